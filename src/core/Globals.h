@@ -1,0 +1,51 @@
+#pragma once
+// State shared by the whole program. There is one user-interface thread, so plain globals are safe;
+// they live here, in one place, so every screen reads the same values.
+#include "core/db/Connection.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Connections (opened by the shell; cnWeb is empty while the portal is absent).
+extern db::ConnectionPtr cnLocal;
+extern db::ConnectionPtr cnWeb;
+extern bool bolConectadoLocal;
+extern bool bolConectadoWeb;
+extern int intTipoBanco;            // SQL dialect (TipoBanco): 2 = SQL Server for the whole run
+extern QString strConexaoLocal;
+extern QString strConexaoWeb;
+
+// Login state.
+extern long lngIDUsuario;           // 0 while nobody is logged in
+extern QString strNomeUsuario;
+extern QString strEmailUsuario;
+extern long lngDireitosUsuario;     // rights mask (65535: all rights)
+extern long lngConfiguracao;        // configuration mask, -1 without installation row
+extern long lngCodigoDonoSessao;    // owner code of the session
+extern bool bolModoDiscreto;
+extern QString strPathOfertas;
+extern bool bolERPBaaN;
+extern bool bolUsaPasseVip;
+
+// Application state.
+extern bool bolCancelaBusca;        // raised by the wait box's "Sair" button
+extern long lngContextoTela;        // screen context read by the record-editor dispatcher
+extern long lngTempoOcioso;         // idle seconds counted by the main window's timer
+extern long lngVersaoPrograma;      // major * 100 + minor
+extern long lngVersaoBanco;
+extern long lngVersaoWeb;
+extern bool bolSairPrograma;
+extern QString strArquivoINI;       // path of KPZ.ini
+extern QString strSelect;           // "SELECT "
+extern QString strInsertInto;       // "INSERT INTO "
+extern bool bolCacheProdutos;
+extern bool bolCacheEmpresas;
+extern QDateTime dtaRescisaoAberta; // 2030-01-01
+
+// The program folder: where KPZ.ini, the Log folder, CSV exports and spreadsheets live. It is the
+// executable's folder unless a test (or the start-up) points it elsewhere.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+// The executable's file name without extension (names the daily log file).
+QString ExecutableName();

@@ -1,0 +1,52 @@
+#pragma once
+// The one way the program asks or tells the user something: message boxes and input boxes, with the
+// style codes and answer codes the screens test. Tests switch the layer to scripted mode, queue the
+// answers and read what was shown; nothing blocks then.
+#include <QList>
+#include <QString>
+
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Title used when a caller gives none.
+inline constexpr const char* kTituloPrograma = "QVRGestrix";
+
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// Returns the typed text, or "" when the user cancels.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+namespace mensagens {
+
+struct Shown {
+    QString kind;   // "MsgBox" or "InputBox"
+    QString prompt;
+    QString title;
+    int style = 0;  // MsgBox style; 0 for input boxes
+};
+
+// Scripted mode for tests: boxes are recorded, never shown. A MsgBox takes the next queued answer,
+// or its default button when the queue is empty; an InputBox takes the next queued text, or "".
+void setScripted(bool on);
+bool isScripted();
+void queueAnswer(int answer);
+void queueInput(const QString& text);
+QList<Shown> shown();
+Shown last();
+void clear();
+
+} // namespace mensagens

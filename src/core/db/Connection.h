@@ -1,0 +1,95 @@
+#pragma once
+// Stand-in for the ADO connection: one object per database, opened from the connection string the
+// system builds ("Provider=SQLOLEDB.1;...;User ID=..;Password=..;Initial Catalog=..;Data Source=..").
+//
+// Code above this layer writes the SQL Server dialect only. When Data Source names a local folder
+// (an absolute or relative path, or a value starting with "file:"), the embedded SQLite engine serves
+// "<Data Source>/<Initial Catalog>.db" and translates the dialect; otherwise the connection goes
+// through ODBC (FreeTDS) to a real SQL Server.
+//
+// Two kinds of failure are kept apart, as the callers distinguish them:
+//  - a statement the database ran and rejected "completes with errors": execute() returns false and
+//    the message is appended to errors();
+//  - a raised failure (connection closed or unreachable, time-out) throws db::DbError.
+#include "core/db/DbError.h"
+#include "core/db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+class Backend;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString connectionString() const { return m_connectionString; }
+    void setConnectionString(const QString& s) { m_connectionString = s; }
+    void setConnectionTimeout(int seconds) { m_connectTimeout = seconds; }
+    void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
+    int commandTimeout() const { return m_commandTimeout; }
+
+    // Opens with the stored (or given) connection string. Failures land in errors(); returns
+    // errors().isEmpty().
+    bool open(const QString& connectionString = QString());
+    // Opens an embedded database file directly (":memory:" for a private in-memory database).
+    bool openEmbedded(const QString& filePath);
+    void close();
+    bool isOpen() const;
+    bool isEmbedded() const;
+
+    // Runs a batch (statements separated by ";"). Returns false when the database reported errors,
+    // which are appended to errors(). Throws DbError on a raised failure.
+    bool execute(const QString& sql, long long* rowsAffected = nullptr);
+
+    // Forward-only, read-only recordset over the first result of the batch. A rejected query
+    // throws DbError as well (a caller cannot read what does not exist) and records the message.
+    std::unique_ptr<Recordset> openRecordset(const QString& sql);
+
+    // Identity assigned by the last INSERT on this connection (SCOPE_IDENTITY()).
+    long long lastInsertId();
+
+    const QStringList& errors() const { return m_errors; }
+    void clearErrors() { m_errors.clear(); }
+    void addError(const QString& e) { m_errors.append(e); }
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+
+    // Creates missing tables and adds missing columns of the named schema of db/ ("business",
+    // "portal", "erp"); only meaningful for the embedded engine (a no-op through ODBC).
+    bool ensureSchema(const QString& schemaName);
+
+    Backend* backend() const { return m_backend.get(); }
+
+private:
+    QString m_connectionString;
+    int m_connectTimeout = 15;
+    int m_commandTimeout = 30;
+    QStringList m_errors;
+    std::unique_ptr<Backend> m_backend;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Scoped transaction: rolled back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : m_c(c) { m_c.beginTrans(); }
+    ~Transaction() { if (!m_done) { try { m_c.rollbackTrans(); } catch (...) {} } }
+    void commit() { m_c.commitTrans(); m_done = true; }
+
+private:
+    Connection& m_c;
+    bool m_done = false;
+};
+
+} // namespace db

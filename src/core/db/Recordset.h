@@ -1,0 +1,74 @@
+#pragma once
+// Forward-only, read-only recordset: EOF/MoveNext, fields by name (any letter case) or position,
+// typed values with Null. Values come back as QVariant holding QString, qlonglong, double or
+// QDateTime; a Null is a null QVariant (isNull()).
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+class Field {
+public:
+    Field() = default;
+    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    const QString& name() const { return m_name; }
+    const QVariant& value() const { return m_value; }
+    bool isNull() const { return m_value.isNull(); }
+    QString toString() const;      // Null gives ""
+    long long toLong() const;      // Null gives 0
+    double toDouble() const;       // Null gives 0
+    QDateTime toDateTime() const;  // Null gives an invalid date-time
+    bool toBool() const;
+
+private:
+    QString m_name;
+    QVariant m_value;
+};
+
+class RecordsetImpl;
+
+class Recordset {
+public:
+    explicit Recordset(std::unique_ptr<RecordsetImpl> impl);
+    ~Recordset();
+
+    bool eof() const;
+    bool EOF_() const { return eof(); }
+    void moveNext();
+    void close();
+    bool isOpen() const;
+
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldIndex(const QString& name) const; // -1 when absent; any letter case
+    Field field(int i) const;
+    Field field(const QString& name) const;    // throws DbError when the name is absent
+    Field operator[](int i) const { return field(i); }
+    Field operator[](const QString& name) const { return field(name); }
+    QVariant value(const QString& name) const { return field(name).value(); }
+
+    // The remaining rows, each as a vector of values in field order (ADO GetRows, transposed).
+    QVector<QVector<QVariant>> getRows();
+
+private:
+    std::unique_ptr<RecordsetImpl> m_impl;
+};
+
+// What a backend provides for a recordset.
+class RecordsetImpl {
+public:
+    virtual ~RecordsetImpl() = default;
+    virtual bool eof() const = 0;
+    virtual void moveNext() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual int fieldCount() const = 0;
+    virtual QString fieldName(int i) const = 0;
+    virtual QVariant value(int i) const = 0;
+};
+
+} // namespace db

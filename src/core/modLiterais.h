@@ -1,0 +1,25 @@
+#pragma once
+// SQL literals and text sanitising. Every text value placed in SQL text goes through SqlQuote (or
+// DobraApostrofos where the caller writes the apostrophes itself); numbers and dates through the
+// formatters below.
+#include <QDateTime>
+#include <QString>
+
+// TipoBanco: SQL dialect codes.
+enum TipoBanco : int { tbAccess = 1, tbSQLServer = 2 };
+
+// The one quoting routine: the text between apostrophes, every apostrophe doubled.
+QString SqlQuote(const QString& texto);
+// The text with every apostrophe doubled (for literals whose apostrophes the caller writes).
+QString DobraApostrofos(const QString& texto);
+
+QString FormatDateSQL(const QDateTime& data, int tipoBanco, bool comSegundos = true);
+QString FormatNumSQL(double valor);
+QString DblToStr(double valor);
+double TextoParaNumero(const QString& texto);
+QDateTime SoData(const QDateTime& data);
+double Trunca(double valor, int casas);
+QString EscapaTextoSQL(QString& texto);
+QString LimpaTextoSQL(const QString& texto);
+QString RemoveSinais(const QString& texto);
+QString TrocaApostrofos(const QString& texto);

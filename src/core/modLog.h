@@ -1,0 +1,10 @@
+#pragma once
+// The daily log (the system's only diagnostic trail) and single INI values.
+#include <QString>
+
+// Appends one line to "<program folder>/Log/yyyy-mm-dd_<executable>.log" in the Windows ANSI code
+// page. Never fails visibly.
+void GravaLog(const QString& mensagem);
+
+// One value of an INI file, with the Windows profile functions' rules; "" when missing.
+QString LeIni(const QString& secao, const QString& chave, const QString& arquivo);
