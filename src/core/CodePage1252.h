@@ -1,0 +1,8 @@
+#pragma once
+// Windows ANSI code page (1252): the encoding of the log, the INI file and the CSV exports.
+#include <QByteArray>
+#include <QString>
+
+// Characters outside the code page become "?", as the Windows conversion does.
+QByteArray ToAnsi(const QString& texto);
+QString FromAnsi(const QByteArray& bytes);
