@@ -36,6 +36,12 @@ bool bolCacheProdutos = false;
 bool bolCacheEmpresas = false;
 QDateTime dtaRescisaoAberta(QDate(2030, 1, 1), QTime(0, 0, 0));
 
+QString strEmailGerencia;
+QString strEmailCoordProd;
+QString strEmailEntregaOP;
+QVariant varEmailContratoLib;
+QString strEmailFatBaaN;
+
 namespace {
 QString g_programFolder;
 }

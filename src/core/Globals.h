@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Connections (opened by the shell; cnWeb is empty while the portal is absent).
 extern db::ConnectionPtr cnLocal;
@@ -42,6 +43,13 @@ extern QString strInsertInto;       // "INSERT INTO "
 extern bool bolCacheProdutos;
 extern bool bolCacheEmpresas;
 extern QDateTime dtaRescisaoAberta; // 2030-01-01
+
+// Recipient lists of the installation's notification e-mails (its row in QVR_GESTRIX).
+extern QString strEmailGerencia;
+extern QString strEmailCoordProd;
+extern QString strEmailEntregaOP;
+extern QVariant varEmailContratoLib; // null when the row has no list
+extern QString strEmailFatBaaN;
 
 // The program folder: where KPZ.ini, the Log folder, CSV exports and spreadsheets live. It is the
 // executable's folder unless a test (or the start-up) points it elsewhere.

@@ -32,6 +32,7 @@ inline constexpr const char* kChaveIDSistema = "IDSistema"; // CHAVE_ACESSO of t
 inline constexpr const char* kChaveLastUser = "LastUser";
 inline constexpr const char* kChaveConfigAdm = "ConfigAdm"; // 1: the configuration panel is offered
 inline constexpr const char* kChaveSaltSenha = "SaltSenha"; // replaces the password digest's salt
+inline constexpr const char* kChaveIDUsuarioGerente = "IDUsuarioGerente"; // user who passes the management test
 
 // Section "Ofertas": folder of offer attachments (empty: the program folder).
 inline constexpr const char* kSecaoOfertas = "Ofertas";

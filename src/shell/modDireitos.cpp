@@ -1,0 +1,92 @@
+#include "shell/modDireitos.h"
+
+#include "core/Globals.h"
+#include "core/modLog.h"
+#include "shell/modINI.h"
+
+namespace {
+
+// Captions as the rights dialog shows them, bit 0 first.
+constexpr const char* kLegendasDireitos[kQuantidadeBits] = {
+    "Acessar Servidor Zentrova",
+    "Acessar Aplicativos CCEE",
+    "Apagar Dados de Medição",
+    "Gerar Planilhas Excel",
+    "Consolidar Dados de Ponto de Medição",
+    "Cadastrar Faturas de Energia",
+    "Pesquisar Clientes",
+    "Cadastro 'Outros' nos combos",
+    "Cadastro de Modelos de Contratos",
+    "Cadastro de Gateways",
+    "Acessar funções de Finanças",
+    "Cadastrar Demonstrações",
+    "Cadastrar Contratos de Clientes",
+    "Enviar mensagens SMS",
+    "Cadastra Parâmetros e Tarifas",
+    "Emitir Notas Fiscais",
+};
+
+constexpr const char* kLegendasConfiguracao[kQuantidadeBits] = {
+    "Bloqueia Zentrova",
+    "Bloqueia SATs",
+    "Bloqueia OPs",
+    "Bloqueia GWs",
+    "Bloqueia Faturas",
+    "Bloqueia Franquias",
+    "Bloqueia NFs",
+    "Bloqueia Contratos",
+    "Bloqueia Produtos",
+    "Bloqueia CCEE",
+    "Bloqueia Indicadores",
+    "Bloqueia Concessionárias",
+    "Bloqueia Estoques",
+    "Bloqueia Ofertas",
+    "Vago 14",
+    "Vago 15",
+};
+
+QString legenda(const char* const (&tabela)[kQuantidadeBits], int bit)
+{
+    return bit >= 0 && bit < kQuantidadeBits ? QString::fromUtf8(tabela[bit]) : QString();
+}
+
+} // namespace
+
+QString LegendaDireito(int bit) { return legenda(kLegendasDireitos, bit); }
+
+QString LegendaConfiguracao(int bit) { return legenda(kLegendasConfiguracao, bit); }
+
+bool BitAtivo(long mascara, int n)
+{
+    // Only bits that a 32-bit mask can hold are meaningful; masks are stored as 32-bit numbers.
+    if (n < 0 || n > 30)
+        return false;
+    return ((1L << n) & mascara) > 0;
+}
+
+bool VerificaDireito(short n) { return BitAtivo(lngDireitosUsuario, n); }
+
+bool VerificaConfiguracao(short n) { return BitAtivo(lngConfiguracao, n); }
+
+long IDUsuarioGerente()
+{
+    if (strArquivoINI.isEmpty())
+        return kIDUsuarioGerentePadrao;
+    bool ok = false;
+    const long id = LeIni(kSecaoUser, kChaveIDUsuarioGerente, strArquivoINI).trimmed().toLong(&ok);
+    return ok ? id : kIDUsuarioGerentePadrao;
+}
+
+bool VerificaUsuarioGerente()
+{
+    // An address of blanks would be found in any list, so it counts as no address.
+    const QString email = strEmailUsuario.trimmed().toLower();
+    if (email.isEmpty())
+        return false;
+    if (lngIDUsuario == IDUsuarioGerente())
+        return true;
+    // A plain substring search in which letter case counts, over the list as stored.
+    return strEmailGerencia.contains(email, Qt::CaseSensitive);
+}
+
+bool VerificaPermissaoGerente() { return VerificaUsuarioGerente(); }
