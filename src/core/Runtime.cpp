@@ -135,27 +135,43 @@ bool ehDigito(QChar c)
 
 // ---- number masks --------------------------------------------------------------------------------
 
-// Sections of a mask split at ";" outside quotes and escapes.
-int secoes(QStringView m, QStringView out[3])
+// Walks a mask: text between double quotes and the character after a backslash reach `f` as
+// literal text, every other character as itself, with its position.
+template <typename F>
+void percorre(QStringView m, F&& f)
 {
-    int n = 0;
-    qsizetype ini = 0;
     bool aspas = false;
     for (qsizetype i = 0; i < m.size(); ++i) {
         const QChar c = m[i];
         if (aspas) {
             if (c == u'"')
                 aspas = false;
+            else
+                f(c, true, i);
         } else if (c == u'"') {
             aspas = true;
         } else if (c == u'\\') {
+            if (i + 1 < m.size())
+                f(m[i + 1], true, i + 1);
             ++i;
-        } else if (c == u';') {
-            if (n < 3)
-                out[n++] = m.mid(ini, i - ini);
-            ini = i + 1;
+        } else {
+            f(c, false, i);
         }
     }
+}
+
+// Sections of a mask split at ";" outside quotes and escapes.
+int secoes(QStringView m, QStringView out[3])
+{
+    int n = 0;
+    qsizetype ini = 0;
+    percorre(m, [&](QChar c, bool literal, qsizetype i) {
+        if (literal || c != u';')
+            return;
+        if (n < 3)
+            out[n++] = m.mid(ini, i - ini);
+        ini = i + 1;
+    });
     if (n < 3)
         out[n++] = m.mid(ini);
     return n;
@@ -175,21 +191,10 @@ Mascara analisa(QStringView m)
 {
     Mascara r;
     int primeiroZero = -1;
-    bool aspas = false;
-    for (qsizetype i = 0; i < m.size(); ++i) {
-        const QChar c = m[i];
-        if (aspas) {
-            if (c == u'"')
-                aspas = false;
-            continue;
-        }
+    percorre(m, [&](QChar c, bool literal, qsizetype) {
+        if (literal)
+            return;
         switch (c.unicode()) {
-        case u'"':
-            aspas = true;
-            break;
-        case u'\\':
-            ++i;
-            break;
         case u'0':
         case u'#':
             if (r.ponto) {
@@ -215,7 +220,7 @@ Mascara analisa(QStringView m)
         default:
             break;
         }
-    }
+    });
     if (primeiroZero >= 0)
         r.minInteiros = r.inteiros - primeiroZero;
     return r;
@@ -262,24 +267,12 @@ QString formataSecao(double a, QStringView m, bool sinal)
     int k = 0; // integer placeholder index
     int j = 0; // decimal placeholder index
     bool depoisPonto = false;
-    bool aspas = false;
-    for (qsizetype i = 0; i < m.size(); ++i) {
-        const QChar c = m[i];
-        if (aspas) {
-            if (c == u'"')
-                aspas = false;
-            else
-                b.append(c.unicode());
-            continue;
+    percorre(m, [&](QChar c, bool literal, qsizetype) {
+        if (literal) {
+            b.append(c.unicode());
+            return;
         }
         switch (c.unicode()) {
-        case u'"':
-            aspas = true;
-            break;
-        case u'\\':
-            if (i + 1 < m.size())
-                b.append(m[++i].unicode());
-            break;
         case u'0':
         case u'#':
             if (depoisPonto) {
@@ -322,7 +315,7 @@ QString formataSecao(double a, QStringView m, bool sinal)
             b.append(c.unicode());
             break;
         }
-    }
+    });
     return toQString(b);
 }
 
@@ -475,6 +468,17 @@ double metadeParPar(double x)
     if (resto < 0.5)
         return piso;
     return std::fmod(piso, 2.0) == 0 ? piso : piso + 1;
+}
+
+template <typename T>
+std::optional<T> inteiroArredondado(double valor)
+{
+    if (!std::isfinite(valor))
+        return std::nullopt;
+    const double r = metadeParPar(valor);
+    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return T(r);
 }
 
 // ---- dates ---------------------------------------------------------------------------------------
@@ -880,22 +884,12 @@ double Val(QStringView texto)
 
 std::optional<qint16> CInt(double valor)
 {
-    if (!std::isfinite(valor))
-        return std::nullopt;
-    const double r = metadeParPar(valor);
-    if (r < -32768 || r > 32767)
-        return std::nullopt;
-    return qint16(r);
+    return inteiroArredondado<qint16>(valor);
 }
 
 std::optional<qint32> CLng(double valor)
 {
-    if (!std::isfinite(valor))
-        return std::nullopt;
-    const double r = metadeParPar(valor);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        return std::nullopt;
-    return qint32(r);
+    return inteiroArredondado<qint32>(valor);
 }
 
 std::optional<qint16> CInt(QStringView texto)

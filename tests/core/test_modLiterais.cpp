@@ -1,11 +1,7 @@
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
 #include "core/modLiterais.h"
 
-#include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "PastaPrograma.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,25 +9,7 @@
 
 namespace {
 
-// Failures leave their line in the daily log of a fresh program folder.
-class LiteraisTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramFolder(dir.path());
-    }
-    void TearDown() override { SetProgramFolder(QString()); }
-
-    QString log() const
-    {
-        QFile f(dir.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                             u'_' + ExecutableName() + QStringLiteral(".log")));
-        return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
-    }
-
-    QTemporaryDir dir;
-};
+using LiteraisTest = PastaProgramaTest;
 
 QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -75,10 +53,10 @@ TEST_F(LiteraisTest, DateLiteralsAreMonthFirstWhateverTheSettings)
     for (const auto& c : casos)
         EXPECT_EQ(FormatDateSQL(c.data, tbSQLServer, c.segundos), QString::fromUtf8(c.literal)) << c.literal;
     EXPECT_EQ(FormatDateSQL(dt(2026, 6, 15, 1, 2, 3), tbSQLServer), QStringLiteral("'06/15/2026 01:02:03'"));
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(logDoDia().isEmpty());
 
     EXPECT_EQ(FormatDateSQL(QDateTime(), tbSQLServer), QString());
-    EXPECT_TRUE(log().contains(QStringLiteral(" - Funcoes::FormatDateSQL - "))) << log().toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" - Funcoes::FormatDateSQL - "))) << logDoDia().toStdString();
 }
 
 TEST_F(LiteraisTest, NumberLiteralsReadBackAsTheSameNumber)
@@ -111,11 +89,11 @@ TEST_F(LiteraisTest, NumberLiteralsReadBackAsTheSameNumber)
         EXPECT_EQ(FormatNumSQL(c.valor), QString::fromUtf8(c.literal)) << c.valor;
         EXPECT_EQ(DblToStr(c.valor), QString::fromUtf8(c.literal)) << c.valor;
     }
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(logDoDia().isEmpty());
 
     EXPECT_EQ(FormatNumSQL(std::numeric_limits<double>::infinity()), QStringLiteral("1e-20"));
     EXPECT_EQ(DblToStr(std::nan("")), QStringLiteral("1e-20"));
-    const QString linhas = log();
+    const QString linhas = logDoDia();
     EXPECT_TRUE(linhas.contains(QStringLiteral(" - TWB::FormatNumSQL - "))) << linhas.toStdString();
     EXPECT_TRUE(linhas.contains(QStringLiteral(". TagValue: inf"))) << linhas.toStdString();
     EXPECT_TRUE(linhas.contains(QStringLiteral(" - DblToStr - "))) << linhas.toStdString();
@@ -150,10 +128,10 @@ TEST_F(LiteraisTest, TruncaCutsTowardsZeroAbsorbingBinaryError)
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(Trunca(c.valor, c.casas), c.esperado) << c.valor << " / " << c.casas;
     EXPECT_FALSE(std::signbit(Trunca(-0.001, 2)));
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(logDoDia().isEmpty());
 
     EXPECT_EQ(Trunca(1e308, 2), 0);
-    EXPECT_TRUE(log().contains(QStringLiteral(" - Trunca - Erro: "))) << log().toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" - Trunca - Erro: "))) << logDoDia().toStdString();
 }
 
 TEST_F(LiteraisTest, SoDataKeepsTheDayAtMidnight)

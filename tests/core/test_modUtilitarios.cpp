@@ -1,34 +1,14 @@
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
 #include "core/modUtilitarios.h"
 
-#include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
+#include "PastaPrograma.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace {
 
-class UtilitariosTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramFolder(dir.path());
-    }
-    void TearDown() override { SetProgramFolder(QString()); }
-
-    QString log() const
-    {
-        QFile f(dir.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                             u'_' + ExecutableName() + QStringLiteral(".log")));
-        return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
-    }
-
-    QTemporaryDir dir;
-};
+using UtilitariosTest = PastaProgramaTest;
 
 QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -68,10 +48,10 @@ TEST_F(UtilitariosTest, FormataStringFixesTheWidth)
     for (const auto& c : casos)
         EXPECT_EQ(FormataString(QString::fromUtf8(c.texto), c.largura, c.direita), QString::fromUtf8(c.esperado))
             << c.texto << " / " << c.largura;
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(logDoDia().isEmpty());
 
     EXPECT_EQ(FormataString(QStringLiteral("abc"), -1, false), QString());
-    EXPECT_TRUE(log().contains(QStringLiteral(" - FormataString: "))) << log().toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" - FormataString: "))) << logDoDia().toStdString();
 }
 
 TEST_F(UtilitariosTest, FormataRotuloGraficoPicksThePictureByMagnitude)
@@ -122,10 +102,10 @@ TEST_F(UtilitariosTest, AcertaDataHoraMovesToTheNearestQuarter)
     };
     for (const auto& c : casos)
         EXPECT_EQ(AcertaDataHora(c.de), c.para) << c.de.toString().toStdString();
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(logDoDia().isEmpty());
 
     EXPECT_FALSE(AcertaDataHora(QDateTime()).isValid());
-    EXPECT_TRUE(log().contains(QStringLiteral(" - AcertaDataHora - "))) << log().toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" - AcertaDataHora - "))) << logDoDia().toStdString();
 }
 
 TEST_F(UtilitariosTest, RetornaMaiorValorAndUltimoDiaMes)
