@@ -1,0 +1,185 @@
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "shell/frmDireitos.h"
+#include "shell/modINI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmDireitosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ini = strArquivoINI;
+        strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
+        direitos = lngDireitosUsuario;
+        discreto = bolModoDiscreto;
+    }
+    void TearDown() override
+    {
+        strArquivoINI = ini;
+        lngDireitosUsuario = direitos;
+        bolModoDiscreto = discreto;
+    }
+
+    // Opens the dialog the way an opener does and runs `acao` on it while it is up (modal).
+    void abre(long mascara, ModoDireitos modo, const std::function<void(frmDireitos*)>& acao)
+    {
+        bool rodou = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<frmDireitos*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            rodou = true;
+            acao(f);
+            if (f->isVisible())
+                f->reject();
+        });
+        ExibeDireitos(mascara, modo);
+        EXPECT_TRUE(rodou);
+    }
+
+    static QList<int> marcados(QCheckBox* const (&caixas)[16])
+    {
+        QList<int> bits;
+        for (int i = 0; i < 16; ++i)
+            if (caixas[i]->isChecked())
+                bits << i;
+        return bits;
+    }
+
+    QTemporaryDir dir;
+    QString ini;
+    long direitos = 0;
+    bool discreto = false;
+};
+
+} // namespace
+
+TEST_F(FrmDireitosTest, UserEditorModeShowsTheMaskAndItsTotal)
+{
+    lngDireitosUsuario = 65535;
+    const struct {
+        long mascara;
+        QList<int> bits;
+        const char* total;
+    } casos[] = {
+        {1030, {1, 2, 10}, "1030"},
+        {65536, {}, "0"}, // only bits 0 to 15 are boxes
+        {0, {}, "0"},
+        {65535 + 65536, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, "65535"},
+    };
+    for (const auto& c : casos) {
+        abre(c.mascara, ModoDireitos::Usuario, [&](frmDireitos* f) {
+            EXPECT_EQ(marcados(f->chkDireitos), c.bits) << c.mascara;
+            EXPECT_EQ(f->Label2->text(), QString::fromLatin1(c.total)) << c.mascara;
+            EXPECT_EQ(f->chkDireitos[2]->text(), QString::fromUtf8("Apagar Dados de Medição"));
+            // The editor's mode: the mask comes from the opener, no decimal entry, no discreet mode.
+            EXPECT_FALSE(f->txtDecimal->isVisible());
+            EXPECT_FALSE(f->cmdSet->isVisible());
+            EXPECT_FALSE(f->Label3->isVisible());
+            EXPECT_FALSE(f->cmdDiscreto->isVisible());
+            EXPECT_TRUE(f->cmdOK->isVisible());
+            EXPECT_FALSE(f->cmdCFG->isVisible()); // no ConfigAdm in KPZ.ini
+            EXPECT_FALSE(f->frameConfig->isVisible());
+            // Ticking a box changes the total at once; "OK" closes.
+            QTest::mouseClick(f->chkDireitos[3], Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_EQ(f->Label2->text().toLong(), (c.mascara & 65535) ^ 8);
+            f->cmdOK->click();
+            EXPECT_FALSE(f->isVisible());
+        });
+    }
+}
+
+TEST_F(FrmDireitosTest, MainWindowModeSwitchesPanelsAndDiscreetMode)
+{
+    lngDireitosUsuario = 65535;
+    bolModoDiscreto = false;
+    ASSERT_TRUE(WritePrivateProfileString(kSecaoUser, kChaveConfigAdm, QStringLiteral("1"), strArquivoINI));
+    abre(65535, ModoDireitos::Menu, [&](frmDireitos* f) {
+        EXPECT_FALSE(f->cmdOK->isVisible());
+        EXPECT_TRUE(f->cmdDiscreto->isVisible());
+        EXPECT_EQ(f->cmdDiscreto->text(), QStringLiteral("Modo Discreto"));
+        EXPECT_TRUE(f->cmdCFG->isVisible());
+        EXPECT_EQ(f->Label2->text(), QStringLiteral("65535"));
+
+        // The configuration panel takes the rights panel's place; its boxes start unticked.
+        f->cmdCFG->click();
+        EXPECT_TRUE(f->frameConfig->isVisible());
+        EXPECT_FALSE(f->frameDireitos->isVisible());
+        EXPECT_EQ(f->Label2->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->chkConfig[0]->text(), QStringLiteral("Bloqueia Zentrova"));
+        EXPECT_TRUE(f->cmdOK2->isDefault());
+        f->chkConfig[0]->click();
+        f->chkConfig[2]->click();
+        EXPECT_EQ(f->Label2->text(), QStringLiteral("5"));
+
+        // Back: the rights total again, the boxes as they were.
+        f->cmdDireitos->click();
+        EXPECT_TRUE(f->frameDireitos->isVisible());
+        EXPECT_EQ(f->Label2->text(), QStringLiteral("65535"));
+
+        f->cmdDiscreto->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(bolModoDiscreto);
+
+    // The next opening offers the way back.
+    abre(65535, ModoDireitos::Menu, [&](frmDireitos* f) {
+        EXPECT_EQ(f->cmdDiscreto->text(), QStringLiteral("Modo Administrador"));
+        f->cmdDiscreto->click();
+    });
+    EXPECT_FALSE(bolModoDiscreto);
+}
+
+TEST_F(FrmDireitosTest, PortalUserModeAndTheConfigurationSwitch)
+{
+    const struct {
+        const char* configAdm; // nullptr: no key
+        long direitosUsuario;
+        bool cfgVisivel;
+        bool discretoVisivel;
+    } casos[] = {
+        {nullptr, 65535, false, false}, {"1", 65535, true, false}, {"01", 1, true, false},
+        {"2", 65535, false, false},     {"", 65535, false, false},
+    };
+    for (const auto& c : casos) {
+        QFile::remove(strArquivoINI);
+        if (c.configAdm)
+            ASSERT_TRUE(WritePrivateProfileString(kSecaoUser, kChaveConfigAdm, QString::fromLatin1(c.configAdm), strArquivoINI));
+        lngDireitosUsuario = c.direitosUsuario;
+        abre(9, ModoDireitos::UsuarioPortal, [&](frmDireitos* f) {
+            EXPECT_EQ(f->cmdCFG->isVisible(), c.cfgVisivel) << (c.configAdm ? c.configAdm : "(none)");
+            EXPECT_EQ(f->cmdDiscreto->isVisible(), c.discretoVisivel);
+            EXPECT_EQ(marcados(f->chkDireitos), (QList<int>{0, 3}));
+            f->cmdOK->click();
+        });
+    }
+}
+
+TEST_F(FrmDireitosTest, SetReadsTheLeadingNumberOfTheDecimalBox)
+{
+    const struct {
+        const char* texto;
+        const char* total;
+    } casos[] = {
+        {"12abc", "12"}, {"abc", "0"}, {" 7", "7"}, {"99999999999", "0"}, {"-1", "65535"}, {"1e3", "1000"},
+    };
+    frmDireitos f;
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("0"));
+    for (const auto& c : casos) {
+        f.txtDecimal->setText(QString::fromLatin1(c.texto));
+        f.cmdSet_Click();
+        EXPECT_EQ(f.Label2->text(), QString::fromLatin1(c.total)) << c.texto;
+    }
+}
