@@ -95,7 +95,7 @@ bool ehTextoProduto(const QWidget* caixa)
 bool ehNumeroSQL(const QString& texto)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+        QStringLiteral(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$)"));
     return re.match(texto).hasMatch();
 }
 

@@ -531,6 +531,8 @@ TEST(Construtores, UpdateCompanyCoordinatesAndDateBoxes)
         // Written unquoted, so only a plain number may pass: anything else counts as not numeric.
         {"txtLatitude", "1.234,5", "0", "1.234.5"},
         {"txtLatitude", "0) OR (1=1", "0", "0) OR (1=1"},
+        {"txtLatitude", "\xd9\xa3", "0", "\xd9\xa3"}, // a digit of another script
+        {"txtLongitude", "1e3", "1e3", "1e3"},
         {"txtDataVisita", "15/06/2024", "'06/15/2024 00:00:00'", "15/06/2024"},
         {"txtDataVisita", "15/06/2024 08:09:10", "'06/15/2024 08:09:10'", "15/06/2024 08:09:10"},
         {"txtDataVisita", "", "'01/01/1900 00:00:00'", ""},
@@ -539,13 +541,13 @@ TEST(Construtores, UpdateCompanyCoordinatesAndDateBoxes)
     for (const Caso& c : casos) {
         Form f("frmEmpresasEdit", {{"T", c.caixa}});
         DefineTag(f.c(c.caixa), QStringLiteral("EMP_") + QString::fromLatin1(c.caixa + 3));
-        f.texto(c.caixa, QString::fromLatin1(c.texto));
+        f.texto(c.caixa, QString::fromUtf8(c.texto));
         QString lista;
         ASSERT_TRUE(Criar_String_Atualizacao(f.get(), QStringLiteral("QVR_EMPRESAS"), lista));
         EXPECT_EQ(lista, QStringLiteral("QVR_EMPRESAS.EMP_%1=%2")
                              .arg(QString::fromLatin1(c.caixa + 3), QString::fromLatin1(c.valor)))
             << c.caixa << " " << c.texto;
-        EXPECT_EQ(f.texto(c.caixa), QString::fromLatin1(c.caixaDepois)) << c.caixa << " " << c.texto;
+        EXPECT_EQ(f.texto(c.caixa), QString::fromUtf8(c.caixaDepois)) << c.caixa << " " << c.texto;
     }
 }
 
