@@ -1,57 +1,16 @@
 #include "core/ListaGridModel.h"
 
+#include "core/Runtime.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
 #include <QTime>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <numeric>
 
 namespace {
-
-void doisDigitos(QString& s, int n)
-{
-    s.append(QChar(u'0' + n / 10));
-    s.append(QChar(u'0' + n % 10));
-}
-
-void poeData(QString& s, const QDate& d)
-{
-    doisDigitos(s, d.day());
-    s.append(u'/');
-    doisDigitos(s, d.month());
-    s.append(u'/');
-    s.append(QString::number(d.year()).rightJustified(4, u'0'));
-}
-
-void poeHora(QString& s, const QTime& t)
-{
-    doisDigitos(s, t.hour());
-    s.append(u':');
-    doisDigitos(s, t.minute());
-    s.append(u':');
-    doisDigitos(s, t.second());
-}
-
-QString numeroGeral(double v)
-{
-    if (!std::isfinite(v))
-        return {};
-    if (v == 0)
-        return QStringLiteral("0");
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    QString s;
-    s.reserve(int(r.ptr - buf));
-    for (const char* p = buf; p < r.ptr; ++p) {
-        const char c = *p;
-        s.append(c == '.' ? u',' : c == 'e' ? u'E' : QChar::fromLatin1(c));
-    }
-    return s;
-}
 
 // Sorting key of one value: nulls first, then numbers, dates and texts, each compared in its own kind.
 struct ChaveOrdem {
@@ -162,31 +121,16 @@ QString grid::TextoSimples(const QVariant& valor)
         return QString::number(valor.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return numeroGeral(valor.toDouble());
+        return rt::CStr(valor.toDouble());
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
-    case QMetaType::QDate: {
-        QString s;
-        s.reserve(10);
-        poeData(s, valor.toDate());
-        return s;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = valor.toDateTime();
-        QString s;
-        s.reserve(19);
-        poeData(s, dt.date());
-        if (dt.time().msecsSinceStartOfDay() >= 1000) {
-            s.append(u' ');
-            poeHora(s, dt.time());
-        }
-        return s;
-    }
-    case QMetaType::QTime: {
-        QString s;
-        poeHora(s, valor.toTime());
-        return s;
-    }
+    // A UTC value only carries the fields to CStr: a local one would look the time zone up per cell.
+    case QMetaType::QDate:
+        return rt::CStr(QDateTime(valor.toDate(), QTime(0, 0), Qt::UTC));
+    case QMetaType::QDateTime:
+        return rt::CStr(valor.toDateTime());
+    case QMetaType::QTime:
+        return rt::CStr(QDateTime(rt::DataZero().date(), valor.toTime(), Qt::UTC));
     default:
         return valor.toString();
     }

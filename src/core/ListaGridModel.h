@@ -45,9 +45,9 @@ struct FormatoCelula {
     bool negrito = false;
 };
 
-// The plain text form of a value under Brazilian settings: numbers in the general number text with a
-// decimal comma (up to 15 significant digits, exponent form for very large or small values), dates as
-// dd/mm/yyyy followed by hh:mm:ss when the value carries a time, texts unchanged, null as nothing.
+// The plain text form of a value under Brazilian settings (the run time's CStr): numbers in the
+// general number text with a decimal comma, dates as dd/mm/yyyy followed by hh:mm:ss when the value
+// carries a time, texts unchanged, null as nothing.
 QString TextoSimples(const QVariant& valor);
 
 } // namespace grid

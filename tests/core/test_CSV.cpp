@@ -3,9 +3,9 @@
 #include "core/ListaGrid.h"
 #include "core/Mensagens.h"
 #include "core/modCSV.h"
+#include "PastaPrograma.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,19 +17,18 @@ namespace {
 
 using Linhas = QVector<QVector<QVariant>>;
 
-class CSV : public ::testing::Test {
+class CSV : public PastaProgramaTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        SetProgramFolder(pasta.path());
+        PastaProgramaTest::SetUp();
         lngDireitosUsuario = 8;
         mensagens::clear();
     }
     void TearDown() override
     {
-        SetProgramFolder(QString());
         lngDireitosUsuario = 0;
+        PastaProgramaTest::TearDown();
     }
     void preenche(const QStringList& colunas, Linhas l)
     {
@@ -49,7 +48,6 @@ protected:
         return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
     }
 
-    QTemporaryDir pasta;
     Linhas linhas;
     ListaGrid grid;
 };
@@ -237,9 +235,5 @@ TEST_F(CSV, AFailedExportLeavesNoFileAndTellsTheUser)
     }
 
     // The failure is in the daily log.
-    QString log;
-    QDirIterator it(pasta.filePath("Log"), QDir::Files);
-    while (it.hasNext())
-        log += FromAnsi(le(it.next()));
-    EXPECT_TRUE(log.contains("GeraArquivoCSV - Erro: linha recusada")) << log.toStdString();
+    EXPECT_TRUE(logDoDia().contains("GeraArquivoCSV - Erro: linha recusada")) << logDoDia().toStdString();
 }
