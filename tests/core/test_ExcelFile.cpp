@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <functional>
 
 namespace {
@@ -336,6 +338,32 @@ TEST_F(ExcelFileTest, LargeSheetReadsBackRecordByRecord)
     }
     EXPECT_EQ(regs[regs.size() - 2].dados.toHex(' '), hex("03 00 CF 07 9F 0F 6F 17").toHex(' '));
     EXPECT_EQ(regs.last().numero, 0x000A);
+}
+
+TEST_F(ExcelFileTest, AFailedWriteIsReportedAndLogged)
+{
+    // A file-size limit makes the disk refuse the sheet part-way, as a full disk would.
+    const auto antigo = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    rlimit pequeno = limite;
+    pequeno.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &pequeno), 0);
+
+    ExcelFile xl;
+    int primeiroErro = 0;
+    int fechamento = 0;
+    if (xl.CreateFile(caminho) == 0) {
+        for (int r = 1; r <= 30000 && primeiroErro == 0; ++r)
+            primeiroErro = xl.WriteValue(1, 0, 1, 0, r, 1, r * 1.0, 0);
+        fechamento = xl.CloseFile();
+    }
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, antigo);
+
+    EXPECT_EQ(primeiroErro, 57);
+    EXPECT_NE(fechamento, 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("WriteValue - Erro: Device I/O error")));
 }
 
 TEST(ExcelFileMKI, TwoBytesLowFirst)
