@@ -52,6 +52,12 @@ QVariant ProcedureCall::argument(const QString& name) const
     return p ? p->value : QVariant();
 }
 
+QVariant ProcedureCall::argument(const QString& name, int position) const
+{
+    const Parameter* p = find(name);
+    return p ? p->value : argument(position);
+}
+
 bool ProcedureCall::hasArgument(const QString& name) const { return find(name) != nullptr; }
 
 void ProcedureCall::setOutput(const QString& name, const QVariant& value)

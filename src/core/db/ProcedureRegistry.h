@@ -4,7 +4,7 @@
 // "name arg, ..." statement all reach the same function.
 //
 //   static db::ProcedureRegistration reg("KPZAdmin.sp_Exemplo", [](db::ProcedureCall& call) {
-//       const auto id = call.argument("ID").toLongLong();
+//       const auto id = call.argument("ID", 0).toLongLong();
 //       call.setOutput("Total", 42);
 //       call.setResult(call.connection().openRecordset("SELECT ..."));
 //   });
@@ -27,6 +27,8 @@ public:
     int argumentCount() const;
     QVariant argument(int index) const;
     QVariant argument(const QString& name) const;
+    // By name when the caller named it, otherwise by position (as SQL Server binds EXEC arguments).
+    QVariant argument(const QString& name, int position) const;
     bool hasArgument(const QString& name) const;
 
     void setOutput(const QString& name, const QVariant& value);
