@@ -16,7 +16,9 @@ QByteArray ToAnsi(const QString& texto)
     out.reserve(texto.size());
     for (QChar qc : texto) {
         const char16_t c = qc.unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        // The five unassigned positions come back from FromAnsi as the C1 controls of the same
+        // value, so they go out as those bytes again.
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c < 0xA0 && kAlto[c - 0x80] == 0)) {
             out.append(static_cast<char>(c));
             continue;
         }

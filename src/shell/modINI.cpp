@@ -1,0 +1,68 @@
+#include "shell/modINI.h"
+
+#include "core/CodePage1252.h"
+#include "core/Globals.h"
+
+#include <QDir>
+
+QString PadraoServidorBanco() { return QDir(ProgramFolder()).filePath(QString::fromLatin1(kPastaDadosPadrao)); }
+
+QString CaminhoArquivoINI() { return QDir(ProgramFolder()).filePath(QString::fromLatin1(kNomeArquivoINI)); }
+
+Base64Error::Base64Error(int numero, const QString& descricao)
+    : std::runtime_error(descricao.toStdString()), m_numero(numero), m_descricao(descricao)
+{
+}
+
+QString Base64Encode(const QString& texto) { return QString::fromLatin1(ToAnsi(texto).toBase64()); }
+
+namespace {
+
+int ValorBase64(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c - u'A';
+    if (c >= u'a' && c <= u'z')
+        return c - u'a' + 26;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0' + 52;
+    if (c == u'+')
+        return 62;
+    if (c == u'/')
+        return 63;
+    return -1;
+}
+
+} // namespace
+
+QString Base64Decode(const QString& texto)
+{
+    QString limpo = texto;
+    limpo.remove(QStringLiteral("\r\n"));
+    limpo.remove(u'\t');
+    limpo.remove(u' ');
+    if (limpo.size() % 4 != 0)
+        throw Base64Error(1, QStringLiteral("Bad Base64 string."));
+
+    QByteArray bytes;
+    bytes.reserve(limpo.size() / 4 * 3);
+    for (qsizetype i = 0; i < limpo.size(); i += 4) {
+        quint32 grupo = 0;
+        int pads = 0;
+        for (int j = 0; j < 4; ++j) {
+            const char16_t c = limpo[i + j].unicode();
+            int v = 0;
+            if (c == u'=') {
+                ++pads; // counts as 0 and shortens the group's output by one byte
+            } else {
+                v = ValorBase64(c);
+                if (v < 0)
+                    throw Base64Error(2, QStringLiteral("Bad character In Base64 string."));
+            }
+            grupo = (grupo << 6) | quint32(v);
+        }
+        const char tres[3] = {char(grupo >> 16), char((grupo >> 8) & 0xFF), char(grupo & 0xFF)};
+        bytes.append(tres, qMax(0, 3 - pads));
+    }
+    return FromAnsi(bytes);
+}

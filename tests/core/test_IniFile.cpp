@@ -1,0 +1,182 @@
+#include "core/IniFile.h"
+#include "core/modLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Owner, group and others (the "user" bits of Qt repeat the owner's).
+constexpr int kDonoGrupoOutros = 0x7077;
+
+QByteArray LeBytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void GravaBytes(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ini = dir.filePath(QStringLiteral("KPZ.ini"));
+    }
+    QTemporaryDir dir;
+    QString ini;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsWithTheProfileRules)
+{
+    GravaBytes(ini, "; configuracao da estacao\r\n"
+                    "[S Q L]\r\n"
+                    "  ip_telvira =  servidor01  \r\n"
+                    "WORD_LOCAL=c2VuaGExMjM=\r\n"
+                    ";USER_LOCAL=comentado\r\n"
+                    "USER_LOCAL=\"  sa  \"\r\n"
+                    "USER_WEB='web'\r\n"
+                    "NOMEBANCO=\"kpz\r\n"
+                    "BD_TELVIRA=\"\"\r\n"
+                    "ResolveIP=s ; nao e comentario\r\n"
+                    "SoNome\r\n"
+                    "CONEXAO_WEB=1\r\n"
+                    "CONEXAO_WEB=2\r\n"
+                    "\r\n"
+                    "[ User ]\n"
+                    "LastUser=Jos\xe9\n"
+                    "IDSistema=chave=com=iguais\n"
+                    "[S Q L]\r\n"
+                    "LOCALIZACAO=segunda secao\r\n");
+    struct Caso {
+        const char* secao;
+        const char* chave;
+        QString esperado;
+    } casos[] = {
+        {"S Q L", "IP_TELVIRA", QStringLiteral("servidor01")},
+        {"s q l", "word_local", QStringLiteral("c2VuaGExMjM=")},
+        {"S Q L", "USER_LOCAL", QStringLiteral("  sa  ")},  // quotes go, the blanks inside stay
+        {"S Q L", "USER_WEB", QStringLiteral("web")},
+        {"S Q L", "NOMEBANCO", QStringLiteral("\"kpz")},    // an unmatched quote stays
+        {"S Q L", "BD_TELVIRA", QString()},
+        {"S Q L", "ResolveIP", QStringLiteral("s ; nao e comentario")},
+        {"S Q L", "SoNome", QString()},
+        {"S Q L", "CONEXAO_WEB", QStringLiteral("1")},      // the first of two wins
+        {"S Q L", "LOCALIZACAO", QStringLiteral("padrao")}, // only the first section counts
+        {"USER", "LastUser", QString::fromUtf8("José")},
+        {"USER", "IDSistema", QStringLiteral("chave=com=iguais")},
+        {"USER", "IP_TELVIRA", QStringLiteral("padrao")},
+        {"SQL", "IP_TELVIRA", QStringLiteral("padrao")},
+        {"Ofertas", "DirOfertas", QStringLiteral("padrao")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(GetPrivateProfileString(QString::fromUtf8(c.secao), QString::fromUtf8(c.chave),
+                                          QStringLiteral("padrao   "), ini),
+                  c.esperado)
+            << c.secao << " / " << c.chave;
+}
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyAndLongValues)
+{
+    const QString ausente = dir.filePath(QStringLiteral("nao_existe.ini"));
+    EXPECT_EQ(LeIni(QStringLiteral("S Q L"), QStringLiteral("IP_TELVIRA"), ausente), QString());
+    EXPECT_EQ(LeIni(QStringLiteral("S Q L"), QStringLiteral("IP_TELVIRA"), QString()), QString());
+    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x"), ausente),
+              QStringLiteral("x"));
+
+    const QByteArray longo(300, 'a');
+    GravaBytes(ini, "[S Q L]\r\nLONGO=" + longo + "\r\nQUASE=" + QByteArray(254, 'b') + "\r\nASPAS=\""
+                        + QByteArray(260, 'c') + "\"\r\n");
+    const QString s = QStringLiteral("S Q L");
+    EXPECT_EQ(LeIni(s, QStringLiteral("LONGO"), ini), QString(254, u'a'));
+    EXPECT_EQ(LeIni(s, QStringLiteral("QUASE"), ini), QString(254, u'b'));
+    EXPECT_EQ(LeIni(s, QStringLiteral("ASPAS"), ini), QString(254, u'c'));
+    EXPECT_EQ(LeIni(s, QStringLiteral("FALTA"), ini), QString());
+    EXPECT_EQ(GetPrivateProfileString(s, QStringLiteral("LONGO"), QString(), ini, 10), QString(9, u'a'));
+}
+
+TEST_F(IniFileTest, WritingCreatesTheFileOwnerOnlyInAnsiWithCrLf)
+{
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("S Q L"), QStringLiteral("IP_TELVIRA"),
+                                          QStringLiteral("servidor"), ini));
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("S Q L"), QStringLiteral("WORD_LOCAL"),
+                                          QStringLiteral("c2VuaGExMjM="), ini));
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("LastUser"),
+                                          QString::fromUtf8("joão"), ini));
+    EXPECT_EQ(LeBytes(ini), QByteArray("[S Q L]\r\nIP_TELVIRA=servidor\r\nWORD_LOCAL=c2VuaGExMjM=\r\n\r\n"
+                                       "[USER]\r\nLastUser=jo\xe3o\r\n"));
+    EXPECT_EQ(QFile::permissions(ini) & kDonoGrupoOutros, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(LeIni(QStringLiteral("user"), QStringLiteral("LASTUSER"), ini), QString::fromUtf8("joão"));
+
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KPZ.ini")});
+}
+
+TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsTheRestOfTheFile)
+{
+    const QByteArray original = "; estacao do financeiro\r\n"
+                                "[S Q L]\r\n"
+                                "  Ip_Telvira = antigo ; nota\r\n"
+                                "; comentario no meio\r\n"
+                                "NOMEBANCO=kpz\n"
+                                "\r\n"
+                                "[USER]\r\n"
+                                "IDSistema=ABC\r\n"
+                                "[Ofertas]\r\n"
+                                "DirOfertas=/srv/ofertas";
+    GravaBytes(ini, original);
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    struct Caso {
+        const char* secao;
+        const char* chave;
+        const char* valor;
+        QByteArray esperado;
+    } casos[] = {
+        {"s q l", "IP_TELVIRA", "10.1.2.30",
+         QByteArray(original).replace("  Ip_Telvira = antigo ; nota", "Ip_Telvira=10.1.2.30")},
+        {"S Q L", "CONEXAO_LOCAL", "1", QByteArray(original).replace("kpz\n", "kpz\nCONEXAO_LOCAL=1\r\n")},
+        {"user", "LastUser", "maria", QByteArray(original).replace("ABC\r\n", "ABC\r\nLastUser=maria\r\n")},
+        {"Ofertas", "DirOfertas", "", QByteArray(original).replace("=/srv/ofertas", "=")},
+        {"OFERTAS", "Novo", "x", original + "\r\nNovo=x\r\n"},
+        {"IMPORTAXLSHISTORICO", "SEPARADOR", ";", original + "\r\n\r\n[IMPORTAXLSHISTORICO]\r\nSEPARADOR=;\r\n"},
+    };
+    for (const Caso& c : casos) {
+        GravaBytes(ini, original);
+        ASSERT_TRUE(WritePrivateProfileString(QString::fromUtf8(c.secao), QString::fromUtf8(c.chave),
+                                              QString::fromUtf8(c.valor), ini))
+            << c.chave;
+        EXPECT_EQ(LeBytes(ini), c.esperado) << c.chave;
+        EXPECT_EQ(LeIni(QString::fromUtf8(c.secao), QString::fromUtf8(c.chave), ini), QString::fromUtf8(c.valor));
+        EXPECT_EQ(QFile::permissions(ini) & kDonoGrupoOutros, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+TEST_F(IniFileTest, RefusesLineBreaksThatWouldAddKeysAndLeavesTheFileAsItWas)
+{
+    const QByteArray original = "[S Q L]\r\nUSER_LOCAL=sa\r\n";
+    const QString quebras[][3] = {
+        {QStringLiteral("USER"), QStringLiteral("LastUser"), QStringLiteral("x\r\n[S Q L]\r\nWORD_LOCAL=abc")},
+        {QStringLiteral("USER"), QStringLiteral("Last\nUser"), QStringLiteral("x")},
+        {QStringLiteral("US\rER"), QStringLiteral("LastUser"), QStringLiteral("x")},
+        {QStringLiteral("USER"), QStringLiteral(""), QStringLiteral("x")},
+    };
+    for (const auto& q : quebras) {
+        GravaBytes(ini, original);
+        EXPECT_FALSE(WritePrivateProfileString(q[0], q[1], q[2], ini));
+        EXPECT_EQ(LeBytes(ini), original);
+    }
+    // A file that cannot be replaced (its folder is gone) reports the failure.
+    EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                           dir.filePath(QStringLiteral("sem/pasta.ini"))));
+}
