@@ -1,6 +1,7 @@
 // Stored procedures of the embedded engine: Command, EXEC and a bare call reach the same C++ function.
 #include "core/db/Command.h"
 #include "core/db/ProcedureRegistry.h"
+#include "core/modLiterais.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ void somaEInsere(ProcedureCall& call)
         return;
     }
     Connection& cn = call.connection();
-    if (!cn.execute(QStringLiteral("INSERT INTO P (Nome, Valor) VALUES ('%1', %2)")
-                        .arg(call.argument(QStringLiteral("Nome"), 0).toString().replace(u'\'', QLatin1String("''")))
+    if (!cn.execute(QStringLiteral("INSERT INTO P (Nome, Valor) VALUES (%1, %2)")
+                        .arg(SqlQuote(call.argument(QStringLiteral("Nome"), 0).toString()))
                         .arg(call.argument(QStringLiteral("Valor"), 1).toLongLong()))) {
         call.fail(cn.errors().constLast());
         return;
