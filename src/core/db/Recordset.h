@@ -18,7 +18,7 @@ public:
     const QString& name() const { return m_name; }
     const QVariant& value() const { return m_value; }
     bool isNull() const { return m_value.isNull(); }
-    QString toString() const;      // Null gives ""
+    QString toString() const;      // Null gives ""; numbers and dates as VB shows them (1,5; dd/mm/yyyy)
     long long toLong() const;      // Null gives 0
     double toDouble() const;       // Null gives 0
     QDateTime toDateTime() const;  // Null gives an invalid date-time
@@ -57,6 +57,9 @@ public:
 private:
     std::unique_ptr<RecordsetImpl> m_impl;
 };
+
+// A recordset over rows held in memory (results that stored procedures of the embedded engine build).
+std::unique_ptr<Recordset> memoryRecordset(const QStringList& names, QVector<QVector<QVariant>> rows);
 
 // What a backend provides for a recordset.
 class RecordsetImpl {

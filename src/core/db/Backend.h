@@ -1,0 +1,41 @@
+#pragma once
+// What an engine behind db::Connection provides. Rejected statements return false after appending
+// their message to the owner's errors(); raised failures throw DbError.
+#include "core/db/Command.h"
+#include "core/db/Recordset.h"
+
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+class Connection;
+
+class Backend {
+public:
+    explicit Backend(Connection& owner) : m_owner(owner) {}
+    virtual ~Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    virtual bool isEmbedded() const = 0;
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+
+    virtual bool execute(const QString& sql, long long* rowsAffected) = 0;
+    virtual std::unique_ptr<Recordset> openRecordset(const QString& sql) = 0;
+    virtual long long lastInsertId() = 0;
+    virtual void beginTrans() = 0;
+    virtual void commitTrans() = 0;
+    virtual void rollbackTrans() = 0;
+    // Runs a stored procedure; nullptr with the message in errors() when rejected.
+    virtual std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
+                                                     bool& ok) = 0;
+
+protected:
+    Connection& m_owner;
+};
+
+} // namespace db

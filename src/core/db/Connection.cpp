@@ -1,0 +1,140 @@
+#include "core/db/Connection.h"
+
+#include "core/db/Backend.h"
+#include "core/db/ConnectionString.h"
+#include "core/db/OdbcBackend.h"
+#include "core/db/SqliteBackend.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace db {
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString& connectionString)
+{
+    if (!connectionString.isEmpty())
+        m_connectionString = connectionString;
+    close();
+    m_errors.clear();
+    const ConnectionString cs(m_connectionString);
+    if (cs.isEmbedded())
+        return openEmbedded(cs.embeddedFile());
+    auto backend = std::make_unique<OdbcBackend>(*this);
+    QString error;
+    if (!backend->open(cs.toOdbc(), m_connectTimeout, m_commandTimeout, error)) {
+        // Drivers do not echo the password, but a message must never carry it.
+        if (cs.password().size() >= 4)
+            error.replace(cs.password(), QStringLiteral("***"));
+        m_errors.append(error);
+        return false;
+    }
+    m_backend = std::move(backend);
+    return true;
+}
+
+bool Connection::openEmbedded(const QString& filePath)
+{
+    close();
+    m_errors.clear();
+    auto backend = std::make_unique<SqliteBackend>(*this);
+    QString error;
+    if (!backend->open(filePath, m_commandTimeout, error)) {
+        m_errors.append(error);
+        return false;
+    }
+    m_backend = std::move(backend);
+    return true;
+}
+
+void Connection::close()
+{
+    if (m_backend) {
+        m_backend->close();
+        m_backend.reset();
+    }
+}
+
+bool Connection::isOpen() const { return m_backend && m_backend->isOpen(); }
+
+bool Connection::isEmbedded() const { return m_backend && m_backend->isEmbedded(); }
+
+static Backend& openBackend(const std::unique_ptr<Backend>& b)
+{
+    if (!b || !b->isOpen())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+    return *b;
+}
+
+bool Connection::execute(const QString& sql, long long* rowsAffected)
+{
+    Backend& b = openBackend(m_backend);
+    b.setCommandTimeout(m_commandTimeout);
+    return b.execute(sql, rowsAffected);
+}
+
+std::unique_ptr<Recordset> Connection::openRecordset(const QString& sql)
+{
+    Backend& b = openBackend(m_backend);
+    b.setCommandTimeout(m_commandTimeout);
+    return b.openRecordset(sql);
+}
+
+long long Connection::lastInsertId() { return openBackend(m_backend).lastInsertId(); }
+
+void Connection::beginTrans() { openBackend(m_backend).beginTrans(); }
+void Connection::commitTrans() { openBackend(m_backend).commitTrans(); }
+void Connection::rollbackTrans() { openBackend(m_backend).rollbackTrans(); }
+
+bool Connection::ensureSchema(const QString& schemaName)
+{
+    Backend& b = openBackend(m_backend);
+    if (!b.isEmbedded())
+        return true;
+    auto& engine = static_cast<SqliteBackend&>(b);
+    const QDir dir(QStringLiteral(":/db/") + schemaName);
+    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    const int errorsBefore = int(m_errors.size());
+    Transaction tx(*this);
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) {
+            m_errors.append(QStringLiteral("Cannot read %1").arg(f.fileName()));
+            return false;
+        }
+        const Translation tr = SqlTranslator::translateBatch(QString::fromUtf8(f.readAll()));
+        for (const TranslatedStatement& st : tr.statements) {
+            bool ok = true;
+            if (st.createsTable) {
+                const QStringList existing = engine.columnsOf(st.table.name);
+                if (existing.isEmpty()) {
+                    ok = engine.run(st);
+                } else {
+                    // An older file: add what this build defines and the file lacks, rows kept.
+                    for (int i = 0; ok && i < st.table.columnNames.size(); ++i) {
+                        if (existing.contains(st.table.columnNames[i], Qt::CaseInsensitive))
+                            continue;
+                        TranslatedStatement add;
+                        add.sql = (QStringLiteral("ALTER TABLE \"") + st.table.name + QStringLiteral("\" ADD COLUMN ")
+                                   + st.table.columnDefinitions[i])
+                                      .toUtf8();
+                        ok = engine.run(add);
+                    }
+                }
+            } else if (st.createsIndex) {
+                ok = engine.run(st);
+            }
+            if (!ok) {
+                m_errors.last().prepend(name + QStringLiteral(": "));
+                return false; // the transaction rolls back
+            }
+        }
+    }
+    tx.commit();
+    return int(m_errors.size()) == errorsBefore;
+}
+
+} // namespace db

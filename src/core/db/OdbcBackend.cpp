@@ -1,0 +1,456 @@
+#include "core/db/OdbcBackend.h"
+
+#include "core/db/Connection.h"
+
+#include <QDateTime>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace db {
+
+namespace {
+
+struct Diagnostic {
+    QString state;
+    QString message;
+};
+
+Diagnostic diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    Diagnostic d;
+    SQLCHAR state[6] = {0};
+    SQLCHAR text[1024];
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &len) == SQL_SUCCESS; ++i) {
+        if (d.state.isEmpty())
+            d.state = QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
+        if (!d.message.isEmpty())
+            d.message += u' ';
+        d.message += QString::fromUtf8(reinterpret_cast<const char*>(text), std::min<int>(len, int(sizeof text) - 1));
+    }
+    if (d.message.isEmpty())
+        d.message = QStringLiteral("ODBC call failed");
+    return d;
+}
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT type)
+{
+    SQLLEN ind = 0;
+    switch (type) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT: {
+        SQLBIGINT v = 0;
+        if (!ok(SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &ind)) || ind == SQL_NULL_DATA)
+            return QVariant();
+        return QVariant(qlonglong(v));
+    }
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: {
+        double v = 0;
+        if (!ok(SQLGetData(stmt, col, SQL_C_DOUBLE, &v, 0, &ind)) || ind == SQL_NULL_DATA)
+            return QVariant();
+        return v;
+    }
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_DATE: {
+        SQL_TIMESTAMP_STRUCT ts{};
+        if (!ok(SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &ind)) || ind == SQL_NULL_DATA)
+            return QVariant();
+        return QDateTime(QDate(ts.year, ts.month, ts.day), QTime(ts.hour, ts.minute, ts.second));
+    }
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: {
+        QByteArray out;
+        char buf[4096];
+        SQLRETURN rc;
+        while (ok(rc = SQLGetData(stmt, col, SQL_C_BINARY, buf, sizeof buf, &ind))) {
+            if (ind == SQL_NULL_DATA)
+                return QVariant();
+            const SQLLEN got = (ind == SQL_NO_TOTAL || ind > SQLLEN(sizeof buf)) ? SQLLEN(sizeof buf) : ind;
+            out.append(buf, got);
+            if (rc == SQL_SUCCESS)
+                break;
+        }
+        return out;
+    }
+    default: {
+        QByteArray out;
+        char buf[4096];
+        SQLRETURN rc;
+        while (ok(rc = SQLGetData(stmt, col, SQL_C_CHAR, buf, sizeof buf, &ind))) {
+            if (ind == SQL_NULL_DATA)
+                return QVariant();
+            const SQLLEN got = (ind == SQL_NO_TOTAL || ind >= SQLLEN(sizeof buf)) ? SQLLEN(sizeof buf) - 1 : ind;
+            out.append(buf, got);
+            if (rc == SQL_SUCCESS)
+                break;
+        }
+        return QString::fromUtf8(out);
+    }
+    }
+}
+
+class OdbcRecordset : public RecordsetImpl {
+public:
+    OdbcRecordset(OdbcBackend* backend, SQLHSTMT stmt) : m_backend(backend), m_stmt(stmt)
+    {
+        SQLSMALLINT n = 0;
+        SQLNumResultCols(stmt, &n);
+        for (SQLUSMALLINT i = 1; i <= n; ++i) {
+            SQLCHAR name[256];
+            SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeCol(stmt, i, name, sizeof name, &len, &type, &size, &digits, &nullable);
+            m_names << QString::fromUtf8(reinterpret_cast<const char*>(name), std::min<int>(len, 255));
+            m_types.push_back(type);
+        }
+        fetch();
+    }
+    ~OdbcRecordset() override { close(); }
+    bool eof() const override { return m_eof; }
+    void moveNext() override
+    {
+        if (!m_eof)
+            fetch();
+    }
+    void close() override
+    {
+        if (m_stmt) {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+            m_stmt = nullptr;
+        }
+        m_eof = true;
+    }
+    bool isOpen() const override { return m_stmt != nullptr; }
+    int fieldCount() const override { return int(m_names.size()); }
+    QString fieldName(int i) const override { return m_names.value(i); }
+    QVariant value(int i) const override
+    {
+        if (m_eof)
+            throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        return m_row.value(i);
+    }
+
+private:
+    void fetch()
+    {
+        const SQLRETURN rc = SQLFetch(m_stmt);
+        if (rc == SQL_NO_DATA) {
+            m_eof = true;
+            return;
+        }
+        if (!ok(rc)) {
+            m_eof = true;
+            m_backend->check(rc, SQL_HANDLE_STMT, m_stmt, true);
+        }
+        // ADO reads fields in any order; ODBC only forwards, so the row is read whole.
+        m_row.resize(m_names.size());
+        for (int i = 0; i < m_names.size(); ++i)
+            m_row[i] = readColumn(m_stmt, SQLUSMALLINT(i + 1), m_types[i]);
+    }
+
+    OdbcBackend* m_backend;
+    SQLHSTMT m_stmt;
+    QStringList m_names;
+    QVector<SQLSMALLINT> m_types;
+    QVector<QVariant> m_row;
+    bool m_eof = false;
+};
+
+} // namespace
+
+OdbcBackend::OdbcBackend(Connection& owner) : Backend(owner) {}
+
+OdbcBackend::~OdbcBackend() { close(); }
+
+bool OdbcBackend::open(const QString& odbc, int loginTimeout, int commandTimeout, QString& error)
+{
+    close();
+    m_timeout = commandTimeout;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+        error = QStringLiteral("Cannot initialise ODBC");
+        return false;
+    }
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    if (loginTimeout > 0) {
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeout)), 0);
+        SQLSetConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeout)), 0);
+    }
+    QByteArray cs = odbc.toUtf8();
+    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(cs.data()), SQLSMALLINT(cs.size()),
+                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    cs.fill('\0');
+    if (!ok(rc)) {
+        error = diagnostics(SQL_HANDLE_DBC, dbc).message;
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        return false;
+    }
+    m_env = env;
+    m_dbc = dbc;
+    return true;
+}
+
+void OdbcBackend::close()
+{
+    if (m_dbc) {
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        m_dbc = nullptr;
+    }
+    if (m_env) {
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+        m_env = nullptr;
+    }
+}
+
+void OdbcBackend::ensureOpen() const
+{
+    if (!m_dbc)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+}
+
+bool OdbcBackend::check(short rc, short handleType, void* handle, bool raiseAlways)
+{
+    if (ok(rc) || rc == SQL_NO_DATA)
+        return true;
+    const Diagnostic d = diagnostics(handleType, handle);
+    if (d.state.startsWith(QLatin1String("HYT")))
+        throw DbError(d.message, errTimeout);
+    if (d.state.startsWith(QLatin1String("08")))
+        throw DbError(d.message, errGeneric);
+    m_owner.addError(d.message);
+    if (raiseAlways)
+        throw DbError(d.message, errCommandText);
+    return false;
+}
+
+void* OdbcBackend::newStatement(int timeout)
+{
+    ensureOpen();
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt), SQL_HANDLE_DBC, m_dbc, true);
+    if (timeout > 0)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeout)), 0);
+    return stmt;
+}
+
+bool OdbcBackend::execute(const QString& sql, long long* rowsAffected)
+{
+    SQLHSTMT stmt = newStatement(m_timeout);
+    QByteArray text = sql.toUtf8();
+    bool result = true;
+    try {
+        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+        result = check(rc, SQL_HANDLE_STMT, stmt);
+        if (rowsAffected) {
+            *rowsAffected = 0;
+            SQLLEN n = 0;
+            if (result && ok(SQLRowCount(stmt, &n)) && n > 0)
+                *rowsAffected = n;
+        }
+        while (result && ok(rc) && (rc = SQLMoreResults(stmt)) != SQL_NO_DATA)
+            result = check(rc, SQL_HANDLE_STMT, stmt);
+    } catch (...) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return result;
+}
+
+std::unique_ptr<Recordset> OdbcBackend::openRecordset(const QString& sql)
+{
+    SQLHSTMT stmt = newStatement(m_timeout);
+    QByteArray text = sql.toUtf8();
+    try {
+        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+        check(rc, SQL_HANDLE_STMT, stmt, true);
+        // Skip results without columns (row counts of earlier statements of the batch).
+        SQLSMALLINT cols = 0;
+        while (ok(rc) && SQLNumResultCols(stmt, &cols) == SQL_SUCCESS && cols == 0) {
+            rc = SQLMoreResults(stmt);
+            if (rc == SQL_NO_DATA)
+                break;
+            check(rc, SQL_HANDLE_STMT, stmt, true);
+        }
+        return std::make_unique<Recordset>(std::make_unique<OdbcRecordset>(this, stmt));
+    } catch (...) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw;
+    }
+}
+
+long long OdbcBackend::lastInsertId()
+{
+    auto rs = openRecordset(QStringLiteral("SELECT @@IDENTITY"));
+    return rs->eof() ? 0 : rs->field(0).toLong();
+}
+
+void OdbcBackend::beginTrans()
+{
+    ensureOpen();
+    check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, m_dbc, true);
+}
+
+void OdbcBackend::commitTrans()
+{
+    ensureOpen();
+    check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT), SQL_HANDLE_DBC, m_dbc, true);
+    SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+}
+
+void OdbcBackend::rollbackTrans()
+{
+    ensureOpen();
+    check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK), SQL_HANDLE_DBC, m_dbc, true);
+    SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+}
+
+std::unique_ptr<Recordset> OdbcBackend::callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
+                                                      bool& okOut)
+{
+    SQLHSTMT stmt = newStatement(timeout);
+    // "{? = call name(?, ...)}" with every parameter bound; buffers live until the outputs are read.
+    struct Buffer {
+        QByteArray data;
+        SQLLEN ind = 0;
+        SQLSMALLINT cType = SQL_C_CHAR;
+    };
+    QVector<Buffer> buffers(params.size());
+    bool hasReturn = false;
+    QStringList marks;
+    for (const Parameter& p : params) {
+        if (p.direction == ParamDirection::ReturnValue)
+            hasReturn = true;
+        else
+            marks << QStringLiteral("?");
+    }
+    QString call = u'{' + QString(hasReturn ? QStringLiteral("? = ") : QString()) + QStringLiteral("call ") + name;
+    if (!marks.isEmpty())
+        call += u'(' + marks.join(u',') + u')';
+    call += u'}';
+    // The return value is the first marker.
+    QVector<int> order;
+    for (int i = 0; i < params.size(); ++i)
+        if (params[i].direction == ParamDirection::ReturnValue)
+            order.prepend(i);
+        else
+            order.push_back(i);
+    try {
+        SQLUSMALLINT n = 1;
+        for (int i : order) {
+            Parameter& p = params[i];
+            Buffer& b = buffers[i];
+            SQLSMALLINT io = SQL_PARAM_INPUT;
+            if (p.direction == ParamDirection::Output || p.direction == ParamDirection::ReturnValue)
+                io = SQL_PARAM_OUTPUT;
+            else if (p.direction == ParamDirection::InputOutput)
+                io = SQL_PARAM_INPUT_OUTPUT;
+            SQLSMALLINT sqlType = SQL_VARCHAR;
+            SQLULEN columnSize = 8000;
+            const int t = p.value.typeId();
+            if (p.direction == ParamDirection::ReturnValue || t == QMetaType::Int || t == QMetaType::LongLong
+                || t == QMetaType::Bool || t == QMetaType::Long) {
+                b.cType = SQL_C_SBIGINT;
+                sqlType = SQL_BIGINT;
+                columnSize = 0;
+                const qlonglong v = p.value.toLongLong();
+                b.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+            } else if (t == QMetaType::Double) {
+                b.cType = SQL_C_DOUBLE;
+                sqlType = SQL_FLOAT;
+                columnSize = 0;
+                const double v = p.value.toDouble();
+                b.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+            } else if (t == QMetaType::QDateTime || t == QMetaType::QDate) {
+                b.cType = SQL_C_TYPE_TIMESTAMP;
+                sqlType = SQL_TYPE_TIMESTAMP;
+                columnSize = 23;
+                const QDateTime dt = p.value.toDateTime();
+                SQL_TIMESTAMP_STRUCT ts{SQLSMALLINT(dt.date().year()), SQLUSMALLINT(dt.date().month()),
+                                        SQLUSMALLINT(dt.date().day()), SQLUSMALLINT(dt.time().hour()),
+                                        SQLUSMALLINT(dt.time().minute()), SQLUSMALLINT(dt.time().second()), 0};
+                b.data = QByteArray(reinterpret_cast<const char*>(&ts), sizeof ts);
+            } else {
+                b.data = p.value.toString().toUtf8();
+                b.data.resize(std::max<qsizetype>(b.data.size() + 1, io == SQL_PARAM_INPUT ? 1 : 8001));
+            }
+            b.ind = p.value.isNull() && io != SQL_PARAM_OUTPUT ? SQL_NULL_DATA
+                : (b.cType == SQL_C_CHAR ? SQL_NTS : SQLLEN(b.data.size()));
+            check(SQLBindParameter(stmt, n++, io, b.cType, sqlType, columnSize, 0, b.data.data(),
+                                   SQLLEN(b.data.size()), &b.ind),
+                  SQL_HANDLE_STMT, stmt, true);
+        }
+        QByteArray text = call.toUtf8();
+        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+        okOut = check(rc, SQL_HANDLE_STMT, stmt);
+        std::unique_ptr<Recordset> result;
+        if (okOut) {
+            // Read the first result whole: output parameters arrive only after every result.
+            QVector<QVector<QVariant>> rows;
+            QStringList names;
+            SQLSMALLINT cols = 0;
+            SQLNumResultCols(stmt, &cols);
+            if (cols > 0) {
+                OdbcRecordset reader(this, stmt);
+                for (int i = 0; i < reader.fieldCount(); ++i)
+                    names << reader.fieldName(i);
+                while (!reader.eof()) {
+                    QVector<QVariant> row;
+                    for (int i = 0; i < names.size(); ++i)
+                        row << reader.value(i);
+                    rows << row;
+                    reader.moveNext();
+                }
+                stmt = SQL_NULL_HSTMT; // freed by the reader
+            } else {
+                while ((rc = SQLMoreResults(stmt)) != SQL_NO_DATA && ok(rc)) {
+                }
+            }
+            result = memoryRecordset(names, rows);
+            for (int i = 0; i < params.size(); ++i) {
+                Parameter& p = params[i];
+                const Buffer& b = buffers[i];
+                if (p.direction == ParamDirection::Input)
+                    continue;
+                if (b.ind == SQL_NULL_DATA)
+                    p.value = QVariant();
+                else if (b.cType == SQL_C_SBIGINT)
+                    p.value = *reinterpret_cast<const qlonglong*>(b.data.constData());
+                else if (b.cType == SQL_C_DOUBLE)
+                    p.value = *reinterpret_cast<const double*>(b.data.constData());
+                else if (b.cType == SQL_C_TYPE_TIMESTAMP) {
+                    const auto* ts = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(b.data.constData());
+                    p.value = QDateTime(QDate(ts->year, ts->month, ts->day), QTime(ts->hour, ts->minute, ts->second));
+                } else
+                    p.value = QString::fromUtf8(b.data.constData());
+            }
+        }
+        if (stmt)
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return okOut ? std::move(result) : nullptr;
+    } catch (...) {
+        if (stmt)
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw;
+    }
+}
+
+} // namespace db

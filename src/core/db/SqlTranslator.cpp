@@ -1,0 +1,1253 @@
+#include "core/db/SqlTranslator.h"
+
+#include "core/db/SqlDates.h"
+
+#include <QSet>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+enum class T { Word, QIdent, String, Number, Var, Op, LParen, RParen, Comma, Dot, Semi };
+
+struct Tok {
+    T t;
+    QString s; // Word: as written; QIdent and String: the content; others: the text
+    QString u; // Word: upper case
+};
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+
+// False on an unterminated literal or identifier: the text then goes to the engine as it is,
+// which rejects it with its own message.
+bool tokenize(const QString& sql, std::vector<Tok>& out)
+{
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    out.reserve(size_t(n / 4));
+    auto readQuoted = [&](QChar close, QString& content) {
+        ++i;
+        while (i < n) {
+            if (p[i] == close) {
+                if (i + 1 < n && p[i + 1] == close) {
+                    content += close;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return true;
+            }
+            const qsizetype start = i;
+            while (i < n && p[i] != close)
+                ++i;
+            content.append(p + start, i - start);
+        }
+        return false;
+    };
+    while (i < n) {
+        const QChar c = p[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && p[i + 1] == u'-') {
+            while (i < n && p[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(p[i] == u'*' && p[i + 1] == u'/'))
+                ++i;
+            i += 2;
+            continue;
+        }
+        if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && p[i + 1] == u'\'')) {
+            if (c != u'\'')
+                ++i;
+            Tok t{T::String, QString(), QString()};
+            if (!readQuoted(u'\'', t.s))
+                return false;
+            out.push_back(std::move(t));
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            Tok t{T::QIdent, QString(), QString()};
+            if (!readQuoted(c == u'[' ? u']' : u'"', t.s))
+                return false;
+            out.push_back(std::move(t));
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && p[i + 1].isDigit())) {
+            const qsizetype start = i;
+            if (c == u'0' && i + 1 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
+                i += 2;
+                while (i < n && isWordChar(p[i]))
+                    ++i;
+            } else {
+                while (i < n && p[i].isDigit())
+                    ++i;
+                if (i < n && p[i] == u'.') {
+                    ++i;
+                    while (i < n && p[i].isDigit())
+                        ++i;
+                }
+                if (i < n && (p[i] == u'e' || p[i] == u'E')) {
+                    qsizetype k = i + 1;
+                    if (k < n && (p[k] == u'+' || p[k] == u'-'))
+                        ++k;
+                    if (k < n && p[k].isDigit()) {
+                        i = k;
+                        while (i < n && p[i].isDigit())
+                            ++i;
+                    }
+                }
+            }
+            out.push_back({T::Number, QString(p + start, i - start), QString()});
+            continue;
+        }
+        if (isWordStart(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(p[i]))
+                ++i;
+            QString w(p + start, i - start);
+            QString up = w.toUpper();
+            out.push_back({T::Word, std::move(w), std::move(up)});
+            continue;
+        }
+        if (c == u'@') {
+            const qsizetype start = i;
+            ++i;
+            if (i < n && p[i] == u'@')
+                ++i;
+            while (i < n && isWordChar(p[i]))
+                ++i;
+            out.push_back({T::Var, QString(p + start, i - start), QString()});
+            continue;
+        }
+        switch (c.unicode()) {
+        case '(': out.push_back({T::LParen, QStringLiteral("("), QString()}); ++i; continue;
+        case ')': out.push_back({T::RParen, QStringLiteral(")"), QString()}); ++i; continue;
+        case ',': out.push_back({T::Comma, QStringLiteral(","), QString()}); ++i; continue;
+        case '.': out.push_back({T::Dot, QStringLiteral("."), QString()}); ++i; continue;
+        case ';': out.push_back({T::Semi, QStringLiteral(";"), QString()}); ++i; continue;
+        default: break;
+        }
+        if (i + 1 < n) {
+            const QChar d = p[i + 1];
+            if ((c == u'<' && (d == u'=' || d == u'>')) || (c == u'>' && d == u'=') || (c == u'!' && (d == u'=' || d == u'<' || d == u'>'))
+                || (c == u'|' && d == u'|')) {
+                out.push_back({T::Op, QString(p + i, 2), QString()});
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back({T::Op, QString(c), QString()});
+        ++i;
+    }
+    return true;
+}
+
+const QSet<QString>& keywords()
+{
+    static const QSet<QString> k = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
+        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("AS"), QStringLiteral("ON"),
+        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("OUTER"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"), QStringLiteral("BY"), QStringLiteral("HAVING"), QStringLiteral("UNION"),
+        QStringLiteral("ALL"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"),
+        QStringLiteral("CASE"), QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"),
+        QStringLiteral("END"), QStringLiteral("IN"), QStringLiteral("IS"), QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"), QStringLiteral("EXISTS"), QStringLiteral("SET"), QStringLiteral("VALUES"),
+        QStringLiteral("INTO"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("INSERT"),
+        QStringLiteral("ESCAPE"), QStringLiteral("LIMIT"), QStringLiteral("ASC"), QStringLiteral("DESC"),
+        QStringLiteral("TOP"), QStringLiteral("COLLATE"), QStringLiteral("WITH"), QStringLiteral("OVER"),
+        QStringLiteral("NULL")};
+    return k;
+}
+
+bool isKeyword(const Tok& t) { return t.t == T::Word && keywords().contains(t.u); }
+bool isWord(const Tok& t, const char* up) { return t.t == T::Word && t.u == QLatin1String(up); }
+bool isOp(const Tok& t, const char* op) { return t.t == T::Op && t.s == QLatin1String(op); }
+bool isComparison(const Tok& t)
+{
+    return t.t == T::Op
+        && (t.s == u"=" || t.s == u"<" || t.s == u">" || t.s == u"<=" || t.s == u">=" || t.s == u"<>" || t.s == u"!="
+            || t.s == u"!<" || t.s == u"!>");
+}
+bool isName(const Tok& t) { return t.t == T::QIdent || (t.t == T::Word && !isKeyword(t)); }
+bool isSchemaName(const Tok& t)
+{
+    if (t.t != T::Word && t.t != T::QIdent)
+        return false;
+    return t.s.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0
+        || t.s.compare(QLatin1String("KPZAdmin"), Qt::CaseInsensitive) == 0;
+}
+
+Tok word(const char* w) { return {T::Word, QString::fromLatin1(w), QString::fromLatin1(w).toUpper()}; }
+Tok op(const char* o) { return {T::Op, QString::fromLatin1(o), QString()}; }
+Tok lp() { return {T::LParen, QStringLiteral("("), QString()}; }
+Tok rp() { return {T::RParen, QStringLiteral(")"), QString()}; }
+Tok comma() { return {T::Comma, QStringLiteral(","), QString()}; }
+Tok num(long long v) { return {T::Number, QString::number(v), QString()}; }
+Tok str(const QString& s) { return {T::String, s, QString()}; }
+
+void serialize(const std::vector<Tok>& toks, QString& out)
+{
+    const Tok* prev = nullptr;
+    for (const Tok& t : toks) {
+        if (prev) {
+            const bool noSpace = t.t == T::Comma || t.t == T::RParen || t.t == T::Dot || t.t == T::Semi
+                || prev->t == T::LParen || prev->t == T::Dot
+                || (t.t == T::LParen && (prev->t == T::Word || prev->t == T::QIdent) && !isKeyword(*prev));
+            if (!noSpace)
+                out += u' ';
+        }
+        switch (t.t) {
+        case T::String:
+            out += u'\'';
+            out += QString(t.s).replace(u'\'', QLatin1String("''"));
+            out += u'\'';
+            break;
+        case T::QIdent:
+            out += u'"';
+            out += QString(t.s).replace(u'"', QLatin1String("\"\""));
+            out += u'"';
+            break;
+        default:
+            out += t.s;
+        }
+        prev = &t;
+    }
+}
+
+const QSet<QString>& stringFunctions()
+{
+    static const QSet<QString> f = {QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("LTRIM"),
+                                    QStringLiteral("RTRIM"), QStringLiteral("SUBSTR"), QStringLiteral("LEFTSTR"),
+                                    QStringLiteral("RIGHTSTR"), QStringLiteral("REPLACE"), QStringLiteral("SS_FORMAT"),
+                                    QStringLiteral("TRIM")};
+    return f;
+}
+
+enum class TypeFamily { Integer, Bit, Real, Text, DateTime, Date, Binary, Other };
+
+TypeFamily familyOf(const QString& up)
+{
+    static const QHash<QString, TypeFamily> map = {
+        {QStringLiteral("INT"), TypeFamily::Integer},       {QStringLiteral("INTEGER"), TypeFamily::Integer},
+        {QStringLiteral("BIGINT"), TypeFamily::Integer},    {QStringLiteral("SMALLINT"), TypeFamily::Integer},
+        {QStringLiteral("TINYINT"), TypeFamily::Integer},   {QStringLiteral("BIT"), TypeFamily::Bit},
+        {QStringLiteral("FLOAT"), TypeFamily::Real},        {QStringLiteral("REAL"), TypeFamily::Real},
+        {QStringLiteral("MONEY"), TypeFamily::Real},        {QStringLiteral("SMALLMONEY"), TypeFamily::Real},
+        {QStringLiteral("DECIMAL"), TypeFamily::Real},      {QStringLiteral("NUMERIC"), TypeFamily::Real},
+        {QStringLiteral("VARCHAR"), TypeFamily::Text},      {QStringLiteral("NVARCHAR"), TypeFamily::Text},
+        {QStringLiteral("CHAR"), TypeFamily::Text},         {QStringLiteral("NCHAR"), TypeFamily::Text},
+        {QStringLiteral("TEXT"), TypeFamily::Text},         {QStringLiteral("NTEXT"), TypeFamily::Text},
+        {QStringLiteral("SYSNAME"), TypeFamily::Text},      {QStringLiteral("UNIQUEIDENTIFIER"), TypeFamily::Text},
+        {QStringLiteral("DATETIME"), TypeFamily::DateTime}, {QStringLiteral("SMALLDATETIME"), TypeFamily::DateTime},
+        {QStringLiteral("DATETIME2"), TypeFamily::DateTime}, {QStringLiteral("DATE"), TypeFamily::Date},
+        {QStringLiteral("BINARY"), TypeFamily::Binary},     {QStringLiteral("VARBINARY"), TypeFamily::Binary},
+        {QStringLiteral("IMAGE"), TypeFamily::Binary},      {QStringLiteral("TIMESTAMP"), TypeFamily::Binary}};
+    return map.value(up, TypeFamily::Other);
+}
+
+class Translator {
+public:
+    explicit Translator(std::vector<Tok> toks) : in(std::move(toks))
+    {
+        match.assign(in.size(), -1);
+        std::vector<int> stack;
+        for (int k = 0; k < int(in.size()); ++k) {
+            if (in[size_t(k)].t == T::LParen)
+                stack.push_back(k);
+            else if (in[size_t(k)].t == T::RParen && !stack.empty()) {
+                match[size_t(stack.back())] = k;
+                stack.pop_back();
+            }
+        }
+        balanced = stack.empty();
+    }
+
+    bool balanced = true;
+
+    void batch(Translation& tr)
+    {
+        int start = 0;
+        int depth = 0;
+        for (int k = 0; k <= int(in.size()); ++k) {
+            if (k < int(in.size())) {
+                if (in[size_t(k)].t == T::LParen)
+                    ++depth;
+                else if (in[size_t(k)].t == T::RParen)
+                    --depth;
+                if (!(in[size_t(k)].t == T::Semi && depth == 0))
+                    continue;
+            }
+            if (k > start)
+                statement(start, k, tr);
+            start = k + 1;
+        }
+    }
+
+private:
+    std::vector<Tok> in;
+    std::vector<int> match;
+    bool convertDates = true;
+
+    const Tok& at(int k) const { return in[size_t(k)]; }
+    int close(int k) const { return match[size_t(k)] < 0 ? int(in.size()) - 1 : match[size_t(k)]; }
+
+    // Depth-0 items of [b, e) separated by commas.
+    std::vector<std::pair<int, int>> split(int b, int e) const
+    {
+        std::vector<std::pair<int, int>> items;
+        int s = b;
+        for (int k = b; k < e; ++k) {
+            if (at(k).t == T::LParen) {
+                k = close(k);
+                continue;
+            }
+            if (at(k).t == T::Comma) {
+                items.emplace_back(s, k);
+                s = k + 1;
+            }
+        }
+        if (s < e || !items.empty())
+            items.emplace_back(s, e);
+        return items;
+    }
+
+    int findWord(int b, int e, std::initializer_list<const char*> words) const
+    {
+        for (int k = b; k < e; ++k) {
+            if (at(k).t == T::LParen) {
+                k = close(k);
+                continue;
+            }
+            for (const char* w : words)
+                if (isWord(at(k), w))
+                    return k;
+        }
+        return e;
+    }
+
+    static QByteArray text(const std::vector<Tok>& toks)
+    {
+        QString s;
+        s.reserve(int(toks.size()) * 8);
+        serialize(toks, s);
+        return s.toUtf8();
+    }
+
+    // Skips "dbo." / "KPZAdmin." and returns the last name of a dotted name starting at k.
+    int qualifiedName(int k, int e, Tok& name) const
+    {
+        while (k < e && (at(k).t == T::Word || at(k).t == T::QIdent)) {
+            name = at(k);
+            if (k + 1 < e && at(k + 1).t == T::Dot)
+                k += 2;
+            else
+                return k + 1;
+        }
+        return k;
+    }
+
+    void statement(int b, int e, Translation& tr)
+    {
+        TranslatedStatement st;
+        const Tok& f = at(b);
+        std::vector<Tok> out;
+        if (!balanced) {
+            QString raw;
+            serialize(std::vector<Tok>(in.begin() + b, in.begin() + e), raw);
+            st.sql = raw.toUtf8();
+            tr.statements.push_back(std::move(st));
+            return;
+        }
+        if (isWord(f, "SET")) {
+            st.kind = TranslatedStatement::NoOp;
+        } else if (isWord(f, "EXEC") || isWord(f, "EXECUTE")) {
+            int k = b + 1;
+            if (k + 1 < e && at(k).t == T::Var && isOp(at(k + 1), "="))
+                k += 2;
+            procedure(k, e, st);
+        } else if (isWord(f, "CREATE") && b + 1 < e && isWord(at(b + 1), "TABLE")) {
+            createTable(b, e, st);
+        } else if (isWord(f, "CREATE") && findWord(b, std::min(e, b + 4), {"INDEX"}) < std::min(e, b + 4)) {
+            createIndex(b, e, st);
+        } else if (isWord(f, "ALTER") && b + 1 < e && isWord(at(b + 1), "TABLE")) {
+            alterTable(b, e, tr);
+            return;
+        } else if (isWord(f, "INSERT")) {
+            insert(b, e, out);
+        } else if (isWord(f, "UPDATE")) {
+            update(b, e, out);
+        } else if (isWord(f, "DELETE")) {
+            out.push_back(word("DELETE"));
+            if (b + 1 < e && !isWord(at(b + 1), "FROM"))
+                out.push_back(word("FROM"));
+            expr(b + 1, e, out);
+        } else if (isWord(f, "TRUNCATE") && b + 1 < e && isWord(at(b + 1), "TABLE")) {
+            out.push_back(word("DELETE"));
+            out.push_back(word("FROM"));
+            expr(b + 2, e, out);
+        } else if (f.t == T::QIdent || (f.t == T::Word && !statementWords().contains(f.u))) {
+            procedure(b, e, st);
+        } else {
+            expr(b, e, out);
+        }
+        if (st.kind == TranslatedStatement::Sql && st.sql.isEmpty())
+            st.sql = text(out);
+        tr.statements.push_back(std::move(st));
+    }
+
+    static const QSet<QString>& statementWords()
+    {
+        static const QSet<QString> w = {
+            QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+            QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP"), QStringLiteral("WITH"),
+            QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"), QStringLiteral("END"),
+            QStringLiteral("PRAGMA"), QStringLiteral("VALUES"), QStringLiteral("REPLACE"), QStringLiteral("SAVEPOINT"),
+            QStringLiteral("RELEASE"), QStringLiteral("VACUUM"), QStringLiteral("ANALYZE"), QStringLiteral("REINDEX"),
+            QStringLiteral("EXPLAIN"), QStringLiteral("TRUNCATE"), QStringLiteral("DECLARE"), QStringLiteral("IF")};
+        return w;
+    }
+
+    void procedure(int b, int e, TranslatedStatement& st)
+    {
+        st.kind = TranslatedStatement::Procedure;
+        int k = b;
+        QString name;
+        while (k < e && (at(k).t == T::Word || at(k).t == T::QIdent)) {
+            name += at(k).s;
+            if (k + 1 < e && at(k + 1).t == T::Dot) {
+                name += u'.';
+                k += 2;
+            } else {
+                ++k;
+                break;
+            }
+        }
+        st.procedure = name;
+        if (k >= e)
+            return;
+        for (auto [s, t] : split(k, e)) {
+            ProcedureArgument a;
+            if (t - s >= 2 && at(s).t == T::Var && isOp(at(s + 1), "=")) {
+                a.name = at(s).s.mid(1);
+                s += 2;
+            }
+            if (t > s && (isWord(at(t - 1), "OUTPUT") || isWord(at(t - 1), "OUT")))
+                --t;
+            if (t - s == 1) {
+                const Tok& v = at(s);
+                if (v.t == T::String)
+                    a.value = v.s;
+                else if (v.t == T::Number)
+                    a.value = number(v.s);
+                else if (isWord(v, "NULL"))
+                    a.value = QVariant();
+                else
+                    a.value = v.s;
+            } else if (t - s == 2 && at(s).t == T::Op && (at(s).s == u"-" || at(s).s == u"+") && at(s + 1).t == T::Number) {
+                const QVariant v = number(at(s + 1).s);
+                if (at(s).s == u"-")
+                    a.value = v.typeId() == QMetaType::Double ? QVariant(-v.toDouble()) : QVariant(-v.toLongLong());
+                else
+                    a.value = v;
+            }
+            st.arguments.push_back(a);
+        }
+    }
+
+    static QVariant number(const QString& s)
+    {
+        bool ok = false;
+        const qlonglong i = s.toLongLong(&ok);
+        if (ok)
+            return i;
+        return s.toDouble();
+    }
+
+    void insert(int b, int e, std::vector<Tok>& out)
+    {
+        out.push_back(word("INSERT"));
+        out.push_back(word("INTO"));
+        int k = b + 1;
+        if (k < e && isWord(at(k), "INTO"))
+            ++k;
+        Tok name;
+        k = qualifiedName(k, e, name);
+        out.push_back(name);
+        if (k < e && at(k).t == T::LParen && !(k + 1 < e && isWord(at(k + 1), "SELECT"))) {
+            const int m = close(k);
+            out.push_back(lp());
+            bool first = true;
+            for (auto [s, t] : split(k + 1, m)) {
+                if (!first)
+                    out.push_back(comma());
+                first = false;
+                out.push_back(at(t - 1)); // the column without its table qualifier
+                (void)s;
+            }
+            out.push_back(rp());
+            k = m + 1;
+        }
+        expr(k, e, out);
+    }
+
+    void update(int b, int e, std::vector<Tok>& out)
+    {
+        const int set = findWord(b, e, {"SET"});
+        expr(b, set, out);
+        if (set >= e)
+            return;
+        out.push_back(word("SET"));
+        const int end = findWord(set + 1, e, {"WHERE", "FROM"});
+        bool first = true;
+        for (auto [s, t] : split(set + 1, end)) {
+            if (!first)
+                out.push_back(comma());
+            first = false;
+            int eq = s;
+            while (eq < t && !isOp(at(eq), "="))
+                ++eq;
+            if (eq > s && eq < t) {
+                out.push_back(at(eq - 1));
+                out.push_back(op("="));
+                expr(eq + 1, t, out);
+            } else {
+                expr(s, t, out);
+            }
+        }
+        expr(end, e, out);
+    }
+
+    // General translation of [b, e): names, functions, literals, sub-queries.
+    void expr(int b, int e, std::vector<Tok>& out)
+    {
+        const size_t from = out.size();
+        for (int k = b; k < e; ++k) {
+            const Tok& t = at(k);
+            switch (t.t) {
+            case T::Word: {
+                if (t.u == u"SELECT") {
+                    select(k, e, out);
+                    k = e;
+                    continue;
+                }
+                if (isSchemaName(t) && k + 1 < e && at(k + 1).t == T::Dot) {
+                    ++k;
+                    continue;
+                }
+                if (t.u == u"WITH" && k + 1 < e && at(k + 1).t == T::LParen && k + 2 < e && at(k + 2).t == T::Word
+                    && tableHints().contains(at(k + 2).u)) {
+                    k = close(k + 1);
+                    continue;
+                }
+                if (k + 1 < e && at(k + 1).t == T::LParen && (!isKeyword(t) || t.u == u"LEFT" || t.u == u"RIGHT")) {
+                    k = function(k, out);
+                    continue;
+                }
+                out.push_back(t);
+                break;
+            }
+            case T::QIdent:
+                if (isSchemaName(t) && k + 1 < e && at(k + 1).t == T::Dot) {
+                    ++k;
+                    continue;
+                }
+                out.push_back(t);
+                break;
+            case T::LParen: {
+                const int m = close(k);
+                out.push_back(lp());
+                expr(k + 1, m, out);
+                out.push_back(rp());
+                k = m;
+                break;
+            }
+            case T::Var:
+                if (t.s.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0) {
+                    out.push_back(word("last_insert_rowid"));
+                    out.push_back(lp());
+                    out.push_back(rp());
+                } else {
+                    out.push_back(t);
+                }
+                break;
+            case T::String: {
+                SqlDateParts d;
+                if (convertDates && t.s.size() >= 8 && t.s.size() <= 26
+                    && (t.s.at(2) == u'/' || t.s.at(1) == u'/' || t.s.at(4) == u'-') && parseSqlDate(t.s, d))
+                    out.push_back(str(QString::fromLatin1(d.iso())));
+                else
+                    out.push_back(t);
+                break;
+            }
+            default:
+                out.push_back(t);
+            }
+        }
+        fixConcatenation(out, from);
+    }
+
+    static const QSet<QString>& tableHints()
+    {
+        static const QSet<QString> h = {QStringLiteral("NOLOCK"), QStringLiteral("ROWLOCK"), QStringLiteral("UPDLOCK"),
+                                        QStringLiteral("HOLDLOCK"), QStringLiteral("READPAST"), QStringLiteral("TABLOCK"),
+                                        QStringLiteral("TABLOCKX"), QStringLiteral("PAGLOCK"), QStringLiteral("NOWAIT"),
+                                        QStringLiteral("READUNCOMMITTED"), QStringLiteral("READCOMMITTED"),
+                                        QStringLiteral("REPEATABLEREAD"), QStringLiteral("SERIALIZABLE"),
+                                        QStringLiteral("XLOCK"), QStringLiteral("INDEX")};
+        return h;
+    }
+
+    // SQL Server's + joins strings: within one operand chain that holds a text operand, every + at
+    // that level becomes ||.
+    static void fixConcatenation(std::vector<Tok>& out, size_t from)
+    {
+        size_t segStart = from;
+        int depth = 0;
+        bool stringy = false, plus = false;
+        auto flush = [&](size_t end) {
+            if (stringy && plus) {
+                int d = 0;
+                for (size_t k = segStart; k < end; ++k) {
+                    if (out[k].t == T::LParen)
+                        ++d;
+                    else if (out[k].t == T::RParen)
+                        --d;
+                    else if (d == 0 && out[k].t == T::Op && out[k].s == u"+")
+                        out[k].s = QStringLiteral("||");
+                }
+            }
+            stringy = plus = false;
+        };
+        for (size_t k = from; k < out.size(); ++k) {
+            const Tok& t = out[k];
+            if (t.t == T::LParen) {
+                ++depth;
+                continue;
+            }
+            if (t.t == T::RParen) {
+                --depth;
+                continue;
+            }
+            if (depth != 0)
+                continue;
+            const bool delimiter = t.t == T::Comma || t.t == T::Semi || isComparison(t)
+                || (t.t == T::Word && isKeyword(t) && !(k + 1 < out.size() && out[k + 1].t == T::LParen));
+            if (delimiter) {
+                flush(k);
+                segStart = k + 1;
+                continue;
+            }
+            if (t.t == T::String)
+                stringy = true;
+            else if (t.t == T::Op && t.s == u"+")
+                plus = true;
+            else if (t.t == T::Word && k + 1 < out.size() && out[k + 1].t == T::LParen) {
+                if (stringFunctions().contains(t.u))
+                    stringy = true;
+                else if (t.u == u"CAST") {
+                    // CAST(... AS TEXT)
+                    int d = 0;
+                    size_t m = k + 1;
+                    for (; m < out.size(); ++m) {
+                        if (out[m].t == T::LParen)
+                            ++d;
+                        else if (out[m].t == T::RParen && --d == 0)
+                            break;
+                    }
+                    if (m < out.size() && m >= 2 && isWord(out[m - 1], "TEXT") && isWord(out[m - 2], "AS"))
+                        stringy = true;
+                }
+            }
+        }
+        flush(out.size());
+    }
+
+    // A function call at k (name) with its argument list at k + 1; returns the index of ")".
+    int function(int k, std::vector<Tok>& out)
+    {
+        const Tok& name = at(k);
+        const int m = close(k + 1);
+        const QString& u = name.u;
+        auto simple = [&](const char* newName) {
+            out.push_back(word(newName));
+            out.push_back(lp());
+            expr(k + 2, m, out);
+            out.push_back(rp());
+            return m;
+        };
+        if (u == u"ISNULL")
+            return simple("IFNULL");
+        if (u == u"SUBSTRING")
+            return simple("substr");
+        if (u == u"LEFT")
+            return simple("LEFTSTR");
+        if (u == u"RIGHT")
+            return simple("RIGHTSTR");
+        if (u == u"SCOPE_IDENTITY")
+            return simple("last_insert_rowid");
+        if (u == u"DATEADD" || u == u"DATEDIFF" || u == u"DATEPART" || u == u"DATENAME") {
+            const auto args = split(k + 2, m);
+            out.push_back(Tok{T::Word, u, u});
+            out.push_back(lp());
+            for (size_t a = 0; a < args.size(); ++a) {
+                if (a > 0)
+                    out.push_back(comma());
+                const auto [s, t] = args[a];
+                if (a == 0 && t - s == 1 && at(s).t != T::Var)
+                    out.push_back(str(at(s).s.toUpper()));
+                else
+                    expr(s, t, out);
+            }
+            out.push_back(rp());
+            return m;
+        }
+        if (u == u"CAST") {
+            // CAST(expr AS type[(n[, s])])
+            int as = -1;
+            for (int j = k + 2; j < m; ++j) {
+                if (at(j).t == T::LParen)
+                    j = close(j);
+                else if (isWord(at(j), "AS"))
+                    as = j;
+            }
+            if (as < 0)
+                return simple("CAST");
+            std::vector<Tok> value;
+            expr(k + 2, as, value);
+            cast(as + 1, m, std::move(value), -1, -1, out);
+            return m;
+        }
+        if (u == u"CONVERT") {
+            const auto args = split(k + 2, m);
+            if (args.size() < 2)
+                return simple("CONVERT");
+            std::vector<Tok> value;
+            const bool styled = args.size() > 2;
+            const bool keep = convertDates;
+            convertDates = !styled;
+            expr(args[1].first, args[1].second, value);
+            convertDates = keep;
+            cast(args[0].first, args[0].second, std::move(value), styled ? args[2].first : -1,
+                 styled ? args[2].second : -1, out);
+            return m;
+        }
+        out.push_back(name);
+        return k;
+    }
+
+    // Reads a type at [b, e): name and optional (n) / (p, s) / (max).
+    void typeAt(int b, int e, QString& up, int& n1, int& n2) const
+    {
+        up.clear();
+        n1 = n2 = -1;
+        if (b < e)
+            up = at(b).t == T::QIdent ? at(b).s.toUpper() : at(b).u;
+        if (b + 1 < e && at(b + 1).t == T::LParen) {
+            const int m = close(b + 1);
+            const auto args = split(b + 2, m);
+            if (!args.empty() && at(args[0].first).t == T::Number)
+                n1 = at(args[0].first).s.toInt();
+            if (args.size() > 1 && at(args[1].first).t == T::Number)
+                n2 = at(args[1].first).s.toInt();
+        }
+    }
+
+    void cast(int tb, int te, std::vector<Tok> value, int sb, int se, std::vector<Tok>& out)
+    {
+        QString type;
+        int n1, n2;
+        typeAt(tb, te, type, n1, n2);
+        auto wrapCast = [&](const char* target) {
+            out.push_back(word("CAST"));
+            out.push_back(lp());
+            out.insert(out.end(), value.begin(), value.end());
+            out.push_back(word("AS"));
+            out.push_back(word(target));
+            out.push_back(rp());
+        };
+        auto styleArg = [&]() {
+            if (sb >= 0) {
+                out.push_back(comma());
+                expr(sb, se, out);
+            }
+        };
+        switch (familyOf(type)) {
+        case TypeFamily::Integer:
+            wrapCast("INTEGER");
+            break;
+        case TypeFamily::Bit:
+            out.push_back(lp());
+            wrapCast("INTEGER");
+            out.push_back(op("<>"));
+            out.push_back(num(0));
+            out.push_back(rp());
+            break;
+        case TypeFamily::Real:
+            if (type == u"FLOAT" || type == u"REAL") {
+                wrapCast("REAL");
+            } else {
+                out.push_back(word("ROUND"));
+                out.push_back(lp());
+                wrapCast("REAL");
+                out.push_back(comma());
+                out.push_back(num(type.endsWith(u"MONEY") ? 4 : (n2 >= 0 ? n2 : 0)));
+                out.push_back(rp());
+            }
+            break;
+        case TypeFamily::Text: {
+            const int length = n1 > 0 ? n1 : (te - tb > 1 ? -1 : 30); // (max) has no limit
+            if (length > 0) {
+                out.push_back(word("substr"));
+                out.push_back(lp());
+            }
+            if (sb >= 0) {
+                out.push_back(word("SS_FORMAT"));
+                out.push_back(lp());
+                out.insert(out.end(), value.begin(), value.end());
+                styleArg();
+                out.push_back(rp());
+            } else {
+                wrapCast("TEXT");
+            }
+            if (length > 0) {
+                out.push_back(comma());
+                out.push_back(num(1));
+                out.push_back(comma());
+                out.push_back(num(length));
+                out.push_back(rp());
+            }
+            break;
+        }
+        case TypeFamily::DateTime:
+        case TypeFamily::Date:
+            out.push_back(word(familyOf(type) == TypeFamily::Date ? "SS_DATE" : "SS_DATETIME"));
+            out.push_back(lp());
+            out.insert(out.end(), value.begin(), value.end());
+            styleArg();
+            out.push_back(rp());
+            break;
+        default:
+            out.push_back(word("CAST"));
+            out.push_back(lp());
+            out.insert(out.end(), value.begin(), value.end());
+            out.push_back(word("AS"));
+            for (int j = tb; j < te; ++j)
+                out.push_back(at(j));
+            out.push_back(rp());
+        }
+    }
+
+    // A SELECT at b that runs to e, possibly a compound (UNION ...).
+    void select(int b, int e, std::vector<Tok>& out)
+    {
+        std::vector<std::pair<int, int>> members;
+        std::vector<std::pair<int, int>> ops;
+        int s = b;
+        for (int k = b; k < e; ++k) {
+            if (at(k).t == T::LParen) {
+                k = close(k);
+                continue;
+            }
+            if (isWord(at(k), "UNION") || isWord(at(k), "EXCEPT") || isWord(at(k), "INTERSECT")) {
+                members.emplace_back(s, k);
+                const int opEnd = (k + 1 < e && isWord(at(k + 1), "ALL")) ? k + 2 : k + 1;
+                ops.emplace_back(k, opEnd);
+                s = opEnd;
+                k = opEnd - 1;
+            }
+        }
+        if (members.empty()) {
+            core(b, e, out);
+            return;
+        }
+        // In a compound the trailing ORDER BY belongs to the whole; each TOP to its own member.
+        const int order = findWord(s, e, {"ORDER"});
+        members.emplace_back(s, order);
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i > 0)
+                for (int k = ops[i - 1].first; k < ops[i - 1].second; ++k)
+                    out.push_back(at(k));
+            const auto [ms, me] = members[i];
+            const bool wrap = hasTop(ms, me);
+            if (wrap) {
+                out.push_back(word("SELECT"));
+                out.push_back(op("*"));
+                out.push_back(word("FROM"));
+                out.push_back(lp());
+            }
+            if (ms < me && isWord(at(ms), "SELECT"))
+                core(ms, me, out);
+            else
+                expr(ms, me, out);
+            if (wrap)
+                out.push_back(rp());
+        }
+        expr(order, e, out);
+    }
+
+    bool hasTop(int b, int e) const
+    {
+        int k = b + 1;
+        if (k < e && (isWord(at(k), "DISTINCT") || isWord(at(k), "ALL")))
+            ++k;
+        return b < e && isWord(at(b), "SELECT") && k < e && isWord(at(k), "TOP");
+    }
+
+    // One SELECT: TOP becomes LIMIT at its end, "alias = expression" becomes "expression AS alias".
+    void core(int b, int e, std::vector<Tok>& out)
+    {
+        out.push_back(word("SELECT"));
+        int k = b + 1;
+        if (k < e && (isWord(at(k), "DISTINCT") || isWord(at(k), "ALL")))
+            out.push_back(at(k++));
+        std::vector<Tok> limit;
+        if (k < e && isWord(at(k), "TOP")) {
+            ++k;
+            if (k < e && at(k).t == T::LParen) {
+                const int m = close(k);
+                expr(k + 1, m, limit);
+                k = m + 1;
+            } else if (k < e) {
+                limit.push_back(at(k++));
+            }
+            if (k + 1 < e && isWord(at(k), "WITH") && isWord(at(k + 1), "TIES"))
+                k += 2;
+        }
+        const int listEnd = findWord(k, e, {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "INTO"});
+        bool first = true;
+        for (auto [s, t] : split(k, listEnd)) {
+            if (!first)
+                out.push_back(comma());
+            first = false;
+            if (t - s >= 3 && (isName(at(s)) || at(s).t == T::String) && isOp(at(s + 1), "=")) {
+                expr(s + 2, t, out);
+                out.push_back(word("AS"));
+                out.push_back(Tok{T::QIdent, at(s).s, QString()});
+            } else {
+                expr(s, t, out);
+            }
+        }
+        expr(listEnd, e, out);
+        if (!limit.empty()) {
+            out.push_back(word("LIMIT"));
+            out.insert(out.end(), limit.begin(), limit.end());
+        }
+    }
+
+    // One column definition of CREATE TABLE / ALTER TABLE ADD. forAdd: the form SQLite accepts in
+    // ALTER TABLE ADD COLUMN (no key, constant default, NOT NULL only with a default).
+    QString column(int s, int t, bool forAdd, bool& identity, Tok& nameOut)
+    {
+        std::vector<Tok> out;
+        nameOut = at(s);
+        out.push_back(at(s).t == T::Word ? Tok{T::QIdent, at(s).s, QString()} : at(s));
+        int k = s + 1;
+        QString type;
+        int n1, n2;
+        int typeEnd = k;
+        if (k < t && (at(k).t == T::Word || at(k).t == T::QIdent) && !isWord(at(k), "IDENTITY")) {
+            typeEnd = k + 1;
+            if (typeEnd < t && at(typeEnd).t == T::LParen)
+                typeEnd = close(typeEnd) + 1;
+            typeAt(k, typeEnd, type, n1, n2);
+        }
+        identity = false;
+        for (int j = typeEnd; j < t; ++j)
+            if (isWord(at(j), "IDENTITY"))
+                identity = true;
+        if (identity && !forAdd) {
+            out.push_back(word("INTEGER"));
+            out.push_back(word("PRIMARY"));
+            out.push_back(word("KEY"));
+            out.push_back(word("AUTOINCREMENT"));
+        } else {
+            switch (familyOf(type)) {
+            case TypeFamily::Integer:
+            case TypeFamily::Bit: out.push_back(word("INTEGER")); break;
+            case TypeFamily::Real: out.push_back(word("REAL")); break;
+            case TypeFamily::Text:
+                out.push_back(word("TEXT"));
+                out.push_back(word("COLLATE"));
+                out.push_back(word("CI"));
+                break;
+            case TypeFamily::DateTime:
+            case TypeFamily::Date: out.push_back(word("DATETIME")); break;
+            case TypeFamily::Binary: out.push_back(word("BLOB")); break;
+            default:
+                for (int j = k; j < typeEnd; ++j)
+                    out.push_back(at(j));
+            }
+        }
+        bool notNull = false, hasDefault = false;
+        std::vector<Tok> rest;
+        for (int j = typeEnd; j < t; ++j) {
+            const Tok& w = at(j);
+            if (isWord(w, "IDENTITY")) {
+                if (j + 1 < t && at(j + 1).t == T::LParen)
+                    j = close(j + 1);
+            } else if (isWord(w, "NOT") && j + 2 < t && isWord(at(j + 1), "FOR") && isWord(at(j + 2), "REPLICATION")) {
+                j += 2;
+            } else if (isWord(w, "ROWGUIDCOL") || isWord(w, "CLUSTERED") || isWord(w, "NONCLUSTERED")) {
+            } else if (isWord(w, "COLLATE")) {
+                ++j;
+            } else if (isWord(w, "CONSTRAINT")) {
+                ++j; // the constraint's name; what follows is kept
+            } else if (isWord(w, "PRIMARY") && j + 1 < t && isWord(at(j + 1), "KEY")) {
+                ++j;
+                if (!identity && !forAdd) {
+                    rest.push_back(word("PRIMARY"));
+                    rest.push_back(word("KEY"));
+                }
+            } else if (isWord(w, "UNIQUE")) {
+                if (!forAdd)
+                    rest.push_back(w);
+            } else if (isWord(w, "NOT") && j + 1 < t && isWord(at(j + 1), "NULL")) {
+                ++j;
+                notNull = true;
+            } else if (isWord(w, "DEFAULT")) {
+                int d = j + 1;
+                int dEnd = d + 1;
+                if (d < t && at(d).t == T::LParen)
+                    dEnd = close(d) + 1;
+                else if (d + 1 < t && at(d).t == T::Word && at(d + 1).t == T::LParen)
+                    dEnd = close(d + 1) + 1;
+                else if (d + 1 < t && at(d).t == T::Op)
+                    dEnd = d + 2;
+                bool constant = true;
+                for (int x = d; x < dEnd && x < t; ++x)
+                    if (at(x).t == T::Word && x + 1 < t && at(x + 1).t == T::LParen)
+                        constant = false;
+                if (!forAdd || constant) {
+                    rest.push_back(w);
+                    expr(d, std::min(dEnd, t), rest);
+                    hasDefault = true;
+                }
+                j = dEnd - 1;
+            } else {
+                rest.push_back(w);
+            }
+        }
+        if (notNull && (!forAdd || hasDefault)) {
+            out.push_back(word("NOT"));
+            out.push_back(word("NULL"));
+        }
+        out.insert(out.end(), rest.begin(), rest.end());
+        QString sql;
+        serialize(out, sql);
+        return sql;
+    }
+
+    void createTable(int b, int e, TranslatedStatement& st)
+    {
+        Tok name;
+        int k = qualifiedName(b + 2, e, name);
+        st.createsTable = true;
+        st.table.name = name.s;
+        if (k >= e || at(k).t != T::LParen) {
+            st.sql = "CREATE TABLE";
+            return;
+        }
+        const int m = close(k);
+        QStringList defs;
+        QString identityColumn;
+        std::vector<std::pair<int, int>> constraints;
+        for (auto [s, t] : split(k + 1, m)) {
+            if (s >= t)
+                continue;
+            const Tok& f = at(s);
+            if (isWord(f, "CONSTRAINT") || isWord(f, "PRIMARY") || isWord(f, "UNIQUE") || isWord(f, "FOREIGN")
+                || isWord(f, "CHECK") || isWord(f, "INDEX")) {
+                constraints.emplace_back(s, t);
+                continue;
+            }
+            bool identity = false;
+            Tok colName;
+            defs << column(s, t, false, identity, colName);
+            bool dummy;
+            Tok n2;
+            st.table.columnNames << colName.s;
+            st.table.columnDefinitions << column(s, t, true, dummy, n2);
+            if (identity)
+                identityColumn = colName.s;
+        }
+        for (auto [s, t] : constraints) {
+            std::vector<Tok> out;
+            int j = s;
+            if (isWord(at(j), "CONSTRAINT"))
+                j += 2;
+            const bool primary = j + 1 < t && isWord(at(j), "PRIMARY");
+            for (; j < t; ++j) {
+                const Tok& w = at(j);
+                if (isWord(w, "CLUSTERED") || isWord(w, "NONCLUSTERED"))
+                    continue;
+                if ((isWord(w, "WITH") || isWord(w, "ON")) && j + 1 < t) {
+                    break; // storage options
+                }
+                if (w.t == T::LParen) {
+                    const int c = close(j);
+                    out.push_back(lp());
+                    expr(j + 1, c, out);
+                    out.push_back(rp());
+                    j = c;
+                    continue;
+                }
+                out.push_back(w);
+            }
+            if (primary && !identityColumn.isEmpty()) {
+                // The identity column already is the key; any other key stays unique.
+                const auto cols = split(s, t);
+                bool onlyIdentity = false;
+                for (const Tok& x : out)
+                    if ((x.t == T::QIdent || x.t == T::Word) && x.s.compare(identityColumn, Qt::CaseInsensitive) == 0)
+                        onlyIdentity = true;
+                if (onlyIdentity)
+                    continue;
+                out.erase(out.begin(), out.begin() + 2);
+                out.insert(out.begin(), word("UNIQUE"));
+                (void)cols;
+            }
+            QString c;
+            serialize(out, c);
+            defs << c;
+        }
+        QString sql = QStringLiteral("CREATE TABLE \"") + QString(name.s).replace(u'"', QLatin1String("\"\"")) + QStringLiteral("\" (")
+            + defs.join(QStringLiteral(", ")) + u')';
+        st.sql = sql.toUtf8();
+    }
+
+    void createIndex(int b, int e, TranslatedStatement& st)
+    {
+        std::vector<Tok> out;
+        out.push_back(word("CREATE"));
+        int k = b + 1;
+        if (isWord(at(k), "UNIQUE"))
+            out.push_back(at(k++));
+        while (k < e && (isWord(at(k), "CLUSTERED") || isWord(at(k), "NONCLUSTERED")))
+            ++k;
+        out.push_back(word("INDEX"));
+        out.push_back(word("IF"));
+        out.push_back(word("NOT"));
+        out.push_back(word("EXISTS"));
+        ++k; // INDEX
+        const int onPos = findWord(k, e, {"ON"});
+        expr(k, onPos, out);
+        if (onPos < e) {
+            out.push_back(word("ON"));
+            Tok table;
+            int j = qualifiedName(onPos + 1, e, table);
+            out.push_back(table);
+            if (j < e && at(j).t == T::LParen) {
+                const int m = close(j);
+                out.push_back(lp());
+                expr(j + 1, m, out);
+                out.push_back(rp());
+            }
+        }
+        st.createsIndex = true;
+        st.sql = text(out);
+    }
+
+    void alterTable(int b, int e, Translation& tr)
+    {
+        Tok name;
+        int k = qualifiedName(b + 2, e, name);
+        if (k + 1 < e && isWord(at(k), "WITH") && (isWord(at(k + 1), "NOCHECK") || isWord(at(k + 1), "CHECK")))
+            k += 2;
+        if (k < e && isWord(at(k), "ADD")) {
+            ++k;
+            if (k < e && isWord(at(k), "COLUMN"))
+                ++k;
+            const QString prefix = QStringLiteral("ALTER TABLE \"") + name.s + QStringLiteral("\" ADD COLUMN ");
+            for (auto [s, t] : split(k, e)) {
+                TranslatedStatement st;
+                if (s < t && (isWord(at(s), "CONSTRAINT") || isWord(at(s), "PRIMARY") || isWord(at(s), "UNIQUE")
+                              || isWord(at(s), "FOREIGN") || isWord(at(s), "CHECK"))) {
+                    st.kind = TranslatedStatement::NoOp; // constraints added later are not enforced here
+                } else {
+                    bool identity;
+                    Tok col;
+                    st.sql = (prefix + column(s, t, true, identity, col)).toUtf8();
+                }
+                tr.statements.push_back(std::move(st));
+            }
+            return;
+        }
+        TranslatedStatement st;
+        std::vector<Tok> out;
+        out.push_back(word("ALTER"));
+        out.push_back(word("TABLE"));
+        out.push_back(name);
+        expr(k, e, out);
+        st.sql = text(out);
+        tr.statements.push_back(std::move(st));
+    }
+};
+
+} // namespace
+
+Translation SqlTranslator::translateBatch(const QString& sql)
+{
+    Translation tr;
+    std::vector<Tok> toks;
+    if (!tokenize(sql, toks)) {
+        TranslatedStatement st;
+        st.sql = sql.toUtf8();
+        tr.statements.push_back(std::move(st));
+        return tr;
+    }
+    Translator t(std::move(toks));
+    t.batch(tr);
+    return tr;
+}
+
+std::shared_ptr<const Translation> SqlTranslator::translate(const QString& sql)
+{
+    auto it = m_index.find(sql);
+    if (it != m_index.end()) {
+        m_lru.splice(m_lru.begin(), m_lru, it.value());
+        return it.value()->second;
+    }
+    auto tr = std::make_shared<const Translation>(translateBatch(sql));
+    m_lru.emplace_front(sql, tr);
+    m_index.insert(sql, m_lru.begin());
+    if (int(m_lru.size()) > m_capacity) {
+        m_index.remove(m_lru.back().first);
+        m_lru.pop_back();
+    }
+    return tr;
+}
+
+QString SqlTranslator::toSqlite(const QString& sql)
+{
+    QStringList parts;
+    for (const TranslatedStatement& st : translateBatch(sql).statements) {
+        if (st.kind == TranslatedStatement::Sql)
+            parts << QString::fromUtf8(st.sql);
+        else if (st.kind == TranslatedStatement::Procedure)
+            parts << QStringLiteral("EXEC ") + procedureKey(st.procedure);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QString SqlTranslator::procedureKey(const QString& name)
+{
+    QString n = name;
+    n.remove(u'[').remove(u']');
+    for (const QLatin1String prefix : {QLatin1String("dbo."), QLatin1String("KPZAdmin.")})
+        if (n.startsWith(prefix, Qt::CaseInsensitive))
+            n = n.mid(prefix.size());
+    return n.trimmed().toUpper();
+}
+
+} // namespace db

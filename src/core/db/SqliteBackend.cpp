@@ -1,0 +1,419 @@
+#include "core/db/SqliteBackend.h"
+
+#include "core/db/Connection.h"
+#include "core/db/ProcedureRegistry.h"
+#include "core/db/SqlDates.h"
+#include "core/db/SqliteFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+// Rows come straight from sqlite3_step, one at a time.
+class SqliteRecordset : public RecordsetImpl {
+public:
+    SqliteRecordset(SqliteBackend* backend, QByteArray sql, sqlite3_stmt* stmt)
+        : m_backend(backend), m_sql(std::move(sql)), m_stmt(stmt)
+    {
+        const int n = sqlite3_column_count(stmt);
+        m_names.reserve(n);
+        m_kinds.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            m_names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            m_kinds.push_back(!decl ? Expression : (sqlite3_stricmp(decl, "DATETIME") == 0 ? DateTime : Plain));
+        }
+    }
+    ~SqliteRecordset() override
+    {
+        close();
+    }
+
+    // Steps to the first row; false when the query was rejected (recorded by the backend).
+    void start() { step(); }
+
+    bool eof() const override { return m_eof; }
+    void moveNext() override
+    {
+        if (!m_stmt || m_eof)
+            return;
+        m_backend->armDeadline();
+        step();
+    }
+    void close() override
+    {
+        if (m_stmt) {
+            m_backend->releaseStatement(m_sql, m_stmt);
+            m_stmt = nullptr;
+            m_backend->forget(this);
+        }
+        m_eof = true;
+    }
+    // The connection goes away: the statement is finalized with it.
+    void detach()
+    {
+        m_stmt = nullptr;
+        m_eof = true;
+    }
+    bool isOpen() const override { return m_stmt != nullptr; }
+    int fieldCount() const override { return int(m_names.size()); }
+    QString fieldName(int i) const override { return m_names.value(i); }
+    QVariant value(int i) const override
+    {
+        if (!m_stmt || m_eof)
+            throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
+                          errGeneric);
+        if (i < 0 || i >= m_names.size())
+            throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                          errGeneric);
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, i));
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+        default: {
+            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            const int n = sqlite3_column_bytes(m_stmt, i);
+            if (m_kinds[i] != Plain) {
+                SqlDateParts p;
+                if (parseIsoDateTime(s, n, p) || (m_kinds[i] == DateTime && parseSqlDate(s, n, p)))
+                    return p.toDateTime();
+            }
+            return QString::fromUtf8(s, n);
+        }
+        }
+    }
+
+private:
+    enum Kind : char { Plain, DateTime, Expression };
+
+    void step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return;
+        m_eof = true;
+        if (rc != SQLITE_DONE) {
+            const QByteArray sql = m_sql;
+            SqliteBackend* b = m_backend;
+            close();
+            b->fail(rc, sql);
+            throw DbError(b->lastError(), errCommandText);
+        }
+    }
+
+    SqliteBackend* m_backend;
+    QByteArray m_sql;
+    sqlite3_stmt* m_stmt;
+    bool m_eof = false;
+    QStringList m_names;
+    QVector<Kind> m_kinds;
+};
+
+SqliteBackend::SqliteBackend(Connection& owner) : Backend(owner) {}
+
+SqliteBackend::~SqliteBackend() { close(); }
+
+bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error)
+{
+    close();
+    QString file = path;
+    if (file != u":memory:" && !file.startsWith(u"file:")) {
+        const QFileInfo fi(file);
+        QDir().mkpath(fi.absolutePath());
+    }
+    const QByteArray name = file.toUtf8();
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        error = QStringLiteral("Cannot open the database file %1: %2")
+                    .arg(path, QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)));
+        sqlite3_close(h);
+        return false;
+    }
+    m_db = h;
+    sqlite3_extended_result_codes(h, 0);
+    // WAL with synchronous=NORMAL: a killed program loses nothing it committed; the schema check
+    // also proves that the file is a database.
+    char* msg = nullptr;
+    if (sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+                        " SELECT count(*) FROM sqlite_master;",
+                     nullptr, nullptr, &msg) != SQLITE_OK) {
+        error = QStringLiteral("Cannot open the database file %1: %2").arg(path, QString::fromUtf8(msg));
+        sqlite3_free(msg);
+        sqlite3_close(h);
+        m_db = nullptr;
+        return false;
+    }
+    registerSqlServerFunctions(h);
+    setCommandTimeout(commandTimeout);
+    sqlite3_progress_handler(h, 20000, &SqliteBackend::progress, this);
+    return true;
+}
+
+void SqliteBackend::close()
+{
+    for (SqliteRecordset* rs : m_live)
+        rs->detach();
+    m_live.clear();
+    for (sqlite3_stmt* s : std::as_const(m_idle))
+        sqlite3_finalize(s);
+    m_idle.clear();
+    if (m_db) {
+        // Statements of detached recordsets.
+        while (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr))
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+void SqliteBackend::setCommandTimeout(int seconds)
+{
+    m_timeout = seconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : 30000);
+}
+
+void SqliteBackend::armDeadline()
+{
+    m_timedOut = false;
+    if (m_timeout > 0)
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout);
+}
+
+int SqliteBackend::progress(void* self)
+{
+    auto* b = static_cast<SqliteBackend*>(self);
+    if (b->m_timeout > 0 && std::chrono::steady_clock::now() > b->m_deadline) {
+        b->m_timedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+void SqliteBackend::ensureOpen() const
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+}
+
+sqlite3_stmt* SqliteBackend::acquire(const QByteArray& sql)
+{
+    auto it = m_idle.find(sql);
+    if (it != m_idle.end()) {
+        sqlite3_stmt* s = it.value();
+        m_idle.erase(it);
+        return s;
+    }
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        fail(rc, sql);
+        return nullptr;
+    }
+    return s;
+}
+
+void SqliteBackend::releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt)
+{
+    if (!m_db) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    if (m_idle.contains(sql) || m_idle.size() >= 64) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_idle.insert(sql, stmt);
+}
+
+void SqliteBackend::fail(int rc, const QByteArray& sql)
+{
+    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc & 0xff) {
+    case SQLITE_INTERRUPT:
+        if (m_timedOut)
+            throw DbError(QStringLiteral("Query timeout expired"), errTimeout);
+        throw DbError(message, errGeneric);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw DbError(QStringLiteral("Timeout expired: %1").arg(message), errTimeout);
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_PROTOCOL:
+        throw DbError(message, errGeneric);
+    default:
+        m_owner.addError(message);
+        (void)sql;
+    }
+}
+
+bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
+{
+    if (st.kind == TranslatedStatement::NoOp)
+        return true;
+    if (st.kind == TranslatedStatement::Procedure) {
+        QVector<Parameter> params;
+        for (const ProcedureArgument& a : st.arguments)
+            params.push_back({a.name, ParamDirection::Input, a.value});
+        bool ok = true;
+        callProcedure(st.procedure, params, m_timeout, ok);
+        return ok;
+    }
+    sqlite3_stmt* s = acquire(st.sql);
+    if (!s)
+        return false;
+    armDeadline();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        releaseStatement(st.sql, s);
+        fail(rc, st.sql);
+        return false;
+    }
+    if (rows && !sqlite3_stmt_readonly(s))
+        *rows += sqlite3_changes(m_db);
+    releaseStatement(st.sql, s);
+    return true;
+}
+
+bool SqliteBackend::execute(const QString& sql, long long* rowsAffected)
+{
+    ensureOpen();
+    const auto tr = m_translator.translate(sql);
+    if (rowsAffected)
+        *rowsAffected = 0;
+    for (const TranslatedStatement& st : tr->statements)
+        if (!runStatement(st, rowsAffected))
+            return false;
+    return true;
+}
+
+std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
+{
+    ensureOpen();
+    const auto tr = m_translator.translate(sql);
+    for (const TranslatedStatement& st : tr->statements) {
+        if (st.kind == TranslatedStatement::Procedure) {
+            QVector<Parameter> params;
+            for (const ProcedureArgument& a : st.arguments)
+                params.push_back({a.name, ParamDirection::Input, a.value});
+            bool ok = true;
+            auto rs = callProcedure(st.procedure, params, m_timeout, ok);
+            if (!ok)
+                throw DbError(lastError(), errCommandText);
+            if (rs && rs->fieldCount() > 0)
+                return rs;
+            continue;
+        }
+        if (st.kind == TranslatedStatement::NoOp)
+            continue;
+        sqlite3_stmt* s = acquire(st.sql);
+        if (!s)
+            throw DbError(lastError(), errCommandText);
+        if (sqlite3_column_count(s) == 0) {
+            releaseStatement(st.sql, s);
+            if (!runStatement(st, nullptr))
+                throw DbError(lastError(), errCommandText);
+            continue;
+        }
+        armDeadline();
+        auto impl = std::make_unique<SqliteRecordset>(this, st.sql, s);
+        SqliteRecordset* raw = impl.get();
+        m_live.insert(raw);
+        try {
+            raw->start();
+        } catch (const DbError& e) {
+            throw DbError(e.message(), e.number());
+        }
+        return std::make_unique<Recordset>(std::move(impl));
+    }
+    // A batch without a result gives a closed, empty recordset.
+    return memoryRecordset({}, {});
+}
+
+QStringList SqliteBackend::columnsOf(const QString& table)
+{
+    ensureOpen();
+    QStringList names;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1)", -1, &s, nullptr) != SQLITE_OK)
+        return names;
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return names;
+}
+
+QString SqliteBackend::lastError() const
+{
+    return m_owner.errors().isEmpty() ? QString() : m_owner.errors().constLast();
+}
+
+long long SqliteBackend::lastInsertId()
+{
+    ensureOpen();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+void SqliteBackend::plain(const char* sql)
+{
+    ensureOpen();
+    char* msg = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        const QString m = QString::fromUtf8(msg);
+        sqlite3_free(msg);
+        throw DbError(m, errGeneric);
+    }
+}
+
+void SqliteBackend::beginTrans() { plain("BEGIN IMMEDIATE"); }
+void SqliteBackend::commitTrans() { plain("COMMIT"); }
+void SqliteBackend::rollbackTrans()
+{
+    plain("ROLLBACK");
+}
+
+std::unique_ptr<Recordset> SqliteBackend::callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
+                                                        bool& ok)
+{
+    ensureOpen();
+    (void)timeout;
+    ok = true;
+    const Procedure* proc = ProcedureRegistry::find(name);
+    if (!proc) {
+        m_owner.addError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+        ok = false;
+        return nullptr;
+    }
+    ProcedureCall call(m_owner, params);
+    (*proc)(call);
+    if (!call.failure().isEmpty()) {
+        m_owner.addError(call.failure());
+        ok = false;
+        return nullptr;
+    }
+    return call.takeResult();
+}
+
+} // namespace db

@@ -1,0 +1,69 @@
+#pragma once
+// The embedded engine: one SQLite file per database, the SQL Server dialect translated on the way in.
+#include "core/db/Backend.h"
+#include "core/db/SqlTranslator.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <chrono>
+#include <set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class SqliteRecordset;
+
+class SqliteBackend : public Backend {
+public:
+    explicit SqliteBackend(Connection& owner);
+    ~SqliteBackend() override;
+
+    // Opens (creating when missing) the file, or ":memory:". False with the reason in error.
+    bool open(const QString& path, int commandTimeout, QString& error);
+
+    bool isEmbedded() const override { return true; }
+    bool isOpen() const override { return m_db != nullptr; }
+    void close() override;
+    void setCommandTimeout(int seconds) override;
+
+    bool execute(const QString& sql, long long* rowsAffected) override;
+    std::unique_ptr<Recordset> openRecordset(const QString& sql) override;
+    long long lastInsertId() override;
+    void beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
+    std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
+                                             bool& ok) override;
+
+    sqlite3* handle() const { return m_db; }
+    // Schema upgrade: the columns of a table (empty when it does not exist), one translated statement.
+    QStringList columnsOf(const QString& table);
+    bool run(const TranslatedStatement& st) { return runStatement(st, nullptr); }
+
+    // Used by the recordset.
+    void releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt);
+    void forget(SqliteRecordset* rs) { m_live.erase(rs); }
+    void armDeadline();
+    // Turns a failed step into the connection's error list (rejected: returns) or DbError (raised).
+    void fail(int rc, const QByteArray& sql);
+    QString lastError() const;
+
+private:
+    sqlite3_stmt* acquire(const QByteArray& sql);
+    bool runStatement(const TranslatedStatement& st, long long* rows);
+    void ensureOpen() const;
+    void plain(const char* sql);
+    static int progress(void* self);
+
+    sqlite3* m_db = nullptr;
+    SqlTranslator m_translator;
+    QHash<QByteArray, sqlite3_stmt*> m_idle;
+    std::set<SqliteRecordset*> m_live;
+    int m_timeout = 30;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_timedOut = false;
+};
+
+} // namespace db

@@ -1,0 +1,239 @@
+#include "core/CodePage1252.h"
+#include "core/Globals.h"
+#include "core/ListaGrid.h"
+#include "core/Mensagens.h"
+#include "core/modCSV.h"
+#include "PastaPrograma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using Linhas = QVector<QVector<QVariant>>;
+
+class CSV : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        lngDireitosUsuario = 8;
+        mensagens::clear();
+    }
+    void TearDown() override
+    {
+        lngDireitosUsuario = 0;
+        PastaProgramaTest::TearDown();
+    }
+    void preenche(const QStringList& colunas, Linhas l)
+    {
+        linhas = std::move(l);
+        for (const QString& c : colunas)
+            grid.adicionaColuna(c, c.toUpper(), 1500);
+        grid.setLeitor([this](int r, int c) { return linhas[r][c]; });
+        grid.setNumeroRegistros(linhas.size());
+    }
+    static QByteArray le(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList arquivos() const
+    {
+        return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    Linhas linhas;
+    ListaGrid grid;
+};
+
+} // namespace
+
+TEST(TextoSimples, PlainTextFormUnderBrazilianSettings)
+{
+    const struct {
+        QVariant valor;
+        const char* texto;
+    } casos[] = {
+        {QVariant(), ""},
+        {QVariant(QString()), ""},
+        {42, "42"},
+        {qlonglong(-9000000000LL), "-9000000000"},
+        {1.5, "1,5"},
+        {-2.25, "-2,25"},
+        {0.0, "0"},
+        {1.0 / 3.0, "0,333333333333333"},
+        {1e16, "1E+16"},
+        {0.00001, "1E-05"},
+        {0.0001, "0,0001"},
+        {123456789012345678.0, "1,23456789012346E+17"},
+        {QDate(2024, 3, 5), "05/03/2024"},
+        {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "05/03/2024 14:07:09"},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "05/03/2024"},
+        {QString("São Paulo; SP"), "São Paulo; SP"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(grid::TextoSimples(c.valor), QString::fromUtf8(c.texto)) << c.texto;
+}
+
+TEST(CampoCSV, OnlyValuesThatCouldBreakTheLineAreQuoted)
+{
+    const struct {
+        const char* valor;
+        const char* campo;
+    } casos[] = {
+        {"", ""},
+        {"simples", "simples"},
+        {"com, vírgula", "com, vírgula"},
+        {"a;b", "\"a;b\""},
+        {"diz \"oi\"", "\"diz \"\"oi\"\"\""},
+        {"linha1\r\nlinha2", "\"linha1\r\nlinha2\""},
+        {"só\nLF", "\"só\nLF\""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CampoCSV(QString::fromUtf8(c.valor)), QString::fromUtf8(c.campo)) << c.valor;
+}
+
+TEST_F(CSV, ExactBytesOfASmallExport)
+{
+    preenche({"Código", "Nome", "Data", "Valor"},
+             {{1, "José", QDate(2024, 3, 5), 1.5},
+              {2, "Ana; Maria \"A\"", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), QVariant()},
+              {3, "Ünïcode \u20AC \u4E2D", QVariant(), -10}});
+    grid.setColunaVisivel(2, false);  // hidden columns are exported too
+    grid.clicaCabecalho(0);
+    grid.clicaCabecalho(0);           // rows in the grid's order: 3, 2, 1
+    const QString caminho = pasta.filePath("saida.csv");
+    ASSERT_TRUE(GeraArquivoCSV(grid, caminho));
+
+    const QByteArray esperado = "C\xF3" "digo;Nome;Data;Valor\r\n"
+                                "3;\xDCn\xEF" "code \x80 ?;;-10\r\n"
+                                "2;\"Ana; Maria \"\"A\"\"\";05/03/2024 14:07:09;\r\n"
+                                "1;Jos\xE9;05/03/2024;1,5\r\n";
+    EXPECT_EQ(le(caminho), esperado);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, "Local do arquivo " + caminho);
+    EXPECT_EQ(mensagens::last().title, "Local do arquivo");
+    EXPECT_EQ(mensagens::last().style, vbInformation);
+    EXPECT_EQ(arquivos(), QStringList({"saida.csv"}));
+}
+
+TEST_F(CSV, RightThreeIsRequired)
+{
+    preenche({"A"}, {{1}});
+    const struct {
+        long mascara;
+        bool gera;
+    } casos[] = {{0, false}, {7, false}, {16, false}, {8, true}, {15, true}, {65535, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mascara);
+        mensagens::clear();
+        lngDireitosUsuario = c.mascara;
+        const QString caminho = pasta.filePath(QStringLiteral("r%1.csv").arg(c.mascara));
+        EXPECT_EQ(GeraArquivoCSV(grid, caminho), c.gera);
+        EXPECT_EQ(QFile::exists(caminho), c.gera);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        if (!c.gera) {
+            EXPECT_EQ(mensagens::last().prompt, "Você não tem permissão para gerar o arquivo");
+            EXPECT_EQ(mensagens::last().title, "Permissão");
+            EXPECT_EQ(mensagens::last().style, vbExclamation);
+        }
+    }
+}
+
+TEST_F(CSV, AnEmptyGridWritesNothing)
+{
+    preenche({"A", "B"}, {});
+    const QString caminho = pasta.filePath("vazio.csv");
+    EXPECT_FALSE(GeraArquivoCSV(grid, caminho));
+    EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_EQ(mensagens::last().prompt, "Não há registros para gerar o arquivo");
+    EXPECT_EQ(mensagens::last().title, "Registros");
+    EXPECT_EQ(mensagens::last().style, vbInformation);
+}
+
+TEST_F(CSV, ScreensAskFirstAndNameTheFileAfterTheirPrefix)
+{
+    preenche({"Nome"}, {{"a"}, {"b"}});
+
+    mensagens::queueAnswer(vbNo);
+    EXPECT_EQ(ExportaGridCSV(grid, "Usuarios"), QString());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, "Tem certeza de que deseja exportar os dados para um arquivo texto?");
+    EXPECT_EQ(mensagens::last().title, "Confirme a Exportação");
+    EXPECT_EQ(mensagens::last().style, vbYesNo + vbQuestion);
+    EXPECT_TRUE(arquivos().isEmpty());
+
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    const QString caminho = ExportaGridCSV(grid, "Usuarios");
+    ASSERT_FALSE(caminho.isEmpty());
+    EXPECT_EQ(QFileInfo(caminho).absolutePath(), QFileInfo(pasta.path()).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression("^Usuarios_\\d{14}\\.csv$").match(QFileInfo(caminho).fileName()).hasMatch());
+    EXPECT_EQ(le(caminho), QByteArray("Nome\r\na\r\nb\r\n"));
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::last().prompt, "Local do arquivo " + caminho);
+}
+
+TEST_F(CSV, ExportsInTheSameSecondDoNotOverwriteEachOther)
+{
+    // Retried when the clock ticks between two names.
+    for (int tentativa = 0; tentativa < 5; ++tentativa) {
+        const QString primeiro = GeraNomeArquivoCSV("EMPRESAS");
+        ASSERT_FALSE(QFile::exists(primeiro));
+        QFile(primeiro).open(QIODevice::WriteOnly);
+        const QString segundo = GeraNomeArquivoCSV("EMPRESAS");
+        QFile(segundo).open(QIODevice::WriteOnly);
+        const QString terceiro = GeraNomeArquivoCSV("EMPRESAS");
+        const QString base = primeiro.chopped(4);
+        if (!segundo.startsWith(base) || !terceiro.startsWith(base))
+            continue;
+        EXPECT_EQ(segundo, base + "_2.csv");
+        EXPECT_EQ(terceiro, base + "_3.csv");
+        EXPECT_FALSE(QFile::exists(terceiro));
+        return;
+    }
+    FAIL() << "the clock kept ticking between names";
+}
+
+TEST_F(CSV, AFailedExportLeavesNoFileAndTellsTheUser)
+{
+    // The grid refuses a row after a good part of the file was written.
+    const int refusada = 60000;
+    grid.adicionaColuna("Linha", "LINHA", 1000);
+    grid.adicionaColuna("Texto", "TEXTO", 1000);
+    grid.setLeitor([](int r, int c) -> QVariant {
+        if (r == refusada)
+            throw std::runtime_error("linha recusada");
+        return c == 0 ? QVariant(r) : QVariant(QStringLiteral("um texto de algum tamanho"));
+    });
+    grid.setNumeroRegistros(100000);
+
+    const struct {
+        const char* nome;
+        QString caminho;
+        QString descricao;
+    } casos[] = {
+        {"grid refuses a row", pasta.filePath("falha.csv"), "linha recusada"},
+        {"folder does not exist", pasta.filePath("nao/existe/falha.csv"), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        EXPECT_FALSE(GeraArquivoCSV(grid, c.caminho));
+        EXPECT_FALSE(QFile::exists(c.caminho));
+        EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(", ").toStdString();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith("Não foi possível gerar o arquivo " + c.caminho));
+        EXPECT_TRUE(mensagens::last().prompt.contains(c.descricao));
+        EXPECT_EQ(mensagens::last().style, vbExclamation);
+    }
+
+    // The failure is in the daily log.
+    EXPECT_TRUE(logDoDia().contains("GeraArquivoCSV - Erro: linha recusada")) << logDoDia().toStdString();
+}

@@ -1,0 +1,356 @@
+// The embedded engine driven through db::Connection with the SQL Server dialect.
+#include "core/db/Connection.h"
+#include "core/db/ConnectionString.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using db::Connection;
+using db::DbError;
+
+namespace {
+
+class DbEngine : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(cn.openEmbedded(QStringLiteral(":memory:"))) << cn.errors().join(u' ').toStdString(); }
+
+    bool run(const QString& sql)
+    {
+        const bool ok = cn.execute(sql);
+        EXPECT_TRUE(ok) << sql.toStdString() << " -> " << cn.errors().join(u' ').toStdString();
+        return ok;
+    }
+    QVariant scalar(const QString& sql)
+    {
+        auto rs = cn.openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+    QStringList column(const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = cn.openRecordset(sql); !rs->eof(); rs->moveNext())
+            out << rs->field(0).toString();
+        return out;
+    }
+
+    Connection cn;
+};
+
+QDateTime dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+
+} // namespace
+
+TEST_F(DbEngine, ValuesRoundTripWithTheirTypes)
+{
+    run("CREATE TABLE [dbo].[T] ([ID] [int] IDENTITY(1,1) NOT NULL, [I] [int] NULL, [G] [bigint] NULL, [F] [float] NULL, "
+        "[M] [money] NULL, [S] [varchar](50) NULL, [D] [datetime] NULL, [B] [bit] NULL)");
+    run("INSERT INTO T (I, G, F, M, S, D, B) VALUES (42, 9000000000, 1.5, 10.25, N'ação ''x''', '06/15/2026 13:45:07', 1)");
+    run("INSERT INTO T (I, G, F, M, S, D, B) VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    auto rs = cn.openRecordset("SELECT I, G, F, M, S, D, B, GETDATE() AS Agora, 'texto' AS Lit FROM T ORDER BY ID");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->fieldCount(), 9);
+    EXPECT_EQ(rs->value("i"), QVariant(qlonglong(42)));
+    EXPECT_EQ(rs->value("G"), QVariant(qlonglong(9000000000LL)));
+    EXPECT_EQ(rs->value("F"), QVariant(1.5));
+    EXPECT_EQ(rs->value("m"), QVariant(10.25));
+    EXPECT_EQ(rs->value("S"), QVariant(QStringLiteral("ação 'x'")));
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2026, 6, 15, 13, 45, 7)));
+    EXPECT_EQ(rs->value("D").toDateTime().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(rs->value("B"), QVariant(qlonglong(1)));
+    EXPECT_EQ(rs->value("Agora").typeId(), QMetaType::QDateTime);
+    EXPECT_LE(qAbs(rs->value("Agora").toDateTime().secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_EQ(rs->value("Lit"), QVariant(QStringLiteral("texto")));
+    EXPECT_EQ((*rs)[4].toString(), QStringLiteral("ação 'x'"));
+    EXPECT_EQ(rs->field("F").toString(), QStringLiteral("1,5"));
+    EXPECT_EQ(rs->field("D").toString(), QStringLiteral("15/06/2026 13:45:07"));
+    EXPECT_EQ(rs->field("M").toLong(), 10);
+    EXPECT_TRUE(rs->field("B").toBool());
+    rs->moveNext();
+    ASSERT_FALSE(rs->eof());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(rs->field(i).isNull()) << i;
+    EXPECT_EQ(rs->field("S").toString(), QString());
+    EXPECT_EQ(rs->field("I").toLong(), 0);
+    EXPECT_EQ(rs->field("F").toDouble(), 0.0);
+    EXPECT_FALSE(rs->field("D").toDateTime().isValid());
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_THROW(rs->field("nada"), DbError);
+    EXPECT_THROW(rs->field(0), DbError); // no current row
+}
+
+TEST_F(DbEngine, DatesStoreSortAndCompareAsDates)
+{
+    run("CREATE TABLE T (N int, D datetime)");
+    run("INSERT INTO T VALUES (1, '01/02/2026'); INSERT INTO T VALUES (2, '12/01/2025 08:00');"
+        "INSERT INTO T VALUES (3, CAST('20260110' AS datetime)); INSERT INTO T VALUES (4, '2026-01-01 23:59:59')");
+    EXPECT_EQ(column("SELECT N FROM T ORDER BY D"), QStringList({"2", "4", "1", "3"}));
+    EXPECT_EQ(column("SELECT N FROM T WHERE D >= '01/01/2026' AND D < '01/03/2026' ORDER BY N"), QStringList({"1", "4"}));
+    EXPECT_EQ(scalar("SELECT MAX(D) FROM T"), QVariant(dt(2026, 1, 10)));
+    EXPECT_EQ(scalar("SELECT D FROM T WHERE N = 3"), QVariant(dt(2026, 1, 10)));
+}
+
+TEST_F(DbEngine, TextComparesWithoutCaseButWithAccents)
+{
+    run("CREATE TABLE E (Nome varchar(50))");
+    for (const char* n : {"ação", "AÇÃO", "acao", "Bravo", "alfa", "Ártico", "zebra", "Ação  "})
+        run(QStringLiteral("INSERT INTO E VALUES ('%1')").arg(QString::fromUtf8(n)));
+    struct {
+        const char* where;
+        int count;
+    } cases[] = {
+        {"Nome = 'AÇÃO'", 3},          // trailing blanks do not count
+        {"Nome = 'acao'", 1},          // accents do
+        {"Nome LIKE 'aç%'", 3},
+        {"Nome LIKE '_Ç_O%'", 3},
+        {"Nome LIKE '[ab]%'", 6},
+        {"Nome LIKE '[^ab]%'", 2},
+        {"Nome LIKE '%RAV%'", 1},
+        {"UPPER(Nome) = 'ÁRTICO'", 1},
+        {"LOWER(Nome) = 'bravo'", 1},
+        {"Nome IN ('ZEBRA', 'ALFA')", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM E WHERE ") + QString::fromUtf8(c.where)).toInt(), c.count)
+            << c.where;
+    EXPECT_EQ(column("SELECT DISTINCT Nome FROM E WHERE Nome LIKE 'a%' ORDER BY Nome").size(), 3);
+    EXPECT_EQ(column("SELECT Nome FROM E ORDER BY Nome"),
+              QStringList({"acao", "ação", "AÇÃO", "Ação  ", "alfa", "Ártico", "Bravo", "zebra"}));
+}
+
+TEST_F(DbEngine, TopLimitsTheSelectWhereItStands)
+{
+    run("CREATE TABLE N (V int)");
+    for (int i = 1; i <= 10; ++i)
+        run(QStringLiteral("INSERT INTO N VALUES (%1)").arg(i));
+    EXPECT_EQ(column("SELECT TOP 3 V FROM N ORDER BY V DESC"), QStringList({"10", "9", "8"}));
+    EXPECT_EQ(column("SELECT V FROM N WHERE V IN (SELECT TOP 2 V FROM N ORDER BY V) ORDER BY V"), QStringList({"1", "2"}));
+    EXPECT_EQ(column("SELECT TOP 1 V FROM N WHERE V > 5 UNION SELECT TOP (2) V FROM N WHERE V < 3 ORDER BY 1"),
+              QStringList({"1", "2", "6"}));
+}
+
+TEST_F(DbEngine, DateFunctionsFollowSqlServer)
+{
+    struct {
+        const char* expr;
+        QVariant expected;
+    } cases[] = {
+        {"DATEDIFF(day, '12/31/2025 23:59', '01/01/2026 00:01')", 1},
+        {"DATEDIFF(yy, '12/31/2025', '01/01/2026')", 1},
+        {"DATEDIFF(month, '01/31/2026', '02/01/2026')", 1},
+        {"DATEDIFF(mm, '02/01/2026', '01/31/2026')", -1},
+        {"DATEDIFF(quarter, '03/31/2026', '04/01/2026')", 1},
+        {"DATEDIFF(hh, '06/15/2026 13:59', '06/15/2026 14:00')", 1},
+        {"DATEDIFF(mi, '06/15/2026 13:59:59', '06/15/2026 14:00:00')", 1},
+        {"DATEDIFF(ss, '06/15/2026 13:59:59', '06/15/2026 14:00:01')", 2},
+        {"DATEDIFF(wk, '06/13/2026', '06/14/2026')", 1}, // Saturday to Sunday
+        {"DATEDIFF(week, '06/14/2026', '06/20/2026')", 0}, // Sunday to Saturday
+        {"DATEADD(month, 1, '01/31/2026')", dt(2026, 2, 28)},
+        {"DATEADD(m, 1, '01/31/2024')", dt(2024, 2, 29)},
+        {"DATEADD(yyyy, 1, '02/29/2024')", dt(2025, 2, 28)},
+        {"DATEADD(d, -1, '03/01/2026')", dt(2026, 2, 28)},
+        {"DATEADD(wk, 2, '06/15/2026')", dt(2026, 6, 29)},
+        {"DATEADD(hour, 25, '06/15/2026 13:45:07')", dt(2026, 6, 16, 14, 45, 7)},
+        {"DATEADD(n, -46, '06/15/2026 00:45')", dt(2026, 6, 14, 23, 59)},
+        {"DATEADD(s, 60, '06/15/2026 13:45:07')", dt(2026, 6, 15, 13, 46, 7)},
+        {"DATEADD(qq, 1, '11/30/2026')", dt(2027, 2, 28)},
+        {"DATEPART(dw, '06/14/2026')", 1}, // Sunday
+        {"DATEPART(weekday, '06/20/2026')", 7},
+        {"DATEPART(wk, '01/01/2026')", 1},
+        {"DATEPART(wk, '01/04/2026')", 2}, // 2026-01-01 is a Thursday; the first Sunday starts week 2
+        {"DATEPART(dy, '02/01/2026')", 32},
+        {"DATEPART(q, '08/01/2026')", 3},
+        {"DATEPART(hh, '06/15/2026 13:45:07')", 13},
+        {"DATEPART(mi, '06/15/2026 13:45:07')", 45},
+        {"DATEPART(ss, '06/15/2026 13:45:07')", 7},
+        {"YEAR('06/15/2026')", 2026},
+        {"MONTH('20260615')", 6},
+        {"DAY('2026-06-15 10:00:00')", 15},
+        {"CONVERT(varchar(10), CONVERT(datetime, '15/06/2026', 103), 103)", QStringLiteral("15/06/2026")},
+        {"CONVERT(varchar, '06/15/2026 13:45:07', 108)", QStringLiteral("13:45:07")},
+        {"CAST('20260615' AS datetime)", dt(2026, 6, 15)},
+        {"CONVERT(date, '06/15/2026 13:45:07')", dt(2026, 6, 15)},
+        {"DATEADD(d, 1, NULL)", QVariant()},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = scalar(QStringLiteral("SELECT ") + QString::fromUtf8(c.expr));
+        if (c.expected.typeId() == QMetaType::Int)
+            EXPECT_EQ(v.toLongLong(), c.expected.toLongLong()) << c.expr;
+        else
+            EXPECT_EQ(v, c.expected) << c.expr;
+    }
+    cn.clearErrors();
+    EXPECT_THROW(cn.openRecordset("SELECT DATEADD(d, 1, 'amanhã')"), DbError);
+}
+
+TEST_F(DbEngine, TextFunctionsFollowSqlServer)
+{
+    struct {
+        const char* expr;
+        QVariant expected;
+    } cases[] = {
+        {"LEN('abc   ')", 3},
+        {"LEN(N'ação')", 4},
+        {"LEFT('ação', 2)", QStringLiteral("aç")},
+        {"RIGHT('ação', 2)", QStringLiteral("ão")},
+        {"SUBSTRING('abcdef', 2, 3)", QStringLiteral("bcd")},
+        {"CHARINDEX('Ç', 'ação')", 2},
+        {"CHARINDEX('x', 'ação')", 0},
+        {"REPLACE('Ação e ação', 'AÇÃO', 'x')", QStringLiteral("x e x")},
+        {"LTRIM('  a ') + '|'", QStringLiteral("a |")},
+        {"'Nº ' + CAST(12 AS varchar(10))", QStringLiteral("Nº 12")},
+        {"CAST(2.75 AS int)", 2},
+        {"CAST(2.345 AS decimal(10,2))", 2.35},
+        {"ISNULL(NULL, 'x')", QStringLiteral("x")},
+        {"UPPER('ação')", QStringLiteral("AÇÃO")},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = scalar(QStringLiteral("SELECT ") + QString::fromUtf8(c.expr));
+        if (c.expected.typeId() == QMetaType::Int)
+            EXPECT_EQ(v.toLongLong(), c.expected.toLongLong()) << c.expr;
+        else
+            EXPECT_EQ(v, c.expected) << c.expr;
+    }
+}
+
+TEST_F(DbEngine, BatchRunsEveryStatementAndReturnsTheFirstResult)
+{
+    long long rows = 0;
+    ASSERT_TRUE(cn.execute("SET LANGUAGE us_english; CREATE TABLE T (ID int IDENTITY(1,1), A varchar(10));"
+                           "INSERT INTO T (A) VALUES ('x;y'); INSERT INTO T (A) VALUES ('z')",
+                           &rows));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(scalar("INSERT INTO T (A) VALUES ('w'); SELECT SCOPE_IDENTITY()").toLongLong(), 3);
+    EXPECT_EQ(cn.lastInsertId(), 3);
+    EXPECT_EQ(scalar("SELECT @@IDENTITY").toLongLong(), 3);
+    EXPECT_EQ(column("SELECT A FROM T WHERE ID = 1"), QStringList({"x;y"}));
+    long long changed = 0;
+    ASSERT_TRUE(cn.execute("UPDATE T SET A = 'q' WHERE ID > 1", &changed));
+    EXPECT_EQ(changed, 2);
+    auto rs = cn.openRecordset("SELECT ID, A FROM T ORDER BY ID");
+    const auto all = rs->getRows();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[2], (QVector<QVariant>{qlonglong(3), QStringLiteral("q")}));
+    EXPECT_TRUE(rs->eof());
+}
+
+TEST_F(DbEngine, RejectedStatementsCompleteWithErrorsAndFailuresRaise)
+{
+    run("CREATE TABLE T (ID int NOT NULL PRIMARY KEY, A varchar(5))");
+    run("INSERT INTO T VALUES (1, 'a')");
+    struct {
+        const char* sql;
+    } rejected[] = {{"INSERT INTO Nada VALUES (1)"}, {"INSERT INTO T VALUES (1, 'dup')"}, {"SELEC 1"},
+                    {"UPDATE T SET Nada = 1"},       {"EXEC sp_Inexistente 1"}};
+    for (const auto& c : rejected) {
+        cn.clearErrors();
+        EXPECT_NO_THROW(EXPECT_FALSE(cn.execute(c.sql)) << c.sql);
+        EXPECT_EQ(cn.errors().size(), 1) << c.sql;
+    }
+    // A batch stops at its first rejected statement.
+    cn.clearErrors();
+    EXPECT_FALSE(cn.execute("INSERT INTO T VALUES (2, 'b'); INSERT INTO Nada VALUES (1); INSERT INTO T VALUES (3, 'c')"));
+    EXPECT_EQ(column("SELECT ID FROM T ORDER BY ID"), QStringList({"1", "2"}));
+    // A query that cannot run raises and leaves its message.
+    cn.clearErrors();
+    try {
+        cn.openRecordset("SELECT Nada FROM T");
+        ADD_FAILURE() << "no DbError";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), db::errCommandText);
+        EXPECT_TRUE(e.message().contains("Nada"));
+        EXPECT_EQ(cn.errors().size(), 1);
+    }
+    // Errors are kept until the caller clears them.
+    EXPECT_TRUE(cn.execute("SELECT 1"));
+    EXPECT_EQ(cn.errors().size(), 1);
+    // A closed connection raises.
+    cn.close();
+    EXPECT_FALSE(cn.isOpen());
+    try {
+        cn.execute("SELECT 1");
+        ADD_FAILURE() << "no DbError";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), db::errObjectClosed);
+    }
+    EXPECT_THROW(cn.openRecordset("SELECT 1"), DbError);
+}
+
+TEST_F(DbEngine, RowsAreReadOneAtATime)
+{
+    run("CREATE TABLE T (ID int, D varchar(20))");
+    run("INSERT INTO T VALUES (1, '06/15/2026'); INSERT INTO T VALUES (2, '06/16/2026'); INSERT INTO T VALUES (3, 'x')");
+    // The third row fails only when it is reached.
+    auto rs = cn.openRecordset("SELECT ID, CAST(D AS datetime) AS DT FROM T");
+    EXPECT_EQ(rs->value("DT"), QVariant(dt(2026, 6, 15)));
+    rs->moveNext();
+    EXPECT_EQ(rs->value("id"), QVariant(qlonglong(2)));
+    EXPECT_THROW(rs->moveNext(), DbError);
+    EXPECT_TRUE(rs->eof());
+    EXPECT_FALSE(rs->isOpen());
+}
+
+TEST_F(DbEngine, LongQueriesTimeOut)
+{
+    cn.setCommandTimeout(1);
+    QElapsedTimer t;
+    t.start();
+    try {
+        cn.openRecordset("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c");
+        ADD_FAILURE() << "no time-out";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), db::errTimeout);
+    }
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_TRUE(cn.execute("SELECT 1"));
+}
+
+TEST_F(DbEngine, TransactionsRollBackUnlessCommitted)
+{
+    run("CREATE TABLE T (ID int)");
+    {
+        db::Transaction tx(cn);
+        run("INSERT INTO T VALUES (1)");
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+    {
+        db::Transaction tx(cn);
+        run("INSERT INTO T VALUES (2)");
+        tx.commit();
+    }
+    cn.beginTrans();
+    run("INSERT INTO T VALUES (3)");
+    cn.rollbackTrans();
+    EXPECT_EQ(column("SELECT ID FROM T"), QStringList({"2"}));
+    EXPECT_THROW(cn.commitTrans(), DbError); // nothing to commit
+}
+
+TEST(DbEngineFiles, ConnectionStringOpensAFileThatKeepsItsRows)
+{
+    QTemporaryDir dir;
+    const QString cs = QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=sa;Password=x;"
+                                      "Initial Catalog=Teste;Data Source=%1/dados")
+                           .arg(dir.path());
+    {
+        Connection cn;
+        ASSERT_TRUE(cn.open(cs)) << cn.errors().join(u' ').toStdString();
+        EXPECT_TRUE(cn.isEmbedded());
+        EXPECT_TRUE(cn.execute("CREATE TABLE T (A varchar(10)); INSERT INTO T VALUES ('kept')"));
+        auto rs = cn.openRecordset("PRAGMA journal_mode");
+        EXPECT_EQ(rs->field(0).toString(), QStringLiteral("wal"));
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("dados/Teste.db")));
+    Connection again;
+    ASSERT_TRUE(again.open(cs));
+    EXPECT_EQ(again.openRecordset("SELECT A FROM T")->field(0).toString(), QStringLiteral("kept"));
+
+    Connection bad;
+    QFile junk(dir.filePath("junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_FALSE(bad.openEmbedded(junk.fileName()));
+    EXPECT_EQ(bad.errors().size(), 1);
+    EXPECT_FALSE(bad.isOpen());
+}

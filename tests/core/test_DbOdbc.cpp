@@ -1,0 +1,55 @@
+// The path to a real SQL Server, as far as it can be checked without one.
+#include "core/db/Connection.h"
+#include "core/db/ConnectionString.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using db::ConnectionString;
+
+TEST(DbOdbc, ConnectionStringsAreReadAndTranslated)
+{
+    struct {
+        const char* ado;
+        bool embedded;
+        const char* odbc;
+    } cases[] = {
+        {"Provider=SQLOLEDB.1;Persist Security Info=false;User ID=sa;Password=s3nh@;Initial Catalog=QVR;Data Source=srv01",
+         false, "Driver=FreeTDS;Server=srv01;Port=1433;Database=QVR;UID=sa;PWD=s3nh@;TDS_Version=7.4;ClientCharset=UTF-8"},
+        {"provider=SQLOLEDB.1; user id = u ; PASSWORD=\"a;b\" ;initial catalog=KPZ;data source=10.0.0.5,1444", false,
+         "Driver=FreeTDS;Server=10.0.0.5;Port=1444;Database=KPZ;UID=u;PWD={a;b};TDS_Version=7.4;ClientCharset=UTF-8"},
+        {"Data Source=SRV\\SQLEXPRESS;Initial Catalog='Banco ''A''';User ID=x;Password=y", false,
+         "Driver=FreeTDS;Server=SRV\\SQLEXPRESS;Database=Banco 'A';UID=x;PWD=y;TDS_Version=7.4;ClientCharset=UTF-8"},
+        {"Initial Catalog=business;Data Source=/opt/qvr/dados", true, nullptr},
+        {"Initial Catalog=business;Data Source=./dados", true, nullptr},
+        {"Initial Catalog=business;Data Source=file:dados", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const ConnectionString cs(QString::fromUtf8(c.ado));
+        EXPECT_EQ(cs.isEmbedded(), c.embedded) << c.ado;
+        if (c.odbc)
+            EXPECT_EQ(cs.toOdbc().toStdString(), std::string(c.odbc)) << c.ado;
+    }
+    EXPECT_EQ(ConnectionString("Initial Catalog=business;Data Source=/opt/qvr/dados").embeddedFile(),
+              QStringLiteral("/opt/qvr/dados/business.db"));
+    EXPECT_EQ(ConnectionString("Initial Catalog=b;Data Source=file:dados").embeddedFile(), QStringLiteral("dados/b.db"));
+    EXPECT_FALSE(ConnectionString("User ID=sa;Password=Segredo1;Data Source=s").toOdbcForDisplay().contains("Segredo1"));
+}
+
+TEST(DbOdbc, UnreachableServerFailsPromptlyWithoutRaising)
+{
+    db::Connection cn;
+    cn.setConnectionTimeout(2);
+    QElapsedTimer t;
+    t.start();
+    // Port 9 on the loopback address: nothing listens there.
+    const bool opened = cn.open(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=sa;"
+                                               "Password=Segredo1;Initial Catalog=QVR;Data Source=127.0.0.1,9"));
+    EXPECT_FALSE(opened);
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_FALSE(cn.isOpen());
+    ASSERT_EQ(cn.errors().size(), 1);
+    EXPECT_FALSE(cn.errors()[0].isEmpty());
+    EXPECT_FALSE(cn.errors()[0].contains("Segredo1"));
+    EXPECT_THROW(cn.execute("SELECT 1"), db::DbError);
+}

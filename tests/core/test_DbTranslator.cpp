@@ -1,0 +1,130 @@
+// The SQL Server dialect as the embedded engine receives it: one row per rule.
+#include "core/db/SqlTranslator.h"
+
+#include <gtest/gtest.h>
+
+using db::SqlTranslator;
+
+namespace {
+
+struct Case {
+    const char* rule;
+    const char* sqlServer;
+    const char* sqlite;
+};
+
+const Case kCases[] = {
+    {"TOP n becomes LIMIT after ORDER BY", "SELECT TOP 1 IDLOG, STRINGSQL FROM LOGSQL_WEB WHERE STATUS>=10 ORDER BY PRIORIDADE",
+     "SELECT IDLOG, STRINGSQL FROM LOGSQL_WEB WHERE STATUS >= 10 ORDER BY PRIORIDADE LIMIT 1"},
+    {"TOP (n) and DISTINCT", "SELECT DISTINCT TOP (5) a FROM t", "SELECT DISTINCT a FROM t LIMIT 5"},
+    {"TOP in a sub-query stays in the sub-query", "SELECT a FROM t WHERE id IN (SELECT TOP 3 id FROM u ORDER BY id DESC)",
+     "SELECT a FROM t WHERE id IN (SELECT id FROM u ORDER BY id DESC LIMIT 3)"},
+    {"TOP in UNION members, ORDER BY of the whole", "SELECT TOP 2 a FROM t UNION ALL SELECT b FROM u ORDER BY 1",
+     "SELECT * FROM (SELECT a FROM t LIMIT 2) UNION ALL SELECT b FROM u ORDER BY 1"},
+    {"square brackets and schema prefixes", "SELECT [Nome] FROM [dbo].[QVR_EMPRESAS] JOIN KPZAdmin.CONTROLLERS c ON 1=1",
+     "SELECT \"Nome\" FROM \"QVR_EMPRESAS\" JOIN CONTROLLERS c ON 1 = 1"},
+    {"bracketed schema prefixes", "SELECT a FROM [KPZAdmin].[TAREFAS]", "SELECT a FROM \"TAREFAS\""},
+    {"alias = expression", "SELECT Total = COUNT(*), [Nome Empresa] = EMP_NOME FROM t",
+     "SELECT COUNT(*) AS \"Total\", EMP_NOME AS \"Nome Empresa\" FROM t"},
+    {"ISNULL", "SELECT ISNULL(a, 0) FROM t WHERE b IS NULL", "SELECT IFNULL(a, 0) FROM t WHERE b IS NULL"},
+    {"GETDATE and date units", "SELECT DATEADD(mm, 1, GETDATE()), DATEDIFF(day, a, b), DATEPART(dw, a)",
+     "SELECT DATEADD('MM', 1, GETDATE()), DATEDIFF('DAY', a, b), DATEPART('DW', a)"},
+    {"us_english date literal", "SELECT 1 WHERE d >= '06/15/2026 13:45:07'",
+     "SELECT 1 WHERE d >= '2026-06-15 13:45:07'"},
+    {"date literal without seconds and without time", "VALUES ('06/15/2026 13:45', '6/5/2026')",
+     "VALUES ('2026-06-15 13:45:00', '2026-06-05 00:00:00')"},
+    {"ISO date literal", "VALUES ('2026-06-15 13:45:07', '2026-06-15')", "VALUES ('2026-06-15 13:45:07', '2026-06-15 00:00:00')"},
+    {"text that only resembles a date stays", "VALUES ('13/45/2026', '12345678', 'abc')",
+     "VALUES ('13/45/2026', '12345678', 'abc')"},
+    {"N literals and doubled apostrophes", "SELECT N'ação', 'it''s'", "SELECT 'ação', 'it''s'"},
+    {"comments", "SELECT a -- the name\n, /* skip */ b FROM t", "SELECT a, b FROM t"},
+    {"string + becomes ||", "SELECT 'A' + a + b, a + b FROM t WHERE x LIKE '%' + UPPER(y) + '%'",
+     "SELECT 'A' || a || b, a + b FROM t WHERE x LIKE '%' || UPPER(y) || '%'"},
+    {"+ between string functions", "SELECT LTRIM(a) + RTRIM(b) FROM t", "SELECT LTRIM(a) || RTRIM(b) FROM t"},
+    {"numeric + stays", "UPDATE t SET n = n + 1", "UPDATE t SET n = n + 1"},
+    {"LEN, SUBSTRING, LEFT, RIGHT", "SELECT LEN(a), SUBSTRING(a, 2, 3), LEFT(a, 2), RIGHT(a, 1) FROM t",
+     "SELECT LEN(a), substr(a, 2, 3), LEFTSTR(a, 2), RIGHTSTR(a, 1) FROM t"},
+    {"CAST to int, bit, float, decimal, money", "SELECT CAST(a AS int), CAST(b AS bit), CAST(c AS float), CAST(d AS decimal(10,2)), CAST(e AS money)",
+     "SELECT CAST(a AS INTEGER), (CAST(b AS INTEGER) <> 0), CAST(c AS REAL), ROUND(CAST(d AS REAL), 2), ROUND(CAST(e AS REAL), 4)"},
+    {"CAST to text types", "SELECT CAST(a AS varchar(10)), CAST(b AS nvarchar(max)), CAST(c AS varchar)",
+     "SELECT substr(CAST(a AS TEXT), 1, 10), CAST(b AS TEXT), substr(CAST(c AS TEXT), 1, 30)"},
+    {"CAST and CONVERT to dates", "SELECT CAST('20260615' AS datetime), CONVERT(date, d), CONVERT(datetime, '01/02/2026', 103)",
+     "SELECT SS_DATETIME('20260615'), SS_DATE(d), SS_DATETIME('01/02/2026', 103)"},
+    {"CONVERT with a style", "SELECT CONVERT(varchar(10), d, 103)", "SELECT substr(SS_FORMAT(d, 103), 1, 10)"},
+    {"SCOPE_IDENTITY and @@IDENTITY", "SELECT SCOPE_IDENTITY(), @@IDENTITY", "SELECT last_insert_rowid(), last_insert_rowid()"},
+    {"qualified INSERT columns", "INSERT INTO dbo.T (T.A, [T].[B]) VALUES (1, 2)", "INSERT INTO T(A, \"B\") VALUES (1, 2)"},
+    {"INSERT without INTO", "INSERT T (A) VALUES (1)", "INSERT INTO T(A) VALUES (1)"},
+    {"qualified UPDATE SET targets", "UPDATE dbo.T SET T.A = 1, [T].[B] = T.C WHERE T.D = 2",
+     "UPDATE T SET A = 1, \"B\" = T.C WHERE T.D = 2"},
+    {"DELETE without FROM", "DELETE T WHERE a = 1", "DELETE FROM T WHERE a = 1"},
+    {"table hints", "SELECT a FROM t WITH (NOLOCK) WHERE b = 1", "SELECT a FROM t WHERE b = 1"},
+    {"batch with SET options", "SET LANGUAGE us_english; SET NOCOUNT ON; SELECT 1; SELECT 2", "SELECT 1; SELECT 2"},
+    {"semicolon inside a literal", "INSERT INTO t VALUES ('a;b'); SELECT 1", "INSERT INTO t VALUES ('a;b'); SELECT 1"},
+    {"EXEC and a bare procedure call", "EXEC dbo.sp_A 1; [KPZAdmin].[sp_B] 'x'", "EXEC SP_A; EXEC SP_B"},
+    {"CREATE TABLE types and identity",
+     "CREATE TABLE [dbo].[X] ([ID] [int] IDENTITY (1, 1) NOT NULL, [N] [varchar] (10) NOT NULL DEFAULT (''), "
+     "D datetime DEFAULT (GETDATE()), V money, B bit, CONSTRAINT PK_X PRIMARY KEY CLUSTERED (ID)) ON [PRIMARY]",
+     "CREATE TABLE \"X\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"N\" TEXT COLLATE CI NOT NULL DEFAULT(''), "
+     "\"D\" DATETIME DEFAULT(GETDATE()), \"V\" REAL, \"B\" INTEGER)"},
+    {"CREATE TABLE with a key that is not the identity",
+     "CREATE TABLE T (ID int IDENTITY(1,1), K char(5) NOT NULL, CONSTRAINT PK PRIMARY KEY NONCLUSTERED (K))",
+     "CREATE TABLE \"T\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"K\" TEXT COLLATE CI NOT NULL, UNIQUE(K))"},
+    {"ALTER TABLE ADD as the schema upgrade writes it",
+     "ALTER TABLE [dbo].[CCEE_CONTRATOS_PARAMETROS] WITH NOCHECK ADD [Conta_Email][char](150) NULL ",
+     "ALTER TABLE \"CCEE_CONTRATOS_PARAMETROS\" ADD COLUMN \"Conta_Email\" TEXT COLLATE CI NULL"},
+    {"ALTER TABLE ADD of several columns",
+     "ALTER TABLE T ADD A int NOT NULL DEFAULT 0, B datetime DEFAULT GETDATE()",
+     "ALTER TABLE \"T\" ADD COLUMN \"A\" INTEGER NOT NULL DEFAULT 0; ALTER TABLE \"T\" ADD COLUMN \"B\" DATETIME"},
+    {"CREATE INDEX", "CREATE UNIQUE NONCLUSTERED INDEX [IX_A] ON [dbo].[T] ([A] ASC) WITH (FILLFACTOR = 90) ON [PRIMARY]",
+     "CREATE UNIQUE INDEX IF NOT EXISTS \"IX_A\" ON \"T\"(\"A\" ASC)"},
+};
+
+} // namespace
+
+TEST(DbTranslator, RulesTable)
+{
+    for (const Case& c : kCases)
+        EXPECT_EQ(SqlTranslator::toSqlite(QString::fromUtf8(c.sqlServer)).toStdString(), std::string(c.sqlite)) << c.rule;
+}
+
+TEST(DbTranslator, ProcedureArgumentsAreLiterals)
+{
+    const db::Translation tr = SqlTranslator::translateBatch(
+        QStringLiteral("EXEC KPZAdmin.ChangeOfGatewayVB 12, N'GW''1', @Data = '06/15/2026', @Valor=-2.5, @Nada = NULL"));
+    ASSERT_EQ(tr.statements.size(), 1);
+    const auto& st = tr.statements[0];
+    ASSERT_EQ(st.kind, db::TranslatedStatement::Procedure);
+    EXPECT_EQ(SqlTranslator::procedureKey(st.procedure), QStringLiteral("CHANGEOFGATEWAYVB"));
+    ASSERT_EQ(st.arguments.size(), 5);
+    EXPECT_EQ(st.arguments[0].value, QVariant(qlonglong(12)));
+    EXPECT_EQ(st.arguments[1].value, QVariant(QStringLiteral("GW'1")));
+    EXPECT_EQ(st.arguments[2].name, QStringLiteral("Data"));
+    EXPECT_EQ(st.arguments[3].value, QVariant(-2.5));
+    EXPECT_TRUE(st.arguments[4].value.isNull());
+}
+
+TEST(DbTranslator, CreateTableDescribesItsColumnsForTheUpgrade)
+{
+    const db::Translation tr = SqlTranslator::translateBatch(QStringLiteral(
+        "CREATE TABLE [dbo].[LogSQL_Web] ([IDLOG] [int] IDENTITY (1, 1) NOT NULL, [STATUS] [int] NOT NULL DEFAULT (10), "
+        "[DATATRANSFER] [datetime] NULL DEFAULT (GETDATE()))"));
+    ASSERT_EQ(tr.statements.size(), 1);
+    const db::TableDefinition& t = tr.statements[0].table;
+    EXPECT_TRUE(tr.statements[0].createsTable);
+    EXPECT_EQ(t.name, QStringLiteral("LogSQL_Web"));
+    EXPECT_EQ(t.columnNames, QStringList({"IDLOG", "STATUS", "DATATRANSFER"}));
+    // A column added later carries no key and only a constant default.
+    EXPECT_EQ(t.columnDefinitions.value(1), QStringLiteral("\"STATUS\" INTEGER NOT NULL DEFAULT(10)"));
+    EXPECT_EQ(t.columnDefinitions.value(2), QStringLiteral("\"DATATRANSFER\" DATETIME NULL"));
+}
+
+TEST(DbTranslator, CacheReturnsTheSameTranslation)
+{
+    SqlTranslator cache(2);
+    const auto a = cache.translate(QStringLiteral("SELECT TOP 1 a FROM t"));
+    EXPECT_EQ(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")));
+    cache.translate(QStringLiteral("SELECT 2"));
+    cache.translate(QStringLiteral("SELECT 3")); // evicts the oldest
+    EXPECT_NE(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")));
+    EXPECT_EQ(a->statements[0].sql, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t"))->statements[0].sql);
+}
