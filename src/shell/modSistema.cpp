@@ -1,0 +1,128 @@
+#include "shell/modSistema.h"
+
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/db/Connection.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+// A value the program cannot keep without one (a number, a text global) stops the reading, as
+// assigning a missing value always has.
+db::Field obrigatorio(const db::Recordset& rs, const QString& coluna)
+{
+    db::Field f = rs.field(coluna);
+    if (f.isNull())
+        throw db::DbError(QStringLiteral("Uso inválido de Null"));
+    return f;
+}
+
+db::Connection& conexaoLocal()
+{
+    if (!cnLocal)
+        throw db::DbError(QStringLiteral("Conexão com o banco de dados não está aberta"));
+    return *cnLocal;
+}
+
+} // namespace
+
+void BuscaDadosSistema(const QString& chaveAcesso, bool& usaPasseVip, long& configuracao, long& idSistema,
+                       QString& pathOfertas)
+{
+    usaPasseVip = false;
+    configuracao = -1;
+    idSistema = 0;
+    pathOfertas.clear();
+    try {
+        auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT * FROM QVR_GESTRIX WHERE CHAVE_ACESSO=") +
+                                               SqlQuote(chaveAcesso));
+        if (!rs->eof()) {
+            usaPasseVip = rs->field(QStringLiteral("USA_PASSEVIP")).toBool();
+            configuracao = long(obrigatorio(*rs, QStringLiteral("CONFIGURACAO")).toLong());
+            idSistema = long(obrigatorio(*rs, QStringLiteral("ID_GESTRIX")).toLong());
+            pathOfertas = obrigatorio(*rs, QStringLiteral("Path_Ofertas")).toString();
+            strEmailGerencia = obrigatorio(*rs, QStringLiteral("EMAIL_GER_EE001")).toString();
+            strEmailCoordProd = obrigatorio(*rs, QStringLiteral("EMAIL_COORD_PROD")).toString();
+            strEmailEntregaOP = obrigatorio(*rs, QStringLiteral("EMAIL_ENTREGA_OP")).toString();
+            varEmailContratoLib = rs->value(QStringLiteral("EMAIL_CONTRATO_LIB"));
+            strEmailFatBaaN = obrigatorio(*rs, QStringLiteral("EMAIL_FAT_BAAN")).toString();
+        }
+        rs->close();
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("BuscaDadosSistema - Erro: ") + e.message());
+    }
+}
+
+bool UsaBaaN(const QString& chaveAcesso)
+{
+    try {
+        auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT USA_ERPBAAN FROM QVR_GESTRIX ") +
+                                               QStringLiteral("WHERE CHAVE_ACESSO=") + SqlQuote(chaveAcesso));
+        const bool usa = !rs->eof() && rs->field(QStringLiteral("USA_ERPBAAN")).toBool();
+        rs->close();
+        return usa;
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("UsaBaaN - Erro: ") + e.message());
+        return false;
+    }
+}
+
+long BuscaVersaoGestrix()
+{
+    try {
+        auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT VERSAO_GESTRIX ") +
+                                               QStringLiteral(" FROM QVR_GESTRIX WHERE ID_GESTRIX=") +
+                                               QString::number(lngCodigoDonoSessao));
+        const long versao = rs->eof() ? 0 : long(rs->field(QStringLiteral("VERSAO_GESTRIX")).toLong());
+        rs->close();
+        return versao;
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("BuscaVersaoGestrix - Erro: ") + e.message());
+        return 0;
+    }
+}
+
+QString BuscaURLDownload()
+{
+    try {
+        auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT URLDownload ") +
+                                               QStringLiteral(" FROM QVR_GESTRIX WHERE ID_GESTRIX=") +
+                                               QString::number(lngCodigoDonoSessao));
+        const QString url = rs->eof() ? QString() : rs->field(QStringLiteral("URLDownload")).toString();
+        rs->close();
+        return url;
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("BuscaURLDownload - Erro: ") + e.message());
+        return QString();
+    }
+}
+
+QUrl EnderecoDownload()
+{
+    QString endereco = BuscaURLDownload().trimmed();
+    if (endereco.isEmpty())
+        endereco = QString::fromLatin1(kURLDownloadPadrao);
+    // The address comes from the database: only a web address may reach the desktop's opener, never
+    // a program, a local file or another scheme handler.
+    const QUrl url(endereco, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != u"http" && esquema != u"https")) {
+        GravaLog(QStringLiteral("AbreURLDownload - Erro: endereço de download recusado: ") + endereco);
+        return QUrl();
+    }
+    return url;
+}
+
+void AbreURLDownload()
+{
+    const QUrl url = EnderecoDownload();
+    // Tests script the message layer; they must never start a browser or a file manager.
+    if (mensagens::isScripted())
+        return;
+    if (!url.isEmpty())
+        QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder()));
+}

@@ -1,0 +1,177 @@
+#include "PastaPrograma.h"
+#include "TestDatabases.h"
+#include "core/Globals.h"
+#include "shell/modSistema.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A business database with installation rows, the daily log in its own program folder.
+class SistemaTest : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        dono = lngCodigoDonoSessao;
+        guardaEmails = {strEmailGerencia, strEmailCoordProd, strEmailEntregaOP, strEmailFatBaaN};
+        contratoLib = varEmailContratoLib;
+        ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(
+            "INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, USA_PASSEVIP, USA_ERPBAAN, Path_Ofertas, "
+            " EMAIL_GER_EE001, EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, EMAIL_CONTRATO_LIB, EMAIL_FAT_BAAN, VERSAO_GESTRIX, "
+            " URLDownload) VALUES "
+            "(1, 'MATRIZ', 5, 1, 1, 'C:\\Ofertas', 'ger@qvr.com', 'prod@qvr.com', 'op@qvr.com', 'lib@qvr.com', "
+            " 'fat@qvr.com', 1502, 'https://atualiza.qvr.com/gestrix.zip'), "
+            "(2, 'FRANQUIA', 0, NULL, NULL, 'D:\\Franquia', 'g2@f.com', 'p2@f.com', 'o2@f.com', NULL, 'f2@f.com', NULL, NULL), "
+            "(3, 'SEMPASTA', 9, 0, 0, NULL, 'g3', 'p3', 'o3', 'l3', 'f3', 1400, '  '), "
+            "(4, 'O''Brien', 17, 0, 0, '', 'g4', 'p4', 'o4', 'l4', 'f4', 1400, 'file:///etc/passwd')")))
+            << dbs.business().errors().join(u' ').toStdString();
+    }
+    void TearDown() override
+    {
+        lngCodigoDonoSessao = dono;
+        strEmailGerencia = guardaEmails[0];
+        strEmailCoordProd = guardaEmails[1];
+        strEmailEntregaOP = guardaEmails[2];
+        strEmailFatBaaN = guardaEmails[3];
+        varEmailContratoLib = contratoLib;
+        PastaProgramaTest::TearDown();
+    }
+    void poeEmails(const QString& valor)
+    {
+        strEmailGerencia = strEmailCoordProd = strEmailEntregaOP = strEmailFatBaaN = valor;
+        varEmailContratoLib = valor;
+    }
+    QStringList emails() const
+    {
+        return {strEmailGerencia, strEmailCoordProd, strEmailEntregaOP,
+                varEmailContratoLib.isNull() ? QStringLiteral("<null>") : varEmailContratoLib.toString(),
+                strEmailFatBaaN};
+    }
+
+    TestDatabases dbs;
+    long dono = 0;
+    QStringList guardaEmails;
+    QVariant contratoLib;
+};
+
+} // namespace
+
+TEST_F(SistemaTest, InstallationRowFillsTheSettingsAndTheRecipientLists)
+{
+    const QString antes = QStringLiteral("antes");
+    const struct {
+        QString chave;
+        bool passe;
+        long config;
+        long id;
+        QString pasta;
+        QStringList emails;
+        bool logaErro;
+    } casos[] = {
+        {QStringLiteral("MATRIZ"), true, 5, 1, QStringLiteral("C:\\Ofertas"),
+         {QStringLiteral("ger@qvr.com"), QStringLiteral("prod@qvr.com"), QStringLiteral("op@qvr.com"),
+          QStringLiteral("lib@qvr.com"), QStringLiteral("fat@qvr.com")}, false},
+        // A missing pass flag is False; a missing contract-release list stays missing.
+        {QStringLiteral("franquia"), false, 0, 2, QStringLiteral("D:\\Franquia"),
+         {QStringLiteral("g2@f.com"), QStringLiteral("p2@f.com"), QStringLiteral("o2@f.com"), QStringLiteral("<null>"),
+          QStringLiteral("f2@f.com")}, false},
+        // A folder without a value stops the reading: the lists stay as they were.
+        {QStringLiteral("SEMPASTA"), false, 9, 3, QString(), {antes, antes, antes, antes, antes}, true},
+        // The key reaches the statement quoted: an apostrophe is part of the key...
+        {QStringLiteral("O'Brien"), false, 17, 4, QString(),
+         {QStringLiteral("g4"), QStringLiteral("p4"), QStringLiteral("o4"), QStringLiteral("l4"), QStringLiteral("f4")}, false},
+        // ...and cannot change what the statement selects.
+        {QStringLiteral("x' OR '1'='1"), false, -1, 0, QString(), {antes, antes, antes, antes, antes}, false},
+        {QStringLiteral("NENHUMA"), false, -1, 0, QString(), {antes, antes, antes, antes, antes}, false},
+    };
+    for (const auto& c : casos) {
+        poeEmails(antes);
+        bool passe = true;
+        long config = 99, id = 99;
+        QString pasta = QStringLiteral("velha");
+        const qsizetype tamanhoLog = logDoDia().size();
+        BuscaDadosSistema(c.chave, passe, config, id, pasta);
+        EXPECT_EQ(passe, c.passe) << c.chave.toStdString();
+        EXPECT_EQ(config, c.config) << c.chave.toStdString();
+        EXPECT_EQ(id, c.id) << c.chave.toStdString();
+        EXPECT_EQ(pasta, c.pasta) << c.chave.toStdString();
+        EXPECT_EQ(emails(), c.emails) << c.chave.toStdString();
+        EXPECT_EQ(logDoDia().mid(tamanhoLog).contains(QStringLiteral("BuscaDadosSistema - Erro: ")), c.logaErro)
+            << c.chave.toStdString();
+    }
+}
+
+TEST_F(SistemaTest, ErpFlagVersionAndDownloadAddress)
+{
+    const struct {
+        QString chave;
+        bool baan;
+    } chaves[] = {{QStringLiteral("MATRIZ"), true}, {QStringLiteral("FRANQUIA"), false},
+                  {QStringLiteral("SEMPASTA"), false}, {QStringLiteral("NENHUMA"), false}};
+    for (const auto& c : chaves)
+        EXPECT_EQ(UsaBaaN(c.chave), c.baan) << c.chave.toStdString();
+
+    const struct {
+        long dono;
+        long versao;
+        QString url;
+        QString endereco; // what the browser would get
+    } casos[] = {
+        {1, 1502, QStringLiteral("https://atualiza.qvr.com/gestrix.zip"), QStringLiteral("https://atualiza.qvr.com/gestrix.zip")},
+        {2, 0, QString(), QString::fromLatin1(kURLDownloadPadrao)},         // no version, no address
+        {3, 1400, QStringLiteral("  "), QString::fromLatin1(kURLDownloadPadrao)},
+        {4, 1400, QStringLiteral("file:///etc/passwd"), QString()},         // not a web address: refused
+        {77, 0, QString(), QString::fromLatin1(kURLDownloadPadrao)},        // no row
+    };
+    for (const auto& c : casos) {
+        lngCodigoDonoSessao = c.dono;
+        EXPECT_EQ(BuscaVersaoGestrix(), c.versao) << c.dono;
+        EXPECT_EQ(BuscaURLDownload(), c.url) << c.dono;
+        EXPECT_EQ(EnderecoDownload().toString(), c.endereco) << c.dono;
+    }
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("AbreURLDownload - Erro: endereço de download recusado: file:///etc/passwd")));
+}
+
+TEST_F(SistemaTest, OnlyWebAddressesReachTheBrowser)
+{
+    const struct {
+        const char* armazenado;
+        const char* aberto;
+    } casos[] = {
+        {" http://qvr.com.br/baixar ", "http://qvr.com.br/baixar"},
+        {"HTTPS://qvr.com.br/x?v=2", "https://qvr.com.br/x?v=2"},
+        {"javascript:alert(1)", ""},
+        {"ftp://qvr.com.br/gestrix.zip", ""},
+        {"/usr/bin/xterm", ""},
+        {"smb://servidor/programas", ""},
+        {"http://", ""},
+    };
+    lngCodigoDonoSessao = 1;
+    for (const auto& c : casos) {
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET URLDownload='") +
+                                           QString::fromLatin1(c.armazenado) + QStringLiteral("' WHERE ID_GESTRIX=1")));
+        EXPECT_EQ(EnderecoDownload().toString(), QString::fromLatin1(c.aberto)) << c.armazenado;
+    }
+}
+
+TEST_F(SistemaTest, ReadersLogAndGiveTheirDefaultsWhenTheDatabaseFails)
+{
+    lngCodigoDonoSessao = 1;
+    dbs.business().close();
+    bool passe = true;
+    long config = 5, id = 5;
+    QString pasta = QStringLiteral("x");
+    BuscaDadosSistema(QStringLiteral("MATRIZ"), passe, config, id, pasta);
+    EXPECT_FALSE(passe);
+    EXPECT_EQ(config, -1);
+    EXPECT_EQ(id, 0);
+    EXPECT_TRUE(pasta.isEmpty());
+    EXPECT_FALSE(UsaBaaN(QStringLiteral("MATRIZ")));
+    EXPECT_EQ(BuscaVersaoGestrix(), 0);
+    EXPECT_TRUE(BuscaURLDownload().isEmpty());
+    const QString log = logDoDia();
+    for (const char* linha : {"BuscaDadosSistema - Erro: ", "UsaBaaN - Erro: ", "BuscaVersaoGestrix - Erro: ",
+                              "BuscaURLDownload - Erro: "})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(linha))) << linha;
+}
