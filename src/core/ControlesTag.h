@@ -1,0 +1,61 @@
+#pragma once
+// The tagged-control protocol: how the record editors describe their fields by their controls, and how
+// the builders that turn a form into SQL read them.
+//
+// - A control that holds a column carries the column's name, as the SQL text writes it, in the dynamic
+//   property "Tag" (QString). In Designer: a dynamic string property named Tag.
+// - A control's `Name` is its objectName. Controls that the screens treat as one array share one
+//   objectName and carry their position in the dynamic property "Index" (int); a control without
+//   "Index" is not part of an array.
+// - A form's control order is a depth-first pre-order walk of its QObject children: a container comes
+//   before the controls inside it, and siblings follow the parent's child order, which is creation order
+//   (a widget created without a parent counts from the moment a layout or setParent gives it one).
+//   raise()/lower() move a widget within that order, so tagged controls are never restacked.
+//   Controls are leaves: the walk never enters a text box, combo box or date picker (their inner line
+//   edits, popups and scroll bars are not controls of the form), nor an item view.
+// - Kinds the builders read: text boxes (QLineEdit, QPlainTextEdit, QTextEdit: their plain text), combo
+//   boxes (current index as ListIndex, entry texts, the entry's ItemData in Qt::UserRole as a 32-bit
+//   integer, 0 when an entry has none) and date pickers (QDateTimeEdit and QDateEdit: their date-time).
+//   Check boxes, option buttons, labels and every other kind are never read; an editor that stores such
+//   a field appends its column itself.
+// - Enabled is the control's own flag as setEnabled sets it, whatever its containers say, so a box in a
+//   disabled frame still counts as enabled.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+enum class TipoControle { Outro, CaixaTexto, Combo, Data };
+
+TipoControle TipoDe(const QWidget* controle);
+
+QString Tag(const QWidget* controle);
+void DefineTag(QWidget* controle, const QString& tag);
+
+// Position in a control array, -1 when the control is not part of one.
+int Indice(const QWidget* controle);
+void DefineIndice(QWidget* controle, int indice);
+
+// Every control of the form in control order (the form itself excluded).
+QList<QWidget*> Controles(const QWidget* form);
+
+// The members of the control array `nome`, by ascending Index.
+QList<QWidget*> ControlArray(const QWidget* form, const QString& nome);
+// The control named `nome` (case-sensitive); with an index, the array member of that Index. nullptr
+// when there is none. Without an index the first control of that name in control order is returned.
+QWidget* Controle(const QWidget* form, const QString& nome, int indice = -1);
+
+// Text boxes.
+QString Texto(const QWidget* caixa);
+void DefineTexto(QWidget* caixa, const QString& texto);
+
+// Combo boxes: an entry with its ItemData, and the ItemData of entry i.
+void AdicionaItem(QComboBox* combo, const QString& texto, int itemData = 0);
+int ItemData(const QComboBox* combo, int i);
+
+// Date pickers: the value (date and time).
+QDateTime ValorData(const QWidget* controle);
+
+bool Habilitado(const QWidget* controle);

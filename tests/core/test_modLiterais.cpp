@@ -1,0 +1,158 @@
+#include "core/modLiterais.h"
+
+#include "PastaPrograma.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using LiteraisTest = PastaProgramaTest;
+
+QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(a, m, d), QTime(h, mi, s));
+}
+
+} // namespace
+
+TEST_F(LiteraisTest, QuotingDoublesEveryApostrophe)
+{
+    const struct {
+        const char *texto, *dobrado;
+    } casos[] = {
+        {"", ""},
+        {"abc", "abc"},
+        {"D'Ávila", "D''Ávila"},
+        {"'", "''"},
+        {"''x'", "''''x''"},
+        {"x'; DROP TABLE QVR_EMPRESAS; --", "x''; DROP TABLE QVR_EMPRESAS; --"},
+    };
+    for (const auto& c : casos) {
+        const QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(DobraApostrofos(t), QString::fromUtf8(c.dobrado)) << c.texto;
+        EXPECT_EQ(SqlQuote(t), u'\'' + QString::fromUtf8(c.dobrado) + u'\'') << c.texto;
+    }
+}
+
+TEST_F(LiteraisTest, DateLiteralsAreMonthFirstWhateverTheSettings)
+{
+    const struct {
+        QDateTime data;
+        bool segundos;
+        const char* literal;
+    } casos[] = {
+        {dt(2026, 6, 15, 13, 45, 7), true, "'06/15/2026 13:45:07'"},
+        {dt(2026, 6, 15, 13, 45, 7), false, "'06/15/2026 13:45'"},
+        {dt(2024, 1, 2, 9, 5, 59), false, "'01/02/2024 09:05'"},
+        {dt(2024, 12, 31), true, "'12/31/2024 00:00:00'"},
+        {dt(2024, 12, 31, 23, 59, 59), true, "'12/31/2024 23:59:59'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatDateSQL(c.data, tbSQLServer, c.segundos), QString::fromUtf8(c.literal)) << c.literal;
+    EXPECT_EQ(FormatDateSQL(dt(2026, 6, 15, 1, 2, 3), tbSQLServer), QStringLiteral("'06/15/2026 01:02:03'"));
+    EXPECT_TRUE(logDoDia().isEmpty());
+
+    EXPECT_EQ(FormatDateSQL(QDateTime(), tbSQLServer), QString());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" - Funcoes::FormatDateSQL - "))) << logDoDia().toStdString();
+}
+
+TEST_F(LiteraisTest, NumberLiteralsReadBackAsTheSameNumber)
+{
+    const struct {
+        double valor;
+        const char* literal;
+    } casos[] = {
+        {0, "0"},
+        {12, "12"},
+        {-12, "-12"},
+        {1.5, "1.5"},
+        {987.5, "987.5"},
+        {-0.25, "-0.25"},
+        {1234567.89, "1234567.89"},
+        {0.1 + 0.2, "0.3"},
+        {0.0001, "0.0001"},
+        {0.0000001, "0"},
+        {0.000004, "0"},
+        {123456789012345.0, "123456789012345"},
+        {2147483647.0, "2147483647"},
+        {1e16, "1E+16"},
+        {1.5e16, "1.5E+16"},
+        // Negative values in exponent form keep sign and size.
+        {-1e-7, "-1E-07"},
+        {-2.5e-6, "-2.5E-06"},
+        {-1.5e16, "-1.5E+16"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(FormatNumSQL(c.valor), QString::fromUtf8(c.literal)) << c.valor;
+        EXPECT_EQ(DblToStr(c.valor), QString::fromUtf8(c.literal)) << c.valor;
+    }
+    EXPECT_TRUE(logDoDia().isEmpty());
+
+    EXPECT_EQ(FormatNumSQL(std::numeric_limits<double>::infinity()), QStringLiteral("1e-20"));
+    EXPECT_EQ(DblToStr(std::nan("")), QStringLiteral("1e-20"));
+    const QString linhas = logDoDia();
+    EXPECT_TRUE(linhas.contains(QStringLiteral(" - TWB::FormatNumSQL - "))) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral(". TagValue: inf"))) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral(" - DblToStr - "))) << linhas.toStdString();
+}
+
+TEST_F(LiteraisTest, TypedNumbersTakeTheLastSeparatorAsDecimal)
+{
+    const struct {
+        const char* texto;
+        double valor;
+    } casos[] = {
+        {"", 0},           {"abc", 0},      {"12", 12},           {"0,5", 0.5},
+        {"0.5", 0.5},      {"9.876,54", 9876.54}, {"9876.54", 9876.54}, {"9,876.54", 0},
+        {"1.234", 1.234},  {" 7,25 ", 7.25}, {"-3,5", -3.5},       {"1,2,3", 0},
+        {"1e3", 1000},     {"12abc", 0},    {"R$ 1.500,00", 1500},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(TextoParaNumero(QString::fromUtf8(c.texto)), c.valor) << c.texto;
+}
+
+TEST_F(LiteraisTest, TruncaCutsTowardsZeroAbsorbingBinaryError)
+{
+    const struct {
+        double valor;
+        int casas;
+        double esperado;
+    } casos[] = {
+        {2.999, 2, 2.99},  {-2.999, 2, -2.99}, {1.12995, 2, 1.13}, {1.15, 2, 1.15},   {-1.15, 2, -1.15},
+        {7.8, 0, 7},       {-7.8, 0, -7},      {7.8, -1, 7},       {0, 2, 0},         {123456789.129, 2, 123456789.12},
+        {0.3, 1, 0.3},     {2.5555, 3, 2.555}, {-0.001, 2, 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(Trunca(c.valor, c.casas), c.esperado) << c.valor << " / " << c.casas;
+    EXPECT_FALSE(std::signbit(Trunca(-0.001, 2)));
+    EXPECT_TRUE(logDoDia().isEmpty());
+
+    EXPECT_EQ(Trunca(1e308, 2), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" - Trunca - Erro: "))) << logDoDia().toStdString();
+}
+
+TEST_F(LiteraisTest, SoDataKeepsTheDayAtMidnight)
+{
+    EXPECT_EQ(SoData(dt(2024, 2, 29, 23, 59, 59)), dt(2024, 2, 29));
+    EXPECT_EQ(SoData(dt(2024, 2, 29)), dt(2024, 2, 29));
+    EXPECT_FALSE(SoData(QDateTime()).isValid());
+}
+
+TEST_F(LiteraisTest, TextCleaners)
+{
+    QString digitado = QStringLiteral("  O'Neil -- /* x */ fim  ");
+    const QString escapado = EscapaTextoSQL(digitado);
+    EXPECT_EQ(escapado, QStringLiteral("O''Neil     x   fim"));
+    EXPECT_EQ(digitado, escapado);
+
+    QString limpo = QStringLiteral("abc");
+    EXPECT_EQ(EscapaTextoSQL(limpo), QStringLiteral("abc"));
+
+    EXPECT_EQ(LimpaTextoSQL(QStringLiteral(" Ponto 1, Sala 'B' >= 3 ")), QStringLiteral("Ponto 1. Sala B  3"));
+    EXPECT_EQ(RemoveSinais(QStringLiteral(" +10% - O'Neil ")), QStringLiteral(" 10  ONeil "));
+    EXPECT_EQ(TrocaApostrofos(QStringLiteral("'a''b'")), QStringLiteral(" a  b "));
+    EXPECT_EQ(TrocaApostrofos(QStringLiteral("sem")), QStringLiteral("sem"));
+}
