@@ -1,5 +1,6 @@
 #include "core/modFormularios.h"
 
+#include "core/ControlesTag.h"
 #include "core/Form.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -65,17 +66,8 @@ bool VerificaFormCarregado(const QString& nome) { return Forms::isLoaded(nome); 
 
 bool ExisteControle(const QWidget* form, const QString& nome)
 {
-    if (!form)
-        return false;
-    // Depth first, a container before what it holds, children in creation order.
-    for (const QObject* filho : form->children()) {
-        const auto* w = qobject_cast<const QWidget*>(filho);
-        if (!w || w->isWindow())
-            continue;
-        if (w->objectName() == nome || ExisteControle(w, nome))
-            return true;
-    }
-    return false;
+    // The form's controls in control order (core/ControlesTag.h), names compared exactly.
+    return form && Controle(form, nome) != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

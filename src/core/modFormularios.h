@@ -41,7 +41,7 @@ void AbreEditorRegistro(long acao, long id);
 
 // True when a loaded form has exactly this Name (case-sensitive).
 bool VerificaFormCarregado(const QString& nome);
-// True when the form has a control (at any depth) of exactly this Name.
+// True when the form has a control (at any depth, in control order) of exactly this Name.
 bool ExisteControle(const QWidget* form, const QString& nome);
 
 // Centres the form on its screen unless it is taller than 92% of the screen.
