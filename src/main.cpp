@@ -1,3 +1,5 @@
+#include "core/Traducao.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -5,6 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvr_gestrix"));
+    InstalaTraducoes(app);
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("QVRGestrix"));
     w.resize(1024, 700);

@@ -1,10 +1,14 @@
 #include "core/Mensagens.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QQueue>
+#include <QTimer>
 
 namespace {
 
@@ -55,6 +59,44 @@ QMessageBox::StandardButton paraQt(int answer)
     }
     return QMessageBox::Ok;
 }
+
+struct AcaoModal {
+    QString nome;
+    std::function<void(QDialog*)> acao;
+};
+QList<AcaoModal> g_acoesModais;
+
+// Watches every window being shown and hands a modal dialog to the first queued action for its name.
+class VigiaModal : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || g_acoesModais.isEmpty())
+            return false;
+        auto* dlg = qobject_cast<QDialog*>(alvo);
+        if (!dlg || !dlg->isModal())
+            return false;
+        for (int i = 0; i < g_acoesModais.size(); ++i) {
+            if (g_acoesModais[i].nome != dlg->objectName())
+                continue;
+            auto acao = g_acoesModais.takeAt(i).acao;
+            QPointer<QDialog> p(dlg);
+            // A zero timer runs once the dialog's own modal loop is processing events.
+            QTimer::singleShot(0, dlg, [p, acao] {
+                if (p)
+                    acao(p);
+                if (p && p->isVisible()) {
+                    qWarning("mensagens::onNextModal: %s was still open after the test's action",
+                             qPrintable(p->objectName()));
+                    p->reject();
+                }
+            });
+            break;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -121,11 +163,24 @@ void queueAnswer(int answer) { g_answers.enqueue(answer); }
 void queueInput(const QString& text) { g_inputs.enqueue(text); }
 QList<Shown> shown() { return g_shown; }
 Shown last() { return g_shown.isEmpty() ? Shown{} : g_shown.last(); }
+void onNextModal(const QString& nome, std::function<void(QDialog*)> acao)
+{
+    static VigiaModal* vigia = nullptr;
+    if (!vigia && qApp) {
+        vigia = new VigiaModal(qApp);
+        qApp->installEventFilter(vigia);
+    }
+    g_acoesModais.append({nome, std::move(acao)});
+}
+
+int pendingModals() { return g_acoesModais.size(); }
+
 void clear()
 {
     g_shown.clear();
     g_answers.clear();
     g_inputs.clear();
+    g_acoesModais.clear();
 }
 
 } // namespace mensagens

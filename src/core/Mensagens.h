@@ -4,6 +4,9 @@
 // answers and read what was shown; nothing blocks then.
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QDialog;
 
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
@@ -48,5 +51,14 @@ void queueInput(const QString& text);
 QList<Shown> shown();
 Shown last();
 void clear();
+
+// Driving modal windows in tests: the next dialog shown modal whose objectName equals `nome` ("" for
+// an unnamed dialog such as a message box) runs `acao` from inside its own modal loop, right after
+// exec() started. The action fills and clicks the dialog's controls and ends it; a dialog still open
+// when the action returns is rejected, so a test can never wait for a person. Actions are used once,
+// in the order queued.
+void onNextModal(const QString& nome, std::function<void(QDialog*)> acao);
+// Actions queued and not yet used.
+int pendingModals();
 
 } // namespace mensagens

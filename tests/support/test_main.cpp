@@ -1,4 +1,5 @@
 #include "core/Mensagens.h"
+#include "core/Traducao.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvr_gestrix_tests"));
+    InstalaTraducoes(app);
     // Nothing a test runs may wait for a person.
     mensagens::setScripted(true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -135,7 +135,7 @@ public:
     }
     bool isOpen() const override { return m_stmt != nullptr; }
     int fieldCount() const override { return int(m_names.size()); }
-    QString fieldName(int i) const override { return m_names.value(i); }
+    const QString& fieldName(int i) const override { return m_names[i]; }
     QVariant value(int i) const override
     {
         if (m_eof)

@@ -29,11 +29,13 @@ public:
     }
     bool isOpen() const override { return m_open; }
     int fieldCount() const override { return int(m_names.size()); }
-    QString fieldName(int i) const override { return m_names.value(i); }
+    const QString& fieldName(int i) const override { return m_names[i]; }
     QVariant value(int i) const override
     {
         if (eof())
             throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        if (i < 0 || i >= m_names.size())
+            throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
         return m_rows[m_pos].value(i);
     }
 
@@ -149,7 +151,10 @@ void Recordset::moveNext() { m_impl->moveNext(); }
 void Recordset::close() { m_impl->close(); }
 bool Recordset::isOpen() const { return m_impl->isOpen(); }
 int Recordset::fieldCount() const { return m_impl->fieldCount(); }
-QString Recordset::fieldName(int i) const { return m_impl->fieldName(i); }
+QString Recordset::fieldName(int i) const
+{
+    return i >= 0 && i < m_impl->fieldCount() ? m_impl->fieldName(i) : QString();
+}
 
 int Recordset::fieldIndex(const QString& name) const
 {
@@ -165,9 +170,9 @@ int Recordset::fieldIndex(const QString& name) const
 
 Field Recordset::field(int i) const
 {
-    if (i < 0 || i >= m_impl->fieldCount())
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
-    return Field(m_impl->fieldName(i), m_impl->value(i));
+    // value() checks the position and the current row before the name is looked at.
+    QVariant v = m_impl->value(i);
+    return Field(m_impl->fieldName(i), std::move(v));
 }
 
 Field Recordset::field(const QString& name) const

@@ -70,7 +70,7 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual int fieldCount() const = 0;
-    virtual QString fieldName(int i) const = 0;
+    virtual const QString& fieldName(int i) const = 0; // i in range
     virtual QVariant value(int i) const = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "core/db/SqlDates.h"
 
+#include <QFile>
 #include <cstring>
+#include <ctime>
 
 namespace db {
 
@@ -183,5 +185,17 @@ SqlDateParts partsOf(const QDateTime& dt)
 }
 
 QByteArray isoText(const QDateTime& dt) { return partsOf(dt).iso(); }
+
+void pinLocalTimeZone()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
 
 } // namespace db

@@ -24,6 +24,11 @@ bool parseSqlDate(const QString& s, SqlDateParts& out, bool dayFirst = false);
 bool parseIsoDateTime(const char* s, int len, SqlDateParts& out);
 
 SqlDateParts partsOf(const QDateTime& dt);
+
+// With TZ unset, the C library looks at /etc/localtime again for every local-time conversion, which
+// makes each QDateTime in local time cost microseconds; naming that same file in TZ keeps the zone
+// and removes the cost. Called when an embedded database opens.
+void pinLocalTimeZone();
 QByteArray isoText(const QDateTime& dt);
 
 } // namespace db

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -25,6 +26,7 @@ public:
             const char* decl = sqlite3_column_decltype(stmt, i);
             m_kinds.push_back(!decl ? Expression : (sqlite3_stricmp(decl, "DATETIME") == 0 ? DateTime : Plain));
         }
+        m_lastDates.resize(n);
     }
     ~SqliteRecordset() override
     {
@@ -59,7 +61,7 @@ public:
     }
     bool isOpen() const override { return m_stmt != nullptr; }
     int fieldCount() const override { return int(m_names.size()); }
-    QString fieldName(int i) const override { return m_names.value(i); }
+    const QString& fieldName(int i) const override { return m_names[i]; }
     QVariant value(int i) const override
     {
         if (!m_stmt || m_eof)
@@ -81,9 +83,16 @@ public:
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
             const int n = sqlite3_column_bytes(m_stmt, i);
             if (m_kinds[i] != Plain) {
+                // Consecutive rows often share a date; a local-time QDateTime is costly to build.
+                LastDate& last = m_lastDates[i];
+                if (n == last.text.size() && n > 0 && std::memcmp(s, last.text.constData(), size_t(n)) == 0)
+                    return last.value;
                 SqlDateParts p;
-                if (parseIsoDateTime(s, n, p) || (m_kinds[i] == DateTime && parseSqlDate(s, n, p)))
-                    return p.toDateTime();
+                if (parseIsoDateTime(s, n, p) || (m_kinds[i] == DateTime && parseSqlDate(s, n, p))) {
+                    last.text = QByteArray(s, n);
+                    last.value = p.toDateTime();
+                    return last.value;
+                }
             }
             return QString::fromUtf8(s, n);
         }
@@ -114,6 +123,11 @@ private:
     bool m_eof = false;
     QStringList m_names;
     QVector<Kind> m_kinds;
+    struct LastDate {
+        QByteArray text;
+        QDateTime value;
+    };
+    mutable QVector<LastDate> m_lastDates;
 };
 
 SqliteBackend::SqliteBackend(Connection& owner) : Backend(owner) {}
@@ -123,6 +137,7 @@ SqliteBackend::~SqliteBackend() { close(); }
 bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error)
 {
     close();
+    pinLocalTimeZone();
     QString file = path;
     if (file != u":memory:" && !file.startsWith(u"file:")) {
         const QFileInfo fi(file);
@@ -155,7 +170,7 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     }
     registerSqlServerFunctions(h);
     setCommandTimeout(commandTimeout);
-    sqlite3_progress_handler(h, 20000, &SqliteBackend::progress, this);
+    sqlite3_progress_handler(h, 10000, &SqliteBackend::progress, this);
     return true;
 }
 
@@ -185,15 +200,24 @@ void SqliteBackend::setCommandTimeout(int seconds)
 
 void SqliteBackend::armDeadline()
 {
+    // The clock is read only when a step runs long enough to reach the progress handler, so that
+    // stepping through quick rows costs nothing.
     m_timedOut = false;
-    if (m_timeout > 0)
-        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout);
+    m_deadlineArmed = false;
 }
 
 int SqliteBackend::progress(void* self)
 {
     auto* b = static_cast<SqliteBackend*>(self);
-    if (b->m_timeout > 0 && std::chrono::steady_clock::now() > b->m_deadline) {
+    if (b->m_timeout <= 0)
+        return 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (!b->m_deadlineArmed) {
+        b->m_deadlineArmed = true;
+        b->m_deadline = now + std::chrono::seconds(b->m_timeout);
+        return 0;
+    }
+    if (now > b->m_deadline) {
         b->m_timedOut = true;
         return 1;
     }

@@ -64,6 +64,7 @@ private:
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_timedOut = false;
+    bool m_deadlineArmed = false;
 };
 
 } // namespace db

@@ -1,0 +1,82 @@
+#pragma once
+// Small services every form uses: the record-editor dispatcher, the form tests, window placement,
+// the key filters of the record editors and the grid width.
+#include <QString>
+#include <functional>
+
+class Form;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QWidget;
+
+// ContextoTela: the kind of record the screen in use shows, read by AbreEditorRegistro through
+// lngContextoTela. Each caller sets lngContextoTela immediately before calling the dispatcher.
+enum ContextoTela : long {
+    ctEmpresas = 0,          // new company: frmEmpresas (the id is not passed)
+    ctContratos = 2,         // no editor
+    ctProdutos = 3,          // frmProdutos
+    ctContatos = 4,          // frmContatos
+    ctOrdensProducao = 5,    // frmOrdemProducao
+    ctListaProducao = 6,     // no editor
+    ctEmpresaEdit = 7,       // frmEmpresasEdit
+    ctAgenda = 8,            // no editor
+    ctFaturaOP = 9,          // frmFaturaOP
+};
+
+// Action handed to an editor.
+enum AcaoEditor : long { aeNovo = 1, aeEditar = 2 };
+
+using EditorRegistro = std::function<void(long acao, long id)>;
+
+// An editor unit registers what the dispatcher calls for its context (its DefineAcao...), normally
+// with REGISTRA_EDITOR in its .cpp. A later registration replaces the earlier one.
+void RegistraEditor(long contexto, EditorRegistro editor);
+
+// Hands action and id to the editor of the context in lngContextoTela (the id is 0 for ctEmpresas).
+// Opens no window: the caller shows the editor. A context without an editor does nothing. A failure
+// inside the editor does not reach the caller; it is written to the daily log.
+void AbreEditorRegistro(long acao, long id);
+
+// True when a loaded form has exactly this Name (case-sensitive).
+bool VerificaFormCarregado(const QString& nome);
+// True when the form has a control (at any depth, in control order) of exactly this Name.
+bool ExisteControle(const QWidget* form, const QString& nome);
+
+// Centres the form on its screen unless it is taller than 92% of the screen.
+void CentralizaForm(Form* form);
+// Remembered position of a window (per-user settings, section "FormPos" + Name, keys "TOP" and
+// "LEFT", in twips). RestauraPosicaoForm returns false when a stored value is not a number; the form
+// then stays where the restoring had got to.
+bool RestauraPosicaoForm(Form* form);
+void SalvaPosicaoForm(Form* form);
+
+// Key filters of the record editors, on character codes (0 cancels the key).
+// Enter (13) sends one Tab to the focused window, moving the focus on; the code is not changed.
+void EnterParaTab(int keyAscii);
+// Drops "+", the double quote, "%" and the apostrophe.
+int FiltraCaracteres(int keyAscii);
+// Digits, Enter, Backspace and one decimal comma (a point becomes the comma); nothing else.
+int FiltraDecimal(const QWidget* form, const QString& textoAtual, int keyAscii);
+
+// The same filters attached to a box: typed keys, pasted text (keyboard, context menu, middle
+// button), dropped text and input-method text all pass them. Text set by the program is not filtered.
+enum FiltroEntrada : int { fiEnterParaTab = 1, fiCaracteres = 2, fiDecimal = 4 };
+void InstalaFiltros(QLineEdit* caixa, int filtros);
+void InstalaFiltros(QPlainTextEdit* caixa, int filtros);
+void InstalaFiltros(QComboBox* caixa, int filtros);   // editable combo boxes: their text box
+// What is left of a pasted or dropped text after the filters, given the box's text before it.
+QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int filtros);
+
+// Sets the grid's width to the sum of its column widths plus 300 twips.
+void AjustaLarguraGrid(QTableView* grid);
+
+#define REGISTRA_EDITOR_CONCAT2(a, b) a##b
+#define REGISTRA_EDITOR_CONCAT(a, b) REGISTRA_EDITOR_CONCAT2(a, b)
+// In an editor's .cpp:
+//   REGISTRA_EDITOR(ctEmpresaEdit, [](long acao, long id) {
+//       Forms::get<frmEmpresasEdit>("frmEmpresasEdit")->DefineAcao(acao, id); });
+#define REGISTRA_EDITOR(contexto, ...)                                                                 \
+    static const bool REGISTRA_EDITOR_CONCAT(registroEditor_, __LINE__) =                              \
+        (RegistraEditor((contexto), __VA_ARGS__), true)

@@ -1,0 +1,217 @@
+#include "core/Form.h"
+#include "core/FormRegistry.h"
+#include "core/Mensagens.h"
+#include "core/modFormularios.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Filtros, KeyCodeFilters)
+{
+    struct Caso {
+        int tecla;
+        int caracteres;
+    };
+    const Caso casos[] = {{'+', 0}, {'"', 0}, {'%', 0}, {'\'', 0}, {'*', '*'}, {'a', 'a'}, {13, 13}, {8, 8},
+                          {0xE7 /* ç */, 0xE7}, {'-', '-'}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(FiltraCaracteres(c.tecla), c.caracteres) << c.tecla;
+
+    struct CasoDecimal {
+        QString texto;
+        int tecla;
+        int resultado;
+    };
+    const CasoDecimal decimais[] = {
+        {"12", '.', ','}, {"12", ',', ','}, {"12,5", ',', 0}, {"12,5", '.', 0}, {"", '7', '7'},
+        {"1,2", '0', '0'}, {"", '-', 0},     {"", 'a', 0},    {"12,5", 13, 13}, {"12,5", 8, 8},
+        {"", ' ', 0},     {"", '+', 0},
+    };
+    for (const CasoDecimal& c : decimais)
+        EXPECT_EQ(FiltraDecimal(nullptr, c.texto, c.tecla), c.resultado) << c.texto.toStdString() << " " << c.tecla;
+
+    struct CasoTexto {
+        QString colado, atual;
+        int filtros;
+        QString resultado;
+    };
+    const CasoTexto textos[] = {
+        {"D'Ávila + 50% \"já\"", "", fiCaracteres, "DÁvila  50 já"},
+        {"R$ 1.234,56", "", fiDecimal, "1,23456"},   // the first separator is the comma, later ones go
+        {"3.5", "12,", fiDecimal, "35"},
+        {"-7,25", "", fiCaracteres | fiDecimal, "7,25"},
+        {"linha\n2", "", fiCaracteres, "linha\n2"},
+    };
+    for (const CasoTexto& c : textos)
+        EXPECT_EQ(FiltraTextoInserido(c.colado, c.atual, c.filtros), c.resultado) << c.colado.toStdString();
+}
+
+namespace {
+
+// Types a text key by key, accented letters included.
+void digita(QWidget* w, const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+class frmTesteFiltros : public Form {
+public:
+    frmTesteFiltros() : Form(QStringLiteral("frmTesteFiltros"))
+    {
+        txtNome = new QLineEdit(this);
+        txtPreco = new QLineEdit(this);
+        txtObs = new QPlainTextEdit(this);
+        cboCidade = new QComboBox(this);
+        cboCidade->setEditable(true);
+        cmdSalvar = new QPushButton(QStringLiteral("Salvar"), this);
+        cmdSalvar->setDefault(true);
+        connect(cmdSalvar, &QPushButton::clicked, this, [this] { ++Cliques; });
+        InstalaFiltros(txtNome, fiCaracteres | fiEnterParaTab);
+        InstalaFiltros(txtPreco, fiCaracteres | fiEnterParaTab | fiDecimal);
+        InstalaFiltros(txtObs, fiCaracteres);
+        InstalaFiltros(cboCidade, fiCaracteres);
+    }
+    QLineEdit* txtNome;
+    QLineEdit* txtPreco;
+    QPlainTextEdit* txtObs;
+    QComboBox* cboCidade;
+    QPushButton* cmdSalvar;
+    int Cliques = 0;
+};
+
+class FiltrosCaixa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mensagens::clear();
+        f = Forms::get<frmTesteFiltros>("frmTesteFiltros");
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmTesteFiltros* f = nullptr;
+};
+
+} // namespace
+
+TEST_F(FiltrosCaixa, TypedKeysPassTheFilters)
+{
+    f->txtNome->setFocus();
+    QTest::keyClicks(f->txtNome, "O'Brien + 10% \"*\"");
+    EXPECT_EQ(f->txtNome->text(), "OBrien  10 *");
+
+    f->txtPreco->setFocus();
+    QTest::keyClicks(f->txtPreco, "-1a2.3.4,5");
+    EXPECT_EQ(f->txtPreco->text(), "12,345");
+    QTest::keyClick(f->txtPreco, Qt::Key_Backspace);
+    QTest::keyClick(f->txtPreco, Qt::Key_Left);   // navigation keys are not characters
+    QTest::keyClick(f->txtPreco, Qt::Key_Delete);
+    EXPECT_EQ(f->txtPreco->text(), "12,3");
+
+    // Text the program sets is not filtered (a stored name keeps its apostrophe).
+    f->txtNome->setText("D'Ávila");
+    EXPECT_EQ(f->txtNome->text(), "D'Ávila");
+
+    f->txtObs->setFocus();
+    QTest::keyClicks(f->txtObs, "50% 'ok'");
+    EXPECT_EQ(f->txtObs->toPlainText(), "50 ok");
+
+    digita(f->cboCidade->lineEdit(), "Sta. Bárbara d'Oeste");
+    EXPECT_EQ(f->cboCidade->currentText(), "Sta. Bárbara dOeste");
+}
+
+TEST_F(FiltrosCaixa, EnterMovesToTheNextBoxWithoutPressingTheDefaultButton)
+{
+    f->txtNome->setFocus();
+    ASSERT_TRUE(f->txtNome->hasFocus());
+    QTest::keyClick(f->txtNome, Qt::Key_Return);
+    EXPECT_TRUE(f->txtPreco->hasFocus());
+    EXPECT_EQ(f->Cliques, 0);
+    QTest::keyClick(f->txtPreco, Qt::Key_Enter);
+    EXPECT_TRUE(f->txtObs->hasFocus());
+    EXPECT_EQ(f->Cliques, 0);
+    // The multi-line box has no EnterParaTab: Enter stays a line break there.
+    QTest::keyClick(f->txtObs, Qt::Key_Return);
+    EXPECT_EQ(f->txtObs->toPlainText(), "\n");
+}
+
+TEST_F(FiltrosCaixa, PastedAndDroppedTextPassesTheSameFilters)
+{
+    QClipboard* cb = QGuiApplication::clipboard();
+
+    // Ctrl+V
+    cb->setText("Rua 'A' + 100%");
+    f->txtNome->setFocus();
+    QTest::keyClick(f->txtNome, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtNome->text(), "Rua A  100");
+
+    cb->setText("1.500,75");
+    f->txtPreco->setText("2");
+    f->txtPreco->setFocus();
+    f->txtPreco->end(false);
+    QTest::keyClick(f->txtPreco, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtPreco->text(), "21,50075");
+
+    cb->setText("nota 'x'");
+    f->txtObs->setFocus();
+    QTest::keyClick(f->txtObs, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtObs->toPlainText(), "nota x");
+
+    // The context menu's "Colar".
+    f->txtNome->clear();
+    cb->setText("x'y");
+    QContextMenuEvent menuEvento(QContextMenuEvent::Mouse, QPoint(2, 2), f->txtNome->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(f->txtNome, &menuEvento);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* colar = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().remove('&').startsWith("Colar") || a->text().remove('&').startsWith("Paste"))
+            colar = a;
+    ASSERT_NE(colar, nullptr);
+    colar->trigger();
+    menu->close();
+    EXPECT_EQ(f->txtNome->text(), "xy");
+
+    // Drops from another program.
+    struct Caso {
+        QWidget* alvo;
+        QString arrastado, resultado;
+    };
+    const Caso casos[] = {{f->txtNome, "\"citação\"", "citação"},
+                          {f->txtPreco, "abc9.9", "9,9"},
+                          {f->txtObs->viewport(), "100%", "100"}};
+    for (const Caso& c : casos) {
+        f->txtNome->clear();
+        f->txtPreco->clear();
+        f->txtObs->clear();
+        QMimeData dados;
+        dados.setText(c.arrastado);
+        QDragEnterEvent entra(QPoint(2, 2), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.alvo, &entra);
+        QDropEvent soltar(QPointF(2, 2), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.alvo, &soltar);
+        EXPECT_TRUE(soltar.isAccepted());
+        const QString texto = c.alvo == f->txtObs->viewport() ? f->txtObs->toPlainText()
+                                                               : static_cast<QLineEdit*>(c.alvo)->text();
+        EXPECT_EQ(texto, c.resultado);
+    }
+}
