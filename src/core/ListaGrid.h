@@ -13,6 +13,8 @@
 // from 0 in the order of the screen's row array; registroAtual() is -1 when no record row is current.
 #include "core/ListaGridModel.h"
 
+#include "core/Form.h"
+
 #include <QFrame>
 #include <QHeaderView>
 #include <QTableView>
@@ -21,8 +23,7 @@
 class QLabel;
 class QToolButton;
 
-// Twips to pixels and back, at the 96 dpi the layouts were drawn for.
-inline constexpr int kTwipsPorPixel = 15;
+// Twips to pixels and back (kTwipsPorPixel), at the 96 dpi the layouts were drawn for: core/Form.h.
 
 // Column headers that can be dragged into the group-by box.
 class CabecalhoGrid : public QHeaderView {

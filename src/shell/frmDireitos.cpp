@@ -1,7 +1,9 @@
 #include "shell/frmDireitos.h"
 
+#include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/Runtime.h"
+#include "core/modFormularios.h"
 #include "core/modLog.h"
 #include "shell/modDireitos.h"
 #include "shell/modExibeForm.h"
@@ -38,12 +40,12 @@ void criaCaixas(QCheckBox* (&caixas)[16], const QString& nome, QGroupBox* quadro
 
 } // namespace
 
-frmDireitos::frmDireitos(QWidget* parent) : QDialog(parent)
+REGISTRA_FORM(frmDireitos);
+
+frmDireitos::frmDireitos() : Form(QStringLiteral("frmDireitos"))
 {
-    setObjectName(QStringLiteral("frmDireitos"));
     setWindowTitle(QString::fromUtf8("Direitos de Usuários"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
 
     frameDireitos = new QGroupBox(QString::fromUtf8("Direitos do Usuário"), this);
     frameDireitos->setObjectName(QStringLiteral("frameDireitos"));
@@ -100,8 +102,6 @@ frmDireitos::frmDireitos(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmDireitos::cmdOK_Click);
     connect(cmdOK2, &QPushButton::clicked, this, &frmDireitos::cmdOK2_Click);
     connect(cmdDiscreto, &QPushButton::clicked, this, &frmDireitos::cmdDiscreto_Click);
-
-    Form_Load();
 }
 
 void frmDireitos::Form_Load()
@@ -162,32 +162,42 @@ void frmDireitos::cmdDireitos_Click()
 
 void frmDireitos::cmdOK_Click()
 {
-    accept();
+    // The program-user editor takes the new mask back into its rights box.
+    if (VerificaFormCarregado(QStringLiteral("frmUsuarios"))) {
+        if (auto* caixa = Forms::find(QStringLiteral("frmUsuarios"))->findChild<QLineEdit*>(QStringLiteral("txtDireitosUsuario")))
+            caixa->setText(Label2->text());
+    }
+    unload();
 }
 
 void frmDireitos::cmdOK2_Click()
 {
     // The configuration panel only shows the value of the ticked boxes; it stores nothing.
-    accept();
+    unload();
 }
 
 void frmDireitos::cmdDiscreto_Click()
 {
     bolModoDiscreto = !bolModoDiscreto;
-    accept();
+    unload();
 }
 
 void ExibeDireitos(long mascara, ModoDireitos modo)
 {
-    frmDireitos dialogo;
-    dialogo.txtDecimal->setText(QString::number(mascara));
-    dialogo.cmdSet_Click();
-    dialogo.Label3->setVisible(false);
-    dialogo.txtDecimal->setVisible(false);
-    dialogo.cmdSet->setVisible(false);
+    // Each opening loads the dialog afresh.
+    Forms::unload(QStringLiteral("frmDireitos"));
+    auto* dialogo = Forms::get<frmDireitos>(QStringLiteral("frmDireitos"));
+    if (!dialogo)
+        return;
+    dialogo->txtDecimal->setText(QString::number(mascara));
+    dialogo->cmdSet_Click();
+    dialogo->Label3->setVisible(false);
+    dialogo->txtDecimal->setVisible(false);
+    dialogo->cmdSet->setVisible(false);
     if (modo == ModoDireitos::Menu)
-        dialogo.cmdOK->setVisible(false);
+        dialogo->cmdOK->setVisible(false);
     else
-        dialogo.cmdDiscreto->setVisible(false);
-    ExibeForm(dialogo, true);
+        dialogo->cmdDiscreto->setVisible(false);
+    ExibeForm(*dialogo, true);
+    Forms::unload(QStringLiteral("frmDireitos"));
 }

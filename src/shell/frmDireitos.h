@@ -2,7 +2,7 @@
 // "Direitos de Usuários": a rights mask as sixteen boxes, and a second panel that shows the
 // installation configuration bits. Opened by the main window (own rights, discreet-mode switch), by
 // the program-user editor and by the portal-user editor (both edit a mask).
-#include <QDialog>
+#include "core/Form.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -10,10 +10,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmDireitos : public QDialog {
+class frmDireitos : public Form {
     Q_OBJECT
 public:
-    explicit frmDireitos(QWidget* parent = nullptr);
+    frmDireitos();
 
     // Ticks the rights boxes from the number in txtDecimal (its leading number; none gives 0).
     void cmdSet_Click();
@@ -32,8 +32,10 @@ public:
     QPushButton* cmdDiscreto;
     QLabel* Label2;
 
+protected:
+    void Form_Load() override;
+
 private:
-    void Form_Load();
     void cmdCFG_Click();
     void cmdDireitos_Click();
     void cmdOK_Click();

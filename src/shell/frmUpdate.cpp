@@ -1,5 +1,6 @@
 #include "shell/frmUpdate.h"
 
+#include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/modLog.h"
 #include "core/modUtilitarios.h"
@@ -26,9 +27,10 @@ QLineEdit* caixaVersao(const QString& nome, QWidget* pai)
 
 } // namespace
 
-frmUpdate::frmUpdate(QWidget* parent) : QDialog(parent)
+REGISTRA_FORM(frmUpdate);
+
+frmUpdate::frmUpdate() : Form(QStringLiteral("frmUpdate"))
 {
-    setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QString::fromUtf8("Atualização de Versão"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -55,12 +57,15 @@ frmUpdate::frmUpdate(QWidget* parent) : QDialog(parent)
     principal->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(cmdCancelar, cmdDownload);
 
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmUpdate::cmdCancelar_Click);
+    connect(cmdDownload, &QPushButton::clicked, this, &frmUpdate::cmdDownload_Click);
+}
+
+void frmUpdate::Form_Load()
+{
     txtEstaVersao->setText(FormataVersao(lngVersaoPrograma));
     txtVersaoSite->setText(FormataVersao(lngVersaoWeb));
     txtVersaoRecente->setText(FormataVersao(lngVersaoBanco));
-
-    connect(cmdCancelar, &QPushButton::clicked, this, &frmUpdate::cmdCancelar_Click);
-    connect(cmdDownload, &QPushButton::clicked, this, &frmUpdate::cmdDownload_Click);
 }
 
 void frmUpdate::RecebeVersoes(long vAtual, long vRecente, long vWEB)
@@ -75,7 +80,7 @@ void frmUpdate::cmdCancelar_Click()
 {
     if (lngVersaoBanco > lngVersaoPrograma)
         bolSairPrograma = true;
-    accept();
+    unload();
 }
 
 void frmUpdate::cmdDownload_Click()
@@ -84,12 +89,16 @@ void frmUpdate::cmdDownload_Click()
     GravaLog(QString::fromUtf8("Preparando para download de nova versão"));
     AbreURLDownload();
     GravaLog(QStringLiteral("Software encerrado"));
-    accept();
+    unload();
 }
 
 void ExibeFormUpdate()
 {
-    frmUpdate dialogo;
-    dialogo.RecebeVersoes(lngVersaoPrograma, lngVersaoBanco, lngVersaoWeb);
-    ExibeForm(dialogo, true);
+    auto* dialogo = Forms::get<frmUpdate>(QStringLiteral("frmUpdate"));
+    if (!dialogo)
+        return;
+    dialogo->RecebeVersoes(lngVersaoPrograma, lngVersaoBanco, lngVersaoWeb);
+    ExibeForm(*dialogo, true);
+    // Whatever ended the modal show, the dialog does not outlive it.
+    Forms::unload(QStringLiteral("frmUpdate"));
 }

@@ -1,15 +1,15 @@
 #pragma once
 // "Atualização de Versão": tells the user that the database expects a newer program and offers the
 // download. Both choices may ask the main window to end the program (bolSairPrograma).
-#include <QDialog>
+#include "core/Form.h"
 
 class QLineEdit;
 class QPushButton;
 
-class frmUpdate : public QDialog {
+class frmUpdate : public Form {
     Q_OBJECT
 public:
-    explicit frmUpdate(QWidget* parent = nullptr);
+    frmUpdate();
 
     // Stores the three versions in their globals and disables "Atualizar agora" when the version
     // on offer is unknown (0) or older than this program.
@@ -20,6 +20,9 @@ public:
     QLineEdit* txtVersaoSite;
     QPushButton* cmdCancelar;
     QPushButton* cmdDownload;
+
+protected:
+    void Form_Load() override;
 
 private:
     void cmdCancelar_Click();

@@ -1,4 +1,7 @@
+#include "core/FormRegistry.h"
 #include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/Runtime.h"
 #include "core/IniFile.h"
 #include "shell/frmDireitos.h"
 #include "shell/modINI.h"
@@ -10,7 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -37,16 +39,17 @@ protected:
     void abre(long mascara, ModoDireitos modo, const std::function<void(frmDireitos*)>& acao)
     {
         bool rodou = false;
-        QTimer::singleShot(0, [&] {
-            auto* f = qobject_cast<frmDireitos*>(QApplication::activeModalWidget());
+        mensagens::onNextModal(QStringLiteral("frmDireitos"), [&](QDialog* d) {
+            auto* f = qobject_cast<frmDireitos*>(d);
             ASSERT_NE(f, nullptr);
             rodou = true;
             acao(f);
-            if (f->isVisible())
-                f->reject();
         });
         ExibeDireitos(mascara, modo);
         EXPECT_TRUE(rodou);
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+        // Every way out unloads the dialog.
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDireitos")));
     }
 
     static QList<int> marcados(QCheckBox* const (&caixas)[16])
@@ -175,11 +178,44 @@ TEST_F(FrmDireitosTest, SetReadsTheLeadingNumberOfTheDecimalBox)
     } casos[] = {
         {"12abc", "12"}, {"abc", "0"}, {" 7", "7"}, {"99999999999", "0"}, {"-1", "65535"}, {"1e3", "1000"},
     };
-    frmDireitos f;
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("0"));
+    auto* f = Forms::get<frmDireitos>(QStringLiteral("frmDireitos"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Label2->text(), QStringLiteral("0"));
     for (const auto& c : casos) {
-        f.txtDecimal->setText(QString::fromLatin1(c.texto));
-        f.cmdSet_Click();
-        EXPECT_EQ(f.Label2->text(), QString::fromLatin1(c.total)) << c.texto;
+        f->txtDecimal->setText(QString::fromLatin1(c.texto));
+        f->cmdSet_Click();
+        EXPECT_EQ(f->Label2->text(), QString::fromLatin1(c.total)) << c.texto;
     }
+    EXPECT_TRUE(Forms::unload(QStringLiteral("frmDireitos")));
+}
+
+TEST_F(FrmDireitosTest, OkWritesTheMaskBackIntoTheOpenUserEditor)
+{
+    // The program-user editor is open with its rights box; "OK" hands the ticked total back to it.
+    Form usuarios(QStringLiteral("frmUsuarios"));
+    auto* txtDireitosUsuario = new QLineEdit(QStringLiteral("1030"), &usuarios);
+    txtDireitosUsuario->setObjectName(QStringLiteral("txtDireitosUsuario"));
+    const struct {
+        const char* caixa;
+        int clica; // a box to toggle before "OK", -1 for none
+        const char* devolvido;
+    } casos[] = {{"1030", -1, "1030"}, {"65536", -1, "0"}, {"1030", 15, "33798"}, {"1", 0, "0"}};
+    for (const auto& c : casos) {
+        txtDireitosUsuario->setText(QString::fromLatin1(c.caixa));
+        abre(long(rt::Val(txtDireitosUsuario->text())), ModoDireitos::Usuario, [&](frmDireitos* f) {
+            if (c.clica >= 0)
+                f->chkDireitos[c.clica]->click();
+            f->cmdOK->click();
+        });
+        EXPECT_EQ(txtDireitosUsuario->text(), QString::fromLatin1(c.devolvido)) << c.caixa;
+    }
+    // The portal-user editor's view and the configuration panel's "OK" give nothing back.
+    txtDireitosUsuario->setText(QStringLiteral("7"));
+    ASSERT_TRUE(WritePrivateProfileString(kSecaoUser, kChaveConfigAdm, QStringLiteral("1"), strArquivoINI));
+    abre(7, ModoDireitos::Usuario, [&](frmDireitos* f) {
+        f->cmdCFG->click();
+        f->chkConfig[4]->click();
+        f->cmdOK2->click();
+    });
+    EXPECT_EQ(txtDireitosUsuario->text(), QStringLiteral("7"));
 }

@@ -1,11 +1,11 @@
 #include "PastaPrograma.h"
+#include "core/FormRegistry.h"
 #include "core/Globals.h"
+#include "core/Mensagens.h"
 #include "shell/frmUpdate.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,15 +33,15 @@ protected:
     static void exibe(const std::function<void(frmUpdate*)>& acao)
     {
         bool rodou = false;
-        QTimer::singleShot(0, [&] {
-            auto* f = qobject_cast<frmUpdate*>(QApplication::activeModalWidget());
+        mensagens::onNextModal(QStringLiteral("frmUpdate"), [&](QDialog* d) {
+            auto* f = qobject_cast<frmUpdate*>(d);
             ASSERT_NE(f, nullptr);
             rodou = true;
             acao(f);
         });
         ExibeFormUpdate();
         EXPECT_TRUE(rodou);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUpdate")));
     }
 
     long programa = 0, banco = 0, web = 0;
