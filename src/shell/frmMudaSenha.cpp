@@ -1,0 +1,90 @@
+#include "shell/frmMudaSenha.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/Runtime.h"
+#include "shell/modLogin.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmMudaSenha);
+
+namespace {
+
+QLineEdit* caixa(const QString& nome, bool senha, QWidget* pai)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    c->setMaxLength(50);
+    if (senha)
+        c->setEchoMode(QLineEdit::Password);
+    return c;
+}
+
+} // namespace
+
+frmMudaSenha::frmMudaSenha() : Form(QStringLiteral("frmMudaSenha"))
+{
+    setWindowTitle(QString::fromUtf8("Alteração de Senha"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    txtUsuario = caixa(QStringLiteral("txtUsuario"), false, this);
+    txtUsuario->setEnabled(false);
+    txtSenhaVelha = caixa(QStringLiteral("txtSenhaVelha"), true, this);
+    txtSenhaNova = caixa(QStringLiteral("txtSenhaNova"), true, this);
+    cmdSalvar = new QPushButton(QStringLiteral("Ok"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdSalvar->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+
+    auto* campos = new QFormLayout;
+    campos->addRow(QString::fromUtf8("Usuário:"), txtUsuario);
+    campos->addRow(QStringLiteral("Senha Antiga:"), txtSenhaVelha);
+    campos->addRow(QStringLiteral("Senha Nova:"), txtSenhaNova);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdSalvar);
+    botoes->addWidget(cmdCancelar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(campos);
+    principal->addLayout(botoes);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(txtSenhaVelha, txtSenhaNova);
+    setTabOrder(txtSenhaNova, cmdSalvar);
+    setTabOrder(cmdSalvar, cmdCancelar);
+
+    connect(cmdSalvar, &QPushButton::clicked, this, &frmMudaSenha::cmdSalvar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void frmMudaSenha::RecebeConexaoBD(db::ConnectionPtr DBX) { m_conexao = std::move(DBX); }
+
+void frmMudaSenha::Form_Activate()
+{
+    txtUsuario->setText(strNomeUsuario);
+    if (m_ativacoes == 0)
+        txtSenhaVelha->setFocus();
+    ++m_ativacoes;
+}
+
+void frmMudaSenha::cmdSalvar_Click()
+{
+    if (rt::Trim(txtSenhaNova->text()).isEmpty()) {
+        MsgBox(QStringLiteral("Digite a nova senha !!!"), vbExclamation + vbOKOnly);
+        txtSenhaNova->setFocus();
+        return;
+    }
+    if (AlteraSenhaLogin(m_conexao.get(), lngIDUsuario, txtSenhaVelha->text(), txtSenhaNova->text())) {
+        unload();
+        return;
+    }
+    MsgBox(QString::fromUtf8("Alteração de senha não efetuada !!!"), vbExclamation + vbOKOnly);
+    txtSenhaVelha->setFocus();
+}

@@ -1,0 +1,87 @@
+#include "shell/modLogin.h"
+
+#include "core/Globals.h"
+#include "core/Runtime.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "shell/modSenha.h"
+
+QString NormalizaLogin(const QString& texto) { return rt::LCase(rt::Trim(texto)); }
+
+namespace {
+
+// Whether the digest of the name and password equals the stored one. A digest that is missing on
+// either side never matches, so a row without a password cannot be entered with any password.
+bool senhaConfere(const QString& nome, const QString& senha, const db::Field& armazenado)
+{
+    if (armazenado.isNull())
+        return false;
+    const QString guardado = rt::Trim(armazenado.toString());
+    const QString digest = KPZ_MD5(nome, senha);
+    return !guardado.isEmpty() && !digest.isEmpty() && digest == guardado;
+}
+
+} // namespace
+
+long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QString& senha, long& direitos)
+{
+    direitos = 0;
+    long resultado = 0;
+    try {
+        if (!conexao)
+            throw db::DbError(QStringLiteral("Conexão com o banco de dados não está aberta"));
+        // Deleted users keep their rows (and their names) but may not log in.
+        auto rs = conexao->openRecordset(QStringLiteral("SELECT IDAutor, AUT_Nome, Senha_User, ") +
+                                         QStringLiteral(" Direitos_User, Administrador, CodigoEmpresa, AUT_Email, Path_Ofertas ") +
+                                         QStringLiteral(" FROM QVR_AUTORES ") + QStringLiteral(" WHERE AUT_Nome=") +
+                                         SqlQuote(rt::Trim(nome)) +
+                                         QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)"));
+        if (!rs->eof() && senhaConfere(nome, senha, rs->field(QStringLiteral("Senha_User")))) {
+            resultado = long(rs->field(QStringLiteral("IDAutor")).toLong());
+            direitos = long(rs->field(QStringLiteral("Direitos_User")).toLong());
+            // A user without an e-mail or an owner code is a user all the same.
+            strEmailUsuario = NormalizaLogin(rs->field(QStringLiteral("AUT_Email")).toString());
+            const long codigoEmpresa = long(rs->field(QStringLiteral("CodigoEmpresa")).toLong());
+            if (codigoEmpresa > 0)
+                lngCodigoDonoSessao = codigoEmpresa;
+            const QString pasta = NormalizaLogin(rs->field(QStringLiteral("Path_Ofertas")).toString());
+            if (!pasta.isEmpty())
+                strPathOfertas = pasta.endsWith(u'\\') ? pasta : pasta + u'\\';
+        }
+        rs->close();
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("RetornaUsuarioLogin - Erro: ") + e.message());
+    }
+    return resultado;
+}
+
+bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& senhaVelha, const QString& senhaNova)
+{
+    if (idUsuario <= 0)
+        return false;
+    const QString velha = NormalizaLogin(senhaVelha);
+    const QString nova = NormalizaLogin(senhaNova);
+    try {
+        if (!conexao)
+            throw db::DbError(QStringLiteral("Conexão com o banco de dados não está aberta"));
+        // The old password is checked against the stored digest, so the program never has to keep
+        // the password typed at the login.
+        auto rs = conexao->openRecordset(QStringLiteral("SELECT Senha_User FROM QVR_AUTORES WHERE IDAutor = ") +
+                                         QString::number(idUsuario));
+        const bool confere = !rs->eof() && senhaConfere(strNomeUsuario, velha, rs->field(QStringLiteral("Senha_User")));
+        rs->close();
+        if (!confere || nova.isEmpty())
+            return false;
+        const QString digest = KPZ_MD5(strNomeUsuario, nova);
+        if (digest.isEmpty())
+            return false; // an empty digest would lock the user out for good
+        conexao->clearErrors();
+        if (!conexao->execute(QStringLiteral("UPDATE QVR_Autores") + QStringLiteral("   SET Senha_User = ") +
+                              SqlQuote(digest) + QStringLiteral(" WHERE IDAutor = ") + QString::number(idUsuario)))
+            throw db::DbError(conexao->errors().join(QStringLiteral("; ")));
+        return true;
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("frmMudaSenha.AlteraSenhaLogin - Erro: ") + e.message());
+        return false;
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Who may use the program: the user lookup of the login and the password change, on the business
+// connection the dialogs were given. Users are rows of QVR_AUTORES; the password itself is never
+// stored, only its digest (KPZ_MD5 of the lower-case name and password).
+#include "core/db/Connection.h"
+
+#include <QString>
+
+// The IDAutor of the user when the name exists, the user is not deleted (AUT_STATUS 0) and the
+// password's digest equals the stored one; else 0. `direitos` gets the user's rights mask (0 unless
+// the password matched). On a match it also sets strEmailUsuario, and lngCodigoDonoSessao and
+// strPathOfertas when the user has them. The name reaches the statement through the quoting routine.
+// Callers pass the name and the password trimmed and in lower case.
+long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QString& senha, long& direitos);
+
+// Changes the password of the user `idUsuario` (the logged-in user, strNomeUsuario) when the old
+// password matches the stored digest and the new one is not blank. Both are trimmed and lower-cased
+// here. The new digest is written directly on the connection (no audit row).
+bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& senhaVelha, const QString& senhaNova);
+
+// The text as the login compares it: without surrounding blanks, in lower case.
+QString NormalizaLogin(const QString& texto);
