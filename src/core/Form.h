@@ -7,10 +7,11 @@
 //
 // Geometry accessors Top/Left/Width/Height work in twips (15 twips a pixel), the unit the screens'
 // layouts and the stored window positions use; Qt's own geometry stays in pixels.
+#include "core/Twips.h"
+
 #include <QDialog>
 #include <QPointer>
 
-inline constexpr int kTwipsPorPixel = 15;
 inline int PixelsParaTwips(int pixels) { return pixels * kTwipsPorPixel; }
 int TwipsParaPixels(double twips);
 

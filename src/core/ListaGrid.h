@@ -12,8 +12,7 @@
 // Widths are in twips, as the screens' layouts give them (15 twips = 1 pixel). Records are numbered
 // from 0 in the order of the screen's row array; registroAtual() is -1 when no record row is current.
 #include "core/ListaGridModel.h"
-
-#include "core/Form.h"
+#include "core/Twips.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -23,7 +22,6 @@
 class QLabel;
 class QToolButton;
 
-// Twips to pixels and back (kTwipsPorPixel), at the 96 dpi the layouts were drawn for: core/Form.h.
 
 // Column headers that can be dragged into the group-by box.
 class CabecalhoGrid : public QHeaderView {
