@@ -1,3 +1,4 @@
+#include "GuardaEstado.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "shell/modDireitos.h"
@@ -8,32 +9,10 @@
 
 namespace {
 
-// Saves and restores the login and installation globals a test changes.
 class DireitosTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ini = strArquivoINI;
-        strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
-        direitos = lngDireitosUsuario;
-        config = lngConfiguracao;
-        id = lngIDUsuario;
-        email = strEmailUsuario;
-        gerencia = strEmailGerencia;
-    }
-    void TearDown() override
-    {
-        strArquivoINI = ini;
-        lngDireitosUsuario = direitos;
-        lngConfiguracao = config;
-        lngIDUsuario = id;
-        strEmailUsuario = email;
-        strEmailGerencia = gerencia;
-    }
     QTemporaryDir dir;
-    QString ini, email, gerencia;
-    long direitos = 0, config = 0, id = 0;
+    GuardaEstado estado{dir.filePath(QStringLiteral("KPZ.ini"))};
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "core/FormRegistry.h"
@@ -28,14 +29,7 @@ protected:
     {
         PastaProgramaTest::SetUp();
         mensagens::clear();
-        ini = strArquivoINI;
         strArquivoINI = pasta.filePath(QStringLiteral("KPZ.ini"));
-        id = lngIDUsuario;
-        direitos = lngDireitosUsuario;
-        dono = lngCodigoDonoSessao;
-        nome = strNomeUsuario;
-        email = strEmailUsuario;
-        ofertas = strPathOfertas;
         lngIDUsuario = 0;
         lngCodigoDonoSessao = 1;
         strPathOfertas = QStringLiteral("c:\\instalacao\\");
@@ -50,17 +44,6 @@ protected:
         insere(QStringLiteral("SEMSENHA"), QString(), 65535, 0, QStringLiteral("'s@qvr.com'"), QStringLiteral("NULL"), 1);
         insere(QStringLiteral("SEMSENHA2"), QStringLiteral("NULL"), 65535, 0, QStringLiteral("'s@qvr.com'"),
                QStringLiteral("NULL"), 1);
-    }
-    void TearDown() override
-    {
-        strArquivoINI = ini;
-        lngIDUsuario = id;
-        lngDireitosUsuario = direitos;
-        lngCodigoDonoSessao = dono;
-        strNomeUsuario = nome;
-        strEmailUsuario = email;
-        strPathOfertas = ofertas;
-        PastaProgramaTest::TearDown();
     }
     void insere(const QString& nomeUsuario, const QString& digest, long mascara, long empresa, const QString& emailSql,
                 const QString& pastaSql, int status)
@@ -110,8 +93,7 @@ protected:
     }
 
     TestDatabases dbs;
-    QString ini, nome, email, ofertas;
-    long id = 0, direitos = 0, dono = 0;
+    GuardaEstado estado;
 };
 
 } // namespace

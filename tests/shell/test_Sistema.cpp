@@ -1,3 +1,4 @@
+#include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "core/Globals.h"
@@ -13,9 +14,6 @@ protected:
     void SetUp() override
     {
         PastaProgramaTest::SetUp();
-        dono = lngCodigoDonoSessao;
-        guardaEmails = {strEmailGerencia, strEmailCoordProd, strEmailEntregaOP, strEmailFatBaaN};
-        contratoLib = varEmailContratoLib;
         ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(
             "INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, USA_PASSEVIP, USA_ERPBAAN, Path_Ofertas, "
             " EMAIL_GER_EE001, EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, EMAIL_CONTRATO_LIB, EMAIL_FAT_BAAN, VERSAO_GESTRIX, "
@@ -26,16 +24,6 @@ protected:
             "(3, 'SEMPASTA', 9, 0, 0, NULL, 'g3', 'p3', 'o3', 'l3', 'f3', 1400, '  '), "
             "(4, 'O''Brien', 17, 0, 0, '', 'g4', 'p4', 'o4', 'l4', 'f4', 1400, 'file:///etc/passwd')")))
             << dbs.business().errors().join(u' ').toStdString();
-    }
-    void TearDown() override
-    {
-        lngCodigoDonoSessao = dono;
-        strEmailGerencia = guardaEmails[0];
-        strEmailCoordProd = guardaEmails[1];
-        strEmailEntregaOP = guardaEmails[2];
-        strEmailFatBaaN = guardaEmails[3];
-        varEmailContratoLib = contratoLib;
-        PastaProgramaTest::TearDown();
     }
     void poeEmails(const QString& valor)
     {
@@ -50,9 +38,7 @@ protected:
     }
 
     TestDatabases dbs;
-    long dono = 0;
-    QStringList guardaEmails;
-    QVariant contratoLib;
+    GuardaEstado estado;
 };
 
 } // namespace

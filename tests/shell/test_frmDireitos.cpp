@@ -1,3 +1,4 @@
+#include "GuardaEstado.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/Mensagens.h"
@@ -20,20 +21,6 @@ namespace {
 
 class FrmDireitosTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ini = strArquivoINI;
-        strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
-        direitos = lngDireitosUsuario;
-        discreto = bolModoDiscreto;
-    }
-    void TearDown() override
-    {
-        strArquivoINI = ini;
-        lngDireitosUsuario = direitos;
-        bolModoDiscreto = discreto;
-    }
 
     // Opens the dialog the way an opener does and runs `acao` on it while it is up (modal).
     void abre(long mascara, ModoDireitos modo, const std::function<void(frmDireitos*)>& acao)
@@ -62,9 +49,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString ini;
-    long direitos = 0;
-    bool discreto = false;
+    GuardaEstado estado{dir.filePath(QStringLiteral("KPZ.ini"))};
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -13,22 +14,6 @@ namespace {
 
 class FrmUpdateTest : public PastaProgramaTest {
 protected:
-    void SetUp() override
-    {
-        PastaProgramaTest::SetUp();
-        programa = lngVersaoPrograma;
-        banco = lngVersaoBanco;
-        web = lngVersaoWeb;
-        sair = bolSairPrograma;
-    }
-    void TearDown() override
-    {
-        lngVersaoPrograma = programa;
-        lngVersaoBanco = banco;
-        lngVersaoWeb = web;
-        bolSairPrograma = sair;
-        PastaProgramaTest::TearDown();
-    }
     // Shows the dialog as the main window does and runs `acao` on it while it is up.
     static void exibe(const std::function<void(frmUpdate*)>& acao)
     {
@@ -44,8 +29,7 @@ protected:
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUpdate")));
     }
 
-    long programa = 0, banco = 0, web = 0;
-    bool sair = false;
+    GuardaEstado estado;
 };
 
 } // namespace
