@@ -1,0 +1,12 @@
+-- Contracts with the customers: the contracting and the installation company, the gateway that
+-- serves the contract, the account executive and the contact person. A contract without rescission
+-- carries the open rescission date 2030-01-01.
+CREATE TABLE QVR_CONTRATOS (
+    ID_CONTRATO INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    IDEMPRESA_CONT INT NULL,
+    IDEMPRESA_INST INT NULL,
+    CONTROLLERID INT NULL,
+    GerenteID INT NULL,
+    ID_PESSOA_CONTATO INT NULL,
+    DATA_RESCISAO_CONT DATETIME NULL
+);
