@@ -34,6 +34,10 @@ QString strSelect = QStringLiteral("SELECT ");
 QString strInsertInto = QStringLiteral("INSERT INTO ");
 bool bolCacheProdutos = false;
 bool bolCacheEmpresas = false;
+bool bolHabContratos = false;
+bool bolHabContas = false;
+bool bolHabOrdemProducao = false;
+bool bolHabImpressao = false;
 QDateTime dtaRescisaoAberta(QDate(2030, 1, 1), QTime(0, 0, 0));
 
 QString strEmailGerencia;

@@ -42,6 +42,12 @@ extern QString strSelect;           // "SELECT "
 extern QString strInsertInto;       // "INSERT INTO "
 extern bool bolCacheProdutos;
 extern bool bolCacheEmpresas;
+// Buttons of the company editor that its opener enables: every screen that opens the editor from a
+// company row sets them true, the new-company action sets them false.
+extern bool bolHabContratos;
+extern bool bolHabContas;
+extern bool bolHabOrdemProducao;
+extern bool bolHabImpressao;
 extern QDateTime dtaRescisaoAberta; // 2030-01-01
 
 // Recipient lists of the installation's notification e-mails (its row in QVR_GESTRIX).
