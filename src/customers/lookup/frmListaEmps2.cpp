@@ -1,0 +1,469 @@
+#include "customers/lookup/frmListaEmps2.h"
+
+#include "core/ButtonBar.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/ListaGrid.h"
+#include "core/Mensagens.h"
+#include "core/modCSV.h"
+#include "core/modExecucao.h"
+#include "core/modFormularios.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "core/db/DbError.h"
+#include "shell/modDireitos.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmListaEmps2);
+
+namespace {
+
+const QString kNomeForm = QStringLiteral("frmListaEmps2");
+
+bool soDigitos(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString semPontoBarra(QString t)
+{
+    t.remove(u'.');
+    t.remove(u'/');
+    return t;
+}
+
+QString descricao(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Whether a production order refers to the company. A failed read is reported as an exception: a
+// company must not be deleted on a check that could not be made.
+bool existeOP(long idEmpresa)
+{
+    if (!cnLocal)
+        throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+    auto rs = cnLocal->openRecordset(QStringLiteral("SELECT PDC_IDOP FROM QVR_PRODUCAO WHERE PDC_IDEmpresa = ") +
+                                     QString::number(idEmpresa));
+    return !rs->eof();
+}
+
+} // namespace
+
+QString FormataBuscaCNPJ(const QString& digitos)
+{
+    const QString& d = digitos;
+    if (d.size() == 15)
+        return d.mid(0, 3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'/' + d.mid(9, 4) + u'-' + d.mid(13, 2);
+    if (d.size() > 15)
+        return d.mid(0, 2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8);
+    return QString();
+}
+
+bool PareceCNPJAlfanumerico(const QString& texto)
+{
+    QString t = texto.trimmed().toUpper();
+    t.remove(u'.');
+    t.remove(u'/');
+    t.remove(u'-');
+    if (t.size() == 15 && t.front() == u'0')
+        t.remove(0, 1);
+    if (t.size() != 14)
+        return false;
+    bool letra = false;
+    for (qsizetype i = 0; i < 12; ++i) {
+        const QChar c = t[i];
+        if (c >= u'A' && c <= u'Z')
+            letra = true;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return letra && t[12] >= u'0' && t[12] <= u'9' && t[13] >= u'0' && t[13] <= u'9';
+}
+
+BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
+{
+    BuscaEmpresasSQL busca;
+    QString copia = semPontoBarra(texto);
+    QString cidadeBusca = semPontoBarra(cidade).toUpper().trimmed();
+    QString procura = texto;
+    QString padraoSAP;
+
+    if (PareceCNPJAlfanumerico(texto)) {
+        // Alphanumeric CNPJs are searched in their stored layout, like the numeric ones.
+        copia.remove(u'-');
+        copia = copia.trimmed().toUpper().rightJustified(15, u'0');
+        busca.tipo = BuscaEmpresasSQL::CNPJ;
+        busca.limpaCidade = true;
+        procura = FormataBuscaCNPJ(copia);
+    } else if (soDigitos(copia.trimmed())) {
+        busca.limpaCidade = true;
+        copia = copia.trimmed();
+        if (copia.size() < 14) {
+            busca.tipo = BuscaEmpresasSQL::SAP;
+            padraoSAP = u'%' + copia + u'%';
+        } else {
+            if (copia.size() == 14)
+                copia.prepend(u'0');
+            const QString mascara = FormataBuscaCNPJ(copia);
+            if (!mascara.isEmpty()) {
+                busca.tipo = BuscaEmpresasSQL::CNPJ;
+                procura = mascara;
+            }
+        }
+    }
+    if (busca.limpaCidade)
+        cidadeBusca.clear();
+
+    // The user's wildcard is "*"; without one the text matches from the start of the column.
+    if (procura.contains(u'*'))
+        procura.replace(u'*', u'%');
+    else
+        procura += u'%';
+
+    QString sql = QStringLiteral(
+        "SELECT QVR_EMPRESAS.IDEMPRESA, QVR_EMPRESAS.EMP_GRUPO, QVR_EMPRESAS.EMP_NOMEFANTASIA, "
+        "QVR_EMPRESAS.EMP_RAZAOSOCIAL, QVR_EMPRESAS.EMP_CIDADE, QVR_EMPRESAS.EMP_ESTADO, QVR_EMPRESAS.EMP_CNPJ, "
+        "QVR_GRUPOS.NOMEGRUPO, ISNULL(QVR_EMPRESAS.CODIGO_SAP, '') AS CODIGO_SAP "
+        "FROM QVR_EMPRESAS, QVR_GRUPOS "
+        "WHERE QVR_EMPRESAS.EMP_GRUPO = QVR_GRUPOS.IDGRUPO ");
+    switch (busca.tipo) {
+    case BuscaEmpresasSQL::SAP:
+        sql += QStringLiteral("AND QVR_EMPRESAS.CODIGO_SAP LIKE ") + SqlQuote(padraoSAP) + u' ';
+        break;
+    case BuscaEmpresasSQL::CNPJ:
+        sql += QStringLiteral("AND UPPER(QVR_EMPRESAS.EMP_CNPJ) LIKE UPPER(") + SqlQuote(procura) + QStringLiteral(") ");
+        break;
+    case BuscaEmpresasSQL::Nome: {
+        const QString p = SqlQuote(procura);
+        sql += QStringLiteral("AND (UPPER(QVR_GRUPOS.NOMEGRUPO) LIKE UPPER(%1) "
+                              "OR UPPER(QVR_EMPRESAS.EMP_NOMEFANTASIA) LIKE UPPER(%1) "
+                              "OR UPPER(QVR_EMPRESAS.EMP_RAZAOSOCIAL) LIKE UPPER(%1)) ")
+                   .arg(p);
+        if (!cidadeBusca.isEmpty())
+            sql += QStringLiteral("AND UPPER(QVR_EMPRESAS.EMP_CIDADE) LIKE UPPER(") + SqlQuote(cidadeBusca + u'%') +
+                   QStringLiteral(") ");
+        break;
+    }
+    }
+    sql += QStringLiteral("ORDER BY (QVR_EMPRESAS.CONTRATOS_ANO1 + QVR_EMPRESAS.VENDAS_ANO1 + QVR_EMPRESAS.SATS_ANO1) "
+                          "DESC, QVR_EMPRESAS.EMP_GRUPO DESC, QVR_EMPRESAS.EMP_NOMEFANTASIA, "
+                          "QVR_EMPRESAS.EMP_RAZAOSOCIAL");
+    busca.sql = sql;
+    return busca;
+}
+
+frmListaEmps2::frmListaEmps2() : Form(kNomeForm)
+{
+    setWindowTitle(QStringLiteral("Empresas"));
+
+    auto* fraLocalizar = new QGroupBox(QStringLiteral("Localizar"), this);
+    fraLocalizar->setObjectName(QStringLiteral("fraLocalizar"));
+    auto* lblEmpresa = new QLabel(QStringLiteral("Empresa/CNPJ:"), fraLocalizar);
+    txtEmpresa = new QLineEdit(fraLocalizar);
+    txtEmpresa->setObjectName(QStringLiteral("txtEmpresa"));
+    txtEmpresa->setMaxLength(128);
+    lblEmpresa->setBuddy(txtEmpresa);
+    auto* lblCidade = new QLabel(QStringLiteral("Cidade:"), fraLocalizar);
+    txtCidade = new QLineEdit(fraLocalizar);
+    txtCidade->setObjectName(QStringLiteral("txtCidade"));
+    txtCidade->setMaxLength(128);
+    lblCidade->setBuddy(txtCidade);
+    cmdBuscar = new QPushButton(QStringLiteral("Ok"), fraLocalizar);
+    cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
+    cmdBuscar->setDefault(true);
+    cmdBuscar->setAutoDefault(true);
+    auto* gl = new QGridLayout(fraLocalizar);
+    gl->addWidget(lblEmpresa, 0, 0);
+    gl->addWidget(txtEmpresa, 0, 1);
+    gl->addWidget(lblCidade, 0, 2);
+    gl->addWidget(txtCidade, 0, 3);
+    gl->addWidget(cmdBuscar, 0, 4);
+    gl->setColumnStretch(1, 3);
+    gl->setColumnStretch(3, 2);
+
+    lblTitulo = new QLabel(QStringLiteral("Empresas "), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont f = lblTitulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    lblTitulo->setFont(f);
+
+    imgExcel = new QToolButton(this);
+    imgExcel->setObjectName(QStringLiteral("imgExcel"));
+    imgExcel->setToolTip(QStringLiteral("Planilha Excel"));
+    imgExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    imgExcel->setAutoRaise(true);
+
+    ButtonBar1 = new ButtonBar(this);
+    ButtonBar1->setObjectName(QStringLiteral("ButtonBar1"));
+    ButtonBar1->setOrientation(Qt::Vertical);
+    ButtonBar1->adicionaGrupo(QStringLiteral("Empresas"), QStringLiteral("btn_Empresas"));
+    ButtonBar1->adicionaBotao(QStringLiteral("NOVAEMPRESA"), QStringLiteral("Nova Empresa"), QStyle::SP_FileIcon,
+                              QStringLiteral("Cadastrar Nova Empresa"));
+    ButtonBar1->adicionaBotao(QStringLiteral("EXCLUIREMPRESA"), QStringLiteral("Excluir Empresa Selecionada"),
+                              QStyle::SP_TrashIcon, QStringLiteral("Excluir empresa"));
+    ButtonBar1->adicionaBotao(QStringLiteral("RANKING"), QStringLiteral("Ranking Vendas"),
+                              QStyle::SP_FileDialogListView, QStringLiteral("Ranking de Vendas"));
+    // Windows that are not part of this build yet leave their buttons disabled.
+    ButtonBar1->setHabilitado(QStringLiteral("NOVAEMPRESA"), Forms::exists(QStringLiteral("frmEmpresas")));
+    ButtonBar1->setHabilitado(QStringLiteral("RANKING"), Forms::exists(QStringLiteral("frmRanking")));
+
+    GridEX1 = new ListaGrid(this);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(lblTitulo, 1);
+    topo->addWidget(imgExcel);
+    auto* direita = new QVBoxLayout;
+    direita->addLayout(topo);
+    direita->addWidget(fraLocalizar);
+    direita->addWidget(GridEX1, 1);
+    auto* principal = new QHBoxLayout(this);
+    principal->addWidget(ButtonBar1);
+    principal->addLayout(direita, 1);
+
+    // Double quotes, apostrophes and "+" never get into the company box, typed or pasted.
+    connect(txtEmpresa, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        QString limpo = texto;
+        limpo.remove(u'"');
+        limpo.remove(u'\'');
+        limpo.remove(u'+');
+        if (limpo != texto) {
+            const int cursor = txtEmpresa->cursorPosition() - int(texto.size() - limpo.size());
+            txtEmpresa->setText(limpo);
+            txtEmpresa->setCursorPosition(qMax(0, cursor));
+        }
+    });
+    connect(txtEmpresa, &QLineEdit::textChanged, this, [] { lngContextoTela = ctEmpresaEdit; });
+    connect(cmdBuscar, &QPushButton::clicked, this, [this] { cmdBuscar_Click(); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("EMPRESAS")); });
+    connect(ButtonBar1, &ButtonBar::clicado, this, &frmListaEmps2::botaoClicado);
+    connect(GridEX1, &ListaGrid::abreLinha, this, &frmListaEmps2::abreEmpresa);
+    // Esc is handled by the form itself (keyPressEvent), wherever the focus is.
+    GridEX1->setFechaComEsc(false);
+    connect(GridEX1, &ListaGrid::esc, this, [this] { unload(); });
+}
+
+void frmListaEmps2::ConfiguraGridEXPontosMed()
+{
+    try {
+        GridEX1->setNumeroRegistros(0);
+        GridEX1->adicionaColuna(QStringLiteral("Grupo"), QStringLiteral("GRUPO"), 1710);
+        GridEX1->adicionaColuna(QStringLiteral("Nome Fantasia"), QStringLiteral("FANTASIA"), 2040);
+        GridEX1->adicionaColuna(QStringLiteral("Razão Social"), QStringLiteral("RSOCIAL"), 3160);
+        GridEX1->adicionaColuna(QStringLiteral("Cidade/Estado"), QStringLiteral("CIDEST"), 1800);
+        GridEX1->adicionaColuna(QStringLiteral("SAP"), QStringLiteral("BAAN"), 800);
+        GridEX1->setCoresAlternadas(QColor(255, 255, 128), QColor(255, 255, 192));
+        GridEX1->view()->horizontalHeader()->setFixedHeight(ListaGrid::pixels(285));
+        GridEX1->setCaixaAgrupamento(true, QStringLiteral("Arraste uma coluna até aqui para agrupar por aquela coluna."));
+        GridEX1->setLeitor([this](int registro, int coluna) -> QVariant {
+            if (registro < 0 || registro >= m_linhas.size())
+                return {};
+            const LinhaEmpresa& l = m_linhas[registro];
+            switch (coluna) {
+            case 0:
+                return l.grupo.trimmed();
+            case 1:
+                return l.fantasia.trimmed();
+            case 2:
+                return l.razao.trimmed();
+            case 3:
+                if (!l.cidade.isEmpty() && !l.estado.isEmpty())
+                    return l.cidade + u'/' + l.estado;
+                return l.cidade.isEmpty() ? l.estado : l.cidade;
+            case 4:
+                return l.sap;
+            default:
+                return {};
+            }
+        });
+        GridEX1->setLeitorChave([this](int registro) -> QVariant {
+            return registro >= 0 && registro < m_linhas.size() ? QVariant(qlonglong(m_linhas[registro].idEmpresa))
+                                                               : QVariant();
+        });
+        AjustaLarguraGrid(GridEX1->view());
+    } catch (const std::exception& e) {
+        GravaLog(kNomeForm + QStringLiteral(".ConfiguraGridEXPontosMed - Erro: ") + descricao(e));
+    }
+}
+
+void frmListaEmps2::Form_Load()
+{
+    ConfiguraGridEXPontosMed();
+    resize(qMax(width(), GridEX1->view()->width() + ButtonBar1->sizeHint().width() + 40), qMax(height(), 480));
+    RestauraPosicaoForm(this);
+}
+
+void frmListaEmps2::Form_Activate()
+{
+    if (VerificaFormCarregado(QStringLiteral("frmAguarde")))
+        Forms::unload(QStringLiteral("frmAguarde"));
+    txtEmpresa->setFocus();
+}
+
+bool frmListaEmps2::Form_Unload()
+{
+    lngTempoOcioso = 0;
+    SalvaPosicaoForm(this);
+    return true;
+}
+
+void frmListaEmps2::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        unload();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+void frmListaEmps2::cmdBuscar_Click()
+{
+    try {
+        BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), txtCidade->text().trimmed().toUpper());
+    } catch (const std::exception& e) {
+        GravaLog(kNomeForm + QStringLiteral(".cmdBuscar_Click - Erro: ") + descricao(e));
+        txtEmpresa->setFocus();
+    }
+}
+
+void frmListaEmps2::BuscaEmpresas(const QString& texto, const QString& cidade)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const BuscaEmpresasSQL busca = MontaBuscaEmpresas(texto, cidade);
+        if (busca.limpaCidade)
+            txtCidade->clear();
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        auto rs = cnLocal->openRecordset(busca.sql);
+        const auto dados = rs->getRows();
+        rs->close();
+        QVector<LinhaEmpresa> linhas;
+        linhas.reserve(dados.size());
+        for (const auto& d : dados) {
+            LinhaEmpresa l;
+            l.idEmpresa = long(d.value(0).toLongLong());
+            l.fantasia = d.value(2).toString();
+            l.razao = d.value(3).toString();
+            l.cidade = d.value(4).toString().trimmed();
+            l.estado = d.value(5).toString().trimmed();
+            l.grupo = d.value(7).toString();
+            l.sap = d.value(8).toString();
+            linhas.append(std::move(l));
+        }
+        m_linhas = std::move(linhas);
+        GridEX1->setNumeroRegistros(int(m_linhas.size()));
+        lblTitulo->setText(QStringLiteral("Empresas = ") + QString::number(m_linhas.size()));
+        if (m_linhas.isEmpty()) {
+            txtEmpresa->selectAll();
+            txtEmpresa->setFocus();
+        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricao(e));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+int frmListaEmps2::registroSelecionado() const
+{
+    const int reg = GridEX1->registroAtual();
+    return reg >= 0 && reg < m_linhas.size() ? reg : -1;
+}
+
+void frmListaEmps2::abreEmpresa(int /*registro*/)
+{
+    bolHabContratos = true;
+    bolHabContas = true;
+    bolHabOrdemProducao = true;
+    bolHabImpressao = true;
+    // The highlighted row is the one opened, whatever row the event came from.
+    const int reg = registroSelecionado();
+    if (reg < 0)
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, m_linhas[reg].idEmpresa);
+    if (Form* editor = Forms::find(QStringLiteral("frmEmpresasEdit")))
+        editor->exec();
+}
+
+void frmListaEmps2::botaoClicado(const QString& chave)
+{
+    if (chave == QLatin1String("NOVAEMPRESA")) {
+        bolHabContratos = false;
+        bolHabContas = false;
+        bolHabOrdemProducao = false;
+        bolHabImpressao = false;
+        lngContextoTela = ctEmpresas;
+        AbreEditorRegistro(aeNovo, 0);
+        if (Form* novo = Forms::load(QStringLiteral("frmEmpresas")))
+            novo->exec();
+    } else if (chave == QLatin1String("EXCLUIREMPRESA")) {
+        Excluir_Empresa();
+    } else if (chave == QLatin1String("RANKING")) {
+        Form* ranking = nullptr;
+        if (VerificaDireito(dirFinancas) && !VerificaConfiguracao(cfgBloqueiaProdutos))
+            ranking = Forms::load(QStringLiteral("frmRanking"));
+        if (ranking)
+            ranking->show();
+        else
+            MsgBox(QStringLiteral("Não disponível"), vbOKOnly);
+    }
+}
+
+void frmListaEmps2::Excluir_Empresa()
+{
+    try {
+        const int reg = registroSelecionado();
+        if (m_linhas.isEmpty() || reg < 0) {
+            MsgBox(QStringLiteral(" É necessário selecionar uma Empresa da lista. "), vbInformation);
+            return;
+        }
+        const LinhaEmpresa empresa = m_linhas[reg];
+        bool temOP = true;
+        try {
+            temOP = existeOP(empresa.idEmpresa);
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteOP :: Erro: ") + descricao(e));
+            MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
+            return;
+        }
+        if (temOP) {
+            MsgBox(QStringLiteral("Não é possível excluir Empresa !\r\nExistem OP's relacionadas."), vbCritical);
+            return;
+        }
+        const QString nome = empresa.razao.isEmpty() ? empresa.fantasia : empresa.razao;
+        if (MsgBox(QStringLiteral("Confirma Exclusão da Empresa (") + nome + QStringLiteral(") ") + QStringLiteral(" ?"),
+                   vbCritical + vbYesNo) != vbYes)
+            return;
+        bolCacheEmpresas = false;
+        const QString id = QString::number(empresa.idEmpresa);
+        const QStringList comandos = {
+            QStringLiteral("DELETE FROM QVR_CONTATOS WHERE QVR_CONTATOS.IDEMPRESA = ") + id,
+            QStringLiteral("DELETE FROM QVR_OBS WHERE QVR_OBS.IDEMPRESA = ") + id,
+            QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE QVR_EMPRESAS.IDEMPRESA = ") + id,
+        };
+        for (const QString& sql : comandos)
+            if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
+                GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: falha ao executar ") + sql);
+                return;
+            }
+        BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), QString());
+    } catch (const std::exception& e) {
+        GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricao(e));
+    }
+}

@@ -1,0 +1,109 @@
+#include "customers/records/modCacheEmpresas.h"
+
+#include "core/Globals.h"
+#include "core/modLog.h"
+#include "core/db/DbError.h"
+
+#include <QHash>
+#include <QVector>
+#include <stdexcept>
+
+namespace {
+
+// The copy in the order the server returned the rows, and an index from key to the first record of
+// that key (a lookup is answered by the first match, as a walk of the array would).
+QVector<CacheEmpresa> arrEmpresas;
+QHash<long, qsizetype> indiceEmpresas;
+bool arrayCarregado = false;
+
+QString textoFalta(long idEmpresa) { return QStringLiteral("? ") + QString::number(idEmpresa) + QStringLiteral(" ?"); }
+
+const CacheEmpresa* procura(long idEmpresa)
+{
+    if (!arrayCarregado)
+        throw std::runtime_error("a cópia das empresas ainda não foi carregada");
+    const auto it = indiceEmpresas.constFind(idEmpresa);
+    return it == indiceEmpresas.constEnd() ? nullptr : &arrEmpresas[*it];
+}
+
+void carrega()
+{
+    if (!cnLocal)
+        throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+    auto rs = cnLocal->openRecordset(
+        QStringLiteral("SELECT IDEMPRESA, EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA FROM QVR_EMPRESAS"));
+    const auto linhas = rs->getRows();
+    rs->close();
+    // An empty table is a failed load, so the copy stays stale and the next lookup tries again.
+    if (linhas.isEmpty())
+        throw std::runtime_error("nenhuma empresa em QVR_EMPRESAS");
+    QVector<CacheEmpresa> novo;
+    novo.reserve(linhas.size());
+    QHash<long, qsizetype> indice;
+    indice.reserve(linhas.size());
+    for (const auto& linha : linhas) {
+        CacheEmpresa e;
+        e.IdEmpresa = long(linha.value(0).toLongLong());
+        e.RazaoSocial = linha.value(1).toString();
+        e.NomeFantasia = linha.value(2).toString();
+        if (!indice.contains(e.IdEmpresa))
+            indice.insert(e.IdEmpresa, novo.size());
+        novo.append(std::move(e));
+    }
+    arrEmpresas = std::move(novo);
+    indiceEmpresas = std::move(indice);
+    arrayCarregado = true;
+}
+
+} // namespace
+
+QString ProcuraNomeEmpresaCache(long idEmpresa)
+{
+    if (const CacheEmpresa* e = procura(idEmpresa))
+        return e->RazaoSocial;
+    if (idEmpresa > 0)
+        bolCacheEmpresas = false;
+    return textoFalta(idEmpresa);
+}
+
+QString ProcuraNomeFantasiaCache(long idEmpresa)
+{
+    if (const CacheEmpresa* e = procura(idEmpresa))
+        return e->NomeFantasia;
+    bolCacheEmpresas = false;
+    return textoFalta(idEmpresa);
+}
+
+QString RetornaNomeEmpresa(long idEmpresa)
+{
+    try {
+        if (!bolCacheEmpresas) {
+            carrega();
+            bolCacheEmpresas = true;
+        }
+        return ProcuraNomeEmpresaCache(idEmpresa);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral(" :: modFuncoesComuns :: RetornaNomeEmpresa :: Erro: ") + QString::fromUtf8(e.what()));
+        return QString();
+    }
+}
+
+QString RetornaNomeFantasia(long idEmpresa)
+{
+    try {
+        if (!bolCacheEmpresas)
+            RetornaNomeEmpresa(0);
+        return ProcuraNomeFantasiaCache(idEmpresa);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("RetornaNomeFantasia - Erro: ") + QString::fromUtf8(e.what()));
+        return QString();
+    }
+}
+
+void DescartaCacheEmpresas()
+{
+    arrEmpresas.clear();
+    indiceEmpresas.clear();
+    arrayCarregado = false;
+    bolCacheEmpresas = false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The list boxes of the company forms, filled by control name so that one routine serves every form
+// that carries a combo of that name: business groups (cboGrupo), lines of business
+// (cboRamoAtividade), payment forms (cboFormaPagto) and the two state lists (cboUFEmp, cboUFCob).
+// The table lists end with "Outros..." (ItemData 0), through which the form opens its quick-add
+// dialog: always while the table is empty, otherwise only for users holding right 7, and never a
+// second time when a row already bears that name. The fillers leave no entry selected; the form
+// positions the combo afterwards. Failures are logged, never shown.
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+void PreencheCboGrupo(QWidget* form);
+void PreencheCboRamoAtiv(QWidget* form);
+void PreencheCboPagto(QWidget* form);
+void PreencheCbosEstados(QWidget* form);
+
+// Selects the first entry whose ItemData is the key / whose text is blank; with no match the
+// selection stays as it was. The form is not used.
+void MostraComboFPagto(QWidget* form, QComboBox* combo, long idFormaPagto);
+void MostraComboFPagtoVazio(QWidget* form, QComboBox* combo);
+
+// The text of a line of business, "" when the key has none.
+QString RetornaRamoAtividade(long idRamoAtividade);
+
+// The 27 state codes, in the order of the units' full names.
+const QStringList& SiglasEstados();

@@ -1,0 +1,385 @@
+// The company list driven as a person drives it: type, press Ok, read the grid, sort, group, export,
+// delete; against a real embedded business database.
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "TestDatabases.h"
+
+#include "core/ButtonBar.h"
+#include "core/CodePage1252.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/ListaGrid.h"
+#include "core/Mensagens.h"
+#include "core/modFormularios.h"
+#include "customers/lookup/frmListaEmps2.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListaEmpresas : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        mensagens::setScripted(true);
+        mensagens::clear();
+        lngDireitosUsuario = 65535;
+        lngConfiguracao = 0;
+        // Groups: 1 blank ("no group"), 2 ENERGIA, 3 VAREJO. Company 7 points to a group that does not exist.
+        ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES (''), ('ENERGIA'), ('VAREJO')"));
+        ASSERT_TRUE(cnLocal->execute(
+            "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Cidade, EMP_Estado, EMP_Grupo, "
+            "EMP_CNPJ, CODIGO_SAP, CONTRATOS_ANO1, VENDAS_ANO1, SATS_ANO1) VALUES "
+            "('Alfa Energia Ltda', 'ALFA', 'Campinas ', 'SP', 2, '011.222.333/0001-81', 'C100200', 1, 1, 1),"
+            "('Beta Comércio SA', 'BETA', 'São Paulo', '', 3, '033.000.167/0001-01', NULL, 10, 0, 0),"
+            "('', 'GAMA LOJAS', '', 'RJ', 1, '012.ABC.345/01DE-35', ' 77 ', 0, 0, 5),"
+            "('Delta d''Oeste Ltda', 'DELTA', 'S.J. Campos', 'SP', 1, '', 'X9', 0, 0, 0),"
+            "('Energia Alfa Serviços', 'EAS', 'Santos', 'SP', 1, '', '', 2, 0, 0),"
+            "('Ômega 50% Ltda', 'OMEGA', 'Campinas', 'SP', 1, '', '', 0, 0, 0),"
+            "('Órfã', 'ORFA', 'Campinas', 'SP', 99, '', '', 100, 100, 100)"));
+        form = Forms::get<frmListaEmps2>("frmListaEmps2");
+        ASSERT_NE(form, nullptr);
+        form->show();
+        txtEmpresa = form->findChild<QLineEdit*>("txtEmpresa");
+        txtCidade = form->findChild<QLineEdit*>("txtCidade");
+        cmdBuscar = form->findChild<QPushButton*>("cmdBuscar");
+        lblTitulo = form->findChild<QLabel*>("lblTitulo");
+        bar = form->findChild<ButtonBar*>("ButtonBar1");
+        grid = form->grid();
+        ASSERT_TRUE(txtEmpresa && txtCidade && cmdBuscar && lblTitulo && bar && grid);
+    }
+    void TearDown() override
+    {
+        Forms::unload("frmListaEmps2");
+        mensagens::clear();
+        mensagens::setScripted(false);
+        PastaProgramaTest::TearDown();
+    }
+
+    void busca(const QString& empresa, const QString& cidade = QString())
+    {
+        txtEmpresa->setText(empresa);
+        txtCidade->setText(cidade);
+        QTest::mouseClick(cmdBuscar, Qt::LeftButton);
+    }
+    // Trade names of the rows in the grid's display order.
+    QStringList fantasias() const
+    {
+        QStringList r;
+        for (int i = 0; i < grid->numeroLinhas(); ++i)
+            r << grid->modelo()->index(i, 1).data().toString();
+        return r;
+    }
+    QStringList linhaDaGrade(int linha) const
+    {
+        QStringList r;
+        for (int c = 0; c < grid->numeroColunas(); ++c)
+            r << grid->modelo()->index(linha, c).data().toString();
+        return r;
+    }
+    int linhaDe(const QString& fantasia) const { return int(fantasias().indexOf(fantasia)); }
+    void clicaLinha(int linha)
+    {
+        QTableView* v = grid->view();
+        v->scrollTo(grid->modelo()->index(linha, 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(grid->modelo()->index(linha, 1)).center());
+    }
+    long contaLinhas(const QString& sql) { return long(cnLocal->openRecordset(sql)->field(0).toLong()); }
+
+    GuardaEstado estado;
+    TestDatabases dbs;
+    frmListaEmps2* form = nullptr;
+    QLineEdit* txtEmpresa = nullptr;
+    QLineEdit* txtCidade = nullptr;
+    QPushButton* cmdBuscar = nullptr;
+    QLabel* lblTitulo = nullptr;
+    ButtonBar* bar = nullptr;
+    ListaGrid* grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(ListaEmpresas, LayoutBeforeTheFirstSearch)
+{
+    EXPECT_EQ(form->windowTitle(), "Empresas");
+    EXPECT_EQ(lblTitulo->text(), "Empresas ");
+    EXPECT_EQ(grid->numeroRegistros(), 0);
+    const QStringList captions = {"Grupo", "Nome Fantasia", "Razão Social", "Cidade/Estado", "SAP"};
+    const QStringList chaves = {"GRUPO", "FANTASIA", "RSOCIAL", "CIDEST", "BAAN"};
+    const int larguras[] = {1710, 2040, 3160, 1800, 800};
+    ASSERT_EQ(grid->numeroColunas(), 5);
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(grid->caption(c), captions[c]);
+        EXPECT_EQ(grid->chaveColuna(c), chaves[c]);
+        EXPECT_EQ(grid->larguraColunaTwips(c), larguras[c]);
+    }
+    EXPECT_EQ(grid->caixaAgrupamento()->prompt(), "Arraste uma coluna até aqui para agrupar por aquela coluna.");
+    EXPECT_EQ(txtEmpresa->maxLength(), 128);
+    EXPECT_EQ(txtCidade->maxLength(), 128);
+    EXPECT_TRUE(cmdBuscar->isDefault());
+    EXPECT_EQ(bar->chaves(), QStringList({"NOVAEMPRESA", "EXCLUIREMPRESA", "RANKING"}));
+    EXPECT_EQ(bar->grupo("btn_Empresas"), "Empresas");
+    EXPECT_EQ(bar->botao("EXCLUIREMPRESA")->text(), "Excluir Empresa Selecionada");
+    EXPECT_EQ(form->findChild<QToolButton*>("imgExcel")->toolTip(), "Planilha Excel");
+    // The ranking window is not part of this build: its button waits for it.
+    EXPECT_EQ(bar->habilitado("RANKING"), Forms::exists("frmRanking"));
+}
+
+TEST_F(ListaEmpresas, SearchesAndTheirMatches)
+{
+    struct Caso {
+        const char* empresa;
+        const char* cidade;
+        QStringList esperado;   // trade names in the query's order (largest year-1 amounts first)
+        const char* cidadeDepois;
+    };
+    const Caso casos[] = {
+        // everything whose group exists, ranked by the year-1 amounts, then group desc, trade name
+        {"", "", {"BETA", "GAMA LOJAS", "ALFA", "EAS", "DELTA", "OMEGA"}, ""},
+        // a plain word: group, trade or corporate names that start with it
+        {"ENERGIA", "", {"ALFA", "EAS"}, ""},
+        {"alfa", "", {"ALFA"}, ""},
+        // "*" is the wildcard; with it no "%" is appended
+        {"*LTDA", "", {"ALFA", "DELTA", "OMEGA"}, ""},
+        {"A*LTDA", "", {"ALFA"}, ""},
+        {"*ENERGIA*", "", {"ALFA", "EAS"}, ""},
+        // the city filter (dots and slashes dropped, so an abbreviation does not match)
+        {"", "campinas", {"ALFA", "OMEGA"}, "campinas"},
+        {"", "S.J.", {}, "S.J."},
+        {"", "São", {"BETA"}, "São"},
+        // apostrophes and percent signs are data or the user's own wildcard, never SQL
+        {"DELTA D'OESTE", "", {"DELTA"}, ""},
+        {"", "d'Oeste", {}, "d'Oeste"},
+        {"*50%", "", {"OMEGA"}, ""},
+        // a number of fewer than 14 digits: the SAP code contains it; the city box is emptied
+        {"100", "Campinas", {"ALFA"}, ""},
+        {"77", "", {"GAMA LOJAS"}, ""},
+        {"11.222.333/0001", "", {}, ""},     // 12 digits after the removal: a SAP search
+        // 14 digits get the leading zero; 15 are masked unchanged; both prefix the stored CNPJ
+        {"11222333000181", "x", {"ALFA"}, ""},
+        {"011222333000181", "", {"ALFA"}, ""},
+        {"033000167000101", "", {"BETA"}, ""},
+        // complete with its dash it is not a number: a name search
+        {"11.222.333/0001-81", "", {}, ""},
+        // alphanumeric CNPJs are searched as CNPJs, with or without separators, in any case
+        {"12ABC34501DE35", "Campinas", {"GAMA LOJAS"}, ""},
+        {"12.abc.345/01de-35", "", {"GAMA LOJAS"}, ""},
+        {"012.ABC.345/01DE-35", "", {"GAMA LOJAS"}, ""},
+        {"NADA", "", {}, ""},
+    };
+    for (const auto& c : casos) {
+        busca(QString::fromUtf8(c.empresa), QString::fromUtf8(c.cidade));
+        EXPECT_EQ(fantasias(), c.esperado) << c.empresa << " / " << c.cidade;
+        EXPECT_EQ(lblTitulo->text(), QStringLiteral("Empresas = %1").arg(c.esperado.size())) << c.empresa;
+        EXPECT_EQ(txtCidade->text(), QString::fromUtf8(c.cidadeDepois)) << c.empresa;
+    }
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(ListaEmpresas, TheSearchStatementQuotesEveryTypedText)
+{
+    const BuscaEmpresasSQL nome = MontaBuscaEmpresas("O'BRIEN*", "D'AVILA");
+    EXPECT_EQ(nome.tipo, BuscaEmpresasSQL::Nome);
+    EXPECT_TRUE(nome.sql.contains("LIKE UPPER('O''BRIEN%')"));
+    EXPECT_TRUE(nome.sql.contains("UPPER(QVR_EMPRESAS.EMP_CIDADE) LIKE UPPER('D''AVILA%')"));
+    const BuscaEmpresasSQL sap = MontaBuscaEmpresas("123", "X");
+    EXPECT_EQ(sap.tipo, BuscaEmpresasSQL::SAP);
+    EXPECT_TRUE(sap.limpaCidade);
+    EXPECT_TRUE(sap.sql.contains("CODIGO_SAP LIKE '%123%'"));
+    EXPECT_FALSE(sap.sql.contains("UPPER(QVR_EMPRESAS.EMP_CIDADE)"));
+    const BuscaEmpresasSQL cnpj = MontaBuscaEmpresas("1122233300018100", "");
+    EXPECT_EQ(cnpj.tipo, BuscaEmpresasSQL::CNPJ);
+    EXPECT_TRUE(cnpj.sql.contains("UPPER('11.222.333/00018100%')"));
+
+    EXPECT_EQ(FormataBuscaCNPJ("011222333000181"), "011.222.333/0001-81");
+    EXPECT_EQ(FormataBuscaCNPJ("0112223330001812"), "01.122.233/30001812");
+    EXPECT_EQ(FormataBuscaCNPJ("11222333"), "");
+    EXPECT_TRUE(PareceCNPJAlfanumerico("12abc34501de35"));
+    EXPECT_TRUE(PareceCNPJAlfanumerico("012.ABC.345/01DE-35"));
+    EXPECT_FALSE(PareceCNPJAlfanumerico("11222333000181"));   // numeric: the number rules apply
+    EXPECT_FALSE(PareceCNPJAlfanumerico("12ABC34501DEXX"));
+    EXPECT_FALSE(PareceCNPJAlfanumerico("ENERGIA"));
+}
+
+TEST_F(ListaEmpresas, GridCellsColoursSortAndGroups)
+{
+    QAbstractItemModelTester tester(grid->modelo(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    busca("");
+    EXPECT_EQ(linhaDaGrade(linhaDe("ALFA")), QStringList({"ENERGIA", "ALFA", "Alfa Energia Ltda", "Campinas/SP", "C100200"}));
+    EXPECT_EQ(linhaDaGrade(linhaDe("BETA")), QStringList({"VAREJO", "BETA", "Beta Comércio SA", "São Paulo", ""}));
+    EXPECT_EQ(linhaDaGrade(linhaDe("GAMA LOJAS")), QStringList({"", "GAMA LOJAS", "", "RJ", " 77 "}));
+    EXPECT_EQ(grid->modelo()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+    EXPECT_EQ(grid->modelo()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 128));
+    EXPECT_EQ(grid->modelo()->index(linhaDe("ALFA"), 0).data(grid::ChaveRole).toLongLong(), 1);
+
+    // Header clicks sort the loaded rows: ascending first, then flipping.
+    grid->clicaCabecalho(1);
+    EXPECT_EQ(fantasias(), QStringList({"ALFA", "BETA", "DELTA", "EAS", "GAMA LOJAS", "OMEGA"}));
+    grid->clicaCabecalho(1);
+    EXPECT_EQ(fantasias().first(), "OMEGA");
+    // Grouped by the group column; a click on that header flips the group order.
+    grid->agrupaPor(0);
+    EXPECT_EQ(grid->numeroLinhas(), 6 + 3);
+    const QString primeiro = grid->modelo()->index(0, 0).data().toString();
+    grid->clicaCabecalho(0);
+    EXPECT_NE(grid->modelo()->index(0, 0).data().toString(), primeiro);
+    EXPECT_EQ(grid->numeroRegistros(), 6);
+}
+
+TEST_F(ListaEmpresas, CompanyBoxDropsQuotesAndPlus)
+{
+    txtEmpresa->setFocus();
+    QTest::keyClicks(txtEmpresa, "A'B\"C+D%E");
+    EXPECT_EQ(txtEmpresa->text(), "ABCD%E");
+    lngContextoTela = 0;
+    QTest::keyClicks(txtEmpresa, "F");
+    EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+}
+
+TEST_F(ListaEmpresas, DoubleClickOpensTheHighlightedCompanyInTheEditor)
+{
+    static QList<std::pair<long, long>> chamadas;
+    chamadas.clear();
+    RegistraEditor(ctEmpresaEdit, [](long acao, long id) { chamadas.append({acao, id}); });
+    bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = false;
+    busca("");
+    const int linha = linhaDe("BETA");
+    clicaLinha(linha);
+    QTableView* v = grid->view();
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(grid->modelo()->index(linha, 1)).center());
+    ASSERT_EQ(chamadas.size(), 1);
+    EXPECT_EQ(chamadas[0], std::make_pair(2L, 2L));
+    EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+    EXPECT_TRUE(bolHabContratos && bolHabContas && bolHabOrdemProducao && bolHabImpressao);
+}
+
+TEST_F(ListaEmpresas, DeletingACompany)
+{
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (4, 'Ana'), (4, 'Rui'), (1, 'Eva')"));
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_OBS (IDEMPRESA) VALUES (4), (1)"));
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (1, 1)"));
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT) VALUES (3)"));
+
+    // Nothing highlighted.
+    busca("", "Campinas");
+    QTest::mouseClick(bar->widgetForAction(bar->botao("EXCLUIREMPRESA")), Qt::LeftButton);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, " É necessário selecionar uma Empresa da lista. ");
+    EXPECT_EQ(mensagens::last().style, vbInformation);
+
+    // A company with production orders is refused.
+    mensagens::clear();
+    clicaLinha(linhaDe("ALFA"));
+    form->Excluir_Empresa();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, "Não é possível excluir Empresa !\r\nExistem OP's relacionadas.");
+    EXPECT_EQ(mensagens::last().style, vbCritical);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 1"), 1);
+
+    // "No" keeps everything.
+    busca("DELTA");
+    clicaLinha(0);
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);
+    form->Excluir_Empresa();
+    EXPECT_EQ(mensagens::last().prompt, "Confirma Exclusão da Empresa (Delta d'Oeste Ltda)  ?");
+    EXPECT_EQ(mensagens::last().style, vbCritical + vbYesNo);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 4"), 1);
+
+    // "Yes": contacts, observations and the company go; the list is searched again without the city.
+    busca("D*", "");
+    ASSERT_EQ(fantasias(), QStringList({"DELTA"}));
+    txtCidade->setText("Campinas");
+    clicaLinha(linhaDe("DELTA"));
+    bolCacheEmpresas = true;
+    mensagens::queueAnswer(vbYes);
+    form->Excluir_Empresa();
+    EXPECT_FALSE(bolCacheEmpresas);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 4"), 0);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEmpresa = 4"), 0);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_OBS WHERE IDEMPRESA = 4"), 0);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTATOS"), 1);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_OBS"), 1);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE 'DELETE FROM%'"), 3);
+    EXPECT_EQ(txtCidade->text(), "Campinas");
+    EXPECT_TRUE(fantasias().isEmpty());   // "D*" again, without the city: Delta is gone
+
+    // A company without corporate name is named by its trade name; its contracts stay.
+    busca("GAMA");
+    clicaLinha(0);
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    form->Excluir_Empresa();
+    EXPECT_EQ(mensagens::last().prompt, "Confirma Exclusão da Empresa (GAMA LOJAS)  ?");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 3"), 0);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT = 3"), 1);
+    EXPECT_EQ(lblTitulo->text(), "Empresas = 0");
+}
+
+TEST_F(ListaEmpresas, ACheckThatCannotBeMadeDeletesNothing)
+{
+    busca("BETA");
+    clicaLinha(0);
+    ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_PRODUCAO"));
+    mensagens::queueAnswer(vbYes);
+    form->Excluir_Empresa();
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 2"), 1);
+    EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: ExisteOP :: Erro: "));
+}
+
+TEST_F(ListaEmpresas, AFailedSearchKeepsTheList)
+{
+    busca("ALFA");
+    ASSERT_EQ(fantasias(), QStringList({"ALFA"}));
+    ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_GRUPOS"));
+    busca("BETA");
+    EXPECT_EQ(fantasias(), QStringList({"ALFA"}));
+    EXPECT_EQ(lblTitulo->text(), "Empresas = 1");
+    EXPECT_TRUE(logDoDia().contains("frmListaEmps2.BuscaEmpresas - Erro: "));
+}
+
+TEST_F(ListaEmpresas, RankingNeedsRightTenAndTheModule)
+{
+    for (auto [direitos, config] : {std::pair<long, long>{65535 & ~(1 << 10), 0}, {65535, 1 << 8}}) {
+        lngDireitosUsuario = direitos;
+        lngConfiguracao = config;
+        mensagens::clear();
+        emit bar->clicado("RANKING");
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, "Não disponível");
+        EXPECT_EQ(mensagens::last().style, vbOKOnly);
+    }
+}
+
+TEST_F(ListaEmpresas, ExportWritesTheGrid)
+{
+    busca("ENERGIA");
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(form->findChild<QToolButton*>("imgExcel"), Qt::LeftButton);
+    EXPECT_EQ(mensagens::shown().first().prompt, "Tem certeza de que deseja exportar os dados para um arquivo texto?");
+    const QStringList arquivos = QDir(ProgramFolder()).entryList({"EMPRESAS_*.csv"});
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile f(QDir(ProgramFolder()).filePath(arquivos.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = FromAnsi(f.readAll());
+    EXPECT_TRUE(texto.startsWith("Grupo;Nome Fantasia;Razão Social;Cidade/Estado;SAP\r\n"));
+    EXPECT_TRUE(texto.contains("ENERGIA;ALFA;Alfa Energia Ltda;Campinas/SP;C100200\r\n"));
+}
+
+TEST_F(ListaEmpresas, EscClosesTheList)
+{
+    QPointer<frmListaEmps2> p = form;
+    QTest::keyClick(txtEmpresa, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Forms::isLoaded("frmListaEmps2"));
+}
