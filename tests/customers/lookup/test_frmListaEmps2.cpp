@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,6 +32,8 @@ protected:
     void SetUp() override
     {
         PastaProgramaTest::SetUp();
+        // Window positions are kept in this test's folder, not in the user's settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta.path());
         mensagens::setScripted(true);
         mensagens::clear();
         lngDireitosUsuario = 65535;
@@ -382,4 +386,24 @@ TEST_F(ListaEmpresas, EscClosesTheList)
     QTest::keyClick(txtEmpresa, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Forms::isLoaded("frmListaEmps2"));
+}
+
+TEST_F(ListaEmpresas, TheWindowReturnsWhereItWasLeft)
+{
+    form->move(45, 60);
+    const int top = form->Top(), left = form->Left();
+    lngTempoOcioso = 33;
+    ASSERT_TRUE(Forms::unload("frmListaEmps2"));
+    EXPECT_EQ(lngTempoOcioso, 0);
+    {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "QVRGestrix", ExecutableName());
+        EXPECT_EQ(s.value("FormPosfrmListaEmps2/TOP").toInt(), top);
+        EXPECT_EQ(s.value("FormPosfrmListaEmps2/LEFT").toInt(), left);
+    }
+    auto* outra = Forms::get<frmListaEmps2>("frmListaEmps2");
+    EXPECT_EQ(outra->Top(), top);
+    // A window wider than what is left of the screen is pulled back to the left.
+    const int larguraTela = outra->screen()->geometry().width() * 15;
+    EXPECT_EQ(outra->Left(), std::min(left, larguraTela - outra->Width()));
+    EXPECT_EQ(outra->grid()->numeroRegistros(), 0);   // no search runs on load
 }
