@@ -247,6 +247,17 @@ TEST_F(ListaEmpresas, CompanyBoxDropsQuotesAndPlus)
     lngContextoTela = 0;
     QTest::keyClicks(txtEmpresa, "F");
     EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+
+    // Enter in either box runs the search ("Ok" is the default button).
+    txtEmpresa->clear();
+    QTest::keyClicks(txtEmpresa, "beta");
+    QTest::keyClick(txtEmpresa, Qt::Key_Return);
+    EXPECT_EQ(fantasias(), QStringList({"BETA"}));
+    txtEmpresa->clear();
+    txtCidade->setFocus();
+    QTest::keyClicks(txtCidade, "santos");
+    QTest::keyClick(txtCidade, Qt::Key_Return);
+    EXPECT_EQ(fantasias(), QStringList({"EAS"}));
 }
 
 TEST_F(ListaEmpresas, DoubleClickOpensTheHighlightedCompanyInTheEditor)
@@ -339,6 +350,22 @@ TEST_F(ListaEmpresas, ACheckThatCannotBeMadeDeletesNothing)
     EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 2"), 1);
     EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: ExisteOP :: Erro: "));
+}
+
+TEST_F(ListaEmpresas, AFailedDeleteStopsAtThatStatement)
+{
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (2, 'Ana')"));
+    busca("BETA");
+    clicaLinha(0);
+    ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_OBS"));
+    txtEmpresa->setText("NADA");   // a new search would empty the grid
+    mensagens::queueAnswer(vbYes);
+    form->Excluir_Empresa();
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTATOS"), 0);   // already run: stays done
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 2"), 1);
+    EXPECT_EQ(fantasias(), QStringList({"BETA"}));
+    EXPECT_TRUE(logDoDia().contains("frmListaEmps2.Excluir_Empresa - Erro: "));
 }
 
 TEST_F(ListaEmpresas, AFailedSearchKeepsTheList)
