@@ -1,0 +1,5 @@
+-- Groups of measurement points of the portal.
+CREATE TABLE GRUPOS (
+    GROUPSID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    GROUPSNAME VARCHAR(50) NULL
+);
