@@ -92,6 +92,7 @@ frmListaUsers::frmListaUsers() : Form(QStringLiteral("frmListaUsers"))
     principal->addLayout(topo);
     principal->addLayout(corpo);
     resize(TwipsParaPixels(6600), TwipsParaPixels(5400));
+    setFixedSize(size());
 
     connect(ButtonBar1, &ButtonBar::clicado, this, &frmListaUsers::ButtonBar1_Click);
     connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("Usuarios")); });
