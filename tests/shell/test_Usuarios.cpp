@@ -327,6 +327,8 @@ TEST_F(Usuarios, FranchiseOfTheSavedUser)
             [&](frmUsuarios* e) {
                 EXPECT_EQ(e->cboLogotipo->isVisible(), c.dono <= 2) << c.caso;
                 EXPECT_EQ(e->lblEmpresa->isVisible(), c.dono <= 2) << c.caso;
+                // The stored franchise is selected when listed; otherwise nothing is.
+                EXPECT_EQ(e->cboLogotipo->currentIndex() >= 0, c.comPortal && c.id == carlos) << c.caso;
                 QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
             },
             [&] {
