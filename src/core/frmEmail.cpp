@@ -76,8 +76,13 @@ void frmEmail::keyPressEvent(QKeyEvent* e)
 
 void frmEmail::cmdEnviar_Click()
 {
-    if (MsgBox(QStringLiteral("Confirma envio do Email ?"), vbYesNo + vbCritical) != vbYes)
+    const int resposta = MsgBox(QStringLiteral("Confirma envio do Email ?"), vbYesNo + vbCritical);
+    if (resposta == vbNo)
         return;
+    if (resposta != vbYes) { // the question escaped: leave without queuing
+        unload();
+        return;
+    }
     // The text box keeps lines apart with LF; the queued body carries CR LF as typed on Windows.
     if (PoeEmailnaTabela(rt::Trim(txtDestinatario->text()), rt::Trim(txtAssunto->text()),
                          txtDetalhes->toPlainText().replace(u'\n', QStringLiteral("\r\n")))
