@@ -156,4 +156,11 @@ TEST_F(AtualizaBancoTest, UpgradeStopsAtTheFirstColumnThatCannotBeAdded)
     EXPECT_TRUE(linhas[1].endsWith(QString::fromUtf8("Erro: Não foi possível criar campo QVR_ENTREGAS:CODIGO_ERP.")));
 }
 
+TEST_F(AtualizaBancoTest, UpgradeWithoutABusinessConnectionOnlyLogs)
+{
+    cnLocal.reset();
+    CriaNovosCampos();
+    EXPECT_TRUE(log().contains(QStringLiteral("CriaNovosCampos - Erro: ")));
+}
+
 } // namespace

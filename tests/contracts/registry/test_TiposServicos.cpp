@@ -86,6 +86,11 @@ TEST_F(TiposServicosTest, FailureIsLoggedAndTheTableKept)
     ASSERT_EQ(arrTiposServicos.size(), 1);
     EXPECT_EQ(arrTiposServicos[0].Descricao, QStringLiteral("guardado"));
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaTiposServicos - Erro: ")));
+
+    // No business connection at all (it failed to reopen): the same, never a crash.
+    cnLocal.reset();
+    BuscaTiposServicos();
+    EXPECT_EQ(arrTiposServicos.size(), 1);
 }
 
 } // namespace
