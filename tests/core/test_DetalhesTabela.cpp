@@ -91,16 +91,28 @@ TEST(EhValorInteiro, WholeWithinOneHundredThousandth)
 TEST_F(DetalhesTabela, FirstMatchingRowWithEveryColumnAndNoDigest)
 {
     const QString texto = RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=1"));
-    const QString esperado = Nome25("IDAutor") + "1\r\n" + Nome25("AUT_Nome") + "ANA\r\n" + Nome25("Senha_User") +
-                             "********\r\n" + Nome25("Direitos_User") + "65535\r\n" + Nome25("Administrador") + "1\r\n" +
-                             Nome25("CodigoEmpresa") + "3\r\n" + Nome25("AUT_Email") + "NULL\r\n" + Nome25("Path_Ofertas") +
-                             "c:\\ofertas\r\n" + Nome25("AUT_STATUS") + "1\r\n";
-    EXPECT_EQ(texto, esperado);
+    // The table gains columns as the program grows: check every known line, in table order, and one
+    // line per column.
+    const QStringList esperadas = {Nome25("IDAutor") + "1",           Nome25("AUT_Nome") + "ANA",
+                                   Nome25("Senha_User") + "********", Nome25("Direitos_User") + "65535",
+                                   Nome25("Administrador") + "1",     Nome25("CodigoEmpresa") + "3",
+                                   Nome25("AUT_Email") + "NULL",      Nome25("Path_Ofertas") + "c:\\ofertas",
+                                   Nome25("AUT_STATUS") + "1"};
+    const QStringList linhas = texto.split(QStringLiteral("\r\n"));
+    int desde = 0;
+    for (const QString& e : esperadas) {
+        const int pos = linhas.indexOf(e, desde);
+        EXPECT_GE(pos, desde) << e.toStdString();
+        desde = pos < 0 ? desde : pos + 1;
+    }
+    const int colunas = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_AUTORES WHERE 1=0"))->fieldCount();
+    EXPECT_EQ(linhas.size(), colunas + 1);   // the text ends with a line break
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n")));
     EXPECT_FALSE(texto.contains(QStringLiteral("0123456789abcdef")));
 
     // Several matches: the first row only.
     const QString varios = RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral("AUT_STATUS=1"));
-    EXPECT_EQ(varios.count(QStringLiteral("\r\n")), 9);
+    EXPECT_EQ(varios.count(QStringLiteral("\r\n")), colunas);
     EXPECT_TRUE(varios.contains(QStringLiteral("ANA")));
     EXPECT_FALSE(varios.contains(QStringLiteral("BETO")));
 
