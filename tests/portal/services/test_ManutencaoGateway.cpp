@@ -204,6 +204,79 @@ TEST_F(ManutencaoGateway, OldDataProcedureDeletesThePointsRowsBeforeTheDate)
     EXPECT_TRUE(logDoDia().contains("DeletaDadosPtoMedicao - Erro: "));
 }
 
+TEST_F(ManutencaoGateway, WipeDeletesOldDeviceEventsAndOldMeasurements)
+{
+    QList<long> pontos;
+    const long gw = gateway("300", 2, &pontos);
+    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
+    const QDateTime hoje = SoData(QDateTime::currentDateTime()).addSecs(60);
+    const struct {
+        long serial;
+        int codigo;
+        QDateTime data;
+        bool fica;
+    } ocorrencias[] = {
+        {300, 5, ontem, false},
+        {300, 9999, ontem.addDays(-30), false},
+        {300, 5, hoje, true},        // today's events stay
+        {300, 10001, ontem, true},   // the logistic history stays
+        {301, 5, ontem, true},       // another gateway's events stay
+    };
+    for (const auto& o : ocorrencias)
+        insere(dbs.portal(), QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia) "
+                                            "VALUES (%1, 0, %2, %3)")
+                                 .arg(o.serial)
+                                 .arg(o.codigo)
+                                 .arg(FormatDateSQL(o.data, 2, true)));
+    dias(pontos[0], 4, QDate::currentDate());
+    dias(pontos[1], 2, QDate::currentDate());
+
+    EXPECT_TRUE(DeletaDadosController(gw));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, "Dados apagados com sucesso !!!");
+    EXPECT_EQ(mensagens::last().style, vbOKOnly + vbInformation);
+    QStringList ficaram;
+    auto rs = dbs.portal().openRecordset("SELECT ControllerNS, CodOcorrencia FROM OCORRENCIAS ORDER BY IdOcorrencia");
+    for (; !rs->eof(); rs->moveNext())
+        ficaram << QStringLiteral("%1:%2").arg(rs->field(0).toLong()).arg(rs->field(1).toLong());
+    EXPECT_EQ(ficaram, QStringList({"300:5", "300:10001", "301:5"}));
+    // Only today's measurements are left, one per point.
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM GRANDEZASDIARIAS"), 2);
+
+    // A gateway without points is wiped all the same.
+    mensagens::clear();
+    EXPECT_TRUE(DeletaDadosController(gateway("400", 0)));
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+TEST_F(ManutencaoGateway, WipeWithAFailedStepNeverShowsSuccess)
+{
+    QList<long> pontos;
+    const long gw = gateway("300", 2, &pontos);
+    dias(pontos[0], 3, QDate::currentDate());
+
+    // The device events cannot be deleted: the points are still wiped, but no success is shown.
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE OCORRENCIAS"));
+    EXPECT_FALSE(DeletaDadosController(gw));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM GRANDEZASDIARIAS"), 1);
+    EXPECT_EQ(logDoDia().count("DeletaOcorrenciasController - Erro: "), 1);
+
+    // The measurements cannot be deleted: each point logs its failure.
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE GRANDEZASDIARIAS"));
+    EXPECT_FALSE(DeletaDadosController(gw));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(logDoDia().count("DeletaDadosPtoMedicao - Erro: "), 2);
+
+    for (const Queda q : {Queda::Ausente, Queda::Fechada}) {
+        tiraPortal(q);
+        EXPECT_FALSE(DeletaDadosController(gw));
+        devolvePortal();
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(logDoDia().count("DeletaDadosController - Erro :"), 2);
+}
+
 TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
 {
     QList<long> antigos, novos;
