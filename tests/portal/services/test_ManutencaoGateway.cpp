@@ -295,7 +295,9 @@ TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
     observador.stop();
     EXPECT_EQ(andamento, "Executando troca de gateways."); // in the wait box while it ran
     ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_TRUE(mensagens::last().prompt.startsWith("Troca de gateways concluida com sucesso !!!"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Troca de gateways concluida com sucesso !!! Está pendente a troca "
+                                                          "das ocorrências, dentro de alguns minutos ela terá sido realizada."));
+    EXPECT_EQ(mensagens::last().style, vbOKOnly);
     EXPECT_EQ(RetornaCID(2000), antigo); // the customer's gateway, with its points, answers to the new device
     EXPECT_EQ(RetornaCID(1000), novo);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 2);
@@ -311,9 +313,11 @@ TEST_F(ManutencaoGateway, SwapRefusedWhenTheNewPointHoldsTooMuchData)
 
     EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFalhou);
     ASSERT_EQ(mensagens::shown().size(), 1);
-    const QString texto = mensagens::last().prompt;
-    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível realizar a troca de gateway devido ao grande volume")));
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("suporte técnico.\n\rPara evitar esse tipo de problema")));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente no "
+                                "ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o problema "
+                                "persistir entre em contato com o suporte técnico.\n\rPara evitar esse tipo de problema a "
+                                "troca de gateways no sistema deve ser realizada logo após a troca física do equipamento."));
     EXPECT_EQ(RetornaCID(1000), antigo);
 }
 
@@ -342,7 +346,8 @@ TEST_F(ManutencaoGateway, SwapThatTheProcedureRejectsIsAFailure)
     gateway("1000", 1);
     // The same device on both sides: the procedure answers a code other than 0 and 2.
     EXPECT_EQ(TrocaGWs(1000, 1000), rtTrocaFalhou);
-    EXPECT_TRUE(mensagens::last().prompt.startsWith("Houve algum erro na realização da troca de gateway"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Houve algum erro na realização da troca de gateway no banco de "
+                                                          "dados !!! Entre em contato com o suporte técnico."));
 
     // A portal without the procedure refuses the call: there is no result code to read, and the
     // swap must not be reported as done.
