@@ -1,0 +1,397 @@
+// Gateway deletion, data wipe and swap against real embedded business and portal databases, with the
+// portal's stored procedures served by the embedded engine.
+#include "core/Form.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/db/ProcedureRegistry.h"
+#include "core/modLiterais.h"
+#include "portal/services/ProcedimentosPortal.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modManutencaoGateway.h"
+
+#include "PortalTest.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+class ManutencaoGateway : public PortalTest {
+protected:
+    void SetUp() override
+    {
+        PortalTest::SetUp();
+        mensagens::setScripted(true);
+    }
+    long insere(db::Connection& c, const QString& sql)
+    {
+        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << ": " << c.errors().join(u' ').toStdString();
+        return static_cast<long>(c.lastInsertId());
+    }
+    // A gateway with its rows in the tables the deletion clears, and `pontos` measurement points.
+    long gateway(const QString& serial, int pontos, QList<long>* ids = nullptr)
+    {
+        const long gw = insere(dbs.portal(), "INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('GW', " + serial + ")");
+        const QString g = QString::number(gw);
+        insere(dbs.portal(), "INSERT INTO CONFIGGATEWAY (CONTROLLERID, PARAMETRO) VALUES (" + g + ", 'P')");
+        insere(dbs.portal(), "INSERT INTO STATS_CONTROLLERS (CONTROLLERID, CONEXOES) VALUES (" + g + ", 1)");
+        const QString s = serial == "NULL" ? QStringLiteral("0") : serial;
+        insere(dbs.portal(), "INSERT INTO RZ8S (CONTROLLERNS, REGISTRO) VALUES (" + s + ", 'r')");
+        insere(dbs.portal(), "INSERT INTO TBESTATISTICA_GAT (Num_Controlador, Valor) VALUES (" + s + ", 1)");
+        for (int i = 1; i <= pontos; ++i) {
+            const long p = insere(dbs.portal(), "INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (" + g + ", "
+                                                    + QString::number(i) + ")");
+            if (ids)
+                ids->append(p);
+        }
+        return gw;
+    }
+    long contrato(long gw)
+    {
+        return insere(dbs.business(), QStringLiteral("INSERT INTO QVR_CONTRATOS (CONTROLLERID) VALUES (%1)").arg(gw));
+    }
+    // The rows each table holds for the gateway (id and serial number).
+    QList<long long> restos(long gw, long serial)
+    {
+        const QString g = QString::number(gw), s = QString::number(serial);
+        return {conta(dbs.portal(), "SELECT COUNT(*) FROM CONFIGGATEWAY WHERE CONTROLLERID=" + g),
+                conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=" + g),
+                conta(dbs.portal(), "SELECT COUNT(*) FROM STATS_CONTROLLERS WHERE CONTROLLERID=" + g),
+                conta(dbs.portal(), "SELECT COUNT(*) FROM RZ8S WHERE CONTROLLERNS=" + s),
+                conta(dbs.portal(), "SELECT COUNT(*) FROM TBESTATISTICA_GAT WHERE Num_Controlador=" + s)};
+    }
+    // Queued tasks as "event:point".
+    QStringList tarefas()
+    {
+        QStringList r;
+        auto rs = dbs.portal().openRecordset("SELECT EVENTO, SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA");
+        for (; !rs->eof(); rs->moveNext())
+            r << QStringLiteral("%1:%2").arg(rs->field(0).toLong()).arg(rs->field(1).toLong());
+        return r;
+    }
+    long long contratosCom(long gw)
+    {
+        return conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE CONTROLLERID=%1").arg(gw));
+    }
+    void dias(long ponto, int n, const QDate& ate)
+    {
+        for (int i = 0; i < n; ++i)
+            insere(dbs.portal(), QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA) VALUES (%1, %2, 1)")
+                                     .arg(ponto)
+                                     .arg(FormatDateSQL(QDateTime(ate.addDays(-i), QTime(0, 0)), 2, true)));
+    }
+};
+
+// Stands in for the service-order editor, which shows the swap's progress in its own frame.
+class OrdemServico : public Form {
+public:
+    OrdemServico() : Form(QStringLiteral("frmOrdemServico"))
+    {
+        dados = new QGroupBox(QStringLiteral("Dados do Serviço"), this);
+        dados->setObjectName(QStringLiteral("frmDadosOS"));
+        troca = new QGroupBox(QStringLiteral("Andamento da Troca"), this);
+        troca->setObjectName(QStringLiteral("frmTroca"));
+        troca->hide();
+        andamento = new QLabel(QStringLiteral("Status..."), troca);
+        andamento->setObjectName(QStringLiteral("lblAndamento"));
+    }
+    QGroupBox* dados;
+    QGroupBox* troca;
+    QLabel* andamento;
+};
+
+} // namespace
+
+TEST_F(ManutencaoGateway, DeletionRemovesTheGatewayThenQueuesItsPointsAndClearsContracts)
+{
+    QList<long> pontos;
+    const long gw = gateway("555", 3, &pontos);
+    const long outro = gateway("556", 1);
+    contrato(gw);
+    contrato(gw);
+    contrato(outro);
+
+    EXPECT_TRUE(DeletaGateway(gw));
+    EXPECT_EQ(restos(gw, 555), QList<long long>({0, 0, 0, 0, 0}));
+    EXPECT_EQ(restos(outro, 556), QList<long long>({1, 1, 1, 1, 1}));
+    EXPECT_EQ(tarefas(), QStringList({QStringLiteral("29:%1").arg(pontos[0]), QStringLiteral("29:%1").arg(pontos[1]),
+                                      QStringLiteral("29:%1").arg(pontos[2]), "28:555"}));
+    EXPECT_EQ(contratosCom(gw), 0);
+    EXPECT_EQ(contratosCom(0), 2);
+    EXPECT_EQ(contratosCom(outro), 1);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(ManutencaoGateway, DeletionWithoutPointsOrSerialNumber)
+{
+    const long semPontos = gateway("700", 0);
+    EXPECT_TRUE(DeletaGateway(semPontos));
+    EXPECT_EQ(tarefas(), QStringList({"28:700"}));
+
+    // Without a serial number no task 28 can be queued, and rows of serial 0 belong to no gateway of
+    // ours: they stay.
+    const long semSerie = gateway("NULL", 1);
+    EXPECT_TRUE(DeletaGateway(semSerie));
+    EXPECT_EQ(restos(semSerie, 0), QList<long long>({0, 0, 0, 1, 1}));
+    EXPECT_EQ(tarefas().size(), 2);
+    EXPECT_TRUE(tarefas().last().startsWith("29:"));
+}
+
+TEST_F(ManutencaoGateway, FailedDeletionRollsBackAndQueuesNothing)
+{
+    const long gw = gateway("555", 2);
+    contrato(gw);
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE STATS_CONTROLLERS")); // the third statement is refused
+    EXPECT_FALSE(DeletaGateway(gw));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONFIGGATEWAY WHERE CONTROLLERID=%1").arg(gw)), 1);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), 1);
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_EQ(contratosCom(gw), 1);
+}
+
+TEST_F(ManutencaoGateway, DeletionWithThePortalDownFailsAndLogs)
+{
+    const long gw = gateway("555", 2);
+    contrato(gw);
+    for (const Queda q : {Queda::Ausente, Queda::Fechada}) {
+        tiraPortal(q);
+        EXPECT_FALSE(DeletaGateway(gw));
+        devolvePortal();
+    }
+    EXPECT_EQ(logDoDia().count("DeletaGateway - Erro: "), 2);
+    EXPECT_EQ(restos(gw, 555), QList<long long>({1, 1, 1, 1, 1}));
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_EQ(contratosCom(gw), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+}
+
+TEST_F(ManutencaoGateway, DeletionWhoseContractUpdateFailsIsNotASuccess)
+{
+    const long gw = gateway("555", 1);
+    ASSERT_TRUE(dbs.business().execute("DROP TABLE QVR_CONTRATOS"));
+    EXPECT_FALSE(DeletaGateway(gw));
+    EXPECT_EQ(restos(gw, 555), QList<long long>({0, 0, 0, 0, 0})); // the portal deletion stays committed
+    EXPECT_EQ(tarefas().size(), 2);
+    EXPECT_TRUE(logDoDia().contains("DeletaGateway - Erro: "));
+}
+
+TEST_F(ManutencaoGateway, PointsOfAGateway)
+{
+    QList<long> ids;
+    const long gw = gateway("1", 2, &ids);
+    QVector<long> pontos;
+    EXPECT_TRUE(RetornaPontosMed(pontos, gw));
+    EXPECT_EQ(QList<long>(pontos.begin(), pontos.end()), ids);
+    EXPECT_FALSE(RetornaPontosMed(pontos, gw + 99));
+    EXPECT_TRUE(pontos.isEmpty());
+}
+
+TEST_F(ManutencaoGateway, OldDataProcedureDeletesThePointsRowsBeforeTheDate)
+{
+    QList<long> pontos;
+    gateway("10", 2, &pontos);
+    const QDate hoje = QDate::currentDate();
+    dias(pontos[0], 5, hoje); // today and the four days before
+    dias(pontos[1], 3, hoje);
+    EXPECT_TRUE(DeletaDadosPtoMedicao(pontos[0]));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(pontos[0])), 1);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1").arg(pontos[1])), 3);
+
+    tiraPortal(Queda::Fechada);
+    EXPECT_FALSE(DeletaDadosPtoMedicao(pontos[1]));
+    EXPECT_TRUE(logDoDia().contains("DeletaDadosPtoMedicao - Erro: "));
+}
+
+TEST_F(ManutencaoGateway, WipeDeletesOldDeviceEventsAndOldMeasurements)
+{
+    QList<long> pontos;
+    const long gw = gateway("300", 2, &pontos);
+    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
+    const QDateTime hoje = SoData(QDateTime::currentDateTime()).addSecs(60);
+    const struct {
+        long serial;
+        int codigo;
+        QDateTime data;
+        bool fica;
+    } ocorrencias[] = {
+        {300, 5, ontem, false},
+        {300, 9999, ontem.addDays(-30), false},
+        {300, 5, hoje, true},        // today's events stay
+        {300, 10001, ontem, true},   // the logistic history stays
+        {301, 5, ontem, true},       // another gateway's events stay
+    };
+    for (const auto& o : ocorrencias)
+        insere(dbs.portal(), QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia) "
+                                            "VALUES (%1, 0, %2, %3)")
+                                 .arg(o.serial)
+                                 .arg(o.codigo)
+                                 .arg(FormatDateSQL(o.data, 2, true)));
+    dias(pontos[0], 4, QDate::currentDate());
+    dias(pontos[1], 2, QDate::currentDate());
+
+    EXPECT_TRUE(DeletaDadosController(gw));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, "Dados apagados com sucesso !!!");
+    EXPECT_EQ(mensagens::last().style, vbOKOnly + vbInformation);
+    QStringList ficaram;
+    auto rs = dbs.portal().openRecordset("SELECT ControllerNS, CodOcorrencia FROM OCORRENCIAS ORDER BY IdOcorrencia");
+    for (; !rs->eof(); rs->moveNext())
+        ficaram << QStringLiteral("%1:%2").arg(rs->field(0).toLong()).arg(rs->field(1).toLong());
+    EXPECT_EQ(ficaram, QStringList({"300:5", "300:10001", "301:5"}));
+    // Only today's measurements are left, one per point.
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM GRANDEZASDIARIAS"), 2);
+
+    // A gateway without points is wiped all the same.
+    mensagens::clear();
+    EXPECT_TRUE(DeletaDadosController(gateway("400", 0)));
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+TEST_F(ManutencaoGateway, WipeWithAFailedStepNeverShowsSuccess)
+{
+    QList<long> pontos;
+    const long gw = gateway("300", 2, &pontos);
+    dias(pontos[0], 3, QDate::currentDate());
+
+    // The device events cannot be deleted: the points are still wiped, but no success is shown.
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE OCORRENCIAS"));
+    EXPECT_FALSE(DeletaDadosController(gw));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM GRANDEZASDIARIAS"), 1);
+    EXPECT_EQ(logDoDia().count("DeletaOcorrenciasController - Erro: "), 1);
+
+    // The measurements cannot be deleted: each point logs its failure.
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE GRANDEZASDIARIAS"));
+    EXPECT_FALSE(DeletaDadosController(gw));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(logDoDia().count("DeletaDadosPtoMedicao - Erro: "), 2);
+
+    for (const Queda q : {Queda::Ausente, Queda::Fechada}) {
+        tiraPortal(q);
+        EXPECT_FALSE(DeletaDadosController(gw));
+        devolvePortal();
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(logDoDia().count("DeletaDadosController - Erro :"), 2);
+}
+
+TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
+{
+    QList<long> antigos, novos;
+    const long antigo = gateway("1000", 2, &antigos);
+    const long novo = gateway("2000", 1, &novos);
+    dias(novos[0], static_cast<int>(kLimiteLinhasPontoNovo), QDate::currentDate());
+
+    QString andamento;
+    QTimer observador;
+    QObject::connect(&observador, &QTimer::timeout, [&] {
+        if (auto* f = Forms::find("frmAguarde"))
+            andamento = f->findChild<QLabel*>("Label2")->text();
+    });
+    observador.start(0);
+    EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFeita);
+    observador.stop();
+    EXPECT_EQ(andamento, "Executando troca de gateways."); // in the wait box while it ran
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Troca de gateways concluida com sucesso !!! Está pendente a troca "
+                                                          "das ocorrências, dentro de alguns minutos ela terá sido realizada."));
+    EXPECT_EQ(mensagens::last().style, vbOKOnly);
+    EXPECT_EQ(RetornaCID(2000), antigo); // the customer's gateway, with its points, answers to the new device
+    EXPECT_EQ(RetornaCID(1000), novo);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 2);
+    EXPECT_FALSE(Forms::isLoaded("frmAguarde"));
+}
+
+TEST_F(ManutencaoGateway, SwapRefusedWhenTheNewPointHoldsTooMuchData)
+{
+    QList<long> novos;
+    const long antigo = gateway("1000", 1);
+    gateway("2000", 1, &novos);
+    dias(novos[0], static_cast<int>(kLimiteLinhasPontoNovo) + 1, QDate::currentDate());
+
+    EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFalhou);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente no "
+                                "ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o problema "
+                                "persistir entre em contato com o suporte técnico.\n\rPara evitar esse tipo de problema a "
+                                "troca de gateways no sistema deve ser realizada logo após a troca física do equipamento."));
+    EXPECT_EQ(RetornaCID(1000), antigo);
+}
+
+TEST_F(ManutencaoGateway, SwapOfAnUnknownSerialNumberStopsBeforeAnything)
+{
+    gateway("1000", 1);
+    const struct {
+        long antigo, novo;
+        const char* texto;
+    } casos[] = {
+        {9, 1000, "Erro ao localizar controlador 1.\rOperação abortada."},
+        {1000, 9, "Erro ao localizar controlador 2.\rOperação abortada."},
+    };
+    for (const auto& c : casos) {
+        mensagens::clear();
+        EXPECT_EQ(TrocaGWs(c.antigo, c.novo), rtGatewayNaoEncontrado);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.texto));
+        EXPECT_EQ(mensagens::last().style, vbOKOnly);
+    }
+    EXPECT_EQ(RetornaCID(1000), 1);
+}
+
+TEST_F(ManutencaoGateway, SwapThatTheProcedureRejectsIsAFailure)
+{
+    gateway("1000", 1);
+    // The same device on both sides: the procedure answers a code other than 0 and 2.
+    EXPECT_EQ(TrocaGWs(1000, 1000), rtTrocaFalhou);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Houve algum erro na realização da troca de gateway no banco de "
+                                                          "dados !!! Entre em contato com o suporte técnico."));
+
+    // A portal without the procedure refuses the call: there is no result code to read, and the
+    // swap must not be reported as done.
+    gateway("2000", 1);
+    const db::Procedure procedimento = *db::ProcedureRegistry::find("KPZAdmin.ChangeOfGatewayVB");
+    db::ProcedureRegistry::remove("KPZAdmin.ChangeOfGatewayVB");
+    mensagens::clear();
+    const short r = TrocaGWs(1000, 2000);
+    db::ProcedureRegistry::add("KPZAdmin.ChangeOfGatewayVB", procedimento);
+    EXPECT_EQ(r, rtTrocaFalhou);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith("Erro ao processar comando: ")) << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(logDoDia().contains("TrocaGWs - Erro: "));
+    EXPECT_FALSE(Forms::isLoaded("frmAguarde"));
+}
+
+TEST_F(ManutencaoGateway, SwapWithThePortalDownFindsNoGateway)
+{
+    gateway("1000", 1);
+    gateway("2000", 1);
+    tiraPortal(Queda::Ausente);
+    EXPECT_EQ(TrocaGWs(1000, 2000), rtGatewayNaoEncontrado);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Erro ao localizar controlador 1.\rOperação abortada."));
+    EXPECT_TRUE(logDoDia().contains("RetornaCID - Erro: "));
+}
+
+TEST_F(ManutencaoGateway, SwapShowsItsProgressInTheServiceOrderWhenItIsOpen)
+{
+    gateway("1000", 1);
+    gateway("2000", 1);
+    auto* os = new OrdemServico;
+    Forms::adopt(os);
+    bool dadosDuranteTroca = true, trocaDuranteTroca = false, aguardeDuranteTroca = true;
+    QTimer::singleShot(0, [&] {
+        dadosDuranteTroca = !os->dados->isHidden();
+        trocaDuranteTroca = !os->troca->isHidden();
+        aguardeDuranteTroca = Forms::isLoaded("frmAguarde");
+    });
+    EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFeita);
+    EXPECT_FALSE(dadosDuranteTroca);
+    EXPECT_TRUE(trocaDuranteTroca);
+    EXPECT_FALSE(aguardeDuranteTroca);
+    EXPECT_EQ(os->andamento->text(), "Executando troca de gateways.");
+    EXPECT_FALSE(os->dados->isHidden());
+    EXPECT_TRUE(os->troca->isHidden());
+    Forms::unload("frmOrdemServico");
+}
