@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/ListaGrid.h"
 #include "core/Mensagens.h"
+#include "core/modAguarde.h"
 #include "core/modFormularios.h"
 #include "customers/lookup/frmListaEmps2.h"
 
@@ -433,4 +434,18 @@ TEST_F(ListaEmpresas, TheWindowReturnsWhereItWasLeft)
     const int larguraTela = outra->screen()->geometry().width() * 15;
     EXPECT_EQ(outra->Left(), std::min(left, larguraTela - outra->Width()));
     EXPECT_EQ(outra->grid()->numeroRegistros(), 0);   // no search runs on load
+}
+
+TEST_F(ListaEmpresas, ActivationClosesALeftoverWaitBoxAndFocusesTheCompanyBox)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    MostraAguarde("Buscando", false);
+    Forms::find("frmAguarde")->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Forms::find("frmAguarde")));
+    ASSERT_TRUE(VerificaFormCarregado("frmAguarde"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTRY_VERIFY(!VerificaFormCarregado("frmAguarde"));
+    EXPECT_TRUE(txtEmpresa->hasFocus());
 }
