@@ -412,11 +412,33 @@ void frmMenu::mostraLogin(bool modal)
         Forms::unload(QStringLiteral("frmLoginUsuario"));
 }
 
+bool frmMenu::event(QEvent* e)
+{
+    if (e->type() != QEvent::WindowActivate)
+        return Form::event(e);
+    m_ativacaoDoSistema = true;
+    const bool r = Form::event(e);
+    m_ativacaoDoSistema = false;
+    return r;
+}
+
 void frmMenu::Form_Activate()
+{
+    // The activation shows modal dialogs (the login, the update); run inside the window system's
+    // activation event, their loops could delete the window that was active before while Qt still
+    // works on it. It runs right after that event instead.
+    if (m_ativacaoDoSistema) {
+        QTimer::singleShot(0, this, [this] { ativa(); });
+        return;
+    }
+    ativa();
+}
+
+void frmMenu::ativa()
 {
     // Showing the login or the update dialog re-activates this window when they close; the running
     // activation applies the outcome itself.
-    if (m_ativando || isUnloading())
+    if (m_ativando || isUnloading() || ProgramaEncerrado())
         return;
     m_ativando = true;
     const auto fim = qScopeGuard([this] { m_ativando = false; });
@@ -675,6 +697,8 @@ void frmMenu::StatusBar1_PanelClick(int indice)
 
 void frmMenu::tmrUpdate_Timer()
 {
+    if (ProgramaEncerrado())
+        return;
     ++lngSegundos;
     ++lngTempoOcioso;
     if (lngSegundos % 60 == 0)

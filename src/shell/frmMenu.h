@@ -68,6 +68,7 @@ protected:
     bool Form_QueryUnload() override;
     bool Form_Unload() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool event(QEvent* e) override;
 
 private:
     void criaMenus();
@@ -76,6 +77,7 @@ private:
     QAction* novaEntrada(QMenu* m, const QString& nome, const QString& legenda);
     QPushButton* novoBotao(const QString& nome, const QString& legenda);
 
+    void ativa();
     void mostraLogin(bool modal);
     bool verificaVersao();          // false: the activation ends here
     void aplicaEstados();
@@ -102,6 +104,7 @@ private:
     bool bolLoginExibido = false;
     bool bolVerificaVersao = true;
     bool m_ativando = false;
+    bool m_ativacaoDoSistema = false;
     bool m_reconectando = false;
     long lngSegundos = 0;
 };

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTimer>
 #include <memory>
 #include <stdexcept>
 
@@ -226,6 +227,11 @@ void EncerraPrograma()
     }
     cnLocal.reset();
     g_trava.reset();
+    // The hidden main window goes with the program: no more ticks, nothing to show.
+    if (auto* menu = qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu")))) {
+        menu->tmrUpdate->stop();
+        menu->hide();
+    }
     if (g_lacoPrincipal)
         QCoreApplication::exit(0);
 }
