@@ -21,6 +21,12 @@
 #include "shell/modMain.h"
 #include "shell/modSistema.h"
 
+// The program-user list lands with its own unit; until then the menu reaches it by its name only.
+#if __has_include("shell/frmListaUsers.h")
+#include "shell/frmListaUsers.h"
+#define GESTRIX_TEM_LISTA_USUARIOS 1
+#endif
+
 #include <QAction>
 #include <QDate>
 #include <QEvent>
@@ -441,7 +447,13 @@ void frmMenu::ativa()
     if (m_ativando || isUnloading() || ProgramaEncerrado())
         return;
     m_ativando = true;
-    const auto fim = qScopeGuard([this] { m_ativando = false; });
+    const auto fim = qScopeGuard([this] {
+        m_ativando = false;
+        // However the activation ended (a failure, the update refused), with nobody logged in
+        // nothing that reaches data stays usable.
+        if (lngIDUsuario <= 0 && !isUnloading())
+            bloqueiaSemLogin();
+    });
 
     bool aplica = true;
     try {
@@ -631,6 +643,16 @@ void frmMenu::aplicaEstados()
         web->setEnabled(portal);
 }
 
+void frmMenu::bloqueiaSemLogin()
+{
+    for (auto it = m_entradas.cbegin(); it != m_entradas.cend(); ++it)
+        if (!livreSemLogin(it.key()))
+            it.value()->setEnabled(false);
+    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it)
+        if (!livreSemLogin(it.key()))
+            it.value()->setEnabled(false);
+}
+
 void frmMenu::AtualizaBarraStatus()
 {
     if (bolModoDiscreto && lngDireitosUsuario == kTodosDireitos)
@@ -699,6 +721,8 @@ void frmMenu::tmrUpdate_Timer()
 {
     if (ProgramaEncerrado())
         return;
+    // The date panel follows the clock past midnight.
+    Panels[2]->setText(rt::Format(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy")));
     ++lngSegundos;
     ++lngTempoOcioso;
     if (lngSegundos % 60 == 0)
@@ -809,8 +833,15 @@ void frmMenu::abreJanela(const Comando& c)
             if (auto* m = qobject_cast<frmMudaSenha*>(f))
                 m->RecebeConexaoBD(cnLocal);
         } else if (nome == u"frmListaUsers") {
-            preparado = QMetaObject::invokeMethod(f, "RecebeConexaoBD", Qt::DirectConnection,
-                                                  Q_ARG(db::ConnectionPtr, cnLocal));
+#ifdef GESTRIX_TEM_LISTA_USUARIOS
+            if (auto* lista = qobject_cast<frmListaUsers*>(f)) {
+                lista->RecebeConexaoBD(cnLocal);
+            } else
+#endif
+            {
+                preparado = QMetaObject::invokeMethod(f, "RecebeConexaoBD", Qt::DirectConnection,
+                                                      Q_ARG(db::ConnectionPtr, cnLocal));
+            }
         } else if (nome == u"frmListaGruposKPZ") {
             preparado = QMetaObject::invokeMethod(f, "DefineUsuario", Qt::DirectConnection, Q_ARG(long, 0L),
                                                   Q_ARG(QString, QString()));

@@ -81,6 +81,7 @@ private:
     void mostraLogin(bool modal);
     bool verificaVersao();          // false: the activation ends here
     void aplicaEstados();
+    void bloqueiaSemLogin();
     void habilita(const QString& nome, bool valor);
     void exibe(const QString& nome, bool valor);
     bool visivel(const QString& nome) const;

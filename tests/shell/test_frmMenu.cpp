@@ -549,6 +549,26 @@ TEST_F(FrmMenuTest, TimerArmsTheVersionCheckEverySixtySeconds)
     EXPECT_TRUE(habilitado("mnuMudaSenha"));
 }
 
+TEST_F(FrmMenuTest, LogoutDuringARefusedUpdateLeavesNothingThatReachesData)
+{
+    garanteTodasAsJanelas();
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    ASSERT_TRUE(habilitado("mnuMudaSenha"));
+    ASSERT_TRUE(habilitado("mnuContratos"));
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                 QString::number(kVersaoPrograma + 1)));
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+    // The logout's activation stops at the refused update, before the states are applied.
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [](QDialog* d) { d->close(); });
+    menu->StatusBar1_PanelClick(2);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_EQ(lngIDUsuario, 0);
+    for (const char* n : {"mnuContratos", "mnuMudaSenha", "mnuRanking", "mnuGrupos", "cmdOfertas", "mnuUsuarios"})
+        EXPECT_FALSE(habilitado(n)) << n;
+    EXPECT_TRUE(habilitado("mnuSair"));
+}
+
 TEST_F(FrmMenuTest, UpdateChoiceEndsTheProgram)
 {
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
