@@ -549,6 +549,23 @@ TEST_F(FrmMenuTest, TimerArmsTheVersionCheckEverySixtySeconds)
     EXPECT_TRUE(habilitado("mnuMudaSenha"));
 }
 
+TEST_F(FrmMenuTest, NoVersionAtTheRecheckReopensBothConnections)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    const db::ConnectionPtr antes = cnLocal;
+    lngCodigoDonoSessao = 99; // no installation row: version 0
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+    menu->Form_Activate();
+    EXPECT_NE(cnLocal, antes);
+    ASSERT_TRUE(cnLocal && cnLocal->isOpen());
+    EXPECT_TRUE(cnWeb && cnWeb->isOpen());
+    EXPECT_EQ(lngVersaoWeb, 0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUpdate")));
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_TRUE(habilitado("mnuMudaSenha"));
+}
+
 TEST_F(FrmMenuTest, LogoutDuringARefusedUpdateLeavesNothingThatReachesData)
 {
     garanteTodasAsJanelas();
