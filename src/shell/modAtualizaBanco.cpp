@@ -135,6 +135,8 @@ bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short ta
 void CriaNovosCampos()
 {
     try {
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."), db::errObjectClosed);
         const short tipoData = intTipoBanco == 3 ? kTipoDateOracle : kTipoDatetime;
         for (const NovoCampo& c : kNovosCampos) {
             const QString tabela = QString::fromLatin1(c.tabela);

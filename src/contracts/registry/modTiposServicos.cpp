@@ -23,6 +23,8 @@ QVariant NaoNulo(const QVariant& v, const char* coluna)
 void BuscaTiposServicos()
 {
     try {
+        if (!cnLocal)
+            throw std::runtime_error("Operation is not allowed when the object is closed.");
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT ID_TipoServico, DescricaoServico ")
                                          + QStringLiteral("FROM QVR_TIPOSSERVICOS WHERE DESATIVADO=0 "));
         // The whole answer first: the table is re-created only when there is at least one row.
