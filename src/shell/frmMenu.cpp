@@ -413,6 +413,9 @@ void frmMenu::mostraLogin(bool modal)
     if (!login)
         return;
     login->RecebeConexaoBD(cnLocal);
+    // The wait box of the start-up's last opening would sit under the login, still "trying".
+    if (modal)
+        fechaAguarde();
     ExibeForm(*login, modal);
     if (modal)
         Forms::unload(QStringLiteral("frmLoginUsuario"));
