@@ -17,6 +17,7 @@
 #include "shell/modSistema.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -232,6 +233,36 @@ TEST_F(MainTest, AnOlderDatabaseGetsTheProgramVersionStamped)
     // full-rights login's schema upgrade.
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE UserID=0 AND Comando='UPDATE'")), 1);
     EXPECT_EQ(versaoLida, kVersaoPrograma - 1);
+}
+
+TEST_F(MainTest, AFailedStampTakesTheFailurePath)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                       QString::number(kVersaoPrograma - 1)));
+    // The database refuses the stamp (a trigger written in the engine's own language, straight
+    // into the file).
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo,
+                           "CREATE TRIGGER RecusaVersao BEFORE UPDATE ON QVR_GESTRIX "
+                           "BEGIN SELECT RAISE(ABORT, 'recusado'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    EXPECT_FALSE(rodaMain());
+    EXPECT_TRUE(ProgramaEncerrado());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível iniciar a aplicação !!!"));
+    EXPECT_EQ(mensagens::last().style, vbCritical);
+    QFile log(QDir(dbs.folder()).filePath(QStringLiteral("Log/") +
+                                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
+                                          ExecutableName() + QStringLiteral(".log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Main - Erro: ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Gestrix: N")));
+    EXPECT_EQ(cnLocal, nullptr);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")) && janelaPrincipal()->isVisible());
 }
 
 TEST_F(MainTest, PortalDecision)
