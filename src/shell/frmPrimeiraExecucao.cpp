@@ -168,6 +168,9 @@ void frmPrimeiraExecucao::cmdOK_Click()
 
 bool PrecisaAdministrador()
 {
+    // Nothing is created before the person has chosen the administrator.
+    if (!QFile::exists(QDir(PadraoServidorBanco()).filePath(QString::fromLatin1(kPadraoBDTelvira) + QStringLiteral(".db"))))
+        return true;
     QString erro;
     auto c = abreEmbutido(QString::fromLatin1(kPadraoBDTelvira), QStringLiteral("business"), &erro);
     if (!c)

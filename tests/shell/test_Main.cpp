@@ -472,6 +472,7 @@ TEST_F(PrimeiraExecucaoTest, CancelledFirstRunWritesNoSettingsAndEnds)
     EXPECT_FALSE(rodaMain());
     EXPECT_TRUE(ProgramaEncerrado());
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("KPZ.ini"))));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Dados"))));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")));
 }
 
