@@ -521,6 +521,7 @@ bool frmMenu::verificaVersao()
         }
         if (!VerificaConfiguracao(cfgBloqueiaZentrova))
             OpenDB_Web();
+        entregaNovaConexao();
     }
     lngVersaoWeb = lngVersaoBanco;
     if (lngVersaoWeb > lngVersaoPrograma) {
@@ -740,6 +741,24 @@ void frmMenu::tmrUpdate_Timer()
         TransfereSQLWeb();
 }
 
+// Windows that were handed the business connection keep working on the new one: a login left open
+// through a reconnection could otherwise never succeed.
+void frmMenu::entregaNovaConexao()
+{
+    if (auto* login = qobject_cast<frmLoginUsuario*>(Forms::find(QStringLiteral("frmLoginUsuario"))))
+        login->RecebeConexaoBD(cnLocal);
+    if (auto* senha = qobject_cast<frmMudaSenha*>(Forms::find(QStringLiteral("frmMudaSenha"))))
+        senha->RecebeConexaoBD(cnLocal);
+    if (Form* lista = Forms::find(QStringLiteral("frmListaUsers"))) {
+#ifdef GESTRIX_TEM_LISTA_USUARIOS
+        if (auto* l = qobject_cast<frmListaUsers*>(lista))
+            l->RecebeConexaoBD(cnLocal);
+        else
+#endif
+            QMetaObject::invokeMethod(lista, "RecebeConexaoBD", Qt::DirectConnection, Q_ARG(db::ConnectionPtr, cnLocal));
+    }
+}
+
 void frmMenu::reconecta()
 {
     // A tick that arrives while the reconnection waits in a dialog (the database location dialog)
@@ -757,6 +776,7 @@ void frmMenu::reconecta()
     }
     if (!VerificaConfiguracao(cfgBloqueiaZentrova))
         OpenDB_Web();
+    entregaNovaConexao();
     bolCacheProdutos = false;
     bolCacheEmpresas = false;
     lngTempoOcioso = 0;
@@ -907,6 +927,7 @@ void frmMenu::mnuBancos_Click()
     }
     if (!VerificaConfiguracao(cfgBloqueiaZentrova))
         OpenDB_Web();
+    entregaNovaConexao();
     Form_Activate();
 }
 

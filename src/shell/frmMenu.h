@@ -92,6 +92,7 @@ private:
     void mnuBancos_Click();
     void mnuReajustes_Click();
     void reconecta();
+    void entregaNovaConexao();
 
     QHash<QString, QAction*> m_entradas;
     QHash<QString, QMenu*> m_menus;

@@ -504,6 +504,20 @@ TEST_F(FrmMenuTest, TimerCountsIdleTimeReplaysTheQueueAndReconnects)
     menu->tmrUpdate_Timer();
     EXPECT_NE(cnLocal, segunda);
 
+    // A login left open through a reconnection works on the new connection.
+    QTest::mouseClick(menu->Panels[1], Qt::LeftButton); // logout
+    QTest::mouseClick(menu->Panels[1], Qt::LeftButton); // the login, modeless
+    auto* login = qobject_cast<frmLoginUsuario*>(Forms::find(QStringLiteral("frmLoginUsuario")));
+    ASSERT_NE(login, nullptr);
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(lngTempoOcioso, 0);
+    login->txtUsuario->setText(QStringLiteral("admin"));
+    QTest::keyClicks(login->txtSenha, QStringLiteral("segredo"));
+    login->cmdSalvar->click();
+    EXPECT_GT(lngIDUsuario, 0);
+    menu->Form_Activate();
+
     // Opening a window restarts the count.
     lngTempoOcioso = 500;
     menu->executa(QStringLiteral("mnuMudaSenha"));
