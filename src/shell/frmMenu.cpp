@@ -22,10 +22,7 @@
 #include "shell/modSistema.h"
 
 // The program-user list lands with its own unit; until then the menu reaches it by its name only.
-#if __has_include("shell/frmListaUsers.h")
 #include "shell/frmListaUsers.h"
-#define GESTRIX_TEM_LISTA_USUARIOS 1
-#endif
 
 #include <QAction>
 #include <QDate>
@@ -750,12 +747,8 @@ void frmMenu::entregaNovaConexao()
     if (auto* senha = qobject_cast<frmMudaSenha*>(Forms::find(QStringLiteral("frmMudaSenha"))))
         senha->RecebeConexaoBD(cnLocal);
     if (Form* lista = Forms::find(QStringLiteral("frmListaUsers"))) {
-#ifdef GESTRIX_TEM_LISTA_USUARIOS
         if (auto* l = qobject_cast<frmListaUsers*>(lista))
             l->RecebeConexaoBD(cnLocal);
-        else
-#endif
-            QMetaObject::invokeMethod(lista, "RecebeConexaoBD", Qt::DirectConnection, Q_ARG(db::ConnectionPtr, cnLocal));
     }
 }
 
@@ -856,15 +849,10 @@ void frmMenu::abreJanela(const Comando& c)
             if (auto* m = qobject_cast<frmMudaSenha*>(f))
                 m->RecebeConexaoBD(cnLocal);
         } else if (nome == u"frmListaUsers") {
-#ifdef GESTRIX_TEM_LISTA_USUARIOS
-            if (auto* lista = qobject_cast<frmListaUsers*>(f)) {
+            auto* lista = qobject_cast<frmListaUsers*>(f);
+            preparado = lista != nullptr;
+            if (lista)
                 lista->RecebeConexaoBD(cnLocal);
-            } else
-#endif
-            {
-                preparado = QMetaObject::invokeMethod(f, "RecebeConexaoBD", Qt::DirectConnection,
-                                                      Q_ARG(db::ConnectionPtr, cnLocal));
-            }
         } else if (nome == u"frmListaGruposKPZ") {
             preparado = QMetaObject::invokeMethod(f, "DefineUsuario", Qt::DirectConnection, Q_ARG(long, 0L),
                                                   Q_ARG(QString, QString()));
