@@ -1,5 +1,9 @@
 #include "core/Form.h"
 
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 
@@ -14,6 +18,26 @@ QPointer<Form> g_ultimaAtiva;
 } // namespace
 
 int TwipsParaPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPorPixel)); }
+
+QLineEdit* NovaCaixaTexto(QWidget* pai, const QString& nome, int tamanho, bool senha)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    c->setMaxLength(tamanho);
+    if (senha)
+        c->setEchoMode(QLineEdit::Password);
+    return c;
+}
+
+QToolButton* NovoBotaoPlanilha(QWidget* pai)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QStringLiteral("imgExcel"));
+    b->setToolTip(QStringLiteral("Planilha Excel"));
+    b->setIcon(b->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    b->setAutoRaise(true);
+    return b;
+}
 
 Form::Form(const QString& nome, QWidget* parent) : QDialog(parent)
 {

@@ -12,8 +12,16 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLineEdit;
+class QToolButton;
+
 inline int PixelsParaTwips(int pixels) { return pixels * kTwipsPorPixel; }
 int TwipsParaPixels(double twips);
+
+// A named text box of a window: at most `tamanho` characters, masked when it takes a password.
+QLineEdit* NovaCaixaTexto(QWidget* pai, const QString& nome, int tamanho = 50, bool senha = false);
+// The list screens' spreadsheet button ("imgExcel", "Planilha Excel") that starts the CSV export.
+QToolButton* NovoBotaoPlanilha(QWidget* pai);
 
 class Form : public QDialog {
     Q_OBJECT

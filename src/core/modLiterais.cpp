@@ -146,3 +146,13 @@ QString TrocaApostrofos(const QString& texto)
     r.replace(u'\'', u' ');
     return r;
 }
+
+bool SoDigitos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}

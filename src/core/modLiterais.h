@@ -23,3 +23,5 @@ QString EscapaTextoSQL(QString& texto);
 QString LimpaTextoSQL(const QString& texto);
 QString RemoveSinais(const QString& texto);
 QString TrocaApostrofos(const QString& texto);
+// True for a non-empty run of the digits 0-9 and nothing else (no sign, blank or separator).
+bool SoDigitos(const QString& texto);

@@ -21,16 +21,6 @@ REGISTRA_FORM(frmBancoDados2);
 
 namespace {
 
-QLineEdit* Caixa(const QString& nome, bool senha, QWidget* pai)
-{
-    auto* c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    c->setMaxLength(50);
-    if (senha)
-        c->setEchoMode(QLineEdit::Password);
-    return c;
-}
-
 QPushButton* Botao(const QString& nome, const QString& legenda, QWidget* pai)
 {
     auto* b = new QPushButton(legenda, pai);
@@ -66,14 +56,14 @@ frmBancoDados2::frmBancoDados2() : Form(QStringLiteral("frmBancoDados2"))
     setWindowTitle(QString::fromUtf8("Localização dos Bancos de Dados"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    txtBDqvr = Caixa(QStringLiteral("txtBDqvr"), false, this);
-    txtUSERqvr = Caixa(QStringLiteral("txtUSERqvr"), false, this);
-    txtWORDqvr = Caixa(QStringLiteral("txtWORDqvr"), true, this);
+    txtBDqvr = NovaCaixaTexto(this, QStringLiteral("txtBDqvr"), 50, false);
+    txtUSERqvr = NovaCaixaTexto(this, QStringLiteral("txtUSERqvr"), 50, false);
+    txtWORDqvr = NovaCaixaTexto(this, QStringLiteral("txtWORDqvr"), 50, true);
     Label1 = new QLabel(QStringLiteral("Banco Remoto:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    txtBDweb = Caixa(QStringLiteral("txtBDweb"), false, this);
-    txtUSERweb = Caixa(QStringLiteral("txtUSERweb"), false, this);
-    txtWORDweb = Caixa(QStringLiteral("txtWORDweb"), true, this);
+    txtBDweb = NovaCaixaTexto(this, QStringLiteral("txtBDweb"), 50, false);
+    txtUSERweb = NovaCaixaTexto(this, QStringLiteral("txtUSERweb"), 50, false);
+    txtWORDweb = NovaCaixaTexto(this, QStringLiteral("txtWORDweb"), 50, true);
 
     cmdBaaN = Botao(QStringLiteral("cmdBaaN"), QString::fromUtf8("Conexão BaaN"), this);
     cmdBaaN->setCursor(Qt::PointingHandCursor);

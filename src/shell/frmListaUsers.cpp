@@ -53,11 +53,7 @@ frmListaUsers::frmListaUsers() : Form(QStringLiteral("frmListaUsers"))
     titulo.setPointSize(titulo.pointSize() + 4);
     lblTitulo->setFont(titulo);
 
-    imgExcel = new QToolButton(this);
-    imgExcel->setObjectName(QStringLiteral("imgExcel"));
-    imgExcel->setToolTip(QStringLiteral("Planilha Excel"));
-    imgExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    imgExcel->setAutoRaise(true);
+    imgExcel = NovoBotaoPlanilha(this);
 
     ButtonBar1 = new ButtonBar(this);
     ButtonBar1->setObjectName(QStringLiteral("ButtonBar1"));

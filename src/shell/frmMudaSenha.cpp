@@ -14,29 +14,15 @@
 
 REGISTRA_FORM(frmMudaSenha);
 
-namespace {
-
-QLineEdit* caixa(const QString& nome, bool senha, QWidget* pai)
-{
-    auto* c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    c->setMaxLength(50);
-    if (senha)
-        c->setEchoMode(QLineEdit::Password);
-    return c;
-}
-
-} // namespace
-
 frmMudaSenha::frmMudaSenha() : Form(QStringLiteral("frmMudaSenha"))
 {
     setWindowTitle(QString::fromUtf8("Alteração de Senha"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    txtUsuario = caixa(QStringLiteral("txtUsuario"), false, this);
+    txtUsuario = NovaCaixaTexto(this, QStringLiteral("txtUsuario"), 50, false);
     txtUsuario->setEnabled(false);
-    txtSenhaVelha = caixa(QStringLiteral("txtSenhaVelha"), true, this);
-    txtSenhaNova = caixa(QStringLiteral("txtSenhaNova"), true, this);
+    txtSenhaVelha = NovaCaixaTexto(this, QStringLiteral("txtSenhaVelha"), 50, true);
+    txtSenhaNova = NovaCaixaTexto(this, QStringLiteral("txtSenhaNova"), 50, true);
     cmdSalvar = new QPushButton(QStringLiteral("Ok"), this);
     cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
     cmdSalvar->setDefault(true);

@@ -28,18 +28,6 @@
 
 REGISTRA_FORM(frmUsuarios);
 
-namespace {
-
-QLineEdit* caixa(const QString& nome, int tamanho, QWidget* pai)
-{
-    auto* c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    c->setMaxLength(tamanho);
-    return c;
-}
-
-} // namespace
-
 frmUsuarios::frmUsuarios() : Form(QStringLiteral("frmUsuarios"))
 {
     setWindowTitle(QStringLiteral("Dados do Usuário"));
@@ -57,19 +45,19 @@ frmUsuarios::frmUsuarios() : Form(QStringLiteral("frmUsuarios"))
 
     fraDados = new QGroupBox(QStringLiteral("Dados do Usuário"), this);
     fraDados->setObjectName(QStringLiteral("fraDados"));
-    txtCodigoUser = caixa(QStringLiteral("txtCodigoUser"), 10, fraDados);
+    txtCodigoUser = NovaCaixaTexto(fraDados, QStringLiteral("txtCodigoUser"), 10);
     txtCodigoUser->setEnabled(false);
     lblEmpresa = new QLabel(QStringLiteral("Empresa:"), fraDados);
     lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
     cboLogotipo = new QComboBox(fraDados);
     cboLogotipo->setObjectName(QStringLiteral("cboLogotipo"));
     cboLogotipo->setEditable(false);
-    txtNomeUsuario = caixa(QStringLiteral("txtNomeUsuario"), 50, fraDados);
-    txtEmail = caixa(QStringLiteral("txtEmail"), 50, fraDados);
-    txtSenhaUsuario = caixa(QStringLiteral("txtSenhaUsuario"), 50, fraDados);
+    txtNomeUsuario = NovaCaixaTexto(fraDados, QStringLiteral("txtNomeUsuario"), 50);
+    txtEmail = NovaCaixaTexto(fraDados, QStringLiteral("txtEmail"), 50);
+    txtSenhaUsuario = NovaCaixaTexto(fraDados, QStringLiteral("txtSenhaUsuario"), 50);
     txtSenhaUsuario->setEchoMode(QLineEdit::Password);
-    txtPathOfertas = caixa(QStringLiteral("txtPathOfertas"), 50, fraDados);
-    txtDireitosUsuario = caixa(QStringLiteral("txtDireitosUsuario"), 10, fraDados);
+    txtPathOfertas = NovaCaixaTexto(fraDados, QStringLiteral("txtPathOfertas"), 50);
+    txtDireitosUsuario = NovaCaixaTexto(fraDados, QStringLiteral("txtDireitosUsuario"), 10);
     txtDireitosUsuario->setToolTip(QStringLiteral("Clique duas vezes para marcar os direitos"));
     chkAdmin = new QCheckBox(QStringLiteral("Administrador"), fraDados);
     chkAdmin->setObjectName(QStringLiteral("chkAdmin"));

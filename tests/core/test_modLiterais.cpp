@@ -155,4 +155,9 @@ TEST_F(LiteraisTest, TextCleaners)
     EXPECT_EQ(RemoveSinais(QStringLiteral(" +10% - O'Neil ")), QStringLiteral(" 10  ONeil "));
     EXPECT_EQ(TrocaApostrofos(QStringLiteral("'a''b'")), QStringLiteral(" a  b "));
     EXPECT_EQ(TrocaApostrofos(QStringLiteral("sem")), QStringLiteral("sem"));
+
+    for (const char* t : {"0", "0123456789"})
+        EXPECT_TRUE(SoDigitos(QString::fromUtf8(t))) << t;
+    for (const char* t : {"", " 1", "1 ", "-1", "+1", "1,5", "1.5", "1e3", "１", "12A"})
+        EXPECT_FALSE(SoDigitos(QString::fromUtf8(t))) << t;
 }

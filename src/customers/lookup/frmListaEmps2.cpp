@@ -30,16 +30,6 @@ namespace {
 
 const QString kNomeForm = QStringLiteral("frmListaEmps2");
 
-bool soDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 QString semPontoBarra(QString t)
 {
     t.remove(u'.');
@@ -108,7 +98,7 @@ BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
         busca.tipo = BuscaEmpresasSQL::CNPJ;
         busca.limpaCidade = true;
         procura = FormataBuscaCNPJ(copia);
-    } else if (soDigitos(copia.trimmed())) {
+    } else if (SoDigitos(copia.trimmed())) {
         busca.limpaCidade = true;
         copia = copia.trimmed();
         if (copia.size() < 14) {
@@ -201,11 +191,7 @@ frmListaEmps2::frmListaEmps2() : Form(kNomeForm)
     f.setPointSizeF(f.pointSizeF() * 1.3);
     lblTitulo->setFont(f);
 
-    imgExcel = new QToolButton(this);
-    imgExcel->setObjectName(QStringLiteral("imgExcel"));
-    imgExcel->setToolTip(QStringLiteral("Planilha Excel"));
-    imgExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    imgExcel->setAutoRaise(true);
+    imgExcel = NovoBotaoPlanilha(this);
 
     ButtonBar1 = new ButtonBar(this);
     ButtonBar1->setObjectName(QStringLiteral("ButtonBar1"));

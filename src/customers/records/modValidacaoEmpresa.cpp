@@ -11,16 +11,6 @@
 
 namespace {
 
-bool soDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 bool letraOuDigito(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); }
 
 // An alphanumeric CNPJ: 14 characters, or 15 with the leading zero of the stored layout; letters and
@@ -107,7 +97,7 @@ bool ValidaCNPJ_CPF(QString texto)
 {
     texto = semSeparadores(texto).toUpper();
     QString base;
-    if (soDigitos(texto)) {
+    if (SoDigitos(texto)) {
         if (texto.size() < 2) {
             GravaLog(QStringLiteral(" :: modFuncoesComuns :: ValidaCNPJ_CPF :: Erro: ") +
                      QStringLiteral("o número tem um só dígito"));
