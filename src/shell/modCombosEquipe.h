@@ -1,0 +1,21 @@
+#pragma once
+// Staff combos: the program's users (QVR_AUTORES) are also the people that records point to (author
+// of an offer or order, account executive of a company or contract). These routines fill and search
+// the combo box named "cboAutor" of the form they are given.
+#include <QString>
+
+class QWidget;
+
+// Fills the form's cboAutor with users ordered by name, ItemData the user id. A non-blank selection
+// clause (a fixed "WHERE ..." of the caller) decides the rows; otherwise mode 2 (an existing order
+// being edited) lists every user and any other mode the active ones. No row: the single entry
+// "Outros..." with ItemData 0.
+void PreencheCboAutor(QWidget* form, long modo, const QString& clausula = QString());
+
+// Fills the form's cboAutor with "Não definido" (ItemData 0) followed by the active account
+// executives that have a portal identity, ItemData their portal id (WEBGERENTEID).
+void PreencheCboGerWeb(QWidget* form);
+
+// The position of the first entry of the form's cboAutor whose ItemData is the id; -1 when none or
+// the id is below 1.
+int RetornaAutorIndex(QWidget* form, long idAutor);

@@ -1,0 +1,213 @@
+#include "portal/services/modTarefas.h"
+
+#include "PortalTest.h"
+
+#include <QDateTime>
+
+namespace {
+
+struct Tarefa {
+    long long id = 0;
+    int evento = 0;
+    long long ponto = 0;
+    QString nomePonto, email, nomeGateway;
+    QDateTime dataEvento, dataIntroducao;
+    double medido = 0, limite = 0;
+    int status = 0;
+};
+
+class Tarefas : public PortalTest {
+protected:
+    QList<Tarefa> tarefas()
+    {
+        QList<Tarefa> r;
+        auto rs = dbs.portal().openRecordset(QStringLiteral(
+            "SELECT IDTAREFA, EVENTO, SUBSTATIONID, SUBSTATIONNAME, EMAIL, CONTROLLERNAME, DATAEVENTO, "
+            "DATAINTRODUCAO, VALORMEDIDO, VALORLIMITE, STATUS FROM TAREFAS ORDER BY IDTAREFA"));
+        for (; !rs->eof(); rs->moveNext())
+            r.append({rs->field(0).toLong(), int(rs->field(1).toLong()), rs->field(2).toLong(),
+                      rs->field(3).toString(), rs->field(4).toString(), rs->field(5).toString(),
+                      rs->field(6).toDateTime(), rs->field(7).toDateTime(), rs->field(8).toDouble(),
+                      rs->field(9).toDouble(), int(rs->field(10).toLong())});
+        return r;
+    }
+
+    // A task already in the queue, queued long ago.
+    void semeia(int evento, long ponto, const QDateTime& data, int status)
+    {
+        ASSERT_TRUE(dbs.portal().execute(
+            QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, VALORMEDIDO, "
+                           "VALORLIMITE, EMAIL, STATUS, DATAINTRODUCAO, CONTROLLERNAME) VALUES (%1, %2, 'antigo', "
+                           "'%3', 1, 1, 'velho@x.com', %4, '01/01/2020 00:00:00', 'GW antigo')")
+                .arg(evento)
+                .arg(ponto)
+                .arg(data.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")))
+                .arg(status)));
+    }
+
+    const QDateTime quando{QDate(2026, 3, 10), QTime(14, 30, 15)};
+};
+
+} // namespace
+
+TEST_F(Tarefas, InsertsPendingRowWithCleanedNamesAndUntouchedEmail)
+{
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_EQ(MarcaTarefa(4711, "Ponto 'A', bloco B", quando, etConsolidacaoDiaria, 1.5, 2.25,
+                          "o'brien@x.com, ana@y.com", "GW,1 'norte'"),
+              ResultadoTarefa::Inserida);
+
+    const auto t = tarefas();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t[0].evento, 22);
+    EXPECT_EQ(t[0].ponto, 4711);
+    EXPECT_EQ(t[0].nomePonto, "Ponto A. bloco B");
+    EXPECT_EQ(t[0].nomeGateway, "GW.1 norte");
+    // The address list keeps its commas; an apostrophe in it is stored, not a broken statement.
+    EXPECT_EQ(t[0].email, "o'brien@x.com, ana@y.com");
+    EXPECT_EQ(t[0].dataEvento, quando);
+    EXPECT_DOUBLE_EQ(t[0].medido, 1.5);
+    EXPECT_DOUBLE_EQ(t[0].limite, 2.25);
+    EXPECT_EQ(t[0].status, stTarefaPendente);
+    EXPECT_GE(t[0].dataIntroducao, antes);
+    EXPECT_LE(t[0].dataIntroducao, QDateTime::currentDateTime().addSecs(1));
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+TEST_F(Tarefas, PointZeroOnlyForEventsNineAndTwenty)
+{
+    struct Caso {
+        int evento;
+        ResultadoTarefa esperado;
+    };
+    for (const Caso& c : {Caso{9, ResultadoTarefa::Inserida}, Caso{20, ResultadoTarefa::Inserida},
+                          Caso{22, ResultadoTarefa::SemPonto}, Caso{28, ResultadoTarefa::SemPonto},
+                          Caso{15, ResultadoTarefa::SemPonto}})
+        EXPECT_EQ(MarcaTarefa(0, "", quando, c.evento, 0, 0, "", ""), c.esperado) << c.evento;
+
+    const auto t = tarefas();
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0].evento, 9);
+    EXPECT_EQ(t[1].evento, 20);
+    // The alarm 20 on point 0 is merged like any other alarm.
+    EXPECT_EQ(MarcaTarefa(0, "", quando.addSecs(3600), 20, 0, 0, "", ""), ResultadoTarefa::Renovada);
+    EXPECT_EQ(tarefas().size(), 2);
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+TEST_F(Tarefas, AlarmMergesWithinTwelveHoursBothEndsIncluded)
+{
+    struct Caso {
+        const char* nome;
+        int eventoExistente;
+        long pontoExistente;
+        qint64 deslocamento; // existing task's date relative to the new one, in seconds
+        int status;
+        ResultadoTarefa esperado;
+    };
+    const qint64 h12 = 12 * 3600;
+    const QList<Caso> casos = {
+        {"12 h before, pending", 15, 10, -h12, 10, ResultadoTarefa::Renovada},
+        {"12 h after, pending", 15, 10, h12, 10, ResultadoTarefa::Renovada},
+        {"12 h 1 s before", 15, 10, -h12 - 1, 10, ResultadoTarefa::Inserida},
+        {"12 h 1 s after", 15, 10, h12 + 1, 10, ResultadoTarefa::Inserida},
+        {"blocked by the server", 15, 10, -3600, 11, ResultadoTarefa::JaTomada},
+        {"done by the server", 15, 10, 0, 1, ResultadoTarefa::JaTomada},
+        {"other point", 15, 11, 0, 10, ResultadoTarefa::Inserida},
+        {"other alarm", 16, 10, 0, 10, ResultadoTarefa::Inserida},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(dbs.portal().execute("DELETE FROM TAREFAS"));
+        semeia(c.eventoExistente, c.pontoExistente, quando.addSecs(c.deslocamento), c.status);
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+
+        EXPECT_EQ(MarcaTarefa(10, "Novo, 'P'", quando, 15, 7, 8, "novo@x.com", "GW novo"), c.esperado) << c.nome;
+
+        const auto t = tarefas();
+        switch (c.esperado) {
+        case ResultadoTarefa::Renovada:
+            ASSERT_EQ(t.size(), 1) << c.nome;
+            EXPECT_EQ(t[0].evento, 15);
+            EXPECT_EQ(t[0].ponto, 10);
+            EXPECT_EQ(t[0].nomePonto, "Novo. P");
+            EXPECT_EQ(t[0].dataEvento, quando);
+            EXPECT_DOUBLE_EQ(t[0].medido, 7);
+            EXPECT_DOUBLE_EQ(t[0].limite, 8);
+            EXPECT_EQ(t[0].email, "novo@x.com");
+            EXPECT_EQ(t[0].nomeGateway, "GW novo");
+            EXPECT_EQ(t[0].status, 10);
+            EXPECT_GE(t[0].dataIntroducao, antes) << "queueing time renewed";
+            break;
+        case ResultadoTarefa::Inserida:
+            ASSERT_EQ(t.size(), 2) << c.nome;
+            EXPECT_EQ(t[0].nomePonto, "antigo") << c.nome;
+            EXPECT_EQ(t[1].dataEvento, quando);
+            break;
+        default:
+            ASSERT_EQ(t.size(), 1) << c.nome;
+            EXPECT_EQ(t[0].nomePonto, "antigo") << c.nome;
+            EXPECT_EQ(t[0].dataEvento, quando.addSecs(c.deslocamento));
+        }
+    }
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+TEST_F(Tarefas, NonAlarmEventsAlwaysInsert)
+{
+    for (int evento : {13, 22, 4, 56}) {
+        semeia(evento, 10, quando, 10);
+        EXPECT_EQ(MarcaTarefa(10, "P", quando, evento, 0, 0, "", ""), ResultadoTarefa::Inserida) << evento;
+        EXPECT_EQ(MarcaTarefa(10, "P", quando, evento, 0, 0, "", ""), ResultadoTarefa::Inserida) << evento;
+    }
+    EXPECT_EQ(tarefas().size(), 12);
+}
+
+TEST_F(Tarefas, PortalDownFailsLogsAndLosesTheTask)
+{
+    struct Caso {
+        Queda queda;
+        int evento;
+        QString sqlNoLog; // start of the statement the log line carries
+    };
+    for (const Caso& c : {Caso{Queda::Ausente, 22, ""}, Caso{Queda::Fechada, 22, ""},
+                          Caso{Queda::Fechada, 15, " SELECT IDTAREFA, STATUS FROM TAREFAS "}}) {
+        tiraPortal(c.queda);
+        EXPECT_EQ(MarcaTarefa(10, "P", quando, c.evento, 0, 0, "", ""), ResultadoTarefa::Falhou);
+        EXPECT_FALSE(MarcaTarefaDeletaPonto(10));
+        devolvePortal();
+        const QString log = logDoDia();
+        EXPECT_TRUE(log.contains("MarcaTarefa - Erro: ")) << log.toStdString();
+        EXPECT_TRUE(log.contains(" - SQL: " + c.sqlNoLog)) << log.toStdString();
+    }
+    // Nothing was kept for a replay, and nothing shown.
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(Tarefas, RefusedStatementIsLoggedWithTheStatement)
+{
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE TAREFAS"));
+    EXPECT_EQ(MarcaTarefa(10, "P", quando, 22, 0, 0, "", ""), ResultadoTarefa::Falhou);
+    EXPECT_EQ(MarcaTarefa(10, "P", quando, 15, 0, 0, "", ""), ResultadoTarefa::Falhou);
+    const QString log = logDoDia();
+    EXPECT_TRUE(log.contains(" - SQL: INSERT INTO TAREFAS (EVENTO, SUBSTATIONID")) << log.toStdString();
+    EXPECT_TRUE(log.contains(" - SQL:  SELECT IDTAREFA, STATUS FROM TAREFAS ")) << log.toStdString();
+}
+
+TEST_F(Tarefas, DeletePointTaskIsEvent29WithEmptyTexts)
+{
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_TRUE(MarcaTarefaDeletaPonto(321));
+    EXPECT_FALSE(MarcaTarefaDeletaPonto(0));
+    const auto t = tarefas();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t[0].evento, etDeletaPonto);
+    EXPECT_EQ(t[0].ponto, 321);
+    EXPECT_EQ(t[0].nomePonto, "");
+    EXPECT_EQ(t[0].email, "");
+    EXPECT_EQ(t[0].nomeGateway, "");
+    EXPECT_DOUBLE_EQ(t[0].medido, 0);
+    EXPECT_GE(t[0].dataEvento, antes);
+    EXPECT_EQ(t[0].status, 10);
+}
