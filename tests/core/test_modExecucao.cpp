@@ -38,6 +38,8 @@ protected:
         lngIDUsuario = 7;
         lngTempoOcioso = 0;
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("CREATE TABLE CLIENTES (ID int, NOME varchar(50))")));
+        // A scratch table of our own in place of the portal's gateway table.
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DROP TABLE CONTROLLERS")));
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("CREATE TABLE CONTROLLERS (ID int, NOME varchar(50))")));
     }
     void TearDown() override { lngIDUsuario = 0; }

@@ -1,0 +1,26 @@
+-- Measurement points behind each gateway: device address, names (a trade name, when filled, is the
+-- one shown), type (8300 = control output), last reading, upload frequency, update and
+-- consolidation dates, the flags of the treatment of its data and the franchise that owns it.
+CREATE TABLE SUBSTATIONS (
+    SUBSTATIONID INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    CONTROLLERID INT NULL,
+    SUBDEVICEID INT NULL,
+    SUBSTATIONNAME VARCHAR(50) NULL,
+    NOMEFANTASIA VARCHAR(50) NULL,
+    EMAILRELSEM VARCHAR(255) NULL,
+    SUBSTATIONTYPE INT NULL,
+    ULTVALORLIDO FLOAT NULL,
+    ULTDATALIDA DATETIME NULL,
+    Frequencia SMALLINT NULL,
+    LastUpdate DATETIME NULL,
+    FIRST_UPDATE DATETIME NULL,
+    CODIGOFRANQUIA SMALLINT NULL,
+    DATACONSOLIDADA DATETIME NULL,
+    FILTRAPICOS BIT NULL,
+    PREENCHEBURACOS BIT NULL,
+    PREENCHEPASSADO BIT NULL,
+    USAOCORRENCIAS BIT NULL,
+    CODIGODONO INT NULL
+);
+
+CREATE INDEX IX_SUBSTATIONS_CONTROLLERID ON SUBSTATIONS (CONTROLLERID);

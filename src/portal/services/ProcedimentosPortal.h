@@ -1,0 +1,17 @@
+#pragma once
+// Stored procedures of the portal database, served by the embedded engine when the portal is an
+// embedded database (a real portal server has its own):
+//
+//   sp_Delete_DadosAntigos <point id>, <date>
+//       Deletes the point's daily measurement rows (GRANDEZASDIARIAS) dated before the date.
+//
+//   [KPZAdmin].[ChangeOfGatewayVB] @biSNOld, @biSNNew, @iRC OUTPUT
+//       Puts the new device in the old one's place: the gateway row that answered to the old serial
+//       number (its identity, contract, owner and measurement points) answers to the new serial
+//       number, and the new device's former row takes the old serial number. @iRC is 0 when done,
+//       2 when the new device's points already hold more daily rows than kLimiteLinhasPontoNovo
+//       (their data would have to be cleared first), 1 when either serial number has no gateway or
+//       both name the same gateway. Nothing changes unless @iRC is 0.
+
+// Daily rows the new device's points may already hold for a swap to go ahead (a month of readings).
+inline constexpr long kLimiteLinhasPontoNovo = 31;

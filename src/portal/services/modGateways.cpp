@@ -1,0 +1,354 @@
+#include "portal/services/modGateways.h"
+
+#include "core/Globals.h"
+#include "core/Runtime.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include <limits>
+
+namespace {
+
+const QString kUsoInvalidoNull = QStringLiteral("Uso inválido de Null");
+const QString kEstouro = QStringLiteral("Estouro");
+
+QString id(long valor) { return QString::number(valor); }
+
+// A whole number of the column within [minimo, maximo], rounded as the old run time converted.
+long long campoInteiro(const db::Field& campo, long long minimo, long long maximo)
+{
+    if (campo.isNull())
+        throw ErroConversao(kUsoInvalidoNull);
+    const QVariant& v = campo.value();
+    long long n = 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        n = campo.toLong();
+        break;
+    case QMetaType::Double: {
+        const auto r = rt::CLng(v.toDouble());
+        if (!r)
+            throw ErroConversao(kEstouro);
+        n = *r;
+        break;
+    }
+    default: {
+        const auto r = rt::CDbl(v.toString());
+        if (!r)
+            throw ErroConversao(QStringLiteral("Tipos incompatíveis"));
+        const auto l = rt::CLng(*r);
+        if (!l)
+            throw ErroConversao(kEstouro);
+        n = *l;
+    }
+    }
+    if (n < minimo || n > maximo)
+        throw ErroConversao(kEstouro);
+    return n;
+}
+
+// The text of a column that the lookup tests for Null before reading.
+QString texto(const db::Field& campo) { return campo.toString(); }
+
+} // namespace
+
+QString DescricaoErro(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->message();
+    if (const auto* c = dynamic_cast<const ErroConversao*>(&e))
+        return c->descricao();
+    return QString::fromUtf8(e.what());
+}
+
+db::Connection& ConexaoAberta(const db::ConnectionPtr& conexao)
+{
+    if (!conexao || !conexao->isOpen())
+        throw db::DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), db::errObjectClosed);
+    return *conexao;
+}
+
+bool ConsultaPrimeiraLinha(const db::ConnectionPtr& conexao, const QString& sql, const QString& textoLog,
+                           const std::function<void(db::Recordset&)>& le, const QString& sufixoLog)
+{
+    std::unique_ptr<db::Recordset> rs;
+    bool ok = true;
+    try {
+        rs = ConexaoAberta(conexao).openRecordset(sql);
+        if (!rs->eof())
+            le(*rs);
+    } catch (const std::exception& e) {
+        GravaLog(textoLog + DescricaoErro(e) + sufixoLog);
+        ok = false;
+    }
+    if (rs) {
+        try {
+            rs->close();
+        } catch (...) {
+        }
+    }
+    return ok;
+}
+
+long CampoLong(const db::Field& campo)
+{
+    return static_cast<long>(campoInteiro(campo, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+short CampoInt(const db::Field& campo)
+{
+    return static_cast<short>(campoInteiro(campo, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+bool CampoBool(const db::Field& campo)
+{
+    if (campo.isNull())
+        throw ErroConversao(kUsoInvalidoNull);
+    return campo.toBool();
+}
+
+QDateTime CampoData(const db::Field& campo)
+{
+    if (campo.isNull())
+        throw ErroConversao(kUsoInvalidoNull);
+    const QDateTime d = campo.toDateTime();
+    if (!d.isValid())
+        throw ErroConversao(QStringLiteral("Tipos incompatíveis"));
+    return d;
+}
+
+long BuscaControllerID(long substationId)
+{
+    long r = 0;
+    if (substationId <= 0)
+        return r;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=") + id(substationId),
+                          QStringLiteral("BuscaControllerID - Erro: "),
+                          [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("CONTROLLERID")]); });
+    return r;
+}
+
+QString RetornaControllerName(long controllerId)
+{
+    QString r;
+    if (controllerId <= 0)
+        return r;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO ") + QStringLiteral(" FROM CONTROLLERS ")
+                              + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                          QStringLiteral("RetornaControllerName - Erro: "), [&](db::Recordset& rs) {
+                              if (!rs[QStringLiteral("CONTROLLERNAME")].isNull())
+                                  r = texto(rs[QStringLiteral("CONTROLLERNAME")]);
+                              // The alternative name is shown as stored, blanks and all.
+                              const db::Field alt = rs[QStringLiteral("NOMEALTERNATIVO")];
+                              if (!alt.isNull() && !rt::Trim(alt.toString()).isEmpty())
+                                  r = alt.toString();
+                          });
+    return r;
+}
+
+long RetornaCodigoDefeito(long controllerId)
+{
+    long r = 0;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                          QStringLiteral("RetornaCodigoDefeito - Erro: "), [&](db::Recordset& rs) {
+                              if (!rs[QStringLiteral("PERDATOTAL")].isNull())
+                                  r = CampoLong(rs[QStringLiteral("PERDATOTAL")]);
+                          });
+    return r;
+}
+
+long RetornaControllerSerialNumber(long controllerId)
+{
+    long r = 0;
+    const bool ok = ConsultaPrimeiraLinha(
+        cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+        QStringLiteral("RetornaControllerSerialNumber - Erro: "), [&](db::Recordset& rs) {
+            if (!rs[QStringLiteral("SERIALNUMBER")].isNull())
+                r = CampoLong(rs[QStringLiteral("SERIALNUMBER")]);
+        });
+    return ok ? r : 0;
+}
+
+long RetornaSerialNumber(long controllerId)
+{
+    long r = 0;
+    if (controllerId == 0)
+        return r;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                          QStringLiteral("RetornaSerialNumber: "), [&](db::Recordset& rs) {
+                              if (!rs[QStringLiteral("SERIALNUMBER")].isNull()) {
+                                  const long serial = CampoLong(rs[QStringLiteral("SERIALNUMBER")]);
+                                  r = serial < 0 ? 0 : serial;
+                              }
+                          });
+    return r;
+}
+
+long BuscaSerialNumber(long controllerId)
+{
+    long r = 0;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SerialNumber FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                          QStringLiteral("BuscaSerialNumber - Erro: "), [&](db::Recordset& rs) {
+                              const db::Field f = rs[QStringLiteral("SerialNumber")];
+                              if (!f.isNull() && f.toDouble() > 0)
+                                  r = CampoLong(f);
+                          });
+    return r;
+}
+
+namespace {
+
+long contratoDoGateway(const QString& coluna, long controllerId, const QString& textoLog)
+{
+    long r = 0;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTROLLERS ")
+                                     + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                          textoLog, [&](db::Recordset& rs) {
+                              if (!rs[0].isNull())
+                                  r = CampoLong(rs[0]);
+                          });
+    return r;
+}
+
+} // namespace
+
+long RetornaIDContrato(long controllerId)
+{
+    return contratoDoGateway(QStringLiteral("ID_CONTRATO"), controllerId, QStringLiteral("RetornaIDContrato - Erro: "));
+}
+
+long RetornaContratoController(long controllerId)
+{
+    return contratoDoGateway(QStringLiteral("ID_Contrato "), controllerId,
+                             QStringLiteral("RetornaContratoController - Erro: "));
+}
+
+long RetornaCID(long serialNumber)
+{
+    long r = 0;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS ") + QStringLiteral(" WHERE SERIALNUMBER=") + id(serialNumber),
+                          QStringLiteral("RetornaCID - Erro: "), [&](db::Recordset& rs) {
+                              if (!rs[QStringLiteral("CONTROLLERID")].isNull()) {
+                                  const long cid = CampoLong(rs[QStringLiteral("CONTROLLERID")]);
+                                  r = cid < 0 ? 0 : cid;
+                              }
+                          });
+    return r;
+}
+
+bool IsQz(long controllerId)
+{
+    bool r = false;
+    if (controllerId <= 0)
+        return r;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT TP=ISNULL(RSP_ID, '') FROM dbo.CONTROLLERS WHERE CONTROLLERID=") + id(controllerId),
+                          QStringLiteral("IsQz - Erro: "),
+                          [&](db::Recordset& rs) { r = rs[QStringLiteral("TP")].toString().isEmpty(); });
+    return r;
+}
+
+QString RetornaNumeroSIMMCard(long controllerId)
+{
+    QString r;
+    if (controllerId <= 0)
+        return r;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT SIM, Linha_Tel_Gat, NUMEROTELEFONE ")
+                              + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + id(controllerId),
+                          QStringLiteral("RetornaNumeroSIMMCard - Erro: "), [&](db::Recordset& rs) {
+                              const db::Field sim = rs[QStringLiteral("SIM")];
+                              if (!sim.isNull() && rt::Trim(sim.toString()).size() >= 10)
+                                  r = rt::Trim(sim.toString());
+                          });
+    return r;
+}
+
+QString RetornaNumeroCelular(const QString& numeroSIM)
+{
+    QString r;
+    const QString sim = rt::Trim(numeroSIM);
+    if (sim.isEmpty())
+        return r;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT NumeroTelefone ") + QStringLiteral(" FROM QVR_Componentes WHERE TipoComponente=3 ")
+                              + QStringLiteral(" AND NumeroSerie=") + SqlQuote(sim),
+                          QStringLiteral("RetornaNumeroCelular - Erro: "), [&](db::Recordset& rs) {
+                              const db::Field tel = rs[QStringLiteral("NumeroTelefone")];
+                              if (!tel.isNull() && rt::Trim(tel.toString()).size() >= 8)
+                                  r = rt::Trim(tel.toString());
+                          });
+    return r;
+}
+
+void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
+                          long& modelo, long& serialNumber, QString& linhaTelefone)
+{
+    nome.clear();
+    idContrato = 0;
+    versao.clear();
+    sim.clear();
+    modelo = 0;
+    serialNumber = 0;
+    linhaTelefone.clear();
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT CONTROLLERNAME, ID_CONTRATO, ControllerVersion, ")
+                              + QStringLiteral(" SIM, MODEL, SERIALNUMBER, Linha_Tel_Gat, NOMEALTERNATIVO ")
+                              + QStringLiteral(" FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                          QStringLiteral("BuscaDetalhesGateway - Erro: "), [&](db::Recordset& rs) {
+                              auto f = [&](const char* coluna) { return rs[QString::fromLatin1(coluna)]; };
+                              if (!f("CONTROLLERNAME").isNull())
+                                  nome = texto(f("CONTROLLERNAME"));
+                              if (!f("ID_CONTRATO").isNull())
+                                  idContrato = CampoLong(f("ID_CONTRATO"));
+                              if (!f("ControllerVersion").isNull())
+                                  versao = texto(f("ControllerVersion"));
+                              if (!f("SIM").isNull())
+                                  sim = texto(f("SIM"));
+                              if (!f("MODEL").isNull())
+                                  modelo = CampoLong(f("MODEL"));
+                              if (!f("SERIALNUMBER").isNull())
+                                  serialNumber = CampoLong(f("SERIALNUMBER"));
+                              if (!f("Linha_Tel_Gat").isNull())
+                                  linhaTelefone = texto(f("Linha_Tel_Gat"));
+                              const db::Field alt = f("NOMEALTERNATIVO");
+                              if (!alt.isNull() && !rt::Trim(alt.toString()).isEmpty())
+                                  nome = alt.toString();
+                          });
+}
+
+short RetornaIndexOperadoraCelular(const QString& numeroSIM)
+{
+    // Characters 5 and 6 of the SIM number carry the operator's code.
+    const auto codigo = static_cast<long long>(rt::Fix(rt::Val(rt::Mid(numeroSIM, 5, 2))));
+    switch (codigo) {
+    case ocTim:
+        return 1;
+    case ocClaro:
+        return 2;
+    case ocOi:
+        return 3;
+    case ocVivo:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void PreencheCboOperadora(QWidget* frm)
+{
+    if (!frm)
+        return;
+    auto* cbo = frm->findChild<QComboBox*>(QStringLiteral("cboOperadora"));
+    if (!cbo)
+        return;
+    cbo->clear();
+    for (const char* t : {"Não definida", "Tim", "Claro", "Oi", "Vivo"})
+        cbo->addItem(QString::fromUtf8(t));
+    cbo->setCurrentIndex(-1); // the caller selects the operator it read
+}

@@ -1,0 +1,234 @@
+#include "portal/services/modManutencaoGateway.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/Runtime.h"
+#include "core/db/Command.h"
+#include "core/modAguarde.h"
+#include "core/modExecucao.h"
+#include "core/modFormularios.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modTarefas.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+namespace {
+
+QString id(long valor) { return QString::number(valor); }
+
+QString hojeSQL() { return FormatDateSQL(SoData(QDateTime::currentDateTime()), intTipoBanco, true); }
+
+// Runs one statement on the open connection; a rejection becomes a DbError with the driver's message.
+void executa(db::Connection& c, const QString& sql)
+{
+    c.clearErrors();
+    if (!c.execute(sql))
+        throw db::DbError(c.errors().isEmpty() ? QString() : c.errors().constLast(), db::errCommandText);
+}
+
+// The swap's progress goes to the service-order editor's swap frame when that editor is open (it
+// called the swap and shows it itself), else to the wait box.
+class ProgressoTroca {
+public:
+    ProgressoTroca()
+    {
+        if (VerificaFormCarregado(QStringLiteral("frmOrdemServico"))) {
+            m_os = Forms::find(QStringLiteral("frmOrdemServico"));
+            mostraFrames(false);
+        } else {
+            m_aguarde.emplace(QString(), false);
+        }
+    }
+    ~ProgressoTroca()
+    {
+        if (m_os)
+            mostraFrames(true);
+    }
+
+private:
+    void mostraFrames(bool dados)
+    {
+        if (auto* f = m_os->findChild<QWidget*>(QStringLiteral("frmDadosOS")))
+            f->setVisible(dados);
+        if (auto* f = m_os->findChild<QWidget*>(QStringLiteral("frmTroca")))
+            f->setVisible(!dados);
+    }
+    QPointer<Form> m_os;
+    std::optional<OperacaoLonga> m_aguarde;
+};
+
+} // namespace
+
+bool DeletaGateway(long ControllerID)
+{
+    // A transaction somebody left open on the portal would otherwise swallow this one.
+    if (cnWeb) {
+        try {
+            cnWeb->commitTrans();
+        } catch (...) {
+        }
+    }
+
+    try {
+        const long serial = RetornaSerialNumber(ControllerID);
+        QVector<long> pontos;
+        RetornaPontosMed(pontos, ControllerID);
+
+        db::Connection& c = ConexaoAberta(cnWeb);
+        {
+            db::Transaction t(c);
+            c.clearErrors();
+            c.execute(QStringLiteral("DELETE FROM CONFIGGATEWAY WHERE CONTROLLERID=") + id(ControllerID));
+            c.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + id(ControllerID));
+            c.execute(QStringLiteral("DELETE FROM STATS_CONTROLLERS WHERE CONTROLLERID=") + id(ControllerID));
+            // Without a serial number these rows cannot be told apart from other gateways' rows.
+            if (serial != 0) {
+                c.execute(QStringLiteral("DELETE FROM RZ8S WHERE CONTROLLERNS=") + id(serial));
+                c.execute(QStringLiteral("DELETE FROM TBESTATISTICA_GAT WHERE Num_Controlador=") + id(serial));
+            }
+            if (!c.errors().isEmpty())
+                return false; // rolled back when t goes
+            t.commit();
+        }
+
+        // Only a gateway that is really gone may have its points deleted by the task server.
+        for (const long ponto : pontos)
+            MarcaTarefaDeletaPonto(ponto);
+        MarcaTarefa(serial, QString(), QDateTime::currentDateTime(), etLimpaOcorrenciasGateway, 0, 0, QString(), QString());
+
+        db::Connection& local = ConexaoAberta(cnLocal);
+        if (ExecutaSQL(local, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=") + id(ControllerID)))
+            return true;
+        GravaLog(QStringLiteral("DeletaGateway - Erro: ") + (local.errors().isEmpty() ? QString() : local.errors().constLast()));
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("DeletaGateway - Erro: ") + DescricaoErro(e));
+    }
+    return false;
+}
+
+bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID)
+{
+    Pontos.clear();
+    bool r = false;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ") + QStringLiteral(" WHERE CONTROLLERID=")
+                              + id(ControllerID),
+                          QStringLiteral("RetornaPontosMed - Erro: "), [&](db::Recordset& rs) {
+                              for (; !rs.eof(); rs.moveNext())
+                                  Pontos.append(CampoLong(rs[0]));
+                              r = true;
+                          });
+    return r;
+}
+
+bool DeletaDadosController(long ControllerID)
+{
+    try {
+        bool ok = DeletaOcorrenciasController(RetornaControllerSerialNumber(ControllerID));
+        QVector<long> pontos;
+        {
+            auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ")
+                                                         + QStringLiteral(" WHERE CONTROLLERID=") + id(ControllerID));
+            for (; !rs->eof(); rs->moveNext())
+                pontos.append(CampoLong(rs->field(0)));
+            rs->close();
+        }
+        for (const long ponto : pontos)
+            ok = DeletaDadosPtoMedicao(ponto) && ok;
+        if (ok)
+            MsgBox(QStringLiteral("Dados apagados com sucesso !!!"), vbOKOnly + vbInformation);
+        return ok;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("DeletaDadosController - Erro :") + DescricaoErro(e));
+        return false;
+    }
+}
+
+bool DeletaDadosPtoMedicao(long SubstationId)
+{
+    try {
+        executa(ConexaoAberta(cnWeb), QStringLiteral("sp_Delete_DadosAntigos ") + rt::Format(double(SubstationId), u"#####0")
+                                          + QStringLiteral(", ") + hojeSQL());
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("DeletaDadosPtoMedicao - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+bool DeletaOcorrenciasController(long SerialNumber)
+{
+    try {
+        // Only the device's own events go; the logistic and administrative history (10000 and up)
+        // and today's events stay.
+        executa(ConexaoAberta(cnWeb), QStringLiteral("DELETE FROM OCORRENCIAS ") + QStringLiteral(" WHERE (CODOCORRENCIA<10000) ")
+                                          + QStringLiteral(" AND (ControllerNS=") + FormatNumSQL(SerialNumber) + QStringLiteral(")")
+                                          + QStringLiteral(" AND (DATAOCORRENCIA<") + hojeSQL() + QStringLiteral(")"));
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("DeletaOcorrenciasController - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+short TrocaGWs(long SNOld, long SNNew)
+{
+    short r = rtGatewayNaoEncontrado;
+    std::optional<ProgressoTroca> progresso; // shown until the outcome has been reported
+    try {
+        if (RetornaCID(SNOld) == 0) {
+            MsgBox(QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada."), vbOKOnly);
+            return r;
+        }
+        if (RetornaCID(SNNew) == 0) {
+            MsgBox(QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada."), vbOKOnly);
+            return r;
+        }
+        r = rtTrocaFalhou;
+
+        progresso.emplace();
+        MostraAndamento(QStringLiteral("Executando troca de gateways."));
+        BombeiaEventos();
+
+        db::Connection& c = ConexaoAberta(cnWeb);
+        db::Command cmd(c, QStringLiteral("[KPZAdmin].[ChangeOfGatewayVB]"));
+        cmd.addParameter(QStringLiteral("@biSNOld"), db::ParamDirection::Input, QString::number(SNOld));
+        cmd.addParameter(QStringLiteral("@biSNNew"), db::ParamDirection::Input, QString::number(SNNew));
+        cmd.addParameter(QStringLiteral("@iRC"), db::ParamDirection::Output);
+        c.clearErrors();
+        cmd.execute();
+        BombeiaEventos();
+        // A call the portal refused has no result code: it is a failure, never a swap done.
+        if (!c.errors().isEmpty())
+            throw db::DbError(c.errors().constLast(), db::errCommandText);
+        const long codigo = CampoLong(db::Field(QStringLiteral("@iRC"), cmd.parameter(QStringLiteral("@iRC"))));
+
+        if (codigo == 0) {
+            MsgBox(QStringLiteral("Troca de gateways concluida com sucesso !!! Está pendente a troca das ocorrências, "
+                                  "dentro de alguns minutos ela terá sido realizada."),
+                   vbOKOnly);
+            r = rtTrocaFeita;
+        } else if (codigo == 2) {
+            MsgBox(QStringLiteral("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente "
+                                  "no ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o "
+                                  "problema persistir entre em contato com o suporte técnico.")
+                       + QStringLiteral("\n\r")
+                       + QStringLiteral("Para evitar esse tipo de problema a troca de gateways no sistema deve ser realizada "
+                                        "logo após a troca física do equipamento."),
+                   vbOKOnly);
+        } else {
+            MsgBox(QStringLiteral("Houve algum erro na realização da troca de gateway no banco de dados !!! Entre em "
+                                  "contato com o suporte técnico."),
+                   vbOKOnly);
+        }
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Erro ao processar comando: ") + DescricaoErro(e), vbOKOnly);
+        GravaLog(QStringLiteral("TrocaGWs - Erro: ") + DescricaoErro(e));
+    }
+    return r;
+}

@@ -1,0 +1,268 @@
+// Measurement-point lookups and status tests against a real embedded portal.
+#include "core/Globals.h"
+#include "core/Runtime.h"
+#include "core/modLiterais.h"
+#include "portal/services/modPontosMedicao.h"
+
+#include "PortalTest.h"
+
+namespace {
+
+class PontosMedicao : public PortalTest {
+protected:
+    long insere(const QString& tabela, const QString& colunas, const QString& valores)
+    {
+        EXPECT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas
+                                         + QStringLiteral(") VALUES (") + valores + QStringLiteral(")")))
+            << dbs.portal().errors().join(u' ').toStdString();
+        return static_cast<long>(dbs.portal().lastInsertId());
+    }
+    long gateway(const QString& nome, const QString& alternativo)
+    {
+        return insere("CONTROLLERS", "CONTROLLERNAME, NOMEALTERNATIVO", nome + ", " + alternativo);
+    }
+    long ponto(long gw, int endereco, const QString& colunas = QString(), const QString& valores = QString())
+    {
+        return insere("SUBSTATIONS", "CONTROLLERID, SUBDEVICEID" + (colunas.isEmpty() ? QString() : ", " + colunas),
+                      QString::number(gw) + ", " + QString::number(endereco) + (valores.isEmpty() ? QString() : ", " + valores));
+    }
+    // A daily row of the point `dias` days (and `horas` hours) before now.
+    void dia(long p, double dias, double consumo = 10, int deletado = 0)
+    {
+        const QDateTime d = QDateTime::currentDateTime().addSecs(static_cast<qint64>(-dias * 86400));
+        insere("GRANDEZASDIARIAS", "SUBSTATIONID, DTDATA, CONSUMOFORAPONTA, Flag_Deletado",
+               QString::number(p) + ", " + FormatDateSQL(d, 2, true) + ", " + QString::number(consumo) + ", "
+                   + QString::number(deletado));
+    }
+};
+
+} // namespace
+
+TEST_F(PontosMedicao, DisplayNameJoinsGatewayAndPoint)
+{
+    struct Caso {
+        QString gwNome, gwAlt, nome, fantasia, esperado;
+    };
+    const Caso casos[] = {
+        {"'N'", "'A'", "'X'", "NULL", "A"},                       // point text shorter than 2
+        {"'N'", "' A '", "'X'", "' Loja '", "A (Loja)"},
+        {"' N '", "'  '", "'Ponto 1'", "NULL", "N (Ponto 1)"},
+        {"' N '", "NULL", "'Ponto 1'", "'   '", "N (Ponto 1)"},
+        {"NULL", "'A'", "'Ponto 1'", "'T'", "T"},                // gateway without a name
+    };
+    for (const Caso& c : casos) {
+        const long p = ponto(gateway(c.gwNome, c.gwAlt), 1, "SUBSTATIONNAME, NOMEFANTASIA", c.nome + ", " + c.fantasia);
+        EXPECT_EQ(RetornaNomePontoMedicao(p), c.esperado) << c.esperado.toStdString();
+    }
+    EXPECT_EQ(RetornaNomePontoMedicao(0), "");
+    EXPECT_EQ(RetornaNomePontoMedicao(9999), "");
+}
+
+TEST_F(PontosMedicao, SimpleReadsOfThePoint)
+{
+    const long gw = gateway("'G'", "NULL");
+    const long p = ponto(gw, 1, "EMAILRELSEM, SUBSTATIONTYPE", "' a@b.com.br ', 8100");
+    const long vazio = ponto(gw, 2, "EMAILRELSEM, SUBSTATIONTYPE", "NULL, NULL");
+    EXPECT_EQ(RetornaEmailRelSemanal(p), "a@b.com.br");
+    EXPECT_EQ(RetornaEmailRelSemanal(vazio), "");
+    EXPECT_EQ(BuscaSubstationType(p), 8100);
+    EXPECT_TRUE(logDoDia().isEmpty());
+    EXPECT_EQ(BuscaSubstationType(vazio), 0); // Null is a failure here
+    EXPECT_TRUE(logDoDia().contains("BuscaSubstationType - Erro: "));
+}
+
+TEST_F(PontosMedicao, FirstReadingIsTheFirstLiveDayWithConsumption)
+{
+    const long p = ponto(gateway("'G'", "NULL"), 1);
+    dia(p, 40, 0);     // no off-peak consumption
+    dia(p, 30, 5, 1);  // deleted
+    dia(p, 10);
+    dia(p, 20);
+    const QDateTime esperado = SoData(QDateTime::currentDateTime().addDays(-20));
+    EXPECT_EQ(SoData(RetornaPrimeiraLeitura(p)), esperado);
+
+    const long semDados = ponto(gateway("'G'", "NULL"), 1);
+    dia(semDados, 3, 0);
+    const QDateTime d1900(QDate(1900, 1, 1), QTime(0, 0));
+    EXPECT_EQ(RetornaPrimeiraLeitura(semDados), d1900);
+    EXPECT_EQ(RetornaPrimeiraLeitura(-3), d1900);
+    tiraPortal(Queda::Ausente);
+    EXPECT_EQ(RetornaPrimeiraLeitura(0), d1900); // no query
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+TEST_F(PontosMedicao, PointOfAGatewayPrefersTheLastThatReadSomething)
+{
+    struct Caso {
+        QList<QString> leituras; // ULTVALORLIDO of the candidates in device-address order
+        int esperado;            // index of the expected point, -1 for none
+    };
+    const Caso casos[] = {
+        {{"0"}, 0},
+        {{"5", "0"}, 0},
+        {{"5", "7"}, 1},
+        {{"0", "NULL"}, -1},
+    };
+    for (const Caso& c : casos) {
+        const long gw = gateway("'G'", "NULL");
+        // Never candidates: a control output and a point without a device address.
+        ponto(gw, 9, "SUBSTATIONTYPE, ULTVALORLIDO, ULTDATALIDA", "8300, 99, '01/02/2026'");
+        ponto(gw, 0, "SUBSTATIONTYPE, ULTVALORLIDO, ULTDATALIDA", "1, 99, '01/02/2026'");
+        QList<long> ids;
+        for (int i = 0; i < c.leituras.size(); ++i)
+            ids.append(ponto(gw, i + 1, "SUBSTATIONTYPE, ULTVALORLIDO, ULTDATALIDA", "1, " + c.leituras[i] + ", '01/02/2026'"));
+        EXPECT_EQ(RetornaSubstationID(gw), c.esperado < 0 ? 0 : ids[c.esperado]) << c.leituras.join(',').toStdString();
+    }
+    EXPECT_EQ(RetornaSubstationID(9999), 0);
+}
+
+TEST_F(PontosMedicao, FirstPointNameAndUploadFrequency)
+{
+    const long gw = gateway("'G'", "NULL");
+    ponto(gw, 0, "SUBSTATIONNAME, Frequencia", "'Zero', 1");
+    ponto(gw, 3, "SUBSTATIONNAME, NOMEFANTASIA, Frequencia", "'Tres', NULL, 30");
+    ponto(gw, 2, "SUBSTATIONNAME, NOMEFANTASIA, SUBSTATIONTYPE, Frequencia", "' Dois ', ' Fantasia ', 8300, 15");
+    EXPECT_EQ(RetornaNomePrimeiraSubstacao(gw), "Fantasia"); // control outputs count here
+    EXPECT_EQ(RetornaFrequenciaUpload(gw), 15);
+    const long semPontos = gateway("'H'", "NULL");
+    EXPECT_EQ(RetornaNomePrimeiraSubstacao(semPontos), "");
+    EXPECT_EQ(RetornaFrequenciaUpload(semPontos), -1);
+}
+
+TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
+{
+    const long p = ponto(gateway("'G'", "NULL"), 1, "LastUpdate, ULTDATALIDA, FIRST_UPDATE, CODIGOFRANQUIA, DATACONSOLIDADA",
+                         "'03/04/2026 10:20:30', NULL, '01/02/2025', 3, NULL");
+    const QDateTime antes(QDate(2000, 1, 1), QTime(0, 0));
+    QDateTime ultima = antes, leitura = antes, primeira = antes, consolidada = antes;
+    short franquia = 9;
+    EXPECT_EQ(RetornaDatasSubestacao(p, ultima, leitura, primeira, franquia, consolidada), p);
+    EXPECT_EQ(ultima, QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    EXPECT_EQ(leitura, antes);
+    EXPECT_EQ(primeira, QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(franquia, 3);
+    EXPECT_EQ(consolidada, antes);
+
+    ultima = antes;
+    franquia = 9;
+    EXPECT_EQ(RetornaDatasSubestacao(9999, ultima, leitura, primeira, franquia, consolidada), 0);
+    EXPECT_EQ(franquia, 0);
+    EXPECT_EQ(ultima, antes);
+}
+
+TEST_F(PontosMedicao, FilterFlagsStopAtTheFirstNull)
+{
+    const long gw = gateway("'G'", "NULL");
+    const long todas = ponto(gw, 1, "FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, USAOCORRENCIAS", "1, 0, 1, 0");
+    const long nula = ponto(gw, 2, "FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, USAOCORRENCIAS", "0, NULL, 0, 0");
+    bool a = false, b = true, c = false, d = true;
+    BuscaFlagsFiltros(todas, a, b, c, d);
+    EXPECT_TRUE(a);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(c);
+    EXPECT_FALSE(d);
+
+    a = true, b = true, c = true, d = true;
+    BuscaFlagsFiltros(nula, a, b, c, d);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(b && c && d);
+    EXPECT_TRUE(logDoDia().contains("BuscaFlagsFiltros - Erro: "));
+
+    BuscaFlagsFiltros(9999, a, b, c, d); // no row: untouched
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(b && c && d);
+}
+
+TEST_F(PontosMedicao, ActiveAndValidatedCountRecentDaysWithConsumption)
+{
+    struct Caso {
+        QList<double> dias;
+        bool ativo, validado;
+    };
+    QList<double> quinze, catorze;
+    for (int i = 1; i <= 15; ++i)
+        quinze.append(i * 3);
+    catorze = quinze.mid(0, 14);
+    const Caso casos[] = {
+        {{1, 2}, false, false},
+        {{1, 2, 3}, true, false},
+        {{1, 2, 14.01}, false, false},  // just before the cut-off: does not count
+        {catorze, true, false},
+        {quinze, true, true},
+    };
+    for (const Caso& c : casos) {
+        const long p = ponto(gateway("'G'", "NULL"), 1);
+        for (const double d : c.dias)
+            dia(p, d);
+        dia(p, 1, 0);     // days without consumption
+        dia(p, 2, 9, 1);  // and deleted days never count
+        EXPECT_EQ(PontoAtivo(p), c.ativo) << c.dias.size();
+        EXPECT_EQ(PontoValidado(p), c.validado) << c.dias.size();
+    }
+}
+
+TEST_F(PontosMedicao, OnLineWithinTwelveHours)
+{
+    const long gw = gateway("'G'", "NULL");
+    const QDateTime agora = QDateTime::currentDateTime();
+    const struct {
+        QString valor;
+        bool online;
+    } casos[] = {
+        {FormatDateSQL(agora.addSecs(-12 * 3600), 2, true), false},
+        {FormatDateSQL(agora.addSecs(-12 * 3600 + 60), 2, true), true},
+        {"NULL", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PontoOnLine(ponto(gw, 1, "LastUpdate", c.valor)), c.online) << c.valor.toStdString();
+}
+
+TEST_F(PontosMedicao, CostSharingNeedsAConfiguredGroup)
+{
+    const long p = ponto(gateway("'G'", "NULL"), 1);
+    const long semCriterio = insere("GRUPOS", "GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio", "'A', 1, 0");
+    insere("GRUPO", "GroupID, SUBSTATIONID, ParticipaRateio", QString::number(semCriterio) + ", " + QString::number(p) + ", 1");
+    EXPECT_FALSE(PontoParticipaAlgumRateio(p));
+
+    const long configurado = insere("GRUPOS", "GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio", "'B', 2, 3");
+    insere("GRUPO", "GroupID, SUBSTATIONID, ParticipaRateio", QString::number(configurado) + ", " + QString::number(p) + ", 0");
+    EXPECT_FALSE(PontoParticipaAlgumRateio(p));
+    insere("GRUPO", "GroupID, SUBSTATIONID, ParticipaRateio", QString::number(configurado) + ", " + QString::number(p) + ", 1");
+    EXPECT_TRUE(PontoParticipaAlgumRateio(p));
+
+    tiraPortal(Queda::Ausente);
+    EXPECT_FALSE(PontoParticipaAlgumRateio(0)); // no query
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+TEST_F(PontosMedicao, ExistenceIsUnknownWhenThePortalIsDown)
+{
+    const long p = ponto(gateway("'G'", "NULL"), 1);
+    EXPECT_EQ(ExistePontoMedicao(p), Existencia::Sim);
+    EXPECT_EQ(ExistePontoMedicao(p + 1), Existencia::Nao);
+    for (const Queda q : {Queda::Ausente, Queda::Fechada}) {
+        tiraPortal(q);
+        EXPECT_EQ(ExistePontoMedicao(p), Existencia::Desconhecida);
+        devolvePortal();
+    }
+    const QString sql = "SELECT  COUNT(SUBSTATIONID) AS NUMSUBS  FROM SUBSTATIONS  WHERE SUBSTATIONID=" + QString::number(p);
+    EXPECT_TRUE(logDoDia().contains("ExistePontoMedicao - Erro: ")) << logDoDia().toStdString();
+    EXPECT_TRUE(logDoDia().trimmed().endsWith("-" + sql)) << logDoDia().toStdString();
+}
+
+TEST_F(PontosMedicao, PortalDownGivesDefaults)
+{
+    const long p = ponto(gateway("'G'", "NULL"), 1, "EMAILRELSEM, LastUpdate", "'a@b', " + FormatDateSQL(QDateTime::currentDateTime(), 2, true));
+    dia(p, 1);
+    tiraPortal(Queda::Ausente);
+    EXPECT_EQ(RetornaNomePontoMedicao(p), "");
+    EXPECT_EQ(RetornaEmailRelSemanal(p), "");
+    EXPECT_EQ(RetornaFrequenciaUpload(1), -1);
+    EXPECT_FALSE(PontoAtivo(p));
+    EXPECT_FALSE(PontoValidado(p));
+    EXPECT_FALSE(PontoOnLine(p));
+    EXPECT_EQ(RetornaSubstationID(1), 0);
+    for (const char* texto : {"RetornaNomePontoMedicao - Erro: ", "RetornaEmailRelSemanal - Erro: ", "RetornaFrequenciaUpload: ",
+                              "PontoAtivo - Erro: ", "PontoValidado - Erro: ", "PontoOnLine - Erro: ", "RetornaSubstationID: "})
+        EXPECT_EQ(logDoDia().count(QString::fromLatin1(texto)), 1) << texto;
+}

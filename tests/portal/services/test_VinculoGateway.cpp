@@ -1,0 +1,162 @@
+// Gateway-contract link on both sides and the owner of gateways and points, against real embedded
+// business and portal databases.
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "portal/services/modVinculoGateway.h"
+
+#include "PortalTest.h"
+
+namespace {
+
+class VinculoGateway : public PortalTest {
+protected:
+    void SetUp() override
+    {
+        PortalTest::SetUp();
+        mensagens::setScripted(true);
+    }
+    long insere(db::Connection& c, const QString& sql)
+    {
+        EXPECT_TRUE(c.execute(sql)) << c.errors().join(u' ').toStdString();
+        return static_cast<long>(c.lastInsertId());
+    }
+    long contrato(const QString& inst, const QString& cont, long gw)
+    {
+        return insere(dbs.business(), QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_INST, IDEMPRESA_CONT, CONTROLLERID) "
+                                                     "VALUES (%1, %2, %3)").arg(inst, cont).arg(gw));
+    }
+    long gateway(const QString& dono = "NULL")
+    {
+        return insere(dbs.portal(), "INSERT INTO CONTROLLERS (CONTROLLERNAME, CODIGODONO) VALUES ('GW', " + dono + ")");
+    }
+    long ponto(long gw, const QString& dono = "NULL")
+    {
+        return insere(dbs.portal(), QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, CODIGODONO) VALUES (%1, 1, %2)")
+                                        .arg(gw).arg(dono));
+    }
+    long long portal(const QString& sql) { return conta(dbs.portal(), sql); }
+    long long negocio(const QString& sql) { return conta(dbs.business(), sql); }
+};
+
+} // namespace
+
+TEST_F(VinculoGateway, EachSideOfTheLinkIsWritten)
+{
+    const long gw = gateway();
+    const long ct = contrato("1", "1", 0);
+    EXPECT_TRUE(SalvaIDContratoNoGW(gw, ct));
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct);
+    EXPECT_TRUE(SalvaGWNoContrato(ct, gw));
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), gw);
+    EXPECT_EQ(negocio("SELECT COUNT(*) FROM LogSQL WHERE Tabela='QVR_CONTRATOS' AND Comando='UPDATE'"), 1);
+
+    // A gateway that does not exist changes nothing and is not a failure.
+    EXPECT_TRUE(SalvaIDContratoNoGW(gw + 50, ct));
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+TEST_F(VinculoGateway, LinkWritesBothSidesOrTellsItIsHalfDone)
+{
+    const long gw = gateway();
+    const long ct = contrato("1", "1", 0);
+    EXPECT_TRUE(VinculaGatewayContrato(ct, gw));
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct);
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), gw);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // Portal down: neither side is written, the business side is not left pointing alone.
+    const long ct2 = contrato("1", "1", 0);
+    tiraPortal(Queda::Fechada);
+    EXPECT_FALSE(VinculaGatewayContrato(ct2, gw));
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct2)), 0);
+    EXPECT_TRUE(logDoDia().contains("SalvaIDContratoNoGW - Erro: "));
+    devolvePortal();
+
+    // The contract cannot be written after the portal was: the half-done link is logged and shown.
+    ASSERT_TRUE(dbs.business().execute("DROP TABLE QVR_CONTRATOS"));
+    mensagens::clear();
+    EXPECT_FALSE(VinculaGatewayContrato(ct2, gw));
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), ct2);
+    EXPECT_TRUE(logDoDia().contains("SalvaGWNoContrato - Erro: "));
+    EXPECT_TRUE(logDoDia().contains("VinculaGatewayContrato - Erro: "));
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("incompleto"))) << mensagens::last().prompt.toStdString();
+}
+
+TEST_F(VinculoGateway, CustomerCompanyOfTheGatewaysContract)
+{
+    struct Caso {
+        QString inst, cont;
+        long esperado;
+    };
+    const Caso casos[] = {{"0", "7", 7}, {"5", "7", 5}, {"NULL", "8", 8}, {"NULL", "NULL", 0}};
+    for (const Caso& c : casos) {
+        const long gw = 100 + static_cast<long>(&c - casos);
+        contrato(c.inst, c.cont, gw);
+        EXPECT_EQ(BuscaEmpresaInstController(gw), c.esperado) << c.inst.toStdString() << " " << c.cont.toStdString();
+    }
+    EXPECT_EQ(BuscaEmpresaInstController(999), 0);
+}
+
+TEST_F(VinculoGateway, OwnerOfGatewayAndPoint)
+{
+    const long gw = gateway("4");
+    const long semDono = gateway();
+    const long p = ponto(gw, "3");
+    const long pNulo = ponto(gw);
+    EXPECT_EQ(EmpresaDona(gw), 4);
+    EXPECT_EQ(EmpresaDona(semDono), 0);
+    EXPECT_EQ(RetornaEmpresaDona(p), 3);
+    EXPECT_TRUE(logDoDia().isEmpty());
+    EXPECT_EQ(RetornaEmpresaDona(pNulo), 0);
+    EXPECT_TRUE(logDoDia().contains("RetornaEmpresaDona - Erro: "));
+
+    tiraPortal(Queda::Ausente);
+    const int linhas = logDoDia().count(u'\n');
+    EXPECT_EQ(EmpresaDona(0), 0);
+    EXPECT_EQ(EmpresaDona(-2), 0);
+    EXPECT_EQ(logDoDia().count(u'\n'), linhas); // no query
+    EXPECT_EQ(EmpresaDona(gw), 0);
+    EXPECT_TRUE(logDoDia().contains("EmpresaDona - Erro: "));
+}
+
+TEST_F(VinculoGateway, OwnerGoesToTheGatewayAndAllItsPoints)
+{
+    const long gw = gateway("2");
+    ponto(gw, "2");
+    ponto(gw, "5");
+    const long outro = gateway("2");
+    ponto(outro, "2");
+    EXPECT_TRUE(SalvaEmpresaDona(gw, 0));
+    EXPECT_EQ(portal(QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1 AND CODIGODONO=0").arg(gw)), 2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(outro)), 2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT CODIGODONO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(outro)), 2);
+}
+
+TEST_F(VinculoGateway, OwnerIsWrittenToBothOrNeither)
+{
+    const long gw = gateway("2");
+    ponto(gw, "2");
+    // The gateway table refuses the second statement.
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE CONTROLLERS"));
+    ASSERT_TRUE(dbs.portal().execute("CREATE TABLE CONTROLLERS (CONTROLLERID int)"));
+    EXPECT_FALSE(SalvaEmpresaDona(gw, 3));
+    EXPECT_EQ(portal(QStringLiteral("SELECT CODIGODONO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)), 2);
+    EXPECT_TRUE(logDoDia().contains("SalvaEmpresaDona - Erro: "));
+}
+
+TEST_F(VinculoGateway, PortalWritesFailLogAndAreNotQueued)
+{
+    const long gw = gateway("2");
+    for (const Queda q : {Queda::Ausente, Queda::Fechada}) {
+        tiraPortal(q);
+        EXPECT_FALSE(SalvaIDContratoNoGW(gw, 9));
+        EXPECT_FALSE(SalvaEmpresaDona(gw, 3));
+        devolvePortal();
+    }
+    EXPECT_EQ(logDoDia().count("SalvaIDContratoNoGW - Erro: "), 2);
+    EXPECT_EQ(logDoDia().count("SalvaEmpresaDona - Erro: "), 2);
+    EXPECT_EQ(negocio("SELECT COUNT(*) FROM LogSQL_Web"), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), 2);
+}
