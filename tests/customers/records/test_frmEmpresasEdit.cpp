@@ -8,6 +8,7 @@
 #include "core/ListaGrid.h"
 #include "core/Mensagens.h"
 #include "core/modFormularios.h"
+#include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"
 
@@ -384,4 +385,39 @@ TEST_F(EditorEmpresaTeste, FinancialBlockAndErpCodeAreAuditedWrites)
     bolERPBaaN = false;
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código inválido!"));
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
+}
+
+TEST_F(EditorEmpresaTeste, RoadFromTheCompanyListToTheAuditRow)
+{
+    auto* lista = Forms::get<Form>(QStringLiteral("frmListaEmps2"));
+    ASSERT_NE(lista, nullptr);
+    auto* frm = qobject_cast<frmListaEmps2*>(lista);
+    ASSERT_NE(frm, nullptr);
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+    frm->BuscaEmpresas(QStringLiteral("ACME"), QString());
+    ASSERT_EQ(frm->linhas().size(), 1);
+    frm->grid()->setLinhaAtual(0);
+
+    bool editou = false;
+    mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+        auto* f = qobject_cast<frmEmpresasEdit*>(d);
+        ASSERT_NE(f, nullptr);
+        editou = true;
+        EXPECT_EQ(f->idEmpresa(), idAcme);
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Telemetria"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    emit frm->grid()->abreLinha(frm->grid()->registroAtual());
+    EXPECT_TRUE(editou);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+
+    frm->BuscaEmpresas(QStringLiteral("ACME"), QString());
+    ASSERT_EQ(frm->linhas().size(), 1);
+    EXPECT_EQ(frm->linhas().at(0).fantasia, QStringLiteral("Acme Telemetria"));
+    auto rs = dbs.business().openRecordset(
+        QStringLiteral("SELECT StringSQL, UserID FROM LogSQL WHERE Comando='UPDATE' AND Tabela='QVR_EMPRESAS'"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_TRUE(rs->field(0).toString().contains(QStringLiteral("Acme Telemetria")));
+    EXPECT_EQ(rs->field(1).toLong(), 1);
 }
