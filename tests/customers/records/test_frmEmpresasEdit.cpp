@@ -89,6 +89,8 @@ TEST_F(EditorEmpresaTeste, LoadsEveryFieldComboAmountAndBanner)
         EXPECT_EQ(f->cboGrupo->currentIndex(), -1);
         EXPECT_EQ(f->cboAutor->currentIndex(), -1);
         EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        // No yearly figures: the amounts stay empty.
+        EXPECT_EQ(f->lblVendas[0]->text(), QString());
     });
 }
 
@@ -229,7 +231,20 @@ TEST_F(EditorEmpresaTeste, CnpjIsCheckedAndLaidOutWhenTheBoxIsLeft)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" CNPJ inválido, verifique! "));
         EXPECT_EQ(f->txtCNPJ->selectedText(), QStringLiteral("11222333000182"));
         EXPECT_EQ(f->focusWidget(), f->txtCNPJ);
+
+        // An alphanumeric CNPJ, typed in lower case, takes the same stored layout in upper case.
+        mensagens::clear();
+        f->txtCNPJ->clear();
+        QTest::keyClicks(f->txtCNPJ, QStringLiteral("12abc34501de35"));
+        QTest::keyClick(f->txtCNPJ, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtCNPJ->text(), QStringLiteral("012.ABC.345/01DE-35"));
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
     });
+    auto rs = dbs.business().openRecordset(
+        QStringLiteral("SELECT EMP_CNPJ FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idBeta));
+    EXPECT_EQ(rs->field(0).toString(), QStringLiteral("012.ABC.345/01DE-35"));
 }
 
 TEST_F(EditorEmpresaTeste, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
@@ -420,4 +435,37 @@ TEST_F(EditorEmpresaTeste, RoadFromTheCompanyListToTheAuditRow)
     ASSERT_FALSE(rs->eof());
     EXPECT_TRUE(rs->field(0).toString().contains(QStringLiteral("Acme Telemetria")));
     EXPECT_EQ(rs->field(1).toLong(), 1);
+}
+
+TEST_F(EditorEmpresaTeste, UpdateRefusedByTheDatabaseKeepsTheEditorOpen)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
+        // The table goes away under the open editor: the UPDATE fails.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME TO QVR_EMPRESAS_OUTRA")));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme Nova"));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmEmpresasEdit.Atualizar_Dados_Empresa - Erro: ")));
+}
+
+TEST_F(EditorEmpresaTeste, DeletingAContactAsksFirst)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->tbStrip->setCurrentIndex(1);
+        f->GridEX1->setLinhaAtual(1);
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão do Contato (Ana Contato)   ?"));
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
+        f->GridEX1->setLinhaAtual(1);
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+        ASSERT_EQ(f->GridEX1->numeroRegistros(), 1);
+        f->GridEX1->setLinhaAtual(0);
+        EXPECT_EQ(f->GridEX1->valor(0).toString(), QStringLiteral("Zeca"));
+    });
+    EXPECT_EQ(auditorias(QStringLiteral("DELETE"), QStringLiteral("QVR_CONTATOS")), 1);
 }
