@@ -209,7 +209,6 @@ frmListaEmps2::frmListaEmps2() : Form(kNomeForm)
 
     ButtonBar1 = new ButtonBar(this);
     ButtonBar1->setObjectName(QStringLiteral("ButtonBar1"));
-    ButtonBar1->setOrientation(Qt::Vertical);
     ButtonBar1->adicionaGrupo(QStringLiteral("Empresas"), QStringLiteral("btn_Empresas"));
     ButtonBar1->adicionaBotao(QStringLiteral("NOVAEMPRESA"), QStringLiteral("Nova Empresa"), QStyle::SP_FileIcon,
                               QStringLiteral("Cadastrar Nova Empresa"));
@@ -303,7 +302,8 @@ void frmListaEmps2::ConfiguraGridEXPontosMed()
 void frmListaEmps2::Form_Load()
 {
     ConfiguraGridEXPontosMed();
-    resize(qMax(width(), GridEX1->view()->width() + ButtonBar1->sizeHint().width() + 40), qMax(height(), 480));
+    resize(qMax(sizeHint().width(), GridEX1->view()->width() + ButtonBar1->sizeHint().width() + 40),
+           qMax(height(), 480));
     RestauraPosicaoForm(this);
 }
 

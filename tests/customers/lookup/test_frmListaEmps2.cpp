@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/ListaGrid.h"
 #include "core/Mensagens.h"
+#include "core/modAguarde.h"
 #include "core/modFormularios.h"
 #include "customers/lookup/frmListaEmps2.h"
 
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,6 +33,8 @@ protected:
     void SetUp() override
     {
         PastaProgramaTest::SetUp();
+        // Window positions are kept in this test's folder, not in the user's settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta.path());
         mensagens::setScripted(true);
         mensagens::clear();
         lngDireitosUsuario = 65535;
@@ -243,6 +248,17 @@ TEST_F(ListaEmpresas, CompanyBoxDropsQuotesAndPlus)
     lngContextoTela = 0;
     QTest::keyClicks(txtEmpresa, "F");
     EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+
+    // Enter in either box runs the search ("Ok" is the default button).
+    txtEmpresa->clear();
+    QTest::keyClicks(txtEmpresa, "beta");
+    QTest::keyClick(txtEmpresa, Qt::Key_Return);
+    EXPECT_EQ(fantasias(), QStringList({"BETA"}));
+    txtEmpresa->clear();
+    txtCidade->setFocus();
+    QTest::keyClicks(txtCidade, "santos");
+    QTest::keyClick(txtCidade, Qt::Key_Return);
+    EXPECT_EQ(fantasias(), QStringList({"EAS"}));
 }
 
 TEST_F(ListaEmpresas, DoubleClickOpensTheHighlightedCompanyInTheEditor)
@@ -337,6 +353,22 @@ TEST_F(ListaEmpresas, ACheckThatCannotBeMadeDeletesNothing)
     EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: ExisteOP :: Erro: "));
 }
 
+TEST_F(ListaEmpresas, AFailedDeleteStopsAtThatStatement)
+{
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (2, 'Ana')"));
+    busca("BETA");
+    clicaLinha(0);
+    ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_OBS"));
+    txtEmpresa->setText("NADA");   // a new search would empty the grid
+    mensagens::queueAnswer(vbYes);
+    form->Excluir_Empresa();
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTATOS"), 0);   // already run: stays done
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 2"), 1);
+    EXPECT_EQ(fantasias(), QStringList({"BETA"}));
+    EXPECT_TRUE(logDoDia().contains("frmListaEmps2.Excluir_Empresa - Erro: "));
+}
+
 TEST_F(ListaEmpresas, AFailedSearchKeepsTheList)
 {
     busca("ALFA");
@@ -382,4 +414,38 @@ TEST_F(ListaEmpresas, EscClosesTheList)
     QTest::keyClick(txtEmpresa, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Forms::isLoaded("frmListaEmps2"));
+}
+
+TEST_F(ListaEmpresas, TheWindowReturnsWhereItWasLeft)
+{
+    form->move(45, 60);
+    const int top = form->Top(), left = form->Left();
+    lngTempoOcioso = 33;
+    ASSERT_TRUE(Forms::unload("frmListaEmps2"));
+    EXPECT_EQ(lngTempoOcioso, 0);
+    {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "QVRGestrix", ExecutableName());
+        EXPECT_EQ(s.value("FormPosfrmListaEmps2/TOP").toInt(), top);
+        EXPECT_EQ(s.value("FormPosfrmListaEmps2/LEFT").toInt(), left);
+    }
+    auto* outra = Forms::get<frmListaEmps2>("frmListaEmps2");
+    EXPECT_EQ(outra->Top(), top);
+    // A window wider than what is left of the screen is pulled back to the left.
+    const int larguraTela = outra->screen()->geometry().width() * 15;
+    EXPECT_EQ(outra->Left(), std::min(left, larguraTela - outra->Width()));
+    EXPECT_EQ(outra->grid()->numeroRegistros(), 0);   // no search runs on load
+}
+
+TEST_F(ListaEmpresas, ActivationClosesALeftoverWaitBoxAndFocusesTheCompanyBox)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    MostraAguarde("Buscando", false);
+    Forms::find("frmAguarde")->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Forms::find("frmAguarde")));
+    ASSERT_TRUE(VerificaFormCarregado("frmAguarde"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTRY_VERIFY(!VerificaFormCarregado("frmAguarde"));
+    EXPECT_TRUE(txtEmpresa->hasFocus());
 }

@@ -204,6 +204,79 @@ TEST_F(ManutencaoGateway, OldDataProcedureDeletesThePointsRowsBeforeTheDate)
     EXPECT_TRUE(logDoDia().contains("DeletaDadosPtoMedicao - Erro: "));
 }
 
+TEST_F(ManutencaoGateway, WipeDeletesOldDeviceEventsAndOldMeasurements)
+{
+    QList<long> pontos;
+    const long gw = gateway("300", 2, &pontos);
+    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
+    const QDateTime hoje = SoData(QDateTime::currentDateTime()).addSecs(60);
+    const struct {
+        long serial;
+        int codigo;
+        QDateTime data;
+        bool fica;
+    } ocorrencias[] = {
+        {300, 5, ontem, false},
+        {300, 9999, ontem.addDays(-30), false},
+        {300, 5, hoje, true},        // today's events stay
+        {300, 10001, ontem, true},   // the logistic history stays
+        {301, 5, ontem, true},       // another gateway's events stay
+    };
+    for (const auto& o : ocorrencias)
+        insere(dbs.portal(), QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia) "
+                                            "VALUES (%1, 0, %2, %3)")
+                                 .arg(o.serial)
+                                 .arg(o.codigo)
+                                 .arg(FormatDateSQL(o.data, 2, true)));
+    dias(pontos[0], 4, QDate::currentDate());
+    dias(pontos[1], 2, QDate::currentDate());
+
+    EXPECT_TRUE(DeletaDadosController(gw));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, "Dados apagados com sucesso !!!");
+    EXPECT_EQ(mensagens::last().style, vbOKOnly + vbInformation);
+    QStringList ficaram;
+    auto rs = dbs.portal().openRecordset("SELECT ControllerNS, CodOcorrencia FROM OCORRENCIAS ORDER BY IdOcorrencia");
+    for (; !rs->eof(); rs->moveNext())
+        ficaram << QStringLiteral("%1:%2").arg(rs->field(0).toLong()).arg(rs->field(1).toLong());
+    EXPECT_EQ(ficaram, QStringList({"300:5", "300:10001", "301:5"}));
+    // Only today's measurements are left, one per point.
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM GRANDEZASDIARIAS"), 2);
+
+    // A gateway without points is wiped all the same.
+    mensagens::clear();
+    EXPECT_TRUE(DeletaDadosController(gateway("400", 0)));
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+TEST_F(ManutencaoGateway, WipeWithAFailedStepNeverShowsSuccess)
+{
+    QList<long> pontos;
+    const long gw = gateway("300", 2, &pontos);
+    dias(pontos[0], 3, QDate::currentDate());
+
+    // The device events cannot be deleted: the points are still wiped, but no success is shown.
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE OCORRENCIAS"));
+    EXPECT_FALSE(DeletaDadosController(gw));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM GRANDEZASDIARIAS"), 1);
+    EXPECT_EQ(logDoDia().count("DeletaOcorrenciasController - Erro: "), 1);
+
+    // The measurements cannot be deleted: each point logs its failure.
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE GRANDEZASDIARIAS"));
+    EXPECT_FALSE(DeletaDadosController(gw));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(logDoDia().count("DeletaDadosPtoMedicao - Erro: "), 2);
+
+    for (const Queda q : {Queda::Ausente, Queda::Fechada}) {
+        tiraPortal(q);
+        EXPECT_FALSE(DeletaDadosController(gw));
+        devolvePortal();
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(logDoDia().count("DeletaDadosController - Erro :"), 2);
+}
+
 TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
 {
     QList<long> antigos, novos;
@@ -222,7 +295,9 @@ TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
     observador.stop();
     EXPECT_EQ(andamento, "Executando troca de gateways."); // in the wait box while it ran
     ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_TRUE(mensagens::last().prompt.startsWith("Troca de gateways concluida com sucesso !!!"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Troca de gateways concluida com sucesso !!! Está pendente a troca "
+                                                          "das ocorrências, dentro de alguns minutos ela terá sido realizada."));
+    EXPECT_EQ(mensagens::last().style, vbOKOnly);
     EXPECT_EQ(RetornaCID(2000), antigo); // the customer's gateway, with its points, answers to the new device
     EXPECT_EQ(RetornaCID(1000), novo);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 2);
@@ -238,9 +313,11 @@ TEST_F(ManutencaoGateway, SwapRefusedWhenTheNewPointHoldsTooMuchData)
 
     EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFalhou);
     ASSERT_EQ(mensagens::shown().size(), 1);
-    const QString texto = mensagens::last().prompt;
-    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Não foi possível realizar a troca de gateway devido ao grande volume")));
-    EXPECT_TRUE(texto.contains(QString::fromUtf8("suporte técnico.\n\rPara evitar esse tipo de problema")));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível realizar a troca de gateway devido ao grande volume de dados existente no "
+                                "ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o problema "
+                                "persistir entre em contato com o suporte técnico.\n\rPara evitar esse tipo de problema a "
+                                "troca de gateways no sistema deve ser realizada logo após a troca física do equipamento."));
     EXPECT_EQ(RetornaCID(1000), antigo);
 }
 
@@ -269,7 +346,8 @@ TEST_F(ManutencaoGateway, SwapThatTheProcedureRejectsIsAFailure)
     gateway("1000", 1);
     // The same device on both sides: the procedure answers a code other than 0 and 2.
     EXPECT_EQ(TrocaGWs(1000, 1000), rtTrocaFalhou);
-    EXPECT_TRUE(mensagens::last().prompt.startsWith("Houve algum erro na realização da troca de gateway"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Houve algum erro na realização da troca de gateway no banco de "
+                                                          "dados !!! Entre em contato com o suporte técnico."));
 
     // A portal without the procedure refuses the call: there is no result code to read, and the
     // swap must not be reported as done.

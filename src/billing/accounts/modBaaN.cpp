@@ -1,0 +1,111 @@
+#include "billing/accounts/modBaaN.h"
+
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/db/Connection.h"
+#include "core/modLog.h"
+#include "shell/modINI.h"
+
+#include <QRegularExpression>
+#include <exception>
+
+namespace {
+
+constexpr int kTempoConexaoTeste = 60;
+
+QString Le(const char* chave) { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
+
+QString LeOuPadrao(const char* chave, const QString& padrao)
+{
+    const QString v = Le(chave).trimmed();
+    return v.isEmpty() ? padrao : v;
+}
+
+// The ERP's read-only account, used when the workstation's settings name none.
+QString SenhaPadraoBaaN() { return QStringLiteral("QWD83NB2mtrvaEFJCH17B"); }
+
+QString SenhaBaaN()
+{
+    const QString lida = Le(kChaveWordBaaN).trimmed();
+    if (lida.isEmpty())
+        return SenhaPadraoBaaN();
+    try {
+        return Base64Decode(lida);
+    } catch (const Base64Error&) {
+        return lida;
+    }
+}
+
+// Who reported a failure: the bracketed driver names that ODBC puts before its messages
+// ("[FreeTDS][SQL Server]"), or the provider when there are none.
+QString OrigemErro(const QString& mensagem)
+{
+    static const QRegularExpression prefixo(QStringLiteral("^(\\[[^\\]]*\\])+"));
+    const auto m = prefixo.match(mensagem);
+    return m.hasMatch() ? m.captured(0) : QStringLiteral("MSDASQL.1");
+}
+
+} // namespace
+
+QString StringConexaoBaaN()
+{
+    QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + SenhaBaaN()
+        + QStringLiteral(";Persist Security Info=True;User ID=") + LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))
+        + QStringLiteral(";Data Source=") + LeOuPadrao(kChaveIPBaaN, QStringLiteral("DOVEVI"));
+    if (const QString banco = Le(kChaveBDBaaN).trimmed(); !banco.isEmpty())
+        s += QStringLiteral(";Initial Catalog=") + banco;
+    return s;
+}
+
+bool TestaConexaoBAAN()
+{
+    try {
+        db::Connection cn;
+        cn.setConnectionString(StringConexaoBaaN());
+        cn.setConnectionTimeout(kTempoConexaoTeste);
+        try {
+            cn.open();
+        } catch (const std::exception& e) {
+            cn.addError(QString::fromUtf8(e.what()));
+        }
+        if (!cn.errors().isEmpty()) {
+            const QString erro = cn.errors().first();
+            MsgBox(erro);
+            MsgBox(OrigemErro(erro));
+            MsgBox(QString::fromUtf8("Não foi possível abrir conexão com o BAAN."), vbCritical);
+            return false;
+        }
+        try {
+            cn.execute(QStringLiteral("SET LANGUAGE us_english"));
+        } catch (const std::exception&) {
+        }
+        cn.close();
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("TestaConexaoBAAN - Erro: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TentaConexaoBaaN(short tentativas, bool silenciosoSucesso, bool silenciosoFalha)
+{
+    try {
+        const int limite = tentativas < 1 ? 1 : tentativas;
+        int falhas = 0;
+        bool ok = TestaConexaoBAAN();
+        while (!ok) {
+            ++falhas;
+            if (falhas > limite)
+                break;
+            ok = TestaConexaoBAAN();
+        }
+        if (ok && !silenciosoSucesso)
+            MsgBox(QString::fromUtf8("Conexão com o SAP realizada com sucesso !!!"), vbInformation);
+        else if (!ok && !silenciosoFalha)
+            MsgBox(QString::fromUtf8("Não foi possível abrir conexão com o SAP."), vbCritical);
+        return ok;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("TentaConexaoBaaN - Erro: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}

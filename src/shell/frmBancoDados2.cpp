@@ -1,0 +1,198 @@
+#include "shell/frmBancoDados2.h"
+
+#include "billing/accounts/modBaaN.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Mensagens.h"
+#include "core/modFormularios.h"
+#include "core/modLog.h"
+#include "shell/modDireitos.h"
+#include "shell/modINI.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmBancoDados2);
+
+namespace {
+
+QLineEdit* Caixa(const QString& nome, bool senha, QWidget* pai)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    c->setMaxLength(50);
+    if (senha)
+        c->setEchoMode(QLineEdit::Password);
+    return c;
+}
+
+QPushButton* Botao(const QString& nome, const QString& legenda, QWidget* pai)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString Le(const char* chave) { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
+
+void Grava(const char* chave, const QString& valor)
+{
+    // A failed write shows up at the next connection attempt, which brings the dialog back.
+    WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI);
+}
+
+// A stored password as the boxes show it. One that is not Base64 (typed into the file by hand) is
+// shown as it is, so the dialog still opens and saving stores it encoded.
+QString LeSenha(const char* chave)
+{
+    const QString lida = Le(chave);
+    try {
+        return Base64Decode(lida);
+    } catch (const Base64Error&) {
+        return lida.trimmed();
+    }
+}
+
+} // namespace
+
+frmBancoDados2::frmBancoDados2() : Form(QStringLiteral("frmBancoDados2"))
+{
+    setWindowTitle(QString::fromUtf8("Localização dos Bancos de Dados"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    txtBDqvr = Caixa(QStringLiteral("txtBDqvr"), false, this);
+    txtUSERqvr = Caixa(QStringLiteral("txtUSERqvr"), false, this);
+    txtWORDqvr = Caixa(QStringLiteral("txtWORDqvr"), true, this);
+    Label1 = new QLabel(QStringLiteral("Banco Remoto:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtBDweb = Caixa(QStringLiteral("txtBDweb"), false, this);
+    txtUSERweb = Caixa(QStringLiteral("txtUSERweb"), false, this);
+    txtWORDweb = Caixa(QStringLiteral("txtWORDweb"), true, this);
+
+    cmdBaaN = Botao(QStringLiteral("cmdBaaN"), QString::fromUtf8("Conexão BaaN"), this);
+    cmdBaaN->setCursor(Qt::PointingHandCursor);
+    cmdCancelar = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), this);
+    cmdSalvar = Botao(QStringLiteral("cmdSalvar"), QStringLiteral("Ok"), this);
+    cmdSalvar->setDefault(true);
+
+    auto* grade = new QGridLayout;
+    grade->addWidget(new QLabel(QString::fromUtf8("Endereço dos Servidores"), this), 0, 1);
+    grade->addWidget(new QLabel(QString::fromUtf8("Usuário"), this), 0, 2);
+    grade->addWidget(new QLabel(QStringLiteral("Senha"), this), 0, 3);
+    grade->addWidget(new QLabel(QStringLiteral("Banco Local:"), this), 1, 0);
+    grade->addWidget(txtBDqvr, 1, 1);
+    grade->addWidget(txtUSERqvr, 1, 2);
+    grade->addWidget(txtWORDqvr, 1, 3);
+    grade->addWidget(Label1, 2, 0);
+    grade->addWidget(txtBDweb, 2, 1);
+    grade->addWidget(txtUSERweb, 2, 2);
+    grade->addWidget(txtWORDweb, 2, 3);
+    grade->setColumnMinimumWidth(1, 220);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(cmdBaaN);
+    botoes->addStretch();
+    botoes->addWidget(cmdCancelar);
+    botoes->addWidget(cmdSalvar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(grade);
+    principal->addLayout(botoes);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(txtBDqvr, txtUSERqvr);
+    setTabOrder(txtUSERqvr, txtWORDqvr);
+    setTabOrder(txtWORDqvr, txtBDweb);
+    setTabOrder(txtBDweb, txtUSERweb);
+    setTabOrder(txtUSERweb, txtWORDweb);
+    setTabOrder(txtWORDweb, cmdSalvar);
+    setTabOrder(cmdSalvar, cmdCancelar);
+    setTabOrder(cmdCancelar, cmdBaaN);
+
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(cmdBaaN, &QPushButton::clicked, this, [this] { cmdBaaN_Click(); });
+}
+
+void frmBancoDados2::Form_Load()
+{
+    CentralizaForm(this);
+    SalvouBDs = false;
+}
+
+void frmBancoDados2::Form_Activate()
+{
+    txtBDqvr->setText(Le(kChaveIPTelvira).trimmed());
+    txtUSERqvr->setText(Le(kChaveUserLocal).trimmed());
+    txtWORDqvr->setText(LeSenha(kChaveWordLocal));
+    txtBDweb->setText(Le(kChaveLocalizacao).trimmed());
+    txtUSERweb->setText(Le(kChaveUserWeb).trimmed());
+    txtWORDweb->setText(LeSenha(kChaveWordWeb));
+
+    // Opened from the menu, an installation without the portal has no portal row; opened by a failed
+    // opening of the business database the configuration is unknown, so the row is always there.
+    bool portal = true;
+    if (bolConectadoLocal && VerificaConfiguracao(cfgBloqueiaZentrova))
+        portal = false;
+    mostraLinhaPortal(portal);
+}
+
+bool frmBancoDados2::Form_Unload()
+{
+    lngTempoOcioso = 0;
+    return true;
+}
+
+void frmBancoDados2::mostraLinhaPortal(bool visivel)
+{
+    m_linhaPortal = visivel;
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(txtBDweb),
+                       static_cast<QWidget*>(txtUSERweb), static_cast<QWidget*>(txtWORDweb)})
+        w->setVisible(visivel);
+}
+
+void frmBancoDados2::cmdSalvar_Click()
+{
+    if (txtBDqvr->text().trimmed().isEmpty()) {
+        MsgBox(QString::fromUtf8("Localização inválida !!!"), vbCritical);
+        txtBDqvr->setFocus();
+        return;
+    }
+    Grava(kChaveIPTelvira, txtBDqvr->text().trimmed());
+    if (const QString u = txtUSERqvr->text().trimmed(); !u.isEmpty()) {
+        Grava(kChaveUserQVR, u);
+        Grava(kChaveUserLocal, u);
+    }
+    if (const QString s = txtWORDqvr->text().trimmed(); !s.isEmpty()) {
+        const QString codificada = Base64Encode(s);
+        Grava(kChaveWordQVR, codificada);
+        Grava(kChaveWordLocal, codificada);
+    }
+    if (m_linhaPortal) {
+        if (txtBDweb->text().trimmed().isEmpty()) {
+            MsgBox(QString::fromUtf8("Localização inválida !!!"), vbCritical);
+            txtBDweb->setFocus();
+            return;
+        }
+        Grava(kChaveLocalizacao, txtBDweb->text().trimmed());
+        if (const QString u = txtUSERweb->text().trimmed(); !u.isEmpty())
+            Grava(kChaveUserWeb, u);
+        if (const QString s = txtWORDweb->text().trimmed(); !s.isEmpty())
+            Grava(kChaveWordWeb, Base64Encode(s));
+    }
+    SalvouBDs = true;
+    hide();
+}
+
+void frmBancoDados2::cmdCancelar_Click()
+{
+    SalvouBDs = false;
+    hide();
+}
+
+void frmBancoDados2::cmdBaaN_Click() { TentaConexaoBaaN(1, false, false); }

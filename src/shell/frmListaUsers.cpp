@@ -1,0 +1,290 @@
+#include "shell/frmListaUsers.h"
+
+#include "core/ButtonBar.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/ListaGrid.h"
+#include "core/Mensagens.h"
+#include "core/Runtime.h"
+#include "core/modAguarde.h"
+#include "core/modCSV.h"
+#include "core/modFormularios.h"
+#include "core/modLog.h"
+#include "shell/frmUsuarios.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+REGISTRA_FORM(frmListaUsers);
+
+namespace {
+
+enum ColunaUsuarios : int { colCodigo = 0, colNome = 1 };
+
+QString Descricao(const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+// Hourglass for the length of a scope.
+struct Ampulheta {
+    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frmListaUsers::frmListaUsers() : Form(QStringLiteral("frmListaUsers"))
+{
+    setWindowTitle(QStringLiteral("Usuários"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    lblTitulo = new QLabel(QStringLiteral("Usuários "), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont titulo = lblTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(titulo.pointSize() + 4);
+    lblTitulo->setFont(titulo);
+
+    imgExcel = new QToolButton(this);
+    imgExcel->setObjectName(QStringLiteral("imgExcel"));
+    imgExcel->setToolTip(QStringLiteral("Planilha Excel"));
+    imgExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    imgExcel->setAutoRaise(true);
+
+    ButtonBar1 = new ButtonBar(this);
+    ButtonBar1->setObjectName(QStringLiteral("ButtonBar1"));
+    ButtonBar1->setOrientation(Qt::Vertical);
+    ButtonBar1->adicionaGrupo(QStringLiteral("Usuários"));
+    ButtonBar1->adicionaBotao(QStringLiteral("NOVOPROD"), QStringLiteral("Novo Usuário"), QStyle::SP_FileIcon);
+    ButtonBar1->adicionaBotao(QStringLiteral("EXCLUIRPROD"), QStringLiteral("Excluir Usuário Selecionado"),
+                              QStyle::SP_TrashIcon);
+
+    GridEX1 = new ListaGrid(this);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+    GridEX1->setCaixaAgrupamento(false);
+    GridEX1->setCoresAlternadas(QColor(Qt::white), QColor(0xEE, 0xF3, 0xFA));
+    GridEX1->setLeitor([this](int registro, int coluna) -> QVariant {
+        if (registro < 0 || registro >= m_usuarios.size())
+            return {};
+        const Usuario& u = m_usuarios.at(registro);
+        return coluna == colCodigo ? QVariant(qlonglong(u.id)) : QVariant(u.nome);
+    });
+    GridEX1->setLeitorChave([this](int registro) -> QVariant {
+        return registro >= 0 && registro < m_usuarios.size() ? QVariant(qlonglong(m_usuarios.at(registro).id)) : QVariant();
+    });
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(lblTitulo);
+    topo->addStretch();
+    topo->addWidget(imgExcel);
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(ButtonBar1);
+    corpo->addWidget(GridEX1, 1);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(topo);
+    principal->addLayout(corpo);
+    resize(TwipsParaPixels(6600), TwipsParaPixels(5400));
+    setFixedSize(size());
+
+    connect(ButtonBar1, &ButtonBar::clicado, this, &frmListaUsers::ButtonBar1_Click);
+    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("Usuarios")); });
+    connect(GridEX1, &ListaGrid::linhaClicada, this, [this](int registro) {
+        if (registro >= 0 && registro < m_usuarios.size())
+            m_idEscolhido = m_usuarios.at(registro).id;
+    });
+    connect(GridEX1, &ListaGrid::abreLinha, this, [this](int registro) {
+        if (registro < 0 || registro >= m_usuarios.size())
+            return;
+        m_idEscolhido = m_usuarios.at(registro).id;
+        ExibeFormUsuario(m_idEscolhido);
+        if (GridEX1)
+            GridEX1->view()->setFocus();
+    });
+}
+
+void frmListaUsers::RecebeConexaoBD(db::ConnectionPtr DBX) { m_conexao = std::move(DBX); }
+
+void frmListaUsers::Form_Load()
+{
+    ConfiguraGridEXUsuarios();
+    CentralizaForm(this);
+}
+
+void frmListaUsers::Form_Activate()
+{
+    BuscaUsuarios();
+    if (VerificaFormCarregado(QStringLiteral("frmAguarde")) && !aguarde::operacaoEmAndamento())
+        Forms::unload(QStringLiteral("frmAguarde"));
+}
+
+void frmListaUsers::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        unload();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+void frmListaUsers::ConfiguraGridEXUsuarios()
+{
+    try {
+        GridEX1->setNumeroRegistros(0);
+        GridEX1->limpaColunas();
+        GridEX1->adicionaColuna(QStringLiteral("Código"), QStringLiteral("CODIGO"), 660);
+        GridEX1->adicionaColuna(QStringLiteral("Nome do Usuário"), QStringLiteral("DESC"), 3030);
+        GridEX1->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral(" frmListaUsers :: ConfiguraGridEXUsuarios - ") + Descricao(e));
+    }
+}
+
+void frmListaUsers::BuscaUsuarios()
+{
+    Ampulheta ampulheta;
+    try {
+        if (!m_conexao)
+            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+        QString sql = QStringLiteral("SELECT IDAutor, AUT_Nome, Senha_User, ") +
+                      QStringLiteral(" Direitos_User, Administrador, Path_Ofertas FROM QVR_AUTORES ") +
+                      QStringLiteral(" WHERE AUT_STATUS=1 ");
+        if (lngCodigoDonoSessao > 2) {
+            sql += sql.contains(QStringLiteral("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+            sql += QStringLiteral(" (CodigoEmpresa=") + QString::number(lngCodigoDonoSessao) + QStringLiteral(") ");
+        }
+        sql += QStringLiteral(" ORDER BY AUT_Nome ");
+
+        auto rs = m_conexao->openRecordset(sql);
+        QVector<Usuario> lidos;
+        // The stored digest is not kept: nothing on this screen needs it.
+        for (; !rs->eof(); rs->moveNext()) {
+            Usuario u;
+            u.id = long(rs->field(QStringLiteral("IDAutor")).toLong());
+            u.nome = rt::Trim(rs->field(QStringLiteral("AUT_Nome")).toString());
+            u.direitos = long(rs->field(QStringLiteral("Direitos_User")).toLong());
+            u.administrador = rs->field(QStringLiteral("Administrador")).toBool();
+            u.pastaOfertas = rt::LCase(rt::Trim(rs->field(QStringLiteral("Path_Ofertas")).toString()));
+            lidos.append(u);
+        }
+        rs->close();
+        m_usuarios = std::move(lidos);
+        GridEX1->setNumeroRegistros(m_usuarios.size());
+        if (usuarioEscolhido() < 0)
+            m_idEscolhido = 0;
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".BuscaUsuarios - Erro: ") + Descricao(e));
+    }
+}
+
+int frmListaUsers::usuarioEscolhido() const
+{
+    if (m_idEscolhido == 0)
+        return -1;
+    for (int i = 0; i < m_usuarios.size(); ++i) {
+        if (m_usuarios.at(i).id == m_idEscolhido)
+            return i;
+    }
+    return -1;
+}
+
+void frmListaUsers::ButtonBar1_Click(const QString& chave)
+{
+    if (chave == QStringLiteral("NOVOPROD"))
+        ExibeFormUsuario(0);
+    else if (chave == QStringLiteral("EXCLUIRPROD"))
+        ExcluiUsuario();
+}
+
+void frmListaUsers::ExcluiUsuario()
+{
+    const int indice = usuarioEscolhido();
+    if (indice < 0) {
+        MsgBox(QStringLiteral(" É necessário selecionar um usuário da lista. "), vbInformation + vbOKOnly);
+        return;
+    }
+    const Usuario escolhido = m_usuarios.at(indice);
+    if (MsgBox(QStringLiteral("Confirma Exclusão do Usuário (") + escolhido.nome + QStringLiteral(") ") + QStringLiteral(" ?"),
+               vbYesNo + vbCritical) != vbYes)
+        return;
+
+    QString erro;
+    try {
+        if (!m_conexao)
+            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+        m_conexao->clearErrors();
+        // A user row is never removed: an inactive user leaves the list.
+        if (!m_conexao->execute(QStringLiteral(" UPDATE QVR_AUTORES SET AUT_STATUS=0 ") + QStringLiteral(" WHERE IDAutor=") +
+                                QString::number(escolhido.id)))
+            erro = m_conexao->errors().join(QStringLiteral(" "));
+    } catch (const std::exception& e) {
+        erro = Descricao(e);
+    }
+    if (!erro.isEmpty()) {
+        GravaLog(Name() + QStringLiteral(".ExcluiUsuario - Erro: ") + erro);
+        MsgBox(QStringLiteral("Não foi possível excluir o usuário ") + escolhido.nome + QStringLiteral(" !!!"),
+               vbExclamation + vbOKOnly);
+    }
+    BuscaUsuarios();
+}
+
+void frmListaUsers::ExibeFormUsuario(long idUsuario)
+{
+    if (VerificaFormCarregado(QStringLiteral("frmUsuarios")))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BombeiaEventos();
+
+    try {
+        if (idUsuario > 0) {
+            if (!m_conexao)
+                throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+            auto rs = m_conexao->openRecordset(QStringLiteral("SELECT * FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAutor=") +
+                                               QString::number(idUsuario));
+            if (!rs->eof()) {
+                auto* f = Forms::get<frmUsuarios>(QStringLiteral("frmUsuarios"));
+                if (!f)
+                    throw std::runtime_error("frmUsuarios não pôde ser carregado");
+                f->RecebeConexaoBD(m_conexao);
+                f->DefineIDUser(idUsuario);
+                f->txtCodigoUser->setText(QString::number(idUsuario));
+                f->txtNomeUsuario->setText(rt::Trim(rs->field(QStringLiteral("AUT_Nome")).toString()));
+                f->txtEmail->setText(rt::Trim(rs->field(QStringLiteral("AUT_Email")).toString()));
+                // Only as many marks as the digest has characters: the digest never reaches the editor.
+                f->txtSenhaUsuario->setText(
+                    QString(rt::Trim(rs->field(QStringLiteral("Senha_User")).toString()).size(), u'*'));
+                f->txtDireitosUsuario->setText(QString::number(rs->field(QStringLiteral("Direitos_User")).toLong()));
+                f->chkAdmin->setChecked(rs->field(QStringLiteral("Administrador")).toBool());
+                f->txtPathOfertas->setText(rt::LCase(rt::Trim(rs->field(QStringLiteral("Path_Ofertas")).toString())));
+                f->DefineCodigoEmpresa(long(rs->field(QStringLiteral("CodigoEmpresa")).toLong()));
+                rs->close();
+                QApplication::restoreOverrideCursor();
+                f->exec();
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+        } else {
+            auto* f = Forms::get<frmUsuarios>(QStringLiteral("frmUsuarios"));
+            if (!f)
+                throw std::runtime_error("frmUsuarios não pôde ser carregado");
+            f->RecebeConexaoBD(m_conexao);
+            f->DefineIDUser(0);
+            f->txtPathOfertas->setText(rt::LCase(rt::Trim(strPathOfertas)));
+            QApplication::restoreOverrideCursor();
+            f->exec();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("ExibeFormUsuario - Erro: ") + Descricao(e));
+    }
+    QApplication::restoreOverrideCursor();
+    Forms::unload(QStringLiteral("frmUsuarios"));
+    // What the editor saved shows at once, not only at the list's next activation.
+    BuscaUsuarios();
+}

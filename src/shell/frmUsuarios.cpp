@@ -1,0 +1,289 @@
+#include "shell/frmUsuarios.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/Runtime.h"
+#include "core/frmDetalhesTabela.h"
+#include "core/modFormularios.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "portal/services/modCombosPortal.h"
+#include "shell/frmDireitos.h"
+#include "shell/modDireitos.h"
+#include "shell/modSenha.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+REGISTRA_FORM(frmUsuarios);
+
+namespace {
+
+QLineEdit* caixa(const QString& nome, int tamanho, QWidget* pai)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    c->setMaxLength(tamanho);
+    return c;
+}
+
+} // namespace
+
+frmUsuarios::frmUsuarios() : Form(QStringLiteral("frmUsuarios"))
+{
+    setWindowTitle(QStringLiteral("Dados do Usuário"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    imgBanner = new QLabel(this);
+    imgBanner->setObjectName(QStringLiteral("imgBanner"));
+    imgBanner->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));
+    lblTitulo = new QLabel(QStringLiteral("Usuário"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont titulo = lblTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(titulo.pointSize() + 4);
+    lblTitulo->setFont(titulo);
+
+    fraDados = new QGroupBox(QStringLiteral("Dados do Usuário"), this);
+    fraDados->setObjectName(QStringLiteral("fraDados"));
+    txtCodigoUser = caixa(QStringLiteral("txtCodigoUser"), 10, fraDados);
+    txtCodigoUser->setEnabled(false);
+    lblEmpresa = new QLabel(QStringLiteral("Empresa:"), fraDados);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    cboLogotipo = new QComboBox(fraDados);
+    cboLogotipo->setObjectName(QStringLiteral("cboLogotipo"));
+    cboLogotipo->setEditable(false);
+    txtNomeUsuario = caixa(QStringLiteral("txtNomeUsuario"), 50, fraDados);
+    txtEmail = caixa(QStringLiteral("txtEmail"), 50, fraDados);
+    txtSenhaUsuario = caixa(QStringLiteral("txtSenhaUsuario"), 50, fraDados);
+    txtSenhaUsuario->setEchoMode(QLineEdit::Password);
+    txtPathOfertas = caixa(QStringLiteral("txtPathOfertas"), 50, fraDados);
+    txtDireitosUsuario = caixa(QStringLiteral("txtDireitosUsuario"), 10, fraDados);
+    txtDireitosUsuario->setToolTip(QStringLiteral("Clique duas vezes para marcar os direitos"));
+    chkAdmin = new QCheckBox(QStringLiteral("Administrador"), fraDados);
+    chkAdmin->setObjectName(QStringLiteral("chkAdmin"));
+
+    auto* campos = new QGridLayout(fraDados);
+    campos->addWidget(new QLabel(QStringLiteral("ID"), fraDados), 0, 0);
+    campos->addWidget(txtCodigoUser, 0, 1);
+    campos->addWidget(lblEmpresa, 1, 0);
+    campos->addWidget(cboLogotipo, 1, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Nome"), fraDados), 2, 0);
+    campos->addWidget(txtNomeUsuario, 2, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Conta de Email"), fraDados), 3, 0);
+    campos->addWidget(txtEmail, 3, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Senha"), fraDados), 4, 0);
+    campos->addWidget(txtSenhaUsuario, 4, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Diretório para Ofertas"), fraDados), 5, 0);
+    campos->addWidget(txtPathOfertas, 5, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Direitos"), fraDados), 6, 0);
+    campos->addWidget(txtDireitosUsuario, 6, 1);
+    campos->addWidget(chkAdmin, 7, 1);
+    campos->setColumnMinimumWidth(1, 260);
+
+    fraBotoes = new QFrame(this);
+    fraBotoes->setObjectName(QStringLiteral("fraBotoes"));
+    cmdSalvar = new QPushButton(QStringLiteral("&Salvar"), fraBotoes);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdSalvar->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), fraBotoes);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout(fraBotoes);
+    botoes->addStretch();
+    botoes->addWidget(cmdSalvar);
+    botoes->addWidget(cmdCancelar);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(imgBanner);
+    topo->addWidget(lblTitulo);
+    topo->addStretch();
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(topo);
+    principal->addWidget(fraDados);
+    principal->addWidget(fraBotoes);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(cboLogotipo, txtNomeUsuario);
+    setTabOrder(txtNomeUsuario, txtEmail);
+    setTabOrder(txtEmail, txtSenhaUsuario);
+    setTabOrder(txtSenhaUsuario, txtPathOfertas);
+    setTabOrder(txtPathOfertas, txtDireitosUsuario);
+    setTabOrder(txtDireitosUsuario, chkAdmin);
+    setTabOrder(chkAdmin, cmdSalvar);
+    setTabOrder(cmdSalvar, cmdCancelar);
+
+    for (QObject* o : {static_cast<QObject*>(txtNomeUsuario), static_cast<QObject*>(txtSenhaUsuario),
+                       static_cast<QObject*>(txtDireitosUsuario), static_cast<QObject*>(fraDados),
+                       static_cast<QObject*>(fraBotoes), static_cast<QObject*>(imgBanner),
+                       static_cast<QObject*>(lblTitulo)})
+        o->installEventFilter(this);
+
+    connect(cmdSalvar, &QPushButton::clicked, this, &frmUsuarios::cmdSalvar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void frmUsuarios::RecebeConexaoBD(db::ConnectionPtr DBX) { m_conexao = std::move(DBX); }
+
+void frmUsuarios::DefineIDUser(long lngIdUser) { m_idUser = lngIdUser; }
+
+void frmUsuarios::DefineCodigoEmpresa(long codigo)
+{
+    m_codigoEmpresa = codigo;
+    cboLogotipo->setCurrentIndex(codigo > 0 ? RetornaLogotipoIndex(this, codigo) : -1);
+}
+
+void frmUsuarios::Form_Load()
+{
+    m_idUser = 0;
+    m_franquiasLidas = PreencheCboFranquias(this);
+    m_senhaDigitada = false;
+}
+
+void frmUsuarios::Form_Activate()
+{
+    // A franchise's own administrator only creates users of his franchise.
+    const bool mostraEmpresa = lngCodigoDonoSessao <= 2;
+    cboLogotipo->setVisible(mostraEmpresa);
+    lblEmpresa->setVisible(mostraEmpresa);
+}
+
+bool frmUsuarios::eventFilter(QObject* alvo, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (alvo == txtSenhaUsuario) {
+            txtSenhaUsuario->clear();
+            m_senhaDigitada = true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if ((alvo == txtNomeUsuario || alvo == txtSenhaUsuario) &&
+            static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            unload();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (alvo == txtDireitosUsuario) {
+            ExibeDireitos(long(rt::Val(txtDireitosUsuario->text())), ModoDireitos::Usuario);
+            return true;
+        }
+        if (alvo == fraDados || alvo == fraBotoes || alvo == imgBanner) {
+            MostraDetalhes();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (alvo == lblTitulo) {
+            MostraDetalhes();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+void frmUsuarios::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    MostraDetalhes();
+    Form::mouseDoubleClickEvent(e);
+}
+
+void frmUsuarios::MostraDetalhes()
+{
+    if (lngDireitosUsuario != kTodosDireitos)
+        return;
+    MostraDetalhesTabela(cnLocal.get(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=") + QString::number(m_idUser));
+}
+
+QString frmUsuarios::MontaSQL(const QString& digest) const
+{
+    // Company: the session's own franchise when the combo is hidden; the chosen franchise; none when
+    // nothing is chosen, unless the franchise list could not be read, when the stored code is kept.
+    long codigoEmpresa = 0;
+    if (lngCodigoDonoSessao > 2)
+        codigoEmpresa = lngCodigoDonoSessao;
+    else if (cboLogotipo->currentIndex() >= 0)
+        codigoEmpresa = long(cboLogotipo->currentData().toLongLong());
+    else if (!m_franquiasLidas)
+        codigoEmpresa = m_codigoEmpresa;
+
+    const double valorDireitos = rt::Val(txtDireitosUsuario->text());
+    const qlonglong direitos = std::isfinite(valorDireitos) && std::fabs(valorDireitos) < 1e15 ? qlonglong(valorDireitos) : 0;
+    const QString admin = chkAdmin->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const QString nome = rt::Trim(txtNomeUsuario->text());
+    const QString email = rt::Trim(txtEmail->text());
+    const QString pasta = rt::LCase(rt::Trim(txtPathOfertas->text()));
+
+    if (m_idUser == 0) {
+        return QStringLiteral("INSERT INTO QVR_AUTORES ") + QStringLiteral(" (AUT_Nome, Senha_User, Direitos_User, ") +
+               QStringLiteral(" Administrador, AUT_Email, CodigoEmpresa, AUT_Status, Path_Ofertas)") +
+               QStringLiteral(" VALUES (") + SqlQuote(rt::UCase(nome)) + QStringLiteral(", ") + SqlQuote(digest) +
+               QStringLiteral(", ") + QString::number(direitos) + QStringLiteral(", ") + admin + QStringLiteral(", ") +
+               SqlQuote(email) + QStringLiteral(", ") + QString::number(codigoEmpresa) + QStringLiteral(", 1, ") +
+               SqlQuote(pasta) + QStringLiteral(")");
+    }
+
+    QString sql = QStringLiteral("UPDATE QVR_AUTORES SET ") + QStringLiteral(" AUT_Nome=") + SqlQuote(nome) + QStringLiteral(", ");
+    if (m_senhaDigitada && !rt::Trim(txtSenhaUsuario->text()).isEmpty())
+        sql += QStringLiteral(" Senha_User=") + SqlQuote(digest) + QStringLiteral(", ");
+    if (!pasta.isEmpty())
+        sql += QStringLiteral(" Path_Ofertas=") + SqlQuote(pasta) + QStringLiteral(", ");
+    sql += QStringLiteral(" Direitos_User=") + QString::number(direitos) + QStringLiteral(", ");
+    sql += QStringLiteral(" AUT_Email=") + SqlQuote(email) + QStringLiteral(", ");
+    sql += QStringLiteral(" CodigoEmpresa=") + QString::number(codigoEmpresa) + QStringLiteral(", ");
+    sql += QStringLiteral(" Administrador=") + admin;
+    sql += QStringLiteral(" WHERE IDAutor=") + QString::number(m_idUser);
+    return sql;
+}
+
+void frmUsuarios::cmdSalvar_Click()
+{
+    const QString senha = rt::Trim(txtSenhaUsuario->text());
+    // A new user without a password could never log in.
+    if (m_idUser == 0 && senha.isEmpty()) {
+        MsgBox(QStringLiteral("Digite a senha do usuário !!!"), vbExclamation + vbOKOnly);
+        txtSenhaUsuario->setFocus();
+        return;
+    }
+
+    QString erro;
+    try {
+        const bool gravaSenha = m_idUser == 0 || (m_senhaDigitada && !senha.isEmpty());
+        const QString digest = KPZ_MD5(rt::LCase(rt::Trim(txtNomeUsuario->text())), rt::LCase(senha));
+        if (gravaSenha && digest.isEmpty())
+            erro = QStringLiteral("não foi possível calcular a senha");
+        else if (!m_conexao)
+            erro = QStringLiteral("sem conexão com o banco de dados");
+        else {
+            m_conexao->clearErrors();
+            if (!m_conexao->execute(MontaSQL(digest)))
+                erro = m_conexao->errors().join(QStringLiteral(" "));
+        }
+    } catch (const db::DbError& e) {
+        erro = e.message();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+
+    if (!erro.isEmpty()) {
+        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + erro);
+        MsgBox(QStringLiteral("Não foi possível salvar os dados do usuário !!!"), vbExclamation + vbOKOnly);
+        return;
+    }
+    unload();
+}

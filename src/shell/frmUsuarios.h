@@ -1,0 +1,61 @@
+#pragma once
+// "Dados do Usuário": the editor of one program user (a row of QVR_AUTORES), opened modal by the user
+// list for a new user (id 0) or for the row the person chose. Saves straight on the connection it was
+// given; the password is stored only as its digest (KPZ_MD5) and never shown.
+#include "core/Form.h"
+#include "core/db/Connection.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmUsuarios : public Form {
+    Q_OBJECT
+public:
+    frmUsuarios();
+
+    void RecebeConexaoBD(db::ConnectionPtr DBX);
+    // The user being edited; 0 for a new user.
+    void DefineIDUser(long lngIdUser);
+    // The franchise code stored for the user: selected in cboLogotipo when listed, and kept on saving
+    // when the franchise list could not be read (so the user is not moved to "no franchise").
+    void DefineCodigoEmpresa(long codigo);
+
+    QLabel* imgBanner;
+    QLabel* lblTitulo;
+    QGroupBox* fraDados;
+    QLineEdit* txtCodigoUser;
+    QLabel* lblEmpresa;
+    QComboBox* cboLogotipo;
+    QLineEdit* txtNomeUsuario;
+    QLineEdit* txtEmail;
+    QLineEdit* txtSenhaUsuario;
+    QLineEdit* txtPathOfertas;
+    QLineEdit* txtDireitosUsuario;
+    QCheckBox* chkAdmin;
+    QFrame* fraBotoes;
+    QPushButton* cmdSalvar;
+    QPushButton* cmdCancelar;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void cmdSalvar_Click();
+    void MostraDetalhes();
+    // The statement that saves the boxes: an INSERT for a new user, else an UPDATE.
+    QString MontaSQL(const QString& digest) const;
+
+    db::ConnectionPtr m_conexao;
+    long m_idUser = 0;
+    long m_codigoEmpresa = 0;
+    bool m_franquiasLidas = false;
+    bool m_senhaDigitada = false;
+};

@@ -1,0 +1,255 @@
+#include "shell/modConexao.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Mensagens.h"
+#include "core/db/ConnectionString.h"
+#include "core/modAguarde.h"
+#include "core/modLog.h"
+#include "core/modRede.h"
+#include "shell/frmBancoDados2.h"
+#include "shell/modINI.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <exception>
+
+namespace {
+
+constexpr long kLimiteReconexao = 900; // idle seconds after which the main window's timer reconnects
+constexpr int kTempoConexaoLocal = 3;
+constexpr int kTempoConexaoWeb = 10;
+constexpr int kTempoComandoWeb = 10;
+
+QString Le(const char* chave) { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
+
+void Grava(const char* chave, const QString& valor)
+{
+    // A failed write only means the file keeps its old value; the connection goes on.
+    WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI);
+}
+
+// The trimmed value, or the default when blank (the default is then written into the file too).
+QString LeComPadrao(const char* chave, const QString& padrao)
+{
+    QString valor = Le(chave).trimmed();
+    if (valor.isEmpty()) {
+        valor = padrao;
+        Grava(chave, valor);
+    }
+    return valor;
+}
+
+// A stored password: Base64 as written by the location dialog; a value typed into the file by hand
+// that is not Base64 is used as it is.
+QString LeSenha(const char* chave)
+{
+    const QString lida = Le(chave).trimmed();
+    if (lida.isEmpty())
+        return lida;
+    try {
+        return Base64Decode(lida);
+    } catch (const Base64Error&) {
+        return lida;
+    }
+}
+
+Form* JanelaPrincipal(bool carrega)
+{
+    const QString nome = QStringLiteral("frmMenu");
+    return carrega ? Forms::load(nome) : Forms::find(nome);
+}
+
+// Calls an invokable member of the main window when it has one.
+template <class... Args>
+void ChamaJanelaPrincipal(Form* menu, const char* membro, Args&&... args)
+{
+    if (!menu)
+        return;
+    const QMetaObject* mo = menu->metaObject();
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        if (mo->method(i).name() == membro) {
+            QMetaObject::invokeMethod(menu, membro, Qt::DirectConnection, std::forward<Args>(args)...);
+            return;
+        }
+    }
+}
+
+// Where the progress of an opening goes: the wait box, or during a reconnection by the main window's
+// timer its first status panel (with the window disabled, so nothing is started meanwhile).
+void MostraTentativa(const QString& texto)
+{
+    if (lngTempoOcioso <= kLimiteReconexao) {
+        MostraAguarde(texto, false);
+        return;
+    }
+    if (Form* menu = JanelaPrincipal(false)) {
+        ChamaJanelaPrincipal(menu, "MostraStatus", Q_ARG(QString, texto));
+        menu->setEnabled(false);
+    }
+}
+
+void HabilitaJanelaPrincipal()
+{
+    if (Form* menu = JanelaPrincipal(true)) {
+        menu->setEnabled(true);
+        ChamaJanelaPrincipal(menu, "AtualizaBarraStatus");
+    }
+}
+
+void Libera(db::ConnectionPtr& cn)
+{
+    if (!cn)
+        return;
+    cn->close();
+    cn.reset();
+}
+
+// Opens a connection the way both databases are opened. An embedded database gets its missing tables
+// and columns, so a file made by an older build works at once.
+bool Abre(db::Connection& cn, const QString& esquema)
+{
+    try {
+        if (!cn.open())
+            return false;
+        if (cn.isEmbedded() && !cn.ensureSchema(esquema))
+            return false;
+        return cn.errors().isEmpty();
+    } catch (const std::exception& e) {
+        cn.addError(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void ExecutaIgnorando(db::Connection& cn, const QString& sql)
+{
+    try {
+        cn.execute(sql);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+QString MontaStringConexao(const QString& usuario, const QString& senha, const QString& banco,
+                           const QString& servidor)
+{
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false") + QStringLiteral(";User ID=") + usuario
+        + QStringLiteral(";Password=") + senha + QStringLiteral(";Initial Catalog=") + banco
+        + QStringLiteral(";Data Source=") + servidor;
+}
+
+bool OpenDB()
+{
+    bool resultado = false;
+    for (;;) {
+        bolConectadoLocal = false;
+        if (Le(kChaveResolveIP).toUpper() == u"S")
+            ResolveEnderecosIP();
+        intTipoBanco = 2;
+
+        const QString servidor = PadraoServidorBanco();
+        const QString localizacao = LeComPadrao(kChaveLocalizacao, servidor);
+        const QString nomeBanco = LeComPadrao(kChaveNomeBanco, QString::fromLatin1(kPadraoNomeBanco));
+        const QString userWeb = LeComPadrao(kChaveUserWeb, QString::fromLatin1(kPadraoUserWeb));
+        const QString wordWeb = LeSenha(kChaveWordWeb);
+        strConexaoWeb = MontaStringConexao(userWeb, wordWeb, nomeBanco, localizacao);
+
+        const QString ipTelvira = LeComPadrao(kChaveIPTelvira, servidor);
+        const QString bdTelvira = LeComPadrao(kChaveBDTelvira, QString::fromLatin1(kPadraoBDTelvira));
+        const QString userLocal = LeComPadrao(kChaveUserLocal, QString::fromLatin1(kPadraoUserLocal));
+        const QString wordLocal = LeSenha(kChaveWordLocal);
+        strConexaoLocal = MontaStringConexao(userLocal, wordLocal, bdTelvira, ipTelvira);
+
+        if (!wordLocal.isEmpty()) {
+            MostraTentativa(QStringLiteral("Tentando conexão ao banco local..."));
+            cnLocal = std::make_shared<db::Connection>();
+            cnLocal->setConnectionString(strConexaoLocal);
+            cnLocal->setConnectionTimeout(kTempoConexaoLocal);
+            if (Abre(*cnLocal, QStringLiteral("business"))) {
+                resultado = true;
+                bolConectadoLocal = true;
+                ExecutaIgnorando(*cnLocal, QStringLiteral("SET LANGUAGE us_english"));
+                Grava(kChaveConexaoLocal, QStringLiteral("1"));
+                break;
+            }
+            // The driver's own words help whoever fixes the settings; they never hold the password.
+            GravaLog(QStringLiteral("OpenDB - Erro: ") + cnLocal->errors().join(QStringLiteral(" | ")));
+            Grava(kChaveConexaoLocal, QStringLiteral("0"));
+        }
+
+        // The wait box would sit on top of the modal dialog.
+        Forms::unload(QStringLiteral("frmAguarde"));
+        QPointer<frmBancoDados2> dialogo = Forms::get<frmBancoDados2>(QStringLiteral("frmBancoDados2"));
+        if (dialogo)
+            dialogo->exec();
+        if (!dialogo || !dialogo->SalvouBDs) {
+            MsgBox(QStringLiteral("Não foi possível estabelecer conexão com o banco local !!!"), vbCritical,
+                   QString::fromLatin1(kTituloPrograma));
+            GravaLog(QStringLiteral("Main :: Erro: Não foi possível estabelecer conexão com o banco local."));
+            Libera(cnLocal);
+            break;
+        }
+        Forms::unload(QStringLiteral("frmBancoDados2"));
+        Libera(cnLocal);
+    }
+
+    Forms::unload(QStringLiteral("frmAguarde"));
+    HabilitaJanelaPrincipal();
+    return resultado;
+}
+
+void OpenDB_Web()
+{
+    try {
+        MostraTentativa(QStringLiteral("Tentando conexão ao banco Zentrova..."));
+        cnWeb = std::make_shared<db::Connection>();
+        cnWeb->setConnectionString(strConexaoWeb);
+        cnWeb->setConnectionTimeout(kTempoConexaoWeb);
+        cnWeb->setCommandTimeout(kTempoComandoWeb);
+        if (Abre(*cnWeb, QStringLiteral("portal"))) {
+            bolConectadoWeb = true;
+            ExecutaIgnorando(*cnWeb, QStringLiteral("SET LANGUAGE us_english"));
+            Grava(kChaveConexaoWeb, QStringLiteral("1"));
+        } else {
+            bolConectadoWeb = false;
+            Grava(kChaveConexaoWeb, QStringLiteral("0"));
+            GravaLog(QStringLiteral("OpenDB_Web - Erro: ") + cnWeb->errors().join(QStringLiteral(" | ")));
+            GravaLog(QStringLiteral("Main :: Erro: Não foi possível estabelecer conexão com o banco ZENTROVA."));
+            Libera(cnWeb);
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("OpenDB_Web - Erro: ") + QString::fromUtf8(e.what()));
+    }
+    // The wait box stays: the main window's activation removes it.
+    HabilitaJanelaPrincipal();
+}
+
+void CloseDB()
+{
+    try {
+        if (bolConectadoWeb)
+            Libera(cnWeb);
+        Libera(cnLocal);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("CloseDB - Erro: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ResolveEnderecosIP()
+{
+    try {
+        for (const char* chave : {kChaveLocalizacao, kChaveIPTelvira}) {
+            const QString nome = Le(chave).trimmed();
+            if (nome.size() < 2)
+                continue;
+            const QString endereco = GetIPFromHostName(nome);
+            if (endereco.size() < 2 || endereco.section(u'.', 0, 0) == u"127")
+                continue;
+            Grava(chave, endereco);
+        }
+    } catch (const std::exception&) {
+        GravaLog(QStringLiteral("Não foi possível resolver endereços IP"));
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The program's two database connections: the business database on cnLocal and the Zentrova portal
+// database on cnWeb (core/Globals.h), both described by section "S Q L" of KPZ.ini.
+//
+// A server that names a local folder (the default "Dados" folder of the program folder, any path)
+// opens the embedded engine on "<folder>/<database>.db", creating its missing tables and columns; any
+// other server goes through ODBC to SQL Server.
+//
+// The main window takes part through its name only, so this unit does not depend on it: at the end of
+// OpenDB the form "frmMenu" is loaded through the form registry (when registered) and enabled, and
+// its status bar is refreshed by calling its invokable member AtualizaBarraStatus(). During a
+// reconnection by the main window's timer (lngTempoOcioso above 900) the progress text goes to its
+// invokable member MostraStatus(QString) instead of the wait box, with the window disabled. frmMenu
+// declares both with Q_INVOKABLE; a main window without them is simply not told.
+#include <QString>
+
+// The connection string of one database, the same form for both.
+QString MontaStringConexao(const QString& usuario, const QString& senha, const QString& banco,
+                           const QString& servidor);
+
+// Reads section "S Q L" (writing the defaults of missing server, database and user keys), builds
+// strConexaoLocal and strConexaoWeb and opens the business database into cnLocal. After every failed
+// attempt (or at once when no business password is stored) it shows the database location dialog
+// frmBancoDados2 modal and tries again with what was saved there. True when cnLocal is open; False
+// only when the user cancelled the dialog ("Não foi possível estabelecer conexão com o banco local
+// !!!"). Sets intTipoBanco = 2, bolConectadoLocal, "CONEXAO_LOCAL".
+bool OpenDB();
+
+// Opens the portal database from strConexaoWeb (OpenDB must have run) into cnWeb. On failure cnWeb
+// is left empty, bolConectadoWeb False, "CONEXAO_WEB" = "0" and one log line; nothing is shown.
+void OpenDB_Web();
+
+// Closes and releases cnWeb (when bolConectadoWeb) and then cnLocal. The flags are left as they are.
+void CloseDB();
+
+// When "ResolveIP" is "S": replaces the server names in "LOCALIZACAO" and "IP_TELVIRA" by their
+// first IPv4 address; names that do not resolve, or resolve to a loopback address, stay as they are.
+void ResolveEnderecosIP();

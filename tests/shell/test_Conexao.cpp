@@ -1,0 +1,286 @@
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Mensagens.h"
+#include "core/modLog.h"
+#include "shell/frmBancoDados2.h"
+#include "shell/modConexao.h"
+#include "shell/modINI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with its own KPZ.ini and no connection open; the connection globals are put back
+// afterwards.
+class ConexaoTest : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        mensagens::clear();
+        strArquivoINI = pasta.filePath(QStringLiteral("KPZ.ini"));
+        cnLocal.reset();
+        cnWeb.reset();
+        bolConectadoLocal = false;
+        bolConectadoWeb = false;
+        lngTempoOcioso = 0;
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        cnLocal.reset();
+        cnWeb.reset();
+        bolConectadoLocal = false;
+        bolConectadoWeb = false;
+        strConexaoLocal.clear();
+        strConexaoWeb.clear();
+        lngTempoOcioso = 0;
+        PastaProgramaTest::TearDown();
+    }
+
+    QString ini(const char* chave) const { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
+    void grava(const char* chave, const QString& valor)
+    {
+        ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI));
+    }
+    // A folder below a plain file: no database can ever be created there.
+    QString servidorImpossivel()
+    {
+        QFile f(pasta.filePath(QStringLiteral("arquivo")));
+        f.open(QIODevice::WriteOnly);
+        return pasta.filePath(QStringLiteral("arquivo/Dados"));
+    }
+    // The "person" at the location dialog: optionally types, then presses a button.
+    void queueDialogo(std::function<void(frmBancoDados2*)> acao)
+    {
+        mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [acao](QDialog* d) {
+            auto* f = qobject_cast<frmBancoDados2*>(d);
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f)); // as a person sees it: activated, boxes filled
+            acao(f);
+        });
+    }
+    GuardaEstado estado;
+};
+
+TEST_F(ConexaoTest, FirstRunWritesDefaultsOffersTheDialogAndOpensTheEmbeddedDatabase)
+{
+    ASSERT_FALSE(QFile::exists(strArquivoINI));
+    QString conexaoDuranteDialogo = QStringLiteral("?");
+    QString servidorMostrado, usuarioMostrado, senhaMostrada, servidorWebMostrado;
+    bool portalVisivel = false;
+    queueDialogo([&](frmBancoDados2* f) {
+        conexaoDuranteDialogo = ini(kChaveConexaoLocal);
+        servidorMostrado = f->txtBDqvr->text();
+        usuarioMostrado = f->txtUSERqvr->text();
+        senhaMostrada = f->txtWORDqvr->text();
+        servidorWebMostrado = f->txtBDweb->text();
+        portalVisivel = f->linhaPortalVisivel();
+        QTest::keyClicks(f->txtWORDqvr, QStringLiteral("segredo"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+
+    EXPECT_TRUE(OpenDB());
+
+    // No password: no attempt, so no outcome written before the dialog.
+    EXPECT_EQ(conexaoDuranteDialogo, QString());
+    EXPECT_EQ(servidorMostrado, PadraoServidorBanco());
+    EXPECT_EQ(servidorWebMostrado, PadraoServidorBanco());
+    EXPECT_EQ(usuarioMostrado, QStringLiteral("sa"));
+    EXPECT_EQ(senhaMostrada, QString());
+    EXPECT_TRUE(portalVisivel);
+    EXPECT_EQ(ini(kChaveLocalizacao), PadraoServidorBanco());
+    EXPECT_EQ(ini(kChaveNomeBanco), QStringLiteral("kpz"));
+    EXPECT_EQ(ini(kChaveUserWeb), QStringLiteral("sa"));
+    EXPECT_EQ(ini(kChaveIPTelvira), PadraoServidorBanco());
+    EXPECT_EQ(ini(kChaveBDTelvira), QStringLiteral("telvira"));
+    EXPECT_EQ(ini(kChaveUserLocal), QStringLiteral("sa"));
+    EXPECT_EQ(ini(kChaveWordLocal), Base64Encode(QStringLiteral("segredo")));
+    EXPECT_EQ(ini(kChaveConexaoLocal), QStringLiteral("1"));
+
+    ASSERT_TRUE(cnLocal);
+    EXPECT_TRUE(cnLocal->isOpen());
+    EXPECT_TRUE(cnLocal->isEmbedded());
+    EXPECT_TRUE(bolConectadoLocal);
+    EXPECT_EQ(intTipoBanco, 2);
+    EXPECT_TRUE(QFile::exists(QDir(PadraoServidorBanco()).filePath(QStringLiteral("telvira.db"))));
+    // The embedded file comes with the business tables.
+    EXPECT_NO_THROW(cnLocal->openRecordset(QStringLiteral("SELECT CHAVE_ACESSO FROM QVR_GESTRIX")));
+    EXPECT_EQ(strConexaoLocal, MontaStringConexao(QStringLiteral("sa"), QStringLiteral("segredo"), QStringLiteral("telvira"),
+                                                  PadraoServidorBanco()));
+    EXPECT_EQ(strConexaoWeb,
+              MontaStringConexao(QStringLiteral("sa"), QString(), QStringLiteral("kpz"), PadraoServidorBanco()));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBancoDados2")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(ConexaoTest, ConnectionStringHasTheFixedProviderAndThePiecesInOrder)
+{
+    EXPECT_EQ(MontaStringConexao(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("b"), QStringLiteral("s")),
+              QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=u;Password=p;Initial Catalog=b;Data Source=s"));
+}
+
+TEST_F(ConexaoTest, StoredPasswordsAreDecodedOrUsedAsRead)
+{
+    const struct {
+        const char* guardada;
+        const char* usada;
+    } casos[] = {
+        {"c2VncmVkbw==", "segredo"}, // Base64
+        {"abc", "abc"},              // length not a multiple of 4
+        {"ab$d", "ab$d"},            // a character outside the alphabet
+        {"  c2VncmVkbw==  ", "segredo"},
+    };
+    for (const auto& c : casos) {
+        grava(kChaveIPTelvira, pasta.filePath(QStringLiteral("Dados")));
+        grava(kChaveWordLocal, QString::fromLatin1(c.guardada));
+        grava(kChaveWordWeb, QString::fromLatin1(c.guardada));
+        ASSERT_TRUE(OpenDB()) << c.guardada;
+        EXPECT_TRUE(strConexaoLocal.contains(QStringLiteral(";Password=") + QString::fromLatin1(c.usada) + u';'))
+            << c.guardada;
+        EXPECT_TRUE(strConexaoWeb.contains(QStringLiteral(";Password=") + QString::fromLatin1(c.usada) + u';'))
+            << c.guardada;
+        CloseDB();
+    }
+}
+
+TEST_F(ConexaoTest, FailedAttemptRecordsItOffersTheDialogAndRetriesWithTheSavedValues)
+{
+    grava(kChaveIPTelvira, servidorImpossivel());
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("segredo")));
+    QString conexaoDuranteDialogo;
+    const QString bom = pasta.filePath(QStringLiteral("Outra"));
+    queueDialogo([&](frmBancoDados2* f) {
+        conexaoDuranteDialogo = ini(kChaveConexaoLocal);
+        f->txtBDqvr->clear();
+        QTest::keyClicks(f->txtBDqvr, bom);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_TRUE(OpenDB());
+    EXPECT_EQ(conexaoDuranteDialogo, QStringLiteral("0"));
+    EXPECT_EQ(ini(kChaveConexaoLocal), QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(QDir(bom).filePath(QStringLiteral("telvira.db"))));
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+}
+
+TEST_F(ConexaoTest, CancellingTheDialogEndsWithTheMessageAndFalse)
+{
+    grava(kChaveIPTelvira, servidorImpossivel());
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("segredo")));
+    queueDialogo([](frmBancoDados2* f) { QTest::mouseClick(f->cmdCancelar, Qt::LeftButton); });
+    EXPECT_FALSE(OpenDB());
+    EXPECT_FALSE(bolConectadoLocal);
+    EXPECT_FALSE(cnLocal);
+    EXPECT_EQ(ini(kChaveConexaoLocal), QStringLiteral("0"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível estabelecer conexão com o banco local !!!"));
+    EXPECT_EQ(mensagens::last().style, int(vbCritical));
+    EXPECT_EQ(mensagens::last().title, QStringLiteral("QVRGestrix"));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Main :: Erro: Não foi possível estabelecer conexão com o banco local.")));
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("segredo")));
+}
+
+TEST_F(ConexaoTest, ClosingTheDialogWithItsCloseBoxCountsAsCancel)
+{
+    queueDialogo([](frmBancoDados2* f) { f->close(); });
+    EXPECT_FALSE(OpenDB());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível estabelecer conexão com o banco local !!!"));
+}
+
+TEST_F(ConexaoTest, ServerNamesGoThroughOdbcAndThePasswordNeverReachesTheLog)
+{
+    // Nothing listens on port 1: the ODBC driver is refused at once.
+    grava(kChaveIPTelvira, QStringLiteral("127.0.0.1,1"));
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("SenhaMuitoSecreta")));
+    queueDialogo([](frmBancoDados2* f) { QTest::mouseClick(f->cmdCancelar, Qt::LeftButton); });
+    EXPECT_FALSE(OpenDB());
+    EXPECT_EQ(ini(kChaveConexaoLocal), QStringLiteral("0"));
+    // The driver's refusal is logged for whoever fixes the settings; the password is not.
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("OpenDB - Erro: ["))) << logDoDia().toStdString();
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("SenhaMuitoSecreta")));
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("SenhaMuitoSecreta")));
+}
+
+TEST_F(ConexaoTest, PortalOpensIntoCnWebOrLeavesItEmpty)
+{
+    grava(kChaveIPTelvira, pasta.filePath(QStringLiteral("Dados")));
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("segredo")));
+    grava(kChaveLocalizacao, pasta.filePath(QStringLiteral("Dados")));
+    ASSERT_TRUE(OpenDB());
+
+    OpenDB_Web();
+    ASSERT_TRUE(cnWeb);
+    EXPECT_TRUE(cnWeb->isOpen());
+    EXPECT_TRUE(bolConectadoWeb);
+    EXPECT_EQ(ini(kChaveConexaoWeb), QStringLiteral("1"));
+    EXPECT_EQ(cnWeb->commandTimeout(), 10);
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Dados/kpz.db"))));
+    // The wait box stays for the main window's activation to remove.
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+
+    grava(kChaveLocalizacao, servidorImpossivel());
+    CloseDB();
+    ASSERT_TRUE(OpenDB());
+    OpenDB_Web();
+    EXPECT_FALSE(cnWeb);
+    EXPECT_FALSE(bolConectadoWeb);
+    EXPECT_EQ(ini(kChaveConexaoWeb), QStringLiteral("0"));
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Main :: Erro: Não foi possível estabelecer conexão com o banco ZENTROVA.")));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(ConexaoTest, CloseDBReleasesThePortalOnlyWhenMarkedOpen)
+{
+    cnLocal = std::make_shared<db::Connection>();
+    ASSERT_TRUE(cnLocal->openEmbedded(QStringLiteral(":memory:")));
+    auto portal = std::make_shared<db::Connection>();
+    ASSERT_TRUE(portal->openEmbedded(QStringLiteral(":memory:")));
+    cnWeb = portal;
+    bolConectadoLocal = true;
+    bolConectadoWeb = false;
+
+    CloseDB();
+    EXPECT_FALSE(cnLocal);
+    EXPECT_EQ(cnWeb, portal);
+    EXPECT_TRUE(portal->isOpen());
+    EXPECT_TRUE(bolConectadoLocal); // flags are the callers' business
+
+    bolConectadoWeb = true;
+    CloseDB(); // cnLocal already gone: nothing to fail on
+    EXPECT_FALSE(cnWeb);
+    EXPECT_FALSE(portal->isOpen());
+    EXPECT_TRUE(bolConectadoWeb);
+}
+
+TEST_F(ConexaoTest, ResolveIPReplacesNamesByAddressesButKeepsLoopbackAndUnresolvedNames)
+{
+    const struct {
+        const char* portal;
+        const char* local;
+        const char* portalDepois;
+        const char* localDepois;
+    } casos[] = {
+        {"10.1.2.30", "192.168.0.7", "10.1.2.30", "192.168.0.7"},
+        {"localhost", "nome-que-nao-existe.invalid", "localhost", "nome-que-nao-existe.invalid"},
+        {"x", "", "x", ""},
+    };
+    for (const auto& c : casos) {
+        grava(kChaveLocalizacao, QString::fromLatin1(c.portal));
+        grava(kChaveIPTelvira, QString::fromLatin1(c.local));
+        ResolveEnderecosIP();
+        EXPECT_EQ(ini(kChaveLocalizacao), QString::fromLatin1(c.portalDepois)) << c.portal;
+        EXPECT_EQ(ini(kChaveIPTelvira), QString::fromLatin1(c.localDepois)) << c.local;
+    }
+}
+
+} // namespace

@@ -1,0 +1,500 @@
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "TestDatabases.h"
+#include "core/ButtonBar.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/ListaGrid.h"
+#include "core/Mensagens.h"
+#include "shell/frmDireitos.h"
+#include "shell/frmListaUsers.h"
+#include "shell/frmUsuarios.h"
+#include "shell/modSenha.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Linha {
+    QString nome, senha, email, pasta;
+    long direitos = 0, admin = 0, empresa = 0, status = 1;
+};
+
+// A business database with users of several franchises, a portal with franchises, and the user list
+// opened as the main menu opens it.
+class Usuarios : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        mensagens::clear();
+        lngCodigoDonoSessao = 1;
+        lngDireitosUsuario = 65535;
+        strPathOfertas = QStringLiteral("  C:\\Ofertas\\Padrao ");
+        portal("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (2, 'QVR Matriz', 1)");
+        portal("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (3, 'Alfa Telemetria', 1)");
+        portal("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (5, 'Gama Medicao', 0)");
+        insere("CARLOS", "carlos", "segredo", 65535, 1, 2, "carlos@qvr.com", "\\\\servidor\\ofertas", 1);
+        insere("ANA", "ana", "abc", 8, 0, 3, "ana@alfa.com", "", 1);
+        insere("BRUNO", "bruno", "xyz", 8, 0, 3, "", "", 1);
+        insere("DEMITIDO", "demitido", "1", 8, 0, 0, "", "", 0);
+        insere("ELISA", "elisa", "e", 8, 0, 9, "", "", 1);
+    }
+    void TearDown() override
+    {
+        Forms::unload(QStringLiteral("frmListaUsers"));
+        PastaProgramaTest::TearDown();
+    }
+    void portal(const char* sql)
+    {
+        ASSERT_TRUE(dbs.portal().execute(QString::fromUtf8(sql))) << dbs.portal().errors().join(u' ').toStdString();
+    }
+    void insere(const char* nome, const char* nomeDigest, const char* senha, long direitos, int admin, long empresa,
+                const char* email, const char* pasta, int status)
+    {
+        const QString sql =
+            QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, Administrador, AUT_Email, "
+                           "CodigoEmpresa, AUT_Status, Path_Ofertas) VALUES ('%1', '%2', %3, %4, '%5', %6, %7, '%8')")
+                .arg(QString::fromUtf8(nome), KPZ_MD5(QString::fromUtf8(nomeDigest), QString::fromUtf8(senha)))
+                .arg(direitos)
+                .arg(admin)
+                .arg(QString::fromUtf8(email))
+                .arg(empresa)
+                .arg(status)
+                .arg(QString::fromUtf8(pasta));
+        ASSERT_TRUE(dbs.business().execute(sql)) << dbs.business().errors().join(u' ').toStdString();
+    }
+    Linha linha(long id)
+    {
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_AUTORES WHERE IDAutor=") + QString::number(id));
+        Linha l;
+        if (rs->eof())
+            return l;
+        l.nome = rs->field(QStringLiteral("AUT_Nome")).toString();
+        l.senha = rs->field(QStringLiteral("Senha_User")).toString();
+        l.email = rs->field(QStringLiteral("AUT_Email")).toString();
+        l.pasta = rs->field(QStringLiteral("Path_Ofertas")).toString();
+        l.direitos = long(rs->field(QStringLiteral("Direitos_User")).toLong());
+        l.admin = long(rs->field(QStringLiteral("Administrador")).toLong());
+        l.empresa = long(rs->field(QStringLiteral("CodigoEmpresa")).toLong());
+        l.status = long(rs->field(QStringLiteral("AUT_STATUS")).toLong());
+        return l;
+    }
+    long idDe(const QString& nome)
+    {
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT IDAutor FROM QVR_AUTORES WHERE AUT_Nome=") +
+                                               QStringLiteral("'") + nome + QStringLiteral("'"));
+        return rs->eof() ? 0 : long(rs->field(0).toLong());
+    }
+
+    // Opens the list as the main menu does and waits until it was activated (and so filled).
+    frmListaUsers* abreLista(db::ConnectionPtr conexao = nullptr)
+    {
+        auto* f = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
+        f->RecebeConexaoBD(conexao ? conexao : cnLocal);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return f;
+    }
+    static QStringList nomes(frmListaUsers* f)
+    {
+        QStringList n;
+        auto* m = f->GridEX1->modelo();
+        for (int r = 0; r < m->rowCount(); ++r)
+            n << m->index(r, 1).data().toString();
+        return n;
+    }
+    static int linhaDe(frmListaUsers* f, const QString& nome)
+    {
+        auto* m = f->GridEX1->modelo();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString() == nome)
+                return r;
+        return -1;
+    }
+    static void clica(frmListaUsers* f, const QString& nome, bool duplo = false)
+    {
+        const int r = linhaDe(f, nome);
+        ASSERT_GE(r, 0) << nome.toStdString();
+        QTableView* v = f->GridEX1->view();
+        const QRect ret = v->visualRect(v->model()->index(r, 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ret.center());
+        if (duplo)
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, ret.center());
+    }
+    static void botao(frmListaUsers* f, const char* chave)
+    {
+        QAction* a = f->ButtonBar1->botao(QLatin1String(chave));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+    }
+    // Runs `acao` on the user editor when it opens; true when it opened.
+    static bool noEditor(const std::function<void(frmUsuarios*)>& acao, const std::function<void()>& abre)
+    {
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmUsuarios"), [&](QDialog* d) {
+            abriu = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d)); // as a person sees it: activated
+            acao(qobject_cast<frmUsuarios*>(d));
+        });
+        abre();
+        if (!abriu)
+            mensagens::clear();
+        return abriu;
+    }
+    static void digita(QLineEdit* caixa, const QString& texto)
+    {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, texto);
+    }
+
+    TestDatabases dbs;
+    GuardaEstado estado;
+};
+
+} // namespace
+
+TEST_F(Usuarios, ListShowsActiveUsersOfTheSessionOwner)
+{
+    const struct {
+        long dono;
+        QStringList nomes;
+    } casos[] = {
+        {1, {"ANA", "BRUNO", "CARLOS", "ELISA"}},
+        {2, {"ANA", "BRUNO", "CARLOS", "ELISA"}},
+        {3, {"ANA", "BRUNO"}},
+        {9, {"ELISA"}},
+        {5, {}},
+    };
+    for (const auto& c : casos) {
+        lngCodigoDonoSessao = c.dono;
+        auto* f = abreLista();
+        EXPECT_EQ(nomes(f), c.nomes) << c.dono;
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    }
+    lngCodigoDonoSessao = 1;
+    auto* f = abreLista();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Usuários"));
+    EXPECT_EQ(f->GridEX1->caption(0), QStringLiteral("Código"));
+    EXPECT_EQ(f->GridEX1->caption(1), QStringLiteral("Nome do Usuário"));
+    EXPECT_EQ(f->GridEX1->modelo()->index(0, 0).data().toString(), QString::number(idDe(QStringLiteral("ANA"))));
+    EXPECT_EQ(f->ButtonBar1->chaves(), (QStringList{"NOVOPROD", "EXCLUIRPROD"}));
+
+    // A double-click on an empty grid opens nothing.
+    Forms::unload(QStringLiteral("frmListaUsers"));
+    lngCodigoDonoSessao = 5;
+    f = abreLista();
+    QTest::mouseDClick(f->GridEX1->view()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUsuarios")));
+}
+
+TEST_F(Usuarios, NewUserIsStoredActiveWithTheDigestOfTheLowerCaseNameAndPassword)
+{
+    auto* f = abreLista();
+    const bool abriu = noEditor(
+        [&](frmUsuarios* e) {
+            EXPECT_EQ(e->txtPathOfertas->text(), QStringLiteral("c:\\ofertas\\padrao"));
+            EXPECT_EQ(e->cboLogotipo->count(), 3);
+            EXPECT_EQ(e->cboLogotipo->currentIndex(), -1);
+            EXPECT_TRUE(e->cboLogotipo->isVisible());
+            digita(e->txtNomeUsuario, QStringLiteral("  Maria d'Ávila "));
+            digita(e->txtEmail, QStringLiteral(" Maria@QVR.com "));
+            digita(e->txtSenhaUsuario, QStringLiteral(" SeGredo "));
+            digita(e->txtDireitosUsuario, QStringLiteral("1030"));
+            e->cboLogotipo->setCurrentIndex(e->cboLogotipo->findText(QStringLiteral("Gama Medicao")));
+            e->chkAdmin->setChecked(true);
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { botao(f, "NOVOPROD"); });
+    ASSERT_TRUE(abriu);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    const long id = idDe(QStringLiteral("MARIA D''ÁVILA"));
+    ASSERT_GT(id, 0);
+    const Linha l = linha(id);
+    EXPECT_EQ(l.senha, KPZ_MD5(QStringLiteral("maria d'ávila"), QStringLiteral("segredo")));
+    EXPECT_EQ(l.email, QStringLiteral("Maria@QVR.com"));
+    EXPECT_EQ(l.direitos, 1030);
+    EXPECT_EQ(l.admin, 1);
+    EXPECT_EQ(l.empresa, 5);
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.pasta, QStringLiteral("c:\\ofertas\\padrao"));
+    // The list shows the new user at once.
+    EXPECT_TRUE(nomes(f).contains(QStringLiteral("MARIA D'ÁVILA")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUsuarios")));
+}
+
+TEST_F(Usuarios, NewUserNeedsAPassword)
+{
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtNomeUsuario, QStringLiteral("Sem Senha"));
+            digita(e->txtSenhaUsuario, QStringLiteral("   "));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(e->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Digite a senha do usuário !!!"));
+            QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+        },
+        [&] { botao(f, "NOVOPROD"); }));
+    EXPECT_EQ(idDe(QStringLiteral("SEM SENHA")), 0);
+}
+
+TEST_F(Usuarios, EditingKeepsThePasswordUnlessANewOneIsTyped)
+{
+    const long id = idDe(QStringLiteral("ANA"));
+    const QString digestAntigo = linha(id).senha;
+    const struct {
+        bool entra;          // the password box was entered
+        const char* senha;   // what was typed there
+        bool trocaSenha;
+    } casos[] = {{false, "", false}, {true, "", false}, {true, "   ", false}, {true, " NovaSenha ", true}};
+    for (const auto& c : casos) {
+        auto* f = abreLista();
+        const bool abriu = noEditor(
+            [&](frmUsuarios* e) {
+                EXPECT_EQ(e->txtCodigoUser->text(), QString::number(id));
+                EXPECT_EQ(e->txtNomeUsuario->text().toUpper(), QStringLiteral("ANA"));
+                EXPECT_EQ(e->txtSenhaUsuario->text(), QString(32, u'*'));
+                EXPECT_EQ(e->cboLogotipo->currentText(), QStringLiteral("Alfa Telemetria"));
+                EXPECT_EQ(e->txtDireitosUsuario->text(), QStringLiteral("8"));
+                digita(e->txtNomeUsuario, QStringLiteral(" Ana Lima "));
+                if (c.entra)
+                    digita(e->txtSenhaUsuario, QString::fromUtf8(c.senha));
+                digita(e->txtPathOfertas, QStringLiteral("   "));
+                QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            },
+            [&] { clica(f, QStringLiteral("ANA"), true); });
+        ASSERT_TRUE(abriu);
+        const Linha l = linha(id);
+        EXPECT_EQ(l.nome, QStringLiteral("Ana Lima"));   // trimmed, as typed
+        EXPECT_EQ(l.senha, c.trocaSenha ? KPZ_MD5(QStringLiteral("ana lima"), QStringLiteral("novasenha")) : digestAntigo)
+            << c.senha;
+        EXPECT_EQ(l.pasta, QString());                   // an empty box leaves the folder as it was
+        EXPECT_EQ(l.empresa, 3);
+        EXPECT_EQ(l.email, QStringLiteral("ana@alfa.com"));
+        Forms::unload(QStringLiteral("frmListaUsers"));
+        dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_Nome='ANA', Senha_User='") + digestAntigo +
+                               QStringLiteral("' WHERE IDAutor=") + QString::number(id));
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(Usuarios, FranchiseOfTheSavedUser)
+{
+    const long carlos = idDe(QStringLiteral("CARLOS"));
+    const long elisa = idDe(QStringLiteral("ELISA"));
+    const struct {
+        const char* caso;
+        long dono;
+        bool comPortal;
+        long id;
+        long esperado;
+    } casos[] = {
+        {"listed franchise kept", 1, true, carlos, 2},
+        {"franchise not listed: none", 1, true, elisa, 0},
+        {"portal down: stored code kept", 1, false, elisa, 9},
+        {"portal down: stored code kept (2)", 2, false, carlos, 2},
+        {"franchise session: its own code", 3, true, carlos, 3},
+    };
+    for (const auto& c : casos) {
+        if (!c.comPortal) {
+            cnWeb.reset();
+            bolConectadoWeb = false;
+        } else {
+            cnWeb = std::shared_ptr<db::Connection>(&dbs.portal(), [](db::Connection*) {});
+            bolConectadoWeb = true;
+        }
+        lngCodigoDonoSessao = 1;    // the list shows everybody; the editor looks at the session's owner
+        auto* f = abreLista();
+        const QString nome = c.id == carlos ? QStringLiteral("CARLOS") : QStringLiteral("ELISA");
+        ASSERT_TRUE(noEditor(
+            [&](frmUsuarios* e) {
+                EXPECT_EQ(e->cboLogotipo->isVisible(), c.dono <= 2) << c.caso;
+                EXPECT_EQ(e->lblEmpresa->isVisible(), c.dono <= 2) << c.caso;
+                // The stored franchise is selected when listed; otherwise nothing is.
+                EXPECT_EQ(e->cboLogotipo->currentIndex() >= 0, c.comPortal && c.id == carlos) << c.caso;
+                QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            },
+            [&] {
+                lngCodigoDonoSessao = c.dono;
+                clica(f, nome, true);
+            }))
+            << c.caso;
+        EXPECT_EQ(linha(c.id).empresa, c.esperado) << c.caso;
+        Forms::unload(QStringLiteral("frmListaUsers"));
+        lngCodigoDonoSessao = 1;
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET CodigoEmpresa=9 WHERE IDAutor=") +
+                                           QString::number(elisa)));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET CodigoEmpresa=2 WHERE IDAutor=") +
+                                           QString::number(carlos)));
+    }
+}
+
+TEST_F(Usuarios, DeletionActsOnTheChosenUser)
+{
+    auto* f = abreLista();
+    // Nobody chosen yet.
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral(" É necessário selecionar um usuário da lista. "));
+    EXPECT_EQ(mensagens::last().style, int(vbInformation));
+
+    // Chosen, then the grid sorted the other way: still that user.
+    clica(f, QStringLiteral("BRUNO"));
+    f->GridEX1->clicaCabecalho(1);
+    f->GridEX1->clicaCabecalho(1);
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);
+    botao(f, "EXCLUIRPROD");
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Confirma Exclusão do Usuário (BRUNO)  ?"));
+    EXPECT_EQ(mensagens::last().style, int(vbYesNo + vbCritical));
+    EXPECT_EQ(linha(idDe(QStringLiteral("BRUNO"))).status, 1);
+
+    mensagens::queueAnswer(vbYes);
+    botao(f, "EXCLUIRPROD");
+    EXPECT_EQ(linha(idDe(QStringLiteral("BRUNO"))).status, 0);
+    EXPECT_EQ(nomes(f), (QStringList{"ELISA", "CARLOS", "ANA"}));
+
+    // The deleted user is nobody's choice any more: a second press asks for a choice, never about the
+    // user who took the row.
+    mensagens::clear();
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral(" É necessário selecionar um usuário da lista. "));
+    EXPECT_EQ(linha(idDe(QStringLiteral("ANA"))).status, 1);
+    EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).status, 1);
+}
+
+TEST_F(Usuarios, FailedSaveAndDeleteTellTheUser)
+{
+    auto propria = std::make_shared<db::Connection>();
+    ASSERT_TRUE(propria->open(dbs.connectionString(QStringLiteral("business"))));
+    auto* f = abreLista(propria);
+    ASSERT_EQ(nomes(f).size(), 4);
+
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtNomeUsuario, QStringLiteral("Carlos Novo"));
+            propria->close();
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(e->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível salvar os dados do usuário !!!"));
+            QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+        },
+        [&] { clica(f, QStringLiteral("CARLOS"), true); }));
+    EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).nome, QStringLiteral("CARLOS"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmUsuarios.cmdSalvar - Erro: ")));
+
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível excluir o usuário CARLOS !!!"));
+    EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).status, 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmListaUsers.ExcluiUsuario - Erro: ")));
+    // The list keeps what it showed.
+    EXPECT_EQ(nomes(f).size(), 4);
+}
+
+TEST_F(Usuarios, EscInTheNameBoxClosesWithoutSaving)
+{
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            // Esc elsewhere does nothing.
+            QTest::keyClick(e->txtEmail, Qt::Key_Escape);
+            EXPECT_TRUE(e->isVisible());
+            digita(e->txtNomeUsuario, QStringLiteral("Outro"));
+            QTest::keyClick(e->txtNomeUsuario, Qt::Key_Escape);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("ANA"), true); }));
+    EXPECT_EQ(linha(idDe(QStringLiteral("ANA"))).nome, QStringLiteral("ANA"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUsuarios")));
+}
+
+TEST_F(Usuarios, RightsDialogWritesBackIntoTheEditor)
+{
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            mensagens::onNextModal(QStringLiteral("frmDireitos"), [](QDialog* d) {
+                auto* dir = qobject_cast<frmDireitos*>(d);
+                dir->chkDireitos[0]->setChecked(true);
+                QTest::mouseClick(dir->cmdOK, Qt::LeftButton);
+            });
+            QTest::mouseDClick(e->txtDireitosUsuario, Qt::LeftButton);
+            EXPECT_EQ(e->txtDireitosUsuario->text(), QStringLiteral("9"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+        },
+        [&] { clica(f, QStringLiteral("ANA"), true); }));
+    EXPECT_EQ(linha(idDe(QStringLiteral("ANA"))).direitos, 9);
+}
+
+TEST_F(Usuarios, RawRowOnlyForFullRightsAndWithoutTheDigest)
+{
+    const long id = idDe(QStringLiteral("ANA"));
+    for (const long direitos : {65535L, 65534L}) {
+        lngDireitosUsuario = direitos;
+        auto* f = abreLista();
+        QString detalhes;
+        int vistas = 0;
+        ASSERT_TRUE(noEditor(
+            [&](frmUsuarios* e) {
+                for (int i = 0; i < 3; ++i)
+                    mensagens::onNextModal(QStringLiteral("frmDetalhesTabela"), [&](QDialog* d) {
+                        ++vistas;
+                        detalhes = d->findChild<QPlainTextEdit*>(QStringLiteral("txtDetalhes"))->toPlainText();
+                        QTest::keyClick(d, Qt::Key_Escape);
+                    });
+                QTest::mouseDClick(e->fraDados, Qt::LeftButton, {}, QPoint(3, 3));
+                QTest::mouseDClick(e->fraBotoes, Qt::LeftButton, {}, QPoint(2, 2));
+                QTest::mouseClick(e->lblTitulo, Qt::LeftButton);
+                QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+            },
+            [&] { clica(f, QStringLiteral("ANA"), true); }));
+        EXPECT_EQ(vistas, direitos == 65535 ? 3 : 0);
+        if (vistas > 0) {
+            EXPECT_TRUE(detalhes.contains(QStringLiteral("IDAutor                  = ") + QString::number(id)));
+            EXPECT_TRUE(detalhes.contains(QStringLiteral("Senha_User               = ********")));
+            EXPECT_FALSE(detalhes.contains(linha(id).senha));
+        }
+        mensagens::clear();
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    }
+}
+
+TEST_F(Usuarios, ExportWritesTheListToCsv)
+{
+    lngDireitosUsuario = 8;   // right 3: spreadsheets
+    auto* f = abreLista();
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->imgExcel, Qt::LeftButton);
+    EXPECT_EQ(mensagens::shown().first().prompt,
+              QStringLiteral("Tem certeza de que deseja exportar os dados para um arquivo texto?"));
+    const QStringList arquivos = QDir(pasta.path()).entryList({QStringLiteral("Usuarios_*.csv")});
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile arq(pasta.filePath(arquivos.first()));
+    ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = arq.readAll();
+    EXPECT_TRUE(conteudo.startsWith("C\xF3" "digo;Nome do Usu\xE1rio\r\n"));
+    EXPECT_TRUE(conteudo.contains(";ANA\r\n"));
+    EXPECT_EQ(conteudo.count("\r\n"), 5);
+}

@@ -1,0 +1,248 @@
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Mensagens.h"
+#include "core/modLog.h"
+#include "billing/accounts/modBaaN.h"
+#include "shell/frmBancoDados2.h"
+#include "shell/modINI.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BancoDadosTest : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        mensagens::clear();
+        strArquivoINI = pasta.filePath(QStringLiteral("KPZ.ini"));
+        bolConectadoLocal = false;
+        lngConfiguracao = 0;
+        grava(kChaveIPTelvira, QStringLiteral("srv-local"));
+        grava(kChaveUserLocal, QStringLiteral("usr_local"));
+        grava(kChaveWordLocal, Base64Encode(QStringLiteral("senhaLocal")));
+        grava(kChaveLocalizacao, QStringLiteral("srv-web"));
+        grava(kChaveUserWeb, QStringLiteral("usr_web"));
+        grava(kChaveWordWeb, Base64Encode(QStringLiteral("senhaWeb")));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        bolConectadoLocal = false;
+        PastaProgramaTest::TearDown();
+    }
+
+    QString ini(const char* chave) const { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
+    void grava(const char* chave, const QString& valor)
+    {
+        ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI));
+    }
+    QByteArray arquivo() const
+    {
+        QFile f(strArquivoINI);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void troca(QLineEdit* caixa, const QString& texto)
+    {
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, texto);
+    }
+
+    // Shows the dialog modal as its callers do; the person does `acao` once it is active.
+    frmBancoDados2* mostra(std::function<void(frmBancoDados2*)> acao)
+    {
+        auto* f = Forms::get<frmBancoDados2>(QStringLiteral("frmBancoDados2"));
+        mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [acao](QDialog* d) {
+            auto* f = qobject_cast<frmBancoDados2*>(d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            acao(f);
+        });
+        f->exec();
+        return qobject_cast<frmBancoDados2*>(Forms::find(QStringLiteral("frmBancoDados2")));
+    }
+
+    GuardaEstado estado;
+};
+
+TEST_F(BancoDadosTest, ShowsTheFileWithDecodedPasswordsAndSavesBothRows)
+{
+    auto* f = mostra([&](frmBancoDados2* f) {
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Localização dos Bancos de Dados"));
+        EXPECT_EQ(f->txtBDqvr->text(), QStringLiteral("srv-local"));
+        EXPECT_EQ(f->txtUSERqvr->text(), QStringLiteral("usr_local"));
+        EXPECT_EQ(f->txtWORDqvr->text(), QStringLiteral("senhaLocal"));
+        EXPECT_EQ(f->txtWORDqvr->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(f->txtWORDweb->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(f->txtBDweb->text(), QStringLiteral("srv-web"));
+        EXPECT_EQ(f->txtUSERweb->text(), QStringLiteral("usr_web"));
+        EXPECT_EQ(f->txtWORDweb->text(), QStringLiteral("senhaWeb"));
+        EXPECT_TRUE(f->Label1->isVisible());
+        EXPECT_EQ(f->txtBDqvr->maxLength(), 50);
+        troca(f->txtBDqvr, QStringLiteral("  10.0.0.5  "));
+        troca(f->txtUSERqvr, QStringLiteral("novo"));
+        troca(f->txtWORDqvr, QStringLiteral("  com brancos  "));
+        troca(f->txtBDweb, QStringLiteral("10.0.0.6"));
+        troca(f->txtUSERweb, QStringLiteral("web2"));
+        troca(f->txtWORDweb, QStringLiteral("outra"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    ASSERT_NE(f, nullptr); // hidden, not unloaded: the caller reads the flag and unloads it
+    EXPECT_TRUE(f->SalvouBDs);
+    EXPECT_EQ(ini(kChaveIPTelvira), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(ini(kChaveUserQVR), QStringLiteral("novo"));
+    EXPECT_EQ(ini(kChaveUserLocal), QStringLiteral("novo"));
+    EXPECT_EQ(ini(kChaveWordLocal), Base64Encode(QStringLiteral("com brancos")));
+    EXPECT_EQ(ini(kChaveWordQVR), Base64Encode(QStringLiteral("com brancos")));
+    EXPECT_EQ(ini(kChaveLocalizacao), QStringLiteral("10.0.0.6"));
+    EXPECT_EQ(ini(kChaveUserWeb), QStringLiteral("web2"));
+    EXPECT_EQ(ini(kChaveWordWeb), Base64Encode(QStringLiteral("outra")));
+    // Passwords never lie in the file in clear.
+    EXPECT_FALSE(arquivo().contains("com brancos"));
+    EXPECT_FALSE(arquivo().contains("outra"));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(BancoDadosTest, EmptyUserOrPasswordKeepsWhatTheFileHeld)
+{
+    mostra([&](frmBancoDados2* f) {
+        f->txtUSERqvr->clear();
+        f->txtWORDqvr->clear();
+        f->txtUSERweb->clear();
+        troca(f->txtWORDweb, QStringLiteral("   "));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(ini(kChaveUserLocal), QStringLiteral("usr_local"));
+    EXPECT_EQ(ini(kChaveWordLocal), Base64Encode(QStringLiteral("senhaLocal")));
+    EXPECT_EQ(ini(kChaveUserQVR), QString());
+    EXPECT_EQ(ini(kChaveUserWeb), QStringLiteral("usr_web"));
+    EXPECT_EQ(ini(kChaveWordWeb), Base64Encode(QStringLiteral("senhaWeb")));
+}
+
+TEST_F(BancoDadosTest, EmptyServerIsRefused)
+{
+    // Local server empty: nothing written at all.
+    const QByteArray antes = arquivo();
+    auto* f = mostra([&](frmBancoDados2* f) {
+        troca(f->txtBDqvr, QStringLiteral("   "));
+        troca(f->txtUSERqvr, QStringLiteral("outro"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->focusWidget(), f->txtBDqvr);
+        f->hide();
+    });
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->SalvouBDs);
+    EXPECT_EQ(arquivo(), antes);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Localização inválida !!!"));
+    EXPECT_EQ(mensagens::last().style, int(vbCritical));
+
+    // Portal server empty: the local row is written, the portal row is not, the flag stays False.
+    mensagens::clear();
+    f = mostra([&](frmBancoDados2* f) {
+        troca(f->txtBDqvr, QStringLiteral("novo-local"));
+        f->txtBDweb->clear();
+        troca(f->txtUSERweb, QStringLiteral("nao-vai"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->focusWidget(), f->txtBDweb);
+        f->hide();
+    });
+    EXPECT_FALSE(f->SalvouBDs);
+    EXPECT_EQ(ini(kChaveIPTelvira), QStringLiteral("novo-local"));
+    EXPECT_EQ(ini(kChaveLocalizacao), QStringLiteral("srv-web"));
+    EXPECT_EQ(ini(kChaveUserWeb), QStringLiteral("usr_web"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Localização inválida !!!"));
+}
+
+TEST_F(BancoDadosTest, PortalRowFollowsTheConfigurationOnlyWhileTheBusinessDatabaseIsOpen)
+{
+    const struct {
+        bool conectado;
+        long configuracao;
+        bool portal;
+    } casos[] = {
+        {false, 1, true}, // opened by a failed OpenDB: the configuration is unknown
+        {true, 0, true},
+        {true, 1, false},
+        {true, 2, true},
+    };
+    for (const auto& c : casos) {
+        bolConectadoLocal = c.conectado;
+        lngConfiguracao = c.configuracao;
+        auto* f = mostra([&](frmBancoDados2* f) {
+            EXPECT_EQ(f->Label1->isVisible(), c.portal);
+            EXPECT_EQ(f->txtBDweb->isVisible(), c.portal);
+            EXPECT_EQ(f->txtUSERweb->isVisible(), c.portal);
+            EXPECT_EQ(f->txtWORDweb->isVisible(), c.portal);
+            f->txtBDweb->clear();
+            troca(f->txtBDqvr, QStringLiteral("local-") + QString::number(c.configuracao));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            f->hide();
+        });
+        // A hidden portal row is neither checked nor written.
+        EXPECT_EQ(f->SalvouBDs, !c.portal) << c.conectado << c.configuracao;
+        EXPECT_EQ(ini(kChaveLocalizacao), QStringLiteral("srv-web"));
+        Forms::unload(QStringLiteral("frmBancoDados2"));
+        mensagens::clear();
+    }
+}
+
+TEST_F(BancoDadosTest, CancelAndCloseBoxLeaveTheFileAlone)
+{
+    const QByteArray antes = arquivo();
+    auto* f = mostra([](frmBancoDados2* f) {
+        troca(f->txtBDqvr, QStringLiteral("nao-salvo"));
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    });
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->SalvouBDs);
+    EXPECT_FALSE(f->isVisible());
+
+    lngTempoOcioso = 55;
+    f = mostra([](frmBancoDados2* f) { f->close(); });
+    EXPECT_EQ(f, nullptr); // the close box unloads it
+    EXPECT_EQ(lngTempoOcioso, 0);
+    EXPECT_EQ(arquivo(), antes);
+}
+
+TEST_F(BancoDadosTest, StoredPasswordThatIsNotBase64StillOpens)
+{
+    grava(kChaveWordLocal, QStringLiteral("abc"));
+    mostra([](frmBancoDados2* f) {
+        EXPECT_EQ(f->txtWORDqvr->text(), QStringLiteral("abc"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(ini(kChaveWordLocal), Base64Encode(QStringLiteral("abc")));
+}
+
+TEST_F(BancoDadosTest, ErpButtonTriesTwiceAndLeavesTheDialogOpen)
+{
+    // Nothing listens on port 1: each attempt is refused at once.
+    grava(kChaveIPBaaN, QStringLiteral("127.0.0.1,1"));
+    const QByteArray antes = arquivo();
+    mostra([](frmBancoDados2* f) {
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        f->hide();
+    });
+    const auto vistas = mensagens::shown();
+    ASSERT_EQ(vistas.size(), 7);
+    EXPECT_EQ(vistas[2].prompt, QString::fromUtf8("Não foi possível abrir conexão com o BAAN."));
+    EXPECT_EQ(vistas[5].prompt, QString::fromUtf8("Não foi possível abrir conexão com o BAAN."));
+    EXPECT_EQ(vistas[6].prompt, QString::fromUtf8("Não foi possível abrir conexão com o SAP."));
+    EXPECT_EQ(arquivo(), antes);
+}
+
+} // namespace
