@@ -925,7 +925,6 @@ void frmEmpresasEdit::cmdContas_Click()
         return;
     if (Form* f = carregaForm(kContas)) {
         chama(f, "RecebeEmpresa", m_idEmpresa);
-        chama(f, "CarregaDadosEmpresa", m_idEmpresa);
         f->exec();
     }
 }

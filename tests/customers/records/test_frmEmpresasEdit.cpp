@@ -469,3 +469,41 @@ TEST_F(EditorEmpresaTeste, DeletingAContactAsksFirst)
     });
     EXPECT_EQ(auditorias(QStringLiteral("DELETE"), QStringLiteral("QVR_CONTATOS")), 1);
 }
+
+namespace {
+
+// Stands in for the company's contracts window, which another subsystem provides: it keeps the
+// company the editor hands it.
+class JanelaContratos : public Form {
+    Q_OBJECT
+public:
+    JanelaContratos() : Form(QStringLiteral("frmContratos")) {}
+    Q_INVOKABLE void RecebeIdEmpresaContratos(long id) { Recebido = id; }
+    long Recebido = 0;
+};
+
+} // namespace
+
+TEST_F(EditorEmpresaTeste, ContractsButtonSavesFirstAndOpensTheWindowOnceItExists)
+{
+    auto* contratos = new JanelaContratos();
+    Forms::adopt(contratos);
+    long contexto = -1;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        ASSERT_TRUE(f->cmdContratos->isEnabled());
+        QTest::keyClicks(f->txtIE, QStringLiteral("7"));
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Contratos"));
+        mensagens::onNextModal(QStringLiteral("frmContratos"), [&](QDialog*) { contexto = lngContextoTela; });
+        QTest::mouseClick(f->cmdContratos, Qt::LeftButton);
+        EXPECT_EQ(contratos->Recebido, idAcme);
+        EXPECT_EQ(contexto, ctContratos);
+        EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+        EXPECT_FALSE(f->alterado());
+        // The pending change was saved, but the editor stays open.
+        EXPECT_TRUE(f->isVisible());
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme Contratos"));
+    Forms::unload(QStringLiteral("frmContratos"));
+}
+
+#include "test_frmEmpresasEdit.moc"
