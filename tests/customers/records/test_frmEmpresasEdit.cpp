@@ -470,6 +470,28 @@ TEST_F(EditorEmpresaTeste, DeletingAContactAsksFirst)
     EXPECT_EQ(auditorias(QStringLiteral("DELETE"), QStringLiteral("QVR_CONTATOS")), 1);
 }
 
+TEST_F(EditorEmpresaTeste, WithoutThePortalOnlyTheContractsTakeTheNewResponsiblePerson)
+{
+    const auto portal = cnWeb;
+    cnWeb.reset();
+    bolConectadoWeb = false;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    cnWeb = portal;
+    bolConectadoWeb = true;
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE GerenteID=77"))
+                  ->field(0).toLong(), 2);
+    EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE GERENTEID=77"))
+                  ->field(0).toLong(), 0);
+    // One line per contract whose gateways could not be reached; no message.
+    EXPECT_EQ(logDoDia().count(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ")), 2);
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
 namespace {
 
 // Stands in for the company's contracts window, which another subsystem provides: it keeps the
