@@ -172,6 +172,7 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     txtNomeFantasia = caixa(QStringLiteral("txtNomeFantasia"), QStringLiteral("EMP_NomeFantasia"), fraGeral);
     txtRazaoSocial = caixa(QStringLiteral("txtRazaoSocial"), QStringLiteral("EMP_RazaoSocial"), fraGeral);
     txtCNPJ = caixa(QStringLiteral("txtCNPJ"), QStringLiteral("EMP_CNPJ"), fraGeral);
+    txtCNPJ->setMinimumWidth(150);
     txtIE = caixa(QStringLiteral("txtIE"), QStringLiteral("EMP_IE"), fraGeral);
     txtInscMunicipal = caixa(QStringLiteral("txtInscMunicipal"), QStringLiteral("emp_InscMunicipal"), fraGeral);
     txtFone = caixa(QStringLiteral("txtFone"), QStringLiteral("EMP_Telefone"), fraGeral);
@@ -519,7 +520,7 @@ void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
 void frmEmpresasEdit::Form_Activate()
 {
     AjustaBotoesEmpresa();
-    habilitaBotoes(true);
+    habilitaBotoes();
     BuscaContatos();
     txtCNPJ->setFocus();
     lblIDEmpresa->setText(rt::Format(static_cast<double>(m_idEmpresa), u"###########0"));
@@ -532,7 +533,7 @@ void frmEmpresasEdit::Form_Activate()
     MostraDadosSAP();
 }
 
-void frmEmpresasEdit::habilitaBotoes(bool)
+void frmEmpresasEdit::habilitaBotoes()
 {
     const bool financas = VerificaDireito(dirFinancas);
     const bool contratos = VerificaDireito(dirContratosClientes);

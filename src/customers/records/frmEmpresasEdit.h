@@ -141,7 +141,7 @@ private:
     void Excluir_Contato();
     void AjustaBotoesEmpresa();
     void AjustaBotaoEmpresa(QPushButton* botao, int& esquerda);
-    void habilitaBotoes(bool ativacao);
+    void habilitaBotoes();
     void outros(QComboBox* combo, const QString& dialogo, const QString* nomeRecebido);
     void defineLegenda(const QString& codigo);
     void focoNaCaixa(QLineEdit* caixa);
