@@ -327,6 +327,35 @@ TEST_F(EditorEmpresaTeste, ResponsibleQuestionFollowsEvenARefusedSave)
     EXPECT_TRUE(mensagens::shown().at(1).prompt.startsWith(QString::fromUtf8("Deseja aplicar este novo responsável")));
 }
 
+TEST_F(EditorEmpresaTeste, EnterMovesOnAndLeavingAListComboMarksTheRecordChanged)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->setFocus();
+        QTest::keyClick(f->txtNomeFantasia, Qt::Key_Return);
+        EXPECT_NE(f->focusWidget(), f->txtNomeFantasia);
+        EXPECT_TRUE(f->alterado());
+    });
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->cboGrupo->setFocus();
+        EXPECT_FALSE(f->alterado());
+        f->txtFax->setFocus();
+        EXPECT_TRUE(f->alterado());
+    });
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        // Typed phone and postal code take their stored layouts when the box is left.
+        f->txtFone->setFocus();
+        f->txtFone->setText(QStringLiteral("011 2345-6789"));
+        f->txtCepEmp->setFocus();
+        EXPECT_EQ(f->txtFone->text(), QStringLiteral("(11) 2345.6789"));
+        f->txtCepEmp->setText(QStringLiteral("1234-567"));
+        f->txtFax->setFocus();
+        EXPECT_EQ(f->txtCepEmp->text(), QStringLiteral("01234-567"));
+        f->cboUFEmp->setFocus();
+        QTest::keyClick(f->cboUFEmp, Qt::Key_Return);
+        EXPECT_NE(f->focusWidget(), f->cboUFEmp);
+    });
+}
+
 TEST_F(EditorEmpresaTeste, EscClosesWithoutAskingAndTheCloseBoxAsks)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
