@@ -107,6 +107,10 @@ TEST_F(DbEngine, TextComparesWithoutCaseButWithAccents)
         {"Nome LIKE '[ab]%'", 6},
         {"Nome LIKE '[^ab]%'", 2},
         {"Nome LIKE '%RAV%'", 1},
+        {"Nome LIKE 'A[L]FA'", 1},
+        {"'BRAVO' LIKE Nome", 1},      // the pattern changes from row to row
+        {"Nome LIKE '%o' ESCAPE '!'", 5},
+        {"'A_B' LIKE 'a!_b' ESCAPE '!' AND 'AXB' NOT LIKE 'a!_b' ESCAPE '!'", 8},
         {"UPPER(Nome) = 'ÁRTICO'", 1},
         {"LOWER(Nome) = 'bravo'", 1},
         {"Nome IN ('ZEBRA', 'ALFA')", 2},

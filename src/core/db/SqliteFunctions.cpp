@@ -100,41 +100,40 @@ void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, upper ? t.toUpper() : t.toLower());
 }
 
-// SQL Server LIKE: % any run, _ one character, [abc] [a-z] [^a] sets; case-insensitive.
-bool likeMatch(const QString& pattern, const QString& text, QChar escape)
+// SQL Server LIKE: % any run, _ one character, [abc] [a-z] [^a] sets. Both sides come already
+// case-folded; the same matcher runs over UTF-16 text or, when both sides are plain ASCII, bytes.
+template <typename C>
+bool likeMatchT(const C* p, qsizetype pn, const C* s, qsizetype sn, C escape, bool hasEscape)
 {
-    const QChar* p = pattern.constData();
-    const QChar* s = text.constData();
-    const qsizetype pn = pattern.size(), sn = text.size();
     qsizetype pi = 0, si = 0, starP = -1, starS = -1;
-    auto matchOne = [&](qsizetype& at, QChar c) -> bool {
-        const QChar pc = p[at];
-        if (!escape.isNull() && pc == escape && at + 1 < pn) {
+    auto matchOne = [&](qsizetype& at, C c) -> bool {
+        const C pc = p[at];
+        if (hasEscape && pc == escape && at + 1 < pn) {
             at += 2;
             return p[at - 1] == c;
         }
-        if (pc == u'_') {
+        if (pc == C('_')) {
             ++at;
             return true;
         }
-        if (pc == u'[') {
+        if (pc == C('[')) {
             qsizetype end = at + 1;
-            if (end < pn && p[end] == u'^')
+            if (end < pn && p[end] == C('^'))
                 ++end;
             if (end < pn)
                 ++end; // a ']' right after '[' or '[^' is a member
-            while (end < pn && p[end] != u']')
+            while (end < pn && p[end] != C(']'))
                 ++end;
             if (end < pn) {
                 qsizetype k = at + 1;
                 bool negate = false;
-                if (p[k] == u'^') {
+                if (p[k] == C('^')) {
                     negate = true;
                     ++k;
                 }
                 bool found = false;
                 for (; k < end; ++k) {
-                    if (k + 2 < end && p[k + 1] == u'-') {
+                    if (k + 2 < end && p[k + 1] == C('-')) {
                         if (c >= p[k] && c <= p[k + 2])
                             found = true;
                         k += 2;
@@ -150,7 +149,7 @@ bool likeMatch(const QString& pattern, const QString& text, QChar escape)
         return pc == c;
     };
     while (si < sn) {
-        if (pi < pn && p[pi] == u'%') {
+        if (pi < pn && p[pi] == C('%')) {
             starP = ++pi;
             starS = si;
             continue;
@@ -170,10 +169,25 @@ bool likeMatch(const QString& pattern, const QString& text, QChar escape)
         }
         return false;
     }
-    while (pi < pn && p[pi] == u'%')
+    while (pi < pn && p[pi] == C('%'))
         ++pi;
     return pi == pn;
 }
+
+bool likeMatch(const QString& pattern, const QString& text, QChar escape)
+{
+    return likeMatchT<char16_t>(reinterpret_cast<const char16_t*>(pattern.constData()), pattern.size(),
+                                reinterpret_cast<const char16_t*>(text.constData()), text.size(), escape.unicode(),
+                                !escape.isNull());
+}
+
+// A LIKE pattern is usually the same for every row of a query: fold it once and keep it with the
+// statement (sqlite3 auxiliary data) instead of folding it again for each row.
+struct PadraoLike {
+    QString dobrado;
+    QByteArray ascii; // the folded pattern as bytes, when it is plain ASCII
+    bool ehAscii = false;
+};
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -189,7 +203,36 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         escape = e.at(0).toCaseFolded();
     }
     // like(pattern, text)
-    sqlite3_result_int(ctx, likeMatch(argText(argv[0]).toCaseFolded(), argText(argv[1]).toCaseFolded(), escape));
+    auto* padrao = static_cast<PadraoLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (!padrao) {
+        padrao = new PadraoLike;
+        const char* pb = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int pn = sqlite3_value_bytes(argv[0]);
+        padrao->dobrado = QString::fromUtf8(pb, pn).toCaseFolded();
+        padrao->ehAscii = isAscii(pb, pn);
+        if (padrao->ehAscii) {
+            padrao->ascii = QByteArray(pb, pn);
+            for (char& c : padrao->ascii)
+                c = asciiLower(c);
+        }
+        sqlite3_set_auxdata(ctx, 0, padrao, [](void* d) { delete static_cast<PadraoLike*>(d); });
+        padrao = static_cast<PadraoLike*>(sqlite3_get_auxdata(ctx, 0));
+        if (!padrao) // sqlite could not keep it and has already freed it
+            return sqlite3_result_error_nomem(ctx);
+    }
+    const char* tb = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int tn = sqlite3_value_bytes(argv[1]);
+    const bool escapeAscii = escape.isNull() || escape.unicode() < 128;
+    if (padrao->ehAscii && escapeAscii && isAscii(tb, tn)) {
+        thread_local QByteArray texto;
+        texto.resize(tn);
+        for (int i = 0; i < tn; ++i)
+            texto[i] = asciiLower(tb[i]);
+        sqlite3_result_int(ctx, likeMatchT<char>(padrao->ascii.constData(), padrao->ascii.size(), texto.constData(),
+                                                 tn, char(escape.unicode()), !escape.isNull()));
+        return;
+    }
+    sqlite3_result_int(ctx, likeMatch(padrao->dobrado, QString::fromUtf8(tb, tn).toCaseFolded(), escape));
 }
 
 enum class Unit { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond, Bad };

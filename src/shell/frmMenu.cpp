@@ -1,0 +1,937 @@
+#include "shell/frmMenu.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/Runtime.h"
+#include "core/modAguarde.h"
+#include "core/modExecucao.h"
+#include "core/modFormularios.h"
+#include "core/modLog.h"
+#include "core/modUtilitarios.h"
+#include "shell/frmBancoDados2.h"
+#include "shell/frmDireitos.h"
+#include "shell/frmLoginUsuario.h"
+#include "shell/frmMudaSenha.h"
+#include "shell/frmUpdate.h"
+#include "shell/modAtualizaBanco.h"
+#include "shell/modConexao.h"
+#include "shell/modDireitos.h"
+#include "shell/modExibeForm.h"
+#include "shell/modMain.h"
+#include "shell/modSistema.h"
+
+// The program-user list lands with its own unit; until then the menu reaches it by its name only.
+#include "shell/frmListaUsers.h"
+
+#include <QAction>
+#include <QDate>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+REGISTRA_FORM(frmMenu);
+
+// What a menu entry does: the window it opens and what happens around the show.
+struct frmMenu::Comando {
+    const char* entrada;   // menu entry
+    const char* botao;     // toolbar button running the same action, or nullptr
+    const char* janela;    // form shown, or nullptr for the entries with their own handler
+    int contexto;          // lngContextoTela before the show; -1 leaves it alone
+    bool aguarde;          // wait box before the show
+    bool modal;
+    bool voltaContexto;    // lngContextoTela back to 0 after the show
+};
+
+namespace {
+
+using Comando = frmMenu::Comando;
+
+// The entries, in their menus' order, and what each opens. Entries without a window (nullptr) have
+// their own handler in executa().
+// clang-format off
+const frmMenu::Comando kComandos[] = {
+    {"mnuEmpresas",          "cmdEmpresas",      "frmListaEmps2",           0,  false, false, false},
+    {"mnuAgenda",            "cmdContatos",      "frmListContatos",         8,  false, false, true},
+    {"mnuProdutos",          nullptr,            "frmListaProds",           3,  true,  false, true},
+    {"mnuFranquias",         "cmdFranquias",     "frmFranquias",            -1, true,  false, false},
+    {"mnuSeriesEconomicas",  nullptr,            "frmSeriesEconomicas",     -1, false, false, false},
+    {"mnuUsuarios",          nullptr,            "frmListaUsers",           -1, false, false, false},
+    {"mnuMudaSenha",         nullptr,            "frmMudaSenha",            -1, false, false, false},
+    {"mnuSair",              nullptr,            nullptr,                   -1, false, false, false},
+    {"mnuSubstations",       nullptr,            "frmSubstations",          -1, true,  false, false},
+    {"mnuGateways",          "cmdGateways",      "frmGateways",             -1, true,  false, false},
+    {"mnuParametros",        nullptr,            nullptr,                   -1, false, false, false},
+    {"mnuQueimados",         nullptr,            "frmQueimados",            -1, true,  false, false},
+    {"mnuGrupos",            nullptr,            "frmListaGruposKPZ",       -1, false, false, false},
+    {"mnuContratosWeb",      nullptr,            "frmContratosWeb",         -1, true,  false, false},
+    {"menuUsersKPZ",         nullptr,            "frmListaUsersKPZ",        -1, true,  false, false},
+    {"mnuTarefasZentrova",   nullptr,            nullptr,                   -1, false, false, false},
+    {"mnuTrocaGWs",          nullptr,            "frmTrocaGateway",         -1, false, true,  false},
+    {"mnuTransDados",        nullptr,            "frmTransfDados",          -1, false, true,  false},
+    {"mnuGerEmails",         nullptr,            "frmGerEmails",            -1, false, false, false},
+    {"mnuImportaExcel",      nullptr,            "frmImportaHistoricoDemandasXLS", -1, false, true, false},
+    {"gwOffLineByOperator",  nullptr,            "frmGwOffLineByGroup",     -1, false, false, false},
+    {"mnuDelGW",             nullptr,            "frmDELcontroller",        -1, false, false, false},
+    {"mnuContratos",         "cmdContratos",     "frmListaContratos",       2,  true,  false, true},
+    {"mnuRanking",           nullptr,            "frmRanking",              -1, false, false, false},
+    {"mnuFaturasEmit",       "cmdFaturas",       "frmFaturasEmit",          -1, true,  false, false},
+    {"mnuSuporte",           nullptr,            "frmSuporte",              -1, false, false, false},
+    {"mnuProducao",          "cmdOrdemProducao", "frmListAllOrdemProducao", 6,  true,  false, true},
+    {"mnuServicos",          "cmdSATs",          "frmSATs",                 -1, true,  false, false},
+    {"mnuOfertas",           "cmdOfertas",       "frmOfertas",              -1, true,  false, false},
+    {"mnuModelosContratos",  nullptr,            "frmModContratos",         -1, false, false, false},
+    {"mnuPontosTotal",       nullptr,            "frmContractVsWeb",        -1, false, false, false},
+    {"mnuIndicadores",       nullptr,            "frmIndicadores",          -1, false, false, false},
+    {"mnuPrecosMAE",         "cmdPrecosMAE",     "frmPrecosMAE",            -1, false, false, false},
+    {"mnuFeriados",          nullptr,            "frmFeriados",             -1, false, false, false},
+    {"mnuBuscaClientes",     nullptr,            "frmPesquisa",             -1, false, false, false},
+    {"mnuReajustes",         "cmdReajuste",      nullptr,                   -1, false, true,  false},
+    {"mnuBancos",            "cmdBancos",        nullptr,                   -1, false, true,  false},
+};
+// clang-format on
+
+// Windows that the entries without a window of their own still need.
+const char* janelaDe(const QString& entrada)
+{
+    if (entrada == u"mnuReajustes")
+        return "frmReajustes";
+    if (entrada == u"mnuBancos")
+        return "frmBancoDados2";
+    return nullptr;
+}
+
+const Comando* comandoDaEntrada(const QString& nome)
+{
+    for (const Comando& c : kComandos)
+        if (nome == QLatin1String(c.entrada))
+            return &c;
+    return nullptr;
+}
+
+const Comando* comandoDoBotao(const QString& nome)
+{
+    for (const Comando& c : kComandos)
+        if (c.botao && nome == QLatin1String(c.botao))
+            return &c;
+    return nullptr;
+}
+
+// Buttons that do nothing when clicked.
+bool botaoSemAcao(const QString& nome)
+{
+    return nome == u"cmdAgentesCCEE" || nome == u"cmdContratosCCEE" || nome == u"cmdAtivosCCEE" ||
+           nome == u"cmdCSVImport";
+}
+
+// Commands that neither read nor change business or portal data nor show stored settings: the only
+// ones offered while nobody is logged in.
+bool livreSemLogin(const QString& nome) { return nome == u"mnuSair" || botaoSemAcao(nome); }
+
+// The 25 commands taken away for the rest of the run when the database expects a newer program and
+// the update dialog was closed without a choice.
+const char* const kBloqueadosPorVersao[] = {
+    "cmdEmpresas",  "cmdSATs",        "cmdOrdemProducao", "cmdGateways",    "cmdContratos",
+    "cmdFaturas",   "cmdFranquias",   "mnuEmpresas",      "mnuServicos",    "mnuProducao",
+    "mnuProdutos",  "mnuGateways",    "mnuContratos",     "mnuOfertas",     "mnuFaturasEmit",
+    "mnuFranquias", "mnuQueimados",   "mnuTrocaGWs",      "mnuBuscaClientes", "mnuModelosContratos",
+    "mnuIndicadores", "mnuAgenda",    "mnuSuporte",       "mnuReajustes",   "mnuBancos",
+};
+
+// The twelve buttons that the toolbar layout places after "&Empresas", in order.
+const char* const kBotoesLinha[] = {"cmdSATs",        "cmdOrdemProducao", "cmdOfertas",    "cmdGateways",
+                                    "cmdContratos",   "cmdFaturas",       "cmdAgentesCCEE", "cmdContratosCCEE",
+                                    "cmdAtivosCCEE",  "cmdCSVImport",     "cmdReajuste",   "cmdBancos"};
+
+constexpr int kLarguraBotao = 930;
+constexpr int kAlturaBotao = 810;
+constexpr int kTopoBotoes = 30;
+constexpr int kEsquerdaEmpresas = 60;
+constexpr int kPrimeiraPosicao = 1080;
+constexpr int kPassoBotao = 1020;
+constexpr int kLimiteLinha = 7000;
+// Buttons the layout does not place lie here, below the visible part of the row.
+constexpr int kTopoEscondido = 2000;
+
+void fechaAguarde() { Forms::unload(QStringLiteral("frmAguarde")); }
+
+} // namespace
+
+frmMenu::frmMenu() : Form(QStringLiteral("frmMenu"))
+{
+    setWindowTitle(QString::fromUtf8("Sistema de Gestão de Contratos"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    principal->setSpacing(0);
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    principal->setMenuBar(menuBar);
+    fraBotoes = new QWidget(this);
+    fraBotoes->setObjectName(QStringLiteral("fraBotoes"));
+    // One row of buttons: anything placed below it is not seen.
+    fraBotoes->setFixedHeight(TwipsParaPixels(kTopoBotoes + kAlturaBotao + 60));
+    principal->addWidget(fraBotoes);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    principal->addWidget(StatusBar1);
+
+    criaMenus();
+    criaBotoes();
+    criaBarraStatus();
+
+    tmrUpdate = new QTimer(this);
+    tmrUpdate->setObjectName(QStringLiteral("tmrUpdate"));
+    tmrUpdate->setInterval(1000);
+    connect(tmrUpdate, &QTimer::timeout, this, &frmMenu::tmrUpdate_Timer);
+}
+
+QAction* frmMenu::novaEntrada(QMenu* m, const QString& nome, const QString& legenda)
+{
+    auto* a = m->addAction(legenda);
+    a->setObjectName(nome);
+    m_entradas.insert(nome, a);
+    connect(a, &QAction::triggered, this, [this, nome] { executa(nome); });
+    return a;
+}
+
+void frmMenu::criaMenus()
+{
+    auto novoMenu = [this](const QString& nome, const QString& legenda) {
+        auto* m = menuBar->addMenu(legenda);
+        m->setObjectName(nome);
+        m->menuAction()->setObjectName(nome);
+        m_menus.insert(nome, m);
+        return m;
+    };
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+
+    QMenu* cadastro = novoMenu(QStringLiteral("mnuCadastro"), u("&Cadastro"));
+    novaEntrada(cadastro, QStringLiteral("mnuEmpresas"), u("Empresas"));
+    novaEntrada(cadastro, QStringLiteral("mnuAgenda"), u("Contatos"));
+    novaEntrada(cadastro, QStringLiteral("mnuProdutos"), u("Produtos"));
+    novaEntrada(cadastro, QStringLiteral("mnuFranquias"), u("Franquias"));
+    novaEntrada(cadastro, QStringLiteral("mnuSeriesEconomicas"), u("Series Econômicas"));
+    novaEntrada(cadastro, QStringLiteral("mnuUsuarios"), u("Usuários"));
+    novaEntrada(cadastro, QStringLiteral("mnuMudaSenha"), u("Altera Senha"));
+    cadastro->addSeparator();
+    novaEntrada(cadastro, QStringLiteral("mnuSair"), u("Sair"));
+
+    // Never shown: kept so that the menu bar has the same entries as always.
+    QMenu* ccee = novoMenu(QStringLiteral("mnuCCEE"), u("CC&EE"));
+    ccee->menuAction()->setVisible(false);
+
+    QMenu* web = novoMenu(QStringLiteral("mnuWeb"), u("&Zentrova"));
+    novaEntrada(web, QStringLiteral("mnuSubstations"), u("Pontos de Medição"));
+    novaEntrada(web, QStringLiteral("mnuGateways"), u("Gateways"));
+    novaEntrada(web, QStringLiteral("mnuParametros"), u("Parâmetros"));
+    novaEntrada(web, QStringLiteral("mnuQueimados"), u("GWs queimados"));
+    novaEntrada(web, QStringLiteral("mnuGrupos"), u("Grupos"));
+    novaEntrada(web, QStringLiteral("mnuContratosWeb"), u("Contratos Web"));
+    novaEntrada(web, QStringLiteral("menuUsersKPZ"), u("Usuários Web "));
+    novaEntrada(web, QStringLiteral("mnuTarefasZentrova"), u("Tarefas Zentrova"));
+    novaEntrada(web, QStringLiteral("mnuTrocaGWs"), u("Troca de Gateways"));
+    novaEntrada(web, QStringLiteral("mnuTransDados"), u("Transferencia de Dados"));
+    novaEntrada(web, QStringLiteral("mnuGerEmails"), u("Gerenciamento de Emails"));
+    novaEntrada(web, QStringLiteral("mnuImportaExcel"), u("Importa dados de Planilha Excel"));
+    novaEntrada(web, QStringLiteral("gwOffLineByOperator"), u("Gw por Operador"));
+    novaEntrada(web, QStringLiteral("mnuDelGW"), u("Apagar Item (GW/Medidor)"));
+    QAction* hits = novaEntrada(web, QStringLiteral("mnuHitsUpload"), u("Hits Upload"));
+    hits->setVisible(false);
+
+    QMenu* gestao = novoMenu(QStringLiteral("mnuGestao"), u("&Gestão"));
+    novaEntrada(gestao, QStringLiteral("mnuContratos"), u("Contratos"));
+    novaEntrada(gestao, QStringLiteral("mnuRanking"), u("Ranking de Vendas"));
+    novaEntrada(gestao, QStringLiteral("mnuFaturasEmit"), u("Faturas a Emitir"));
+    novaEntrada(gestao, QStringLiteral("mnuSuporte"), u("Suporte Técnico"));
+    novaEntrada(gestao, QStringLiteral("mnuProducao"), u("Ordens de Produção"));
+    novaEntrada(gestao, QStringLiteral("mnuServicos"), u("Ordens de Serviço"));
+    novaEntrada(gestao, QStringLiteral("mnuOfertas"), u("Ofertas"));
+    novaEntrada(gestao, QStringLiteral("mnuModelosContratos"), u("Modelos de Contratos"));
+    novaEntrada(gestao, QStringLiteral("mnuPontosTotal"), u("Comparativo de Pontos - Web vs Gestrix"));
+
+    QMenu* util = novoMenu(QStringLiteral("mnuUtil"), u("&Utilitários"));
+    novaEntrada(util, QStringLiteral("mnuIndicadores"), u("Indicadores"));
+    novaEntrada(util, QStringLiteral("mnuPrecosMAE"), u("Preços CCEE"));
+    novaEntrada(util, QStringLiteral("mnuFeriados"), u("Feriados CCEE"));
+    novaEntrada(util, QStringLiteral("mnuBuscaClientes"), u("Pesquisa Clientes"));
+    novaEntrada(util, QStringLiteral("mnuReajustes"), u("Reajustes"));
+    novaEntrada(util, QStringLiteral("mnuBancos"), u("Bancos de Dados"));
+}
+
+QPushButton* frmMenu::novoBotao(const QString& nome, const QString& legenda)
+{
+    auto* b = new QPushButton(legenda, fraBotoes);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setGeometry(TwipsParaPixels(kEsquerdaEmpresas), TwipsParaPixels(kTopoEscondido), TwipsParaPixels(kLarguraBotao),
+                   TwipsParaPixels(kAlturaBotao));
+    m_botoes.insert(nome, b);
+    connect(b, &QPushButton::clicked, this, [this, nome] { executa(nome); });
+    return b;
+}
+
+void frmMenu::criaBotoes()
+{
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    QPushButton* empresas = novoBotao(QStringLiteral("cmdEmpresas"), u("&Empresas"));
+    empresas->move(TwipsParaPixels(kEsquerdaEmpresas), TwipsParaPixels(kTopoBotoes));
+    novoBotao(QStringLiteral("cmdSATs"), u("&Serviços"));
+    novoBotao(QStringLiteral("cmdOrdemProducao"), u("P&rodução"));
+    novoBotao(QStringLiteral("cmdOfertas"), u("O&fertas"));
+    novoBotao(QStringLiteral("cmdGateways"), u("&Gateways"));
+    novoBotao(QStringLiteral("cmdContratos"), u("Con&tratos"));
+    novoBotao(QStringLiteral("cmdFaturas"), u("&Faturas"));
+    novoBotao(QStringLiteral("cmdAgentesCCEE"), u("A&gentes"));
+    novoBotao(QStringLiteral("cmdContratosCCEE"), u("Co&ntratos"));
+    novoBotao(QStringLiteral("cmdAtivosCCEE"), u("A&tivos"));
+    novoBotao(QStringLiteral("cmdCSVImport"), u("Importa\nCSV"));
+    novoBotao(QStringLiteral("cmdReajuste"), u("R&eajuste"));
+    novoBotao(QStringLiteral("cmdBancos"), u("&B.Dados"));
+    novoBotao(QStringLiteral("cmdFranquias"), u("Fran&quias"));
+    novoBotao(QStringLiteral("cmdContatos"), u("&Contatos"));
+    novoBotao(QStringLiteral("cmdPrecosMAE"), u("Indices"));
+    // Hidden at design time until the activation decides.
+    for (const char* n : {"cmdSATs", "cmdOrdemProducao", "cmdGateways", "cmdContratos", "cmdFaturas", "cmdFranquias"})
+        m_botoes.value(QLatin1String(n))->setVisible(false);
+}
+
+void frmMenu::criaBarraStatus()
+{
+    for (int i = 0; i < 4; ++i) {
+        Panels[i] = new QLabel(StatusBar1);
+        Panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        Panels[i]->setFrameShape(QFrame::StyledPanel);
+        Panels[i]->setFrameShadow(QFrame::Sunken);
+        Panels[i]->setContentsMargins(4, 0, 4, 0);
+        Panels[i]->installEventFilter(this);
+    }
+    Panels[0]->setText(QString::fromUtf8(kLegendaPainel));
+    Panels[1]->setText(QStringLiteral("Usuario"));
+    Panels[1]->setToolTip(QStringLiteral("Clique aqui para fazer login/logout"));
+    Panels[1]->setMinimumWidth(TwipsParaPixels(1500));
+    Panels[2]->setText(rt::Format(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy")));
+    Panels[2]->setMinimumWidth(TwipsParaPixels(1200));
+    Panels[3]->setMinimumWidth(TwipsParaPixels(1300));
+    StatusBar1->addWidget(Panels[0], 1);
+    StatusBar1->addPermanentWidget(Panels[1]);
+    StatusBar1->addPermanentWidget(Panels[2]);
+    StatusBar1->addPermanentWidget(Panels[3]);
+}
+
+QAction* frmMenu::entrada(const QString& nome) const
+{
+    if (QAction* a = m_entradas.value(nome))
+        return a;
+    if (QMenu* m = m_menus.value(nome))
+        return m->menuAction();
+    return nullptr;
+}
+
+QMenu* frmMenu::menu(const QString& nome) const { return m_menus.value(nome); }
+QPushButton* frmMenu::botao(const QString& nome) const { return m_botoes.value(nome); }
+
+bool frmMenu::entradaHabilitada(const QString& nome) const
+{
+    if (QPushButton* b = botao(nome))
+        return b->isEnabled();
+    QAction* a = entrada(nome);
+    return a && a->isEnabled();
+}
+
+bool frmMenu::entradaVisivel(const QString& nome) const { return visivel(nome); }
+
+bool frmMenu::visivel(const QString& nome) const
+{
+    if (QPushButton* b = botao(nome))
+        return !b->isHidden();
+    QAction* a = entrada(nome);
+    return a && a->isVisible();
+}
+
+void frmMenu::habilita(const QString& nome, bool valor) { m_habilitado.insert(nome, valor); }
+
+void frmMenu::exibe(const QString& nome, bool valor)
+{
+    if (QPushButton* b = botao(nome))
+        b->setVisible(valor);
+    else if (QAction* a = entrada(nome))
+        a->setVisible(valor);
+}
+
+// Whether what the command opens exists in this build: a window lands with its screen, which
+// registers its form. Commands without a window are always there.
+bool frmMenu::disponivel(const QString& nome) const
+{
+    const Comando* c = comandoDaEntrada(nome);
+    if (!c)
+        c = comandoDoBotao(nome);
+    if (!c)
+        return true;
+    const char* janela = c->janela ? c->janela : janelaDe(QLatin1String(c->entrada));
+    return !janela || Forms::exists(QLatin1String(janela));
+}
+
+void frmMenu::Form_Load()
+{
+    RestauraPosicaoForm(this);
+    bolVerificaVersao = true;
+    bolLoginExibido = false;
+    setHeight(1905);
+    // Every command stays off until the first activation has decided, so nothing can be reached
+    // before the login.
+    for (auto it = m_entradas.cbegin(); it != m_entradas.cend(); ++it) {
+        m_habilitadoProjeto.insert(it.key(), true);
+        it.value()->setEnabled(livreSemLogin(it.key()));
+    }
+    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it) {
+        m_habilitadoProjeto.insert(it.key(), true);
+        it.value()->setEnabled(livreSemLogin(it.key()));
+    }
+    tmrUpdate->start();
+}
+
+void frmMenu::mostraLogin(bool modal)
+{
+    auto* login = Forms::get<frmLoginUsuario>(QStringLiteral("frmLoginUsuario"));
+    if (!login)
+        return;
+    login->RecebeConexaoBD(cnLocal);
+    // The wait box of the start-up's last opening would sit under the login, still "trying".
+    if (modal)
+        fechaAguarde();
+    ExibeForm(*login, modal);
+    if (modal)
+        Forms::unload(QStringLiteral("frmLoginUsuario"));
+}
+
+bool frmMenu::event(QEvent* e)
+{
+    if (e->type() != QEvent::WindowActivate)
+        return Form::event(e);
+    m_ativacaoDoSistema = true;
+    const bool r = Form::event(e);
+    m_ativacaoDoSistema = false;
+    return r;
+}
+
+void frmMenu::Form_Activate()
+{
+    // The activation shows modal dialogs (the login, the update); run inside the window system's
+    // activation event, their loops could delete the window that was active before while Qt still
+    // works on it. It runs right after that event instead.
+    if (m_ativacaoDoSistema) {
+        QTimer::singleShot(0, this, [this] { ativa(); });
+        return;
+    }
+    ativa();
+}
+
+void frmMenu::ativa()
+{
+    // Showing the login or the update dialog re-activates this window when they close; the running
+    // activation applies the outcome itself.
+    if (m_ativando || isUnloading() || ProgramaEncerrado())
+        return;
+    m_ativando = true;
+    const auto fim = qScopeGuard([this] {
+        m_ativando = false;
+        // However the activation ended (a failure, the update refused), with nobody logged in
+        // nothing that reaches data stays usable.
+        if (lngIDUsuario <= 0 && !isUnloading())
+            bloqueiaSemLogin();
+    });
+
+    bool aplica = true;
+    try {
+        if (VerificaFormCarregado(QStringLiteral("frmSATs")))
+            Forms::unload(QStringLiteral("frmSATs"));
+
+        if (!bolLoginExibido) {
+            mostraLogin(true);
+            bolLoginExibido = true;
+            if (lngVersaoBanco < lngVersaoPrograma && lngDireitosUsuario == kTodosDireitos)
+                CriaNovosCampos();
+        }
+
+        if (bolSairPrograma) {
+            unload();
+            return;
+        }
+
+        lngVersaoPrograma = kVersaoPrograma;
+        if (lngIDUsuario > 0) {
+            Panels[1]->setText(strNomeUsuario);
+        } else {
+            Panels[1]->setText(QStringLiteral("-x-"));
+            lngDireitosUsuario = 0;
+        }
+        Panels[3]->setText(QStringLiteral("Versão ") + FormataVersao(lngVersaoPrograma));
+
+        if (bolVerificaVersao && !verificaVersao())
+            return;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("frmMenu.Form_Activate - Erro: ") + QString::fromLocal8Bit(e.what()));
+        aplica = false;
+    }
+    if (ProgramaEncerrado() || isUnloading())
+        return;
+
+    if (aplica) {
+        if (!VerificaDireito(dirFinancas))
+            bolModoDiscreto = true;
+        aplicaEstados();
+    }
+
+    // Final block.
+    if (isMinimized() || isMaximized())
+        showNormal();
+    if (bolERPBaaN)
+        bolERPBaaN = VerificaDireito(dirFinancas);
+    AjustaBotoesSistema();
+}
+
+// The version re-check of the activation. False when the activation ends here.
+bool frmMenu::verificaVersao()
+{
+    bolVerificaVersao = false;
+    lngVersaoBanco = BuscaVersaoGestrix();
+    if (lngVersaoBanco == 0) {
+        // No version: the connection is taken as broken and opened again.
+        CloseDB();
+        if (!OpenDB()) {
+            EncerraAposFalhaConexao();
+            return false;
+        }
+        if (!VerificaConfiguracao(cfgBloqueiaZentrova))
+            OpenDB_Web();
+        entregaNovaConexao();
+    }
+    lngVersaoWeb = lngVersaoBanco;
+    if (lngVersaoWeb > lngVersaoPrograma) {
+        ExibeFormUpdate();
+        if (bolSairPrograma) {
+            unload();
+            return false;
+        }
+    }
+    if (lngVersaoWeb > lngVersaoPrograma) {
+        for (const char* n : kBloqueadosPorVersao) {
+            m_habilitadoProjeto.insert(QLatin1String(n), false);
+            if (QPushButton* b = botao(QLatin1String(n)))
+                b->setEnabled(false);
+            else if (QAction* a = entrada(QLatin1String(n)))
+                a->setEnabled(false);
+        }
+        fechaAguarde();
+        return false;
+    }
+    return true;
+}
+
+void frmMenu::aplicaEstados()
+{
+    const bool portal = cnWeb != nullptr;
+    const auto d = [](short n) { return VerificaDireito(n); };
+    const auto bit = [](short n) { return VerificaConfiguracao(n); };
+    m_habilitado.clear();
+
+    // Enabled states from the rights (and the portal).
+    habilita(QStringLiteral("mnuSeriesEconomicas"), d(dirParametrosTarifas) && (portal || bit(cfgBloqueiaZentrova)));
+    for (const char* n : {"mnuSubstations", "mnuGateways", "mnuQueimados"})
+        habilita(QLatin1String(n), d(dirCadastroGateways) && portal);
+    habilita(QStringLiteral("mnuParametros"), d(dirParametrosTarifas) && portal);
+    for (const char* n : {"mnuGrupos", "mnuContratosWeb", "menuUsersKPZ", "mnuTarefasZentrova"})
+        habilita(QLatin1String(n), d(dirAcessarZentrova) && portal);
+    for (const char* n : {"mnuTrocaGWs", "mnuTransDados", "mnuImportaExcel"})
+        habilita(QLatin1String(n), d(dirApagarDadosMedicao) && portal);
+    habilita(QStringLiteral("mnuContratos"), d(dirContratosClientes));
+    habilita(QStringLiteral("mnuRanking"), d(dirFinancas));
+    habilita(QStringLiteral("mnuFaturasEmit"), d(dirFinancas));
+    habilita(QStringLiteral("mnuOfertas"), d(dirContratosClientes));
+    habilita(QStringLiteral("mnuModelosContratos"), d(dirModelosContratos));
+    habilita(QStringLiteral("mnuIndicadores"), d(dirFinancas));
+    habilita(QStringLiteral("mnuPrecosMAE"), d(dirFinancas) && portal);
+    habilita(QStringLiteral("mnuFeriados"), d(dirParametrosTarifas) && (portal || bit(cfgBloqueiaZentrova)));
+    habilita(QStringLiteral("mnuBuscaClientes"), d(dirPesquisarClientes) && portal);
+    habilita(QStringLiteral("mnuWeb"), portal);
+    habilita(QStringLiteral("cmdOfertas"), d(dirContratosClientes));
+    habilita(QStringLiteral("cmdGateways"), d(dirCadastroGateways) && portal);
+    habilita(QStringLiteral("cmdContratos"), d(dirContratosClientes));
+    habilita(QStringLiteral("cmdFaturas"), d(dirFinancas));
+    habilita(QStringLiteral("cmdAgentesCCEE"), true);
+    habilita(QStringLiteral("cmdContratosCCEE"), d(dirContratosClientes));
+    habilita(QStringLiteral("cmdAtivosCCEE"), d(dirAplicativosCCEE));
+    habilita(QStringLiteral("cmdCSVImport"), d(dirAplicativosCCEE) && d(dirApagarDadosMedicao));
+    habilita(QStringLiteral("cmdPrecosMAE"), d(dirFinancas) && portal);
+
+    exibe(QStringLiteral("mnuUsuarios"), lngDireitosUsuario == kTodosDireitos);
+    exibe(QStringLiteral("mnuMudaSenha"), lngIDUsuario > 0);
+    exibe(QStringLiteral("mnuParametros"), !bit(cfgBloqueiaZentrova));
+    exibe(QStringLiteral("mnuOfertas"), !bit(cfgBloqueiaOPs));
+    exibe(QStringLiteral("cmdOfertas"), !bit(cfgBloqueiaOPs));
+    exibe(QStringLiteral("menuUsersKPZ"), d(dirAcessarZentrova));
+    AtualizaBarraStatus();
+    fechaAguarde();
+
+    // Buttons and menus that follow the configuration.
+    exibe(QStringLiteral("cmdSATs"), !bit(cfgBloqueiaSATs));
+    exibe(QStringLiteral("cmdOrdemProducao"), !bit(cfgBloqueiaOPs));
+    exibe(QStringLiteral("cmdGateways"), !bit(cfgBloqueiaZentrova) && !bit(cfgBloqueiaGWs));
+    exibe(QStringLiteral("mnuWeb"), !bit(cfgBloqueiaZentrova));
+    exibe(QStringLiteral("mnuProdutos"), !bit(cfgBloqueiaProdutos));
+    exibe(QStringLiteral("mnuGestao"), visivel(QStringLiteral("cmdOrdemProducao")));
+    exibe(QStringLiteral("cmdFaturas"), true);
+
+    // The Gestão group.
+    if (!visivel(QStringLiteral("mnuGestao"))) {
+        exibe(QStringLiteral("cmdFranquias"), false);
+        exibe(QStringLiteral("mnuFranquias"), false);
+    } else {
+        exibe(QStringLiteral("mnuFranquias"), !bit(cfgBloqueiaFranquias));
+        for (const char* n : {"mnuSubstations", "mnuGateways", "mnuQueimados", "mnuGrupos", "mnuContratosWeb"})
+            exibe(QLatin1String(n), !bit(cfgBloqueiaGWs));
+        exibe(QStringLiteral("mnuContratos"), !bit(cfgBloqueiaContratos));
+        exibe(QStringLiteral("mnuFaturasEmit"), !bit(cfgBloqueiaFaturas));
+        exibe(QStringLiteral("mnuSuporte"), !bit(cfgBloqueiaContratos));
+        exibe(QStringLiteral("mnuProducao"), true);
+        exibe(QStringLiteral("mnuServicos"), !bit(cfgBloqueiaSATs));
+        exibe(QStringLiteral("mnuModelosContratos"), !bit(cfgBloqueiaContratos));
+        exibe(QStringLiteral("cmdContratos"), !bit(cfgBloqueiaContratos));
+        exibe(QStringLiteral("cmdFaturas"), !bit(cfgBloqueiaFaturas));
+        exibe(QStringLiteral("cmdFranquias"), !bit(cfgBloqueiaFranquias));
+    }
+
+    exibe(QStringLiteral("mnuWeb"), !bit(cfgBloqueiaZentrova));
+    exibe(QStringLiteral("mnuUtil"), true);
+    exibe(QStringLiteral("mnuReajustes"), true);
+    exibe(QStringLiteral("mnuBancos"), true);
+
+    // The Utilitários group.
+    exibe(QStringLiteral("mnuBuscaClientes"), !bit(cfgBloqueiaZentrova));
+    exibe(QStringLiteral("mnuPrecosMAE"), !bit(cfgBloqueiaZentrova));
+    exibe(QStringLiteral("mnuTarefasZentrova"), !bit(cfgBloqueiaZentrova));
+    exibe(QStringLiteral("mnuIndicadores"), !bit(cfgBloqueiaIndicadores));
+    exibe(QStringLiteral("mnuTrocaGWs"), !bit(cfgBloqueiaZentrova) && !bit(cfgBloqueiaGWs));
+    exibe(QStringLiteral("mnuTransDados"), !bit(cfgBloqueiaZentrova) && !bit(cfgBloqueiaGWs));
+
+    // Every command: its rule (or its design-time state), what it opens existing in this build, and
+    // somebody logged in unless it touches no data at all.
+    const bool logado = lngIDUsuario > 0;
+    auto aplica = [&](const QString& nome, auto* controle) {
+        const bool regra = m_habilitado.value(nome, m_habilitadoProjeto.value(nome, true));
+        controle->setEnabled(regra && disponivel(nome) && (logado || livreSemLogin(nome)));
+    };
+    for (auto it = m_entradas.cbegin(); it != m_entradas.cend(); ++it)
+        aplica(it.key(), it.value());
+    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it)
+        aplica(it.key(), it.value());
+    // The portal menu itself follows the portal only.
+    if (QAction* web = entrada(QStringLiteral("mnuWeb")))
+        web->setEnabled(portal);
+}
+
+void frmMenu::bloqueiaSemLogin()
+{
+    for (auto it = m_entradas.cbegin(); it != m_entradas.cend(); ++it)
+        if (!livreSemLogin(it.key()))
+            it.value()->setEnabled(false);
+    for (auto it = m_botoes.cbegin(); it != m_botoes.cend(); ++it)
+        if (!livreSemLogin(it.key()))
+            it.value()->setEnabled(false);
+}
+
+void frmMenu::AtualizaBarraStatus()
+{
+    if (bolModoDiscreto && lngDireitosUsuario == kTodosDireitos)
+        Panels[0]->setText(QStringLiteral("Modo Discreto"));
+    else
+        Panels[0]->setText(QString::fromUtf8(kLegendaPainel));
+    if (!bolConectadoWeb && !VerificaConfiguracao(cfgBloqueiaZentrova))
+        Panels[0]->setText(QStringLiteral("Sem acesso ao banco de dados Zentrova"));
+}
+
+void frmMenu::MostraStatus(const QString& texto) { Panels[0]->setText(texto); }
+
+bool frmMenu::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 4; ++i)
+            if (objeto == Panels[i] && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+                StatusBar1_PanelClick(i + 1);
+                return true;
+            }
+    }
+    return Form::eventFilter(objeto, evento);
+}
+
+void frmMenu::StatusBar1_PanelClick(int indice)
+{
+    if (indice < 1 || indice > 4)
+        return;
+    // The panel is known by its text: of panels with the same text the last one counts.
+    const QString texto = Panels[indice - 1]->text();
+    int painel = 0;
+    for (int i = 0; i < 4; ++i)
+        if (Panels[i]->text() == texto)
+            painel = i + 1;
+
+    switch (painel) {
+    case 1:
+        if (lngDireitosUsuario == kTodosDireitos) {
+            ExibeDireitos(lngDireitosUsuario, ModoDireitos::Menu);
+            if (!isUnloading())
+                Form_Activate();
+        }
+        break;
+    case 2:
+        if (lngIDUsuario != 0) {
+            lngIDUsuario = 0;
+            strNomeUsuario.clear();
+            Panels[1]->setText(QStringLiteral("-x-"));
+            lngDireitosUsuario = 0;
+            Form_Activate();
+        } else {
+            mostraLogin(false);
+            if (lngIDUsuario > 0)
+                Form_Activate();
+        }
+        break;
+    case 4:
+        ExibeFormUpdate();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMenu::tmrUpdate_Timer()
+{
+    if (ProgramaEncerrado())
+        return;
+    // The date panel follows the clock past midnight.
+    Panels[2]->setText(rt::Format(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy")));
+    ++lngSegundos;
+    ++lngTempoOcioso;
+    if (lngSegundos % 60 == 0)
+        bolVerificaVersao = true;
+    if (lngSegundos > 900)
+        lngSegundos = 0;
+    if (lngTempoOcioso > 900)
+        reconecta();
+    if (ProgramaEncerrado())
+        return;
+    if (lngTempoOcioso % 15 == 0 && lngTempoOcioso > 180)
+        TransfereSQLWeb();
+}
+
+// Windows that were handed the business connection keep working on the new one: a login left open
+// through a reconnection could otherwise never succeed.
+void frmMenu::entregaNovaConexao()
+{
+    if (auto* login = qobject_cast<frmLoginUsuario*>(Forms::find(QStringLiteral("frmLoginUsuario"))))
+        login->RecebeConexaoBD(cnLocal);
+    if (auto* senha = qobject_cast<frmMudaSenha*>(Forms::find(QStringLiteral("frmMudaSenha"))))
+        senha->RecebeConexaoBD(cnLocal);
+    if (Form* lista = Forms::find(QStringLiteral("frmListaUsers"))) {
+        if (auto* l = qobject_cast<frmListaUsers*>(lista))
+            l->RecebeConexaoBD(cnLocal);
+    }
+}
+
+void frmMenu::reconecta()
+{
+    // A tick that arrives while the reconnection waits in a dialog (the database location dialog)
+    // does not start a second one.
+    if (m_reconectando)
+        return;
+    m_reconectando = true;
+    const auto fim = qScopeGuard([this] { m_reconectando = false; });
+    CloseDB();
+    if (!OpenDB()) {
+        EncerraAposFalhaConexao();
+        // Kept running (a window holds input): try again after another idle period.
+        lngTempoOcioso = 0;
+        return;
+    }
+    if (!VerificaConfiguracao(cfgBloqueiaZentrova))
+        OpenDB_Web();
+    entregaNovaConexao();
+    bolCacheProdutos = false;
+    bolCacheEmpresas = false;
+    lngTempoOcioso = 0;
+}
+
+void frmMenu::AjustaBotao(QPushButton* b, long& proximaPosicao)
+{
+    if (!b || isMinimized() || proximaPosicao > kLimiteLinha)
+        return;
+    if (!b->isHidden()) {
+        b->move(TwipsParaPixels(proximaPosicao), botao(QStringLiteral("cmdEmpresas"))->y());
+        proximaPosicao += kPassoBotao;
+    }
+}
+
+void frmMenu::AjustaBotoesSistema()
+{
+    if (isMinimized())
+        return;
+    long proxima = kPrimeiraPosicao;
+    for (const char* n : kBotoesLinha)
+        AjustaBotao(botao(QLatin1String(n)), proxima);
+    if (proxima > kLimiteLinha)
+        setWidth(int(proxima + 180));
+    setHeight(1995);
+}
+
+void frmMenu::executa(const QString& nome)
+{
+    if (botaoSemAcao(nome))
+        return;
+    // A command that is off (a shortcut, a test, a queued click) does nothing.
+    QPushButton* b = botao(nome);
+    QAction* a = b ? nullptr : entrada(nome);
+    if ((b && !b->isEnabled()) || (a && !a->isEnabled()) || (!a && !b))
+        return;
+
+    const Comando* c = b ? comandoDoBotao(nome) : comandoDaEntrada(nome);
+    if (!c)
+        return;
+    const QString e = QLatin1String(c->entrada);
+    if (e == u"mnuSair") {
+        unload();
+    } else if (e == u"mnuParametros") {
+        MsgBox(QString::fromUtf8("Esta tela foi desabilitada. Verifique se o recurso que procura não está na Zentrova."),
+               vbInformation | vbOKOnly, QString::fromUtf8("Atenção"));
+    } else if (e == u"mnuTarefasZentrova") {
+        MsgBox(QString::fromUtf8("Esta tela foi desabilitada. Caso tenha alguma dúvida ou sugestão procure a equipe "
+                                 "de desenvolvimento."),
+               vbInformation | vbOKOnly, QString::fromUtf8("Atenção"));
+    } else if (e == u"mnuReajustes") {
+        mnuReajustes_Click();
+    } else if (e == u"mnuBancos") {
+        mnuBancos_Click();
+    } else {
+        abreJanela(*c);
+    }
+}
+
+void frmMenu::abreJanela(const Comando& c)
+{
+    const QString nome = QLatin1String(c.janela);
+    const QString entrada = QLatin1String(c.entrada);
+    try {
+        if (c.contexto >= 0)
+            lngContextoTela = c.contexto;
+        if (c.aguarde)
+            MostraAguarde(QString(), false);
+        Form* f = Forms::load(nome);
+        if (!f) {
+            fechaAguarde();
+            return;
+        }
+        // What some windows must be handed before they are shown (again).
+        bool preparado = true;
+        if (nome == u"frmMudaSenha") {
+            if (auto* m = qobject_cast<frmMudaSenha*>(f))
+                m->RecebeConexaoBD(cnLocal);
+        } else if (nome == u"frmListaUsers") {
+            auto* lista = qobject_cast<frmListaUsers*>(f);
+            preparado = lista != nullptr;
+            if (lista)
+                lista->RecebeConexaoBD(cnLocal);
+        } else if (nome == u"frmListaGruposKPZ") {
+            preparado = QMetaObject::invokeMethod(f, "DefineUsuario", Qt::DirectConnection, Q_ARG(long, 0L),
+                                                  Q_ARG(QString, QString()));
+        } else if (nome == u"frmSATs") {
+            preparado = f->metaObject()->indexOfProperty("lngIDEmpresa") >= 0 &&
+                        f->setProperty("lngIDEmpresa", QVariant::fromValue<long>(0));
+        }
+        if (!preparado) {
+            GravaLog(QStringLiteral("frmMenu.") + entrada + QStringLiteral("_Click - Erro: ") + nome +
+                     QString::fromUtf8(" não recebeu os dados de abertura"));
+            fechaAguarde();
+            Forms::unload(nome);
+        } else if (nome == u"frmImportaHistoricoDemandasXLS") {
+            // Shown directly: this one does not count as activity for the idle count.
+            f->exec();
+        } else {
+            ExibeForm(*f, c.modal);
+        }
+    } catch (const std::exception& ex) {
+        GravaLog(QStringLiteral("frmMenu.") + entrada + QStringLiteral("_Click - Erro: ") +
+                 QString::fromLocal8Bit(ex.what()));
+    }
+    if (c.voltaContexto)
+        lngContextoTela = 0;
+}
+
+void frmMenu::mnuReajustes_Click()
+{
+    Form* f = Forms::load(QStringLiteral("frmReajustes"));
+    if (!f)
+        return;
+    const QDate hoje = QDate::currentDate();
+    const QDateTime inicio(QDate(hoje.year() - 1, 1, 1), QTime(0, 0));
+    // Value 0, from 1 January of last year to now, index code 1, frequency code 2.
+    const bool ok = QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Qt::DirectConnection, Q_ARG(double, 0.0),
+                                              Q_ARG(QDateTime, inicio), Q_ARG(QDateTime, QDateTime::currentDateTime()),
+                                              Q_ARG(int, 1), Q_ARG(int, 2));
+    if (!ok) {
+        GravaLog(QString::fromUtf8("frmMenu.mnuReajustes_Click - Erro: frmReajustes não recebeu os dados de abertura"));
+        Forms::unload(QStringLiteral("frmReajustes"));
+        return;
+    }
+    ExibeForm(*f, true);
+}
+
+void frmMenu::mnuBancos_Click()
+{
+    Form* f = Forms::load(QStringLiteral("frmBancoDados2"));
+    if (!f)
+        return;
+    ExibeForm(*f, true);
+    auto* dialogo = qobject_cast<frmBancoDados2*>(Forms::find(QStringLiteral("frmBancoDados2")));
+    const bool salvou = dialogo && dialogo->SalvouBDs;
+    Forms::unload(QStringLiteral("frmBancoDados2"));
+    if (salvou)
+        CloseDB();
+    if (!OpenDB()) {
+        EncerraAposFalhaConexao();
+        return;
+    }
+    if (!VerificaConfiguracao(cfgBloqueiaZentrova))
+        OpenDB_Web();
+    entregaNovaConexao();
+    Form_Activate();
+}
+
+bool frmMenu::Form_QueryUnload()
+{
+    // Every other window closes first, each with its own questions. A window whose person chose to
+    // stay (unsaved input) keeps the program open.
+    if (!Forms::unloadAll({QStringLiteral("frmMenu")}))
+        return false;
+    SalvaPosicaoForm(this);
+    return true;
+}
+
+bool frmMenu::Form_Unload()
+{
+    tmrUpdate->stop();
+    EncerraPrograma();
+    return true;
+}

@@ -1,0 +1,295 @@
+#include "shell/frmPrimeiraExecucao.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Mensagens.h"
+#include "core/db/Connection.h"
+#include "core/modExecucao.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "shell/modDireitos.h"
+#include "shell/modINI.h"
+#include "shell/modLogin.h"
+#include "shell/modSenha.h"
+#include "shell/modSistema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmPrimeiraExecucao);
+
+namespace {
+
+const QString kTitulo = QString::fromUtf8("Primeira Execução");
+
+// The embedded databases of a fresh workstation: the folder "Dados" of the program folder, with the
+// default database names the connection code uses.
+QString conexaoEmbutida(const QString& banco)
+{
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=") +
+           QString::fromLatin1(kPadraoUserLocal) + QStringLiteral(";Password=;Initial Catalog=") + banco +
+           QStringLiteral(";Data Source=") + PadraoServidorBanco();
+}
+
+db::ConnectionPtr abreEmbutido(const QString& banco, const QString& esquema, QString* erro)
+{
+    if (!QDir().mkpath(PadraoServidorBanco())) {
+        if (erro)
+            *erro = QString::fromUtf8("Não foi possível criar a pasta ") + PadraoServidorBanco();
+        return nullptr;
+    }
+    auto c = std::make_shared<db::Connection>();
+    if (!c->open(conexaoEmbutida(banco)) || !c->ensureSchema(esquema)) {
+        if (erro)
+            *erro = c->errors().join(QStringLiteral("; "));
+        return nullptr;
+    }
+    return c;
+}
+
+bool temAdministrador(db::Connection& c)
+{
+    auto rs = c.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM QVR_AUTORES WHERE Direitos_User=") +
+                              QString::number(kTodosDireitos) +
+                              QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)"));
+    const bool tem = !rs->eof() && rs->field(QStringLiteral("N")).toLong() > 0;
+    rs->close();
+    return tem;
+}
+
+// The access key of the installation already in the database (the lowest id), or "".
+QString chaveExistente(db::Connection& c, bool& existe)
+{
+    auto rs = c.openRecordset(QStringLiteral("SELECT ID_GESTRIX, CHAVE_ACESSO FROM QVR_GESTRIX ORDER BY ID_GESTRIX"));
+    existe = !rs->eof();
+    const QString chave = existe ? rs->field(QStringLiteral("CHAVE_ACESSO")).toString() : QString();
+    rs->close();
+    return chave;
+}
+
+} // namespace
+
+frmPrimeiraExecucao::frmPrimeiraExecucao() : Form(QStringLiteral("frmPrimeiraExecucao"))
+{
+    setWindowTitle(QStringLiteral("QVRGestrix - ") + kTitulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* texto = new QLabel(QString::fromUtf8("Esta é a primeira execução do programa neste computador.\n"
+                                               "Os bancos de dados serão criados na pasta:\n") +
+                                 QDir::toNativeSeparators(PadraoServidorBanco()) +
+                                 QString::fromUtf8("\n\nEscolha o usuário e a senha do administrador do sistema."),
+                             this);
+    texto->setWordWrap(true);
+    txtUsuario = new QLineEdit(this);
+    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
+    txtUsuario->setMaxLength(50);
+    txtSenha = new QLineEdit(this);
+    txtSenha->setObjectName(QStringLiteral("txtSenha"));
+    txtSenha->setMaxLength(50);
+    txtSenha->setEchoMode(QLineEdit::Password);
+    txtConfirmaSenha = new QLineEdit(this);
+    txtConfirmaSenha->setObjectName(QStringLiteral("txtConfirmaSenha"));
+    txtConfirmaSenha->setMaxLength(50);
+    txtConfirmaSenha->setEchoMode(QLineEdit::Password);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+
+    auto* campos = new QFormLayout;
+    campos->addRow(QString::fromUtf8("Usuário:"), txtUsuario);
+    campos->addRow(QStringLiteral("Senha:"), txtSenha);
+    campos->addRow(QStringLiteral("Confirme a senha:"), txtConfirmaSenha);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdOK);
+    botoes->addWidget(cmdCancelar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(texto);
+    principal->addLayout(campos);
+    principal->addLayout(botoes);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(txtUsuario, txtSenha);
+    setTabOrder(txtSenha, txtConfirmaSenha);
+    setTabOrder(txtConfirmaSenha, cmdOK);
+    setTabOrder(cmdOK, cmdCancelar);
+    txtUsuario->setText(QStringLiteral("admin"));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPrimeiraExecucao::cmdOK_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void frmPrimeiraExecucao::cmdOK_Click()
+{
+    const QString usuario = NormalizaLogin(txtUsuario->text());
+    const QString senha = NormalizaLogin(txtSenha->text());
+    if (usuario.isEmpty()) {
+        MsgBox(QString::fromUtf8("Informe o nome do usuário administrador."), vbExclamation + vbOKOnly, kTitulo);
+        txtUsuario->setFocus();
+        return;
+    }
+    if (senha.isEmpty()) {
+        MsgBox(QString::fromUtf8("Informe a senha do administrador."), vbExclamation + vbOKOnly, kTitulo);
+        txtSenha->setFocus();
+        return;
+    }
+    if (NormalizaLogin(txtConfirmaSenha->text()) != senha) {
+        MsgBox(QString::fromUtf8("As duas senhas digitadas não são iguais."), vbExclamation + vbOKOnly, kTitulo);
+        txtConfirmaSenha->clear();
+        txtSenha->setFocus();
+        txtSenha->selectAll();
+        return;
+    }
+    // The password lives only as long as the creation needs it.
+    txtSenha->clear();
+    txtConfirmaSenha->clear();
+    Confirmou = true;
+    QString erro;
+    ResultadoOK = !CriaInstalacaoInicial(usuario, senha, &erro).isEmpty();
+    if (!ResultadoOK) {
+        MsgBox(QString::fromUtf8("Não foi possível criar os bancos de dados do programa.") + QStringLiteral("\r") + erro,
+               vbCritical + vbOKOnly, kTitulo);
+        Confirmou = false;
+        return;
+    }
+    hide();
+}
+
+bool PrecisaAdministrador()
+{
+    // Nothing is created before the person has chosen the administrator.
+    if (!QFile::exists(QDir(PadraoServidorBanco()).filePath(QString::fromLatin1(kPadraoBDTelvira) + QStringLiteral(".db"))))
+        return true;
+    QString erro;
+    auto c = abreEmbutido(QString::fromLatin1(kPadraoBDTelvira), QStringLiteral("business"), &erro);
+    if (!c)
+        return true;
+    try {
+        return !temAdministrador(*c);
+    } catch (const db::DbError&) {
+        return true;
+    }
+}
+
+QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QString* erro)
+{
+    QString falha;
+    try {
+        auto negocio = abreEmbutido(QString::fromLatin1(kPadraoBDTelvira), QStringLiteral("business"), &falha);
+        if (!negocio)
+            throw db::DbError(falha);
+        auto portal = abreEmbutido(QString::fromLatin1(kPadraoNomeBanco), QStringLiteral("portal"), &falha);
+        if (!portal)
+            throw db::DbError(falha);
+        portal->close();
+
+        // A database that already holds an installation (KPZ.ini was removed) keeps it and its users.
+        bool existe = false;
+        QString chave = chaveExistente(*negocio, existe);
+        const bool criaAdministrador = !temAdministrador(*negocio);
+        if (criaAdministrador && (usuario.isEmpty() || senha.isEmpty()))
+            throw db::DbError(QString::fromUtf8("o administrador precisa de um nome e de uma senha"));
+
+        db::Transaction t(*negocio);
+        if (!existe) {
+            chave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString sql =
+                QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, USA_PASSEVIP, "
+                               "USA_ERPBAAN, Path_Ofertas, EMAIL_GER_EE001, EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, "
+                               "EMAIL_FAT_BAAN, VERSAO_GESTRIX, DATA_RELEASE) VALUES (1, ") +
+                SqlQuote(chave) + QStringLiteral(", 0, 0, 0, '', '', '', '', '', ") + QString::number(kVersaoPrograma) +
+                QStringLiteral(", ") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(")");
+            if (!ExecutaSQL(*negocio, sql))
+                throw db::DbError(negocio->errors().join(QStringLiteral("; ")));
+        }
+        if (criaAdministrador) {
+            const QString digest = KPZ_MD5(usuario, senha);
+            if (digest.isEmpty())
+                throw db::DbError(QString::fromUtf8("não foi possível calcular a senha"));
+            // Like the program-user editor, the user row is written directly: the audit would keep
+            // the password digest.
+            negocio->clearErrors();
+            if (!negocio->execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, "
+                                                 "Administrador, CodigoEmpresa, AUT_Email, Path_Ofertas, AUT_STATUS) "
+                                                 "VALUES (") +
+                                  SqlQuote(usuario) + QStringLiteral(", ") + SqlQuote(digest) + QStringLiteral(", ") +
+                                  QString::number(kTodosDireitos) + QStringLiteral(", 1, 0, '', '', 1)")))
+                throw db::DbError(negocio->errors().join(QStringLiteral("; ")));
+        }
+        t.commit();
+        negocio->close();
+
+        // KPZ.ini last, whole or not at all: until it exists the next start runs the first run again.
+        const QString ini = CaminhoArquivoINI();
+        const QString novo = ini + QStringLiteral(".novo");
+        QFile::remove(novo);
+        const QString servidor = PadraoServidorBanco();
+        // The embedded engine asks for no password, but the connection code tries a database only
+        // when one is stored: a random one, particular to this workstation, stands in.
+        const QString senhaBanco = Base64Encode(QUuid::createUuid().toString(QUuid::Id128).left(20));
+        const struct {
+            const char* secao;
+            const char* chave;
+            QString valor;
+        } valores[] = {
+            {kSecaoSQL, kChaveLocalizacao, servidor},
+            {kSecaoSQL, kChaveNomeBanco, QString::fromLatin1(kPadraoNomeBanco)},
+            {kSecaoSQL, kChaveUserWeb, QString::fromLatin1(kPadraoUserWeb)},
+            {kSecaoSQL, kChaveIPTelvira, servidor},
+            {kSecaoSQL, kChaveBDTelvira, QString::fromLatin1(kPadraoBDTelvira)},
+            {kSecaoSQL, kChaveUserLocal, QString::fromLatin1(kPadraoUserLocal)},
+            {kSecaoSQL, kChaveWordLocal, senhaBanco},
+            {kSecaoSQL, kChaveWordWeb, senhaBanco},
+            {kSecaoSQL, kChaveConexaoWeb, QStringLiteral("1")},
+            {kSecaoUser, kChaveIDSistema, chave},
+            {kSecaoUser, kChaveLastUser, criaAdministrador ? usuario : QString()},
+        };
+        for (const auto& v : valores) {
+            if (!WritePrivateProfileString(QString::fromLatin1(v.secao), QString::fromLatin1(v.chave), v.valor, novo)) {
+                QFile::remove(novo);
+                throw db::DbError(QString::fromUtf8("não foi possível gravar ") + ini);
+            }
+        }
+        if (!QFile::rename(novo, ini)) {
+            QFile::remove(novo);
+            throw db::DbError(QString::fromUtf8("não foi possível gravar ") + ini);
+        }
+        GravaLog(QString::fromUtf8("Primeira execução: bancos de dados criados em ") + servidor);
+        return chave;
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("CriaInstalacaoInicial - Erro: ") + e.message());
+        if (erro)
+            *erro = e.message();
+        return QString();
+    }
+}
+
+bool PrimeiraExecucao()
+{
+    if (!PrecisaAdministrador()) {
+        QString erro;
+        if (!CriaInstalacaoInicial(QString(), QString(), &erro).isEmpty())
+            return true;
+        MsgBox(QString::fromUtf8("Não foi possível criar os bancos de dados do programa.") + QStringLiteral("\r") + erro,
+               vbCritical + vbOKOnly, kTitulo);
+        return false;
+    }
+    auto* dialogo = Forms::get<frmPrimeiraExecucao>(QStringLiteral("frmPrimeiraExecucao"));
+    if (!dialogo)
+        return false;
+    dialogo->exec();
+    const bool ok = dialogo->Confirmou && dialogo->ResultadoOK;
+    Forms::unload(QStringLiteral("frmPrimeiraExecucao"));
+    return ok;
+}

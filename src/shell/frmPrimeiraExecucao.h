@@ -1,0 +1,43 @@
+#pragma once
+// The first run of a workstation that has no KPZ.ini: the program creates its embedded business and
+// portal databases in the folder "Dados" of the program folder, the installation row of QVR_GESTRIX
+// (this program's version, configuration 0, a new access key) and, when the database has no
+// administrator yet, the first administrator (all rights) with the name and password the person
+// chooses here. Nothing ships a built-in password. KPZ.ini, pointing at those databases and holding
+// the access key, is written last, so an interrupted first run starts again next time.
+#include "core/Form.h"
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+class frmPrimeiraExecucao : public Form {
+    Q_OBJECT
+public:
+    frmPrimeiraExecucao();
+
+    QLineEdit* txtUsuario;
+    QLineEdit* txtSenha;
+    QLineEdit* txtConfirmaSenha;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancelar;
+
+    // True after "OK" with a valid name and two equal passwords; the creation then ran and
+    // ResultadoOK tells whether it worked.
+    bool Confirmou = false;
+    bool ResultadoOK = false;
+
+private:
+    void cmdOK_Click();
+};
+
+// The installation written by the first run (the access key it chose) or "" on failure, with a
+// message for the person in `erro`. `usuario` / `senha` are used only when the database has no
+// active administrator yet (pass them empty to ask whether one is needed: see PrecisaAdministrador).
+QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QString* erro);
+// Whether the embedded business database (created when missing) lacks an active user with all rights.
+bool PrecisaAdministrador();
+// Runs the first run: asks for the administrator when needed (the dialog), creates everything and
+// writes KPZ.ini. False when the person cancelled or the creation failed (already told).
+bool PrimeiraExecucao();

@@ -1,0 +1,257 @@
+#include "shell/modMain.h"
+
+#include "contracts/registry/modTiposServicos.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/Runtime.h"
+#include "core/modExecucao.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "shell/frmMenu.h"
+#include "shell/frmPrimeiraExecucao.h"
+#include "shell/modConexao.h"
+#include "shell/modDireitos.h"
+#include "shell/modExibeForm.h"
+#include "shell/modINI.h"
+#include "shell/modSistema.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTimer>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+bool g_encerrado = false;
+bool g_lacoPrincipal = false;
+std::unique_ptr<QLockFile> g_trava;
+
+// Failure of a step that the called procedures did not trap themselves: the failure path.
+struct FalhaInicio : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void caminhoFalha(const QString& descricao)
+{
+    GravaLog(QStringLiteral("Main - Erro: ") + descricao);
+    MsgBox(QString::fromUtf8("Não foi possível iniciar a aplicação !!!"), vbCritical + vbOKOnly);
+    GravaLog(QString::fromUtf8("Gestrix: Não foi possível iniciar a aplicação."));
+    EncerraPrograma();
+}
+
+bool outraCopiaRodando()
+{
+    g_trava = std::make_unique<QLockFile>(CaminhoTravaInstancia());
+    // A copy that died leaves its lock behind; QLockFile takes it over once its process is gone.
+    g_trava->setStaleLockTime(0);
+    if (g_trava->tryLock(0))
+        return false;
+    g_trava.reset();
+    return true;
+}
+
+} // namespace
+
+QString CaminhoTravaInstancia()
+{
+    // One copy per program folder and user: the lock lives in the temporary folder, so a read-only
+    // program folder still works and the program folder is not touched by a second copy.
+    const QByteArray chave =
+        QCryptographicHash::hash(QDir(ProgramFolder()).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QDir::temp().filePath(QStringLiteral("qvr_gestrix_") + QString::fromLatin1(chave) + QStringLiteral(".lock"));
+}
+
+QString PadraoPlanilhasMesAnterior(const QDate& hoje)
+{
+    const QDate d = hoje.addMonths(-1);
+    return QStringLiteral("XLS_") + QString::number(d.year()).rightJustified(4, u'0') +
+           QString::number(d.month()).rightJustified(2, u'0') + QStringLiteral("*.xls");
+}
+
+void ApagaPlanilhasMesAnterior(const QDate& hoje)
+{
+    QDir pasta(ProgramFolder());
+    const QStringList nomes = pasta.entryList({PadraoPlanilhasMesAnterior(hoje)}, QDir::Files | QDir::Hidden);
+    for (const QString& nome : nomes) {
+        // The Windows pattern is not case-sensitive and matches the start of the name only.
+        if (!pasta.remove(nome))
+            throw std::runtime_error(("Permissão negada: " + pasta.filePath(nome)).toStdString());
+    }
+}
+
+QString NormalizaPathOfertas(const QString& pasta)
+{
+    QString p = rt::Trim(pasta);
+    if (p.isEmpty())
+        p = QStringLiteral("P:\\");
+    if (!p.endsWith(u'\\'))
+        p += u'\\';
+    return p;
+}
+
+void Main()
+{
+    // 1. One copy only: a second one ends at once, silently, touching nothing.
+    if (outraCopiaRodando()) {
+        g_encerrado = true;
+        return;
+    }
+
+    try {
+        // 3.
+        strArquivoINI = CaminhoArquivoINI();
+        lngConfiguracao = -1;
+        lngTempoOcioso = 0;
+        bolCacheProdutos = false;
+        bolCacheEmpresas = false;
+
+        // A workstation without KPZ.ini starts on the embedded databases, created here with their
+        // first administrator.
+        if (!QFileInfo::exists(strArquivoINI) && !PrimeiraExecucao()) {
+            EncerraPrograma();
+            return;
+        }
+
+        // 4. The business database; giving up in the location dialog ends the program.
+        if (!OpenDB()) {
+            EncerraPrograma();
+            return;
+        }
+
+        // 5.-6.
+        CarregaComandosSQL();
+        bolModoDiscreto = false;
+        bolCancelaBusca = false;
+        dtaRescisaoAberta = QDateTime(QDate(2030, 1, 1), QTime(0, 0, 0));
+        lngDireitosUsuario = 0;
+        strNomeUsuario.clear();
+        lngIDUsuario = 0;
+
+        // 7.
+        ApagaPlanilhasMesAnterior(QDate::currentDate());
+
+        // 8.
+        const QString chaveAcesso = LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveIDSistema),
+                                          strArquivoINI);
+        BuscaDadosSistema(chaveAcesso, bolUsaPasseVip, lngConfiguracao, lngCodigoDonoSessao, strPathOfertas);
+        if (lngConfiguracao < 0) {
+            MsgBox(QString::fromUtf8("Erro na configuração do sistema !!!"), vbCritical + vbOKOnly);
+            EncerraPrograma();
+            return;
+        }
+
+        // 9.-10.
+        strPathOfertas = NormalizaPathOfertas(strPathOfertas);
+        bolERPBaaN = UsaBaaN(chaveAcesso);
+
+        // 11.
+        lngVersaoBanco = BuscaVersaoGestrix();
+        if (lngVersaoBanco == 0) {
+            MsgBox(QString::fromUtf8("Não foi possível verificar a versão do seu sistema !!!") + QStringLiteral("\r") +
+                       QString::fromUtf8("O programa será encerrado para que você possa atualizá-lo agora."),
+                   vbExclamation + vbOKOnly);
+            EncerraPrograma();
+            return;
+        }
+
+        // 12. A database older than the program gets the program's version in every older row;
+        // lngVersaoBanco keeps the older value, which the first full-rights login reads to upgrade
+        // the schema.
+        lngVersaoPrograma = kVersaoPrograma;
+        if (lngVersaoBanco < lngVersaoPrograma) {
+            const QString versao = QString::number(lngVersaoPrograma);
+            const QString sql = QStringLiteral("UPDATE QVR_GESTRIX SET ") + QStringLiteral(" VERSAO_GESTRIX=") + versao +
+                                QStringLiteral(", ") + QStringLiteral(" DATA_RELEASE=") +
+                                FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) +
+                                QStringLiteral(" WHERE VERSAO_GESTRIX<") + versao;
+            if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
+                caminhoFalha(QString());
+                return;
+            }
+        }
+
+        // 13. The portal, unless the installation has none.
+        if (!VerificaConfiguracao(cfgBloqueiaZentrova)) {
+            const QString ultima = rt::Trim(LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveConexaoWeb),
+                                                  strArquivoINI));
+            if (rt::Val(ultima) != 0) {
+                OpenDB_Web();
+            } else if (MsgBox(QString::fromUtf8("Ultima conexão ao banco remoto falhou.") + QStringLiteral("\r") +
+                                  QString::fromUtf8("Deseja tentar a conexão novamente ?"),
+                              vbYesNo + vbCritical) == vbYes) {
+                OpenDB_Web();
+            }
+        }
+
+        // 14.-15.
+        BuscaTiposServicos();
+        auto* menu = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
+        if (!menu)
+            throw FalhaInicio("frmMenu");
+        ExibeForm(*menu, false);
+    } catch (const std::exception& e) {
+        caminhoFalha(QString::fromUtf8(e.what()));
+    }
+}
+
+bool ProgramaEncerrado() { return g_encerrado; }
+
+void DefineLacoPrincipal(bool rodando) { g_lacoPrincipal = rodando; }
+
+void ReiniciaEstadoPrograma()
+{
+    g_encerrado = false;
+    g_trava.reset();
+}
+
+void EncerraPrograma()
+{
+    if (g_encerrado)
+        return;
+    g_encerrado = true;
+    try {
+        if (cnWeb)
+            cnWeb->close();
+    } catch (...) {
+    }
+    cnWeb.reset();
+    try {
+        if (cnLocal)
+            cnLocal->close();
+    } catch (...) {
+    }
+    cnLocal.reset();
+    g_trava.reset();
+    // The hidden main window goes with the program: no more ticks, nothing to show.
+    if (auto* menu = qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu")))) {
+        menu->tmrUpdate->stop();
+        menu->hide();
+    }
+    if (g_lacoPrincipal)
+        QCoreApplication::exit(0);
+}
+
+bool EncerraAposFalhaConexao()
+{
+    QStringList abertas = Forms::loaded();
+    abertas.removeAll(QStringLiteral("frmMenu"));
+    abertas.removeAll(QStringLiteral("frmAguarde"));
+    abertas.removeAll(QStringLiteral("frmBancoDados2"));
+    if (!abertas.isEmpty()) {
+        MsgBox(QString::fromUtf8("Não foi possível restabelecer a conexão com o banco de dados.") + QStringLiteral("\r") +
+                   QString::fromUtf8("O programa será encerrado; as janelas abertas serão fechadas agora."),
+               vbCritical + vbOKOnly);
+        if (!Forms::unloadAll({QStringLiteral("frmMenu")})) {
+            GravaLog(QString::fromUtf8("EncerraAposFalhaConexao - Erro: uma janela com dados não salvos continua aberta"));
+            return false;
+        }
+    }
+    EncerraPrograma();
+    return true;
+}
+

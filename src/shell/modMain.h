@@ -1,0 +1,34 @@
+#pragma once
+// Start-up and end of the program. Main runs once per process, before any window is visible: one copy
+// only, the INI file (written with the embedded databases on the very first run), the business
+// database, the installation row and version, the portal, the service types, and finally the main
+// window shown modeless. Every other way out of Main ends the program.
+#include <QDate>
+#include <QString>
+
+void Main();
+
+// Whether the program has taken its ending path (the main loop is told to stop when it runs).
+bool ProgramaEncerrado();
+// The ending path: from here on every failure is ignored; the portal connection is closed and
+// released, then the business connection; the program ends, whatever window is still open.
+void EncerraPrograma();
+// A connection that could not be reopened ends the program; while other windows are open (an editor
+// may hold unsaved input) the person is told first and each window closes with its own questions.
+// A window that stays open (the person kept its input) keeps the program running: false then.
+bool EncerraAposFalhaConexao();
+
+// main.cpp tells when the main event loop runs, so that ending the program stops it.
+void DefineLacoPrincipal(bool rodando);
+// The program runs once per process; tests run Main several times and start each one afresh.
+void ReiniciaEstadoPrograma();
+
+// The lock file that keeps a second copy of this program (same program folder) from running.
+QString CaminhoTravaInstancia();
+
+// Last month's spreadsheet exports: "XLS_" + year and month of today minus one month + "*.xls".
+QString PadraoPlanilhasMesAnterior(const QDate& hoje);
+// Deletes them from the program folder. Throws std::runtime_error when a file cannot be deleted.
+void ApagaPlanilhasMesAnterior(const QDate& hoje);
+// The offers folder as the program uses it: blank gives "P:\", trimmed, ending with "\".
+QString NormalizaPathOfertas(const QString& pasta);

@@ -1,0 +1,511 @@
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "TestDatabases.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Mensagens.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "shell/frmLoginUsuario.h"
+#include "shell/frmMenu.h"
+#include "shell/frmPrimeiraExecucao.h"
+#include "shell/modDireitos.h"
+#include "shell/modINI.h"
+#include "shell/modMain.h"
+#include "shell/modSenha.h"
+#include "shell/modSistema.h"
+
+#include <QApplication>
+#include <sqlite3.h>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Ends what a previous run of Main left: the main window (without closing the test's connections).
+void limpaPrograma()
+{
+    // Window-system events of the windows about to go are handled first, their deletion right after.
+    QApplication::processEvents();
+    const db::ConnectionPtr local = cnLocal, web = cnWeb;
+    cnLocal.reset();
+    cnWeb.reset();
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    cnLocal = local;
+    cnWeb = web;
+    ReiniciaEstadoPrograma();
+}
+
+// Runs Main as the program does and answers the login of the main window's first activation
+// (an empty name cancels it). True when the login was shown.
+bool rodaMain(const QString& usuario = QString(), const QString& senha = QString(),
+              const std::function<void()>& depoisDoMain = {})
+{
+    bool mostrou = false;
+    mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog* d) {
+        mostrou = true;
+        auto* login = qobject_cast<frmLoginUsuario*>(d);
+        if (usuario.isEmpty()) {
+            login->cmdCancelar->click();
+            return;
+        }
+        login->txtUsuario->setText(usuario);
+        QTest::keyClicks(login->txtSenha, senha);
+        login->cmdSalvar->click();
+    });
+    Main();
+    if (depoisDoMain)
+        depoisDoMain();
+    QApplication::processEvents();
+    // The activation follows the show; without a window system that activates windows, run it here.
+    if (auto* menu = qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu")));
+        menu && !mostrou && !ProgramaEncerrado()) {
+        menu->tmrUpdate->stop();
+        menu->Form_Activate();
+    }
+    if (auto* menu = qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu"))))
+        menu->tmrUpdate->stop();
+    return mostrou;
+}
+
+frmMenu* janelaPrincipal() { return qobject_cast<frmMenu*>(Forms::find(QStringLiteral("frmMenu"))); }
+
+bool perguntou(const QString& inicio)
+{
+    for (const auto& m : mensagens::shown())
+        if (m.prompt.startsWith(inicio))
+            return true;
+    return false;
+}
+
+// An installed workstation: databases with an installation row and an administrator, KPZ.ini.
+class MainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        limpaPrograma();
+        mensagens::clear();
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, Path_Ofertas, "
+                           "EMAIL_GER_EE001, EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, EMAIL_FAT_BAAN, VERSAO_GESTRIX) "
+                           "VALUES (1, 'chave', 0, ' D:\\Ofertas ', '', '', '', '', ") +
+            QString::number(kVersaoPrograma) + u')'));
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, AUT_STATUS) VALUES ('admin', ") +
+            SqlQuote(KPZ_MD5(QStringLiteral("admin"), QStringLiteral("segredo"))) + QStringLiteral(", 65535, 1)")));
+        ini = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
+                 {kChaveIPTelvira, dbs.folder()},
+                 {kChaveBDTelvira, QStringLiteral("business")},
+                 {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
+                 {kChaveLocalizacao, dbs.folder()},
+                 {kChaveNomeBanco, QStringLiteral("portal")},
+                 {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))},
+                 {kChaveConexaoWeb, QStringLiteral("1")}})
+            ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(chave), valor, ini));
+        ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema),
+                                              QStringLiteral("chave"), ini));
+        // Main starts from a program that has run nothing yet.
+        cnLocal.reset();
+        cnWeb.reset();
+        bolConectadoWeb = false;
+        lngIDUsuario = 0;
+        lngDireitosUsuario = 0;
+    }
+    void TearDown() override
+    {
+        limpaPrograma();
+        mensagens::clear();
+    }
+
+    void secaoSQL(const char* chave, const QString& valor)
+    {
+        ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(chave), valor, ini));
+    }
+    long numero(const QString& sql)
+    {
+        auto rs = dbs.business().openRecordset(sql);
+        return long(rs->field(0).toLong());
+    }
+
+    TestDatabases dbs;
+    GuardaEstado estado;
+    QString ini;
+};
+
+} // namespace
+
+TEST_F(MainTest, StartsOnTheInstallationAndShowsTheMainWindowAfterTheLogin)
+{
+    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("segredo")));
+    EXPECT_FALSE(ProgramaEncerrado());
+    frmMenu* menu = janelaPrincipal();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("admin"));
+    EXPECT_EQ(lngDireitosUsuario, kTodosDireitos);
+    EXPECT_EQ(strArquivoINI, ini);
+    EXPECT_EQ(lngConfiguracao, 0);
+    EXPECT_EQ(lngCodigoDonoSessao, 1);
+    EXPECT_EQ(strPathOfertas, QStringLiteral("D:\\Ofertas\\"));
+    EXPECT_EQ(lngVersaoPrograma, kVersaoPrograma);
+    EXPECT_EQ(strSelect, QStringLiteral("SELECT "));
+    ASSERT_TRUE(cnLocal && cnLocal->isOpen());
+    EXPECT_TRUE(cnWeb && cnWeb->isOpen());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    // Equal versions: nothing stamped.
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
+}
+
+TEST_F(MainTest, ASecondCopyEndsSilentlyTouchingNothing)
+{
+    QLockFile primeira(CaminhoTravaInstancia());
+    ASSERT_TRUE(primeira.tryLock(0));
+    QFile::remove(ini);
+    Main();
+    EXPECT_TRUE(ProgramaEncerrado());
+    EXPECT_FALSE(QFile::exists(ini));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmPrimeiraExecucao")));
+    EXPECT_EQ(cnLocal, nullptr);
+}
+
+TEST_F(MainTest, ConfigurationOrVersionMissingEndsTheProgram)
+{
+    const struct {
+        const char* sql;       // run on the database before the start
+        const char* mensagem;  // what the person is told
+        int estilo;
+    } casos[] = {
+        {"UPDATE QVR_GESTRIX SET CHAVE_ACESSO='outra'", "Erro na configuração do sistema !!!", vbCritical},
+        {"UPDATE QVR_GESTRIX SET CONFIGURACAO=-1", "Erro na configuração do sistema !!!", vbCritical},
+        {"UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=NULL",
+         "Não foi possível verificar a versão do seu sistema !!!\rO programa será encerrado para que você possa "
+         "atualizá-lo agora.",
+         vbExclamation},
+    };
+    for (const auto& c : casos) {
+        limpaPrograma();
+        mensagens::clear();
+        ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(c.sql)));
+        EXPECT_FALSE(rodaMain());
+        EXPECT_TRUE(ProgramaEncerrado()) << c.sql;
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem)) << c.sql;
+        EXPECT_EQ(mensagens::last().style, c.estilo) << c.sql;
+        EXPECT_EQ(cnLocal, nullptr);
+        EXPECT_EQ(cnWeb, nullptr);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0) << c.sql;
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("UPDATE QVR_GESTRIX SET CHAVE_ACESSO='chave', CONFIGURACAO=0, VERSAO_GESTRIX=") +
+            QString::number(kVersaoPrograma)));
+    }
+}
+
+TEST_F(MainTest, AnOlderDatabaseGetsTheProgramVersionStamped)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                       QString::number(kVersaoPrograma - 1)));
+    ASSERT_TRUE(dbs.business().execute(
+        QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, VERSAO_GESTRIX) VALUES "
+                       "(5, 'franquia', 0, 1), (6, 'nova', 0, ") +
+        QString::number(kVersaoPrograma + 7) + u')'));
+    long versaoLida = 0;
+    rodaMain(QString(), QString(), [&] { versaoLida = lngVersaoBanco; });
+    EXPECT_FALSE(ProgramaEncerrado());
+    // Every older row, whatever its installation; the newer one untouched.
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX WHERE VERSAO_GESTRIX=") +
+                     QString::number(kVersaoPrograma)),
+              2);
+    EXPECT_EQ(numero(QStringLiteral("SELECT VERSAO_GESTRIX FROM QVR_GESTRIX WHERE ID_GESTRIX=6")), kVersaoPrograma + 7);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX WHERE DATA_RELEASE IS NOT NULL")), 2);
+    // One audit row, by nobody (no login yet); the start keeps the version it read, for the first
+    // full-rights login's schema upgrade.
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE UserID=0 AND Comando='UPDATE'")), 1);
+    EXPECT_EQ(versaoLida, kVersaoPrograma - 1);
+}
+
+TEST_F(MainTest, AFailedStampTakesTheFailurePath)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                       QString::number(kVersaoPrograma - 1)));
+    // The database refuses the stamp (a trigger written in the engine's own language, straight
+    // into the file).
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo,
+                           "CREATE TRIGGER RecusaVersao BEFORE UPDATE ON QVR_GESTRIX "
+                           "BEGIN SELECT RAISE(ABORT, 'recusado'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    EXPECT_FALSE(rodaMain());
+    EXPECT_TRUE(ProgramaEncerrado());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível iniciar a aplicação !!!"));
+    EXPECT_EQ(mensagens::last().style, vbCritical);
+    QFile log(QDir(dbs.folder()).filePath(QStringLiteral("Log/") +
+                                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
+                                          ExecutableName() + QStringLiteral(".log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Main - Erro: ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Gestrix: N")));
+    EXPECT_EQ(cnLocal, nullptr);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")) && janelaPrincipal()->isVisible());
+}
+
+TEST_F(MainTest, PortalDecision)
+{
+    const struct {
+        long configuracao;
+        const char* conexaoWeb;  // nullptr: the key is missing
+        int resposta;            // answer to the retry question (0: none expected)
+        bool abre;
+        const char* conexaoWebDepois;
+    } casos[] = {
+        {1, "0", 0, false, "0"},       // no portal in this installation: not even asked
+        {0, "1", 0, true, "1"},
+        {0, "0", vbNo, false, "0"},
+        {0, nullptr, vbYes, true, "1"},
+        {0, "", vbNo, false, ""},
+        {0, "abc", vbNo, false, "abc"},
+    };
+    for (const auto& c : casos) {
+        limpaPrograma();
+        mensagens::clear();
+        cnWeb.reset();
+        bolConectadoWeb = false;
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET CONFIGURACAO=") +
+                                           QString::number(c.configuracao)));
+        if (c.conexaoWeb) {
+            secaoSQL(kChaveConexaoWeb, QString::fromLatin1(c.conexaoWeb));
+        } else {
+            // Rewrite the file without the key.
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray texto = f.readAll();
+            f.close();
+            texto.replace("CONEXAO_WEB=", "OUTRA_CHAVE=");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(texto);
+            f.close();
+        }
+        if (c.resposta)
+            mensagens::queueAnswer(c.resposta);
+        rodaMain();
+        const QString pergunta = QString::fromUtf8("Ultima conexão ao banco remoto falhou.\rDeseja tentar a conexão "
+                                                   "novamente ?");
+        EXPECT_EQ(perguntou(pergunta), c.resposta != 0) << c.conexaoWeb;
+        if (c.resposta) {
+            for (const auto& m : mensagens::shown())
+                if (m.prompt == pergunta)
+                    EXPECT_EQ(m.style, vbYesNo + vbCritical);
+        }
+        EXPECT_EQ(cnWeb != nullptr && cnWeb->isOpen(), c.abre) << c.conexaoWeb;
+        EXPECT_EQ(LeIni(QLatin1String(kSecaoSQL), QLatin1String(kChaveConexaoWeb), ini),
+                  QString::fromLatin1(c.conexaoWebDepois))
+            << c.conexaoWeb;
+        // With or without the portal, the main window comes.
+        EXPECT_FALSE(ProgramaEncerrado());
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmMenu")));
+    }
+}
+
+TEST(MainPlanilhas, LastMonthsSpreadsheetsAreDeleted)
+{
+    const struct {
+        QDate hoje;
+        const char* padrao;
+    } casos[] = {
+        {QDate(2024, 1, 15), "XLS_202312*.xls"},
+        {QDate(2024, 3, 31), "XLS_202402*.xls"},
+        {QDate(2024, 12, 1), "XLS_202411*.xls"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PadraoPlanilhasMesAnterior(c.hoje), QString::fromLatin1(c.padrao));
+
+    QTemporaryDir pasta;
+    SetProgramFolder(pasta.path());
+    for (const char* n : {"XLS_202402_a.xls", "XLS_20240201.xls", "XLS_202403_b.xls", "XLS_202402.csv", "outro.xls"}) {
+        QFile f(QDir(pasta.path()).filePath(QLatin1String(n)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ApagaPlanilhasMesAnterior(QDate(2024, 3, 31));
+    QStringList restam = QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(restam, (QStringList{"XLS_202402.csv", "XLS_202403_b.xls", "outro.xls"}));
+    // Nothing matching: nothing happens.
+    ApagaPlanilhasMesAnterior(QDate(2024, 3, 31));
+    SetProgramFolder(QString());
+}
+
+TEST(MainOfertas, OffersFolderIsNormalised)
+{
+    const struct {
+        const char* lida;
+        const char* usada;
+    } casos[] = {
+        {"", "P:\\"}, {"   ", "P:\\"}, {" D:\\Ofertas ", "D:\\Ofertas\\"}, {"D:\\Ofertas\\", "D:\\Ofertas\\"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NormalizaPathOfertas(QString::fromLatin1(c.lida)), QString::fromLatin1(c.usada)) << c.lida;
+}
+
+// A fresh program folder: no KPZ.ini, no databases.
+class PrimeiraExecucaoTest : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        limpaPrograma();
+        mensagens::clear();
+        cnLocal.reset();
+        cnWeb.reset();
+        bolConectadoWeb = false;
+        lngIDUsuario = 0;
+        lngDireitosUsuario = 0;
+        lngVersaoBanco = 0;
+    }
+    void TearDown() override
+    {
+        limpaPrograma();
+        cnLocal.reset();
+        cnWeb.reset();
+        mensagens::clear();
+        PastaProgramaTest::TearDown();
+    }
+    // Queues what the person types into the first-run dialog.
+    static void responde(const QString& usuario, const QString& senha, const QString& confirmacao, bool cancela = false)
+    {
+        mensagens::onNextModal(QStringLiteral("frmPrimeiraExecucao"), [=](QDialog* d) {
+            auto* f = qobject_cast<frmPrimeiraExecucao*>(d);
+            if (cancela) {
+                f->cmdCancelar->click();
+                return;
+            }
+            f->txtUsuario->setText(usuario);
+            QTest::keyClicks(f->txtSenha, senha);
+            QTest::keyClicks(f->txtConfirmaSenha, confirmacao);
+            f->cmdOK->click();
+            // Two different passwords keep the dialog open: type them again.
+            if (f->isVisible() && !cancela) {
+                EXPECT_TRUE(f->txtConfirmaSenha->text().isEmpty());
+                f->txtSenha->clear();
+                QTest::keyClicks(f->txtSenha, senha);
+                QTest::keyClicks(f->txtConfirmaSenha, senha);
+                f->cmdOK->click();
+            }
+        });
+    }
+    long numero(db::Connection& c, const QString& sql)
+    {
+        auto rs = c.openRecordset(sql);
+        return long(rs->field(0).toLong());
+    }
+
+    GuardaEstado estado;
+};
+
+TEST_F(PrimeiraExecucaoTest, CreatesTheDatabasesTheInstallationAndTheAdministratorThenLogsIn)
+{
+    responde(QStringLiteral(" Gerente "), QStringLiteral("Minha Senha"), QStringLiteral("outra"));
+    ASSERT_TRUE(rodaMain(QStringLiteral("gerente"), QStringLiteral("minha senha")));
+    EXPECT_TRUE(perguntou(QString::fromUtf8("As duas senhas digitadas não são iguais.")));
+    EXPECT_FALSE(ProgramaEncerrado());
+    frmMenu* menu = janelaPrincipal();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("gerente"));
+    EXPECT_EQ(lngDireitosUsuario, kTodosDireitos);
+    EXPECT_TRUE(menu->entradaVisivel(QStringLiteral("mnuUsuarios")));
+
+    // KPZ.ini points at the embedded databases of the program folder, holds the installation's key and
+    // is readable by its owner only; no password typed by the person is in it or in the log.
+    const QString ini = pasta.filePath(QStringLiteral("KPZ.ini"));
+    ASSERT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(QFile::permissions(ini) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                         QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    const QString dados = pasta.filePath(QStringLiteral("Dados"));
+    EXPECT_EQ(LeIni(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira), ini), dados);
+    EXPECT_EQ(LeIni(QLatin1String(kSecaoSQL), QLatin1String(kChaveLocalizacao), ini), dados);
+    EXPECT_TRUE(QFile::exists(QDir(dados).filePath(QStringLiteral("telvira.db"))));
+    EXPECT_TRUE(QFile::exists(QDir(dados).filePath(QStringLiteral("kpz.db"))));
+    QFile arquivo(ini);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray textoIni = arquivo.readAll().toLower();
+    EXPECT_FALSE(textoIni.contains("minha senha"));
+    EXPECT_FALSE(logDoDia().toLower().contains(QStringLiteral("minha senha")));
+
+    const QString chave = LeIni(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), ini);
+    EXPECT_FALSE(chave.isEmpty());
+    db::Connection& c = *cnLocal;
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX WHERE CHAVE_ACESSO=") + SqlQuote(chave) +
+                            QStringLiteral(" AND CONFIGURACAO=0 AND VERSAO_GESTRIX=") + QString::number(kVersaoPrograma)),
+              1);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES WHERE AUT_Nome='gerente' AND Direitos_User=65535 "
+                                       "AND AUT_STATUS=1 AND Senha_User=") +
+                            SqlQuote(KPZ_MD5(QStringLiteral("gerente"), QStringLiteral("minha senha")))),
+              1);
+
+    // The next start finds KPZ.ini: no first run, straight to the login.
+    limpaPrograma();
+    mensagens::clear();
+    ASSERT_TRUE(rodaMain(QStringLiteral("gerente"), QStringLiteral("minha senha")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmPrimeiraExecucao")));
+    EXPECT_EQ(janelaPrincipal()->Panels[1]->text(), QStringLiteral("gerente"));
+    EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES")), 1);
+}
+
+TEST_F(PrimeiraExecucaoTest, CancelledFirstRunWritesNoSettingsAndEnds)
+{
+    responde(QString(), QString(), QString(), true);
+    EXPECT_FALSE(rodaMain());
+    EXPECT_TRUE(ProgramaEncerrado());
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("KPZ.ini"))));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Dados"))));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")));
+}
+
+TEST_F(PrimeiraExecucaoTest, NameAndPasswordAreRequired)
+{
+    mensagens::onNextModal(QStringLiteral("frmPrimeiraExecucao"), [](QDialog* d) {
+        auto* f = qobject_cast<frmPrimeiraExecucao*>(d);
+        f->txtUsuario->clear();
+        f->cmdOK->click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Informe o nome do usuário administrador."));
+        f->txtUsuario->setText(QStringLiteral("admin"));
+        f->cmdOK->click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Informe a senha do administrador."));
+        EXPECT_TRUE(f->isVisible());
+        f->cmdCancelar->click();
+    });
+    EXPECT_FALSE(PrimeiraExecucao());
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("KPZ.ini"))));
+}
+
+TEST_F(PrimeiraExecucaoTest, ARemovedSettingsFileKeepsTheDatabaseInstallationAndUsers)
+{
+    responde(QStringLiteral("admin"), QStringLiteral("um"), QStringLiteral("um"));
+    ASSERT_TRUE(PrimeiraExecucao());
+    const QString ini = pasta.filePath(QStringLiteral("KPZ.ini"));
+    const QString chave = LeIni(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), ini);
+    ASSERT_TRUE(QFile::remove(ini));
+    // No question this time: the administrator exists; the same installation is written again.
+    EXPECT_TRUE(PrimeiraExecucao());
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_EQ(LeIni(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema), ini), chave);
+    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX")), 1);
+    EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES")), 1);
+    EXPECT_EQ(janelaPrincipal()->Panels[1]->text(), QStringLiteral("admin"));
+}

@@ -1,0 +1,878 @@
+#include "GuardaEstado.h"
+#include "TestDatabases.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/Mensagens.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "core/modUtilitarios.h"
+#include "shell/frmBancoDados2.h"
+#include "shell/frmDireitos.h"
+#include "shell/frmLoginUsuario.h"
+#include "shell/frmMenu.h"
+#include "shell/modDireitos.h"
+#include "shell/modINI.h"
+#include "shell/modMain.h"
+#include "shell/modSenha.h"
+#include "shell/modSistema.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+// A window of a screen that lands later, standing in for it: it records how the menu opened it, and
+// offers the members the menu hands data through.
+class TelaTeste : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long lngIDEmpresa MEMBER lngIDEmpresa)
+public:
+    struct Abertura {
+        long contexto = -1;
+        bool aguarde = false;
+        bool modal = false;
+        long idEmpresa = -1;
+        long idUsuario = -1;
+        QString nomeUsuario;
+        bool recebeuConexao = false;
+        double valor = -1;
+        QDateTime inicio, fim;
+        int indice = -1, frequencia = -1;
+    };
+    static QHash<QString, Abertura>& aberturas()
+    {
+        static QHash<QString, Abertura> a;
+        return a;
+    }
+    // A window that refuses to close, as an editor whose person answered "Cancelar" to "save changes?".
+    static QSet<QString>& recusam()
+    {
+        static QSet<QString> r;
+        return r;
+    }
+
+    explicit TelaTeste(const QString& nome) : Form(nome) {}
+
+    Q_INVOKABLE void RecebeConexaoBD(db::ConnectionPtr DBX) { aberturas()[Name()].recebeuConexao = DBX != nullptr; }
+    Q_INVOKABLE void DefineUsuario(long IDUsuario, const QString& Nome_Usuario)
+    {
+        aberturas()[Name()].idUsuario = IDUsuario;
+        aberturas()[Name()].nomeUsuario = Nome_Usuario;
+    }
+    Q_INVOKABLE void RecebeDadosReajuste(double valor, QDateTime inicio, QDateTime fim, int indice, int frequencia)
+    {
+        auto& a = aberturas()[Name()];
+        a.valor = valor;
+        a.inicio = inicio;
+        a.fim = fim;
+        a.indice = indice;
+        a.frequencia = frequencia;
+    }
+
+    long lngIDEmpresa = -1;
+
+protected:
+    void Form_Load() override
+    {
+        auto& a = aberturas()[Name()];
+        a.contexto = lngContextoTela;
+        a.aguarde = Forms::isLoaded(QStringLiteral("frmAguarde"));
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        aberturas()[Name()].modal = isModal();
+        aberturas()[Name()].idEmpresa = lngIDEmpresa;
+        Form::showEvent(e);
+    }
+    bool Form_QueryUnload() override { return !recusam().contains(Name()); }
+};
+
+namespace {
+
+// Every window the menu opens.
+const char* const kJanelas[] = {
+    "frmListaEmps2",    "frmListContatos", "frmListaProds",     "frmFranquias",     "frmSeriesEconomicas",
+    "frmListaUsers",    "frmSubstations",  "frmGateways",       "frmQueimados",     "frmListaGruposKPZ",
+    "frmContratosWeb",  "frmListaUsersKPZ", "frmTrocaGateway",  "frmTransfDados",   "frmGerEmails",
+    "frmImportaHistoricoDemandasXLS", "frmGwOffLineByGroup", "frmDELcontroller", "frmListaContratos", "frmRanking",
+    "frmFaturasEmit",   "frmSuporte",      "frmListAllOrdemProducao", "frmSATs",    "frmOfertas",
+    "frmModContratos",  "frmContractVsWeb", "frmIndicadores",   "frmPrecosMAE",     "frmFeriados",
+    "frmPesquisa",      "frmReajustes"};
+
+// Names that the stand-in registered itself (a real screen registered earlier keeps its own).
+QSet<QString>& substitutas()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+void garanteJanela(const QString& nome)
+{
+    if (Forms::exists(nome))
+        return;
+    substitutas().insert(nome);
+    Forms::registra(nome, [nome]() -> Form* { return new TelaTeste(nome); });
+}
+
+// Left out of garanteTodasAsJanelas: the availability test registers it itself.
+const char* const kJanelaTardia = "frmIndicadores";
+
+void garanteTodasAsJanelas()
+{
+    for (const char* n : kJanelas)
+        if (qstrcmp(n, kJanelaTardia) != 0)
+            garanteJanela(QLatin1String(n));
+}
+
+// The main window over fresh databases, an installation row, three users and a KPZ.ini pointing at
+// those databases.
+class FrmMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fechaMenuDeOutroTeste();
+        mensagens::clear();
+        TelaTeste::aberturas().clear();
+        TelaTeste::recusam().clear();
+        ReiniciaEstadoPrograma();
+        strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));
+        escreveIni();
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, Path_Ofertas, "
+                           "EMAIL_GER_EE001, EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, EMAIL_FAT_BAAN, VERSAO_GESTRIX) "
+                           "VALUES (1, 'chave', 0, '', '', '', '', '', ") +
+            QString::number(kVersaoPrograma) + u')'));
+        criaUsuario(QStringLiteral("admin"), QStringLiteral("segredo"), kTodosDireitos);
+        criaUsuario(QStringLiteral("zentrova"), QStringLiteral("z"), 1);
+        lngConfiguracao = 0;
+        lngCodigoDonoSessao = 1;
+        lngIDUsuario = 0;
+        lngDireitosUsuario = 0;
+        strNomeUsuario.clear();
+        bolModoDiscreto = false;
+        bolSairPrograma = false;
+        bolERPBaaN = false;
+        lngVersaoPrograma = kVersaoPrograma;
+        lngVersaoBanco = kVersaoPrograma;
+        lngTempoOcioso = 0;
+        lngContextoTela = 0;
+        menu = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
+        ASSERT_NE(menu, nullptr);
+        // Tests drive the timer by its tick.
+        menu->tmrUpdate->stop();
+    }
+
+    void TearDown() override
+    {
+        TelaTeste::recusam().clear();
+        Forms::unloadAll();
+        ReiniciaEstadoPrograma();
+        mensagens::clear();
+        lngTempoOcioso = 0;
+        lngContextoTela = 0;
+    }
+
+    // A main window left by another test of this program (the connection code loads it).
+    static void fechaMenuDeOutroTeste()
+    {
+        if (!Forms::isLoaded(QStringLiteral("frmMenu")))
+            return;
+        const db::ConnectionPtr local = cnLocal, web = cnWeb;
+        cnLocal.reset();
+        cnWeb.reset();
+        Forms::unload(QStringLiteral("frmMenu"));
+        cnLocal = local;
+        cnWeb = web;
+        ReiniciaEstadoPrograma();
+    }
+
+    // A fresh main window, as at the start of a run (the configuration does not change during one).
+    void novoMenu()
+    {
+        fechaMenuDeOutroTeste();
+        menu = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
+        menu->tmrUpdate->stop();
+    }
+
+    void escreveIni()
+    {
+        const QString s = QString::fromLatin1(kSecaoSQL);
+        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
+                 {kChaveIPTelvira, dbs.folder()},
+                 {kChaveBDTelvira, QStringLiteral("business")},
+                 {kChaveUserLocal, QStringLiteral("sa")},
+                 {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
+                 {kChaveLocalizacao, dbs.folder()},
+                 {kChaveNomeBanco, QStringLiteral("portal")},
+                 {kChaveUserWeb, QStringLiteral("sa")},
+                 {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))},
+                 {kChaveConexaoWeb, QStringLiteral("1")}})
+            ASSERT_TRUE(WritePrivateProfileString(s, QLatin1String(chave), valor, strArquivoINI));
+        ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoUser), QLatin1String(kChaveIDSistema),
+                                              QStringLiteral("chave"), strArquivoINI));
+    }
+
+    void criaUsuario(const QString& nome, const QString& senha, long direitos)
+    {
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, AUT_STATUS) VALUES (") +
+            SqlQuote(nome) + u',' + SqlQuote(KPZ_MD5(nome, senha)) + u',' + QString::number(direitos) +
+            QStringLiteral(", 1)")));
+    }
+
+    // The first activation with the login dialog answered (an empty name cancels it).
+    void primeiraAtivacao(const QString& nome = QString(), const QString& senha = QString())
+    {
+        bool mostrou = false;
+        mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog* d) {
+            mostrou = true;
+            auto* login = qobject_cast<frmLoginUsuario*>(d);
+            if (nome.isEmpty()) {
+                login->cmdCancelar->click();
+                return;
+            }
+            login->txtUsuario->setText(nome);
+            QTest::keyClicks(login->txtSenha, senha);
+            login->cmdSalvar->click();
+        });
+        menu->Form_Activate();
+        EXPECT_TRUE(mostrou);
+    }
+
+    // Login state and configuration set directly, then an activation after the first one.
+    void ativaCom(long direitos, long configuracao, bool portal = true)
+    {
+        if (!portal) {
+            cnWeb.reset();
+            bolConectadoWeb = false;
+        }
+        lngConfiguracao = configuracao;
+        lngIDUsuario = direitos ? 7 : 0;
+        strNomeUsuario = direitos ? QStringLiteral("fulano") : QString();
+        lngDireitosUsuario = direitos;
+        menu->Form_Activate();
+    }
+
+    bool habilitado(const char* nome) const { return menu->entradaHabilitada(QLatin1String(nome)); }
+    bool visivel(const char* nome) const { return menu->entradaVisivel(QLatin1String(nome)); }
+
+    long contaFila(const QString& condicao)
+    {
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM LogSQL_Web WHERE ") + condicao);
+        return long(rs->field(QStringLiteral("N")).toLong());
+    }
+
+    TestDatabases dbs;
+    GuardaEstado estado;
+    frmMenu* menu = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrmMenuTest, CaptionPanelsAndTheCommandsAsDesigned)
+{
+    EXPECT_EQ(menu->windowTitle(), QString::fromUtf8("Sistema de Gestão de Contratos"));
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("Usuario"));
+    EXPECT_EQ(menu->Panels[1]->toolTip(), QStringLiteral("Clique aqui para fazer login/logout"));
+    EXPECT_TRUE(menu->tmrUpdate->interval() == 1000);
+    // The menu bar's top-level menus, left to right, and the entries that are never shown.
+    QStringList menus;
+    for (QAction* a : menu->menuBar->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&Cadastro"), QStringLiteral("CC&EE"), QStringLiteral("&Zentrova"),
+                                  QString::fromUtf8("&Gestão"), QString::fromUtf8("&Utilitários")}));
+    EXPECT_FALSE(visivel("mnuCCEE"));
+    EXPECT_FALSE(visivel("mnuHitsUpload"));
+    // Before the first activation only "Sair" can be used.
+    EXPECT_TRUE(habilitado("mnuSair"));
+    for (const char* n : {"mnuEmpresas", "mnuBancos", "mnuReajustes", "cmdEmpresas", "cmdBancos"})
+        EXPECT_FALSE(habilitado(n)) << n;
+}
+
+TEST_F(FrmMenuTest, CancelledLoginLeavesNobodyLoggedInAndNothingThatReachesData)
+{
+    garanteTodasAsJanelas();
+    primeiraAtivacao();
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("-x-"));
+    EXPECT_EQ(lngDireitosUsuario, 0);
+    EXPECT_TRUE(bolModoDiscreto);
+    EXPECT_EQ(menu->Panels[3]->text(), QStringLiteral("Versão ") + FormataVersao(kVersaoPrograma));
+    EXPECT_FALSE(visivel("mnuUsuarios"));
+    EXPECT_FALSE(visivel("mnuMudaSenha"));
+    // Nobody logged in: only "Sair" and the buttons without an action are enabled; the entries
+    // without a rights condition ("Empresas", "Contatos", "Bancos de Dados", ...) are not.
+    for (const char* n : {"mnuEmpresas", "mnuAgenda", "mnuProdutos", "mnuFranquias", "mnuSuporte", "mnuProducao",
+                          "mnuServicos", "mnuGerEmails", "gwOffLineByOperator", "mnuDelGW", "mnuPontosTotal",
+                          "mnuReajustes", "mnuBancos", "cmdEmpresas", "cmdSATs", "cmdReajuste", "cmdBancos",
+                          "cmdContatos", "mnuContratos", "mnuSubstations"})
+        EXPECT_FALSE(habilitado(n)) << n;
+    EXPECT_TRUE(habilitado("mnuSair"));
+    EXPECT_TRUE(habilitado("cmdAgentesCCEE"));
+    // A click that reaches a disabled command anyway does nothing.
+    menu->executa(QStringLiteral("mnuEmpresas"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmListaEmps2")));
+}
+
+TEST_F(FrmMenuTest, AnEntryIsEnabledExactlyWhenItsWindowIsRegistered)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    ASSERT_EQ(menu->Panels[1]->text(), QStringLiteral("admin"));
+    // With all rights, no configuration bit and the portal, every rule enables: what is left is
+    // whether the window exists in this build.
+    const struct {
+        const char* comando;
+        const char* janela;
+    } casos[] = {
+        {"mnuEmpresas", "frmListaEmps2"},   {"cmdEmpresas", "frmListaEmps2"}, {"mnuUsuarios", "frmListaUsers"},
+        {"mnuMudaSenha", "frmMudaSenha"},  {"mnuBancos", "frmBancoDados2"}, {"cmdBancos", "frmBancoDados2"},
+        {"mnuReajustes", "frmReajustes"},  {"mnuGateways", "frmGateways"},  {"cmdFaturas", "frmFaturasEmit"},
+        {"mnuServicos", "frmSATs"},        {"cmdSATs", "frmSATs"},          {"mnuPrecosMAE", "frmPrecosMAE"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(habilitado(c.comando), Forms::exists(QLatin1String(c.janela))) << c.comando;
+    EXPECT_TRUE(habilitado("mnuMudaSenha"));
+    EXPECT_TRUE(habilitado("mnuBancos"));
+    EXPECT_TRUE(habilitado("mnuParametros"));
+
+    // A screen that registers its window enables its entry at the next activation.
+    if (Forms::exists(QLatin1String(kJanelaTardia)))
+        GTEST_SKIP() << kJanelaTardia << " is registered already";
+    EXPECT_FALSE(habilitado("mnuIndicadores"));
+    garanteJanela(QLatin1String(kJanelaTardia));
+    menu->Form_Activate();
+    EXPECT_TRUE(habilitado("mnuIndicadores"));
+}
+
+TEST_F(FrmMenuTest, RightsConfigurationAndPortalDecideEveryCommand)
+{
+    garanteTodasAsJanelas();
+    // Bit 2 from the start: no management menu and its buttons; "&Faturas" stays whatever bit 4
+    // says; the portal entries ignore bit 3.
+    lngConfiguracao = (1 << 2) | (1 << 3) | (1 << 4);
+    primeiraAtivacao();
+    ativaCom(kTodosDireitos, (1 << 2) | (1 << 3) | (1 << 4));
+    for (const char* n : {"mnuGestao", "mnuOfertas", "cmdOrdemProducao", "cmdOfertas", "cmdContratos", "cmdFranquias",
+                          "mnuFranquias"})
+        EXPECT_FALSE(visivel(n)) << n;
+    EXPECT_TRUE(visivel("cmdFaturas"));
+    for (const char* n : {"mnuSubstations", "mnuGateways", "mnuQueimados", "mnuGrupos", "mnuContratosWeb"})
+        EXPECT_TRUE(visivel(n)) << n;
+    const db::ConnectionPtr portal = cnWeb;
+
+    // Configuration bit 0: no portal menu, no portal commands; the reference data still follow
+    // right 14; no missing-portal notice.
+    ativaCom(kTodosDireitos, 1, false);
+    EXPECT_FALSE(visivel("mnuWeb"));
+    for (const char* n : {"cmdGateways", "mnuBuscaClientes", "mnuPrecosMAE", "mnuTarefasZentrova"})
+        EXPECT_FALSE(visivel(n)) << n;
+    EXPECT_TRUE(habilitado("mnuSeriesEconomicas"));
+    EXPECT_TRUE(habilitado("mnuFeriados"));
+    EXPECT_NE(menu->Panels[0]->text(), QStringLiteral("Sem acesso ao banco de dados Zentrova"));
+
+    // Bit 0 clear and the portal unreachable.
+    ativaCom(kTodosDireitos, 0, false);
+    EXPECT_TRUE(visivel("mnuWeb"));
+    EXPECT_FALSE(habilitado("mnuWeb"));
+    for (const char* n : {"mnuSeriesEconomicas", "mnuParametros", "mnuFeriados", "mnuPrecosMAE", "mnuBuscaClientes",
+                          "cmdGateways", "cmdPrecosMAE", "mnuImportaExcel", "mnuGrupos"})
+        EXPECT_FALSE(habilitado(n)) << n;
+    EXPECT_EQ(menu->Panels[0]->text(), QStringLiteral("Sem acesso ao banco de dados Zentrova"));
+    EXPECT_TRUE(habilitado("mnuContratos"));
+    cnWeb = portal;
+    bolConectadoWeb = true;
+
+    // Bit 2 clear: the management group follows its bits.
+    ativaCom(kTodosDireitos, (1 << 3) | (1 << 4) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 10));
+    for (const char* n : {"mnuSubstations", "mnuGrupos", "mnuFaturasEmit", "cmdFaturas", "mnuFranquias", "cmdFranquias",
+                          "mnuContratos", "mnuSuporte", "mnuModelosContratos", "cmdContratos", "mnuProdutos",
+                          "mnuIndicadores", "mnuTrocaGWs", "cmdGateways"})
+        EXPECT_FALSE(visivel(n)) << n;
+    EXPECT_TRUE(visivel("mnuProducao"));
+    EXPECT_TRUE(visivel("mnuServicos"));
+
+    // Rights mask 1 with the portal: the right-0 entries only.
+    ativaCom(1, 0);
+    for (const char* n : {"mnuGrupos", "mnuContratosWeb", "menuUsersKPZ", "mnuTarefasZentrova", "mnuEmpresas",
+                          "mnuSuporte", "cmdAgentesCCEE"})
+        EXPECT_TRUE(habilitado(n)) << n;
+    for (const char* n : {"mnuGateways", "mnuParametros", "mnuTrocaGWs", "mnuContratos", "mnuRanking", "mnuFaturasEmit",
+                          "mnuOfertas", "mnuModelosContratos", "mnuIndicadores", "mnuPrecosMAE", "mnuFeriados",
+                          "mnuBuscaClientes", "mnuSeriesEconomicas", "cmdOfertas", "cmdContratosCCEE", "cmdAtivosCCEE",
+                          "cmdCSVImport"})
+        EXPECT_FALSE(habilitado(n)) << n;
+    EXPECT_TRUE(visivel("menuUsersKPZ"));
+    EXPECT_FALSE(visivel("mnuUsuarios"));
+    EXPECT_TRUE(bolModoDiscreto);
+    ativaCom(2, 0);
+    EXPECT_FALSE(visivel("menuUsersKPZ"));
+}
+
+TEST_F(FrmMenuTest, ToolbarRowFollowsTheVisibleButtons)
+{
+    garanteTodasAsJanelas();
+    // What a person sees of the row, left to right, in twips.
+    const auto posicoes = [this] {
+        QStringList linha;
+        const int altura = menu->fraBotoes->minimumHeight();
+        for (int x = 0; x < 20000; x += 15)
+            for (QPushButton* b : menu->fraBotoes->findChildren<QPushButton*>())
+                if (!b->isHidden() && b->y() + b->height() <= altura && b->x() == TwipsParaPixels(x))
+                    linha << b->objectName() + u'@' + QString::number(x);
+        return linha;
+    };
+    const struct {
+        long configuracao;
+        QStringList linha;
+        int largura;
+    } casos[] = {
+        {0,
+         {"cmdEmpresas@60", "cmdSATs@1080", "cmdOrdemProducao@2100", "cmdOfertas@3120", "cmdGateways@4140",
+          "cmdContratos@5160", "cmdFaturas@6180"},
+         7380},
+        {1,
+         {"cmdEmpresas@60", "cmdSATs@1080", "cmdOrdemProducao@2100", "cmdOfertas@3120", "cmdContratos@4140",
+          "cmdFaturas@5160", "cmdAgentesCCEE@6180"},
+         7380},
+        {1 << 2,
+         {"cmdEmpresas@60", "cmdSATs@1080", "cmdGateways@2100", "cmdFaturas@3120", "cmdAgentesCCEE@4140",
+          "cmdContratosCCEE@5160", "cmdAtivosCCEE@6180"},
+         7380},
+        {(1 << 1) | (1 << 2) | (1 << 3) | (1 << 4),
+         {"cmdEmpresas@60", "cmdFaturas@1080", "cmdAgentesCCEE@2100", "cmdContratosCCEE@3120", "cmdAtivosCCEE@4140",
+          "cmdCSVImport@5160", "cmdReajuste@6180"},
+         7380},
+    };
+    for (const auto& c : casos) {
+        novoMenu();
+        lngConfiguracao = c.configuracao;
+        primeiraAtivacao();
+        ativaCom(kTodosDireitos, c.configuracao);
+        // Buttons are placed in pixels; twips are the row's unit.
+        QStringList esperado;
+        for (const QString& p : c.linha) {
+            const int twips = p.section(u'@', 1).toInt();
+            esperado << p.section(u'@', 0, 0) + u'@' + QString::number(PixelsParaTwips(TwipsParaPixels(twips)));
+        }
+        EXPECT_EQ(posicoes(), esperado) << c.configuracao;
+        EXPECT_EQ(menu->botao(QStringLiteral("cmdEmpresas"))->y(), TwipsParaPixels(30));
+        EXPECT_EQ(menu->Width(), PixelsParaTwips(TwipsParaPixels(c.largura))) << c.configuracao;
+        EXPECT_EQ(menu->Height(), PixelsParaTwips(TwipsParaPixels(1995))) << c.configuracao;
+    }
+}
+
+TEST_F(FrmMenuTest, TimerCountsIdleTimeReplaysTheQueueAndReconnects)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    // 60 statements waiting for the portal.
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(cnLocal->execute(
+            QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) "
+                           "VALUES (GETDATE(), 1, 'X', 'UPDATE', 'SELECT 1')")));
+    const db::ConnectionPtr antes = cnLocal;
+    lngTempoOcioso = 0;
+    bolCacheEmpresas = true;
+    bolCacheProdutos = true;
+    for (int i = 0; i < 900; ++i)
+        menu->tmrUpdate_Timer();
+    EXPECT_EQ(lngTempoOcioso, 900);
+    EXPECT_EQ(contaFila(QStringLiteral("STATUS=1")), 48);
+    EXPECT_EQ(cnLocal, antes);
+    // Second 901: both connections closed and opened again, caches cleared, count restarts.
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(lngTempoOcioso, 0);
+    EXPECT_NE(cnLocal, antes);
+    ASSERT_TRUE(cnLocal && cnLocal->isOpen());
+    EXPECT_TRUE(cnWeb && cnWeb->isOpen());
+    EXPECT_FALSE(bolCacheEmpresas);
+    EXPECT_FALSE(bolCacheProdutos);
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_TRUE(menu->isEnabled());
+
+    // A failed portal write puts the count at 885: one replay at 900, the reconnection 16 ticks later.
+    const db::ConnectionPtr segunda = cnLocal;
+    lngTempoOcioso = 885;
+    for (int i = 0; i < 15; ++i)
+        menu->tmrUpdate_Timer();
+    EXPECT_EQ(contaFila(QStringLiteral("STATUS=1")), 49);
+    EXPECT_EQ(cnLocal, segunda);
+    menu->tmrUpdate_Timer();
+    EXPECT_NE(cnLocal, segunda);
+
+    // A login left open through a reconnection works on the new connection.
+    QTest::mouseClick(menu->Panels[1], Qt::LeftButton); // logout
+    QTest::mouseClick(menu->Panels[1], Qt::LeftButton); // the login, modeless
+    auto* login = qobject_cast<frmLoginUsuario*>(Forms::find(QStringLiteral("frmLoginUsuario")));
+    ASSERT_NE(login, nullptr);
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(lngTempoOcioso, 0);
+    login->txtUsuario->setText(QStringLiteral("admin"));
+    QTest::keyClicks(login->txtSenha, QStringLiteral("segredo"));
+    login->cmdSalvar->click();
+    EXPECT_GT(lngIDUsuario, 0);
+    menu->Form_Activate();
+
+    // Opening a window restarts the count.
+    lngTempoOcioso = 500;
+    menu->executa(QStringLiteral("mnuMudaSenha"));
+    EXPECT_EQ(lngTempoOcioso, 0);
+}
+
+TEST_F(FrmMenuTest, TimerArmsTheVersionCheckEverySixtySeconds)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    // The database now expects a newer program: the next armed activation offers the update.
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                 QString::number(kVersaoPrograma + 1)));
+    int ofertas = 0;
+    const auto fechaAtualizacao = [&] {
+        mensagens::onNextModal(QStringLiteral("frmUpdate"), [&](QDialog* d) {
+            ++ofertas;
+            d->close();
+        });
+    };
+    fechaAtualizacao();
+    for (int i = 0; i < 59; ++i)
+        menu->tmrUpdate_Timer();
+    menu->Form_Activate();
+    EXPECT_EQ(ofertas, 0);
+    menu->tmrUpdate_Timer();
+    menu->Form_Activate();
+    EXPECT_EQ(ofertas, 1);
+    EXPECT_EQ(lngVersaoWeb, kVersaoPrograma + 1);
+    // Closed without a choice: the 25 commands go; those with a rights rule come back at later
+    // activations, the others stay off for the rest of the run.
+    for (const char* n : {"mnuEmpresas", "mnuContratos", "cmdEmpresas", "cmdFaturas", "mnuBancos", "mnuReajustes"})
+        EXPECT_FALSE(habilitado(n)) << n;
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                 QString::number(kVersaoPrograma)));
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+    menu->Form_Activate();
+    EXPECT_EQ(ofertas, 1);
+    EXPECT_FALSE(ProgramaEncerrado());
+    for (const char* n : {"mnuEmpresas", "cmdEmpresas", "mnuBancos", "mnuReajustes", "mnuAgenda", "mnuSuporte"})
+        EXPECT_FALSE(habilitado(n)) << n;
+    EXPECT_EQ(habilitado("mnuContratos"), Forms::exists(QStringLiteral("frmListaContratos")));
+    EXPECT_TRUE(habilitado("mnuMudaSenha"));
+}
+
+TEST_F(FrmMenuTest, NoVersionAtTheRecheckReopensBothConnections)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    const db::ConnectionPtr antes = cnLocal;
+    lngCodigoDonoSessao = 99; // no installation row: version 0
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+    menu->Form_Activate();
+    EXPECT_NE(cnLocal, antes);
+    ASSERT_TRUE(cnLocal && cnLocal->isOpen());
+    EXPECT_TRUE(cnWeb && cnWeb->isOpen());
+    EXPECT_EQ(lngVersaoWeb, 0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUpdate")));
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_TRUE(habilitado("mnuMudaSenha"));
+}
+
+TEST_F(FrmMenuTest, LogoutDuringARefusedUpdateLeavesNothingThatReachesData)
+{
+    garanteTodasAsJanelas();
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    ASSERT_TRUE(habilitado("mnuMudaSenha"));
+    ASSERT_TRUE(habilitado("mnuContratos"));
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                 QString::number(kVersaoPrograma + 1)));
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+    // The logout's activation stops at the refused update, before the states are applied.
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [](QDialog* d) { d->close(); });
+    menu->StatusBar1_PanelClick(2);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_EQ(lngIDUsuario, 0);
+    for (const char* n : {"mnuContratos", "mnuMudaSenha", "mnuRanking", "mnuGrupos", "cmdOfertas", "mnuUsuarios"})
+        EXPECT_FALSE(habilitado(n)) << n;
+    EXPECT_TRUE(habilitado("mnuSair"));
+}
+
+TEST_F(FrmMenuTest, UpdateChoiceEndsTheProgram)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") +
+                                       QString::number(kVersaoPrograma + 1)));
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [](QDialog* d) {
+        d->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
+    });
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    EXPECT_TRUE(bolSairPrograma);
+    EXPECT_TRUE(ProgramaEncerrado());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")));
+    EXPECT_EQ(cnLocal, nullptr);
+}
+
+TEST_F(FrmMenuTest, StatusBarLogsOutAndInAndSwitchesTheDiscreetMode)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    EXPECT_EQ(lngDireitosUsuario, kTodosDireitos);
+    EXPECT_TRUE(visivel("mnuUsuarios"));
+    EXPECT_FALSE(bolModoDiscreto);
+    EXPECT_EQ(menu->Panels[0]->text(), QString::fromUtf8(frmMenu::kLegendaPainel));
+
+    // Panel 1 with all rights: the rights view whose button switches the discreet mode.
+    mensagens::onNextModal(QStringLiteral("frmDireitos"), [](QDialog* d) {
+        auto* f = qobject_cast<frmDireitos*>(d);
+        EXPECT_TRUE(f->cmdDiscreto->isVisibleTo(f));
+        EXPECT_FALSE(f->cmdOK->isVisibleTo(f));
+        f->cmdDiscreto->click();
+    });
+    QTest::mouseClick(menu->Panels[0], Qt::LeftButton);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_TRUE(bolModoDiscreto);
+    EXPECT_EQ(menu->Panels[0]->text(), QStringLiteral("Modo Discreto"));
+
+    // Panel 2 while logged in: logout, applied at once.
+    QTest::mouseClick(menu->Panels[1], Qt::LeftButton);
+    EXPECT_EQ(lngIDUsuario, 0);
+    EXPECT_EQ(lngDireitosUsuario, 0);
+    EXPECT_TRUE(strNomeUsuario.isEmpty());
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("-x-"));
+    EXPECT_FALSE(visivel("mnuUsuarios"));
+    EXPECT_FALSE(visivel("mnuMudaSenha"));
+    // Panel 1 without all rights does nothing.
+    QTest::mouseClick(menu->Panels[0], Qt::LeftButton);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDireitos")));
+
+    // Panel 2 while nobody is logged in: the login, modeless; its outcome counts at the next
+    // activation.
+    QTest::mouseClick(menu->Panels[1], Qt::LeftButton);
+    auto* login = qobject_cast<frmLoginUsuario*>(Forms::find(QStringLiteral("frmLoginUsuario")));
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(login->isModal());
+    login->txtUsuario->setText(QStringLiteral("zentrova"));
+    QTest::keyClicks(login->txtSenha, QStringLiteral("z"));
+    login->cmdSalvar->click();
+    EXPECT_GT(lngIDUsuario, 0);
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("-x-"));
+    menu->Form_Activate();
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("zentrova"));
+    EXPECT_TRUE(visivel("menuUsersKPZ"));
+
+    // Panel 4: the update dialog with the current versions.
+    bool mostrou = false;
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [&](QDialog* d) {
+        mostrou = true;
+        d->close();
+    });
+    QTest::mouseClick(menu->Panels[3], Qt::LeftButton);
+    EXPECT_TRUE(mostrou);
+    EXPECT_FALSE(bolSairPrograma);
+}
+
+TEST_F(FrmMenuTest, MenuEntriesOpenTheirWindows)
+{
+    garanteTodasAsJanelas();
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    const struct {
+        const char* comando;
+        const char* janela;
+        long contexto;  // lngContextoTela while the window loads
+        bool aguarde;
+        bool modal;
+    } casos[] = {
+        {"mnuEmpresas", "frmListaEmps2", 0, false, false},
+        {"cmdContatos", "frmListContatos", 8, false, false},
+        {"mnuProdutos", "frmListaProds", 3, true, false},
+        {"mnuContratos", "frmListaContratos", 2, true, false},
+        {"cmdOrdemProducao", "frmListAllOrdemProducao", 6, true, false},
+        {"mnuGateways", "frmGateways", 0, true, false},
+        {"mnuTrocaGWs", "frmTrocaGateway", 0, false, true},
+        {"mnuTransDados", "frmTransfDados", 0, false, true},
+        {"mnuRanking", "frmRanking", 0, false, false},
+        {"cmdFaturas", "frmFaturasEmit", 0, true, false},
+        {"mnuFeriados", "frmFeriados", 0, false, false},
+    };
+    for (const auto& c : casos) {
+        const QString janela = QLatin1String(c.janela);
+        if (!substitutas().contains(janela))
+            continue; // the real screen is there: its own tests drive it
+        lngTempoOcioso = 300;
+        lngContextoTela = 0;
+        if (c.modal)
+            mensagens::onNextModal(janela, [](QDialog* d) { d->close(); });
+        menu->executa(QLatin1String(c.comando));
+        const TelaTeste::Abertura a = TelaTeste::aberturas().value(janela);
+        EXPECT_EQ(a.contexto, c.contexto) << c.comando;
+        EXPECT_EQ(a.aguarde, c.aguarde) << c.comando;
+        EXPECT_EQ(a.modal, c.modal) << c.comando;
+        EXPECT_EQ(lngContextoTela, 0) << c.comando;
+        EXPECT_EQ(lngTempoOcioso, 0) << c.comando;
+        if (!c.modal) {
+            Form* f = Forms::find(janela);
+            ASSERT_NE(f, nullptr) << c.comando;
+            EXPECT_TRUE(f->isVisible());
+            f->unload();
+        }
+        Forms::unload(QStringLiteral("frmAguarde"));
+    }
+
+    // The demand-history import is shown directly: the idle count goes on.
+    if (substitutas().contains(QStringLiteral("frmImportaHistoricoDemandasXLS"))) {
+        lngTempoOcioso = 300;
+        long ociosoAoMostrar = -1;
+        mensagens::onNextModal(QStringLiteral("frmImportaHistoricoDemandasXLS"), [&](QDialog* d) {
+            ociosoAoMostrar = lngTempoOcioso;
+            d->close();
+        });
+        menu->executa(QStringLiteral("mnuImportaExcel"));
+        EXPECT_TRUE(TelaTeste::aberturas().value(QStringLiteral("frmImportaHistoricoDemandasXLS")).modal);
+        EXPECT_EQ(ociosoAoMostrar, 300);
+    }
+
+    // Windows handed data before they are shown.
+    if (substitutas().contains(QStringLiteral("frmListaGruposKPZ"))) {
+        menu->executa(QStringLiteral("mnuGrupos"));
+        const auto a = TelaTeste::aberturas().value(QStringLiteral("frmListaGruposKPZ"));
+        EXPECT_EQ(a.idUsuario, 0);
+        EXPECT_TRUE(a.nomeUsuario.isEmpty());
+        EXPECT_TRUE(Forms::find(QStringLiteral("frmListaGruposKPZ"))->isVisible());
+    }
+    if (substitutas().contains(QStringLiteral("frmListaUsers"))) {
+        menu->executa(QStringLiteral("mnuUsuarios"));
+        EXPECT_TRUE(TelaTeste::aberturas().value(QStringLiteral("frmListaUsers")).recebeuConexao);
+    }
+    if (substitutas().contains(QStringLiteral("frmSATs"))) {
+        menu->executa(QStringLiteral("cmdSATs"));
+        EXPECT_EQ(TelaTeste::aberturas().value(QStringLiteral("frmSATs")).idEmpresa, 0);
+        ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmSATs")));
+        // The service-order list goes whenever the main window becomes active.
+        menu->Form_Activate();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmSATs")));
+    }
+    if (substitutas().contains(QStringLiteral("frmReajustes"))) {
+        mensagens::onNextModal(QStringLiteral("frmReajustes"), [](QDialog* d) { d->close(); });
+        menu->executa(QStringLiteral("cmdReajuste"));
+        const auto a = TelaTeste::aberturas().value(QStringLiteral("frmReajustes"));
+        EXPECT_EQ(a.valor, 0.0);
+        EXPECT_EQ(a.inicio, QDateTime(QDate(QDate::currentDate().year() - 1, 1, 1), QTime(0, 0)));
+        EXPECT_LE(std::abs(a.fim.secsTo(QDateTime::currentDateTime())), 5);
+        EXPECT_EQ(a.indice, 1);
+        EXPECT_EQ(a.frequencia, 2);
+        EXPECT_TRUE(a.modal);
+    }
+
+    // The entries without a window show their messages.
+    menu->executa(QStringLiteral("mnuParametros"));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Esta tela foi desabilitada. Verifique se o recurso que procura não está na Zentrova."));
+    EXPECT_EQ(mensagens::last().title, QString::fromUtf8("Atenção"));
+    EXPECT_EQ(mensagens::last().style, vbInformation);
+    menu->executa(QStringLiteral("mnuTarefasZentrova"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta tela foi desabilitada. Caso tenha alguma dúvida ou "
+                                                          "sugestão procure a equipe de desenvolvimento."));
+    // The buttons without an action do nothing.
+    const int mostrados = mensagens::shown().size();
+    const QStringList antes = Forms::loaded();
+    for (const char* n : {"cmdAgentesCCEE", "cmdContratosCCEE", "cmdAtivosCCEE", "cmdCSVImport"})
+        menu->botao(QLatin1String(n))->click();
+    EXPECT_EQ(Forms::loaded(), antes);
+    EXPECT_EQ(mensagens::shown().size(), mostrados);
+
+    // "Altera Senha": the password change, modeless.
+    menu->executa(QStringLiteral("mnuMudaSenha"));
+    Form* senha = Forms::find(QStringLiteral("frmMudaSenha"));
+    ASSERT_NE(senha, nullptr);
+    EXPECT_TRUE(senha->isVisible());
+    EXPECT_FALSE(senha->isModal());
+}
+
+TEST_F(FrmMenuTest, FaturasButtonWorksWhileTheManagementMenuIsHidden)
+{
+    garanteTodasAsJanelas();
+    primeiraAtivacao();
+    ativaCom(1 << dirFinancas, 1 << 2);
+    EXPECT_FALSE(visivel("mnuGestao"));
+    EXPECT_TRUE(visivel("cmdFaturas"));
+    EXPECT_TRUE(habilitado("cmdFaturas"));
+    menu->botao(QStringLiteral("cmdFaturas"))->click();
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmFaturasEmit")));
+}
+
+TEST_F(FrmMenuTest, BancosDeDadosReopensBothConnectionsEvenWhenCancelled)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    const db::ConnectionPtr local = cnLocal;
+    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [](QDialog* d) {
+        qobject_cast<frmBancoDados2*>(d)->cmdCancelar->click();
+    });
+    menu->executa(QStringLiteral("mnuBancos"));
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    ASSERT_TRUE(cnLocal && cnLocal->isOpen());
+    EXPECT_TRUE(cnWeb && cnWeb->isOpen());
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_EQ(menu->Panels[1]->text(), QStringLiteral("admin"));
+}
+
+TEST_F(FrmMenuTest, FailedReconnectionTellsThePersonAndKeepsUnsavedInput)
+{
+    garanteJanela(QStringLiteral("frmTelaComDados"));
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    // The business database is gone: the location dialog comes and the person gives up.
+    // (a folder under a plain file can never be created)
+    QFile arquivo(QDir(dbs.folder()).filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira),
+                                          QDir(dbs.folder()).filePath(QStringLiteral("arquivo/dados")), strArquivoINI));
+    const auto desiste = [] {
+        mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [](QDialog* d) {
+            qobject_cast<frmBancoDados2*>(d)->cmdCancelar->click();
+        });
+    };
+
+    // An editor holding input whose person keeps it: told, and the program goes on.
+    Form* editor = Forms::load(QStringLiteral("frmTelaComDados"));
+    ASSERT_NE(editor, nullptr);
+    TelaTeste::recusam().insert(QStringLiteral("frmTelaComDados"));
+    desiste();
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTelaComDados")));
+    ASSERT_GE(mensagens::shown().size(), 2);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(
+        QString::fromUtf8("Não foi possível restabelecer a conexão com o banco de dados.")));
+
+    // The person lets the editor go: it closes and the program ends.
+    TelaTeste::recusam().clear();
+    desiste();
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    EXPECT_TRUE(ProgramaEncerrado());
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTelaComDados")));
+}
+
+TEST_F(FrmMenuTest, SairClosesEveryWindowButStaysForOneThatKeepsItsInput)
+{
+    garanteJanela(QStringLiteral("frmTelaComDados"));
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    Forms::load(QStringLiteral("frmTelaComDados"));
+    TelaTeste::recusam().insert(QStringLiteral("frmTelaComDados"));
+    menu->executa(QStringLiteral("mnuSair"));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmMenu")));
+    EXPECT_FALSE(ProgramaEncerrado());
+
+    TelaTeste::recusam().clear();
+    menu->executa(QStringLiteral("mnuSair"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTelaComDados")));
+    EXPECT_TRUE(ProgramaEncerrado());
+    EXPECT_EQ(cnLocal, nullptr);
+    EXPECT_EQ(cnWeb, nullptr);
+}
+
+#include "test_frmMenu.moc"
