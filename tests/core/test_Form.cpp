@@ -81,12 +81,17 @@ protected:
 };
 REGISTRA_FORM(frmTesteEditor);
 
-REGISTRA_EDITOR(ctEmpresaEdit, [](long acao, long id) {
-    Forms::get<frmTesteEditor>(QStringLiteral("frmTesteEditor"))->DefineAcao(acao, id);
-});
-REGISTRA_EDITOR(ctEmpresas, [](long acao, long id) {
-    Forms::get<frmTesteEditor>(QStringLiteral("frmTesteEditor"))->DefineAcao(acao + 100, id);
-});
+// The real editors of these contexts register themselves too; the dispatcher tests put the test
+// editor in their place when they start, since the order of static registrations is not fixed.
+void registraEditoresDeTeste()
+{
+    RegistraEditor(ctEmpresaEdit, [](long acao, long id) {
+        Forms::get<frmTesteEditor>(QStringLiteral("frmTesteEditor"))->DefineAcao(acao, id);
+    });
+    RegistraEditor(ctEmpresas, [](long acao, long id) {
+        Forms::get<frmTesteEditor>(QStringLiteral("frmTesteEditor"))->DefineAcao(acao + 100, id);
+    });
+}
 
 // A form type that is not registered: get<T> builds it by hand.
 class frmSemRegistro : public Form {
@@ -252,6 +257,7 @@ TEST_F(FormTest, DispatcherHandsActionAndIdToTheEditorOfTheContext)
         {42, 2, 9, false, 0, 0},
         {-1, 2, 9, false, 0, 0},
     };
+    registraEditoresDeTeste();
     for (const Caso& c : casos) {
         limpaFormularios();
         lngContextoTela = c.contexto;
@@ -271,6 +277,7 @@ TEST_F(FormTest, AFailingEditorDoesNotReachTheCallerButIsLogged)
 {
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
+    registraEditoresDeTeste();
     lngContextoTela = ctEmpresaEdit;
     EXPECT_NO_THROW(AbreEditorRegistro(aeEditar, -1));   // the editor throws for id -1
     lngContextoTela = 0;

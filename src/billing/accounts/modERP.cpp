@@ -1,0 +1,59 @@
+#include "billing/accounts/modERP.h"
+
+#include "core/Globals.h"
+#include "core/db/DbError.h"
+#include "core/modLog.h"
+
+long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QString& tipoOrdem)
+{
+    iss = 0;
+    tipoOrdem.clear();
+    try {
+        if (!cnLocal)
+            return -1;
+        auto rs = cnLocal->openRecordset(
+            QStringLiteral("select  isnull(CODIGO_SAP, '') as CODIGO_SAP, isnull(SAP_TIPO_ORDEM, '') as "
+                           "SAP_TIPO_ORDEM, isnull(ISS, 0) as ISS from QVR_EMPRESAS where IDEmpresa = ")
+            + QString::number(idEmpresa));
+        if (!rs->eof()) {
+            codigoSAP = rs->field(QStringLiteral("CODIGO_SAP")).toString();
+            tipoOrdem = rs->field(QStringLiteral("SAP_TIPO_ORDEM")).toString();
+            iss = rs->field(QStringLiteral("ISS")).toDouble();
+        }
+        rs->close();
+        if (iss > 0)
+            iss /= 100.0;
+        return 0;
+    } catch (const db::DbError&) {
+        return -1;
+    }
+}
+
+QString RetornaCodigoEmpresaBaaN(long idEmpresa)
+{
+    try {
+        if (!cnLocal)
+            return {};
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS ")
+                                         + QStringLiteral(" WHERE IDEMPRESA=") + QString::number(idEmpresa));
+        if (rs->eof())
+            return {};
+        const db::Field campo = rs->field(0);
+        if (campo.isNull() || campo.toString().trimmed().isEmpty())
+            return {};
+        return campo.toString().trimmed();
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("RetornaCodigoEmpresaBaaN - Erro: ") + e.message());
+        return {};
+    }
+}
+
+bool RetornaStatusClienteBaaN(const QString&, long& bloqueio, long& limite, double& valorLimite,
+                              double& valorDevido)
+{
+    bloqueio = 0;
+    limite = 9999999;
+    valorLimite = 9999999.0;
+    valorDevido = 0.0;
+    return true;
+}

@@ -1,0 +1,47 @@
+#include "billing/invoices/modCondPgto.h"
+
+#include "core/Globals.h"
+#include "core/db/DbError.h"
+
+#include <QComboBox>
+
+QVector<CondicaoPagamento> arrCondPgto;
+
+namespace {
+bool g_carregado = false;
+} // namespace
+
+void PreencheCboCondPgto(QComboBox* combo)
+{
+    if (!g_carregado) {
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"));
+        auto rs = cnLocal->openRecordset(QStringLiteral(
+            "SELECT id,BaaN_Code,description,days, sap_code FROM [BaaN_condicao_pgto] WHERE sap_code <> '' "
+            "ORDER BY description"));
+        QVector<CondicaoPagamento> lidas;
+        for (; !rs->eof(); rs->moveNext()) {
+            CondicaoPagamento c;
+            c.id = static_cast<short>(rs->field(QStringLiteral("id")).toLong());
+            c.sapCode = rs->field(QStringLiteral("sap_code")).toString();
+            c.descricao = rs->field(QStringLiteral("description")).toString().trimmed();
+            c.dias = static_cast<short>(rs->field(QStringLiteral("days")).toLong());
+            lidas.append(c);
+        }
+        rs->close();
+        lidas.append(CondicaoPagamento{});
+        arrCondPgto = lidas;
+        g_carregado = true;
+    }
+    combo->clear();
+    const int n = static_cast<int>(arrCondPgto.size()) - 1;
+    for (int i = 0; i < n; ++i)
+        combo->addItem(arrCondPgto.at(i).descricao);
+    for (int i = 0; i < n; ++i) {
+        if (arrCondPgto.at(i).id == 1) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    combo->setCurrentIndex(-1);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// ERP payment conditions, read once per run and offered by the payment-condition combos: entry i of
+// every combo filled here is element i of arrCondPgto.
+#include <QString>
+#include <QVector>
+
+class QComboBox;
+
+struct CondicaoPagamento {
+    short id = 0;
+    QString sapCode;
+    QString descricao;
+    short dias = 0;
+};
+
+// The conditions in combo order, followed by one empty element (id 0) that is no condition.
+extern QVector<CondicaoPagamento> arrCondPgto;
+
+// Loads arrCondPgto on the first call of the run, refills the combo with the descriptions in array
+// order and selects the condition whose id is 1 (nothing when there is none). Throws db::DbError
+// when the first load fails.
+void PreencheCboCondPgto(QComboBox* combo);

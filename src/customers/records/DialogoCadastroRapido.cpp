@@ -1,0 +1,177 @@
+#include "customers/records/DialogoCadastroRapido.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/Mensagens.h"
+#include "core/OrigemForm.h"
+#include "core/db/DbError.h"
+#include "core/modFormularios.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTamanhoNome = 60;
+
+// A failure of the save that ends it with a log line and no message.
+struct FalhaGravacao {
+    QString descricao;
+};
+
+} // namespace
+
+QString FormDaOrigem(short origem)
+{
+    switch (origem) {
+    case ofEmpresasEdit: return QStringLiteral("frmEmpresasEdit");
+    case ofEmpresas: return QStringLiteral("frmEmpresas");
+    case ofFaturaOP: return QStringLiteral("frmFaturaOP");
+    case ofOrdemProducao: return QStringLiteral("frmOrdemProducao");
+    default: return {};
+    }
+}
+
+QString LimpaNomeCadastro(const QString& texto)
+{
+    QString nome = texto.trimmed();
+    for (const QChar c : {QChar(u'\''), QChar(u'+'), QChar(u'%'), QChar(u'"')})
+        nome.remove(c);
+    return nome;
+}
+
+DialogoCadastroRapido::DialogoCadastroRapido(DefinicaoCadastroRapido definicao)
+    : Form(definicao.nomeForm), m_def(std::move(definicao))
+{
+    setWindowTitle(m_def.titulo);
+    // Fixed border, no minimise or maximise button, not in the task bar.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(m_def.cabecalho, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont negrito = Label1->font();
+    negrito.setBold(true);
+    negrito.setPointSizeF(negrito.pointSizeF() * 1.3);
+    Label1->setFont(negrito);
+
+    Frame1 = new QGroupBox(m_def.moldura, this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    caixaNome = new QLineEdit(Frame1);
+    caixaNome->setObjectName(m_def.nomeCaixa);
+    caixaNome->setMaxLength(kTamanhoNome);
+    caixaNome->setMinimumWidth(280);
+    auto* layMoldura = new QVBoxLayout(Frame1);
+    layMoldura->addWidget(caixaNome);
+
+    cmdSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdSalvar->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdSalvar);
+    botoes->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Frame1);
+    layout->addLayout(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdSalvar, &QPushButton::clicked, this, &DialogoCadastroRapido::cmdSalvar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &DialogoCadastroRapido::cmdCancelar_Click);
+}
+
+void DialogoCadastroRapido::Form_Load()
+{
+    caixaNome->clear();
+    adjustSize();
+    CentralizaForm(this);
+}
+
+void DialogoCadastroRapido::Form_Activate()
+{
+    caixaNome->setFocus();
+}
+
+void DialogoCadastroRapido::RecebeFormOrigem(short NumeroForm)
+{
+    m_origem = NumeroForm;
+}
+
+void DialogoCadastroRapido::devolve(long chave, const QString& nome)
+{
+    if (!m_def.origens.contains(m_origem))
+        return;
+    Form* dono = Forms::find(FormDaOrigem(m_origem));
+    if (!dono)
+        return;
+    QMetaObject::invokeMethod(dono, m_def.retorno.toLatin1().constData(), Qt::DirectConnection,
+                              Q_ARG(long, chave), Q_ARG(QString, nome));
+}
+
+void DialogoCadastroRapido::cmdSalvar_Click()
+{
+    const QString nome = LimpaNomeCadastro(caixaNome->text());
+    if (nome.isEmpty() || nome == QLatin1String("OUTROS...")) {
+        if (MsgBox(m_def.perguntaEmBranco, vbYesNo | vbCritical) != vbYes)
+            return;
+    }
+
+    try {
+        if (!cnLocal)
+            throw FalhaGravacao{QStringLiteral("Sem conexão com o banco de dados")};
+        db::Connection& cn = *cnLocal;
+        const QString consulta = m_def.consulta + DobraApostrofos(nome) + QLatin1Char('\'');
+        bool inseriu = false;
+        long chave = 0;
+        for (;;) {
+            auto rs = cn.openRecordset(consulta);
+            if (!rs->eof()) {
+                chave = static_cast<long>(rs->field(m_def.colunaChave).toLong());
+                rs->close();
+                break;
+            }
+            rs->close();
+            // The inserted row must come back on the next look-up; if it does not (a column that
+            // alters the stored text), the save failed rather than looping for ever.
+            if (inseriu)
+                throw FalhaGravacao{QStringLiteral("O registro incluído não foi encontrado")};
+            cn.clearErrors();
+            const QString insere = QStringLiteral("INSERT INTO ") + m_def.tabela + QStringLiteral(" (")
+                + m_def.colunaNome + QStringLiteral(") VALUES (") + SqlQuote(nome) + QLatin1Char(')');
+            if (!cn.execute(insere))
+                throw FalhaGravacao{cn.errors().isEmpty() ? QString() : cn.errors().constLast()};
+            inseriu = true;
+        }
+
+        if (inseriu) {
+            devolve(chave, nome);
+            hide();
+            return;
+        }
+        MsgBox(m_def.mensagemDuplicado, vbOKOnly | vbCritical);
+        caixaNome->selectAll();
+        caixaNome->setFocus();
+    } catch (const FalhaGravacao& f) {
+        GravaLog(m_def.logErro + f.descricao);
+    } catch (const db::DbError& e) {
+        GravaLog(m_def.logErro + e.message());
+    }
+}
+
+void DialogoCadastroRapido::cmdCancelar_Click()
+{
+    devolve(0, QString());
+    hide();
+}

@@ -1,0 +1,1146 @@
+#include "customers/records/frmEmpresasEdit.h"
+
+#include "billing/accounts/modERP.h"
+#include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/modGerentes.h"
+#include "core/ControlesTag.h"
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/ListaGrid.h"
+#include "core/Mensagens.h"
+#include "core/OrigemForm.h"
+#include "core/Runtime.h"
+#include "core/db/DbError.h"
+#include "core/modExecucao.h"
+#include "core/modFormularios.h"
+#include "core/modFuncoesComuns.h"
+#include "core/modLiterais.h"
+#include "core/modLog.h"
+#include "customers/records/frmGrupos.h"
+#include "customers/records/frmRamoAtividade.h"
+#include "customers/records/modCombosEmpresa.h"
+#include "customers/records/modValidacaoEmpresa.h"
+#include "shell/modCombosEquipe.h"
+#include "shell/modDireitos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTabela = QStringLiteral("QVR_EMPRESAS");
+const QString kTitulo = QStringLiteral("Dados da Empresa");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Windows of other subsystems that the editor opens. Each button works only once its window is
+// registered; until then it stays disabled.
+const QString kContratos = QStringLiteral("frmContratos");
+const QString kContas = QStringLiteral("frmContasCorrentes");
+const QString kListaOP = QStringLiteral("frmListOrdemProd");
+const QString kSATs = QStringLiteral("frmSATs");
+const QString kOfertas = QStringLiteral("frmOfertas");
+const QString kHistorico = QStringLiteral("frmHistFaturas");
+const QString kTipoPrint = QStringLiteral("frmTipoPrint");
+const QString kEtiqueta = QStringLiteral("frmEtiqueta");
+const QString kSAP = QStringLiteral("frmSAP");
+const QString kContatos = QStringLiteral("frmContatos");
+
+// Design place of the module buttons: below the visible part of their frame, so that a button of a
+// module the installation blocks stays out of sight.
+constexpr int kTopoOculto = 2000;   // twips
+constexpr int kEsquerdaBotoes = 210; // twips
+
+QLineEdit* caixa(const QString& nome, const QString& tag, QWidget* pai)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    if (!tag.isEmpty())
+        DefineTag(c, tag);
+    return c;
+}
+
+QComboBox* combo(const QString& nome, const QString& tag, QWidget* pai)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(false);
+    if (!tag.isEmpty())
+        DefineTag(c, tag);
+    return c;
+}
+
+QPushButton* botao(const QString& nome, const QString& legenda, QWidget* pai)
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* rotulo(const QString& texto, QWidget* pai, const QString& nome = QString())
+{
+    auto* l = new QLabel(texto, pai);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    return l;
+}
+
+void px(QWidget* w, int esquerda, int topo)
+{
+    w->move(TwipsParaPixels(esquerda), TwipsParaPixels(topo));
+}
+
+// A loaded form of another subsystem, by name; nullptr when that window does not exist yet.
+Form* carregaForm(const QString& nome)
+{
+    return Forms::exists(nome) ? Forms::load(nome) : nullptr;
+}
+
+void chama(Form* f, const char* metodo, long id)
+{
+    if (f)
+        QMetaObject::invokeMethod(f, metodo, Qt::DirectConnection, Q_ARG(long, id));
+}
+
+void chama(Form* f, const char* metodo, long id, const QString& texto)
+{
+    if (f)
+        QMetaObject::invokeMethod(f, metodo, Qt::DirectConnection, Q_ARG(long, id), Q_ARG(QString, texto));
+}
+
+void chama(Form* f, const char* metodo, const QString& texto)
+{
+    if (f)
+        QMetaObject::invokeMethod(f, metodo, Qt::DirectConnection, Q_ARG(QString, texto));
+}
+
+struct Falha {
+    QString descricao;
+};
+
+} // namespace
+
+REGISTRA_FORM(frmEmpresasEdit);
+
+REGISTRA_EDITOR(ctEmpresaEdit, [](long acao, long id) {
+    if (auto* f = Forms::get<frmEmpresasEdit>(QStringLiteral("frmEmpresasEdit")))
+        f->DefineAcao(acao, id);
+});
+
+frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
+{
+    setWindowTitle(kTitulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    // Header: logo, company id and the financial-block banner.
+    Image3 = rotulo(QStringLiteral("QVR"), this, QStringLiteral("Image3"));
+    QFont grande = Image3->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.6);
+    Image3->setFont(grande);
+    lblIDEmpresa = rotulo(QString(), this, QStringLiteral("lblIDEmpresa"));
+    lblIDEmpresa->setFrameShape(QFrame::Panel);
+    lblIDEmpresa->setFrameShadow(QFrame::Sunken);
+    lblIDEmpresa->setMinimumWidth(90);
+    lblIDEmpresa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblBlockFinanceiro = rotulo(QStringLiteral("*** BLOQUEIO FINANCEIRO ***"), this, QStringLiteral("lblBlockFinanceiro"));
+    lblBlockFinanceiro->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblBlockFinanceiro->setVisible(false);
+
+    tbStrip = new QTabBar(this);
+    tbStrip->setObjectName(QStringLiteral("tbStrip"));
+    tbStrip->addTab(QStringLiteral("Principal"));
+    tbStrip->addTab(QStringLiteral("Inf.Adicionais"));
+
+    // First tab: general data, fiscal address, billing address.
+    fraGeral = new QGroupBox(this);
+    fraGeral->setObjectName(QStringLiteral("fraGeral"));
+    txtNomeFantasia = caixa(QStringLiteral("txtNomeFantasia"), QStringLiteral("EMP_NomeFantasia"), fraGeral);
+    txtRazaoSocial = caixa(QStringLiteral("txtRazaoSocial"), QStringLiteral("EMP_RazaoSocial"), fraGeral);
+    txtCNPJ = caixa(QStringLiteral("txtCNPJ"), QStringLiteral("EMP_CNPJ"), fraGeral);
+    txtCNPJ->setMinimumWidth(150);
+    txtIE = caixa(QStringLiteral("txtIE"), QStringLiteral("EMP_IE"), fraGeral);
+    txtInscMunicipal = caixa(QStringLiteral("txtInscMunicipal"), QStringLiteral("emp_InscMunicipal"), fraGeral);
+    txtFone = caixa(QStringLiteral("txtFone"), QStringLiteral("EMP_Telefone"), fraGeral);
+    txtFax = caixa(QStringLiteral("txtFax"), QStringLiteral("EMP_Fax"), fraGeral);
+    cboGrupo = combo(QStringLiteral("cboGrupo"), QStringLiteral("EMP_Grupo"), fraGeral);
+    cboRamoAtividade = combo(QStringLiteral("cboRamoAtividade"), QStringLiteral("EMP_RamoAtividade"), fraGeral);
+    cboAutor = combo(QStringLiteral("cboAutor"), QStringLiteral("EMP_IDResponsavel"), fraGeral);
+    cboCondPgto = combo(QStringLiteral("cboCondPgto"), QString(), fraGeral);
+    {
+        auto* g = new QGridLayout(fraGeral);
+        int l = 0;
+        g->addWidget(rotulo(QStringLiteral("Nome Fantasia:"), fraGeral), l, 0);
+        g->addWidget(txtNomeFantasia, l, 1, 1, 3);
+        g->addWidget(rotulo(QStringLiteral("CNPJ:"), fraGeral), l, 4);
+        g->addWidget(txtCNPJ, l++, 5);
+        g->addWidget(rotulo(QString::fromUtf8("Razão Social:"), fraGeral), l, 0);
+        g->addWidget(txtRazaoSocial, l, 1, 1, 3);
+        g->addWidget(rotulo(QStringLiteral("I.E.:"), fraGeral), l, 4);
+        g->addWidget(txtIE, l++, 5);
+        g->addWidget(rotulo(QStringLiteral("Telefone:"), fraGeral), l, 0);
+        g->addWidget(txtFone, l, 1);
+        g->addWidget(rotulo(QStringLiteral("Fax:"), fraGeral), l, 2);
+        g->addWidget(txtFax, l, 3);
+        g->addWidget(rotulo(QStringLiteral("Insc. Municipal:"), fraGeral), l, 4);
+        g->addWidget(txtInscMunicipal, l++, 5);
+        g->addWidget(rotulo(QStringLiteral("Grupo:"), fraGeral), l, 0);
+        g->addWidget(cboGrupo, l, 1);
+        g->addWidget(rotulo(QStringLiteral("Ramo:"), fraGeral), l, 2);
+        g->addWidget(cboRamoAtividade, l++, 3, 1, 3);
+        g->addWidget(rotulo(QStringLiteral("Gestor:"), fraGeral), l, 0);
+        g->addWidget(cboAutor, l, 1);
+        g->addWidget(rotulo(QStringLiteral("Pagamento:"), fraGeral), l, 2);
+        g->addWidget(cboCondPgto, l++, 3, 1, 3);
+    }
+
+    FraEndFiscal = new QGroupBox(QStringLiteral("Fiscal"), this);
+    FraEndFiscal->setObjectName(QStringLiteral("FraEndFiscal"));
+    txtCepEmp = caixa(QStringLiteral("txtCepEmp"), QStringLiteral("EMP_CEP"), FraEndFiscal);
+    cmdCheckCepEmp = botao(QStringLiteral("cmdCheckCepEmp"), QStringLiteral("Consultar CEP"), FraEndFiscal);
+    txtEnderecoEmp = caixa(QStringLiteral("txtEnderecoEmp"), QStringLiteral("EMP_Endereco"), FraEndFiscal);
+    txtEnderecoEmpNumero = caixa(QStringLiteral("txtEnderecoEmpNumero"), QStringLiteral("EMP_EnderecoNumero"), FraEndFiscal);
+    txtEnderecoEmpComp = caixa(QStringLiteral("txtEnderecoEmpComp"), QStringLiteral("EMP_EnderecoComplemento"), FraEndFiscal);
+    txtBairroEmp = caixa(QStringLiteral("txtBairroEmp"), QStringLiteral("EMP_Bairro"), FraEndFiscal);
+    txtCidadeEmp = caixa(QStringLiteral("txtCidadeEmp"), QStringLiteral("EMP_Cidade"), FraEndFiscal);
+    cboUFEmp = combo(QStringLiteral("cboUFEmp"), QStringLiteral("EMP_Estado"), FraEndFiscal);
+    txtLatitude = caixa(QStringLiteral("txtLatitude"), QStringLiteral("EMP_Latitude"), FraEndFiscal);
+    txtLongitude = caixa(QStringLiteral("txtLongitude"), QStringLiteral("EMP_Longitude"), FraEndFiscal);
+    txtLatitude->setVisible(false);
+    txtLongitude->setVisible(false);
+
+    Cobranca = new QGroupBox(QString::fromUtf8("Cobrança"), this);
+    Cobranca->setObjectName(QStringLiteral("Cobranca"));
+    txtCepCob = caixa(QStringLiteral("txtCepCob"), QStringLiteral("EMP_CepCob"), Cobranca);
+    cmdCheckCepCob = botao(QStringLiteral("cmdCheckCepCob"), QStringLiteral("Consultar CEP"), Cobranca);
+    txtEnderecoCob = caixa(QStringLiteral("txtEnderecoCob"), QStringLiteral("EMP_EndeCobranca"), Cobranca);
+    txtEnderecoCobNumero = caixa(QStringLiteral("txtEnderecoCobNumero"), QStringLiteral("EMP_EndeCobrancaNumero"), Cobranca);
+    txtEnderecoCobComp = caixa(QStringLiteral("txtEnderecoCobComp"), QStringLiteral("EMP_EndeCobrancaComplemento"), Cobranca);
+    txtBairroCob = caixa(QStringLiteral("txtBairroCob"), QStringLiteral("EMP_BairroCob"), Cobranca);
+    txtCidadeCob = caixa(QStringLiteral("txtCidadeCob"), QStringLiteral("EMP_CidadeCob"), Cobranca);
+    cboUFCob = combo(QStringLiteral("cboUFCob"), QStringLiteral("EMP_EstadoCob"), Cobranca);
+    // The two address frames share one layout.
+    auto montaEndereco = [](QGroupBox* quadro, QLineEdit* cep, QPushButton* consulta, QLineEdit* rua,
+                            QLineEdit* numero, QLineEdit* comp, QLineEdit* bairro, QLineEdit* cidade,
+                            QComboBox* uf) {
+        auto* g = new QGridLayout(quadro);
+        g->addWidget(rotulo(QStringLiteral("CEP:"), quadro), 0, 0);
+        g->addWidget(cep, 0, 1);
+        g->addWidget(consulta, 0, 2);
+        g->addWidget(rotulo(QString::fromUtf8("Endereço:"), quadro), 1, 0);
+        g->addWidget(rua, 1, 1, 1, 3);
+        g->addWidget(rotulo(QString::fromUtf8("Nº:"), quadro), 1, 4);
+        g->addWidget(numero, 1, 5);
+        g->addWidget(rotulo(QStringLiteral("Compl.:"), quadro), 2, 0);
+        g->addWidget(comp, 2, 1);
+        g->addWidget(rotulo(QStringLiteral("Bairro:"), quadro), 2, 2);
+        g->addWidget(bairro, 2, 3, 1, 3);
+        g->addWidget(rotulo(QStringLiteral("Cidade:"), quadro), 3, 0);
+        g->addWidget(cidade, 3, 1, 1, 3);
+        g->addWidget(rotulo(QStringLiteral("UF:"), quadro), 3, 4);
+        g->addWidget(uf, 3, 5);
+    };
+    montaEndereco(FraEndFiscal, txtCepEmp, cmdCheckCepEmp, txtEnderecoEmp, txtEnderecoEmpNumero,
+                  txtEnderecoEmpComp, txtBairroEmp, txtCidadeEmp, cboUFEmp);
+    montaEndereco(Cobranca, txtCepCob, cmdCheckCepCob, txtEnderecoCob, txtEnderecoCobNumero,
+                  txtEnderecoCobComp, txtBairroCob, txtCidadeCob, cboUFCob);
+
+    // Second tab: contacts, observations with the ERP frame inside.
+    Frame2 = new QGroupBox(QStringLiteral("Contatos"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    GridEX1 = new ListaGrid(Frame2);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+    GridEX1->setFechaComEsc(false);
+    cmdNovoContato = botao(QStringLiteral("cmdNovoContato"), QStringLiteral("&Novo"), Frame2);
+    cmdExcluirContatos = botao(QStringLiteral("cmdExcluirContatos"), QStringLiteral("&Excluir"), Frame2);
+    {
+        auto* v = new QVBoxLayout(Frame2);
+        v->addWidget(GridEX1);
+        auto* h = new QHBoxLayout;
+        h->addStretch();
+        h->addWidget(cmdNovoContato);
+        h->addWidget(cmdExcluirContatos);
+        v->addLayout(h);
+    }
+
+    fraObs = new QGroupBox(QString::fromUtf8("Observações"), this);
+    fraObs->setObjectName(QStringLiteral("fraObs"));
+    txtObs = new QPlainTextEdit(fraObs);
+    txtObs->setObjectName(QStringLiteral("txtObs"));
+    DefineTag(txtObs, QStringLiteral("EMP_OBS"));
+    frmBaaN = new QGroupBox(QStringLiteral("SAP"), fraObs);
+    frmBaaN->setObjectName(QStringLiteral("frmBaaN"));
+    lblCodeBaaN = rotulo(QStringLiteral("--"), frmBaaN, QStringLiteral("lblCodeBaaN"));
+    lblOrderTypeValue = rotulo(QStringLiteral("--"), frmBaaN, QStringLiteral("lblOrderTypeValue"));
+    lblBloqueio = rotulo(QString(), frmBaaN, QStringLiteral("lblBloqueio"));
+    lblCredito = rotulo(QString(), frmBaaN, QStringLiteral("lblCredito"));
+    lblLimite = rotulo(QString(), frmBaaN, QStringLiteral("lblLimite"));
+    {
+        auto* g = new QGridLayout(frmBaaN);
+        g->addWidget(rotulo(QString::fromUtf8("Código:"), frmBaaN), 0, 0);
+        g->addWidget(lblCodeBaaN, 0, 1);
+        g->addWidget(rotulo(QStringLiteral("Tipo OV:"), frmBaaN), 1, 0);
+        g->addWidget(lblOrderTypeValue, 1, 1);
+        g->addWidget(rotulo(QStringLiteral("Bloqueio:"), frmBaaN), 2, 0);
+        g->addWidget(lblBloqueio, 2, 1);
+        g->addWidget(rotulo(QStringLiteral("Deve:"), frmBaaN), 3, 0);
+        g->addWidget(lblCredito, 3, 1);
+        g->addWidget(rotulo(QStringLiteral("Limite:"), frmBaaN), 4, 0);
+        g->addWidget(lblLimite, 4, 1);
+        auto* h = new QHBoxLayout(fraObs);
+        h->addWidget(txtObs, 1);
+        h->addWidget(frmBaaN);
+    }
+
+    // Button row. The module buttons are placed by AjustaBotoesEmpresa at every activation.
+    fraBotoes = new QGroupBox(this);
+    fraBotoes->setObjectName(QStringLiteral("fraBotoes"));
+    fraBotoes->setFixedHeight(TwipsParaPixels(600));
+    cmdContratos = botao(QStringLiteral("cmdContratos"), QStringLiteral("C&ontratos"), fraBotoes);
+    cmdOrdemProducao = botao(QStringLiteral("cmdOrdemProducao"), QStringLiteral("O&Ps"), fraBotoes);
+    cmdOfertas = botao(QStringLiteral("cmdOfertas"), QStringLiteral("O&fertas"), fraBotoes);
+    cmdSATs = botao(QStringLiteral("cmdSATs"), QStringLiteral("S&ATs"), fraBotoes);
+    cmdContas = botao(QStringLiteral("cmdContas"), QStringLiteral("Con&tas"), fraBotoes);
+    cmdHistorico = botao(QStringLiteral("cmdHistorico"), QStringLiteral("&Historico"), fraBotoes);
+    cmdImpressao = botao(QStringLiteral("cmdImpressao"), QStringLiteral("&Imprimir"), fraBotoes);
+    cmdGravar = botao(QStringLiteral("cmdGravar"), QStringLiteral("&Salvar"), fraBotoes);
+    int esquerda = kEsquerdaBotoes;
+    for (QPushButton* b : {cmdContratos, cmdOrdemProducao, cmdOfertas, cmdSATs, cmdContas, cmdHistorico}) {
+        b->resize(TwipsParaPixels(1050), TwipsParaPixels(375));
+        px(b, esquerda, kTopoOculto);
+        esquerda += 1050;
+    }
+    for (QPushButton* b : {cmdImpressao, cmdGravar})
+        b->resize(TwipsParaPixels(1050), TwipsParaPixels(375));
+    px(cmdImpressao, 7000, 150);
+    px(cmdGravar, 8100, 150);
+
+    auto* vendas = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        Label5[i] = rotulo(QStringLiteral("Vendas Ano%1:").arg(i + 1), this, QStringLiteral("Label5"));
+        DefineIndice(Label5[i], i);
+        lblVendas[i] = rotulo(QString(), this, QStringLiteral("lblVendas"));
+        DefineIndice(lblVendas[i], i);
+        lblVendas[i]->setMinimumWidth(110);
+        vendas->addWidget(Label5[i]);
+        vendas->addWidget(lblVendas[i]);
+    }
+    vendas->addStretch();
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(Image3);
+    topo->addWidget(lblBlockFinanceiro, 1, Qt::AlignCenter);
+    topo->addWidget(lblIDEmpresa);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(tbStrip);
+    layout->addWidget(fraGeral);
+    layout->addWidget(FraEndFiscal);
+    layout->addWidget(Cobranca);
+    layout->addWidget(Frame2, 1);
+    layout->addWidget(fraObs, 1);
+    layout->addLayout(vendas);
+    layout->addWidget(fraBotoes);
+    resize(TwipsParaPixels(9600), TwipsParaPixels(9000));
+
+    // Key filter and Enter-as-Tab of the record fields; the other boxes take every key.
+    for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp,
+                         txtEnderecoEmp, txtBairroEmp, txtCidadeEmp, txtCepCob, txtEnderecoCob})
+        InstalaFiltros(c, fiCaracteres | fiEnterParaTab);
+
+    connect(tbStrip, &QTabBar::currentChanged, this, [this] { tbStrip_Click(); });
+    connect(cboGrupo, qOverload<int>(&QComboBox::activated), this, [this] { cboGrupo_Click(); });
+    connect(cboRamoAtividade, qOverload<int>(&QComboBox::activated), this, [this] { cboRamoAtividade_Click(); });
+    connect(cmdGravar, &QPushButton::clicked, this, &frmEmpresasEdit::cmdGravar_Click);
+    connect(cmdContratos, &QPushButton::clicked, this, &frmEmpresasEdit::cmdContratos_Click);
+    connect(cmdContas, &QPushButton::clicked, this, &frmEmpresasEdit::cmdContas_Click);
+    connect(cmdOrdemProducao, &QPushButton::clicked, this, &frmEmpresasEdit::cmdOrdemProducao_Click);
+    connect(cmdSATs, &QPushButton::clicked, this, &frmEmpresasEdit::cmdSATs_Click);
+    connect(cmdOfertas, &QPushButton::clicked, this, &frmEmpresasEdit::cmdOfertas_Click);
+    connect(cmdHistorico, &QPushButton::clicked, this, &frmEmpresasEdit::cmdHistorico_Click);
+    connect(cmdImpressao, &QPushButton::clicked, this, &frmEmpresasEdit::cmdImpressao_Click);
+    connect(cmdNovoContato, &QPushButton::clicked, this, &frmEmpresasEdit::cmdNovoContato_Click);
+    connect(cmdExcluirContatos, &QPushButton::clicked, this, &frmEmpresasEdit::cmdExcluirContatos_Click);
+    connect(GridEX1, &ListaGrid::abreLinha, this, [this](int) { GridEX1_DblClick(); });
+
+    // The form sees every key before its controls, and the leaving handlers of a few fields.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void frmEmpresasEdit::Form_Load()
+{
+    lngContextoTela = ctEmpresaEdit;
+    m_alterado = false;
+    m_statusERPPendente = true;
+    m_posAutorCarregado = -1;
+
+    const bool existeListaOP = Forms::exists(kListaOP);
+    cmdOrdemProducao->setEnabled(bolHabOrdemProducao && existeListaOP);
+    cmdImpressao->setEnabled(bolHabImpressao && Forms::exists(kTipoPrint));
+    cmdContratos->setEnabled(bolHabContratos && Forms::exists(kContratos));
+    cmdContas->setEnabled(bolHabContas && Forms::exists(kContas));
+    cmdSATs->setEnabled(!VerificaFormCarregado(kSATs) && Forms::exists(kSATs));
+    cmdNovoContato->setEnabled(Forms::exists(kContatos));
+    // The postal-code look-up comes with the address services; until then the buttons do nothing.
+    cmdCheckCepEmp->setEnabled(false);
+    cmdCheckCepCob->setEnabled(false);
+
+    Limpar_Dados(this);
+
+    PreencheCboGrupo(this);
+    PreencheCbosEstados(this);
+    PreencheCboRamoAtiv(this);
+    try {
+        PreencheCboCondPgto(cboCondPgto);
+    } catch (const db::DbError& e) {
+        GravaLog(Name() + QStringLiteral(".Form_Load - Erro: ") + e.message());
+    }
+    ConfiguraGridEXContatos();
+    RestauraPosicaoForm(this);
+    PreencheCboAutor(this, 1, QStringLiteral("WHERE AUT_STATUS=1 AND WEBGERENTEID>0"));
+    for (QComboBox* c : {cboGrupo, cboRamoAtividade, cboUFEmp, cboUFCob, cboAutor})
+        c->setCurrentIndex(-1);
+
+    tbStrip->setCurrentIndex(0);
+    tbStrip_Click();
+}
+
+void frmEmpresasEdit::DefineAcao(long Acao, long lngIDEmpresa)
+{
+    m_acao = Acao;
+    m_idEmpresa = lngIDEmpresa;
+    BuscaEmpresaEdicao(lngIDEmpresa);
+}
+
+void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
+{
+    if (id == 0)
+        return;
+    try {
+        if (!cnLocal)
+            throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
+        auto rs = cnLocal->openRecordset(strSelect + QStringLiteral(" * FROM ") + kTabela
+                                         + QStringLiteral(" WHERE IDEMPRESA=") + QString::number(id));
+        if (rs->eof())
+            return;
+
+        for (QWidget* c : Controles(this)) {
+            if (TipoDe(c) != TipoControle::CaixaTexto || !Tag(c).toUpper().startsWith(QLatin1String("EMP")))
+                continue;
+            DefineTexto(c, rs->field(Tag(c)).toString());
+        }
+
+        auto porId = [&](QComboBox* cbo, const QString& coluna) {
+            const db::Field f = rs->field(coluna);
+            if (!f.isNull() && !f.toString().isEmpty())
+                MostraInfoCombo(cbo, static_cast<long>(f.toLong()), QString());
+        };
+        auto porTexto = [&](QComboBox* cbo, const QString& coluna) {
+            const db::Field f = rs->field(coluna);
+            if (!f.isNull() && !f.toString().isEmpty())
+                MostraInfoCombo(cbo, 0, f.toString());
+        };
+        porId(cboRamoAtividade, QStringLiteral("EMP_RamoAtividade"));
+        porId(cboGrupo, QStringLiteral("Emp_Grupo"));
+        porTexto(cboUFEmp, QStringLiteral("Emp_Estado"));
+        porTexto(cboUFCob, QStringLiteral("Emp_EstadoCob"));
+
+        const db::Field cond = rs->field(QStringLiteral("CondPgtoId"));
+        if (!cond.isNull()) {
+            for (int i = 0; i < cboCondPgto->count() && i < arrCondPgto.size(); ++i) {
+                if (arrCondPgto.at(i).id == cond.toLong()) {
+                    cboCondPgto->setCurrentIndex(i);
+                    break;
+                }
+            }
+        }
+
+        const db::Field resp = rs->field(QStringLiteral("EMP_IDResponsavel"));
+        if (!resp.isNull() && !resp.toString().isEmpty()) {
+            for (int i = 0; i < cboAutor->count(); ++i) {
+                if (ItemData(cboAutor, i) == resp.toLong()) {
+                    cboAutor->setCurrentIndex(i);
+                    m_posAutorCarregado = i;
+                    break;
+                }
+            }
+        }
+
+        // Yearly amounts: shown only when all nine figures are there and add up to something.
+        static const char* kPeriodos[3][3] = {{"VENDAS_ANO1", "CONTRATOS_ANO1", "SATS_ANO1"},
+                                              {"VENDAS_ANO2", "CONTRATOS_ANO2", "SATS_ANO2"},
+                                              {"VENDAS_ANO3", "CONTRATOS_ANO3", "SATS_ANO3"}};
+        double somas[3] = {0, 0, 0};
+        bool presentes = true;
+        for (int p = 0; p < 3; ++p) {
+            for (const char* coluna : kPeriodos[p]) {
+                const db::Field f = rs->field(QLatin1String(coluna));
+                if (f.isNull())
+                    presentes = false;
+                somas[p] += f.toDouble();
+            }
+        }
+        if (presentes && somas[0] + somas[1] + somas[2] > 0) {
+            const bool financas = VerificaDireito(dirFinancas);
+            for (int p = 0; p < 3; ++p) {
+                lblVendas[p]->setText(QStringLiteral("R$ ") + rt::Format(somas[p], u"###,###,##0.00"));
+                lblVendas[p]->setVisible(financas);
+                Label5[p]->setVisible(financas);
+            }
+        }
+
+        lblBlockFinanceiro->setVisible(rs->field(QStringLiteral("BLOCK_FINANCEIRO")).toLong() > 0);
+        rs->close();
+    } catch (const Falha& f) {
+        GravaLog(Name() + QStringLiteral(".BuscaEmpresaEdicao - Erro: ") + f.descricao);
+    } catch (const db::DbError& e) {
+        GravaLog(Name() + QStringLiteral(".BuscaEmpresaEdicao - Erro: ") + e.message());
+    }
+}
+
+void frmEmpresasEdit::Form_Activate()
+{
+    AjustaBotoesEmpresa();
+    habilitaBotoes();
+    BuscaContatos();
+    txtCNPJ->setFocus();
+    lblIDEmpresa->setText(rt::Format(static_cast<double>(m_idEmpresa), u"###########0"));
+    if (VerificaConfiguracao(cfgBloqueiaProdutos)) {
+        for (int i = 0; i < 3; ++i) {
+            lblVendas[i]->setVisible(false);
+            Label5[i]->setVisible(false);
+        }
+    }
+    MostraDadosSAP();
+}
+
+void frmEmpresasEdit::habilitaBotoes()
+{
+    const bool financas = VerificaDireito(dirFinancas);
+    const bool contratos = VerificaDireito(dirContratosClientes);
+    cmdHistorico->setEnabled(financas && Forms::exists(kHistorico));
+    cmdContas->setEnabled(financas && Forms::exists(kContas));
+    cmdOfertas->setEnabled(contratos && Forms::exists(kOfertas) && !VerificaFormCarregado(kOfertas));
+    cmdContratos->setEnabled(contratos && Forms::exists(kContratos));
+}
+
+void frmEmpresasEdit::defineLegenda(const QString& codigo)
+{
+    QString titulo = kTitulo + QStringLiteral(": ") + txtNomeFantasia->text().trimmed();
+    if (!codigo.isEmpty())
+        titulo += QStringLiteral(" - Código SAP: '") + codigo + QLatin1Char('\'');
+    setWindowTitle(titulo);
+}
+
+void frmEmpresasEdit::MostraDadosSAP()
+{
+    QString codigo;
+    QString tipoOrdem;
+    double iss = 0;
+    BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipoOrdem);
+    defineLegenda(codigo);
+    lblCodeBaaN->setText(codigo.isEmpty() ? QStringLiteral("--") : codigo);
+    lblOrderTypeValue->setText(codigo.isEmpty() ? QStringLiteral("--") : tipoOrdem);
+
+    if (!m_statusERPPendente)
+        return;
+    long bloqueio = 0;
+    long limite = 0;
+    double valorLimite = 0;
+    double devido = 0;
+    if (RetornaStatusClienteBaaN(QString(), bloqueio, limite, valorLimite, devido)) {
+        lblBloqueio->setText(bloqueio == 1 ? QStringLiteral("Bloqueado") : QStringLiteral("Cliente OK"));
+        lblCredito->setText(QStringLiteral("R$ ") + rt::Format(devido, u"###,###,##0"));
+        lblLimite->setText(QStringLiteral("R$ ") + rt::Format(valorLimite, u"###,###,##0"));
+        m_statusERPPendente = false;
+    } else {
+        for (QLabel* l : {lblBloqueio, lblCredito, lblLimite})
+            l->setText(QStringLiteral("N.D."));
+    }
+}
+
+void frmEmpresasEdit::tbStrip_Click()
+{
+    const bool principal = tbStrip->currentIndex() == 0;
+    fraGeral->setVisible(principal);
+    FraEndFiscal->setVisible(principal);
+    Cobranca->setVisible(principal);
+    Frame2->setVisible(!principal);
+    fraObs->setVisible(!principal);
+    frmBaaN->setVisible(!principal);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Button row
+
+void frmEmpresasEdit::AjustaBotoesEmpresa()
+{
+    int esquerda = kEsquerdaBotoes;
+    if (!VerificaConfiguracao(cfgBloqueiaContratos))
+        AjustaBotaoEmpresa(cmdContratos, esquerda);
+    if (!VerificaConfiguracao(cfgBloqueiaOPs)) {
+        AjustaBotaoEmpresa(cmdOrdemProducao, esquerda);
+        AjustaBotaoEmpresa(cmdOfertas, esquerda);
+    }
+    if (!VerificaConfiguracao(cfgBloqueiaSATs))
+        AjustaBotaoEmpresa(cmdSATs, esquerda);
+    AjustaBotaoEmpresa(cmdContas, esquerda);
+    AjustaBotaoEmpresa(cmdHistorico, esquerda);
+}
+
+void frmEmpresasEdit::AjustaBotaoEmpresa(QPushButton* b, int& esquerda)
+{
+    if (b->isHidden())
+        return;
+    b->move(TwipsParaPixels(esquerda), cmdGravar->y());
+    esquerda += PixelsParaTwips(b->width());
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Outros..." entries and the quick-add call-backs
+
+void frmEmpresasEdit::GrupoNovo(long lngIDGrupo, const QString& strNomeGrupo)
+{
+    m_idGrupoNovo = lngIDGrupo;
+    m_nomeGrupoNovo = strNomeGrupo;
+}
+
+void frmEmpresasEdit::RamoAtividadeNovo(long lngIdRamo, const QString& strNomeRamo)
+{
+    m_idRamoNovo = lngIdRamo;
+    m_nomeRamoNovo = strNomeRamo;
+}
+
+void frmEmpresasEdit::FormaPagtoNovo(long lngIdForma, const QString& strNomeForma)
+{
+    m_idFormaNovo = lngIdForma;
+    m_nomeFormaNovo = strNomeForma;
+}
+
+void frmEmpresasEdit::outros(QComboBox* cbo, const QString& dialogo, const QString* nomeRecebido)
+{
+    auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(dialogo));
+    if (!d)
+        return;
+    d->RecebeFormOrigem(ofEmpresasEdit);
+    d->exec();
+    // *nomeRecebido was written by the dialog's call-back (or stays empty when it made none).
+    const QString nome = *nomeRecebido;
+    if (nome.isEmpty()) {
+        cbo->setCurrentIndex(-1);
+        return;
+    }
+    if (cbo == cboGrupo)
+        PreencheCboGrupo(this);
+    else
+        PreencheCboRamoAtiv(this);
+    cbo->setCurrentIndex(-1);
+    for (int i = 0; i < cbo->count(); ++i) {
+        if (cbo->itemText(i).toUpper() == nome.toUpper()) {
+            cbo->setCurrentIndex(i);
+            break;
+        }
+    }
+}
+
+void frmEmpresasEdit::cboGrupo_Click()
+{
+    // The group dialog stays loaded (and keeps its last text) for the next use.
+    if (cboGrupo->currentText().toUpper() != QLatin1String("OUTROS..."))
+        return;
+    m_nomeGrupoNovo.clear();
+    outros(cboGrupo, QStringLiteral("frmGrupos"), &m_nomeGrupoNovo);
+}
+
+void frmEmpresasEdit::cboRamoAtividade_Click()
+{
+    if (cboRamoAtividade->currentText().toUpper() != QLatin1String("OUTROS..."))
+        return;
+    m_nomeRamoNovo.clear();
+    outros(cboRamoAtividade, QStringLiteral("frmRamoAtividade"), &m_nomeRamoNovo);
+    // This dialog starts empty at each use.
+    Forms::unload(QStringLiteral("frmRamoAtividade"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and leaving handlers
+
+bool frmEmpresasEdit::teclaDigitada(QObject* alvo, QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        // Esc closes without asking, whatever was typed.
+        m_perguntaAoFechar = false;
+        unload();
+        return true;
+    }
+    if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && !e->text().isEmpty())
+        m_alterado = true;
+    // The list combos only turn Enter into a move to the next field.
+    if ((alvo == cboGrupo || alvo == cboRamoAtividade || alvo == cboUFEmp)
+        && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+bool frmEmpresasEdit::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress)
+        return teclaDigitada(alvo, static_cast<QKeyEvent*>(e));
+    if (e->type() == QEvent::FocusOut) {
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        // Opening a list or another window is not leaving the field.
+        if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
+            return Form::eventFilter(alvo, e);
+        if (alvo == txtCNPJ)
+            // Once the focus has moved on: the routine may take it back and select the text.
+            QTimer::singleShot(0, this, [this] { txtCNPJ_LostFocus(); });
+        else if (alvo == txtFone || alvo == txtFax)
+            static_cast<QLineEdit*>(alvo)->setText(FormataTelefone(static_cast<QLineEdit*>(alvo)->text()));
+        else if (alvo == txtCepEmp || alvo == txtCepCob)
+            static_cast<QLineEdit*>(alvo)->setText(FormataCEP(static_cast<QLineEdit*>(alvo)->text()));
+        else if (alvo == cboGrupo || alvo == cboRamoAtividade || alvo == cboUFEmp)
+            m_alterado = true;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (alvo == Image3)
+            Image3_DblClick();
+        else if (alvo == lblIDEmpresa)
+            lblIDEmpresa_DblClick();
+        else if (alvo == frmBaaN)
+            frmBaaN_DblClick();
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+void frmEmpresasEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (teclaDigitada(this, e))
+        return;
+    Form::keyPressEvent(e);
+}
+
+void frmEmpresasEdit::txtCNPJ_LostFocus()
+{
+    if (m_validandoCNPJ)
+        return;
+    m_validandoCNPJ = true;
+    SaiCaixaCNPJ(txtCNPJ);
+    m_validandoCNPJ = false;
+}
+
+void frmEmpresasEdit::focoNaCaixa(QLineEdit* c)
+{
+    c->setSelection(0, static_cast<int>(c->text().size()));
+    c->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+void frmEmpresasEdit::cmdGravar_Click()
+{
+    for (QLineEdit* c : {txtNomeFantasia, txtRazaoSocial, txtEnderecoEmp, txtCidadeEmp})
+        c->setText(c->text().trimmed());
+
+    const bool gravou = Atualizar_Dados_Empresa();
+
+    if (cboAutor->currentIndex() > -1 && cboAutor->currentIndex() != m_posAutorCarregado) {
+        if (MsgBox(QStringLiteral("Deseja aplicar este novo responsável") + QLatin1Char('\r')
+                       + QStringLiteral("a todos os contratos desta empresa ?"),
+                   vbYesNo | vbQuestion)
+            == vbYes) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            IndicaNovoResponsavelPelaEmpresa(m_idEmpresa, ItemData(cboAutor, cboAutor->currentIndex()));
+            QApplication::restoreOverrideCursor();
+        }
+    }
+
+    m_alterado = false;
+    if (gravou) {
+        m_perguntaAoFechar = false;
+        unload();
+    }
+}
+
+bool frmEmpresasEdit::Atualizar_Dados_Empresa()
+{
+    try {
+        if (Texto(Controle(this, QStringLiteral("txtRazaoSocial"))).isEmpty()) {
+            MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kCrLf
+                       + QString::fromUtf8(" Favor preenchê-lo !!!"),
+                   vbCritical);
+            txtRazaoSocial->setFocus();
+            return false;
+        }
+
+        if (!txtCNPJ->text().isEmpty()) {
+            if (!ValidaCNPJ_CPF(txtCNPJ->text())) {
+                MsgBox(QString::fromUtf8(" CNPJ inválido, verifique! "), vbCritical);
+                focoNaCaixa(txtCNPJ);
+                return false;
+            }
+            const long dono = VerificaExistenciaCNPJ(txtCNPJ->text());
+            if (dono > 0 && dono != m_idEmpresa) {
+                MsgBox(QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "), vbCritical);
+                focoNaCaixa(txtCNPJ);
+                return false;
+            }
+        }
+
+        // A company without a group (or on "Outros...") is stored with the blank group.
+        if (cboGrupo->currentIndex() < 0 || cboGrupo->currentText().toUpper() == QLatin1String("OUTROS...")) {
+            for (int i = 0; i < cboGrupo->count(); ++i) {
+                if (cboGrupo->itemText(i).trimmed().isEmpty()) {
+                    cboGrupo->setCurrentIndex(i);
+                    break;
+                }
+            }
+        }
+
+        QString lista;
+        if (!Criar_String_Atualizacao(this, kTabela, lista))
+            throw Falha{QString::fromUtf8("Valor inválido em um campo da empresa")};
+
+        const int cond = cboCondPgto->currentIndex();
+        if (cond < 0 || cond >= arrCondPgto.size() - 1)
+            throw Falha{QString::fromUtf8("Condição de pagamento não selecionada")};
+        lista += QStringLiteral(",CondPgtoId=") + QString::number(arrCondPgto.at(cond).id);
+
+        const QString sql = QStringLiteral(" UPDATE ") + kTabela + kCrLf + QStringLiteral(" SET ") + lista
+            + QStringLiteral(" ") + kCrLf + QStringLiteral(" WHERE  ") + kTabela + QStringLiteral(".IDEMPRESA=")
+            + QString::number(m_idEmpresa) + kCrLf;
+
+        bolCacheEmpresas = false;
+        if (!cnLocal)
+            throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
+        if (!ExecutaSQL(*cnLocal, sql))
+            throw Falha{cnLocal->errors().isEmpty() ? QStringLiteral("UPDATE recusado")
+                                                    : cnLocal->errors().constLast()};
+        return true;
+    } catch (const Falha& f) {
+        GravaLog(Name() + QStringLiteral(".Atualizar_Dados_Empresa - Erro: ") + f.descricao);
+    } catch (const db::DbError& e) {
+        GravaLog(Name() + QStringLiteral(".Atualizar_Dados_Empresa - Erro: ") + e.message());
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Double-clicks: financial block, ERP code, ERP settings
+
+void frmEmpresasEdit::Image3_DblClick()
+{
+    if (lngDireitosUsuario != kTodosDireitos)
+        return;
+    lblBlockFinanceiro->setVisible(!lblBlockFinanceiro->isVisibleTo(this));
+    const int bloqueio = lblBlockFinanceiro->isVisibleTo(this) ? 1 : 0;
+    // Audited like every other write of a company.
+    if (!cnLocal
+        || !ExecutaSQL(*cnLocal, QStringLiteral("UPDATE ") + kTabela + QStringLiteral(" SET BLOCK_FINANCEIRO=")
+                                     + QString::number(bloqueio) + QStringLiteral(" WHERE IDEMPRESA=")
+                                     + QString::number(m_idEmpresa)))
+        GravaLog(Name() + QStringLiteral(".Image3_Click - Erro: ")
+                 + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast()
+                                                            : QStringLiteral("UPDATE recusado")));
+}
+
+void frmEmpresasEdit::lblIDEmpresa_DblClick()
+{
+    if (!bolERPBaaN || !VerificaDireito(dirContratosClientes))
+        return;
+    const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"),
+                                    QString::fromUtf8("Código SAP"), RetornaCodigoEmpresaBaaN(m_idEmpresa))
+                               .trimmed();
+    if (codigo.isEmpty()) {
+        MsgBox(QString::fromUtf8("Código inválido!"));
+        return;
+    }
+    if (!cnLocal
+        || !ExecutaSQL(*cnLocal, QStringLiteral("UPDATE ") + kTabela + QStringLiteral(" SET CODIGO_SAP=")
+                                     + SqlQuote(codigo) + QStringLiteral(" WHERE IDEMPRESA=")
+                                     + QString::number(m_idEmpresa))) {
+        GravaLog(Name() + QStringLiteral(".lblIDEmpresa_Click - Erro: ")
+                 + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast()
+                                                            : QStringLiteral("UPDATE recusado")));
+        return;
+    }
+    defineLegenda(codigo);
+    MsgBox(QString::fromUtf8("Código SAP '") + codigo + QStringLiteral("' cadastrado com sucesso!"));
+}
+
+void frmEmpresasEdit::frmBaaN_DblClick()
+{
+    Form* sap = carregaForm(kSAP);
+    if (!sap)
+        return;
+    chama(sap, "SetCompany", m_idEmpresa, txtNomeFantasia->text());
+    sap->exec();
+    MostraDadosSAP();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows of the company
+
+void frmEmpresasEdit::cmdContratos_Click()
+{
+    if (m_alterado)
+        Atualizar_Dados_Empresa();
+    if (m_idEmpresa <= 0)
+        return;
+    lngContextoTela = ctContratos;
+    if (Form* f = carregaForm(kContratos)) {
+        chama(f, "RecebeIdEmpresaContratos", m_idEmpresa);
+        f->exec();
+    }
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    lngContextoTela = ctEmpresaEdit;
+    m_alterado = false;
+}
+
+void frmEmpresasEdit::cmdContas_Click()
+{
+    if (m_alterado)
+        Atualizar_Dados_Empresa();
+    if (m_idEmpresa < 1 || VerificaFormCarregado(kContas))
+        return;
+    if (Form* f = carregaForm(kContas)) {
+        chama(f, "RecebeEmpresa", m_idEmpresa);
+        f->exec();
+    }
+}
+
+void frmEmpresasEdit::cmdOrdemProducao_Click()
+{
+    if (m_alterado)
+        Atualizar_Dados_Empresa();
+    lngContextoTela = ctOrdensProducao;
+    if (m_idEmpresa > 0) {
+        if (Form* f = carregaForm(kListaOP)) {
+            chama(f, "RecebeIdEmpresaOrdemProd", m_idEmpresa);
+            chama(f, "RecebeNomeEmpresaOP", txtNomeFantasia->text());
+            f->exec();
+        }
+    }
+    lngContextoTela = ctEmpresaEdit;
+    m_alterado = false;
+}
+
+void frmEmpresasEdit::cmdSATs_Click()
+{
+    if (Form* f = carregaForm(kSATs)) {
+        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(m_idEmpresa));
+        f->exec();
+    }
+}
+
+void frmEmpresasEdit::cmdOfertas_Click()
+{
+    if (Form* f = carregaForm(kOfertas)) {
+        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(m_idEmpresa));
+        f->exec();
+    }
+}
+
+void frmEmpresasEdit::cmdHistorico_Click()
+{
+    // The invoice history of the whole company: no contract.
+    if (Form* f = carregaForm(kHistorico)) {
+        chama(f, "RecebeEmpresa", m_idEmpresa);
+        f->exec();
+    }
+}
+
+void frmEmpresasEdit::cmdImpressao_Click()
+{
+    Form* escolha = carregaForm(kTipoPrint);
+    if (!escolha)
+        return;
+    escolha->exec();
+    const int tipo = escolha->property("BotaoTipoPrint").toInt();
+    if (tipo == 1) {
+        if (Form* etiqueta = carregaForm(kEtiqueta)) {
+            chama(etiqueta, "RecebeIdEmpresaEtiq", m_idEmpresa);
+            etiqueta->exec();
+        }
+    }
+    Forms::unload(kTipoPrint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts
+
+void frmEmpresasEdit::ConfiguraGridEXContatos()
+{
+    GridEX1->setNumeroRegistros(0);
+    GridEX1->limpaColunas();
+    GridEX1->adicionaColuna(QStringLiteral("Nome"), QStringLiteral("NOME"), 2570);
+    GridEX1->adicionaColuna(QStringLiteral("Telefone"), QStringLiteral("FONE"), 1200);
+    GridEX1->adicionaColuna(QStringLiteral("Cargo"), QStringLiteral("CARGO"), 1800);
+    GridEX1->adicionaColuna(QStringLiteral("EMail"), QStringLiteral("EMAIL"), 2100);
+    GridEX1->adicionaColuna(QStringLiteral("Celular"), QStringLiteral("CELULAR"), 1200);
+    GridEX1->setCoresAlternadas(QColor(Qt::white), QColor(0xF0, 0xF0, 0xF0));
+    GridEX1->setLeitor([this](int reg, int col) -> QVariant {
+        if (reg < 0 || reg >= m_contatos.size())
+            return {};
+        const Contato& c = m_contatos.at(reg);
+        switch (col) {
+        case 0: return c.nome;
+        case 1: return c.telefone.trimmed();
+        case 2: return c.cargo.trimmed();
+        case 3: return c.email.trimmed();
+        case 4: return c.celular.trimmed();
+        default: return {};
+        }
+    });
+    GridEX1->setLeitorChave([this](int reg) -> QVariant {
+        return reg >= 0 && reg < m_contatos.size() ? QVariant::fromValue<qlonglong>(m_contatos.at(reg).id) : QVariant();
+    });
+}
+
+void frmEmpresasEdit::BuscaContatos()
+{
+    try {
+        if (!cnLocal)
+            throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
+        auto rs = cnLocal->openRecordset(
+            QStringLiteral("SELECT IDCONTATO, CONT_NOME, CONT_CARGO, ")
+            + QStringLiteral(" CONT_EMAIL, CONT_CELULAR, CONT_TELEFONE ") + QStringLiteral(" FROM  QVR_CONTATOS")
+            + QStringLiteral(" WHERE IDEMPRESA=") + QString::number(m_idEmpresa)
+            + QStringLiteral(" ORDER BY Cont_Principal DESC, Cont_Nome"));
+        if (rs->eof()) {
+            GridEX1->setNumeroRegistros(0);
+            return;
+        }
+        QVector<Contato> lidos;
+        for (; !rs->eof(); rs->moveNext()) {
+            Contato c;
+            c.id = static_cast<long>(rs->field(QStringLiteral("IDCONTATO")).toLong());
+            c.nome = rs->field(QStringLiteral("CONT_NOME")).toString();
+            c.email = rs->field(QStringLiteral("CONT_EMAIL")).toString();
+            c.cargo = rs->field(QStringLiteral("CONT_CARGO")).toString();
+            c.telefone = rs->field(QStringLiteral("CONT_TELEFONE")).toString();
+            c.celular = rs->field(QStringLiteral("CONT_CELULAR")).toString();
+            lidos.append(c);
+        }
+        rs->close();
+        m_contatos = lidos;
+        GridEX1->setNumeroRegistros(static_cast<int>(m_contatos.size()));
+    } catch (const Falha& f) {
+        GravaLog(Name() + QStringLiteral(".BuscaContatos - Erro: ") + f.descricao);
+    } catch (const db::DbError& e) {
+        GravaLog(Name() + QStringLiteral(".BuscaContatos - Erro: ") + e.message());
+    }
+}
+
+void frmEmpresasEdit::Excluir_Contato()
+{
+    const int reg = GridEX1->registroAtual();
+    if (GridEX1->numeroRegistros() <= 0 || reg < 0 || reg >= m_contatos.size())
+        return;
+    const Contato c = m_contatos.at(reg);
+    if (MsgBox(QString::fromUtf8("Confirma Exclusão do Contato (") + c.nome + QStringLiteral(") ") + QStringLiteral("  ?"),
+               vbYesNo | vbCritical)
+        != vbYes)
+        return;
+    if (cnLocal
+        && ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM ") + QStringLiteral("QVR_CONTATOS") + kCrLf
+                                    + QStringLiteral(" WHERE ") + QStringLiteral("QVR_CONTATOS")
+                                    + QStringLiteral(".IDCONTATO=") + QString::number(c.id))) {
+        BuscaContatos();
+        return;
+    }
+    GravaLog(Name() + QStringLiteral(".Excluir_Contato - Erro: ")
+             + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast()
+                                                        : QStringLiteral("DELETE recusado")));
+}
+
+void frmEmpresasEdit::cmdExcluirContatos_Click()
+{
+    Excluir_Contato();
+}
+
+void frmEmpresasEdit::cmdNovoContato_Click()
+{
+    if (!Forms::exists(kContatos))
+        return;
+    lngContextoTela = ctContatos;
+    AbreEditorRegistro(aeNovo, 0);
+    if (Form* f = Forms::load(kContatos)) {
+        chama(f, "RecebeIdEmpresa", m_idEmpresa);
+        f->exec();
+        Forms::unload(kContatos);
+    }
+    BuscaContatos();
+    lngContextoTela = ctEmpresaEdit;
+}
+
+void frmEmpresasEdit::GridEX1_DblClick()
+{
+    const int reg = GridEX1->registroAtual();
+    if (GridEX1->numeroRegistros() <= 0)
+        return;
+    if (reg >= 0 && reg < m_contatos.size() && Forms::exists(kContatos)) {
+        lngContextoTela = ctContatos;
+        AbreEditorRegistro(aeEditar, m_contatos.at(reg).id);
+        if (Form* f = Forms::load(kContatos)) {
+            chama(f, "RecebeIdEmpresa", m_idEmpresa);
+            f->exec();
+            Forms::unload(kContatos);
+        }
+        lngContextoTela = ctEmpresaEdit;
+    }
+    GridEX1->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+void frmEmpresasEdit::closeEvent(QCloseEvent* e)
+{
+    // Only the window's close box asks about unsaved changes.
+    m_perguntaAoFechar = true;
+    Form::closeEvent(e);
+    m_perguntaAoFechar = false;
+}
+
+bool frmEmpresasEdit::Form_QueryUnload()
+{
+    if (!m_perguntaAoFechar || !m_alterado)
+        return true;
+    const int r = MsgBox(QString::fromUtf8("Deseja salvar as alterações antes de sair ?"), vbYesNoCancel | vbInformation);
+    if (r == vbCancel)
+        return false;
+    // A save that fails keeps the editor open with the user's data, rather than closing as if it
+    // had been stored.
+    if (r == vbYes)
+        return Atualizar_Dados_Empresa();
+    return true;
+}
+
+bool frmEmpresasEdit::Form_Unload()
+{
+    lngTempoOcioso = 0;
+    SalvaPosicaoForm(this);
+    return true;
+}

@@ -1,0 +1,560 @@
+// The company editor driven as a person drives it: opened through the record-editor dispatcher on a
+// real embedded business database, fields typed, combos picked, buttons clicked, message boxes
+// answered through the message layer; then the database is read back.
+#include "EditorEmpresaTeste.h"
+
+#include "core/FormRegistry.h"
+#include "core/Globals.h"
+#include "core/ListaGrid.h"
+#include "core/Mensagens.h"
+#include "core/modFormularios.h"
+#include "customers/lookup/frmListaEmps2.h"
+#include "customers/records/frmEmpresasEdit.h"
+#include "shell/modDireitos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString cnpjAcme() { return QStringLiteral("011.222.333/0001-81"); }
+
+} // namespace
+
+TEST_F(EditorEmpresaTeste, LoadsEveryFieldComboAmountAndBanner)
+{
+    bool rodou = false;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        rodou = true;
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+        EXPECT_EQ(f->txtRazaoSocial->text(), QStringLiteral("Acme Medições Ltda"));
+        EXPECT_EQ(f->txtCNPJ->text(), cnpjAcme());
+        EXPECT_EQ(f->txtIE->text(), QStringLiteral("123.456"));
+        EXPECT_EQ(f->txtInscMunicipal->text(), QStringLiteral("998"));
+        EXPECT_EQ(f->txtFone->text(), QStringLiteral("(11) 3333.4444"));
+        EXPECT_EQ(f->txtEnderecoEmp->text(), QStringLiteral("Rua A"));
+        EXPECT_EQ(f->txtCepCob->text(), QStringLiteral("04000-000"));
+        EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+        EXPECT_EQ(f->cboGrupo->currentText(), QStringLiteral("Grupo A"));
+        EXPECT_EQ(f->cboRamoAtividade->currentText(), QStringLiteral("Indústria"));
+        EXPECT_EQ(f->cboUFEmp->currentText(), QStringLiteral("SP"));
+        // A state stored in lower case matches no entry.
+        EXPECT_EQ(f->cboUFCob->currentIndex(), -1);
+        EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("Ana"));
+        EXPECT_EQ(f->cboCondPgto->currentText(), QStringLiteral("À vista"));
+        // Only active account executives are offered as responsible person.
+        EXPECT_EQ(f->cboAutor->count(), 2);
+
+        EXPECT_EQ(f->lblVendas[0]->text(), QStringLiteral("R$ 1.600,50"));
+        EXPECT_EQ(f->lblVendas[2]->text(), QStringLiteral("R$ 0,00"));
+        EXPECT_TRUE(f->lblVendas[0]->isVisible());
+        EXPECT_TRUE(f->lblBlockFinanceiro->isVisible());
+        EXPECT_EQ(f->lblIDEmpresa->text(), QString::number(idAcme));
+
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Dados da Empresa: Acme"));
+        EXPECT_EQ(f->lblCodeBaaN->text(), QStringLiteral("--"));
+        EXPECT_EQ(f->lblOrderTypeValue->text(), QStringLiteral("--"));
+        EXPECT_EQ(f->lblBloqueio->text(), QStringLiteral("Cliente OK"));
+        EXPECT_EQ(f->lblCredito->text(), QStringLiteral("R$ 0"));
+        EXPECT_EQ(f->lblLimite->text(), QStringLiteral("R$ 9.999.999"));
+
+        // The first tab shows the record, the second the contacts, observations and ERP data.
+        EXPECT_TRUE(f->fraGeral->isVisible());
+        EXPECT_FALSE(f->Frame2->isVisible());
+        f->tbStrip->setCurrentIndex(1);
+        EXPECT_FALSE(f->fraGeral->isVisible());
+        EXPECT_TRUE(f->Frame2->isVisible());
+        EXPECT_TRUE(f->frmBaaN->isVisible());
+        // Contacts: the main contact first, then by name.
+        ASSERT_EQ(f->GridEX1->numeroRegistros(), 2);
+        f->GridEX1->setLinhaAtual(0);
+        EXPECT_EQ(f->GridEX1->valor(0).toString(), QStringLiteral("Zeca"));
+        EXPECT_FALSE(f->alterado());
+    });
+    EXPECT_TRUE(rodou);
+
+    abre(idBeta, [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Dados da Empresa: Beta - Código SAP: '70211'"));
+        EXPECT_EQ(f->lblCodeBaaN->text(), QStringLiteral("70211"));
+        EXPECT_EQ(f->lblOrderTypeValue->text(), QStringLiteral("ZOR"));
+        EXPECT_FALSE(f->lblBlockFinanceiro->isVisible());
+        // A group that is not in the list leaves the combo empty; no responsible person either.
+        EXPECT_EQ(f->cboGrupo->currentIndex(), -1);
+        EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        // No yearly figures: the amounts stay empty.
+        EXPECT_EQ(f->lblVendas[0]->text(), QString());
+    });
+}
+
+TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
+{
+    lngDireitosUsuario = kTodosDireitos & ~(1L << dirFinancas);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_FALSE(f->lblVendas[0]->isVisible());
+        EXPECT_FALSE(f->Label5[0]->isVisible());
+        EXPECT_FALSE(f->cmdContas->isEnabled());
+        EXPECT_FALSE(f->cmdHistorico->isEnabled());
+    });
+
+    // Contracts, production orders, offers and service orders blocked: only the current account and
+    // the invoice history come onto the line of "Salvar", side by side from 210 twips.
+    lngDireitosUsuario = kTodosDireitos;
+    lngConfiguracao = (1L << cfgBloqueiaSATs) | (1L << cfgBloqueiaOPs) | (1L << cfgBloqueiaContratos);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(PixelsParaTwips(f->cmdContas->x()), 210);
+        EXPECT_EQ(f->cmdHistorico->x(), f->cmdContas->x() + f->cmdContas->width());
+        EXPECT_EQ(f->cmdContas->y(), f->cmdGravar->y());
+        for (QPushButton* b : {f->cmdContratos, f->cmdOrdemProducao, f->cmdOfertas, f->cmdSATs})
+            EXPECT_GT(b->y(), f->fraBotoes->height()) << b->objectName().toStdString();
+    });
+
+    lngConfiguracao = 0;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        int esquerda = f->cmdContratos->x();
+        EXPECT_EQ(PixelsParaTwips(esquerda), 210);
+        for (QPushButton* b : {f->cmdContratos, f->cmdOrdemProducao, f->cmdOfertas, f->cmdSATs, f->cmdContas,
+                               f->cmdHistorico}) {
+            EXPECT_EQ(b->x(), esquerda) << b->objectName().toStdString();
+            EXPECT_EQ(b->y(), f->cmdGravar->y());
+            esquerda += b->width();
+            // The windows these buttons open do not exist yet in this build.
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        }
+    });
+}
+
+TEST_F(EditorEmpresaTeste, EditSaveAndReadBack)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->clear();
+        QTest::keyClicks(f->txtNomeFantasia, QStringLiteral("  Acme Nova  "));
+        EXPECT_TRUE(f->alterado());
+        // The key filter drops the characters that must not reach a record.
+        f->txtEnderecoEmp->clear();
+        QTest::keyClicks(f->txtEnderecoEmp, QStringLiteral("Rua d'Ouro+ 100%"));
+        f->txtObs->setPlainText(QStringLiteral("Cliente d'ouro"));
+        f->txtLatitude->setText(QStringLiteral("-23,55"));
+        f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QStringLiteral("Grupo B")));
+        f->cboUFCob->setCurrentIndex(f->cboUFCob->findText(QStringLiteral("RJ")));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    // A stored record closes the editor, without any question (the responsible person is unchanged).
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_FALSE(bolCacheEmpresas);
+
+    auto rs = dbs.business().openRecordset(
+        QStringLiteral("SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idAcme));
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_NomeFantasia")).toString(), QStringLiteral("Acme Nova"));
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_Endereco")).toString(), QStringLiteral("Rua dOuro 100"));
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_OBS")).toString(), QStringLiteral("Cliente d'ouro"));
+    EXPECT_DOUBLE_EQ(rs->value(QStringLiteral("EMP_Latitude")).toDouble(), -23.55);
+    EXPECT_DOUBLE_EQ(rs->value(QStringLiteral("EMP_Longitude")).toDouble(), 0.0);
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_Grupo")).toLongLong(), idGrupoB);
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_EstadoCob")).toString(), QStringLiteral("RJ"));
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_CNPJ")).toString(), cnpjAcme());
+    EXPECT_EQ(rs->value(QStringLiteral("CondPgtoId")).toLongLong(), 2);
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_IDResponsavel")).toLongLong(), idAna);
+    // Columns no control covers keep their values.
+    EXPECT_EQ(rs->value(QStringLiteral("BLOCK_FINANCEIRO")).toLongLong(), 1);
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
+}
+
+TEST_F(EditorEmpresaTeste, RefusedSavesKeepTheEditorOpenAndWriteNothing)
+{
+    const struct {
+        const char* caso;
+        std::function<void(frmEmpresasEdit*)> edita;
+        QString mensagem;
+        QLineEdit* (*foco)(frmEmpresasEdit*);
+    } casos[] = {
+        {"razao social vazia", [](frmEmpresasEdit* f) { f->txtRazaoSocial->setText(QStringLiteral("   ")); },
+         QString::fromUtf8(" O campo Razão Social é obrigatório ! \r\n Favor preenchê-lo !!!"),
+         [](frmEmpresasEdit* f) { return f->txtRazaoSocial; }},
+        {"digito verificador errado", [](frmEmpresasEdit* f) { f->txtCNPJ->setText(QStringLiteral("011.222.333/0001-82")); },
+         QString::fromUtf8(" CNPJ inválido, verifique! "), [](frmEmpresasEdit* f) { return f->txtCNPJ; }},
+        {"CNPJ de outra empresa", [this](frmEmpresasEdit* f) { f->txtCNPJ->setText(cnpjBeta); },
+         QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "),
+         [](frmEmpresasEdit* f) { return f->txtCNPJ; }},
+    };
+    for (const auto& c : casos) {
+        mensagens::clear();
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            f->txtNomeFantasia->setText(QStringLiteral("Mudou"));
+            QTest::keyClick(f->txtIE, Qt::Key_1);
+            c.edita(f);
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible()) << c.caso;
+            EXPECT_FALSE(f->alterado()) << c.caso;
+            EXPECT_EQ(f->focusWidget(), c.foco(f)) << c.caso;
+            QApplication::processEvents();
+            ASSERT_FALSE(mensagens::shown().isEmpty()) << c.caso;
+            EXPECT_EQ(mensagens::shown().at(0).prompt, c.mensagem) << c.caso;
+            EXPECT_EQ(mensagens::shown().at(0).style & vbCritical, vbCritical) << c.caso;
+            // With the changed flag cleared, the close box asks nothing any more.
+            const auto antes = mensagens::shown().size();
+            f->close();
+            EXPECT_EQ(mensagens::shown().size(), antes) << c.caso;
+        });
+        EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme")) << c.caso;
+        EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0) << c.caso;
+    }
+}
+
+TEST_F(EditorEmpresaTeste, CnpjIsCheckedAndLaidOutWhenTheBoxIsLeft)
+{
+    abre(idBeta, [&](frmEmpresasEdit* f) {
+        f->activateWindow();
+        f->txtCNPJ->setFocus();
+        f->txtCNPJ->clear();
+        QTest::keyClicks(f->txtCNPJ, QStringLiteral("11222333000181"));
+        QTest::keyClick(f->txtCNPJ, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtCNPJ->text(), cnpjAcme());
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+
+        f->txtCNPJ->setFocus();
+        f->txtCNPJ->clear();
+        QTest::keyClicks(f->txtCNPJ, QStringLiteral("11222333000182"));
+        QTest::keyClick(f->txtCNPJ, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtCNPJ->text(), QStringLiteral("11222333000182"));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" CNPJ inválido, verifique! "));
+        EXPECT_EQ(f->txtCNPJ->selectedText(), QStringLiteral("11222333000182"));
+        EXPECT_EQ(f->focusWidget(), f->txtCNPJ);
+
+        // An alphanumeric CNPJ, typed in lower case, takes the same stored layout in upper case.
+        mensagens::clear();
+        f->txtCNPJ->clear();
+        QTest::keyClicks(f->txtCNPJ, QStringLiteral("12abc34501de35"));
+        QTest::keyClick(f->txtCNPJ, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(f->txtCNPJ->text(), QStringLiteral("012.ABC.345/01DE-35"));
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    auto rs = dbs.business().openRecordset(
+        QStringLiteral("SELECT EMP_CNPJ FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idBeta));
+    EXPECT_EQ(rs->field(0).toString(), QStringLiteral("012.ABC.345/01DE-35"));
+}
+
+TEST_F(EditorEmpresaTeste, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
+{
+    // The company's own CNPJ passes the uniqueness check; a company without group goes to the
+    // blank group.
+    abre(idBeta, [&](frmEmpresasEdit* f) { QTest::mouseClick(f->cmdGravar, Qt::LeftButton); });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    auto rs = dbs.business().openRecordset(
+        QStringLiteral("SELECT EMP_CNPJ, EMP_Grupo FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idBeta));
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_CNPJ")).toString(), cnpjBeta);
+    EXPECT_EQ(rs->value(QStringLiteral("EMP_Grupo")).toLongLong(), idGrupoVazio);
+
+    abre(idBeta, [&](frmEmpresasEdit* f) {
+        f->txtCNPJ->clear();
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    auto rs2 = dbs.business().openRecordset(
+        QStringLiteral("SELECT EMP_CNPJ FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idBeta));
+    EXPECT_EQ(rs2->value(QStringLiteral("EMP_CNPJ")).toString(), QString());
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
+}
+
+TEST_F(EditorEmpresaTeste, NewResponsiblePersonIsCarriedIntoContractsAndPoints)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Deseja aplicar este novo responsável\ra todos os contratos desta empresa ?"));
+    EXPECT_EQ(mensagens::last().style, vbYesNo | vbQuestion);
+
+    // Bruno's portal account-executive id is 77: every contract of Acme, as contracting or as
+    // installation party, and the points of the gateways serving them.
+    const auto gerentesContratos = dbs.business().openRecordset(
+        QStringLiteral("SELECT ID_CONTRATO, GerenteID FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"))->getRows();
+    ASSERT_EQ(gerentesContratos.size(), 3);
+    EXPECT_EQ(gerentesContratos[0][1].toLongLong(), 77);
+    EXPECT_EQ(gerentesContratos[1][1].toLongLong(), 77);
+    EXPECT_EQ(gerentesContratos[2][1].toLongLong(), 5);
+    const auto pontos = dbs.portal().openRecordset(
+        QStringLiteral("SELECT SUBSTATIONID, GERENTEID FROM SUBSTATIONS ORDER BY SUBSTATIONID"))->getRows();
+    ASSERT_EQ(pontos.size(), 4);
+    EXPECT_EQ(pontos[0][1].toLongLong(), 77);
+    EXPECT_EQ(pontos[1][1].toLongLong(), 77);
+    EXPECT_EQ(pontos[2][1].toLongLong(), 77);
+    EXPECT_EQ(pontos[3][1].toLongLong(), 5);
+    // The company row and the contracts each leave their audit row.
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE"), QStringLiteral("QVR_EMPRESAS")), 1);
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTRATOS")), 1);
+
+    // Choosing the loaded person again asks nothing; answering No changes no contract.
+    mensagens::clear();
+    abre(idAcme, [&](frmEmpresasEdit* f) { QTest::mouseClick(f->cmdGravar, Qt::LeftButton); });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    abre(idBeta, [&](frmEmpresasEdit* f) {
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Ana")));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT GerenteID FROM QVR_CONTRATOS WHERE ID_CONTRATO=3"))
+                  ->field(0).toLong(), 5);
+}
+
+TEST_F(EditorEmpresaTeste, ResponsibleQuestionFollowsEvenARefusedSave)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtRazaoSocial->clear();
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        mensagens::queueAnswer(vbOK);
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+    });
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_TRUE(mensagens::shown().at(1).prompt.startsWith(QString::fromUtf8("Deseja aplicar este novo responsável")));
+}
+
+TEST_F(EditorEmpresaTeste, EnterMovesOnAndLeavingAListComboMarksTheRecordChanged)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->setFocus();
+        QTest::keyClick(f->txtNomeFantasia, Qt::Key_Return);
+        EXPECT_NE(f->focusWidget(), f->txtNomeFantasia);
+        EXPECT_TRUE(f->alterado());
+    });
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->cboGrupo->setFocus();
+        EXPECT_FALSE(f->alterado());
+        f->txtFax->setFocus();
+        EXPECT_TRUE(f->alterado());
+    });
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        // Typed phone and postal code take their stored layouts when the box is left.
+        f->txtFone->setFocus();
+        f->txtFone->setText(QStringLiteral("011 2345-6789"));
+        f->txtCepEmp->setFocus();
+        EXPECT_EQ(f->txtFone->text(), QStringLiteral("(11) 2345.6789"));
+        f->txtCepEmp->setText(QStringLiteral("1234-567"));
+        f->txtFax->setFocus();
+        EXPECT_EQ(f->txtCepEmp->text(), QStringLiteral("01234-567"));
+        f->cboUFEmp->setFocus();
+        QTest::keyClick(f->cboUFEmp, Qt::Key_Return);
+        EXPECT_NE(f->focusWidget(), f->cboUFEmp);
+    });
+}
+
+TEST_F(EditorEmpresaTeste, EscClosesWithoutAskingAndTheCloseBoxAsks)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        QTest::keyClicks(f->txtFax, QStringLiteral("12"));
+        QTest::keyClick(f->txtFax, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+
+    // Close box with changes: Cancel stays, No closes without saving.
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        QTest::keyClicks(f->txtNomeFantasia, QStringLiteral("X"));
+        mensagens::queueAnswer(vbCancel);
+        f->close();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Deseja salvar as alterações antes de sair ?"));
+        EXPECT_EQ(mensagens::last().style, vbYesNoCancel | vbInformation);
+        mensagens::queueAnswer(vbNo);
+        f->close();
+    });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
+
+    // Yes saves and closes; a save that fails keeps the editor open with the user's data.
+    mensagens::clear();
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        QTest::keyClicks(f->txtNomeFantasia, QStringLiteral("X"));
+        f->txtRazaoSocial->clear();
+        mensagens::queueAnswer(vbYes);
+        f->close();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("AcmeX"));
+        f->txtRazaoSocial->setText(QStringLiteral("Acme SA"));
+        QTest::keyClicks(f->txtIE, QStringLiteral("9"));
+        mensagens::queueAnswer(vbYes);
+        f->close();
+    });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("AcmeX"));
+}
+
+TEST_F(EditorEmpresaTeste, FinancialBlockAndErpCodeAreAuditedWrites)
+{
+    bolERPBaaN = true;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        QTest::mouseDClick(f->Image3, Qt::LeftButton);
+        EXPECT_FALSE(f->lblBlockFinanceiro->isVisibleTo(f));
+        mensagens::queueInput(QStringLiteral(" 70'99 "));
+        QTest::mouseDClick(f->lblIDEmpresa, Qt::LeftButton);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Dados da Empresa: Acme - Código SAP: '70'99'"));
+    });
+    bolERPBaaN = false;
+    EXPECT_EQ(mensagens::shown().at(0).kind, QStringLiteral("InputBox"));
+    EXPECT_EQ(mensagens::shown().at(0).prompt, QString::fromUtf8("Digite o código da empresa no SAP:"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código SAP '70'99' cadastrado com sucesso!"));
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT BLOCK_FINANCEIRO, CODIGO_SAP FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                           + QString::number(idAcme));
+    EXPECT_EQ(rs->value(QStringLiteral("BLOCK_FINANCEIRO")).toLongLong(), 0);
+    EXPECT_EQ(rs->value(QStringLiteral("CODIGO_SAP")).toString(), QStringLiteral("70'99"));
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
+
+    // Without all rights the logo does nothing; an empty code is refused.
+    lngDireitosUsuario = kTodosDireitos & ~1L;
+    bolERPBaaN = true;
+    mensagens::clear();
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        QTest::mouseDClick(f->Image3, Qt::LeftButton);
+        QTest::mouseDClick(f->lblIDEmpresa, Qt::LeftButton);
+    });
+    bolERPBaaN = false;
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código inválido!"));
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
+}
+
+TEST_F(EditorEmpresaTeste, RoadFromTheCompanyListToTheAuditRow)
+{
+    auto* lista = Forms::get<Form>(QStringLiteral("frmListaEmps2"));
+    ASSERT_NE(lista, nullptr);
+    auto* frm = qobject_cast<frmListaEmps2*>(lista);
+    ASSERT_NE(frm, nullptr);
+    frm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm));
+    frm->BuscaEmpresas(QStringLiteral("ACME"), QString());
+    ASSERT_EQ(frm->linhas().size(), 1);
+    frm->grid()->setLinhaAtual(0);
+
+    bool editou = false;
+    mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+        auto* f = qobject_cast<frmEmpresasEdit*>(d);
+        ASSERT_NE(f, nullptr);
+        editou = true;
+        EXPECT_EQ(f->idEmpresa(), idAcme);
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Telemetria"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    emit frm->grid()->abreLinha(frm->grid()->registroAtual());
+    EXPECT_TRUE(editou);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+
+    frm->BuscaEmpresas(QStringLiteral("ACME"), QString());
+    ASSERT_EQ(frm->linhas().size(), 1);
+    EXPECT_EQ(frm->linhas().at(0).fantasia, QStringLiteral("Acme Telemetria"));
+    auto rs = dbs.business().openRecordset(
+        QStringLiteral("SELECT StringSQL, UserID FROM LogSQL WHERE Comando='UPDATE' AND Tabela='QVR_EMPRESAS'"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_TRUE(rs->field(0).toString().contains(QStringLiteral("Acme Telemetria")));
+    EXPECT_EQ(rs->field(1).toLong(), 1);
+}
+
+TEST_F(EditorEmpresaTeste, UpdateRefusedByTheDatabaseKeepsTheEditorOpen)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
+        // The table goes away under the open editor: the UPDATE fails.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME TO QVR_EMPRESAS_OUTRA")));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme Nova"));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmEmpresasEdit.Atualizar_Dados_Empresa - Erro: ")));
+}
+
+TEST_F(EditorEmpresaTeste, DeletingAContactAsksFirst)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->tbStrip->setCurrentIndex(1);
+        f->GridEX1->setLinhaAtual(1);
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão do Contato (Ana Contato)   ?"));
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
+        f->GridEX1->setLinhaAtual(1);
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+        ASSERT_EQ(f->GridEX1->numeroRegistros(), 1);
+        f->GridEX1->setLinhaAtual(0);
+        EXPECT_EQ(f->GridEX1->valor(0).toString(), QStringLiteral("Zeca"));
+    });
+    EXPECT_EQ(auditorias(QStringLiteral("DELETE"), QStringLiteral("QVR_CONTATOS")), 1);
+}
+
+TEST_F(EditorEmpresaTeste, WithoutThePortalOnlyTheContractsTakeTheNewResponsiblePerson)
+{
+    const auto portal = cnWeb;
+    cnWeb.reset();
+    bolConectadoWeb = false;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    cnWeb = portal;
+    bolConectadoWeb = true;
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE GerenteID=77"))
+                  ->field(0).toLong(), 2);
+    EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE GERENTEID=77"))
+                  ->field(0).toLong(), 0);
+    // One line per contract whose gateways could not be reached; no message.
+    EXPECT_EQ(logDoDia().count(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ")), 2);
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+namespace {
+
+// Stands in for the company's contracts window, which another subsystem provides: it keeps the
+// company the editor hands it.
+class JanelaContratos : public Form {
+    Q_OBJECT
+public:
+    JanelaContratos() : Form(QStringLiteral("frmContratos")) {}
+    Q_INVOKABLE void RecebeIdEmpresaContratos(long id) { Recebido = id; }
+    long Recebido = 0;
+};
+
+} // namespace
+
+TEST_F(EditorEmpresaTeste, ContractsButtonSavesFirstAndOpensTheWindowOnceItExists)
+{
+    auto* contratos = new JanelaContratos();
+    Forms::adopt(contratos);
+    long contexto = -1;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        ASSERT_TRUE(f->cmdContratos->isEnabled());
+        QTest::keyClicks(f->txtIE, QStringLiteral("7"));
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Contratos"));
+        mensagens::onNextModal(QStringLiteral("frmContratos"), [&](QDialog*) { contexto = lngContextoTela; });
+        QTest::mouseClick(f->cmdContratos, Qt::LeftButton);
+        EXPECT_EQ(contratos->Recebido, idAcme);
+        EXPECT_EQ(contexto, ctContratos);
+        EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+        EXPECT_FALSE(f->alterado());
+        // The pending change was saved, but the editor stays open.
+        EXPECT_TRUE(f->isVisible());
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme Contratos"));
+    Forms::unload(QStringLiteral("frmContratos"));
+}
+
+#include "test_frmEmpresasEdit.moc"

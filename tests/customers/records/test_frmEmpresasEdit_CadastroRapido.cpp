@@ -1,0 +1,189 @@
+// The quick-add dialogs behind the "Outros..." entries: from the company editor's combos, and on
+// their own with the origin codes that have no loaded owner.
+#include "EditorEmpresaTeste.h"
+
+#include "core/FormRegistry.h"
+#include "core/Mensagens.h"
+#include "core/OrigemForm.h"
+#include "customers/records/frmFormaPagamento.h"
+#include "customers/records/frmGrupos.h"
+#include "customers/records/frmRamoAtividade.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Picks the "Outros..." entry as a person does: the combo's activation with that entry.
+void escolheOutros(QComboBox* cbo)
+{
+    const int i = cbo->findText(QStringLiteral("Outros..."));
+    ASSERT_GE(i, 0);
+    cbo->setCurrentIndex(i);
+    emit cbo->activated(i);
+}
+
+void digitaESalva(QDialog* d, const QString& caixa, const QString& texto)
+{
+    auto* txt = d->findChild<QLineEdit*>(caixa);
+    ASSERT_NE(txt, nullptr);
+    // The box takes every character; the dialog cleans the name when it saves.
+    txt->setText(texto);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+}
+
+} // namespace
+
+using CadastroRapidoTeste = EditorEmpresaTeste;
+
+TEST_F(CadastroRapidoTeste, QuickAddedGroupIsHandedBackToTheEditor)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        mensagens::onNextModal(QStringLiteral("frmGrupos"), [](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Dados do Grupo"));
+            digitaESalva(d, QStringLiteral("txtNomeGrupo"), QStringLiteral("  Novo 'Grupo+%\"  "));
+        });
+        escolheOutros(f->cboGrupo);
+        EXPECT_EQ(f->cboGrupo->currentText(), QStringLiteral("Novo Grupo"));
+        // The group dialog stays loaded and hidden, with the text typed last.
+        ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmGrupos")));
+        EXPECT_FALSE(Forms::find(QStringLiteral("frmGrupos"))->isVisible());
+
+        // Cancel hands back nothing: the combo loses its selection. The second use shows the text
+        // typed the first time.
+        mensagens::onNextModal(QStringLiteral("frmGrupos"), [](QDialog* d) {
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtNomeGrupo"))->text(),
+                      QStringLiteral("  Novo 'Grupo+%\"  "));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        });
+        escolheOutros(f->cboGrupo);
+        EXPECT_EQ(f->cboGrupo->currentIndex(), -1);
+
+        // The line-of-business dialog is unloaded after each use, so it starts empty.
+        mensagens::onNextModal(QStringLiteral("frmRamoAtividade"), [](QDialog* d) {
+            digitaESalva(d, QStringLiteral("txtNomeRamo"), QString::fromUtf8("Serviços"));
+        });
+        escolheOutros(f->cboRamoAtividade);
+        EXPECT_EQ(f->cboRamoAtividade->currentText(), QString::fromUtf8("Serviços"));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRamoAtividade")));
+
+        f->cboGrupo->setCurrentIndex(f->cboGrupo->findText(QStringLiteral("Novo Grupo")));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+
+    auto grupo = dbs.business().openRecordset(
+        QStringLiteral("SELECT IDGRUPO FROM QVR_GRUPOS WHERE NOMEGRUPO='Novo Grupo'"));
+    ASSERT_FALSE(grupo->eof());
+    auto empresa = dbs.business().openRecordset(
+        QStringLiteral("SELECT EMP_Grupo FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idAcme));
+    EXPECT_EQ(empresa->field(0).toLong(), grupo->field(0).toLong());
+    // The quick-add inserts leave no audit row; the company's save does.
+    EXPECT_EQ(auditorias(QStringLiteral("INSERT"), QStringLiteral("QVR_GRUPOS")), 0);
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
+}
+
+TEST_F(CadastroRapidoTeste, BlankNamesDuplicatesAndOrigins)
+{
+    const struct {
+        const char* form;
+        const char* caixa;
+        const char* tabela;
+        const char* coluna;
+        QString existente;
+        QString pergunta;
+        QString duplicado;
+    } dialogos[] = {
+        {"frmGrupos", "txtNomeGrupo", "QVR_GRUPOS", "NOMEGRUPO", QStringLiteral("Grupo A"),
+         QStringLiteral("Deseja inserir nome do grupo em branco ?"),
+         QString::fromUtf8("Já existe um grupo cadastrado com este nome!")},
+        {"frmRamoAtividade", "txtNomeRamo", "QVR_RAMOATIVIDADE", "RamoAtividade", QString::fromUtf8("Comércio"),
+         QStringLiteral("Deseja inserir Ramo de Atividade em branco ?"),
+         QString::fromUtf8("Já existe um Ramo de Atividade cadastrado com este nome!")},
+        {"frmFormaPagamento", "txtFormaPagto", "QVR_FORMAS_PAGTO", "SIGLA_FPG", QString(),
+         QStringLiteral("Deseja inserir Forma de Pagamento em branco ?"),
+         QString::fromUtf8("Já existe uma Forma de Pagamento cadastrada com este nome!")},
+    };
+    executa(QStringLiteral("INSERT INTO QVR_FORMAS_PAGTO (SIGLA_FPG) VALUES ('Boleto')"));
+
+    for (const auto& c : dialogos) {
+        SCOPED_TRACE(c.form);
+        const QString form = QString::fromLatin1(c.form);
+        auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(form));
+        ASSERT_NE(d, nullptr);
+        // An origin without an owner on screen: the dialog just stores and hides.
+        d->RecebeFormOrigem(ofFaturaOP);
+        auto conta = [&] {
+            return dbs.business()
+                .openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.tabela))
+                ->field(0)
+                .toLong();
+        };
+        const long antes = conta();
+
+        // Empty, "OUTROS..." (upper case only): the blank-name question; No leaves the dialog open.
+        for (const QString& texto : {QString(), QStringLiteral("  OUTROS...  ")}) {
+            mensagens::clear();
+            mensagens::queueAnswer(vbNo);
+            mensagens::onNextModal(form, [&](QDialog* dlg) {
+                digitaESalva(dlg, QLatin1String(c.caixa), texto);
+                EXPECT_TRUE(dlg->isVisible());
+            });
+            d->exec();
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, c.pergunta);
+            EXPECT_EQ(mensagens::last().style, vbYesNo | vbCritical);
+            EXPECT_EQ(conta(), antes);
+        }
+
+        // An existing name (compared by the column's collation, so case does not matter).
+        const QString existente = c.existente.isEmpty() ? QStringLiteral("BOLETO") : c.existente.toUpper();
+        mensagens::clear();
+        mensagens::onNextModal(form, [&](QDialog* dlg) {
+            digitaESalva(dlg, QLatin1String(c.caixa), existente);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(dlg->findChild<QLineEdit*>(QLatin1String(c.caixa))->selectedText(), existente);
+        });
+        d->exec();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, c.duplicado);
+        EXPECT_EQ(conta(), antes);
+
+        // "outros..." in lower case is a name like any other.
+        mensagens::clear();
+        mensagens::onNextModal(form, [&](QDialog* dlg) {
+            digitaESalva(dlg, QLatin1String(c.caixa), QStringLiteral("outros..."));
+            EXPECT_FALSE(dlg->isVisible());
+        });
+        d->exec();
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        EXPECT_EQ(conta(), antes + 1);
+        EXPECT_EQ(dbs.business()
+                      .openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.tabela)
+                                     + QStringLiteral(" WHERE ") + QLatin1String(c.coluna) + QStringLiteral("='outros...'"))
+                      ->field(0)
+                      .toLong(),
+                  1);
+        Forms::unload(form);
+    }
+}
+
+TEST_F(CadastroRapidoTeste, FailedInsertIsLoggedAndKeepsTheDialogOpen)
+{
+    // A name longer than the column cannot be typed (60 characters); a database that refuses the
+    // insert is the failure left to test.
+    dbs.business().execute(QStringLiteral("DROP TABLE QVR_FORMAS_PAGTO"));
+    auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(QStringLiteral("frmFormaPagamento")));
+    ASSERT_NE(d, nullptr);
+    d->RecebeFormOrigem(ofEmpresasEdit);
+    mensagens::onNextModal(QStringLiteral("frmFormaPagamento"), [](QDialog* dlg) {
+        digitaESalva(dlg, QStringLiteral("txtFormaPagto"), QStringLiteral("Pix"));
+        EXPECT_TRUE(dlg->isVisible());
+    });
+    d->exec();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFormaPagamento.cmdSalva_Click - Erro:"))) << logDoDia().toStdString();
+    EXPECT_EQ(d->caixaNome->maxLength(), 60);
+}
