@@ -30,8 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        mensagens::clear();
-        mensagens::setScripted(false);
+        mensagens::clear();   // the test main keeps the layer scripted for every test
         PastaProgramaTest::TearDown();
     }
 };
