@@ -643,7 +643,8 @@ void frmEmpresasEdit::outros(QComboBox* cbo, const QString& dialogo, const QStri
         return;
     d->RecebeFormOrigem(ofEmpresasEdit);
     d->exec();
-    // *nomeRecebido was written by the dialog's call-back (or stays empty when it made none).
+    // The name the dialogs handed back last: closing a dialog by its close box hands back nothing,
+    // so the editor then acts on the name of an earlier use (empty when there was none).
     const QString nome = *nomeRecebido;
     if (nome.isEmpty()) {
         cbo->setCurrentIndex(-1);
@@ -667,7 +668,6 @@ void frmEmpresasEdit::cboGrupo_Click()
     // The group dialog stays loaded (and keeps its last text) for the next use.
     if (cboGrupo->currentText().toUpper() != QLatin1String("OUTROS..."))
         return;
-    m_nomeGrupoNovo.clear();
     outros(cboGrupo, QStringLiteral("frmGrupos"), &m_nomeGrupoNovo);
 }
 
@@ -675,7 +675,6 @@ void frmEmpresasEdit::cboRamoAtividade_Click()
 {
     if (cboRamoAtividade->currentText().toUpper() != QLatin1String("OUTROS..."))
         return;
-    m_nomeRamoNovo.clear();
     outros(cboRamoAtividade, QStringLiteral("frmRamoAtividade"), &m_nomeRamoNovo);
     // This dialog starts empty at each use.
     Forms::unload(QStringLiteral("frmRamoAtividade"));

@@ -187,3 +187,34 @@ TEST_F(CadastroRapidoTeste, FailedInsertIsLoggedAndKeepsTheDialogOpen)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFormaPagamento.cmdSalva_Click - Erro:"))) << logDoDia().toStdString();
     EXPECT_EQ(d->caixaNome->maxLength(), 60);
 }
+
+TEST_F(CadastroRapidoTeste, ClosingTheDialogByItsCloseBoxActsOnTheNameLastHandedBack)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        // Nothing handed back yet: the combo loses its selection.
+        mensagens::onNextModal(QStringLiteral("frmGrupos"), [](QDialog* d) { d->close(); });
+        escolheOutros(f->cboGrupo);
+        EXPECT_EQ(f->cboGrupo->currentIndex(), -1);
+
+        mensagens::onNextModal(QStringLiteral("frmGrupos"), [](QDialog* d) {
+            digitaESalva(d, QStringLiteral("txtNomeGrupo"), QStringLiteral("Grupo C"));
+        });
+        escolheOutros(f->cboGrupo);
+        ASSERT_EQ(f->cboGrupo->currentText(), QStringLiteral("Grupo C"));
+
+        // The close box hands back nothing, so the group received last is selected again.
+        mensagens::onNextModal(QStringLiteral("frmGrupos"), [](QDialog* d) { d->close(); });
+        escolheOutros(f->cboGrupo);
+        EXPECT_EQ(f->cboGrupo->currentText(), QStringLiteral("Grupo C"));
+
+        mensagens::onNextModal(QStringLiteral("frmRamoAtividade"), [](QDialog* d) {
+            digitaESalva(d, QStringLiteral("txtNomeRamo"), QStringLiteral("Agro"));
+        });
+        escolheOutros(f->cboRamoAtividade);
+        ASSERT_EQ(f->cboRamoAtividade->currentText(), QStringLiteral("Agro"));
+        mensagens::onNextModal(QStringLiteral("frmRamoAtividade"), [](QDialog* d) { d->close(); });
+        escolheOutros(f->cboRamoAtividade);
+        EXPECT_EQ(f->cboRamoAtividade->currentText(), QStringLiteral("Agro"));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRamoAtividade")));
+    });
+}
