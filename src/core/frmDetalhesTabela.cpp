@@ -96,7 +96,7 @@ void VerificaErroConexao(db::Connection* conexao, Form* form)
     try {
         if (!conexao || conexao->errors().isEmpty())
             return;
-        MsgBox(QStringLiteral("Erro na conexão com o banco de dados.") + QStringLiteral("\r\n") +
+        MsgBox(QStringLiteral("Erro na conexão com o banco de dados.") + QStringLiteral("\r") +
                    QStringLiteral("Essa janela será fechada !!!"),
                vbCritical);
         if (form)

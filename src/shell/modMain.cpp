@@ -126,6 +126,10 @@ void Main()
         // 5.-6.
         CarregaComandosSQL();
         bolModoDiscreto = false;
+        bolHabContas = false;
+        bolHabContratos = false;
+        bolHabOrdemProducao = false;
+        bolHabImpressao = false;
         bolCancelaBusca = false;
         dtaRescisaoAberta = QDateTime(QDate(2030, 1, 1), QTime(0, 0, 0));
         lngDireitosUsuario = 0;

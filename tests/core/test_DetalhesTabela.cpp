@@ -192,7 +192,7 @@ TEST_F(DetalhesTabela, ConnectionErrorsCloseTheScreen)
     VerificaErroConexao(&dbs.portal(), tela);
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt,
-              QStringLiteral("Erro na conexão com o banco de dados.\r\nEssa janela será fechada !!!"));
+              QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
     EXPECT_EQ(mensagens::last().style, int(vbCritical));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTelaPortal")));
 }

@@ -167,6 +167,26 @@ TEST_F(MainTest, StartsOnTheInstallationAndShowsTheMainWindowAfterTheLogin)
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
 }
 
+TEST_F(MainTest, TheStartGivesTheSharedGlobalsTheirStartValues)
+{
+    // What an earlier run of the same process may have left behind.
+    bolHabContas = bolHabContratos = bolHabOrdemProducao = bolHabImpressao = true;
+    bolModoDiscreto = bolCancelaBusca = bolCacheEmpresas = bolCacheProdutos = true;
+    lngIDUsuario = 7;
+    lngDireitosUsuario = 3;
+    strNomeUsuario = QStringLiteral("outro");
+    bool habilitados = true, outros = true;
+    rodaMain(QString(), QString(), [&] {
+        habilitados = bolHabContas || bolHabContratos || bolHabOrdemProducao || bolHabImpressao;
+        outros = bolModoDiscreto || bolCancelaBusca || bolCacheEmpresas || bolCacheProdutos || lngIDUsuario != 0 ||
+                 !strNomeUsuario.isEmpty();
+    });
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_FALSE(habilitados);
+    EXPECT_FALSE(outros);
+    EXPECT_EQ(dtaRescisaoAberta, QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+}
+
 TEST_F(MainTest, ASecondCopyEndsSilentlyTouchingNothing)
 {
     QLockFile primeira(CaminhoTravaInstancia());

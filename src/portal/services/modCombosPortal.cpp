@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "core/modAguarde.h"
 #include "core/modLog.h"
+#include "portal/services/modGateways.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -31,9 +32,9 @@ QComboBox* Combo(QWidget* frm, const char* nome)
 // Every row of one read-only query on the portal, taken at once; the recordset is released here.
 QVector<QVector<QVariant>> LeLinhasPortal(const QString& sql)
 {
-    if (!bolConectadoWeb || !cnWeb)
-        throw db::DbError(QStringLiteral("Sem conexão com o banco de dados do portal"), db::errObjectClosed);
-    auto rs = cnWeb->openRecordset(sql);
+    // A portal statement that failed and went to the replay queue leaves cnWeb in place; reads still
+    // go to it, and only an absent or closed connection stops them.
+    auto rs = ConexaoAberta(cnWeb).openRecordset(sql);
     QVector<QVector<QVariant>> linhas = rs->getRows();
     try {
         rs->close();

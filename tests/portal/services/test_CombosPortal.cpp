@@ -183,6 +183,24 @@ TEST_F(CombosPortal, WithoutThePortalTheCombosKeepTheirFirstEntryAndLog)
         EXPECT_TRUE(log.contains(QLatin1String(linha))) << linha;
 }
 
+TEST_F(CombosPortal, APortalMarkedDownByAFailedWriteIsStillRead)
+{
+    // A failed portal write marks the portal down but keeps the connection until the reconnection.
+    executa("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (11, 'Norte')");
+    executa("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (7, 'CEMIG')");
+    bolConectadoWeb = false;
+    lngCodigoDonoSessao = 2;
+    EXPECT_TRUE(PreencheCboFranquias(&form));
+    PreencheCboEmpresaDona(&form);
+    PreencheCboGrupoKPZ(&form);
+    EXPECT_EQ(combo("cboLogotipo")->count(), 4);
+    EXPECT_EQ(combo("cboDona")->count(), 4);
+    EXPECT_EQ(combo("cboDona")->currentData().toLongLong(), 2);
+    EXPECT_EQ(textos(combo("cboGrupo")), (QStringList{QStringLiteral("-- Não definido --"), QStringLiteral("Norte")}));
+    EXPECT_EQ(RetornaNomeConcessionaria(7), QStringLiteral("CEMIG"));
+    EXPECT_EQ(logDoDia(), QString());
+}
+
 TEST_F(CombosPortal, UtilityNames)
 {
     executa("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (7, 'CEMIG  ')");
