@@ -14,8 +14,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -115,6 +118,17 @@ void frmListaUsers::RecebeConexaoBD(db::ConnectionPtr DBX) { m_conexao = std::mo
 void frmListaUsers::Form_Load()
 {
     ConfiguraGridEXUsuarios();
+    // The button bar's captions take their room first; the grid still shows both columns whole, so
+    // the window grows rather than hiding part of the names behind a scroll bar.
+    QTableView* v = GridEX1->view();
+    const QHeaderView* h = v->horizontalHeader();
+    int colunas = 0;
+    for (int i = 0; i < h->count(); ++i)
+        colunas += h->sectionSize(i);
+    v->setMinimumWidth(colunas + 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width());
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(qMax(width(), sizeHint().width()), height());
     CentralizaForm(this);
 }
 

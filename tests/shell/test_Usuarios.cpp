@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -497,4 +499,18 @@ TEST_F(Usuarios, ExportWritesTheListToCsv)
     EXPECT_TRUE(conteudo.startsWith("C\xF3" "digo;Nome do Usu\xE1rio\r\n"));
     EXPECT_TRUE(conteudo.contains(";ANA\r\n"));
     EXPECT_EQ(conteudo.count("\r\n"), 5);
+}
+
+TEST_F(Usuarios, BothColumnsAreSeenWholeWithoutScrolling)
+{
+    auto* f = abreLista();
+    QTableView* v = f->GridEX1->view();
+    const QHeaderView* h = v->horizontalHeader();
+    int colunas = 0;
+    for (int i = 0; i < h->count(); ++i)
+        colunas += h->sectionSize(i);
+    EXPECT_GE(v->viewport()->width(), colunas);
+    EXPECT_FALSE(v->horizontalScrollBar()->isVisible());
+    // The button bar keeps its whole captions beside the grid.
+    EXPECT_GE(f->ButtonBar1->width(), f->ButtonBar1->sizeHint().width());
 }
