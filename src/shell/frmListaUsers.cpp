@@ -11,6 +11,7 @@
 #include "core/modFormularios.h"
 #include "core/modLog.h"
 #include "shell/frmUsuarios.h"
+#include "shell/modDireitos.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -98,13 +99,16 @@ frmListaUsers::frmListaUsers() : Form(QStringLiteral("frmListaUsers"))
     setFixedSize(size());
 
     connect(ButtonBar1, &ButtonBar::clicado, this, &frmListaUsers::ButtonBar1_Click);
-    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("Usuarios")); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] {
+        if (!FechaSemAdministrador())
+            ExportaGridCSV(*GridEX1, QStringLiteral("Usuarios"));
+    });
     connect(GridEX1, &ListaGrid::linhaClicada, this, [this](int registro) {
         if (registro >= 0 && registro < m_usuarios.size())
             m_idEscolhido = m_usuarios.at(registro).id;
     });
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int registro) {
-        if (registro < 0 || registro >= m_usuarios.size())
+        if (registro < 0 || registro >= m_usuarios.size() || FechaSemAdministrador())
             return;
         m_idEscolhido = m_usuarios.at(registro).id;
         ExibeFormUsuario(m_idEscolhido);
@@ -132,8 +136,21 @@ void frmListaUsers::Form_Load()
     CentralizaForm(this);
 }
 
+// Only a login with all rights opens the list, but a logout (or another person's login) at the main
+// window leaves it open: from then on it closes instead of acting, so nobody without all rights
+// creates, changes or deletes program users through it.
+bool frmListaUsers::FechaSemAdministrador()
+{
+    if (lngDireitosUsuario == kTodosDireitos)
+        return false;
+    unload();
+    return true;
+}
+
 void frmListaUsers::Form_Activate()
 {
+    if (FechaSemAdministrador())
+        return;
     BuscaUsuarios();
     if (VerificaFormCarregado(QStringLiteral("frmAguarde")) && !aguarde::operacaoEmAndamento())
         Forms::unload(QStringLiteral("frmAguarde"));
@@ -211,6 +228,8 @@ int frmListaUsers::usuarioEscolhido() const
 
 void frmListaUsers::ButtonBar1_Click(const QString& chave)
 {
+    if (FechaSemAdministrador())
+        return;
     if (chave == QStringLiteral("NOVOPROD"))
         ExibeFormUsuario(0);
     else if (chave == QStringLiteral("EXCLUIRPROD"))
