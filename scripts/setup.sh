@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config
-          qt6-base-dev qt6-base-dev-tools libqt6charts6-dev qt6-translations-l10n libgl-dev
+          qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-translations-l10n libgl-dev
           libsqlite3-dev sqlite3 unixodbc-dev tdsodbc libgtest-dev)
 
 missing=()

@@ -11,11 +11,15 @@
 #include "core/modFormularios.h"
 #include "core/modLog.h"
 #include "shell/frmUsuarios.h"
+#include "shell/modDireitos.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -91,13 +95,16 @@ frmListaUsers::frmListaUsers() : Form(QStringLiteral("frmListaUsers"))
     setFixedSize(size());
 
     connect(ButtonBar1, &ButtonBar::clicado, this, &frmListaUsers::ButtonBar1_Click);
-    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("Usuarios")); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] {
+        if (!FechaSemAdministrador())
+            ExportaGridCSV(*GridEX1, QStringLiteral("Usuarios"));
+    });
     connect(GridEX1, &ListaGrid::linhaClicada, this, [this](int registro) {
         if (registro >= 0 && registro < m_usuarios.size())
             m_idEscolhido = m_usuarios.at(registro).id;
     });
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int registro) {
-        if (registro < 0 || registro >= m_usuarios.size())
+        if (registro < 0 || registro >= m_usuarios.size() || FechaSemAdministrador())
             return;
         m_idEscolhido = m_usuarios.at(registro).id;
         ExibeFormUsuario(m_idEscolhido);
@@ -111,11 +118,35 @@ void frmListaUsers::RecebeConexaoBD(db::ConnectionPtr DBX) { m_conexao = std::mo
 void frmListaUsers::Form_Load()
 {
     ConfiguraGridEXUsuarios();
+    // The button bar's captions take their room first; the grid still shows both columns whole, so
+    // the window grows rather than hiding part of the names behind a scroll bar.
+    QTableView* v = GridEX1->view();
+    const QHeaderView* h = v->horizontalHeader();
+    int colunas = 0;
+    for (int i = 0; i < h->count(); ++i)
+        colunas += h->sectionSize(i);
+    v->setMinimumWidth(colunas + 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width());
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(qMax(width(), sizeHint().width()), height());
     CentralizaForm(this);
+}
+
+// Only a login with all rights opens the list, but a logout (or another person's login) at the main
+// window leaves it open: from then on it closes instead of acting, so nobody without all rights
+// creates, changes or deletes program users through it.
+bool frmListaUsers::FechaSemAdministrador()
+{
+    if (lngDireitosUsuario == kTodosDireitos)
+        return false;
+    unload();
+    return true;
 }
 
 void frmListaUsers::Form_Activate()
 {
+    if (FechaSemAdministrador())
+        return;
     BuscaUsuarios();
     if (VerificaFormCarregado(QStringLiteral("frmAguarde")) && !aguarde::operacaoEmAndamento())
         Forms::unload(QStringLiteral("frmAguarde"));
@@ -193,6 +224,8 @@ int frmListaUsers::usuarioEscolhido() const
 
 void frmListaUsers::ButtonBar1_Click(const QString& chave)
 {
+    if (FechaSemAdministrador())
+        return;
     if (chave == QStringLiteral("NOVOPROD"))
         ExibeFormUsuario(0);
     else if (chave == QStringLiteral("EXCLUIRPROD"))

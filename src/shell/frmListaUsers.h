@@ -46,6 +46,7 @@ private:
     void ExibeFormUsuario(long idUsuario);
     void ExcluiUsuario();
     void ButtonBar1_Click(const QString& chave);
+    bool FechaSemAdministrador();
     // The listed user the person chose last, or -1 when that user is not (any more) in the list.
     int usuarioEscolhido() const;
 

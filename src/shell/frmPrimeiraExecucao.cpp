@@ -66,6 +66,15 @@ bool temAdministrador(db::Connection& c)
     return tem;
 }
 
+bool temGrupoEmBranco(db::Connection& c)
+{
+    auto rs = c.openRecordset(
+        QStringLiteral("SELECT COUNT(*) AS N FROM QVR_GRUPOS WHERE LTRIM(RTRIM(ISNULL(NOMEGRUPO, '')))=''"));
+    const bool tem = !rs->eof() && rs->field(QStringLiteral("N")).toLong() > 0;
+    rs->close();
+    return tem;
+}
+
 // The access key of the installation already in the database (the lowest id), or "".
 QString chaveExistente(db::Connection& c, bool& existe)
 {
@@ -213,6 +222,11 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
             if (!ExecutaSQL(*negocio, sql))
                 throw db::DbError(negocio->errors().join(QStringLiteral("; ")));
         }
+        // The company list joins every company to its group, and the company forms file a company
+        // without a group under the blank-named one: without that row such companies are never listed.
+        if (!temGrupoEmBranco(*negocio) &&
+            !ExecutaSQL(*negocio, QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')")))
+            throw db::DbError(negocio->errors().join(QStringLiteral("; ")));
         if (criaAdministrador) {
             const QString digest = KPZ_MD5(usuario, senha);
             if (digest.isEmpty())

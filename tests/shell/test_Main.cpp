@@ -528,4 +528,7 @@ TEST_F(PrimeiraExecucaoTest, ARemovedSettingsFileKeepsTheDatabaseInstallationAnd
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX")), 1);
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES")), 1);
     EXPECT_EQ(janelaPrincipal()->Panels[1]->text(), QStringLiteral("admin"));
+    // The blank-named group that companies without a group are filed under, once.
+    EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS WHERE NOMEGRUPO=''")), 1);
+    EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS")), 1);
 }

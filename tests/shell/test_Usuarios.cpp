@@ -9,13 +9,17 @@
 #include "shell/frmDireitos.h"
 #include "shell/frmListaUsers.h"
 #include "shell/frmUsuarios.h"
+#include "shell/modDireitos.h"
 #include "shell/modSenha.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -452,12 +456,14 @@ TEST_F(Usuarios, RawRowOnlyForFullRightsAndWithoutTheDigest)
 {
     const long id = idDe(QStringLiteral("ANA"));
     for (const long direitos : {65535L, 65534L}) {
-        lngDireitosUsuario = direitos;
+        // The list itself is only for all rights; the editor checks the rights again at each request.
+        lngDireitosUsuario = kTodosDireitos;
         auto* f = abreLista();
         QString detalhes;
         int vistas = 0;
         ASSERT_TRUE(noEditor(
             [&](frmUsuarios* e) {
+                lngDireitosUsuario = direitos;
                 for (int i = 0; i < 3; ++i)
                     mensagens::onNextModal(QStringLiteral("frmDetalhesTabela"), [&](QDialog* d) {
                         ++vistas;
@@ -483,7 +489,7 @@ TEST_F(Usuarios, RawRowOnlyForFullRightsAndWithoutTheDigest)
 
 TEST_F(Usuarios, ExportWritesTheListToCsv)
 {
-    lngDireitosUsuario = 8;   // right 3: spreadsheets
+    // Only a full-rights login has the list; that includes right 3 (spreadsheets).
     auto* f = abreLista();
     mensagens::queueAnswer(vbYes);
     QTest::mouseClick(f->imgExcel, Qt::LeftButton);
@@ -497,4 +503,53 @@ TEST_F(Usuarios, ExportWritesTheListToCsv)
     EXPECT_TRUE(conteudo.startsWith("C\xF3" "digo;Nome do Usu\xE1rio\r\n"));
     EXPECT_TRUE(conteudo.contains(";ANA\r\n"));
     EXPECT_EQ(conteudo.count("\r\n"), 5);
+}
+
+TEST_F(Usuarios, BothColumnsAreSeenWholeWithoutScrolling)
+{
+    auto* f = abreLista();
+    QTableView* v = f->GridEX1->view();
+    const QHeaderView* h = v->horizontalHeader();
+    int colunas = 0;
+    for (int i = 0; i < h->count(); ++i)
+        colunas += h->sectionSize(i);
+    EXPECT_GE(v->viewport()->width(), colunas);
+    EXPECT_FALSE(v->horizontalScrollBar()->isVisible());
+    // The button bar keeps its whole captions beside the grid.
+    EXPECT_GE(f->ButtonBar1->width(), f->ButtonBar1->sizeHint().width());
+}
+
+TEST_F(Usuarios, ListLeftOpenAfterTheAdministratorLogsOutDoesNothingAndCloses)
+{
+    // Logged out (or another person logged in) from the main window while the list stays open.
+    const struct {
+        long direitos;
+        const char* acao;
+    } casos[] = {{0, "NOVOPROD"}, {8, "NOVOPROD"}, {0, "EXCLUIRPROD"}, {0, "abre"}, {0, "exporta"}};
+    for (const auto& c : casos) {
+        lngDireitosUsuario = kTodosDireitos;
+        auto* f = abreLista();
+        clica(f, QStringLiteral("ANA"));
+        lngDireitosUsuario = c.direitos;
+        const QString acao = QString::fromLatin1(c.acao);
+        mensagens::queueAnswer(vbYes);
+        const bool abriu = noEditor([](frmUsuarios* e) { QTest::mouseClick(e->cmdCancelar, Qt::LeftButton); },
+                                    [&] {
+                                        if (acao == u"abre")
+                                            clica(f, QStringLiteral("ANA"), true);
+                                        else if (acao == u"exporta")
+                                            QTest::mouseClick(f->imgExcel, Qt::LeftButton);
+                                        else
+                                            botao(f, c.acao);
+                                    });
+        EXPECT_FALSE(abriu) << c.acao;
+        EXPECT_EQ(linha(idDe(QStringLiteral("ANA"))).status, 1) << c.acao;
+        EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("Usuarios_*.csv")}).isEmpty()) << c.acao;
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmListaUsers"))) << c.acao;
+        Forms::unload(QStringLiteral("frmListaUsers"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mensagens::clear();
+    }
 }
