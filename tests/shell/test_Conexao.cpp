@@ -1,5 +1,6 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
+#include "TestDatabases.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -36,12 +37,7 @@ protected:
     void TearDown() override
     {
         Forms::unloadAll();
-        cnLocal.reset();
-        cnWeb.reset();
-        bolConectadoLocal = false;
-        bolConectadoWeb = false;
-        strConexaoLocal.clear();
-        strConexaoWeb.clear();
+        EsqueceConexoes();
         lngTempoOcioso = 0;
         PastaProgramaTest::TearDown();
     }

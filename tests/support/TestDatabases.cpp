@@ -19,7 +19,7 @@ TestDatabases::TestDatabases()
     bolConectadoWeb = true;
 }
 
-TestDatabases::~TestDatabases()
+void EsqueceConexoes()
 {
     cnLocal.reset();
     cnWeb.reset();
@@ -27,6 +27,11 @@ TestDatabases::~TestDatabases()
     bolConectadoWeb = false;
     strConexaoLocal.clear();
     strConexaoWeb.clear();
+}
+
+TestDatabases::~TestDatabases()
+{
+    EsqueceConexoes();
     m_business.reset();
     m_portal.reset();
     m_erp.reset();

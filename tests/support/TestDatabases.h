@@ -13,6 +13,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Drops the program's connections and their state globals (cnLocal, cnWeb, the connected flags and
+// connection strings), as a test that opened them through the shell must leave them.
+void EsqueceConexoes();
+
 class TestDatabases {
 public:
     TestDatabases();
