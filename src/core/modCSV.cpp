@@ -127,6 +127,9 @@ bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho)
         despeja(f, bloco);
         if (!f.commit())
             throw FalhaExportacao{f.errorString()};
+        // The export walks the grid row by row and leaves it on the last one, as users know it.
+        if (!registros.isEmpty() && m.linhaDoRegistro(registros.last()) >= 0)
+            grid.setRegistroAtual(registros.last());
     } catch (const FalhaExportacao& e) {
         descricao = e.descricao;
     } catch (const std::exception& e) {

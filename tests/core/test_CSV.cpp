@@ -108,8 +108,10 @@ TEST_F(CSV, ExactBytesOfASmallExport)
     grid.setColunaVisivel(2, false);  // hidden columns are exported too
     grid.clicaCabecalho(0);
     grid.clicaCabecalho(0);           // rows in the grid's order: 3, 2, 1
+    grid.setRegistroAtual(2);
     const QString caminho = pasta.filePath("saida.csv");
     ASSERT_TRUE(GeraArquivoCSV(grid, caminho));
+    EXPECT_EQ(grid.registroAtual(), 0);  // the walk ends on the grid's last row
 
     const QByteArray esperado = "C\xF3" "digo;Nome;Data;Valor\r\n"
                                 "3;\xDCn\xEF" "code \x80 ?;;-10\r\n"
