@@ -699,6 +699,11 @@ void frmMenu::StatusBar1_PanelClick(int indice)
         break;
     case 2:
         if (lngIDUsuario != 0) {
+            // A window left open would go on reading and changing data for nobody: every other
+            // window closes first, each with its own questions; one that keeps its input keeps the
+            // user logged in.
+            if (!Forms::unloadAll({QStringLiteral("frmMenu")}))
+                break;
             lngIDUsuario = 0;
             strNomeUsuario.clear();
             Panels[1]->setText(QStringLiteral("-x-"));

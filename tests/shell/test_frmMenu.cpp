@@ -876,3 +876,22 @@ TEST_F(FrmMenuTest, SairClosesEveryWindowButStaysForOneThatKeepsItsInput)
 }
 
 #include "test_frmMenu.moc"
+
+TEST_F(FrmMenuTest, LogoutClosesTheOtherWindowsUnlessOneKeepsItsInput)
+{
+    garanteJanela(QStringLiteral("frmTelaComDados"));
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    ASSERT_GT(lngIDUsuario, 0);
+    Forms::load(QStringLiteral("frmTelaComDados"));
+    TelaTeste::recusam().insert(QStringLiteral("frmTelaComDados"));
+    menu->StatusBar1_PanelClick(2);
+    EXPECT_GT(lngIDUsuario, 0);   // the window kept its input: still logged in
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTelaComDados")));
+
+    TelaTeste::recusam().clear();
+    menu->StatusBar1_PanelClick(2);
+    EXPECT_EQ(lngIDUsuario, 0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTelaComDados")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmMenu")));
+    EXPECT_FALSE(ProgramaEncerrado());
+}
