@@ -30,13 +30,8 @@ frmLoginUsuario::frmLoginUsuario() : Form(QStringLiteral("frmLoginUsuario"))
     fonte.setBold(true);
     titulo->setFont(fonte);
 
-    txtUsuario = new QLineEdit(this);
-    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
-    txtUsuario->setMaxLength(50);
-    txtSenha = new QLineEdit(this);
-    txtSenha->setObjectName(QStringLiteral("txtSenha"));
-    txtSenha->setMaxLength(50);
-    txtSenha->setEchoMode(QLineEdit::Password);
+    txtUsuario = NovaCaixaTexto(this, QStringLiteral("txtUsuario"));
+    txtSenha = NovaCaixaTexto(this, QStringLiteral("txtSenha"), 50, true);
     imgSenhaInvalida = new QLabel(this);
     imgSenhaInvalida->setObjectName(QStringLiteral("imgSenhaInvalida"));
     imgSenhaInvalida->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));

@@ -98,17 +98,9 @@ frmPrimeiraExecucao::frmPrimeiraExecucao() : Form(QStringLiteral("frmPrimeiraExe
                                  QString::fromUtf8("\n\nEscolha o usuário e a senha do administrador do sistema."),
                              this);
     texto->setWordWrap(true);
-    txtUsuario = new QLineEdit(this);
-    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
-    txtUsuario->setMaxLength(50);
-    txtSenha = new QLineEdit(this);
-    txtSenha->setObjectName(QStringLiteral("txtSenha"));
-    txtSenha->setMaxLength(50);
-    txtSenha->setEchoMode(QLineEdit::Password);
-    txtConfirmaSenha = new QLineEdit(this);
-    txtConfirmaSenha->setObjectName(QStringLiteral("txtConfirmaSenha"));
-    txtConfirmaSenha->setMaxLength(50);
-    txtConfirmaSenha->setEchoMode(QLineEdit::Password);
+    txtUsuario = NovaCaixaTexto(this, QStringLiteral("txtUsuario"));
+    txtSenha = NovaCaixaTexto(this, QStringLiteral("txtSenha"), 50, true);
+    txtConfirmaSenha = NovaCaixaTexto(this, QStringLiteral("txtConfirmaSenha"), 50, true);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
