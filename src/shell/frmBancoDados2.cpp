@@ -29,26 +29,6 @@ QPushButton* Botao(const QString& nome, const QString& legenda, QWidget* pai)
     return b;
 }
 
-QString Le(const char* chave) { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
-
-void Grava(const char* chave, const QString& valor)
-{
-    // A failed write shows up at the next connection attempt, which brings the dialog back.
-    WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI);
-}
-
-// A stored password as the boxes show it. One that is not Base64 (typed into the file by hand) is
-// shown as it is, so the dialog still opens and saving stores it encoded.
-QString LeSenha(const char* chave)
-{
-    const QString lida = Le(chave);
-    try {
-        return Base64Decode(lida);
-    } catch (const Base64Error&) {
-        return lida.trimmed();
-    }
-}
-
 } // namespace
 
 frmBancoDados2::frmBancoDados2() : Form(QStringLiteral("frmBancoDados2"))
@@ -117,12 +97,12 @@ void frmBancoDados2::Form_Load()
 
 void frmBancoDados2::Form_Activate()
 {
-    txtBDqvr->setText(Le(kChaveIPTelvira).trimmed());
-    txtUSERqvr->setText(Le(kChaveUserLocal).trimmed());
-    txtWORDqvr->setText(LeSenha(kChaveWordLocal));
-    txtBDweb->setText(Le(kChaveLocalizacao).trimmed());
-    txtUSERweb->setText(Le(kChaveUserWeb).trimmed());
-    txtWORDweb->setText(LeSenha(kChaveWordWeb));
+    txtBDqvr->setText(LeSecaoSQL(kChaveIPTelvira).trimmed());
+    txtUSERqvr->setText(LeSecaoSQL(kChaveUserLocal).trimmed());
+    txtWORDqvr->setText(LeSenhaSecaoSQL(kChaveWordLocal));
+    txtBDweb->setText(LeSecaoSQL(kChaveLocalizacao).trimmed());
+    txtUSERweb->setText(LeSecaoSQL(kChaveUserWeb).trimmed());
+    txtWORDweb->setText(LeSenhaSecaoSQL(kChaveWordWeb));
 
     // Opened from the menu, an installation without the portal has no portal row; opened by a failed
     // opening of the business database the configuration is unknown, so the row is always there.
@@ -153,15 +133,15 @@ void frmBancoDados2::cmdSalvar_Click()
         txtBDqvr->setFocus();
         return;
     }
-    Grava(kChaveIPTelvira, txtBDqvr->text().trimmed());
+    GravaSecaoSQL(kChaveIPTelvira, txtBDqvr->text().trimmed());
     if (const QString u = txtUSERqvr->text().trimmed(); !u.isEmpty()) {
-        Grava(kChaveUserQVR, u);
-        Grava(kChaveUserLocal, u);
+        GravaSecaoSQL(kChaveUserQVR, u);
+        GravaSecaoSQL(kChaveUserLocal, u);
     }
     if (const QString s = txtWORDqvr->text().trimmed(); !s.isEmpty()) {
         const QString codificada = Base64Encode(s);
-        Grava(kChaveWordQVR, codificada);
-        Grava(kChaveWordLocal, codificada);
+        GravaSecaoSQL(kChaveWordQVR, codificada);
+        GravaSecaoSQL(kChaveWordLocal, codificada);
     }
     if (m_linhaPortal) {
         if (txtBDweb->text().trimmed().isEmpty()) {
@@ -169,11 +149,11 @@ void frmBancoDados2::cmdSalvar_Click()
             txtBDweb->setFocus();
             return;
         }
-        Grava(kChaveLocalizacao, txtBDweb->text().trimmed());
+        GravaSecaoSQL(kChaveLocalizacao, txtBDweb->text().trimmed());
         if (const QString u = txtUSERweb->text().trimmed(); !u.isEmpty())
-            Grava(kChaveUserWeb, u);
+            GravaSecaoSQL(kChaveUserWeb, u);
         if (const QString s = txtWORDweb->text().trimmed(); !s.isEmpty())
-            Grava(kChaveWordWeb, Base64Encode(s));
+            GravaSecaoSQL(kChaveWordWeb, Base64Encode(s));
     }
     SalvouBDs = true;
     hide();

@@ -11,6 +11,7 @@
 #include "shell/frmBancoDados2.h"
 #include "shell/modINI.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
 #include <exception>
@@ -22,37 +23,15 @@ constexpr int kTempoConexaoLocal = 3;
 constexpr int kTempoConexaoWeb = 10;
 constexpr int kTempoComandoWeb = 10;
 
-QString Le(const char* chave) { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
-
-void Grava(const char* chave, const QString& valor)
-{
-    // A failed write only means the file keeps its old value; the connection goes on.
-    WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI);
-}
-
 // The trimmed value, or the default when blank (the default is then written into the file too).
 QString LeComPadrao(const char* chave, const QString& padrao)
 {
-    QString valor = Le(chave).trimmed();
+    QString valor = LeSecaoSQL(chave).trimmed();
     if (valor.isEmpty()) {
         valor = padrao;
-        Grava(chave, valor);
+        GravaSecaoSQL(chave, valor);
     }
     return valor;
-}
-
-// A stored password: Base64 as written by the location dialog; a value typed into the file by hand
-// that is not Base64 is used as it is.
-QString LeSenha(const char* chave)
-{
-    const QString lida = Le(chave).trimmed();
-    if (lida.isEmpty())
-        return lida;
-    try {
-        return Base64Decode(lida);
-    } catch (const Base64Error&) {
-        return lida;
-    }
 }
 
 Form* JanelaPrincipal(bool carrega)
@@ -145,7 +124,7 @@ bool OpenDB()
     bool resultado = false;
     for (;;) {
         bolConectadoLocal = false;
-        if (Le(kChaveResolveIP).toUpper() == u"S")
+        if (LeSecaoSQL(kChaveResolveIP).toUpper() == u"S")
             ResolveEnderecosIP();
         intTipoBanco = 2;
 
@@ -153,13 +132,13 @@ bool OpenDB()
         const QString localizacao = LeComPadrao(kChaveLocalizacao, servidor);
         const QString nomeBanco = LeComPadrao(kChaveNomeBanco, QString::fromLatin1(kPadraoNomeBanco));
         const QString userWeb = LeComPadrao(kChaveUserWeb, QString::fromLatin1(kPadraoUserWeb));
-        const QString wordWeb = LeSenha(kChaveWordWeb);
+        const QString wordWeb = LeSenhaSecaoSQL(kChaveWordWeb);
         strConexaoWeb = MontaStringConexao(userWeb, wordWeb, nomeBanco, localizacao);
 
         const QString ipTelvira = LeComPadrao(kChaveIPTelvira, servidor);
         const QString bdTelvira = LeComPadrao(kChaveBDTelvira, QString::fromLatin1(kPadraoBDTelvira));
         const QString userLocal = LeComPadrao(kChaveUserLocal, QString::fromLatin1(kPadraoUserLocal));
-        const QString wordLocal = LeSenha(kChaveWordLocal);
+        const QString wordLocal = LeSenhaSecaoSQL(kChaveWordLocal);
         strConexaoLocal = MontaStringConexao(userLocal, wordLocal, bdTelvira, ipTelvira);
 
         if (!wordLocal.isEmpty()) {
@@ -171,12 +150,12 @@ bool OpenDB()
                 resultado = true;
                 bolConectadoLocal = true;
                 ExecutaIgnorando(*cnLocal, QStringLiteral("SET LANGUAGE us_english"));
-                Grava(kChaveConexaoLocal, QStringLiteral("1"));
+                GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("1"));
                 break;
             }
             // The driver's own words help whoever fixes the settings; they never hold the password.
             GravaLog(QStringLiteral("OpenDB - Erro: ") + cnLocal->errors().join(QStringLiteral(" | ")));
-            Grava(kChaveConexaoLocal, QStringLiteral("0"));
+            GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("0"));
         }
 
         // The wait box would sit on top of the modal dialog.
@@ -211,10 +190,10 @@ void OpenDB_Web()
         if (Abre(*cnWeb, QStringLiteral("portal"))) {
             bolConectadoWeb = true;
             ExecutaIgnorando(*cnWeb, QStringLiteral("SET LANGUAGE us_english"));
-            Grava(kChaveConexaoWeb, QStringLiteral("1"));
+            GravaSecaoSQL(kChaveConexaoWeb, QStringLiteral("1"));
         } else {
             bolConectadoWeb = false;
-            Grava(kChaveConexaoWeb, QStringLiteral("0"));
+            GravaSecaoSQL(kChaveConexaoWeb, QStringLiteral("0"));
             GravaLog(QStringLiteral("OpenDB_Web - Erro: ") + cnWeb->errors().join(QStringLiteral(" | ")));
             GravaLog(QStringLiteral("Main :: Erro: Não foi possível estabelecer conexão com o banco ZENTROVA."));
             Libera(cnWeb);
@@ -241,13 +220,13 @@ void ResolveEnderecosIP()
 {
     try {
         for (const char* chave : {kChaveLocalizacao, kChaveIPTelvira}) {
-            const QString nome = Le(chave).trimmed();
+            const QString nome = LeSecaoSQL(chave).trimmed();
             if (nome.size() < 2)
                 continue;
             const QString endereco = GetIPFromHostName(nome);
             if (endereco.size() < 2 || endereco.section(u'.', 0, 0) == u"127")
                 continue;
-            Grava(chave, endereco);
+            GravaSecaoSQL(chave, endereco);
         }
     } catch (const std::exception&) {
         GravaLog(QStringLiteral("Não foi possível resolver endereços IP"));

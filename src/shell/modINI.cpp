@@ -2,6 +2,8 @@
 
 #include "core/CodePage1252.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
+#include "core/modLog.h"
 
 #include <QDir>
 
@@ -65,4 +67,26 @@ QString Base64Decode(const QString& texto)
         bytes.append(tres, qMax(0, 3 - pads));
     }
     return FromAnsi(bytes);
+}
+
+QString LeSecaoSQL(const char* chave)
+{
+    return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI);
+}
+
+void GravaSecaoSQL(const char* chave, const QString& valor)
+{
+    WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), valor, strArquivoINI);
+}
+
+QString LeSenhaSecaoSQL(const char* chave)
+{
+    const QString lida = LeSecaoSQL(chave).trimmed();
+    if (lida.isEmpty())
+        return lida;
+    try {
+        return Base64Decode(lida);
+    } catch (const Base64Error&) {
+        return lida;
+    }
 }

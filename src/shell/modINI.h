@@ -76,3 +76,11 @@ QString Base64Encode(const QString& texto);
 // Blanks, tabs and CR LF pairs are ignored. Throws Base64Error 1 "Bad Base64 string." when the length
 // is not a multiple of 4 and 2 "Bad character In Base64 string." for a character outside the alphabet.
 QString Base64Decode(const QString& texto);
+
+// One value of the database section "S Q L" of the workstation's KPZ.ini (strArquivoINI).
+QString LeSecaoSQL(const char* chave);
+// Writes it; a failed write leaves the file's old value (the next connection attempt shows it).
+void GravaSecaoSQL(const char* chave, const QString& valor);
+// A stored database password: Base64 as the location dialog writes it; a value typed into the file by
+// hand that is not Base64 is used as it is. Blank stays blank.
+QString LeSenhaSecaoSQL(const char* chave);

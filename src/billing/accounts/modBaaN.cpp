@@ -13,11 +13,9 @@ namespace {
 
 constexpr int kTempoConexaoTeste = 60;
 
-QString Le(const char* chave) { return LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), strArquivoINI); }
-
 QString LeOuPadrao(const char* chave, const QString& padrao)
 {
-    const QString v = Le(chave).trimmed();
+    const QString v = LeSecaoSQL(chave).trimmed();
     return v.isEmpty() ? padrao : v;
 }
 
@@ -26,7 +24,7 @@ QString SenhaPadraoBaaN() { return QStringLiteral("QWD83NB2mtrvaEFJCH17B"); }
 
 QString SenhaBaaN()
 {
-    const QString lida = Le(kChaveWordBaaN).trimmed();
+    const QString lida = LeSecaoSQL(kChaveWordBaaN).trimmed();
     if (lida.isEmpty())
         return SenhaPadraoBaaN();
     try {
@@ -52,7 +50,7 @@ QString StringConexaoBaaN()
     QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + SenhaBaaN()
         + QStringLiteral(";Persist Security Info=True;User ID=") + LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))
         + QStringLiteral(";Data Source=") + LeOuPadrao(kChaveIPBaaN, QStringLiteral("DOVEVI"));
-    if (const QString banco = Le(kChaveBDBaaN).trimmed(); !banco.isEmpty())
+    if (const QString banco = LeSecaoSQL(kChaveBDBaaN).trimmed(); !banco.isEmpty())
         s += QStringLiteral(";Initial Catalog=") + banco;
     return s;
 }

@@ -13,8 +13,6 @@ struct Falha {
     QString descricao;
 };
 
-QString id(long n) { return QString::number(n); }
-
 } // namespace
 
 long RetornaWebGerID(long idAutor)
@@ -25,7 +23,7 @@ long RetornaWebGerID(long idAutor)
         if (!cnLocal)
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT WebGerenteID FROM QVR_AUTORES ")
-                                         + QStringLiteral(" WHERE IDAUTOR=") + id(idAutor));
+                                         + QStringLiteral(" WHERE IDAUTOR=") + QString::number(idAutor));
         if (rs->eof())
             return 0;
         const db::Field campo = rs->field(0);
@@ -50,12 +48,12 @@ void IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
         // A business write like any other: it leaves its audit row.
         if (!ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=")
-                                      + id(gerente) + QStringLiteral(" WHERE IDEMPRESA_CONT=") + id(idEmpresa)
-                                      + QStringLiteral(" OR IDEMPRESA_INST=") + id(idEmpresa)))
+                                      + QString::number(gerente) + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
+                                      + QStringLiteral(" OR IDEMPRESA_INST=") + QString::number(idEmpresa)))
             throw Falha{QStringLiteral("UPDATE QVR_CONTRATOS recusado")};
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ")
-                                         + QStringLiteral(" WHERE IDEMPRESA_CONT= ") + id(idEmpresa)
-                                         + QStringLiteral(" OR IDEMPRESA_INST= ") + id(idEmpresa));
+                                         + QStringLiteral(" WHERE IDEMPRESA_CONT= ") + QString::number(idEmpresa)
+                                         + QStringLiteral(" OR IDEMPRESA_INST= ") + QString::number(idEmpresa));
         const auto linhas = rs->getRows();
         rs->close();
         if (linhas.isEmpty())
@@ -78,7 +76,7 @@ void IndicaNovoGerenteParaContrato(long idContrato, long idGerente)
         if (!cnWeb || !cnWeb->isOpen())
             throw Falha{QString::fromUtf8("Sem conexão com o portal")};
         auto rs = cnWeb->openRecordset(QStringLiteral("SELECT CONTROLLERID ")
-                                       + QStringLiteral(" FROM CONTROLLERS WHERE ID_CONTRATO=") + id(idContrato));
+                                       + QStringLiteral(" FROM CONTROLLERS WHERE ID_CONTRATO=") + QString::number(idContrato));
         const auto gateways = rs->getRows();
         rs->close();
         if (gateways.isEmpty())
@@ -89,8 +87,8 @@ void IndicaNovoGerenteParaContrato(long idContrato, long idGerente)
             cnWeb->clearErrors();
             // Straight to the portal, as the contract editors do for the same link; not queued.
             if (!cnWeb->execute(QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" GerenteID=")
-                                + id(idGerente) + QStringLiteral(" WHERE CONTROLLERID=")
-                                + id(static_cast<long>(gw.value(0).toLongLong()))))
+                                + QString::number(idGerente) + QStringLiteral(" WHERE CONTROLLERID=")
+                                + QString::number(static_cast<long>(gw.value(0).toLongLong()))))
                 throw Falha{cnWeb->errors().isEmpty() ? QString() : cnWeb->errors().constLast()};
         }
     } catch (const Falha& f) {

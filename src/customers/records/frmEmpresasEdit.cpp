@@ -44,7 +44,7 @@ namespace {
 
 const QString kTabela = QStringLiteral("QVR_EMPRESAS");
 const QString kTitulo = QStringLiteral("Dados da Empresa");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kQuebraLinha = QStringLiteral("\r\n");
 
 // Windows of other subsystems that the editor opens. Each button works only once its window is
 // registered; until then it stays disabled.
@@ -786,7 +786,7 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
 {
     try {
         if (Texto(Controle(this, QStringLiteral("txtRazaoSocial"))).isEmpty()) {
-            MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kCrLf
+            MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kQuebraLinha
                        + QString::fromUtf8(" Favor preenchê-lo !!!"),
                    vbCritical);
             txtRazaoSocial->setFocus();
@@ -826,9 +826,9 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             throw Falha{QString::fromUtf8("Condição de pagamento não selecionada")};
         lista += QStringLiteral(",CondPgtoId=") + QString::number(arrCondPgto.at(cond).id);
 
-        const QString sql = QStringLiteral(" UPDATE ") + kTabela + kCrLf + QStringLiteral(" SET ") + lista
-            + QStringLiteral(" ") + kCrLf + QStringLiteral(" WHERE  ") + kTabela + QStringLiteral(".IDEMPRESA=")
-            + QString::number(m_idEmpresa) + kCrLf;
+        const QString sql = QStringLiteral(" UPDATE ") + kTabela + kQuebraLinha + QStringLiteral(" SET ") + lista
+            + QStringLiteral(" ") + kQuebraLinha + QStringLiteral(" WHERE  ") + kTabela + QStringLiteral(".IDEMPRESA=")
+            + QString::number(m_idEmpresa) + kQuebraLinha;
 
         bolCacheEmpresas = false;
         if (!cnLocal)
@@ -1063,7 +1063,7 @@ void frmEmpresasEdit::Excluir_Contato()
         != vbYes)
         return;
     if (cnLocal
-        && ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM ") + QStringLiteral("QVR_CONTATOS") + kCrLf
+        && ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM ") + QStringLiteral("QVR_CONTATOS") + kQuebraLinha
                                     + QStringLiteral(" WHERE ") + QStringLiteral("QVR_CONTATOS")
                                     + QStringLiteral(".IDCONTATO=") + QString::number(c.id))) {
         BuscaContatos();

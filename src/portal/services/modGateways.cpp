@@ -15,8 +15,6 @@ namespace {
 const QString kUsoInvalidoNull = QStringLiteral("Uso inválido de Null");
 const QString kEstouro = QStringLiteral("Estouro");
 
-QString id(long valor) { return QString::number(valor); }
-
 // A whole number of the column within [minimo, maximo], rounded as the old run time converted.
 long long campoInteiro(const db::Field& campo, long long minimo, long long maximo)
 {
@@ -73,6 +71,13 @@ db::Connection& ConexaoAberta(const db::ConnectionPtr& conexao)
     return *conexao;
 }
 
+void ExecutaOuFalha(db::Connection& conexao, const QString& sql)
+{
+    conexao.clearErrors();
+    if (!conexao.execute(sql))
+        throw db::DbError(conexao.errors().isEmpty() ? QString() : conexao.errors().constLast(), db::errCommandText);
+}
+
 bool ConsultaPrimeiraLinha(const db::ConnectionPtr& conexao, const QString& sql, const QString& textoLog,
                            const std::function<void(db::Recordset&)>& le, const QString& sufixoLog)
 {
@@ -127,7 +132,7 @@ long BuscaControllerID(long substationId)
     long r = 0;
     if (substationId <= 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=") + id(substationId),
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
                           QStringLiteral("BuscaControllerID - Erro: "),
                           [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("CONTROLLERID")]); });
     return r;
@@ -140,7 +145,7 @@ QString RetornaControllerName(long controllerId)
         return r;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO ") + QStringLiteral(" FROM CONTROLLERS ")
-                              + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                              + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("RetornaControllerName - Erro: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("CONTROLLERNAME")].isNull())
                                   r = texto(rs[QStringLiteral("CONTROLLERNAME")]);
@@ -155,7 +160,7 @@ QString RetornaControllerName(long controllerId)
 long RetornaCodigoDefeito(long controllerId)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("RetornaCodigoDefeito - Erro: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("PERDATOTAL")].isNull())
                                   r = CampoLong(rs[QStringLiteral("PERDATOTAL")]);
@@ -167,7 +172,7 @@ long RetornaControllerSerialNumber(long controllerId)
 {
     long r = 0;
     const bool ok = ConsultaPrimeiraLinha(
-        cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+        cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
         QStringLiteral("RetornaControllerSerialNumber - Erro: "), [&](db::Recordset& rs) {
             if (!rs[QStringLiteral("SERIALNUMBER")].isNull())
                 r = CampoLong(rs[QStringLiteral("SERIALNUMBER")]);
@@ -180,7 +185,7 @@ long RetornaSerialNumber(long controllerId)
     long r = 0;
     if (controllerId == 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("RetornaSerialNumber: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("SERIALNUMBER")].isNull()) {
                                   const long serial = CampoLong(rs[QStringLiteral("SERIALNUMBER")]);
@@ -193,7 +198,7 @@ long RetornaSerialNumber(long controllerId)
 long BuscaSerialNumber(long controllerId)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SerialNumber FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SerialNumber FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("BuscaSerialNumber - Erro: "), [&](db::Recordset& rs) {
                               const db::Field f = rs[QStringLiteral("SerialNumber")];
                               if (!f.isNull() && f.toDouble() > 0)
@@ -208,7 +213,7 @@ long contratoDoGateway(const QString& coluna, long controllerId, const QString& 
 {
     long r = 0;
     ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTROLLERS ")
-                                     + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                                     + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           textoLog, [&](db::Recordset& rs) {
                               if (!rs[0].isNull())
                                   r = CampoLong(rs[0]);
@@ -232,7 +237,7 @@ long RetornaContratoController(long controllerId)
 long RetornaCID(long serialNumber)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS ") + QStringLiteral(" WHERE SERIALNUMBER=") + id(serialNumber),
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS ") + QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(serialNumber),
                           QStringLiteral("RetornaCID - Erro: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("CONTROLLERID")].isNull()) {
                                   const long cid = CampoLong(rs[QStringLiteral("CONTROLLERID")]);
@@ -247,7 +252,7 @@ bool IsQz(long controllerId)
     bool r = false;
     if (controllerId <= 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT TP=ISNULL(RSP_ID, '') FROM dbo.CONTROLLERS WHERE CONTROLLERID=") + id(controllerId),
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT TP=ISNULL(RSP_ID, '') FROM dbo.CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("IsQz - Erro: "),
                           [&](db::Recordset& rs) { r = rs[QStringLiteral("TP")].toString().isEmpty(); });
     return r;
@@ -260,7 +265,7 @@ QString RetornaNumeroSIMMCard(long controllerId)
         return r;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT SIM, Linha_Tel_Gat, NUMEROTELEFONE ")
-                              + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + id(controllerId),
+                              + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("RetornaNumeroSIMMCard - Erro: "), [&](db::Recordset& rs) {
                               const db::Field sim = rs[QStringLiteral("SIM")];
                               if (!sim.isNull() && rt::Trim(sim.toString()).size() >= 10)
@@ -299,7 +304,7 @@ void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QS
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT CONTROLLERNAME, ID_CONTRATO, ControllerVersion, ")
                               + QStringLiteral(" SIM, MODEL, SERIALNUMBER, Linha_Tel_Gat, NOMEALTERNATIVO ")
-                              + QStringLiteral(" FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                              + QStringLiteral(" FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("BuscaDetalhesGateway - Erro: "), [&](db::Recordset& rs) {
                               auto f = [&](const char* coluna) { return rs[QString::fromLatin1(coluna)]; };
                               if (!f("CONTROLLERNAME").isNull())

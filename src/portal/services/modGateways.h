@@ -41,6 +41,9 @@ QString DescricaoErro(const std::exception& e);
 // The connection, or a db::DbError when it is absent or closed (the portal is optional: cnWeb is
 // empty while configuration bit 0 is set or the last opening failed).
 db::Connection& ConexaoAberta(const db::ConnectionPtr& conexao);
+// Runs one statement on an open connection; a rejection becomes a db::DbError carrying the driver's
+// message, so every failure takes the same path.
+void ExecutaOuFalha(db::Connection& conexao, const QString& sql);
 
 // Opens `sql` forward-only and read-only on `conexao`; when it returns a row, `le` reads the current
 // (first) row, and may walk further. The recordset is closed on every path. A failure anywhere

@@ -19,17 +19,7 @@
 
 namespace {
 
-QString id(long valor) { return QString::number(valor); }
-
 QString hojeSQL() { return FormatDateSQL(SoData(QDateTime::currentDateTime()), intTipoBanco, true); }
-
-// Runs one statement on the open connection; a rejection becomes a DbError with the driver's message.
-void executa(db::Connection& c, const QString& sql)
-{
-    c.clearErrors();
-    if (!c.execute(sql))
-        throw db::DbError(c.errors().isEmpty() ? QString() : c.errors().constLast(), db::errCommandText);
-}
 
 // The swap's progress goes to the service-order editor's swap frame when that editor is open (it
 // called the swap and shows it itself), else to the wait box.
@@ -83,13 +73,13 @@ bool DeletaGateway(long ControllerID)
         {
             db::Transaction t(c);
             c.clearErrors();
-            c.execute(QStringLiteral("DELETE FROM CONFIGGATEWAY WHERE CONTROLLERID=") + id(ControllerID));
-            c.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + id(ControllerID));
-            c.execute(QStringLiteral("DELETE FROM STATS_CONTROLLERS WHERE CONTROLLERID=") + id(ControllerID));
+            c.execute(QStringLiteral("DELETE FROM CONFIGGATEWAY WHERE CONTROLLERID=") + QString::number(ControllerID));
+            c.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID));
+            c.execute(QStringLiteral("DELETE FROM STATS_CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID));
             // Without a serial number these rows cannot be told apart from other gateways' rows.
             if (serial != 0) {
-                c.execute(QStringLiteral("DELETE FROM RZ8S WHERE CONTROLLERNS=") + id(serial));
-                c.execute(QStringLiteral("DELETE FROM TBESTATISTICA_GAT WHERE Num_Controlador=") + id(serial));
+                c.execute(QStringLiteral("DELETE FROM RZ8S WHERE CONTROLLERNS=") + QString::number(serial));
+                c.execute(QStringLiteral("DELETE FROM TBESTATISTICA_GAT WHERE Num_Controlador=") + QString::number(serial));
             }
             if (!c.errors().isEmpty())
                 return false; // rolled back when t goes
@@ -102,7 +92,7 @@ bool DeletaGateway(long ControllerID)
         MarcaTarefa(serial, QString(), QDateTime::currentDateTime(), etLimpaOcorrenciasGateway, 0, 0, QString(), QString());
 
         db::Connection& local = ConexaoAberta(cnLocal);
-        if (ExecutaSQL(local, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=") + id(ControllerID)))
+        if (ExecutaSQL(local, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=") + QString::number(ControllerID)))
             return true;
         GravaLog(QStringLiteral("DeletaGateway - Erro: ") + (local.errors().isEmpty() ? QString() : local.errors().constLast()));
     } catch (const std::exception& e) {
@@ -117,7 +107,7 @@ bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID)
     bool r = false;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ") + QStringLiteral(" WHERE CONTROLLERID=")
-                              + id(ControllerID),
+                              + QString::number(ControllerID),
                           QStringLiteral("RetornaPontosMed - Erro: "), [&](db::Recordset& rs) {
                               for (; !rs.eof(); rs.moveNext())
                                   Pontos.append(CampoLong(rs[0]));
@@ -133,7 +123,7 @@ bool DeletaDadosController(long ControllerID)
         QVector<long> pontos;
         {
             auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ")
-                                                         + QStringLiteral(" WHERE CONTROLLERID=") + id(ControllerID));
+                                                         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(ControllerID));
             for (; !rs->eof(); rs->moveNext())
                 pontos.append(CampoLong(rs->field(0)));
             rs->close();
@@ -152,7 +142,7 @@ bool DeletaDadosController(long ControllerID)
 bool DeletaDadosPtoMedicao(long SubstationId)
 {
     try {
-        executa(ConexaoAberta(cnWeb), QStringLiteral("sp_Delete_DadosAntigos ") + rt::Format(double(SubstationId), u"#####0")
+        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("sp_Delete_DadosAntigos ") + rt::Format(double(SubstationId), u"#####0")
                                           + QStringLiteral(", ") + hojeSQL());
         return true;
     } catch (const std::exception& e) {
@@ -166,7 +156,7 @@ bool DeletaOcorrenciasController(long SerialNumber)
     try {
         // Only the device's own events go; the logistic and administrative history (10000 and up)
         // and today's events stay.
-        executa(ConexaoAberta(cnWeb), QStringLiteral("DELETE FROM OCORRENCIAS ") + QStringLiteral(" WHERE (CODOCORRENCIA<10000) ")
+        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("DELETE FROM OCORRENCIAS ") + QStringLiteral(" WHERE (CODOCORRENCIA<10000) ")
                                           + QStringLiteral(" AND (ControllerNS=") + FormatNumSQL(SerialNumber) + QStringLiteral(")")
                                           + QStringLiteral(" AND (DATAOCORRENCIA<") + hojeSQL() + QStringLiteral(")"));
         return true;

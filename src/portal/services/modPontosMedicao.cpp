@@ -10,8 +10,6 @@
 
 namespace {
 
-QString id(long valor) { return QString::number(valor); }
-
 // The trimmed text of a column, or "" when it is Null or blank.
 QString preenchido(const db::Field& campo) { return campo.isNull() ? QString() : rt::Trim(campo.toString()); }
 
@@ -23,7 +21,7 @@ long diasComConsumo(long substationId, const QDateTime& corte, const QString& te
     long n = 0;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT COUNT(DTDATA) AS NUMEVENTS FROM GRANDEZASDIARIAS ")
-                              + QStringLiteral(" WHERE SUBSTATIONID=") + id(substationId) + QStringLiteral(" AND DTDATA>")
+                              + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId) + QStringLiteral(" AND DTDATA>")
                               + FormatDateSQL(corte, intTipoBanco, true) + QStringLiteral(" AND (CONSUMOFORAPONTA<>0) ")
                               + QStringLiteral(" AND (Flag_Deletado=0) "),
                           textoLog, [&](db::Recordset& rs) { n = CampoLong(rs[QStringLiteral("NUMEVENTS")]); });
@@ -39,7 +37,7 @@ QString RetornaNomePontoMedicao(long substationId)
         cnWeb,
         QStringLiteral("SELECT SUBSTATIONS.SUBSTATIONNAME, SUBSTATIONS.NOMEFANTASIA, ")
             + QStringLiteral(" CONTROLLERS.CONTROLLERNAME, CONTROLLERS.NOMEALTERNATIVO ")
-            + QStringLiteral(" FROM SUBSTATIONS, CONTROLLERS ") + QStringLiteral(" WHERE SUBSTATIONS.SUBSTATIONID=") + id(substationId)
+            + QStringLiteral(" FROM SUBSTATIONS, CONTROLLERS ") + QStringLiteral(" WHERE SUBSTATIONS.SUBSTATIONID=") + QString::number(substationId)
             + QStringLiteral(" AND (SUBSTATIONS.CONTROLLERID = CONTROLLERS.CONTROLLERID)"),
         QStringLiteral("RetornaNomePontoMedicao - Erro: "), [&](db::Recordset& rs) {
             QString ponto = preenchido(rs[QStringLiteral("SUBSTATIONNAME")]);
@@ -63,7 +61,7 @@ QString RetornaEmailRelSemanal(long substationId)
     QString r;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT EMAILRELSEM ") + QStringLiteral(" FROM SUBSTATIONS ")
-                              + QStringLiteral(" WHERE SUBSTATIONID=") + id(substationId),
+                              + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
                           QStringLiteral("RetornaEmailRelSemanal - Erro: "),
                           [&](db::Recordset& rs) { r = preenchido(rs[QStringLiteral("EMAILRELSEM")]); });
     return r;
@@ -76,7 +74,7 @@ long BuscaSubstationType(long substationId)
         return r;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT SUBSTATIONTYPE FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=")
-                              + id(substationId),
+                              + QString::number(substationId),
                           QStringLiteral("BuscaSubstationType - Erro: "),
                           [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("SUBSTATIONTYPE")]); });
     return r;
@@ -89,7 +87,7 @@ QDateTime RetornaPrimeiraLeitura(long substationId)
         return r;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT DTDATA FROM GRANDEZASDIARIAS ") + QStringLiteral(" WHERE (SUBSTATIONID=")
-                              + id(substationId) + QStringLiteral(")") + QStringLiteral(" AND (CONSUMOFORAPONTA<>0) ")
+                              + QString::number(substationId) + QStringLiteral(")") + QStringLiteral(" AND (CONSUMOFORAPONTA<>0) ")
                               + QStringLiteral(" AND (Flag_Deletado=0) ") + QStringLiteral(" ORDER BY DTDATA"),
                           QStringLiteral("RetornaPrimeiraLeitura: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("DTDATA")].isNull())
@@ -106,7 +104,7 @@ long RetornaSubstationID(long controllerId)
         QStringLiteral("SELECT SUBSTATIONS.SUBSTATIONID, SUBSTATIONS.ULTVALORLIDO, ")
             + QStringLiteral(" SUBSTATIONS.ULTDATALIDA, SUBSTATIONS.SUBSTATIONTYPE FROM SUBSTATIONS, CONTROLLERS ")
             + QStringLiteral(" WHERE CONTROLLERS.CONTROLLERID=SUBSTATIONS.CONTROLLERID ")
-            + QStringLiteral(" AND (SUBSTATIONS.CONTROLLERID=") + id(controllerId) + QStringLiteral(") ")
+            + QStringLiteral(" AND (SUBSTATIONS.CONTROLLERID=") + QString::number(controllerId) + QStringLiteral(") ")
             + QStringLiteral(" AND (SUBSTATIONS.SUBDEVICEID>0) ") + QStringLiteral(" AND (SUBSTATIONS.SUBSTATIONTYPE<>8300) ")
             + QStringLiteral(" ORDER BY SUBSTATIONS.SUBDEVICEID "),
         QStringLiteral("RetornaSubstationID: "), [&](db::Recordset& rs) {
@@ -132,7 +130,7 @@ QString RetornaNomePrimeiraSubstacao(long controllerId)
     QString r;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT SUBSTATIONNAME, NOMEFANTASIA FROM SUBSTATIONS ")
-                              + QStringLiteral(" WHERE (CONTROLLERID=") + id(controllerId) + QStringLiteral(") ")
+                              + QStringLiteral(" WHERE (CONTROLLERID=") + QString::number(controllerId) + QStringLiteral(") ")
                               + QStringLiteral(" AND (SUBDEVICEID>0) ") + QStringLiteral(" ORDER BY SUBSTATIONS.SUBDEVICEID "),
                           QStringLiteral("RetornaNomePrimeiraSubstacao: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("SUBSTATIONNAME")].isNull())
@@ -148,7 +146,7 @@ short RetornaFrequenciaUpload(long controllerId)
     short r = -1;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT Frequencia FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONS.CONTROLLERID=")
-                              + id(controllerId) + QStringLiteral(") ") + QStringLiteral(" AND (SUBSTATIONS.SUBDEVICEID>0) ")
+                              + QString::number(controllerId) + QStringLiteral(") ") + QStringLiteral(" AND (SUBSTATIONS.SUBDEVICEID>0) ")
                               + QStringLiteral(" ORDER BY SUBSTATIONS.SUBDEVICEID "),
                           QStringLiteral("RetornaFrequenciaUpload: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("Frequencia")].isNull())
@@ -165,7 +163,7 @@ long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDa
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT LASTUPDATE, ULTDATALIDA, FIRST_UPDATE, ")
                               + QStringLiteral(" CODIGOFRANQUIA, DATACONSOLIDADA FROM SUBSTATIONS ")
-                              + QStringLiteral(" WHERE SUBSTATIONID=") + id(substationId),
+                              + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
                           QStringLiteral("RetornaDatasSubestacao: "), [&](db::Recordset& rs) {
                               r = substationId;
                               auto data = [&](const char* coluna, QDateTime& saida) {
@@ -189,7 +187,7 @@ void BuscaFlagsFiltros(long substationId, bool& filtraPicos, bool& preencheBurac
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, ")
                               + QStringLiteral(" USAOCORRENCIAS FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONID = ")
-                              + id(substationId) + QStringLiteral(")"),
+                              + QString::number(substationId) + QStringLiteral(")"),
                           QStringLiteral("BuscaFlagsFiltros - Erro: "), [&](db::Recordset& rs) {
                               filtraPicos = CampoBool(rs[QStringLiteral("FILTRAPICOS")]);
                               preencheBuracos = CampoBool(rs[QStringLiteral("PREENCHEBURACOS")]);
@@ -215,7 +213,7 @@ bool PontoOnLine(long substationId)
     bool r = false;
     ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT LastUpdate FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONID=")
-                              + id(substationId) + QStringLiteral(")"),
+                              + QString::number(substationId) + QStringLiteral(")"),
                           QStringLiteral("PontoOnLine - Erro: "), [&](db::Recordset& rs) {
                               const db::Field f = rs[QStringLiteral("LastUpdate")];
                               if (!f.isNull())
@@ -232,7 +230,7 @@ bool PontoParticipaAlgumRateio(long substationId)
     ConsultaPrimeiraLinha(cnWeb,
                           strSelect + QStringLiteral(" GRUPO.GroupID ") + QStringLiteral(" FROM GRUPO, GRUPOS ")
                               + QStringLiteral(" WHERE GRUPOS.GROUPSID=GRUPO.GROUPID ") + QStringLiteral(" AND GRUPO.ParticipaRateio=1 ")
-                              + QStringLiteral(" AND GRUPO.SUBSTATIONID=") + id(substationId)
+                              + QStringLiteral(" AND GRUPO.SUBSTATIONID=") + QString::number(substationId)
                               + QStringLiteral(" AND GRUPOS.RAT_GrandezaCalculo>0 ") + QStringLiteral(" AND GRUPOS.RAT_Criterio>0 "),
                           QStringLiteral("PontoParticipaAlgumRateio: "),
                           [&](db::Recordset& rs) { r = !rs[QStringLiteral("GroupID")].isNull(); });
@@ -242,7 +240,7 @@ bool PontoParticipaAlgumRateio(long substationId)
 Existencia ExistePontoMedicao(long substationId)
 {
     const QString sql = strSelect + QStringLiteral(" COUNT(SUBSTATIONID) AS NUMSUBS ") + QStringLiteral(" FROM SUBSTATIONS ")
-                        + QStringLiteral(" WHERE SUBSTATIONID=") + id(substationId);
+                        + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId);
     Existencia r = Existencia::Sim;
     const bool ok = ConsultaPrimeiraLinha(
         cnWeb, sql, QStringLiteral("ExistePontoMedicao - Erro: "),

@@ -8,24 +8,13 @@
 
 namespace {
 
-QString id(long valor) { return QString::number(valor); }
-
-// Runs one statement on the open connection; a rejection becomes a DbError carrying the driver's
-// message, so every failure takes the same path.
-void executa(db::Connection& c, const QString& sql)
-{
-    c.clearErrors();
-    if (!c.execute(sql))
-        throw db::DbError(c.errors().isEmpty() ? QString() : c.errors().constLast(), db::errCommandText);
-}
-
 } // namespace
 
 bool SalvaIDContratoNoGW(long controllerId, long idContrato)
 {
     try {
-        executa(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=") + id(idContrato)
-                                          + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId));
+        ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=") + QString::number(idContrato)
+                                          + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId));
         return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("SalvaIDContratoNoGW - Erro: ") + DescricaoErro(e));
@@ -37,8 +26,8 @@ bool SalvaGWNoContrato(long idContrato, long controllerId)
 {
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        if (ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + id(controllerId)
-                              + QStringLiteral(" WHERE ID_CONTRATO=") + id(idContrato)))
+        if (ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(controllerId)
+                              + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato)))
             return true;
         GravaLog(QStringLiteral("SalvaGWNoContrato - Erro: ") + (c.errors().isEmpty() ? QString() : c.errors().constLast()));
     } catch (const std::exception& e) {
@@ -53,8 +42,8 @@ bool VinculaGatewayContrato(long idContrato, long controllerId)
         return false;
     if (SalvaGWNoContrato(idContrato, controllerId))
         return true;
-    GravaLog(QStringLiteral("VinculaGatewayContrato - Erro: vínculo incompleto, o gateway ") + id(controllerId)
-             + QStringLiteral(" aponta para o contrato ") + id(idContrato) + QStringLiteral(" mas o contrato não foi gravado"));
+    GravaLog(QStringLiteral("VinculaGatewayContrato - Erro: vínculo incompleto, o gateway ") + QString::number(controllerId)
+             + QStringLiteral(" aponta para o contrato ") + QString::number(idContrato) + QStringLiteral(" mas o contrato não foi gravado"));
     MsgBox(QStringLiteral("O gateway foi vinculado ao contrato no portal, mas o contrato não pôde ser gravado.")
                + QStringLiteral("\rO vínculo ficou incompleto: verifique o gateway na lista de Gateways."),
            vbExclamation + vbOKOnly);
@@ -66,7 +55,7 @@ long BuscaEmpresaInstController(long controllerId)
     long r = 0;
     ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS ")
-                              + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                              + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("BuscaEmpresaInstController - Erro: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("IDEMPRESA_INST")].isNull())
                                   r = CampoLong(rs[QStringLiteral("IDEMPRESA_INST")]);
@@ -83,7 +72,7 @@ long EmpresaDona(long controllerId)
         return r;
     const bool ok = ConsultaPrimeiraLinha(cnWeb,
                                           QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS ")
-                                              + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId),
+                                              + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                                           QStringLiteral("EmpresaDona - Erro: "), [&](db::Recordset& rs) {
                                               if (!rs[QStringLiteral("CODIGODONO")].isNull())
                                                   r = CampoLong(rs[QStringLiteral("CODIGODONO")]);
@@ -96,7 +85,7 @@ long RetornaEmpresaDona(long substationId)
     long r = 0;
     const bool ok = ConsultaPrimeiraLinha(cnWeb,
                                           QStringLiteral("SELECT CODIGODONO ") + QStringLiteral(" FROM SUBSTATIONS ")
-                                              + QStringLiteral(" WHERE SUBSTATIONID=") + id(substationId),
+                                              + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
                                           QStringLiteral("RetornaEmpresaDona - Erro: "),
                                           [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("CODIGODONO")]); });
     return ok ? r : 0;
@@ -109,10 +98,10 @@ bool SalvaEmpresaDona(long controllerId, long codigoDono)
         // The points and their gateway carry the same owner; a half-done change would show a gateway
         // of one franchise with points of another, so both statements commit together or not at all.
         db::Transaction t(c);
-        executa(c, QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" CODIGODONO=") + id(codigoDono)
-                       + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId));
-        executa(c, QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" CODIGODONO=") + id(codigoDono)
-                       + QStringLiteral(" WHERE CONTROLLERID=") + id(controllerId));
+        ExecutaOuFalha(c, QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" CODIGODONO=") + QString::number(codigoDono)
+                       + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId));
+        ExecutaOuFalha(c, QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" CODIGODONO=") + QString::number(codigoDono)
+                       + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId));
         t.commit();
         return true;
     } catch (const std::exception& e) {
