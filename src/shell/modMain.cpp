@@ -181,8 +181,7 @@ void Main()
 
         // 13. The portal, unless the installation has none.
         if (!VerificaConfiguracao(cfgBloqueiaZentrova)) {
-            const QString ultima = rt::Trim(LeIni(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveConexaoWeb),
-                                                  strArquivoINI));
+            const QString ultima = rt::Trim(LeSecaoSQL(kChaveConexaoWeb));
             if (rt::Val(ultima) != 0) {
                 OpenDB_Web();
             } else if (MsgBox(QString::fromUtf8("Ultima conexão ao banco remoto falhou.") + QStringLiteral("\r") +

@@ -24,14 +24,8 @@ QString SenhaPadraoBaaN() { return QStringLiteral("QWD83NB2mtrvaEFJCH17B"); }
 
 QString SenhaBaaN()
 {
-    const QString lida = LeSecaoSQL(kChaveWordBaaN).trimmed();
-    if (lida.isEmpty())
-        return SenhaPadraoBaaN();
-    try {
-        return Base64Decode(lida);
-    } catch (const Base64Error&) {
-        return lida;
-    }
+    const QString senha = LeSenhaSecaoSQL(kChaveWordBaaN);
+    return senha.isEmpty() ? SenhaPadraoBaaN() : senha;
 }
 
 // Who reported a failure: the bracketed driver names that ODBC puts before its messages

@@ -5,6 +5,7 @@
 #include "core/modExecucao.h"
 #include "core/modLiterais.h"
 #include "core/modLog.h"
+#include "portal/services/modGateways.h"
 
 #include <optional>
 
@@ -25,9 +26,7 @@ QString filtroJanela(long codigo, const QDateTime& data, long controllerNS)
 std::optional<long> procuraOcorrencia(long codigo, const QDateTime& data, long controllerNS)
 {
     try {
-        if (!cnWeb || !cnWeb->isOpen())
-            throw db::DbError(QStringLiteral("Conexão com o portal fechada"), db::errObjectClosed);
-        auto rs = cnWeb->openRecordset(QStringLiteral("SELECT IdOcorrencia FROM OCORRENCIAS ")
+        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT IdOcorrencia FROM OCORRENCIAS ")
                                        + filtroJanela(codigo, data, controllerNS));
         long id = 0;
         if (!rs->eof())
@@ -144,9 +143,7 @@ bool InsereOcorrencias(const db::ConnectionPtr& Conexao, long ControllerNS, long
               + QStringLiteral(",") + num(CodOcorrencia) + QStringLiteral(",")
               + FormatDateSQL(DataOcorrencia, intTipoBanco, true) + QStringLiteral(", ") + SqlQuote(P1)
               + QStringLiteral(", ") + SqlQuote(P2) + QStringLiteral(", ") + SqlQuote(P3) + QStringLiteral(") ");
-        if (!Conexao || !Conexao->isOpen())
-            throw db::DbError(QStringLiteral("Conexão com o portal fechada"), db::errObjectClosed);
-        Conexao->clearErrors();
+        ConexaoAberta(Conexao).clearErrors();
         if (Conexao->execute(sql))
             return true;
         GravaLog(QStringLiteral("InsereOcorrencias - ") + Conexao->errors().join(u' ') + QStringLiteral("- ") + sql);

@@ -4,19 +4,13 @@
 #include "core/db/DbError.h"
 #include "core/modLiterais.h"
 #include "core/modLog.h"
+#include "portal/services/modGateways.h"
 
 #include <QCoreApplication>
 
 namespace {
 
 // The portal connection, or a raised failure when there is none to write on.
-db::Connection& portal()
-{
-    if (!cnWeb || !cnWeb->isOpen())
-        throw db::DbError(QStringLiteral("Conexão com o portal fechada"), db::errObjectClosed);
-    return *cnWeb;
-}
-
 // The names the task server reads carry no apostrophes and no commas.
 QString limpaNome(const QString& nome)
 {
@@ -29,7 +23,7 @@ QString limpaNome(const QString& nome)
 // Runs one write on the portal; a statement the server refuses is a failure like a lost link.
 void executa(const QString& sql)
 {
-    db::Connection& c = portal();
+    db::Connection& c = ConexaoAberta(cnWeb);
     c.clearErrors();
     if (!c.execute(sql))
         throw db::DbError(c.errors().isEmpty() ? QString() : c.errors().constLast(), db::errCommandText);
@@ -65,7 +59,7 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
                   + FormatDateSQL(DataEvento.addSecs(-12 * 3600), intTipoBanco, true)
                   + QStringLiteral(" AND DATAEVENTO<= ")
                   + FormatDateSQL(DataEvento.addSecs(12 * 3600), intTipoBanco, true);
-            auto rs = portal().openRecordset(sql);
+            auto rs = ConexaoAberta(cnWeb).openRecordset(sql);
             if (!rs->eof()) {
                 if (rs->field(QStringLiteral("STATUS")).toLong() == stTarefaPendente) {
                     alvo = Alvo::Renova;
