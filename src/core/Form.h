@@ -67,10 +67,13 @@ protected:
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // Esc does nothing unless the form handles it: each form decides what Esc means.
+    // Esc does nothing unless the form handles it: each form decides what Esc means. A form that
+    // simply closes on Esc (with any modifier) says so with setFechaComEsc(true).
     void keyPressEvent(QKeyEvent* e) override;
+    void setFechaComEsc(bool fecha) { m_fechaComEsc = fecha; }
 
 private:
+    bool m_fechaComEsc = false;
     bool m_descarregando = false;
     bool m_descarregado = false;
     int m_nivelModal = 0;

@@ -18,6 +18,7 @@ REGISTRA_FORM(frmDetalhesTabela);
 
 frmDetalhesTabela::frmDetalhesTabela() : Form(QStringLiteral("frmDetalhesTabela"))
 {
+    setFechaComEsc(true);
     setWindowTitle(QStringLiteral("Detalhes da Tabela"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -54,15 +55,6 @@ frmDetalhesTabela::frmDetalhesTabela() : Form(QStringLiteral("frmDetalhesTabela"
     principal->addWidget(fraDados);
     resize(TwipsParaPixels(8400), TwipsParaPixels(7200));
     setFixedSize(size());
-}
-
-void frmDetalhesTabela::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        unload();
-        return;
-    }
-    Form::keyPressEvent(e);
 }
 
 bool frmDetalhesTabela::eventFilter(QObject* alvo, QEvent* e)

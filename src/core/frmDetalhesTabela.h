@@ -20,7 +20,6 @@ public:
     QPlainTextEdit* txtDetalhes;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 };
 

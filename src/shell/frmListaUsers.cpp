@@ -47,6 +47,7 @@ struct Ampulheta {
 
 frmListaUsers::frmListaUsers() : Form(QStringLiteral("frmListaUsers"))
 {
+    setFechaComEsc(true);
     setWindowTitle(QStringLiteral("Usuários"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -150,15 +151,6 @@ void frmListaUsers::Form_Activate()
     BuscaUsuarios();
     if (VerificaFormCarregado(QStringLiteral("frmAguarde")) && !aguarde::operacaoEmAndamento())
         Forms::unload(QStringLiteral("frmAguarde"));
-}
-
-void frmListaUsers::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        unload();
-        return;
-    }
-    Form::keyPressEvent(e);
 }
 
 void frmListaUsers::ConfiguraGridEXUsuarios()

@@ -31,7 +31,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     struct Usuario {

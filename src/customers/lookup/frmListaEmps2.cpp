@@ -157,6 +157,7 @@ BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
 
 frmListaEmps2::frmListaEmps2() : Form(kNomeForm)
 {
+    setFechaComEsc(true);
     setWindowTitle(QStringLiteral("Empresas"));
 
     auto* fraLocalizar = new QGroupBox(QStringLiteral("Localizar"), this);
@@ -305,16 +306,6 @@ bool frmListaEmps2::Form_Unload()
     lngTempoOcioso = 0;
     SalvaPosicaoForm(this);
     return true;
-}
-
-void frmListaEmps2::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        unload();
-        return;
-    }
-    Form::keyPressEvent(e);
 }
 
 void frmListaEmps2::cmdBuscar_Click()

@@ -62,7 +62,6 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     bool Form_Unload() override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void ConfiguraGridEXPontosMed();
