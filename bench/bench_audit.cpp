@@ -1,9 +1,9 @@
 // Audited writes: 20,000 single-row INSERTs through ExecutaSQL (each also writes its LogSQL row)
 // against the same statements straight through the sqlite3 C API on an identical file with the same
 // settings. Run by hand: build target "benchmarks", then ./bench/bench_audit
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/modExecucao.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/app/modExecucao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 // database: a name search that returns 10,000 rows (fill the list and show its first screen, target
 // < 0.3 s) and 100,000 name lookups from the cache (target < 0.1 s).
 // Run by hand: build target "benchmarks", then ./bench/bench_empresas (offscreen by default).
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/ListaGrid.h"
-#include "core/Mensagens.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/grid/ListaGrid.h"
+#include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/modCacheEmpresas.h"

@@ -1,7 +1,7 @@
 // Spreadsheet writer throughput: 1,000,000 number cells and 200,000 text cells through ExcelFile,
 // against writing the same bytes to the same folder with one buffered write.
 // Usage: bench_excel [folder] (default: the current folder).
-#include "core/ExcelFile.h"
+#include "core/files/ExcelFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Export of a 200,000-row, 10-column list grid to CSV against the sqlite3 command-line shell writing
 // the same rows of the same database as CSV; and the time to fill the grid and show its first screen.
 // Run by hand: build target "benchmarks", then ./bench/bench_grid_csv (offscreen by default).
-#include "core/Globals.h"
-#include "core/ListaGrid.h"
-#include "core/Mensagens.h"
-#include "core/modCSV.h"
+#include "core/app/Globals.h"
+#include "core/grid/ListaGrid.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/modCSV.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 // Formatting and parsing run once per grid cell and per SQL literal: measures the cost of one call.
-#include "core/Runtime.h"
-#include "core/modLiterais.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "core/Traducao.h"
+#include "core/forms/Traducao.h"
 #include "shell/modMain.h"
 
 #include <QApplication>

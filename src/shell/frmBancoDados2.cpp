@@ -1,12 +1,12 @@
 #include "shell/frmBancoDados2.h"
 
 #include "billing/accounts/modBaaN.h"
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/IniFile.h"
-#include "core/Mensagens.h"
-#include "core/modFormularios.h"
-#include "core/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/files/modLog.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
 

@@ -5,7 +5,7 @@
 // Shown modal by OpenDB after a failed opening and by the menu entry "Bancos de Dados"; the caller
 // reads SalvouBDs afterwards (True: the locations were saved, try again) and unloads the dialog. "Ok"
 // and "Cancelar" only hide it; the close box unloads it with SalvouBDs False.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 class QLabel;
 class QLineEdit;

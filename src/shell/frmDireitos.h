@@ -2,7 +2,7 @@
 // "Direitos de Usuários": a rights mask as sixteen boxes, and a second panel that shows the
 // installation configuration bits. Opened by the main window (own rights, discreet-mode switch), by
 // the program-user editor and by the portal-user editor (both edit a mask).
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 class QCheckBox;
 class QGroupBox;

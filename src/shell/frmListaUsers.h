@@ -3,7 +3,7 @@
 // from the main menu by a user with all rights. New and double-clicked users open in the editor
 // frmUsuarios; deletion marks the chosen user inactive. Users of other franchises are not listed to a
 // franchise's own session (owner code above 2).
-#include "core/Form.h"
+#include "core/forms/Form.h"
 #include "core/db/Connection.h"
 
 #include <QVector>

@@ -1,9 +1,9 @@
 #include "shell/frmLoginUsuario.h"
 
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/IniFile.h"
-#include "core/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
+#include "core/files/modLog.h"
 #include "shell/modINI.h"
 #include "shell/modLogin.h"
 

@@ -2,7 +2,7 @@
 // "Gestrix - Controle de Acesso": the login. A successful "Ok" fills the login state (lngIDUsuario,
 // strNomeUsuario, lngDireitosUsuario, strEmailUsuario, and the owner code and offers folder when the
 // user has them) and closes; "Cancelar" closes and changes nothing.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 #include "core/db/Connection.h"
 
 class QLabel;

@@ -7,7 +7,7 @@
 //
 // Entries that open a window of another screen are enabled only while that window's form is
 // registered (REGISTRA_FORM): a screen that lands later enables its entry by registering itself.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "shell/frmMudaSenha.h"
 
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/Runtime.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
 #include "shell/modLogin.h"
 
 #include <QFormLayout>

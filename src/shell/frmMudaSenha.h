@@ -1,6 +1,6 @@
 #pragma once
 // "Alteração de Senha": the logged-in user changes the password, giving the old one.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 #include "core/db/Connection.h"
 
 class QLineEdit;

@@ -5,7 +5,7 @@
 // administrator yet, the first administrator (all rights) with the name and password the person
 // chooses here. Nothing ships a built-in password. KPZ.ini, pointing at those databases and holding
 // the access key, is written last, so an interrupted first run starts again next time.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 #include <QString>
 

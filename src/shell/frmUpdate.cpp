@@ -1,9 +1,9 @@
 #include "shell/frmUpdate.h"
 
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/modLog.h"
-#include "core/modUtilitarios.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/text/modUtilitarios.h"
 #include "shell/modExibeForm.h"
 #include "shell/modSistema.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Atualização de Versão": tells the user that the database expects a newer program and offers the
 // download. Both choices may ask the main window to end the program (bolSairPrograma).
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 class QLineEdit;
 class QPushButton;

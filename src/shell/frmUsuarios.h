@@ -2,7 +2,7 @@
 // "Dados do Usuário": the editor of one program user (a row of QVR_AUTORES), opened modal by the user
 // list for a new user (id 0) or for the row the person chose. Saves straight on the connection it was
 // given; the password is stored only as its digest (KPZ_MD5) and never shown.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 #include "core/db/Connection.h"
 
 class QCheckBox;

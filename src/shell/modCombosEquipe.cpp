@@ -1,10 +1,10 @@
 #include "shell/modCombosEquipe.h"
 
-#include "core/ControlesTag.h"
-#include "core/Globals.h"
-#include "core/Runtime.h"
+#include "core/forms/ControlesTag.h"
+#include "core/app/Globals.h"
+#include "core/text/Runtime.h"
 #include "core/db/DbError.h"
-#include "core/modLog.h"
+#include "core/files/modLog.h"
 
 #include <QComboBox>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 // The program's two database connections: the business database on cnLocal and the Zentrova portal
-// database on cnWeb (core/Globals.h), both described by section "S Q L" of KPZ.ini.
+// database on cnWeb (core/app/Globals.h), both described by section "S Q L" of KPZ.ini.
 //
 // A server that names a local folder (the default "Dados" folder of the program folder, any path)
 // opens the embedded engine on "<folder>/<database>.db", creating its missing tables and columns; any

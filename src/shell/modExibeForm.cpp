@@ -1,7 +1,7 @@
 #include "shell/modExibeForm.h"
 
-#include "core/Globals.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
 
 #include <QDialog>
 #include <exception>

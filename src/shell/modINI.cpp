@@ -1,9 +1,9 @@
 #include "shell/modINI.h"
 
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
-#include "core/IniFile.h"
-#include "core/modLog.h"
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
+#include "core/files/modLog.h"
 
 #include <QDir>
 

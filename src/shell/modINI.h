@@ -2,8 +2,8 @@
 // The workstation's settings file KPZ.ini: its name, every section and key the program reads or writes,
 // the values used when a key is missing, and the Base64 form in which database passwords are kept.
 //
-// Values are read with LeIni(section, key, strArquivoINI) (core/modLog.h) and written with
-// WritePrivateProfileString(section, key, value, strArquivoINI) (core/IniFile.h).
+// Values are read with LeIni(section, key, strArquivoINI) (core/files/modLog.h) and written with
+// WritePrivateProfileString(section, key, value, strArquivoINI) (core/files/IniFile.h).
 #include <QString>
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 #include "shell/modLogin.h"
 
-#include "core/Globals.h"
-#include "core/Runtime.h"
-#include "core/modLiterais.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "core/files/modLog.h"
 #include "shell/modSenha.h"
 
 QString NormalizaLogin(const QString& texto) { return rt::LCase(rt::Trim(texto)); }

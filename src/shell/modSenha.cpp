@@ -1,8 +1,8 @@
 #include "shell/modSenha.h"
 
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
-#include "core/modLog.h"
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
 #include "shell/modINI.h"
 
 #include <QCryptographicHash>

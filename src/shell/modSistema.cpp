@@ -1,10 +1,10 @@
 #include "shell/modSistema.h"
 
-#include "core/Globals.h"
-#include "core/Mensagens.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
-#include "core/modLiterais.h"
-#include "core/modLog.h"
+#include "core/text/modLiterais.h"
+#include "core/files/modLog.h"
 
 #include <QDesktopServices>
 

@@ -1,9 +1,9 @@
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/frmAguarde.h"
-#include "core/modAguarde.h"
-#include "core/modFormularios.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/frmAguarde.h"
+#include "core/forms/modAguarde.h"
+#include "core/forms/modFormularios.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/ButtonBar.h"
+#include "core/grid/ButtonBar.h"
 
 #include <QAction>
 #include <QApplication>

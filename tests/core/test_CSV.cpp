@@ -1,8 +1,8 @@
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
-#include "core/ListaGrid.h"
-#include "core/Mensagens.h"
-#include "core/modCSV.h"
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
+#include "core/grid/ListaGrid.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/modCSV.h"
 #include "PastaPrograma.h"
 
 #include <QDir>

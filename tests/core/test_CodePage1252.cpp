@@ -1,4 +1,4 @@
-#include "core/CodePage1252.h"
+#include "core/text/CodePage1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/ControlesTag.h"
-#include "core/Globals.h"
-#include "core/modFuncoesComuns.h"
+#include "core/forms/ControlesTag.h"
+#include "core/app/Globals.h"
+#include "core/forms/modFuncoesComuns.h"
 #include "PastaPrograma.h"
 
 #include <QCheckBox>

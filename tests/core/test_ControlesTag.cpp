@@ -1,4 +1,4 @@
-#include "core/ControlesTag.h"
+#include "core/forms/ControlesTag.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Stored procedures of the embedded engine: Command, EXEC and a bare call reach the same C++ function.
 #include "core/db/Command.h"
 #include "core/db/ProcedureRegistry.h"
-#include "core/modLiterais.h"
+#include "core/text/modLiterais.h"
 
 #include <gtest/gtest.h>
 

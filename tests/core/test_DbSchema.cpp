@@ -1,7 +1,7 @@
 // Database definitions from db/: creation on a fresh file and upgrade of an older one.
 #include "TestDatabases.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 
 #include <gtest/gtest.h>
 

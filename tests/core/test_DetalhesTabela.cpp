@@ -1,10 +1,10 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/frmDetalhesTabela.h"
-#include "core/modDetalhesTabela.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/modDetalhesTabela.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/frmEmail.h"
-#include "core/modEmail.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/frmEmail.h"
+#include "core/app/modEmail.h"
 
 #include "PortalTest.h"
 

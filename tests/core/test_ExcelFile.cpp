@@ -1,4 +1,4 @@
-#include "core/ExcelFile.h"
+#include "core/files/ExcelFile.h"
 
 #include "PastaPrograma.h"
 

@@ -1,7 +1,7 @@
-#include "core/Form.h"
-#include "core/FormRegistry.h"
-#include "core/Mensagens.h"
-#include "core/modFormularios.h"
+#include "core/forms/Form.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 
 #include <QApplication>
 #include <QClipboard>

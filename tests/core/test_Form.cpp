@@ -1,8 +1,8 @@
-#include "core/Form.h"
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/modFormularios.h"
+#include "core/forms/Form.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/ListaGrid.h"
+#include "core/grid/ListaGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QDragEnterEvent>

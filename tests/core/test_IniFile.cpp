@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
-#include "core/modLog.h"
+#include "core/files/IniFile.h"
+#include "core/files/modLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

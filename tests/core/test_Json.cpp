@@ -1,4 +1,4 @@
-#include "core/modJson.h"
+#include "core/files/modJson.h"
 
 #include <gtest/gtest.h>
 

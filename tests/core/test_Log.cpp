@@ -1,6 +1,6 @@
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
-#include "core/modLog.h"
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/Mensagens.h"
+#include "core/forms/Mensagens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/modRede.h"
+#include "core/app/modRede.h"
 
 #include <gtest/gtest.h>
 

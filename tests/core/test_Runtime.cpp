@@ -1,4 +1,4 @@
-#include "core/Runtime.h"
+#include "core/text/Runtime.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/modExecucao.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/app/modExecucao.h"
 
 #include "PastaPrograma.h"
 #include "TestDatabases.h"

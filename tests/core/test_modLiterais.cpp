@@ -1,4 +1,4 @@
-#include "core/modLiterais.h"
+#include "core/text/modLiterais.h"
 
 #include "PastaPrograma.h"
 

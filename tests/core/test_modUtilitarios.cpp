@@ -1,4 +1,4 @@
-#include "core/modUtilitarios.h"
+#include "core/text/modUtilitarios.h"
 
 #include "PastaPrograma.h"
 

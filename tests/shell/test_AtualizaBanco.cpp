@@ -1,6 +1,6 @@
 #include "TestDatabases.h"
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
 #include "shell/modAtualizaBanco.h"
 
 #include <QDate>

@@ -1,5 +1,5 @@
-#include "core/ControlesTag.h"
-#include "core/Globals.h"
+#include "core/forms/ControlesTag.h"
+#include "core/app/Globals.h"
 #include "shell/modCombosEquipe.h"
 
 #include "TestDatabases.h"

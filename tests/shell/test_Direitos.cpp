@@ -1,6 +1,6 @@
 #include "GuardaEstado.h"
-#include "core/Globals.h"
-#include "core/IniFile.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
 

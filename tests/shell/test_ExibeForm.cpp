@@ -1,4 +1,4 @@
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "shell/modExibeForm.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "core/Globals.h"
-#include "core/IniFile.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
 #include "shell/modINI.h"
 #include "shell/modSenha.h"
 

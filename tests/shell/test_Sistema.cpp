@@ -1,7 +1,7 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "shell/modSistema.h"
 
 #include <gtest/gtest.h>

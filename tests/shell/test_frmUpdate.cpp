@@ -1,8 +1,8 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
 #include "shell/frmUpdate.h"
 
 #include <QLineEdit>

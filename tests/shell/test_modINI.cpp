@@ -1,6 +1,6 @@
-#include "core/Globals.h"
-#include "core/IniFile.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
+#include "core/files/modLog.h"
 #include "shell/modINI.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // Saves the login, installation and version globals on construction and puts them back on
 // destruction, so a test may change them freely. KPZ.ini is pointed at `arquivoINI` meanwhile
 // (when given).
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh program folder for one test, and the text of the day's log written into it.
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
 
 #include <QDate>
 #include <QFile>

@@ -2,9 +2,9 @@
 // Fixture for the portal services: fresh embedded business and portal databases, the day's log, and
 // a way to take the portal away (cnWeb empty or closed, as after a failed or lost connection) and
 // bring it back.
-#include "core/CodePage1252.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
 
 #include "TestDatabases.h"
 

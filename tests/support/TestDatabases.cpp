@@ -1,6 +1,6 @@
 #include "TestDatabases.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/Mensagens.h"
-#include "core/Traducao.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/Traducao.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

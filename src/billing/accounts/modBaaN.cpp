@@ -1,9 +1,9 @@
 #include "billing/accounts/modBaaN.h"
 
-#include "core/Globals.h"
-#include "core/Mensagens.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
-#include "core/modLog.h"
+#include "core/files/modLog.h"
 #include "shell/modINI.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "billing/accounts/modERP.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "core/db/DbError.h"
-#include "core/modLog.h"
+#include "core/files/modLog.h"
 
 long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QString& tipoOrdem)
 {

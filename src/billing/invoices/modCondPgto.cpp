@@ -1,6 +1,6 @@
 #include "billing/invoices/modCondPgto.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "core/db/DbError.h"
 
 #include <QComboBox>

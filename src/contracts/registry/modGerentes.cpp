@@ -1,9 +1,9 @@
 #include "contracts/registry/modGerentes.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "core/db/DbError.h"
-#include "core/modExecucao.h"
-#include "core/modLog.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
 
 #include <QCoreApplication>
 

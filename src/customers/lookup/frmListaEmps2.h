@@ -2,7 +2,7 @@
 // The company list ("Empresas"): searches the companies by name, group and city, by ERP customer
 // code or by CNPJ, shows them largest yearly amounts first, opens a company in the company editor,
 // opens the new-company form, deletes a company with its contacts and exports the grid.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 #include <QString>
 #include <QVector>

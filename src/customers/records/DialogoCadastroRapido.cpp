@@ -1,13 +1,13 @@
 #include "customers/records/DialogoCadastroRapido.h"
 
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/OrigemForm.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/OrigemForm.h"
 #include "core/db/DbError.h"
-#include "core/modFormularios.h"
-#include "core/modLiterais.h"
-#include "core/modLog.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/modLiterais.h"
+#include "core/files/modLog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

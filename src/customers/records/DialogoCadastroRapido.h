@@ -5,7 +5,7 @@
 // dialog adds the typed name to its table and hands the new key and name back through the owner's
 // call-back, found by the origin code. Owners declare their call-back Q_INVOKABLE with the signature
 // (long key, const QString& name), e.g. `Q_INVOKABLE void GrupoNovo(long, const QString&);`.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // which the company's contracts, current account, production orders, service orders, offers and
 // invoice history open. Opened only for editing: the opener sets lngContextoTela to ctEmpresaEdit,
 // calls AbreEditorRegistro(aeEditar, id) (which runs DefineAcao) and shows the editor modal.
-#include "core/Form.h"
+#include "core/forms/Form.h"
 
 #include <QString>
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "customers/records/frmFormaPagamento.h"
 
-#include "core/FormRegistry.h"
-#include "core/OrigemForm.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/OrigemForm.h"
 
 REGISTRA_FORM(frmFormaPagamento);
 

@@ -1,7 +1,7 @@
 #include "customers/records/frmRamoAtividade.h"
 
-#include "core/FormRegistry.h"
-#include "core/OrigemForm.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/OrigemForm.h"
 
 REGISTRA_FORM(frmRamoAtividade);
 

@@ -1,7 +1,7 @@
 #include "customers/records/modCacheEmpresas.h"
 
-#include "core/Globals.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
 #include "core/db/DbError.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 // The company name cache: an in-memory copy of every company's key, corporate name and trade name,
 // so that captions, grid cells and e-mail texts all over the program name a company without a query.
-// The copy is loaded on first use and kept until the flag bolCacheEmpresas (core/Globals.h) is
+// The copy is loaded on first use and kept until the flag bolCacheEmpresas (core/app/Globals.h) is
 // cleared: by start-up, the idle reconnect, every company save or deletion of this program, and by a
 // lookup that misses. The next lookup then reloads it.
 //

@@ -1,8 +1,8 @@
 #include "customers/records/modCombosEmpresa.h"
 
-#include "core/ControlesTag.h"
-#include "core/Globals.h"
-#include "core/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
 #include "core/db/DbError.h"
 #include "shell/modDireitos.h"
 

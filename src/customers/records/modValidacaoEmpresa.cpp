@@ -1,9 +1,9 @@
 #include "customers/records/modValidacaoEmpresa.h"
 
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/modLiterais.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/text/modLiterais.h"
+#include "core/files/modLog.h"
 #include "core/db/DbError.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 
 #include "core/db/ProcedureRegistry.h"
 #include "core/db/SqlDates.h"
-#include "core/modLiterais.h"
+#include "core/text/modLiterais.h"
 
 namespace {
 

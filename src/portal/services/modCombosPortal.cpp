@@ -1,9 +1,9 @@
 #include "portal/services/modCombosPortal.h"
 
-#include "core/Globals.h"
-#include "core/Runtime.h"
-#include "core/modAguarde.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/text/Runtime.h"
+#include "core/forms/modAguarde.h"
+#include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>

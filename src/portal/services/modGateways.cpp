@@ -1,9 +1,9 @@
 #include "portal/services/modGateways.h"
 
-#include "core/Globals.h"
-#include "core/Runtime.h"
-#include "core/modLiterais.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "core/files/modLog.h"
 
 #include <QComboBox>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "portal/services/modOcorrencias.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "core/db/DbError.h"
-#include "core/modExecucao.h"
-#include "core/modLiterais.h"
-#include "core/modLog.h"
+#include "core/app/modExecucao.h"
+#include "core/text/modLiterais.h"
+#include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "portal/services/modTarefas.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "core/db/DbError.h"
-#include "core/modLiterais.h"
-#include "core/modLog.h"
+#include "core/text/modLiterais.h"
+#include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 
 #include <QCoreApplication>

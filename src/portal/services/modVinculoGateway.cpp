@@ -1,9 +1,9 @@
 #include "portal/services/modVinculoGateway.h"
 
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/modExecucao.h"
-#include "core/modLog.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 
 namespace {

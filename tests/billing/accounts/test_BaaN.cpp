@@ -1,9 +1,9 @@
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 #include "billing/accounts/modBaaN.h"
-#include "core/Globals.h"
-#include "core/IniFile.h"
-#include "core/Mensagens.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
+#include "core/forms/Mensagens.h"
 #include "shell/modINI.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "contracts/registry/modTiposServicos.h"
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 
 #include <QDate>
 #include <QFile>

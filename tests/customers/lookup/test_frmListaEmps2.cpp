@@ -4,14 +4,14 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 
-#include "core/ButtonBar.h"
-#include "core/CodePage1252.h"
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/ListaGrid.h"
-#include "core/Mensagens.h"
-#include "core/modAguarde.h"
-#include "core/modFormularios.h"
+#include "core/grid/ButtonBar.h"
+#include "core/text/CodePage1252.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/grid/ListaGrid.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
+#include "core/forms/modFormularios.h"
 #include "customers/lookup/frmListaEmps2.h"
 
 #include <QAbstractItemModelTester>

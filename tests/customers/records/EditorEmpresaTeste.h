@@ -5,11 +5,11 @@
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
-#include "core/CodePage1252.h"
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
-#include "core/modFormularios.h"
+#include "core/text/CodePage1252.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 #include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"
 

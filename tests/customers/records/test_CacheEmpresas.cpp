@@ -2,7 +2,7 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "customers/records/modCacheEmpresas.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 
-#include "core/ControlesTag.h"
-#include "core/Globals.h"
+#include "core/forms/ControlesTag.h"
+#include "core/app/Globals.h"
 #include "customers/records/modCombosEmpresa.h"
 
 #include <QComboBox>

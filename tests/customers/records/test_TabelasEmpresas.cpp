@@ -1,7 +1,7 @@
 // The company and contact tables as the company forms and lists write and read them.
 #include "TestDatabases.h"
 
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 
 #include <gtest/gtest.h>
 

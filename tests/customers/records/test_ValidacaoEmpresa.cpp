@@ -3,8 +3,8 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 
-#include "core/Globals.h"
-#include "core/Mensagens.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
 #include "customers/records/modValidacaoEmpresa.h"
 
 #include <QApplication>

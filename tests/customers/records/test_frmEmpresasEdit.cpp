@@ -3,11 +3,11 @@
 // answered through the message layer; then the database is read back.
 #include "EditorEmpresaTeste.h"
 
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/ListaGrid.h"
-#include "core/Mensagens.h"
-#include "core/modFormularios.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/grid/ListaGrid.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"

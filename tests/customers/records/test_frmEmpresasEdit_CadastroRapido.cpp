@@ -2,9 +2,9 @@
 // their own with the origin codes that have no loaded owner.
 #include "EditorEmpresaTeste.h"
 
-#include "core/FormRegistry.h"
-#include "core/Mensagens.h"
-#include "core/OrigemForm.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/OrigemForm.h"
 #include "customers/records/frmFormaPagamento.h"
 #include "customers/records/frmGrupos.h"
 #include "customers/records/frmRamoAtividade.h"

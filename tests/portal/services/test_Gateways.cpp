@@ -1,6 +1,6 @@
 // Gateway lookups against a real embedded portal: names, serial numbers, contracts, SIM cards,
 // operators, and what each gives when the portal is absent.
-#include "core/Globals.h"
+#include "core/app/Globals.h"
 #include "portal/services/modGateways.h"
 
 #include "PortalTest.h"

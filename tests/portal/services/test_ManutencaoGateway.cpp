@@ -1,11 +1,11 @@
 // Gateway deletion, data wipe and swap against real embedded business and portal databases, with the
 // portal's stored procedures served by the embedded engine.
-#include "core/Form.h"
-#include "core/FormRegistry.h"
-#include "core/Globals.h"
-#include "core/Mensagens.h"
+#include "core/forms/Form.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
 #include "core/db/ProcedureRegistry.h"
-#include "core/modLiterais.h"
+#include "core/text/modLiterais.h"
 #include "portal/services/ProcedimentosPortal.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"

@@ -1,4 +1,4 @@
-#include "core/modExecucao.h"
+#include "core/app/modExecucao.h"
 #include "portal/services/modOcorrencias.h"
 
 #include "PortalTest.h"

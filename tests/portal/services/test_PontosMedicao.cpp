@@ -1,7 +1,7 @@
 // Measurement-point lookups and status tests against a real embedded portal.
-#include "core/Globals.h"
-#include "core/Runtime.h"
-#include "core/modLiterais.h"
+#include "core/app/Globals.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "portal/services/modPontosMedicao.h"
 
 #include "PortalTest.h"

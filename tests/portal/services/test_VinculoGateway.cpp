@@ -1,7 +1,7 @@
 // Gateway-contract link on both sides and the owner of gateways and points, against real embedded
 // business and portal databases.
-#include "core/Globals.h"
-#include "core/Mensagens.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
 #include "portal/services/modVinculoGateway.h"
 
 #include "PortalTest.h"

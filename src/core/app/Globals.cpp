@@ -1,0 +1,72 @@
+#include "core/app/Globals.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+db::ConnectionPtr cnLocal;
+db::ConnectionPtr cnWeb;
+bool bolConectadoLocal = false;
+bool bolConectadoWeb = false;
+int intTipoBanco = 2;
+QString strConexaoLocal;
+QString strConexaoWeb;
+
+long lngIDUsuario = 0;
+QString strNomeUsuario;
+QString strEmailUsuario;
+long lngDireitosUsuario = 0;
+long lngConfiguracao = -1;
+long lngCodigoDonoSessao = 0;
+bool bolModoDiscreto = false;
+QString strPathOfertas;
+bool bolERPBaaN = false;
+bool bolUsaPasseVip = false;
+
+bool bolCancelaBusca = false;
+long lngContextoTela = 0;
+long lngTempoOcioso = 0;
+long lngVersaoPrograma = 0;
+long lngVersaoBanco = 0;
+long lngVersaoWeb = 0;
+bool bolSairPrograma = false;
+QString strArquivoINI;
+QString strSelect = QStringLiteral("SELECT ");
+QString strInsertInto = QStringLiteral("INSERT INTO ");
+bool bolCacheProdutos = false;
+bool bolCacheEmpresas = false;
+bool bolHabContratos = false;
+bool bolHabContas = false;
+bool bolHabOrdemProducao = false;
+bool bolHabImpressao = false;
+QDateTime dtaRescisaoAberta(QDate(2030, 1, 1), QTime(0, 0, 0));
+
+QString strEmailGerencia;
+QString strEmailCoordProd;
+QString strEmailEntregaOP;
+QVariant varEmailContratoLib;
+QString strEmailFatBaaN;
+
+namespace {
+QString g_programFolder;
+}
+
+QString ProgramFolder()
+{
+    if (!g_programFolder.isEmpty())
+        return g_programFolder;
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral(".")).absoluteFilePath();
+}
+
+void SetProgramFolder(const QString& folder) { g_programFolder = folder; }
+
+QString ExecutableName()
+{
+    if (QCoreApplication::instance()) {
+        const QString n = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        if (!n.isEmpty())
+            return n;
+    }
+    return QStringLiteral("qvr_gestrix");
+}

@@ -1,0 +1,137 @@
+#include "core/forms/Form.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <cmath>
+
+namespace {
+// The last form that became the active window, so that Form_Activate fires on a change of window
+// inside the program and not when the desktop switches back from another program.
+QPointer<Form> g_ultimaAtiva;
+} // namespace
+
+int TwipsParaPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPorPixel)); }
+
+QLineEdit* NovaCaixaTexto(QWidget* pai, const QString& nome, int tamanho, bool senha)
+{
+    auto* c = new QLineEdit(pai);
+    c->setObjectName(nome);
+    c->setMaxLength(tamanho);
+    if (senha)
+        c->setEchoMode(QLineEdit::Password);
+    return c;
+}
+
+QToolButton* NovoBotaoPlanilha(QWidget* pai)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QStringLiteral("imgExcel"));
+    b->setToolTip(QStringLiteral("Planilha Excel"));
+    b->setIcon(b->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    b->setAutoRaise(true);
+    return b;
+}
+
+Form::Form(const QString& nome, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(nome);
+    Forms::detail::entra(this);
+}
+
+Form::~Form() { Forms::detail::retira(this); }
+
+int Form::Top() const { return PixelsParaTwips(frameGeometry().y()); }
+int Form::Left() const { return PixelsParaTwips(frameGeometry().x()); }
+int Form::Width() const { return PixelsParaTwips(frameGeometry().width()); }
+int Form::Height() const { return PixelsParaTwips(frameGeometry().height()); }
+
+void Form::setTop(int twips) { move(frameGeometry().x(), TwipsParaPixels(twips)); }
+void Form::setLeft(int twips) { move(TwipsParaPixels(twips), frameGeometry().y()); }
+
+void Form::setWidth(int twips)
+{
+    const int moldura = frameGeometry().width() - width();
+    resize(std::max(0, TwipsParaPixels(twips) - moldura), height());
+}
+
+void Form::setHeight(int twips)
+{
+    const int moldura = frameGeometry().height() - height();
+    resize(width(), std::max(0, TwipsParaPixels(twips) - moldura));
+}
+
+bool Form::unload()
+{
+    if (m_descarregado)
+        return true;
+    if (m_descarregando)
+        return false;   // asked again from inside its own Form_QueryUnload / Form_Unload
+    m_descarregando = true;
+    const bool ok = Form_QueryUnload() && Form_Unload();
+    m_descarregando = false;
+    if (!ok)
+        return false;
+
+    m_descarregado = true;
+    Forms::detail::retira(this);
+    // Closing a window counts as user activity for the main window's idle count.
+    lngTempoOcioso = 0;
+    if (g_ultimaAtiva == this)
+        g_ultimaAtiva.clear();
+    setResult(QDialog::Rejected);
+    hide();   // also ends a running exec()
+    if (m_nivelModal == 0)
+        deleteLater();
+    return true;
+}
+
+int Form::exec()
+{
+    QPointer<Form> self(this);
+    ++m_nivelModal;
+    const int r = QDialog::exec();
+    if (!self)
+        return r;
+    --m_nivelModal;
+    if (m_descarregado && m_nivelModal == 0)
+        deleteLater();
+    return r;
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && g_ultimaAtiva != this && !m_descarregado) {
+        g_ultimaAtiva = this;
+        Form_Activate();
+    }
+    return QDialog::event(e);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (m_descarregado || unload())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && m_fechaComEsc) {
+        e->accept();
+        unload();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

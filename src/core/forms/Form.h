@@ -1,0 +1,80 @@
+#pragma once
+// Base class of every window of the program. A form is a single instance known by its Name (the
+// objectName, e.g. "frmEmpresasEdit"); it is created and loaded through the form registry
+// (core/forms/FormRegistry.h), shown modal with exec() or modeless with show(), and ends by being unloaded:
+// unloading asks the form (Form_QueryUnload, Form_Unload may refuse, e.g. after "save changes?"),
+// removes it from the registry and deletes it.
+//
+// Geometry accessors Top/Left/Width/Height work in twips (15 twips a pixel), the unit the screens'
+// layouts and the stored window positions use; Qt's own geometry stays in pixels.
+#include "core/forms/Twips.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLineEdit;
+class QToolButton;
+
+inline int PixelsParaTwips(int pixels) { return pixels * kTwipsPorPixel; }
+int TwipsParaPixels(double twips);
+
+// A named text box of a window: at most `tamanho` characters, masked when it takes a password.
+QLineEdit* NovaCaixaTexto(QWidget* pai, const QString& nome, int tamanho = 50, bool senha = false);
+// The list screens' spreadsheet button ("imgExcel", "Planilha Excel") that starts the CSV export.
+QToolButton* NovoBotaoPlanilha(QWidget* pai);
+
+class Form : public QDialog {
+    Q_OBJECT
+
+public:
+    // The name is the form's Name; a second live form of the same name is refused by the registry.
+    explicit Form(const QString& nome, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString Name() const { return objectName(); }
+
+    // Outer window position and size in twips.
+    int Top() const;
+    int Left() const;
+    int Width() const;
+    int Height() const;
+    void setTop(int twips);
+    void setLeft(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+
+    // Unloads the form: Form_QueryUnload, then Form_Unload, either of which may refuse; then the form
+    // leaves the registry, the idle counter restarts and the form is deleted. While the form runs a
+    // modal loop the deletion waits until exec() has returned to its caller's event loop, so the
+    // caller can still read the form's results after exec(). Returns false when the form refused.
+    bool unload();
+    bool isUnloading() const { return m_descarregando; }
+
+    // Modal show. Returns as QDialog::exec; a form unloaded during the loop also ends it.
+    int exec() override;
+
+protected:
+    friend class FormsAccess;
+
+    // Called once, by the registry, right after the form was created.
+    virtual void Form_Load() {}
+    // Return false to keep the form loaded (the user cancelled a "save changes?" question).
+    virtual bool Form_QueryUnload() { return true; }
+    virtual bool Form_Unload() { return true; }
+    // Called when the form becomes the program's active window coming from another of its windows
+    // (or for the first time), not when the desktop switches back from another program.
+    virtual void Form_Activate() {}
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Esc does nothing unless the form handles it: each form decides what Esc means. A form that
+    // simply closes on Esc (with any modifier) says so with setFechaComEsc(true).
+    void keyPressEvent(QKeyEvent* e) override;
+    void setFechaComEsc(bool fecha) { m_fechaComEsc = fecha; }
+
+private:
+    bool m_fechaComEsc = false;
+    bool m_descarregando = false;
+    bool m_descarregado = false;
+    int m_nivelModal = 0;
+};

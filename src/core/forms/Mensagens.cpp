@@ -1,0 +1,186 @@
+#include "core/forms/Mensagens.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+
+namespace {
+
+bool g_scripted = false;
+QQueue<int> g_answers;
+QQueue<QString> g_inputs;
+QList<mensagens::Shown> g_shown;
+
+QString tituloOuPadrao(const QString& title)
+{
+    return title.isEmpty() ? QString::fromLatin1(kTituloPrograma) : title;
+}
+
+// Answer codes of the buttons of a style, in the order the box shows them.
+QList<int> botoes(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int botaoPadrao(int style)
+{
+    const QList<int> b = botoes(style);
+    int idx = 0;
+    if (style & vbDefaultButton3)
+        idx = 2;
+    else if (style & vbDefaultButton2)
+        idx = 1;
+    return b.value(idx, b.first());
+}
+
+QMessageBox::StandardButton paraQt(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+struct AcaoModal {
+    QString nome;
+    std::function<void(QDialog*)> acao;
+};
+QList<AcaoModal> g_acoesModais;
+
+// Watches every window being shown and hands a modal dialog to the first queued action for its name.
+class VigiaModal : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || g_acoesModais.isEmpty())
+            return false;
+        auto* dlg = qobject_cast<QDialog*>(alvo);
+        if (!dlg || !dlg->isModal())
+            return false;
+        for (int i = 0; i < g_acoesModais.size(); ++i) {
+            if (g_acoesModais[i].nome != dlg->objectName())
+                continue;
+            auto acao = g_acoesModais.takeAt(i).acao;
+            QPointer<QDialog> p(dlg);
+            // A zero timer runs once the dialog's own modal loop is processing events.
+            QTimer::singleShot(0, dlg, [p, acao] {
+                if (p)
+                    acao(p);
+                if (p && p->isVisible()) {
+                    qWarning("mensagens::onNextModal: %s was still open after the test's action",
+                             qPrintable(p->objectName()));
+                    p->reject();
+                }
+            });
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    const QString t = tituloOuPadrao(title);
+    if (g_scripted) {
+        g_shown.append({QStringLiteral("MsgBox"), prompt, t, style});
+        const QList<int> allowed = botoes(style);
+        while (!g_answers.isEmpty()) {
+            const int a = g_answers.dequeue();
+            if (allowed.contains(a))
+                return a;
+        }
+        return botaoPadrao(style);
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(t);
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    QMessageBox::StandardButtons sb;
+    for (int a : botoes(style))
+        sb |= paraQt(a);
+    box.setStandardButtons(sb);
+    box.setDefaultButton(paraQt(botaoPadrao(style)));
+    const QList<int> b = botoes(style);
+    if (b.contains(vbCancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (b.size() == 1)
+        box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (int a : b)
+        if (clicked == box.button(paraQt(a)))
+            return a;
+    return b.contains(vbCancel) ? vbCancel : b.last();
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const QString t = tituloOuPadrao(title);
+    if (g_scripted) {
+        g_shown.append({QStringLiteral("InputBox"), prompt, t, 0});
+        return g_inputs.isEmpty() ? QString() : g_inputs.dequeue();
+    }
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal,
+                                            defaultText, &ok);
+    return ok ? r : QString();
+}
+
+namespace mensagens {
+
+void setScripted(bool on) { g_scripted = on; }
+bool isScripted() { return g_scripted; }
+void queueAnswer(int answer) { g_answers.enqueue(answer); }
+void queueInput(const QString& text) { g_inputs.enqueue(text); }
+QList<Shown> shown() { return g_shown; }
+Shown last() { return g_shown.isEmpty() ? Shown{} : g_shown.last(); }
+void onNextModal(const QString& nome, std::function<void(QDialog*)> acao)
+{
+    static VigiaModal* vigia = nullptr;
+    if (!vigia && qApp) {
+        vigia = new VigiaModal(qApp);
+        qApp->installEventFilter(vigia);
+    }
+    g_acoesModais.append({nome, std::move(acao)});
+}
+
+int pendingModals() { return g_acoesModais.size(); }
+
+void clear()
+{
+    g_shown.clear();
+    g_answers.clear();
+    g_inputs.clear();
+    g_acoesModais.clear();
+}
+
+} // namespace mensagens

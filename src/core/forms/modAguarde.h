@@ -1,0 +1,51 @@
+#pragma once
+// Showing a long operation: the wait box frmAguarde, its progress text and the cancel flag
+// bolCancelaBusca (core/app/Globals.h) that its "Sair" button raises.
+//
+// A long operation holds an OperacaoLonga for its duration:
+//
+//     OperacaoLonga op(QString(), true);          // shows the wait box with "Sair"
+//     if (!op) return;                            // another operation is running: do not start
+//     for (...) {
+//         MostraAndamento(QString::number(n));
+//         if (op.cancelada()) return;             // "Sair" pressed (the press is consumed)
+//     }
+//                                                 // the wait box is unloaded when op ends
+//
+// While an OperacaoLonga runs, the wait box keeps input away from the other windows, and anything that
+// runs inside its pumps (a timer's handler) can neither start a second operation, nor rewrite or
+// unload its wait box, nor consume its "Sair" press.
+#include <QString>
+
+// Loads the wait box when needed, shows the trimmed text (or "Buscando dados solicitados...") and
+// "Sair" when exibeSair, shows it modeless and pumps pending events once.
+void MostraAguarde(const QString& texto, bool exibeSair);
+// Pumps pending events once, then shows the text in the wait box, or else in the label lblAndamento
+// of frmOrdemServico, or nowhere.
+void MostraAndamento(const QString& texto);
+// Pumps pending events sixteen times and returns bolCancelaBusca (without resetting it).
+bool VerificaCancelamento();
+// Processes pending window events (clicks, keys, timers) `vezes` times.
+void BombeiaEventos(int vezes = 1);
+
+class OperacaoLonga {
+public:
+    OperacaoLonga(const QString& texto, bool exibeSair);
+    ~OperacaoLonga();
+    OperacaoLonga(const OperacaoLonga&) = delete;
+    OperacaoLonga& operator=(const OperacaoLonga&) = delete;
+
+    // False when another long operation was already running: the caller must not start.
+    explicit operator bool() const { return m_iniciada; }
+    // VerificaCancelamento; when the flag is up it is consumed (set back to False) and true returned.
+    bool cancelada();
+
+private:
+    bool m_iniciada = false;
+};
+
+namespace aguarde {
+// True while code runs inside a pump of a running OperacaoLonga (and so is not that operation).
+bool dentroDeOutraOperacao();
+bool operacaoEmAndamento();
+} // namespace aguarde

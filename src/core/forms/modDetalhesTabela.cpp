@@ -1,0 +1,125 @@
+#include "core/forms/modDetalhesTabela.h"
+
+#include "core/text/Runtime.h"
+#include "core/files/modLog.h"
+#include "core/text/modUtilitarios.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int kLarguraNome = 25;
+
+// A table name as the screens write it: an identifier, optionally with its schema.
+bool TabelaValida(const QString& tabela)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    return re.match(tabela).hasMatch();
+}
+
+// The only condition the screens pass: one column compared with a record id in decimal digits.
+bool CondicaoValida(const QString& condicao)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*\\s*=\\s*-?[0-9]{1,18}\\s*$"));
+    return re.match(condicao).hasMatch();
+}
+
+QString TextoValor(const QVariant& valor)
+{
+    if (valor.isNull())
+        return QStringLiteral("NULL");
+
+    std::optional<QDateTime> data;
+    const auto tipo = valor.typeId();
+    if (tipo == QMetaType::QDateTime)
+        data = valor.toDateTime();
+    else if (tipo == QMetaType::QDate)
+        data = QDateTime(valor.toDate(), QTime(0, 0));
+    else if (tipo == QMetaType::QString && rt::IsDate(valor.toString()))
+        data = rt::CDate(valor.toString());
+    if (data && data->isValid())
+        return rt::Format(*data, u"dd/mm/yyyy hh:mm:ss");
+
+    std::optional<double> numero;
+    switch (tipo) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        numero = valor.toDouble();
+        break;
+    case QMetaType::QString:
+        numero = rt::CDbl(valor.toString());
+        break;
+    default:
+        break;
+    }
+    if (numero) {
+        if (EhValorInteiro(*numero))
+            return rt::Format(*numero, u"###########0");
+        if (std::fabs(*numero) < 1)
+            return rt::Format(*numero, u"###########0.##0");
+        return rt::Format(*numero, u"###########0.0");
+    }
+    return rt::Trim(valor.toString());
+}
+
+} // namespace
+
+bool EhValorInteiro(double valor)
+{
+    return valor - std::floor(valor) < 0.00001;
+}
+
+bool CampoDeSenha(const QString& nomeCampo)
+{
+    const QString nome = nomeCampo.trimmed().toUpper();
+    return nome.contains(u"SENHA") || nome.contains(u"PASSWORD") || nome.contains(u"PASSWD");
+}
+
+void FormataLinhaCampo(QString& texto, const QString& nomeCampo, const QVariant& valor)
+{
+    QString linha = FormataString(nomeCampo, kLarguraNome, false) + QStringLiteral("= ");
+    try {
+        if (valor.isNull())
+            linha += QStringLiteral("NULL");
+        else if (CampoDeSenha(nomeCampo))
+            linha += QLatin1String(kValorOculto);
+        else
+            linha += TextoValor(valor);
+    } catch (...) {
+        // A value that cannot be shown still gets its line.
+    }
+    texto += linha + QStringLiteral("\r\n");
+}
+
+QString RetornaDadosTabela(db::Connection* conexao, const QString& tabela, const QString& condicao)
+{
+    QString texto;
+    try {
+        if (!conexao)
+            throw db::DbError(QStringLiteral("Conexão não disponível"), db::errObjectClosed);
+        if (!TabelaValida(tabela))
+            throw db::DbError(QStringLiteral("Nome de tabela recusado: ") + tabela);
+        if (!CondicaoValida(condicao))
+            throw db::DbError(QStringLiteral("Condição recusada: ") + condicao);
+
+        auto rs = conexao->openRecordset(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") +
+                                         condicao.trimmed());
+        if (!rs->eof()) {
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                FormataLinhaCampo(texto, rs->fieldName(i), rs->field(i).value());
+        }
+        rs->close();
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("RetornaDadosTabela - Erro:") + e.message());
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("RetornaDadosTabela - Erro:") + QString::fromLocal8Bit(e.what()));
+    }
+    return texto;
+}

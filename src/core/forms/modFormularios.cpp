@@ -1,0 +1,432 @@
+#include "core/forms/modFormularios.h"
+
+#include "core/forms/ControlesTag.h"
+#include "core/forms/Form.h"
+#include "core/forms/FormRegistry.h"
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/files/modLog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHash>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QTableView>
+#include <exception>
+
+// ---------------------------------------------------------------------------------------------------
+// Record-editor dispatcher
+
+namespace {
+
+QHash<long, EditorRegistro>& editores()
+{
+    static QHash<long, EditorRegistro> e;
+    return e;
+}
+
+} // namespace
+
+void RegistraEditor(long contexto, EditorRegistro editor) { editores().insert(contexto, std::move(editor)); }
+
+void AbreEditorRegistro(long acao, long id)
+{
+    const long contexto = lngContextoTela;
+    const auto it = editores().constFind(contexto);
+    if (it == editores().constEnd() || !*it)
+        return;
+    // The caller goes on whatever happens in the editor, but a failure must leave a trace.
+    try {
+        (*it)(acao, contexto == ctEmpresas ? 0 : id);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("AbreEditorRegistro - Erro: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        GravaLog(QStringLiteral("AbreEditorRegistro - Erro: erro desconhecido no editor do contexto ")
+                 + QString::number(contexto));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Form tests
+
+bool VerificaFormCarregado(const QString& nome) { return Forms::isLoaded(nome); }
+
+bool ExisteControle(const QWidget* form, const QString& nome)
+{
+    // The form's controls in control order (core/forms/ControlesTag.h), names compared exactly.
+    return form && Controle(form, nome) != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Window placement
+
+namespace {
+
+QRect telaDe(const QWidget* w)
+{
+    QScreen* s = w->screen();
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 800, 600);
+}
+
+int telaLarguraTwips(const QWidget* w) { return PixelsParaTwips(telaDe(w).width()); }
+int telaAlturaTwips(const QWidget* w) { return PixelsParaTwips(telaDe(w).height()); }
+
+QSettings posicoes()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kTituloPrograma),
+                     ExecutableName());
+}
+
+QString secaoPosicao(const Form* form) { return QStringLiteral("FormPos") + form->Name(); }
+
+// The text of a single-precision number as the regional settings write it (decimal comma).
+QString textoSingle(float valor)
+{
+    QString t = QString::number(static_cast<double>(valor), 'g', 7);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+bool lerSingle(const QString& texto, float& valor)
+{
+    bool ok = false;
+    const QString t = texto.trimmed();
+    valor = QLocale(QLocale::Portuguese, QLocale::Brazil).toFloat(t, &ok);
+    if (!ok)
+        valor = QLocale::c().toFloat(t, &ok);
+    return ok;
+}
+
+} // namespace
+
+void CentralizaForm(Form* form)
+{
+    if (!form)
+        return;
+    const float h = static_cast<float>(telaAlturaTwips(form)) * 0.92f;
+    if (h - static_cast<float>(form->Height()) >= 0.0f) {
+        const float topo = h / 2.0f - static_cast<float>(form->Height()) / 2.0f;
+        const float esquerda = static_cast<float>(telaLarguraTwips(form)) / 2.0f
+                               - static_cast<float>(form->Width()) / 2.0f;
+        form->move(TwipsParaPixels(esquerda), TwipsParaPixels(topo));
+    }
+}
+
+bool RestauraPosicaoForm(Form* form)
+{
+    if (!form)
+        return false;
+    QSettings s = posicoes();
+    s.beginGroup(secaoPosicao(form));
+    float valor = 0;
+    if (!lerSingle(s.value(QStringLiteral("TOP"), QString::number(form->Top())).toString(), valor))
+        return false;
+    form->setTop(static_cast<int>(valor));
+    if (!lerSingle(s.value(QStringLiteral("LEFT"), QString::number(form->Left())).toString(), valor))
+        return false;
+    form->setLeft(static_cast<int>(valor));
+
+    int topo = std::max(0, form->Top());
+    int esquerda = std::max(0, form->Left());
+    if (form->Height() + topo > telaAlturaTwips(form))
+        topo = telaAlturaTwips(form) - form->Height();
+    if (form->Width() + esquerda > telaLarguraTwips(form))
+        esquerda = telaLarguraTwips(form) - form->Width();
+    form->move(TwipsParaPixels(esquerda), TwipsParaPixels(topo));
+    return true;
+}
+
+void SalvaPosicaoForm(Form* form)
+{
+    if (!form)
+        return;
+    QSettings s = posicoes();
+    s.beginGroup(secaoPosicao(form));
+    s.setValue(QStringLiteral("TOP"), textoSingle(static_cast<float>(form->Top())));
+    s.setValue(QStringLiteral("LEFT"), textoSingle(static_cast<float>(form->Left())));
+    s.endGroup();
+    s.sync();
+    lngTempoOcioso = 0;
+}
+
+void AjustaLarguraGrid(QTableView* grid)
+{
+    if (!grid)
+        return;
+    const QHeaderView* h = grid->horizontalHeader();
+    int soma = 0;
+    for (int i = 0; i < h->count(); ++i)
+        soma += h->sectionSize(i);
+    grid->resize(soma + TwipsParaPixels(300), grid->height());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Key filters
+
+void EnterParaTab(int keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco)
+        return;
+    // Sent to the window, so that a multi-line box does not take the Tab as text.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(foco->window(), &tab);
+}
+
+int FiltraCaracteres(int keyAscii)
+{
+    switch (keyAscii) {
+    case 34: case 37: case 39: case 43: return 0;
+    default: return keyAscii;
+    }
+}
+
+int FiltraDecimal(const QWidget*, const QString& textoAtual, int keyAscii)
+{
+    if (keyAscii == 13 || keyAscii == 8)
+        return keyAscii;
+    if (keyAscii == 46)
+        keyAscii = 44;
+    if (keyAscii == 44)
+        return textoAtual.contains(QLatin1Char(',')) ? 0 : 44;
+    if (keyAscii >= '0' && keyAscii <= '9')
+        return keyAscii;
+    return 0;
+}
+
+QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int filtros)
+{
+    QString resultado;
+    QString corrente = textoAtual;
+    for (const QChar c : texto) {
+        int k = c.unicode();
+        if (filtros & fiCaracteres)
+            k = FiltraCaracteres(k);
+        if (k && (filtros & fiDecimal))
+            k = k < 32 ? 0 : FiltraDecimal(nullptr, corrente, k);
+        if (k) {
+            resultado += QChar(k);
+            corrente += QChar(k);
+        }
+    }
+    return resultado;
+}
+
+namespace {
+
+// The "Paste" entry of a text box's standard context menu: named "edit-paste" by newer Qt versions,
+// otherwise recognised by its (translated) caption, with or without the shortcut after a tab.
+QAction* acaoColar(QMenu* menu)
+{
+    const QString legendas[] = {QCoreApplication::translate("QLineEdit", "&Paste"),
+                                QCoreApplication::translate("QWidgetTextControl", "&Paste")};
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste"))
+            return a;
+        const QString texto = a->text().section(QLatin1Char('\t'), 0, 0);
+        for (const QString& l : legendas)
+            if (texto == l)
+                return a;
+    }
+    return nullptr;
+}
+
+// Attached to a text box (and to the viewport of a multi-line one): every way text gets in by the
+// user passes the box's filters.
+class FiltroCaixa : public QObject {
+public:
+    FiltroCaixa(QWidget* caixa, int filtros) : QObject(caixa), m_caixa(caixa), m_filtros(filtros) {}
+
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (m_repassando)
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress: return tecla(static_cast<QKeyEvent*>(e));
+        case QEvent::InputMethod: return metodoEntrada(alvo, static_cast<QInputMethodEvent*>(e));
+        case QEvent::ContextMenu: return menuContexto(static_cast<QContextMenuEvent*>(e));
+        case QEvent::Drop: return soltar(alvo, static_cast<QDropEvent*>(e));
+        case QEvent::MouseButtonRelease: return botaoMeio(static_cast<QMouseEvent*>(e));
+        default: return false;
+        }
+    }
+
+private:
+    QString texto() const
+    {
+        if (auto* le = qobject_cast<QLineEdit*>(m_caixa))
+            return le->text();
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa))
+            return pe->toPlainText();
+        return {};
+    }
+
+    bool somenteLeitura() const
+    {
+        if (auto* le = qobject_cast<QLineEdit*>(m_caixa))
+            return le->isReadOnly();
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa))
+            return pe->isReadOnly();
+        return true;
+    }
+
+    void insere(const QString& t)
+    {
+        if (t.isEmpty() || somenteLeitura())
+            return;
+        if (auto* le = qobject_cast<QLineEdit*>(m_caixa))
+            le->insert(t);
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa))
+            pe->insertPlainText(t);
+    }
+
+    void cola(QClipboard::Mode modo)
+    {
+        insere(FiltraTextoInserido(QGuiApplication::clipboard()->text(modo), texto(), m_filtros));
+    }
+
+    bool tecla(QKeyEvent* e)
+    {
+        if (e->matches(QKeySequence::Paste)) {
+            cola(QClipboard::Clipboard);
+            return true;
+        }
+        int codigo = 0;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            codigo = 13;
+        else if (e->key() == Qt::Key_Backspace)
+            codigo = 8;
+        else if (e->text().size() == 1 && e->text().at(0).unicode() >= 32 && e->text().at(0).unicode() != 127
+                 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            codigo = e->text().at(0).unicode();
+        else
+            return false;   // navigation, deletion and shortcuts are not characters
+
+        const int original = codigo;
+        if (m_filtros & fiCaracteres)
+            codigo = FiltraCaracteres(codigo);
+        if (codigo == 13 && (m_filtros & fiEnterParaTab)) {
+            EnterParaTab(13);
+            return true;   // the focus has moved on: the Enter must not also press a default button
+        }
+        if (m_filtros & fiDecimal)
+            codigo = FiltraDecimal(m_caixa->window(), texto(), codigo);
+        if (codigo == 0)
+            return true;
+        if (codigo == original)
+            return false;
+        insere(QString(QChar(codigo)));
+        return true;
+    }
+
+    bool metodoEntrada(QObject* alvo, QInputMethodEvent* e)
+    {
+        const QString filtrado = FiltraTextoInserido(e->commitString(), texto(), m_filtros);
+        if (filtrado == e->commitString())
+            return false;
+        QInputMethodEvent novo(e->preeditString(), e->attributes());
+        novo.setCommitString(filtrado, e->replacementStart(), e->replacementLength());
+        repassa(alvo, &novo);
+        return true;
+    }
+
+    bool menuContexto(QContextMenuEvent* e)
+    {
+        QMenu* menu = nullptr;
+        if (auto* le = qobject_cast<QLineEdit*>(m_caixa))
+            menu = le->createStandardContextMenu();
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa))
+            menu = pe->createStandardContextMenu(e->pos());
+        if (!menu)
+            return false;
+        if (QAction* colar = acaoColar(menu)) {
+            QObject::disconnect(colar, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(colar, &QAction::triggered, this, [this] { cola(QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        return true;
+    }
+
+    bool soltar(QObject* alvo, QDropEvent* e)
+    {
+        const QMimeData* dados = e->mimeData();
+        if (!dados || !dados->hasText())
+            return false;
+        const QString filtrado = FiltraTextoInserido(dados->text(), texto(), m_filtros);
+        if (filtrado == dados->text())
+            return false;
+        QMimeData limpo;
+        limpo.setText(filtrado);
+        QDropEvent novo(e->position(), e->possibleActions(), &limpo, e->buttons(), e->modifiers());
+        novo.setDropAction(e->dropAction());
+        repassa(alvo, &novo);
+        e->setDropAction(novo.dropAction());
+        e->setAccepted(novo.isAccepted());
+        return true;
+    }
+
+    bool botaoMeio(QMouseEvent* e)
+    {
+        if (e->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        if (auto* le = qobject_cast<QLineEdit*>(m_caixa))
+            le->setCursorPosition(le->cursorPositionAt(e->position().toPoint()));
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa))
+            pe->setTextCursor(pe->cursorForPosition(e->position().toPoint()));
+        cola(QClipboard::Selection);
+        return true;
+    }
+
+    void repassa(QObject* alvo, QEvent* e)
+    {
+        m_repassando = true;
+        QApplication::sendEvent(alvo, e);
+        m_repassando = false;
+    }
+
+    QWidget* m_caixa;
+    int m_filtros;
+    bool m_repassando = false;
+};
+
+} // namespace
+
+void InstalaFiltros(QLineEdit* caixa, int filtros)
+{
+    if (caixa)
+        caixa->installEventFilter(new FiltroCaixa(caixa, filtros));
+}
+
+void InstalaFiltros(QPlainTextEdit* caixa, int filtros)
+{
+    if (!caixa)
+        return;
+    auto* f = new FiltroCaixa(caixa, filtros);
+    caixa->installEventFilter(f);
+    // Mouse, drops and the context menu arrive at the viewport.
+    caixa->viewport()->installEventFilter(f);
+}
+
+void InstalaFiltros(QComboBox* caixa, int filtros)
+{
+    if (caixa && caixa->lineEdit())
+        InstalaFiltros(caixa->lineEdit(), filtros);
+}

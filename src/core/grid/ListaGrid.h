@@ -1,0 +1,154 @@
+#pragma once
+// The one list grid of the system. A screen adds its columns, hands over a reader of its in-memory
+// rows and sets the record count; the grid shows the rows on demand, sorts on a header click, groups
+// by a column dragged into the group-by box, and tells the screen when the user opens a row.
+//
+//   grid->adicionaColuna("Código", "CODIGO", 660);
+//   grid->adicionaColuna("Nome do Usuário", "DESC", 3030);
+//   grid->setLeitor([this](int reg, int col) -> QVariant { ... m_linhas[reg] ... });
+//   grid->setNumeroRegistros(m_linhas.size());
+//   connect(grid, &ListaGrid::abreLinha, this, [this](int reg) { ... });
+//
+// Widths are in twips, as the screens' layouts give them (15 twips = 1 pixel). Records are numbered
+// from 0 in the order of the screen's row array; registroAtual() is -1 when no record row is current.
+#include "core/grid/ListaGridModel.h"
+#include "core/forms/Twips.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+
+// Column headers that can be dragged into the group-by box.
+class CabecalhoGrid : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit CabecalhoGrid(QWidget* parent = nullptr);
+    static QString tipoMime();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    int secaoArrastada_ = -1;
+    QPoint inicio_;
+};
+
+// The box above the grid: shows the screen's prompt, accepts a dragged column header, and once the
+// grid is grouped shows the column (a click flips the group order) with a button that ungroups.
+class CaixaAgrupamento : public QFrame {
+    Q_OBJECT
+public:
+    explicit CaixaAgrupamento(QWidget* parent = nullptr);
+    void setPrompt(const QString& prompt);
+    QString prompt() const;
+    void mostraGrupo(const QString& caption, Qt::SortOrder ordem);  // empty caption: not grouped
+
+signals:
+    void colunaSolta(int coluna);
+    void ordemClicada();
+    void desagrupar();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    QLabel* prompt_;
+    QToolButton* grupo_;
+    QToolButton* remove_;
+};
+
+class VisaoGrid : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+signals:
+    void enter();
+    void esc();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class ListaGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListaGrid(QWidget* parent = nullptr);
+
+    ListaGridModel* modelo() const { return modelo_; }
+    QTableView* view() const { return view_; }
+    CaixaAgrupamento* caixaAgrupamento() const { return caixa_; }
+
+    // Columns.
+    int adicionaColuna(const QString& caption, const QString& chave, int larguraTwips,
+                       grid::Formato formato = {}, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
+    void limpaColunas();
+    int numeroColunas() const { return modelo_->numeroColunas(); }
+    QString caption(int coluna) const;
+    QString chaveColuna(int coluna) const;
+    int indiceColuna(const QString& chave) const { return modelo_->indiceColuna(chave); }
+    void setColunaVisivel(int coluna, bool visivel);
+    int larguraColunaTwips(int coluna) const;
+
+    // Rows.
+    void setLeitor(ListaGridModel::Leitor leitor) { modelo_->setLeitor(std::move(leitor)); }
+    void setLeitorChave(ListaGridModel::LeitorChave leitor) { modelo_->setLeitorChave(std::move(leitor)); }
+    void setFormatador(ListaGridModel::Formatador f) { modelo_->setFormatador(std::move(f)); }
+    void setCoresAlternadas(const QColor& par, const QColor& impar) { modelo_->setCoresAlternadas(par, impar); }
+    // Sets the record count and reads the rows again, keeping the sort and grouping in force.
+    void setNumeroRegistros(int n);
+    int numeroRegistros() const { return modelo_->numeroRegistros(); }
+    void recarrega() { setNumeroRegistros(numeroRegistros()); }
+    // Display rows, group rows included.
+    int numeroLinhas() const { return modelo_->numeroLinhas(); }
+
+    // Current row (display position) and the record behind it.
+    int linhaAtual() const;
+    void setLinhaAtual(int linha);
+    int registroAtual() const;
+    void setRegistroAtual(int registro);
+    // Cell values of the current row, by column index or key; invalid on group rows.
+    QVariant valor(int coluna) const;
+    QVariant valor(const QString& chave) const;
+
+    // Sorting as a header click does it: when the grid is grouped by the column the group order
+    // flips; otherwise the grid sorts by that column alone, descending when it is sorted ascending
+    // now and ascending in every other case.
+    void clicaCabecalho(int coluna);
+
+    // Group-by box, hidden until a screen gives its prompt.
+    void setCaixaAgrupamento(bool visivel, const QString& prompt = QString());
+    void agrupaPor(int coluna);
+    void desagrupa() { agrupaPor(-1); }
+    int colunaAgrupada() const { return modelo_->colunaAgrupada(); }
+
+    // Esc closes the window the grid lives in unless the screen turns it off (esc() is emitted either way).
+    void setFechaComEsc(bool fecha) { fechaComEsc_ = fecha; }
+
+    // Pixels of a number of twips.
+    static int pixels(int twips) { return (twips + kTwipsPorPixel / 2) / kTwipsPorPixel; }
+
+signals:
+    void abreLinha(int registro);         // double-click or Enter on a record row
+    void linhaClicada(int registro);      // a click on a record row
+    void cabecalhoClicado(int coluna);    // before the grid sorts
+    void esc();
+
+private:
+    void ativaLinha(const QModelIndex& index);
+    void aposReorganizar(int registroAntes);
+    void atualizaCaixa();
+
+    ListaGridModel* modelo_;
+    VisaoGrid* view_;
+    CaixaAgrupamento* caixa_;
+    bool fechaComEsc_ = true;
+};

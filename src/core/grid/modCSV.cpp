@@ -1,0 +1,171 @@
+#include "core/grid/modCSV.h"
+
+#include "core/text/CodePage1252.h"
+#include "core/app/Globals.h"
+#include "core/grid/ListaGrid.h"
+#include "core/forms/Mensagens.h"
+#include "core/files/modLog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <exception>
+
+namespace {
+
+// Right 3 of the user's rights mask: "Gerar Planilhas Excel".
+bool podeGerarPlanilhas()
+{
+    return (lngDireitosUsuario & (1L << 3)) > 0;
+}
+
+bool precisaAspas(const QString& v)
+{
+    for (QChar c : v) {
+        const char16_t u = c.unicode();
+        if (u == u';' || u == u'"' || u == u'\r' || u == u'\n')
+            return true;
+    }
+    return false;
+}
+
+void poeCampo(QString& saida, const QString& v)
+{
+    if (!precisaAspas(v)) {
+        saida.append(v);
+        return;
+    }
+    saida.append(u'"');
+    for (QChar c : v) {
+        if (c == u'"')
+            saida.append(u'"');
+        saida.append(c);
+    }
+    saida.append(u'"');
+}
+
+// The file is written in pieces of about this many characters, each converted to ANSI at once.
+constexpr qsizetype kBloco = 256 * 1024;
+
+struct FalhaExportacao {
+    QString descricao;
+};
+
+void despeja(QSaveFile& f, QString& bloco)
+{
+    const QByteArray b = ToAnsi(bloco);
+    if (f.write(b) != b.size())
+        throw FalhaExportacao{f.errorString()};
+    bloco.clear();
+}
+
+} // namespace
+
+QString CampoCSV(const QString& valor)
+{
+    if (!precisaAspas(valor))
+        return valor;
+    QString s;
+    s.reserve(valor.size() + 2);
+    poeCampo(s, valor);
+    return s;
+}
+
+QString GeraNomeArquivoCSV(const QString& prefixo)
+{
+    const QString base = ProgramFolder() + u'/' + prefixo + u'_' +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString nome = base + QStringLiteral(".csv");
+    // A second export in the same second must not replace the first one.
+    for (int n = 2; QFileInfo::exists(nome); ++n)
+        nome = base + u'_' + QString::number(n) + QStringLiteral(".csv");
+    return nome;
+}
+
+bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho)
+{
+    if (!podeGerarPlanilhas()) {
+        MsgBox(QStringLiteral("Você não tem permissão para gerar o arquivo"), vbExclamation, QStringLiteral("Permissão"));
+        return false;
+    }
+    if (grid.numeroRegistros() == 0) {
+        MsgBox(QStringLiteral("Não há registros para gerar o arquivo"), vbInformation, QStringLiteral("Registros"));
+        return false;
+    }
+
+    const ListaGridModel& m = *grid.modelo();
+    const int colunas = m.numeroColunas();
+    // Written to a temporary file that replaces the target only when complete: a failure leaves nothing.
+    QSaveFile f(caminho);
+    QString descricao;
+    try {
+        if (!f.open(QIODevice::WriteOnly))
+            throw FalhaExportacao{f.errorString()};
+        QString bloco;
+        bloco.reserve(kBloco + 4096);
+        for (int c = 0; c < colunas; ++c) {
+            if (c > 0)
+                bloco.append(u';');
+            poeCampo(bloco, m.coluna(c).caption);
+        }
+        bloco.append(QStringLiteral("\r\n"));
+        const QVector<int> registros = m.registrosEmOrdem();
+        for (int r : registros) {
+            for (int c = 0; c < colunas; ++c) {
+                if (c > 0)
+                    bloco.append(u';');
+                poeCampo(bloco, grid::TextoSimples(m.valor(r, c)));
+            }
+            bloco.append(QStringLiteral("\r\n"));
+            if (bloco.size() >= kBloco)
+                despeja(f, bloco);
+        }
+        despeja(f, bloco);
+        if (!f.commit())
+            throw FalhaExportacao{f.errorString()};
+        // The export walks the grid row by row and leaves it on the last one, as users know it.
+        if (!registros.isEmpty() && m.linhaDoRegistro(registros.last()) >= 0)
+            grid.setRegistroAtual(registros.last());
+    } catch (const FalhaExportacao& e) {
+        descricao = e.descricao;
+    } catch (const std::exception& e) {
+        descricao = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        descricao = QStringLiteral("Erro desconhecido");
+    }
+
+    if (!descricao.isEmpty()) {
+        f.cancelWriting();
+        GravaLog(QStringLiteral("GeraArquivoCSV - Erro: ") + descricao);
+        MsgBox(QStringLiteral("Não foi possível gerar o arquivo ") + caminho + QStringLiteral("\r\n") + descricao,
+               vbExclamation, QStringLiteral("Exportação"));
+        return false;
+    }
+    MsgBox(QStringLiteral("Local do arquivo ") + caminho, vbInformation, QStringLiteral("Local do arquivo"));
+    return true;
+}
+
+QString ExportaGridCSV(ListaGrid& grid, const QString& prefixo)
+{
+    if (MsgBox(QStringLiteral("Tem certeza de que deseja exportar os dados para um arquivo texto?"),
+               vbYesNo + vbQuestion, QStringLiteral("Confirme a Exportação")) != vbYes)
+        return {};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString caminho = GeraNomeArquivoCSV(prefixo);
+    const bool ok = GeraArquivoCSV(grid, caminho);
+    if (ok)
+        MostraArquivoExportado(caminho);
+    QApplication::restoreOverrideCursor();
+    return ok ? caminho : QString();
+}
+
+void MostraArquivoExportado(const QString& caminho)
+{
+    if (mensagens::isScripted())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(caminho).absolutePath()));
+}

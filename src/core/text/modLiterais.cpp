@@ -1,0 +1,158 @@
+#include "core/text/modLiterais.h"
+
+#include "core/text/Runtime.h"
+#include "core/files/modLog.h"
+
+#include <cmath>
+
+namespace {
+
+// The general number text with a point for the decimal comma, as the database reads numbers.
+// Small non-negative values that take the exponent form are written as their whole number ("0"),
+// so amounts never carry a floating-point residue into a statement; every other value keeps its
+// digits, exponent included, which the database reads back as the same number.
+QString literalNumerico(double valor)
+{
+    QString texto = rt::CStr(valor);
+    if (texto.contains(u'E') && valor >= 0 && valor < 2147483640.0)
+        return QString::number(rt::CLng(valor).value_or(0));
+    const qsizetype virgula = texto.lastIndexOf(u',');
+    if (virgula >= 0)
+        texto[virgula] = u'.';
+    return texto;
+}
+
+QString literalOuFalha(double valor, const char* prefixo)
+{
+    if (!std::isfinite(valor)) {
+        GravaLog(QString::fromLatin1(prefixo) + QStringLiteral("Estouro de capacidade. TagValue: ") +
+                 QString::number(valor));
+        return QStringLiteral("1e-20");
+    }
+    return literalNumerico(valor);
+}
+
+} // namespace
+
+QString DobraApostrofos(const QString& texto)
+{
+    if (!texto.contains(u'\''))
+        return texto;
+    QString r;
+    r.reserve(texto.size() + 8);
+    for (QChar c : texto) {
+        r.append(c);
+        if (c == u'\'')
+            r.append(c);
+    }
+    return r;
+}
+
+QString SqlQuote(const QString& texto)
+{
+    return u'\'' + DobraApostrofos(texto) + u'\'';
+}
+
+QString FormatDateSQL(const QDateTime& data, int tipoBanco, bool comSegundos)
+{
+    // SQL Server is the only dialect the program runs on; every dialect code gets its literal,
+    // read by both connections as month/day/year.
+    Q_UNUSED(tipoBanco);
+    if (!data.isValid()) {
+        GravaLog(QStringLiteral("Funcoes::FormatDateSQL - Data inválida"));
+        return QString();
+    }
+    return u'\'' + rt::Format(data, comSegundos ? u"mm/dd/yyyy hh:nn:ss" : u"mm/dd/yyyy hh:nn") + u'\'';
+}
+
+QString FormatNumSQL(double valor)
+{
+    return literalOuFalha(valor, "TWB::FormatNumSQL - ");
+}
+
+QString DblToStr(double valor)
+{
+    return literalOuFalha(valor, "DblToStr - ");
+}
+
+double TextoParaNumero(const QString& texto)
+{
+    // Whichever of "." and "," comes last is the decimal separator the user meant.
+    QString t = texto;
+    const qsizetype ultimo = qMax(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
+    if (ultimo >= 0)
+        t[ultimo] = u',';
+    return rt::CDbl(t).value_or(0);
+}
+
+QDateTime SoData(const QDateTime& data)
+{
+    QDateTime r = data;
+    if (r.isValid())
+        r.setTime(QTime(0, 0));
+    return r;
+}
+
+double Trunca(double valor, int casas)
+{
+    if (casas <= 0)
+        return rt::Fix(valor) + 0.0;
+    const double p = std::pow(10.0, casas);
+    const double escalado = valor * p;
+    if (!std::isfinite(escalado)) {
+        GravaLog(QStringLiteral("Trunca - Erro: Estouro de capacidade"));
+        return 0;
+    }
+    // The 0.01 in scaled units absorbs the binary error of decimal amounts (1.15 * 100 < 115).
+    const double inteiro = valor > 0 ? rt::Int(escalado + 0.01) : rt::Fix(escalado - 0.01);
+    return inteiro / p + 0.0;
+}
+
+QString EscapaTextoSQL(QString& texto)
+{
+    QString r = DobraApostrofos(rt::Trim(texto));
+    r.replace(QStringLiteral("--"), QStringLiteral(" "));
+    r.replace(QStringLiteral("/*"), QStringLiteral(" "));
+    r.replace(QStringLiteral("*/"), QStringLiteral(" "));
+    texto = r;
+    return r;
+}
+
+QString LimpaTextoSQL(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == u'\'' || c == u'>' || c == u'=')
+            continue;
+        r.append(c == u',' ? QChar(u'.') : c);
+    }
+    return rt::Trim(r);
+}
+
+QString RemoveSinais(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (c != u'+' && c != u'-' && c != u'%' && c != u'\'')
+            r.append(c);
+    return r;
+}
+
+QString TrocaApostrofos(const QString& texto)
+{
+    QString r = texto;
+    r.replace(u'\'', u' ');
+    return r;
+}
+
+bool SoDigitos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
