@@ -42,7 +42,7 @@ TEST_F(LogTest, CreatesTheFolderAndAppendsStampedLinesInAnsiWithCrLf)
     GravaLog(QString::fromUtf8("PoeEmailnaTabela - Erro: Ação inválida €"));
     GravaLog(QStringLiteral("Trunca - Erro: x"));
 
-    EXPECT_EQ(ExecutableName(), QStringLiteral("test_core"));
+    EXPECT_EQ(ExecutableName(), QStringLiteral("test_core_files"));
     const QByteArray bytes = conteudo();
     const QList<QByteArray> linhas = bytes.split('\n');
     ASSERT_EQ(linhas.size(), 3); // two lines and the empty rest after the last CR LF
