@@ -15,6 +15,9 @@ CREATE TABLE CONTROLLERS (
     NUMEROTELEFONE VARCHAR(20) NULL,
     RSP_ID VARCHAR(30) NULL,
     OPERADORA INT NULL,
+    -- Where the gateway is installed (city and state code).
+    Cidade_Instalacao VARCHAR(50) NULL,
+    Estado_Instalacao VARCHAR(2) NULL,
     CODIGODONO INT NULL
 );
 
