@@ -24,6 +24,8 @@ CREATE TABLE SUBSTATIONS (
     -- Line of business of the point's customer (business QVR_RamoAtividade.IDRamoAtividade).
     IdRamoAtividade INT NULL,
     GERENTEID INT NULL
+    -- Contracted plan of the point: the plan code (PlanoContrato) + 2.
+    , PLANOCONTRATADO INT NULL
 );
 
 CREATE INDEX IX_SUBSTATIONS_CONTROLLERID ON SUBSTATIONS (CONTROLLERID);
