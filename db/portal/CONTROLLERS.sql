@@ -15,9 +15,6 @@ CREATE TABLE CONTROLLERS (
     NUMEROTELEFONE VARCHAR(20) NULL,
     RSP_ID VARCHAR(30) NULL,
     OPERADORA INT NULL,
-    -- Where the gateway is installed (city and state code).
-    Cidade_Instalacao VARCHAR(50) NULL,
-    Estado_Instalacao VARCHAR(2) NULL,
     CODIGODONO INT NULL
     -- Registry data of the device, its field data (line, IP, signal), remote programming, blocking
     -- and clock offset, the installation site, the portal's mirror of its contract and its Sigfox
