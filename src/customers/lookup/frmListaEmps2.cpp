@@ -37,7 +37,7 @@ QString semPontoBarra(QString t)
     return t;
 }
 
-QString descricao(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString descricaoFalhaLista(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Whether a production order refers to the company. A failed read is reported as an exception: a
 // company must not be deleted on a check that could not be made.
@@ -282,7 +282,7 @@ void frmListaEmps2::ConfiguraGridEXPontosMed()
         });
         AjustaLarguraGrid(GridEX1->view());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".ConfiguraGridEXPontosMed - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".ConfiguraGridEXPontosMed - Erro: ") + descricaoFalhaLista(e));
     }
 }
 
@@ -313,7 +313,7 @@ void frmListaEmps2::cmdBuscar_Click()
     try {
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), txtCidade->text().trimmed().toUpper());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".cmdBuscar_Click - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".cmdBuscar_Click - Erro: ") + descricaoFalhaLista(e));
         txtEmpresa->setFocus();
     }
 }
@@ -351,7 +351,7 @@ void frmListaEmps2::BuscaEmpresas(const QString& texto, const QString& cidade)
             txtEmpresa->setFocus();
         }
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricaoFalhaLista(e));
     }
     QApplication::restoreOverrideCursor();
 }
@@ -415,7 +415,7 @@ void frmListaEmps2::Excluir_Empresa()
         try {
             temOP = existeOP(empresa.idEmpresa);
         } catch (const std::exception& e) {
-            GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteOP :: Erro: ") + descricao(e));
+            GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteOP :: Erro: ") + descricaoFalhaLista(e));
             MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
             return;
         }
@@ -441,6 +441,6 @@ void frmListaEmps2::Excluir_Empresa()
             }
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), QString());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
     }
 }

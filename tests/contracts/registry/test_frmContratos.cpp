@@ -1,0 +1,260 @@
+// The company contracts window on a real embedded database: rows with their state, blocking,
+// billing status and value, the total, the title, the franchise data remembered for new annexes,
+// sorting, export, and the window opened from the company editor.
+#include "ContratosTeste.h"
+
+#include "GuardaEstado.h"
+#include "contracts/registry/frmContratos.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ListaGrid.h"
+#include "shell/modDireitos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class JanelaContratos : public ContratosTeste {
+protected:
+    void SetUp() override
+    {
+        lngIDUsuario = 1;
+        lngDireitosUsuario = kTodosDireitos;
+        bolModoDiscreto = false;
+        mensagens::setScripted(true);
+        mensagens::clear();
+        auto& c = dbs.business();
+        ASSERT_TRUE(c.execute(QString::fromUtf8(
+            "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_CNPJ, EMP_IE, EMP_Telefone, EMP_Fax, "
+            "EMP_Cidade, EMP_Estado) VALUES ('Acme Medições Ltda', ' Acme ', '011.222.333/0001-81', '123.456', "
+            "'(11) 3333.4444', '(11) 3333.5555', 'Campinas', 'SP')")));
+        acme = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Beta SA', 'Beta')")));
+        beta = long(c.lastInsertId());
+
+        const QDateTime agora = QDateTime::currentDateTime();
+        const QString inicio = sqlData(agora.addYears(-1)), fim = sqlData(agora.addYears(1));
+        const QString aberta = sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        const QString a = n(acme), b = n(beta);
+        // 42: monitoring, running, billed recently though its status was never set.
+        insere({{"NUM_CONTRATO_CONT", "42"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", a}, {"IDEMPRESA_INST", a},
+                {"DATA_INICIO_CONT", sqlData(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))}, {"DATA_FINAL_CONT", fim},
+                {"DATA_RESCISAO_CONT", aberta}, {"TOTAL_MENSAL_REAJ", "150.567"}, {"PASSEVIP_ATIVO", "1"},
+                {"DATA_ULT_FATURA", sqlData(QDateTime(QDate(2025, 5, 1), QTime(0, 0)))}, {"FAT_ULT3MESES", "150"},
+                {"DESCRICAO_CONT", "'  Monitoração Matriz '"}, {"CONTROLLERID", "501"}});
+        // 43: rescinded yesterday.
+        insere({{"NUM_CONTRATO_CONT", "43"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", inicio},
+                {"DATA_FINAL_CONT", fim}, {"DATA_RESCISAO_CONT", sqlData(agora.addDays(-1))}, {"TOTAL_MENSAL_REAJ", "80"}});
+        // 44: in a 30-day demonstration started 10 days ago.
+        insere({{"NUM_CONTRATO_CONT", "44"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", a},
+                {"DATA_INICIO_CONT", sqlData(agora.addDays(-10))}, {"Dias_Demonstracao", "30"}, {"DATA_FINAL_CONT", fim},
+                {"DATA_RESCISAO_CONT", aberta}, {"TOTAL_MENSAL_REAJ", "99"}, {"STATUS_COBRANCA", "2"}});
+        // 120: current franchise contract, payment late; its annex 3 and an end-passed annex 1.
+        insere({{"NUM_CONTRATO_CONT", "120"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", inicio},
+                {"DATA_FINAL_CONT", fim}, {"DATA_RESCISAO_CONT", aberta}, {"BLOQUEIO", "2"}, {"Modelo_Contrato", "6"},
+                {"INDICE_REAJUSTE_CONT", "2"}, {"FREQUENCIA_REAJUSTE_CONT", "3"}, {"PROFORMA", "1"}});
+        insere({{"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", "3"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", a},
+                {"DATA_INICIO_CONT", inicio}, {"DATA_FINAL_CONT", fim}, {"DATA_RESCISAO_CONT", aberta},
+                {"TOTAL_MENSAL_REAJ", "100"}, {"BLOQUEIO", "8"}, {"STATUS_COBRANCA", "1"}});
+        insere({{"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", a},
+                {"DATA_INICIO_CONT", inicio}, {"DATA_FINAL_CONT", sqlData(agora.addDays(-5))}, {"DATA_RESCISAO_CONT", aberta},
+                {"TOTAL_MENSAL_REAJ", "10"}});
+        // 50: Beta's contract installed at Acme, annex 7.
+        insere({{"NUM_CONTRATO_CONT", "50"}, {"NUM_ANEXO_CONT", "7"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", b},
+                {"IDEMPRESA_INST", a}, {"DATA_INICIO_CONT", inicio}, {"DATA_FINAL_CONT", fim},
+                {"DATA_RESCISAO_CONT", aberta}, {"TOTAL_MENSAL_REAJ", "5"}});
+        // 60: Beta alone.
+        insere({{"NUM_CONTRATO_CONT", "60"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", b}, {"IDEMPRESA_INST", b},
+                {"DATA_RESCISAO_CONT", aberta}, {"TOTAL_MENSAL_REAJ", "1"}});
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        mensagens::setScripted(false);
+    }
+
+    frmContratos* abre(long empresa)
+    {
+        auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+        f->RecebeIdEmpresaContratos(empresa);
+        f->Form_Activate();
+        return f;
+    }
+
+    // The displayed cells of the record of contract/annex, by column.
+    static QStringList linha(frmContratos* f, long numero, long anexo)
+    {
+        for (int r = 0; r < f->linhas().size(); ++r) {
+            if (f->linhas()[r].NumContrato == numero && f->linhas()[r].NumAnexo == anexo) {
+                QStringList t;
+                for (int c = 0; c < f->grid()->numeroColunas(); ++c)
+                    t << f->grid()->modelo()->texto(r, c);
+                return t;
+            }
+        }
+        return {};
+    }
+
+    GuardaEstado estado;
+    long acme = 0, beta = 0;
+};
+
+TEST_F(JanelaContratos, ListsTheCompanysRowsWithStateBlockingBillingAndValue)
+{
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->linhas().size(), 6) << log().toStdString();   // 43 rescinded and Beta's own 60 are not listed
+    EXPECT_EQ(linha(f, 42, 0),
+              (QStringList{"42", "-", "01/03/2024", QString::fromUtf8("Monitoração Matriz"), "150,56", "Em vigor", "Sim", "-OK-",
+                           "01/05/2025", "Pagante"}));
+    EXPECT_EQ(linha(f, 44, 0).mid(4, 6), (QStringList{"-x-", "Demo", QString::fromUtf8("Não"), "-OK-", "-x-", QString::fromUtf8("Não-Pag.")}));
+    EXPECT_EQ(linha(f, 120, 0).mid(1, 1), QStringList{"-"});
+    EXPECT_EQ(linha(f, 120, 0)[5], QStringLiteral("Pagto Atras."));
+    EXPECT_EQ(linha(f, 120, 0)[7], QStringLiteral("PROF"));
+    EXPECT_EQ(linha(f, 120, 0)[9], QStringLiteral("???"));
+    EXPECT_EQ(linha(f, 120, 3)[1], QStringLiteral("003"));
+    EXPECT_EQ(linha(f, 120, 3)[5], QStringLiteral("???"));   // BLOQUEIO 8
+    EXPECT_EQ(linha(f, 120, 1)[5], QStringLiteral("Prorrogado"));
+    EXPECT_EQ(linha(f, 50, 7)[4], QStringLiteral("5,00"));   // Acme is only the installation site
+
+    // 150,56 + 100 + 10 + 5; the demonstration and the franchise contract add nothing.
+    EXPECT_NEAR(f->totalContratos(), 265.56, 1e-9);
+    EXPECT_EQ(f->findChild<QLabel*>("lblValTotal")->text(), QStringLiteral("Total dos Contratos: R$ 265,56"));
+    EXPECT_EQ(f->findChild<QLabel*>("Label8")->text(), QStringLiteral("Contratos (5)"));
+    // The franchise remembered for new annexes, and the next annex above every listed one.
+    EXPECT_EQ(f->contagemFranquias(), 1);
+    EXPECT_EQ(f->numFranquia(), 120);
+    EXPECT_EQ(f->modeloLembrado(), 6);
+    EXPECT_EQ(f->proximoAnexo(), 8);
+    // Header from the company record.
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtNomeFantasia")->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtCidade")->text(), QStringLiteral("Campinas/SP"));
+    EXPECT_EQ(f->findChild<QLineEdit*>("txtCNPJ")->text(), QStringLiteral("011.222.333/0001-81"));
+    EXPECT_FALSE(f->findChild<QWidget*>("frmEmpresa")->isEnabled());
+
+    // Highest annex first; the current row is the row with the highest annex.
+    EXPECT_EQ(f->grid()->modelo()->texto(f->grid()->modelo()->registroDaLinha(0), 1), QStringLiteral("007"));
+    ASSERT_GE(f->registroSelecionado(), 0);
+    EXPECT_EQ(f->linhas()[f->registroSelecionado()].NumContrato, 50);
+}
+
+TEST_F(JanelaContratos, RescindedRowsOnlyWhenAskedAndNeverInTheTotal)
+{
+    frmContratos* f = abre(acme);
+    auto* chk = f->findChild<QCheckBox*>("chkTodos");
+    chk->click();
+    ASSERT_EQ(f->linhas().size(), 7);
+    EXPECT_EQ(linha(f, 43, 0).mid(4, 6)[0], QStringLiteral("-x-"));
+    EXPECT_EQ(linha(f, 43, 0)[5], QStringLiteral("Rescindido"));
+    EXPECT_EQ(linha(f, 43, 0)[8], QStringLiteral("-x-"));
+    EXPECT_NEAR(f->totalContratos(), 265.56, 1e-9);
+    chk->click();
+    EXPECT_EQ(f->linhas().size(), 6);
+}
+
+TEST_F(JanelaContratos, CompanyWithoutContractsAndWithoutFranchise)
+{
+    const long vazia = [&] {
+        dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Vazia')"));
+        return long(dbs.business().lastInsertId());
+    }();
+    frmContratos* f = abre(vazia);
+    EXPECT_EQ(f->linhas().size(), 0);
+    EXPECT_EQ(f->grid()->numeroRegistros(), 0);
+    EXPECT_EQ(f->findChild<QLabel*>("lblValTotal")->text(), QStringLiteral("Total dos Contratos: R$ 0,00"));
+    EXPECT_EQ(f->findChild<QLabel*>("Label8")->text(), QStringLiteral("Contratos"));
+    EXPECT_EQ(f->proximoAnexo(), 1);
+    EXPECT_EQ(f->contagemFranquias(), 0);
+    EXPECT_FALSE(f->findChild<QPushButton*>("cmdContAnexos")->isEnabled());
+    EXPECT_FALSE(f->findChild<QPushButton*>("cmdServicos")->isEnabled());
+    EXPECT_FALSE(f->findChild<QPushButton*>("cmdExcluir")->isEnabled());
+}
+
+TEST_F(JanelaContratos, DiscreetModeHidesOnlyTheTotalLabel)
+{
+    bolModoDiscreto = true;
+    frmContratos* f = abre(acme);
+    EXPECT_TRUE(f->findChild<QLabel*>("lblValTotal")->isHidden());
+    EXPECT_EQ(linha(f, 42, 0)[4], QStringLiteral("150,56"));
+}
+
+TEST_F(JanelaContratos, RightsDecideBlockingComboAndSwapButton)
+{
+    lngDireitosUsuario = (1 << dirContratosClientes);
+    frmContratos* f = abre(acme);
+    EXPECT_TRUE(f->findChild<QComboBox*>("cboBloqueio")->isHidden());
+    EXPECT_TRUE(f->findChild<QPushButton*>("cmdTrocaGW")->isHidden());
+    Forms::unload(QStringLiteral("frmContratos"));
+    lngDireitosUsuario = (1 << dirFinancas) | (1 << dirDemonstracoes);
+    f = abre(acme);
+    EXPECT_FALSE(f->findChild<QComboBox*>("cboBloqueio")->isHidden());
+    EXPECT_FALSE(f->findChild<QPushButton*>("cmdTrocaGW")->isHidden());
+    EXPECT_EQ(f->findChild<QComboBox*>("cboBloqueio")->count(), 5);
+}
+
+TEST_F(JanelaContratos, HeaderClickSortsAndExportWritesTheGrid)
+{
+    frmContratos* f = abre(acme);
+    f->grid()->clicaCabecalho(0);   // sorted by annex now: ascending by number
+    EXPECT_EQ(f->grid()->modelo()->texto(f->grid()->modelo()->registroDaLinha(0), 0), QStringLiteral("42"));
+    f->grid()->clicaCabecalho(0);
+    EXPECT_EQ(f->grid()->modelo()->texto(f->grid()->modelo()->registroDaLinha(0), 0), QStringLiteral("120"));
+
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->findChild<QWidget*>("imgExcel"), Qt::LeftButton);
+    const QStringList arquivos = QDir(dbs.folder()).entryList({QStringLiteral("CONTRATOS_*.csv")});
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile csv(dbs.folder() + u'/' + arquivos[0]);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString texto = FromAnsi(csv.readAll());
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Num;Adendo;Data;Descrição;Total (R$);Status;Ativo;Ofic.;Faturado até;Cobrança")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Pagto Atras.")));
+}
+
+TEST_F(JanelaContratos, ANullWhereAValueIsNeededStopsTheBuildWithALogLine)
+{
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3"));
+    frmContratos* f = abre(acme);
+    EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.BuscaContratos - Erro: ")));
+    // The grid shows exactly the rows read before the failure.
+    EXPECT_EQ(f->grid()->numeroRegistros(), f->linhas().size());
+    EXPECT_LT(f->linhas().size(), 6);
+}
+
+TEST_F(JanelaContratos, OpenedModalFromTheCompanyEditor)
+{
+    dbs.business().execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1"));
+    bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, acme);
+    Form* editor = Forms::find(QStringLiteral("frmEmpresasEdit"));
+    ASSERT_NE(editor, nullptr);
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmContratos"), [&](QDialog* d) {
+        abriu = true;
+        auto* f = qobject_cast<frmContratos*>(d);
+        ASSERT_NE(f, nullptr);
+        f->Form_Activate();
+        EXPECT_EQ(f->idEmpresa(), acme);
+        EXPECT_EQ(f->linhas().size(), 6);
+    });
+    mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+        auto* botao = d->findChild<QPushButton*>("cmdContratos");
+        ASSERT_NE(botao, nullptr);
+        EXPECT_TRUE(botao->isEnabled());
+        botao->click();
+    });
+    editor->exec();
+    EXPECT_TRUE(abriu);
+}
+
+} // namespace
