@@ -1,6 +1,14 @@
 #include "contracts/registry/frmContratos.h"
 
 #include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/frmContratosOpcoes.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modGerentes.h"
+#include "contracts/registry/modNumeracaoContratos.h"
+#include "core/app/modExecucao.h"
+#include "core/db/DbError.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/Mensagens.h"
 #include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
@@ -186,6 +194,14 @@ frmContratos::frmContratos() : Form(kNomeFormContratos)
     connect(GridEX1->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { linhaMudou(); });
     connect(chkTodos, &QCheckBox::clicked, this, [this] { Form_Activate(); });
     connect(imgExcel, &QToolButton::clicked, this, [this] { exporta(); });
+    connect(cmdContMonitoracao, &QPushButton::clicked, this, [this] { cmdContMonitoracao_Click(); });
+    connect(cmdContFranquia, &QPushButton::clicked, this, [this] { cmdContFranquia_Click(); });
+    connect(cmdContAnexos, &QPushButton::clicked, this, [this] { cmdContAnexos_Click(); });
+    connect(cmdServicos, &QPushButton::clicked, this, [this] { cmdServicos_Click(); });
+    connect(cmdExcluir, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
+    connect(cmdTrocaGW, &QPushButton::clicked, this, [this] { cmdTrocaGW_Click(); });
+    connect(cboBloqueio, &QComboBox::activated, this, [this] { cboBloqueio_Click(); });
+    connect(GridEX1, &ListaGrid::abreLinha, this, [this](int) { GridEX1_DblClick(); });
 }
 
 void frmContratos::RecebeIdEmpresaContratos(long lngIdEmp) { m_idEmpresa = lngIdEmp; }
@@ -445,3 +461,384 @@ QVariant frmContratos::celula(int registro, int coluna) const
 }
 
 void frmContratos::exporta() { ExportaGridCSV(*GridEX1, QStringLiteral("CONTRATOS")); }
+
+// ---------------------------------------------------------------------------------------------
+// Actions
+
+namespace {
+
+// A public member of another window, called by name (the windows do not include each other).
+void chamaMembro(Form* f, const char* membro, long valor)
+{
+    if (f && !QMetaObject::invokeMethod(f, membro, Qt::DirectConnection, Q_ARG(long, valor)))
+        GravaLog(QStringLiteral("frmContratos - Erro: ") + f->Name() + u'.' + QString::fromLatin1(membro)
+                 + QStringLiteral(" não encontrado"));
+}
+
+void defineTexto(Form* f, const char* controle, const QString& texto)
+{
+    if (QWidget* w = Controle(f, QString::fromLatin1(controle))) {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(texto);
+        else
+            DefineTexto(w, texto);
+    }
+}
+
+const QString kNaoDefinido = QString::fromUtf8("Não definido");
+
+} // namespace
+
+void frmContratos::CriaFranquia(long lngNumContrato, short IndiceReaj, short FreqReaj)
+{
+    m_numFranquia = lngNumContrato;
+    m_indiceReaj = IndiceReaj;
+    m_freqReaj = FreqReaj;
+    m_proxAnexo = 1;
+    cmdContAnexos->setEnabled(Forms::exists(QStringLiteral("frmContratoAnexo")));
+}
+
+Form* frmContratos::abreEditorNovo(const QString& nome, const char* recebeEmpresa)
+{
+    Form* editor = Forms::exists(nome) ? Forms::load(nome) : nullptr;
+    if (editor)
+        chamaMembro(editor, recebeEmpresa, m_idEmpresa);
+    return editor;
+}
+
+void frmContratos::copiaCabecalho(Form* editor, bool condicaoPagamento)
+{
+    for (QLineEdit* t : {txtNomeFantasia, txtRazaoSocial, txtTelefone, txtFax, txtCidade, txtCNPJ, txtIE})
+        if (QWidget* w = Controle(editor, t->objectName()))
+            DefineTexto(w, t->text());
+    if (condicaoPagamento)
+        if (auto* c = qobject_cast<QComboBox*>(Controle(editor, QStringLiteral("cboCondPgto"))))
+            c->setCurrentIndex(cboCondPgto->currentIndex());
+}
+
+namespace {
+
+// A number for a new contract or annex; 0 tells the user that none could be had.
+long numeroNovo(long numero)
+{
+    if (numero <= 0)
+        MsgBox(QString::fromUtf8("Não foi possível obter um número para o novo contrato. Tente novamente."), vbExclamation);
+    return numero;
+}
+
+} // namespace
+
+void frmContratos::cmdContMonitoracao_Click()
+{
+    const long numero = numeroNovo(BuscaNumProxContrato());
+    if (numero <= 0)
+        return;
+    Form* editor = abreEditorNovo(QStringLiteral("frmContratoMonit"), "RecebeIdEmpresaContMonit");
+    if (!editor)
+        return;
+    editor->setProperty("lngIdController", 0);
+    editor->setProperty("lngIdControllerOriginal", 0);
+    defineTexto(editor, "txtNumContrato", rt::Format(double(numero), u"#####0"));
+    chamaMembro(editor, "DefineAcaoCM", 1);
+    defineTexto(editor, "lblControlador", kNaoDefinido);
+    editor->exec();
+    Form_Activate();
+}
+
+void frmContratos::cmdContFranquia_Click()
+{
+    const long numero = numeroNovo(BuscaNumProxContrato());
+    if (numero <= 0)
+        return;
+    Form* editor = abreEditorNovo(QStringLiteral("frmContratoFranquia"), "RecebeIdEmpresaContFranquia");
+    if (!editor)
+        return;
+    copiaCabecalho(editor, true);
+    defineTexto(editor, "txtNumContrato", rt::Format(double(numero), u"#####0"));
+    chamaMembro(editor, "DefineAcaoCF", 1);
+    editor->exec();
+    Form_Activate();
+}
+
+bool frmContratos::escolheFranquia()
+{
+    if (m_franquias < 1)
+        return false;
+    if (m_franquias == 1)
+        return m_numFranquia > 0;
+    auto* chooser = Forms::get<frmContratosOpcoes>(kChooser);
+    if (!chooser)
+        return false;
+    chooser->RecebeEmpresa(m_idEmpresa);
+    chooser->exec();
+    // The chooser may have been closed (and unloaded) meanwhile.
+    chooser = qobject_cast<frmContratosOpcoes*>(Forms::find(kChooser));
+    const long escolhido = chooser ? chooser->NumContratoEscolhido : 0;
+    if (escolhido < 1) {
+        Forms::unload(kChooser);
+        return false;
+    }
+    m_numFranquia = escolhido;
+    m_proxAnexo = BuscaNumProxAnexo(escolhido);
+    m_modelo = BuscaModeloContrato(escolhido);
+    BuscaReajusteContrato(escolhido, m_indiceReaj, m_freqReaj, m_contato);
+    return true;
+}
+
+void frmContratos::cmdContAnexos_Click()
+{
+    if (m_franquias < 1 || !escolheFranquia())
+        return;
+    if (m_franquias == 1)
+        m_proxAnexo = numeroNovo(BuscaNumProxAnexo(m_numFranquia));
+    if (m_proxAnexo <= 0)
+        return;
+    Form* editor = abreEditorNovo(QStringLiteral("frmContratoAnexo"), "RecebeIdEmpresaContAnexo");
+    if (!editor) {
+        Forms::unload(kChooser);
+        return;
+    }
+    defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
+    defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
+    copiaCabecalho(editor, false);
+    chamaMembro(editor, "DefineAcaoCA", 1);
+    editor->setWindowTitle(editor->windowTitle() + QStringLiteral(" n. ") + rt::Format(double(m_numFranquia), u"#######0")
+                           + QStringLiteral(" - ") + txtNomeFantasia->text());
+    editor->setProperty("lngIdController", 0);
+    editor->setProperty("lngIdControllerOriginal", 0);
+    editor->setProperty("ModeloContrato", qlonglong(m_modelo));
+    defineTexto(editor, "lblControlador", kNaoDefinido);
+    editor->exec();
+    Forms::unload(kChooser);
+    Form_Activate();
+}
+
+void frmContratos::cmdServicos_Click()
+{
+    if (m_franquias <= 0 || !escolheFranquia())
+        return;
+    if (m_franquias == 1)
+        m_proxAnexo = numeroNovo(BuscaNumProxAnexo(m_numFranquia));
+    if (m_proxAnexo <= 0)
+        return;
+    Form* editor = abreEditorNovo(QStringLiteral("frmContratoServico"), "RecebeIdEmpresaContServico");
+    if (!editor)
+        return;
+    defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
+    defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
+    copiaCabecalho(editor, true);
+    chamaMembro(editor, "DefineAcaoCS", 1);
+    // The chooser stays loaded, hidden, until this window closes.
+    editor->exec();
+    Form_Activate();
+}
+
+QString frmContratos::dependentesContrato(const LinhaContrato& l, bool& verificou)
+{
+    verificou = true;
+    struct Dependente {
+        QString descricao;
+        QString sql;
+    };
+    const QString num = QString::number(l.NumContrato), anexo = QString::number(l.NumAnexo);
+    QVector<Dependente> lista;
+    if (l.NumAnexo == 0)
+        lista.append({QStringLiteral("anexos"), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + num
+                                                    + QStringLiteral(" AND NUM_ANEXO_CONT>0")});
+    lista.append({QStringLiteral("faturas"), QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + num
+                                                 + QStringLiteral(" AND NUM_ANEXO=") + anexo});
+    lista.append({QString::fromUtf8("ordens de serviço"),
+                  QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + QString::number(l.IDContrato)});
+    lista.append({QStringLiteral("movimentos de conta corrente"),
+                  QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE NUM_CONTRATO=") + num
+                      + QStringLiteral(" AND NUM_ANEXO=") + anexo});
+    QStringList achados;
+    for (const Dependente& d : lista) {
+        try {
+            auto rs = ConexaoAberta(cnLocal).openRecordset(d.sql);
+            const bool tem = !rs->eof() && rs->field(0).toLong() > 0;
+            rs->close();
+            if (tem)
+                achados << d.descricao;
+        } catch (const db::DbError& e) {
+            // A table this database does not have holds nothing that could be orphaned.
+            if (e.number() == db::errCommandText && cnLocal && cnLocal->isOpen())
+                continue;
+            GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + e.message());
+            verificou = false;
+            return {};
+        } catch (const std::exception& e) {
+            GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+            verificou = false;
+            return {};
+        }
+    }
+    return achados.join(QStringLiteral(", "));
+}
+
+void frmContratos::cmdExcluir_Click()
+{
+    if (m_selecionado < 0 || m_selecionado >= m_linhas.size())
+        return;
+    const LinhaContrato l = m_linhas[m_selecionado];
+    QString texto = rt::Format(double(l.NumContrato), u"##000");
+    if (l.NumAnexo != 0)
+        texto += QStringLiteral(" / Anexo ") + rt::Format(double(l.NumAnexo), u"##000");
+    if (MsgBox(QStringLiteral("Deseja excluir Contrato ") + texto + QStringLiteral(" ?"), vbYesNo | vbQuestion) != vbYes)
+        return;
+    bool verificou = true;
+    const QString dependentes = dependentesContrato(l, verificou);
+    if (!verificou) {
+        MsgBox(QString::fromUtf8("Não foi possível verificar o que depende do Contrato ") + texto
+                   + QString::fromUtf8(". Nada foi excluído."),
+               vbCritical);
+        return;
+    }
+    if (!dependentes.isEmpty()) {
+        MsgBox(QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pode ser excluído: ainda tem ") + dependentes
+                   + QStringLiteral("."),
+               vbExclamation);
+        return;
+    }
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        if (!ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(l.IDContrato))) {
+            GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + (c.errors().isEmpty() ? QString() : c.errors().constLast()));
+            return;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        return;
+    }
+    // No gateway may still point to the deleted row.
+    ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(l.IDContrato));
+    m_selecionado = -1;
+    Form_Activate();
+}
+
+bool frmContratos::gravaBloqueio(long idController, short valor, short anterior)
+{
+    const QString gw = QString::number(idController);
+    if (!ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
+                        + QStringLiteral(" WHERE CONTROLLERID=") + gw)) {
+        GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: portal não gravado, CONTROLLERID=") + gw);
+        MsgBox(QString::fromUtf8("O bloqueio não pôde ser gravado no portal. Nada foi alterado no gateway ") + gw + u'.', vbCritical);
+        return false;
+    }
+    // Only this company's rows of the gateway take the value.
+    const QString empresa = QString::number(m_idEmpresa);
+    bool ok = false;
+    QString erro;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        ok = ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
+                               + QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
+                               + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')');
+        if (!ok)
+            erro = c.errors().isEmpty() ? QString() : c.errors().constLast();
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+    }
+    if (ok)
+        return true;
+    GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + erro);
+    // The portal goes back to what the contract still says, so the two do not disagree silently.
+    ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(anterior)
+                   + QStringLiteral(" WHERE CONTROLLERID=") + gw);
+    MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
+               + QString::fromUtf8(" não pôde ser gravado nos contratos; o portal voltou ao bloqueio anterior."),
+           vbCritical);
+    return false;
+}
+
+void frmContratos::cboBloqueio_Click()
+{
+    const int posicao = cboBloqueio->currentIndex();
+    if (posicao == m_ultimoBloqueio || GridEX1->numeroRegistros() <= 0)
+        return;
+    m_ultimoBloqueio = posicao;
+    const short valor = BloqueioDaPosicao(posicao);
+    {
+        Ampulheta ampulheta;
+        QList<long> feitos;
+        for (const LinhaContrato& l : std::as_const(m_linhas)) {
+            if (l.IDController <= 0 || feitos.contains(l.IDController))
+                continue;
+            feitos << l.IDController;
+            if (!gravaBloqueio(l.IDController, valor, l.Bloqueio))
+                return;
+        }
+    }
+    Form_Activate();
+}
+
+void frmContratos::cmdTrocaGW_Click()
+{
+    const QString nome = QStringLiteral("frmTrocaCadastroGW");
+    if (VerificaFormCarregado(nome) || !Forms::exists(nome))
+        return;
+    Form* troca = Forms::load(nome);
+    if (!troca)
+        return;
+    troca->setProperty("IDEmpresa", qlonglong(m_idEmpresa));
+    troca->exec();
+    Form_Activate();
+}
+
+void frmContratos::GridEX1_DblClick()
+{
+    const int reg = GridEX1->registroAtual();
+    m_selecionado = reg >= 0 && reg < m_linhas.size() ? reg : -1;
+    if (GridEX1->numeroRegistros() <= 0)
+        return;
+    const int coluna = GridEX1->view()->currentIndex().column();
+    if (m_selecionado >= 0) {
+        LinhaContrato& l = m_linhas[m_selecionado];
+        // Blocking step: one level further on each double-click of "Status".
+        if (coluna == ccStatus && !cboBloqueio->isHidden() && l.IDController > 0) {
+            short novo = l.Bloqueio;
+            if (novo == 0)
+                novo = 1;
+            else if (novo == 1)
+                novo = 2;
+            else if (novo == 2)
+                novo = 4;
+            else if (novo > 2)
+                novo = 0;
+            gravaBloqueio(l.IDController, novo, l.Bloqueio);
+            BuscaContratos();
+            return;
+        }
+        // Billing-status step, for management and for the contract's own account executive (who must
+        // be one, with an e-mail: two empty e-mails are no match).
+        if (coluna == ccCobranca) {
+            bool pode = VerificaUsuarioGerente();
+            if (!pode && l.IDGerente > 0 && !strEmailUsuario.trimmed().isEmpty())
+                pode = BuscaEmailAutor(l.IDGerente, true) == strEmailUsuario;
+            if (pode) {
+                short novo = l.StatusCobranca;
+                if (novo == 0)
+                    novo = 1;
+                else if (novo == 1)
+                    novo = 2;
+                else if (novo > 1)
+                    novo = 0;
+                try {
+                    ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" STATUS_COBRANCA=")
+                                                           + QString::number(novo) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=")
+                                                           + QString::number(l.NumContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
+                                                           + QString::number(l.NumAnexo));
+                } catch (const std::exception& e) {
+                    GravaLog(kNomeFormContratos + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
+                }
+                BuscaContratos();
+                return;
+            }
+        }
+        AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);
+        Form_Activate();
+    }
+    GridEX1->view()->setFocus();
+}

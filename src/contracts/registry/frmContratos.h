@@ -26,6 +26,9 @@ public:
     // The company whose contracts are listed; called after loading and before showing.
     Q_INVOKABLE void RecebeIdEmpresaContratos(long lngIdEmp);
 
+    // The franchise contract editor reports a newly saved franchise contract: new annexes go under it.
+    Q_INVOKABLE void CriaFranquia(long lngNumContrato, short IndiceReaj, short FreqReaj);
+
     // Rebuilds the row array and the grid; returns the number of listed franchise contracts that
     // are not rescinded.
     long BuscaContratos();
@@ -42,6 +45,20 @@ public:
     long numFranquia() const { return m_numFranquia; }
     long modeloLembrado() const { return m_modelo; }
     long proximoAnexo() const { return m_proxAnexo; }
+    short indiceLembrado() const { return m_indiceReaj; }
+    short frequenciaLembrada() const { return m_freqReaj; }
+    long contatoLembrado() const { return m_contato; }
+
+    // Actions (buttons, blocking combo, grid double-click on the grid's current cell).
+    void cmdContMonitoracao_Click();
+    void cmdContFranquia_Click();
+    void cmdContAnexos_Click();
+    void cmdServicos_Click();
+    void cmdExcluir_Click();
+    void cboBloqueio_Click();
+    void cmdTrocaGW_Click();
+    void GridEX1_DblClick();
+
     // The record of the grid's current row, -1 when none.
     int registroSelecionado() const { return m_selecionado; }
 
@@ -54,6 +71,15 @@ private:
     QVariant celula(int registro, int coluna) const;
     void linhaMudou();
     void exporta();
+    // New annexes and services contracts: the franchise contract they go under (the chooser when the
+    // company has several). False when none was chosen.
+    bool escolheFranquia();
+    Form* abreEditorNovo(const QString& nome, const char* recebeEmpresa);
+    void copiaCabecalho(Form* editor, bool condicaoPagamento);
+    // Writes a blocking value for one gateway in both databases (portal first). False, after telling
+    // the user, when either side could not be written.
+    bool gravaBloqueio(long idController, short valor, short anterior);
+    QString dependentesContrato(const LinhaContrato& l, bool& verificou);
 
     long m_idEmpresa = 0;
     QVector<LinhaContrato> m_linhas;

@@ -516,9 +516,9 @@ TEST_F(EditorEmpresaTeste, WithoutThePortalOnlyTheContractsTakeTheNewResponsible
                   ->field(0).toLong(), 2);
     EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE GERENTEID=77"))
                   ->field(0).toLong(), 0);
-    // One line per contract whose gateways could not be reached; no message.
+    // One line per contract whose gateways could not be reached, and the user is told once.
     EXPECT_EQ(logDoDia().count(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ")), 2);
-    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::shown().size(), 2);
 }
 
 namespace {
