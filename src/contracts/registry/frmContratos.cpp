@@ -19,6 +19,7 @@
 #include "core/grid/modCSV.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
+#include "customers/lookup/modContatos.h"
 #include "customers/records/modDadosEmpresa.h"
 #include "portal/services/modGateways.h"
 #include "shell/modDireitos.h"
@@ -487,6 +488,22 @@ void defineTexto(Form* f, const char* controle, const QString& texto)
 
 const QString kNaoDefinido = QString::fromUtf8("Não definido");
 
+// The editor's contact combo with the company's contacts: the first contact when there is one.
+void contatosNovoContrato(Form* editor, long idEmpresa)
+{
+    PreencheCboContatos(editor, idEmpresa, 0);
+    if (auto* c = qobject_cast<QComboBox*>(Controle(editor, QStringLiteral("cboContato"))))
+        c->setCurrentIndex(c->count() > 1 ? 1 : 0);
+}
+
+// The contact of the franchise contract, or "--- Não definido ---" when it is not listed.
+void contatoDaFranquia(Form* editor, long idEmpresa, long idContato)
+{
+    PreencheCboContatos(editor, idEmpresa, 0);
+    if (auto* c = qobject_cast<QComboBox*>(Controle(editor, QStringLiteral("cboContato"))))
+        c->setCurrentIndex(qMax(0, RetornaContatoIndex(editor, idContato)));
+}
+
 } // namespace
 
 void frmContratos::CriaFranquia(long lngNumContrato, short IndiceReaj, short FreqReaj)
@@ -536,6 +553,7 @@ void frmContratos::cmdContMonitoracao_Click()
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoMonit"), "RecebeIdEmpresaContMonit");
     if (!editor)
         return;
+    contatosNovoContrato(editor, m_idEmpresa);
     editor->setProperty("lngIdController", 0);
     editor->setProperty("lngIdControllerOriginal", 0);
     defineTexto(editor, "txtNumContrato", rt::Format(double(numero), u"#####0"));
@@ -553,6 +571,7 @@ void frmContratos::cmdContFranquia_Click()
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoFranquia"), "RecebeIdEmpresaContFranquia");
     if (!editor)
         return;
+    contatosNovoContrato(editor, m_idEmpresa);
     copiaCabecalho(editor, true);
     defineTexto(editor, "txtNumContrato", rt::Format(double(numero), u"#####0"));
     chamaMembro(editor, "DefineAcaoCF", 1);
@@ -598,6 +617,7 @@ void frmContratos::cmdContAnexos_Click()
         Forms::unload(kChooser);
         return;
     }
+    contatoDaFranquia(editor, m_idEmpresa, m_contato);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, false);
@@ -624,6 +644,7 @@ void frmContratos::cmdServicos_Click()
     Form* editor = abreEditorNovo(QStringLiteral("frmContratoServico"), "RecebeIdEmpresaContServico");
     if (!editor)
         return;
+    contatoDaFranquia(editor, m_idEmpresa, m_contato);
     defineTexto(editor, "txtNumAnexo", rt::Format(double(m_proxAnexo), u"#####000"));
     defineTexto(editor, "txtNumContrato", rt::Format(double(m_numFranquia), u"#######0"));
     copiaCabecalho(editor, true);

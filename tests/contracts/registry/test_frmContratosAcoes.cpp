@@ -5,7 +5,37 @@
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
 
+#include <QVBoxLayout>
+
 namespace {
+
+// Stands in for the monitoring contract editor, which another subsystem provides: it keeps what the
+// company contracts window hands it.
+class EditorMonitoracaoFalso : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long lngIdController MEMBER lngIdController)
+    Q_PROPERTY(long lngIdControllerOriginal MEMBER lngIdControllerOriginal)
+public:
+    EditorMonitoracaoFalso() : Form(QStringLiteral("frmContratoMonit"))
+    {
+        auto* l = new QVBoxLayout(this);
+        cboContato = new QComboBox(this);
+        cboContato->setObjectName(QStringLiteral("cboContato"));
+        txtNumContrato = new QLineEdit(this);
+        txtNumContrato->setObjectName(QStringLiteral("txtNumContrato"));
+        lblControlador = new QLabel(this);
+        lblControlador->setObjectName(QStringLiteral("lblControlador"));
+        l->addWidget(cboContato);
+        l->addWidget(txtNumContrato);
+        l->addWidget(lblControlador);
+    }
+    Q_INVOKABLE void RecebeIdEmpresaContMonit(long id) { empresa = id; }
+    Q_INVOKABLE void DefineAcaoCM(long a) { acao = a; }
+    long empresa = 0, acao = 0, lngIdController = -1, lngIdControllerOriginal = -1;
+    QComboBox* cboContato;
+    QLineEdit* txtNumContrato;
+    QLabel* lblControlador;
+};
 
 class AcoesContratos : public JanelaContratosTeste {
 protected:
@@ -226,6 +256,32 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_EQ(f->contatoLembrado(), 77);
 }
 
+TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstContact)
+{
+    dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
+                           + QStringLiteral(", 'Bia', 0)"));
+    dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
+                           + QStringLiteral(", 'Caio', 1)"));
+    auto* editor = new EditorMonitoracaoFalso();
+    Forms::adopt(editor);
+    frmContratos* f = abre(acme);
+    bool mostrou = false;
+    mensagens::onNextModal(QStringLiteral("frmContratoMonit"), [&](QDialog*) {
+        mostrou = true;
+        EXPECT_EQ(editor->empresa, acme);
+        EXPECT_EQ(editor->acao, 1);
+        EXPECT_EQ(editor->lngIdController, 0);
+        EXPECT_EQ(editor->lngIdControllerOriginal, 0);
+        EXPECT_EQ(editor->txtNumContrato->text(), QStringLiteral("121"));   // above 120, the highest stored
+        EXPECT_EQ(editor->cboContato->count(), 3);
+        EXPECT_EQ(editor->cboContato->currentIndex(), 1);
+        EXPECT_EQ(editor->lblControlador->text(), QString::fromUtf8("Não definido"));
+    });
+    f->cmdContMonitoracao_Click();
+    EXPECT_TRUE(mostrou);
+    Forms::unload(QStringLiteral("frmContratoMonit"));
+}
+
 TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
 {
     TestDatabases dbs;
@@ -241,3 +297,5 @@ TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
 }
 
 } // namespace
+
+#include "test_frmContratosAcoes.moc"
