@@ -48,9 +48,9 @@ const QString kChooser = QStringLiteral("frmContratosOpcoes");
 enum ColunaContratos { ccNum, ccAnexo, ccData, ccDescricao, ccTotal, ccStatus, ccAtivo, ccOficial, ccFaturado, ccCobranca };
 
 // Hourglass for the length of a scope.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
+struct AmpulhetaContratos {
+    AmpulhetaContratos() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~AmpulhetaContratos() { QApplication::restoreOverrideCursor(); }
 };
 
 QString textoBloqueio(short bloqueio, const QString& estado)
@@ -274,7 +274,7 @@ void frmContratos::linhaMudou()
 
 long frmContratos::BuscaContratos()
 {
-    Ampulheta ampulheta;
+    AmpulhetaContratos ampulheta;
     m_total = 0;
     m_numFranquia = 0;
     m_indiceReaj = 1;
@@ -782,7 +782,7 @@ void frmContratos::cboBloqueio_Click()
     m_ultimoBloqueio = posicao;
     const short valor = BloqueioDaPosicao(posicao);
     {
-        Ampulheta ampulheta;
+        AmpulhetaContratos ampulheta;
         QList<long> feitos;
         for (const LinhaContrato& l : std::as_const(m_linhas)) {
             if (l.IDController <= 0 || feitos.contains(l.IDController))

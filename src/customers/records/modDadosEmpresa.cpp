@@ -25,7 +25,7 @@ const ColunasEndereco kPrincipal{"CarregaDadosEmpresa", "EMP_Estado", "EMP_Cidad
 const ColunasEndereco kCobranca{"CarregaDadosCobrancaEmpresa", "EMP_EstadoCob", "EMP_CidadeCob", "EMP_CepCob", "EMP_EndeCobranca",
                                 "EMP_BairroCob", true};
 
-QString textoCampo(const db::Field& f) { return f.isNull() ? QString() : f.toString().trimmed(); }
+QString textoColunaEmpresa(const db::Field& f) { return f.isNull() ? QString() : f.toString().trimmed(); }
 
 void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
 {
@@ -40,7 +40,7 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
     ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(c.rotina) + QStringLiteral(" - Erro: "), [&](db::Recordset& rs) {
         auto caixa = [&](const char* nome, int coluna) {
             if (QWidget* w = Controle(form, QString::fromLatin1(nome)))
-                DefineTexto(w, textoCampo(rs.field(coluna)));
+                DefineTexto(w, textoColunaEmpresa(rs.field(coluna)));
         };
         caixa("txtNomeFantasia", 0);
         caixa("txtRazaoSocial", 1);
@@ -48,12 +48,12 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
         caixa("txtFax", 3);
         QWidget* estado = Controle(form, QStringLiteral("txtEstado"));
         if (estado)
-            DefineTexto(estado, textoCampo(rs.field(4)));
+            DefineTexto(estado, textoColunaEmpresa(rs.field(4)));
         if (QWidget* cidade = Controle(form, QStringLiteral("txtCidade"))) {
-            DefineTexto(cidade, textoCampo(rs.field(5)));
+            DefineTexto(cidade, textoColunaEmpresa(rs.field(5)));
             if (!estado && !rs.field(4).isNull()) {
                 const QString uf = rs.field(4).toString().trimmed();
-                const QString nome = textoCampo(rs.field(5));
+                const QString nome = textoColunaEmpresa(rs.field(5));
                 if (!nome.isEmpty()) {
                     if (!uf.isEmpty())
                         DefineTexto(cidade, Texto(cidade) + u'/' + uf);
@@ -85,7 +85,7 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
                 MostraInfoCombo(cbo, CampoLong(combo), QString());
         }
         if (QWidget* endereco = Controle(form, QStringLiteral("txtEndereco"))) {
-            DefineTexto(endereco, textoCampo(rs.field(10)));
+            DefineTexto(endereco, textoColunaEmpresa(rs.field(10)));
             // The district is appended as stored, blanks and all.
             if (!rs.field(11).isNull())
                 DefineTexto(endereco, Texto(endereco) + QStringLiteral(", ") + rs.field(11).toString());
