@@ -118,6 +118,7 @@ bool Connection::ensureSchema(const QString& schemaName)
                         if (existing.contains(st.table.columnNames[i], Qt::CaseInsensitive))
                             continue;
                         TranslatedStatement add;
+                        add.changesSchema = true;
                         add.sql = (QStringLiteral("ALTER TABLE \"") + st.table.name + QStringLiteral("\" ADD COLUMN ")
                                    + st.table.columnDefinitions[i])
                                       .toUtf8();

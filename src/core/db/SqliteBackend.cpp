@@ -130,7 +130,40 @@ private:
     mutable QVector<LastDate> m_lastDates;
 };
 
-SqliteBackend::SqliteBackend(Connection& owner) : Backend(owner) {}
+SqliteBackend::SqliteBackend(Connection& owner) : Backend(owner) { m_translator.setSchema(&m_schema); }
+
+QVector<ColumnInfo> SqliteBackend::EngineSchema::columns(const QString& table) const
+{
+    const QString key = table.toUpper();
+    if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+        return it.value();
+    QVector<ColumnInfo> cols;
+    if (!m_b.m_db)
+        return cols;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_b.m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &s, nullptr) != SQLITE_OK)
+        return cols;
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        c.isDate = type && (sqlite3_stricmp(type, "DATETIME") == 0 || sqlite3_stricmp(type, "DATE") == 0);
+        cols << c;
+    }
+    sqlite3_finalize(s);
+    // An unknown table is asked again next time: another connection may create it.
+    if (!cols.isEmpty())
+        m_cache.insert(key, cols);
+    return cols;
+}
+
+void SqliteBackend::schemaChanged()
+{
+    m_schema.clear();
+    m_translator.clear();
+}
 
 SqliteBackend::~SqliteBackend() { close(); }
 
@@ -316,6 +349,8 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
     if (rows && !sqlite3_stmt_readonly(s))
         *rows += sqlite3_changes(m_db);
     releaseStatement(st.sql, s);
+    if (st.createsTable || st.changesSchema)
+        schemaChanged();
     return true;
 }
 

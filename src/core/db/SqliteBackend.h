@@ -57,7 +57,21 @@ private:
     void plain(const char* sql);
     static int progress(void* self);
 
+    // The date columns of the open file, read from it when a statement first names a table.
+    class EngineSchema : public SchemaInfo {
+    public:
+        explicit EngineSchema(const SqliteBackend& b) : m_b(b) {}
+        QVector<ColumnInfo> columns(const QString& table) const override;
+        void clear() { m_cache.clear(); }
+
+    private:
+        const SqliteBackend& m_b;
+        mutable QHash<QString, QVector<ColumnInfo>> m_cache;
+    };
+    void schemaChanged();
+
     sqlite3* m_db = nullptr;
+    EngineSchema m_schema{*this};
     SqlTranslator m_translator;
     QHash<QByteArray, sqlite3_stmt*> m_idle;
     std::set<SqliteRecordset*> m_live;

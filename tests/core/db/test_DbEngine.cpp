@@ -358,3 +358,29 @@ TEST(DbEngineFiles, ConnectionStringOpensAFileThatKeepsItsRows)
     EXPECT_EQ(bad.errors().size(), 1);
     EXPECT_FALSE(bad.isOpen());
 }
+
+TEST_F(DbEngine, TextThatLooksLikeADateStaysText)
+{
+    run("CREATE TABLE E (ID int, Nome varchar(50), Obs varchar(100), D datetime)");
+    run("INSERT INTO E (ID, Nome, Obs, D) VALUES (1, '05/06/2024', 'reunião 05/06/2024', '05/06/2024')");
+    run("INSERT INTO E VALUES (2, '2024-05-06', '20240506', '2024-05-06')");
+    run("UPDATE E SET Obs = '12/31/2025 10:00' WHERE ID = 2");
+    auto rs = cn.openRecordset("SELECT Nome, Obs, D FROM E ORDER BY ID");
+    EXPECT_EQ(rs->value("Nome"), QVariant(QStringLiteral("05/06/2024")));
+    EXPECT_EQ(rs->value("Obs"), QVariant(QStringLiteral("reunião 05/06/2024")));
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2024, 5, 6)));
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Nome"), QVariant(QStringLiteral("2024-05-06")));
+    EXPECT_EQ(rs->value("Obs"), QVariant(QStringLiteral("12/31/2025 10:00")));
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2024, 5, 6)));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM E WHERE Nome = '05/06/2024'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM E WHERE D = '05/06/2024'").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM E x WHERE x.D >= '20240506' AND x.D < '05/07/2024'").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT ID FROM E WHERE Nome = '05/06/2024' AND D = '05/06/2024'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT '05/06/2024'"), QVariant(QStringLiteral("05/06/2024")));
+    EXPECT_EQ(scalar("SELECT DATEADD(d, 1, '05/06/2024')"), QVariant(dt(2024, 5, 7)));
+    // A table created after a statement was first translated is seen by the next one.
+    run("CREATE TABLE F (D datetime)");
+    run("INSERT INTO F VALUES ('05/06/2024')");
+    EXPECT_EQ(scalar("SELECT D FROM F"), QVariant(dt(2024, 5, 6)));
+}
