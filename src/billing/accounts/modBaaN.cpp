@@ -1,5 +1,7 @@
 #include "billing/accounts/modBaaN.h"
 
+#include "core/db/ConnectionString.h"
+
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
@@ -41,11 +43,12 @@ QString OrigemErro(const QString& mensagem)
 
 QString StringConexaoBaaN()
 {
-    QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + SenhaBaaN()
-        + QStringLiteral(";Persist Security Info=True;User ID=") + LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))
-        + QStringLiteral(";Data Source=") + LeOuPadrao(kChaveIPBaaN, QStringLiteral("DOVEVI"));
+    QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + db::QuotaValorConexao(SenhaBaaN())
+        + QStringLiteral(";Persist Security Info=True;User ID=")
+        + db::QuotaValorConexao(LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))) + QStringLiteral(";Data Source=")
+        + db::QuotaValorConexao(LeOuPadrao(kChaveIPBaaN, QStringLiteral("DOVEVI")));
     if (const QString banco = LeSecaoSQL(kChaveBDBaaN).trimmed(); !banco.isEmpty())
-        s += QStringLiteral(";Initial Catalog=") + banco;
+        s += QStringLiteral(";Initial Catalog=") + db::QuotaValorConexao(banco);
     return s;
 }
 

@@ -453,6 +453,17 @@ void SqliteBackend::rollbackTrans()
     plain("ROLLBACK");
 }
 
+bool SqliteBackend::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+
+void SqliteBackend::savepoint(const QString& name) { plain(("SAVEPOINT \"" + name.toUtf8() + '"').constData()); }
+
+void SqliteBackend::rollbackToSavepoint(const QString& name)
+{
+    plain(("ROLLBACK TO \"" + name.toUtf8() + '"').constData());
+}
+
+void SqliteBackend::releaseSavepoint(const QString& name) { plain(("RELEASE \"" + name.toUtf8() + '"').constData()); }
+
 std::unique_ptr<Recordset> SqliteBackend::callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                                         bool& ok)
 {

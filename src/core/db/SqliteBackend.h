@@ -34,6 +34,10 @@ public:
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
+    bool inTransaction() const override;
+    void savepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
+    void releaseSavepoint(const QString& name) override;
     std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                              bool& ok) override;
 
