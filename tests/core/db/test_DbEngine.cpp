@@ -384,3 +384,24 @@ TEST_F(DbEngine, TextThatLooksLikeADateStaysText)
     run("INSERT INTO F VALUES ('05/06/2024')");
     EXPECT_EQ(scalar("SELECT D FROM F"), QVariant(dt(2024, 5, 6)));
 }
+
+TEST_F(DbEngine, TransactionInsideATransactionIsASavepoint)
+{
+    run("CREATE TABLE T (ID int)");
+    db::Transaction fora(cn);
+    run("INSERT INTO T VALUES (1)");
+    {
+        db::Transaction dentro(cn);
+        EXPECT_TRUE(dentro.nested());
+        run("INSERT INTO T VALUES (2)");
+    } // only its own work is undone
+    {
+        db::Transaction dentro(cn);
+        run("INSERT INTO T VALUES (3)");
+        dentro.commit();
+    }
+    EXPECT_TRUE(cn.inTransaction());
+    fora.commit();
+    EXPECT_FALSE(cn.inTransaction());
+    EXPECT_EQ(column("SELECT ID FROM T ORDER BY ID"), QStringList({"1", "3"}));
+}
