@@ -75,15 +75,17 @@ QString DblToStr(double valor)
     return literalOuFalha(valor, "DblToStr - ");
 }
 
-double TextoParaNumero(const QString& texto)
+std::optional<double> LeNumeroDigitado(const QString& texto)
 {
     // Whichever of "." and "," comes last is the decimal separator the user meant.
     QString t = texto;
     const qsizetype ultimo = qMax(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
     if (ultimo >= 0)
         t[ultimo] = u',';
-    return rt::CDbl(t).value_or(0);
+    return rt::CDbl(t);
 }
+
+double TextoParaNumero(const QString& texto) { return LeNumeroDigitado(texto).value_or(0); }
 
 QDateTime SoData(const QDateTime& data)
 {

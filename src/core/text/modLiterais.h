@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // TipoBanco: SQL dialect codes.
 enum TipoBanco : int { tbAccess = 1, tbSQLServer = 2 };
 
@@ -17,6 +19,10 @@ QString FormatDateSQL(const QDateTime& data, int tipoBanco, bool comSegundos = t
 QString FormatNumSQL(double valor);
 QString DblToStr(double valor);
 double TextoParaNumero(const QString& texto);
+// A number typed by the user, read as TextoParaNumero reads it (the last "." or "," is the decimal
+// separator, so "1.234,56", "0,5" and "1.5" all read); nothing when the text is empty or no number,
+// so that a typing error is refused instead of becoming 0.
+std::optional<double> LeNumeroDigitado(const QString& texto);
 QDateTime SoData(const QDateTime& data);
 double Trunca(double valor, int casas);
 QString EscapaTextoSQL(QString& texto);
