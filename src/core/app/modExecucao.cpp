@@ -164,7 +164,7 @@ bool armazenaNaFila(const Auditoria& a)
 
 } // namespace
 
-bool ExecutaSQL(db::Connection& conexao, const QString& sql)
+bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInserido)
 {
     const Auditoria a = analisa(sql);
     if (a.limpo.isEmpty())
@@ -183,19 +183,35 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql)
     // inside the caller's. A statement the database rejects is still audited; an audit row that
     // cannot be written takes the statement back with it.
     conexao.clearErrors();
+    if (idInserido)
+        *idInserido = 0;
     try {
         db::Transaction tx(conexao);
         executaContinuando(conexao, sql);
+        // The identity the statement itself assigned, read before the audit row takes its own.
+        long long id = 0;
+        if (idInserido && conexao.errors().isEmpty()) {
+            try {
+                id = conexao.lastInsertId();
+            } catch (const db::DbError& e) {
+                conexao.addError(e.message());
+            }
+        }
         bool auditada = false;
         try {
             auditada = conexao.execute(auditoria);
         } catch (const db::DbError& e) {
             conexao.addError(e.message());
         }
-        if (auditada)
+        if (auditada) {
             tx.commit();
+            if (idInserido)
+                *idInserido = id;
+        }
     } catch (const db::DbError& e) {
         conexao.addError(e.message());
+        if (idInserido)
+            *idInserido = 0;
     }
     if (conexao.errors().isEmpty())
         return true;
