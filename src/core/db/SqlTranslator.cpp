@@ -15,6 +15,8 @@ struct Tok {
     T t;
     QString s; // Word: as written; QIdent and String: the content; others: the text
     QString u; // Word: upper case
+    int slot = -1;       // String and Number written by the caller: their place among the literals
+    bool date = false;   // a String that SQL Server reads as a date here
 };
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
@@ -22,8 +24,14 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'
 
 // False on an unterminated literal or identifier: the text then goes to the engine as it is,
 // which rejects it with its own message.
-bool tokenize(const QString& sql, std::vector<Tok>& out)
+bool tokenize(const QString& sql, std::vector<Tok>& out, int* literalCount = nullptr)
 {
+    int nextLiteral = 0;
+    struct Count {
+        int& n;
+        int* to;
+        ~Count() { if (to) *to = n; }
+    } count{nextLiteral, literalCount};
     const QChar* p = sql.constData();
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -71,6 +79,7 @@ bool tokenize(const QString& sql, std::vector<Tok>& out)
             Tok t{T::String, QString(), QString()};
             if (!readQuoted(u'\'', t.s))
                 return false;
+            t.slot = nextLiteral++;
             out.push_back(std::move(t));
             continue;
         }
@@ -83,11 +92,13 @@ bool tokenize(const QString& sql, std::vector<Tok>& out)
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && p[i + 1].isDigit())) {
             const qsizetype start = i;
+            int slot = -1;
             if (c == u'0' && i + 1 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
                 i += 2;
                 while (i < n && isWordChar(p[i]))
                     ++i;
             } else {
+                slot = nextLiteral++;
                 while (i < n && p[i].isDigit())
                     ++i;
                 if (i < n && p[i] == u'.') {
@@ -106,7 +117,7 @@ bool tokenize(const QString& sql, std::vector<Tok>& out)
                     }
                 }
             }
-            out.push_back({T::Number, QString(p + start, i - start), QString()});
+            out.push_back({T::Number, QString(p + start, i - start), QString(), slot});
             continue;
         }
         if (isWordStart(c)) {
@@ -196,7 +207,16 @@ Tok comma() { return {T::Comma, QStringLiteral(","), QString()}; }
 Tok num(long long v) { return {T::Number, QString::number(v), QString()}; }
 Tok str(const QString& s) { return {T::String, s, QString()}; }
 
-void serialize(const std::vector<Tok>& toks, QString& out)
+QString dateOrText(const Tok& t)
+{
+    SqlDateParts d;
+    if (t.date && parseSqlDate(t.s, d))
+        return QString::fromLatin1(d.iso());
+    return t.s;
+}
+
+// params: where the caller's literals become "?n" placeholders (nullptr: written out).
+void serialize(const std::vector<Tok>& toks, QString& out, QVector<LiteralParameter>* params = nullptr)
 {
     const Tok* prev = nullptr;
     for (const Tok& t : toks) {
@@ -207,10 +227,17 @@ void serialize(const std::vector<Tok>& toks, QString& out)
             if (!noSpace)
                 out += u' ';
         }
+        if (params && t.slot >= 0 && (t.t == T::String || t.t == T::Number)) {
+            params->push_back({t.slot, t.date});
+            out += u'?';
+            out += QString::number(params->size());
+            prev = &t;
+            continue;
+        }
         switch (t.t) {
         case T::String:
             out += u'\'';
-            out += QString(t.s).replace(u'\'', QLatin1String("''"));
+            out += dateOrText(t).replace(u'\'', QLatin1String("''"));
             out += u'\'';
             break;
         case T::QIdent:
@@ -278,6 +305,11 @@ public:
 
     bool balanced = true;
     bool unknownTable = false;
+    // Literals become placeholders; false renders them in the text (schema work, diagnostics).
+    bool parametrize = false;
+    // The translation read a literal's value (a length, a procedure argument, a position in ORDER
+    // BY): it holds only for this very text.
+    mutable bool literalDependent = false;
 
     void batch(Translation& tr)
     {
@@ -304,6 +336,8 @@ private:
     std::vector<int> rmatch;
     std::vector<char> dateLit; // the literal at this index stands where SQL Server reads a date
     const SchemaInfo* m_schema;
+    bool inlineStatement = false;        // this statement keeps its literals in the text
+    QVector<LiteralParameter> m_params;  // the placeholders of the statement being written
     QHash<QString, QString> m_tableOf;              // alias or name (upper case) -> table
     QHash<QString, QVector<ColumnInfo>> m_columns;  // table (upper case) -> its columns
 
@@ -344,11 +378,11 @@ private:
         return e;
     }
 
-    static QByteArray text(const std::vector<Tok>& toks)
+    QByteArray text(const std::vector<Tok>& toks)
     {
         QString s;
         s.reserve(int(toks.size()) * 8);
-        serialize(toks, s);
+        serialize(toks, s, parametrize && !inlineStatement ? &m_params : nullptr);
         return s.toUtf8();
     }
 
@@ -622,6 +656,36 @@ private:
         }
     }
 
+    // "ORDER BY 2": a number that stands alone in an ORDER BY or GROUP BY list names a column, so it
+    // cannot become a placeholder.
+    void markPositions(int b, int e)
+    {
+        for (int k = b; k + 1 < e; ++k) {
+            if (!(isWord(at(k), "BY") && k > b && (isWord(at(k - 1), "ORDER") || isWord(at(k - 1), "GROUP"))))
+                continue;
+            int j = k + 1;
+            for (;;) {
+                const int start = j;
+                while (j < e && at(j).t != T::Comma && at(j).t != T::RParen && at(j).t != T::Semi
+                       && !isWord(at(j), "HAVING") && !isWord(at(j), "UNION") && !isWord(at(j), "EXCEPT")
+                       && !isWord(at(j), "INTERSECT") && !isWord(at(j), "LIMIT")) {
+                    if (at(j).t == T::LParen)
+                        j = close(j);
+                    ++j;
+                }
+                int last = j;
+                while (last > start && (isWord(at(last - 1), "ASC") || isWord(at(last - 1), "DESC")))
+                    --last;
+                if (last - start == 1 && at(start).t == T::Number)
+                    literalDependent = true;
+                if (j < e && at(j).t == T::Comma)
+                    ++j;
+                else
+                    break;
+            }
+        }
+    }
+
     void markDates(int b, int e)
     {
         collectTables(b, e);
@@ -687,9 +751,14 @@ private:
             serialize(std::vector<Tok>(in.begin() + b, in.begin() + e), raw);
             st.sql = raw.toUtf8();
             tr.statements.push_back(std::move(st));
+            literalDependent = true;
             return;
         }
+        m_params.clear();
+        // Definitions and pragmas take no placeholders.
+        inlineStatement = isWord(f, "CREATE") || isWord(f, "ALTER") || isWord(f, "DROP") || isWord(f, "PRAGMA");
         markDates(b, e);
+        markPositions(b, e);
         if (isWord(f, "SET")) {
             st.kind = TranslatedStatement::NoOp;
         } else if (isWord(f, "EXEC") || isWord(f, "EXECUTE")) {
@@ -725,6 +794,10 @@ private:
         if (st.kind == TranslatedStatement::Sql && st.sql.isEmpty())
             st.sql = text(out);
         st.changesSchema = isWord(f, "CREATE") || isWord(f, "DROP");
+        if (st.kind == TranslatedStatement::Procedure)
+            literalDependent = true; // its arguments are values taken from the text
+        st.parameters = m_params;
+        m_params.clear();
         tr.statements.push_back(std::move(st));
     }
 
@@ -904,11 +977,9 @@ private:
                 }
                 break;
             case T::String: {
-                SqlDateParts d;
-                if (dateLit[size_t(k)] && parseSqlDate(t.s, d))
-                    out.push_back(str(QString::fromLatin1(d.iso())));
-                else
-                    out.push_back(t);
+                Tok x = t;
+                x.date = dateLit[size_t(k)] != 0;
+                out.push_back(std::move(x));
                 break;
             }
             default:
@@ -1025,8 +1096,11 @@ private:
                 if (a > 0)
                     out.push_back(comma());
                 const auto [s, t] = args[a];
-                if (a == 0 && t - s == 1 && at(s).t != T::Var)
+                if (a == 0 && t - s == 1 && at(s).t != T::Var) {
+                    if (at(s).slot >= 0)
+                        literalDependent = true;
                     out.push_back(str(at(s).s.toUpper()));
+                }
                 else
                     expr(s, t, out);
             }
@@ -1074,8 +1148,10 @@ private:
         if (b + 1 < e && at(b + 1).t == T::LParen) {
             const int m = close(b + 1);
             const auto args = split(b + 2, m);
-            if (!args.empty() && at(args[0].first).t == T::Number)
+            if (!args.empty() && at(args[0].first).t == T::Number) {
                 n1 = at(args[0].first).s.toInt();
+                literalDependent = true;
+            }
             if (args.size() > 1 && at(args[1].first).t == T::Number)
                 n2 = at(args[1].first).s.toInt();
         }
@@ -1249,6 +1325,8 @@ private:
                 out.push_back(comma());
             first = false;
             if (t - s >= 3 && (isName(at(s)) || at(s).t == T::String) && isOp(at(s + 1), "=")) {
+                if (at(s).t == T::String)
+                    literalDependent = true; // the text is the column's name
                 expr(s + 2, t, out);
                 out.push_back(word("AS"));
                 out.push_back(Tok{T::QIdent, at(s).s, QString()});
@@ -1518,21 +1596,150 @@ private:
 
 Translation SqlTranslator::translateBatch(const QString& sql, const SchemaInfo* schema)
 {
+    bool dependent = false;
+    return translateWith(sql, schema, -1, dependent);
+}
+
+// literals < 0: the literals stay in the text. Otherwise the caller's literals become placeholders,
+// provided the tokenizer finds exactly that many; dependent tells when the result holds only for
+// this very text.
+Translation SqlTranslator::translateWith(const QString& sql, const SchemaInfo* schema, int literals, bool& dependent)
+{
     Translation tr;
     std::vector<Tok> toks;
-    if (!tokenize(sql, toks)) {
+    int found = 0;
+    if (!tokenize(sql, toks, &found)) {
         TranslatedStatement st;
         st.sql = sql.toUtf8();
         tr.statements.push_back(std::move(st));
+        dependent = true;
         return tr;
     }
     Translator t(std::move(toks), schema);
+    t.parametrize = literals >= 0 && found == literals;
     t.batch(tr);
+    dependent = t.literalDependent || !t.parametrize;
     tr.cacheable = !t.unknownTable;
     for (const TranslatedStatement& st : tr.statements)
         if (st.createsTable || st.changesSchema)
             tr.cacheable = false;
     return tr;
+}
+
+// The text with every literal replaced by a mark ("\x01" text, "\x02" number), after a leading
+// "S", and the literals in order. Reads literals exactly as the tokenizer does. False on an
+// unterminated literal.
+bool SqlTranslator::shapeOf(const QString& sql, QString& key, QVector<Literal>& literals)
+{
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    key.clear();
+    key.reserve(n + 1);
+    key += u'S';
+    literals.clear();
+    qsizetype i = 0;
+    qsizetype copied = 0; // text before i not yet in the key
+    auto flush = [&](qsizetype upTo) {
+        key.append(p + copied, upTo - copied);
+        copied = upTo;
+    };
+    auto skipQuoted = [&](QChar close) {
+        ++i;
+        while (i < n) {
+            if (p[i] == close) {
+                if (i + 1 < n && p[i + 1] == close) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return true;
+            }
+            ++i;
+        }
+        return false;
+    };
+    while (i < n) {
+        const QChar c = p[i];
+        if (c == u'-' && i + 1 < n && p[i + 1] == u'-') {
+            while (i < n && p[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(p[i] == u'*' && p[i + 1] == u'/'))
+                ++i;
+            i += 2;
+            continue;
+        }
+        if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && p[i + 1] == u'\'')) {
+            flush(i);
+            if (c != u'\'')
+                ++i;
+            const qsizetype open = i;
+            if (!skipQuoted(u'\''))
+                return false;
+            QString text(p + open + 1, i - open - 2);
+            if (text.contains(u'\''))
+                text.replace(QLatin1String("''"), QLatin1String("'"));
+            literals.push_back({std::move(text), false});
+            key += QChar(1);
+            copied = i;
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            if (!skipQuoted(c == u'[' ? u']' : u'"'))
+                return false;
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && p[i + 1].isDigit())) {
+            const qsizetype start = i;
+            if (c == u'0' && i + 1 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
+                i += 2;
+                while (i < n && isWordChar(p[i]))
+                    ++i;
+                continue;
+            }
+            while (i < n && p[i].isDigit())
+                ++i;
+            if (i < n && p[i] == u'.') {
+                ++i;
+                while (i < n && p[i].isDigit())
+                    ++i;
+            }
+            if (i < n && (p[i] == u'e' || p[i] == u'E')) {
+                qsizetype k = i + 1;
+                if (k < n && (p[k] == u'+' || p[k] == u'-'))
+                    ++k;
+                if (k < n && p[k].isDigit()) {
+                    i = k;
+                    while (i < n && p[i].isDigit())
+                        ++i;
+                }
+            }
+            flush(start);
+            literals.push_back({QString(p + start, i - start), true});
+            key += QChar(2);
+            copied = i;
+            continue;
+        }
+        if (isWordStart(c)) {
+            while (i < n && isWordChar(p[i]))
+                ++i;
+            continue;
+        }
+        if (c == u'@') {
+            ++i;
+            if (i < n && p[i] == u'@')
+                ++i;
+            while (i < n && isWordChar(p[i]))
+                ++i;
+            continue;
+        }
+        ++i;
+    }
+    flush(n);
+    return true;
 }
 
 void SqlTranslator::clear()
@@ -1541,23 +1748,45 @@ void SqlTranslator::clear()
     m_index.clear();
 }
 
-std::shared_ptr<const Translation> SqlTranslator::translate(const QString& sql)
+SqlTranslator::Prepared SqlTranslator::translate(const QString& sql)
 {
-    auto it = m_index.find(sql);
-    if (it != m_index.end()) {
+    Prepared r;
+    QString key;
+    const bool shaped = shapeOf(sql, key, r.literals);
+    auto find = [&](const QString& k) {
+        auto it = m_index.find(k);
+        if (it == m_index.end())
+            return false;
         m_lru.splice(m_lru.begin(), m_lru, it.value());
-        return it.value()->second;
+        r.translation = it.value()->second;
+        return true;
+    };
+    if (shaped && find(key))
+        return r;
+    const QString whole = u'T' + sql;
+    if (find(whole)) {
+        r.literals.clear();
+        return r;
     }
-    auto tr = std::make_shared<const Translation>(translateBatch(sql, m_schema));
-    if (!tr->cacheable)
-        return tr;
-    m_lru.emplace_front(sql, tr);
-    m_index.insert(sql, m_lru.begin());
+    bool dependent = false;
+    Translation tr = translateWith(sql, m_schema, shaped ? int(r.literals.size()) : -1, dependent);
+    if (dependent) {
+        // Literal by literal: the text is its own key and keeps its literals.
+        if (shaped)
+            tr = translateWith(sql, m_schema, -1, dependent);
+        key = whole;
+        r.literals.clear();
+    }
+    r.translation = std::make_shared<const Translation>(std::move(tr));
+    if (!r.translation->cacheable)
+        return r;
+    m_lru.emplace_front(key, r.translation);
+    m_index.insert(key, m_lru.begin());
     if (int(m_lru.size()) > m_capacity) {
         m_index.remove(m_lru.back().first);
         m_lru.pop_back();
     }
-    return tr;
+    return r;
 }
 
 QString SqlTranslator::toSqlite(const QString& sql, const SchemaInfo* schema)

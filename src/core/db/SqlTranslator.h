@@ -26,6 +26,19 @@ struct ProcedureArgument {
     QVariant value;
 };
 
+// A placeholder "?n" of a translated statement: which literal of the text it stands for, and whether
+// SQL Server would read that literal as a date there.
+struct LiteralParameter {
+    int slot = 0;
+    bool date = false;
+};
+
+// A literal as the caller wrote it: a text (quotes removed, doubled apostrophes undone) or a number.
+struct Literal {
+    QString text;
+    bool number = false;
+};
+
 struct TranslatedStatement {
     enum Kind { Sql, Procedure, NoOp };
     Kind kind = Sql;
@@ -36,6 +49,9 @@ struct TranslatedStatement {
     bool createsIndex = false;          // sql is a CREATE INDEX IF NOT EXISTS
     bool changesSchema = false;         // CREATE, ALTER or DROP: what the engine knows of tables changes
     TableDefinition table;
+    // Statements that differ only in their literals share one translation: the literals are
+    // bound to these placeholders, in order ("?1" is parameters[0]).
+    QVector<LiteralParameter> parameters;
 };
 
 struct Translation {
@@ -85,11 +101,20 @@ public:
     // Forgets every cached translation (the schema changed).
     void clear();
 
-    // Cached translation of a batch.
-    std::shared_ptr<const Translation> translate(const QString& sql);
+    // A translation and the literals its placeholders take.
+    struct Prepared {
+        std::shared_ptr<const Translation> translation;
+        QVector<Literal> literals;
+    };
+    // Cached translation of a batch. Texts that differ only in their literals share one entry (found
+    // by the text's shape, without tokenizing it); a translation that depends on a literal's value is
+    // kept under the whole text with its literals written in.
+    Prepared translate(const QString& sql);
 
-    // Uncached work behind translate().
+    // Uncached translation with the literals written in the text.
     static Translation translateBatch(const QString& sql, const SchemaInfo* schema = nullptr);
+    // The text's literals in order and its shape (the text with each literal replaced by a mark).
+    static bool shapeOf(const QString& sql, QString& key, QVector<Literal>& literals);
     // The translated SQL of every statement joined by "; " (procedure calls as "EXEC name"); for
     // tests and diagnostics.
     static QString toSqlite(const QString& sql, const SchemaInfo* schema = nullptr);
@@ -99,6 +124,7 @@ public:
     static QString procedureKey(const QString& name);
 
 private:
+    static Translation translateWith(const QString& sql, const SchemaInfo* schema, int literals, bool& dependent);
     using Entry = std::pair<QString, std::shared_ptr<const Translation>>;
     int m_capacity;
     const SchemaInfo* m_schema = nullptr;

@@ -26,7 +26,7 @@ public:
             const char* decl = sqlite3_column_decltype(stmt, i);
             m_kinds.push_back(!decl ? Expression : (sqlite3_stricmp(decl, "DATETIME") == 0 ? DateTime : Plain));
         }
-        m_lastDates.resize(n);
+        m_dates.resize(n);
     }
     ~SqliteRecordset() override
     {
@@ -82,16 +82,20 @@ public:
         default: {
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
             const int n = sqlite3_column_bytes(m_stmt, i);
-            if (m_kinds[i] != Plain) {
-                // Consecutive rows often share a date; a local-time QDateTime is costly to build.
-                LastDate& last = m_lastDates[i];
-                if (n == last.text.size() && n > 0 && std::memcmp(s, last.text.constData(), size_t(n)) == 0)
-                    return last.value;
+            if (m_kinds[i] != Plain && n > 0) {
+                // Rows share few distinct dates, and a local-time QDateTime is costly to build:
+                // each column keeps the dates it has read, by their text.
+                auto& cache = m_dates[i];
+                const auto hit = cache.constFind(QByteArray::fromRawData(s, n));
+                if (hit != cache.constEnd())
+                    return hit.value();
                 SqlDateParts p;
                 if (parseIsoDateTime(s, n, p) || (m_kinds[i] == DateTime && parseSqlDate(s, n, p))) {
-                    last.text = QByteArray(s, n);
-                    last.value = p.toDateTime();
-                    return last.value;
+                    if (cache.size() >= 4096)
+                        cache.clear();
+                    const QVariant v(p.toDateTime());
+                    cache.insert(QByteArray(s, n), v);
+                    return v;
                 }
             }
             return QString::fromUtf8(s, n);
@@ -123,11 +127,7 @@ private:
     bool m_eof = false;
     QStringList m_names;
     QVector<Kind> m_kinds;
-    struct LastDate {
-        QByteArray text;
-        QDateTime value;
-    };
-    mutable QVector<LastDate> m_lastDates;
+    mutable QVector<QHash<QByteArray, QVariant>> m_dates;
 };
 
 SqliteBackend::SqliteBackend(Connection& owner) : Backend(owner) { m_translator.setSchema(&m_schema); }
@@ -322,7 +322,31 @@ void SqliteBackend::fail(int rc, const QByteArray& sql)
     }
 }
 
-bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
+bool SqliteBackend::bind(sqlite3_stmt* s, const TranslatedStatement& st, const QVector<Literal>& literals)
+{
+    for (int i = 0; i < st.parameters.size(); ++i) {
+        const LiteralParameter& p = st.parameters[i];
+        const Literal& lit = literals[p.slot];
+        int rc;
+        if (lit.number) {
+            // As the engine reads a number written in the text: whole when it fits, otherwise real.
+            bool whole = false;
+            const qlonglong v = lit.text.toLongLong(&whole);
+            rc = whole ? sqlite3_bind_int64(s, i + 1, v) : sqlite3_bind_double(s, i + 1, lit.text.toDouble());
+        } else {
+            SqlDateParts d;
+            const QByteArray text = p.date && parseSqlDate(lit.text, d) ? d.iso() : lit.text.toUtf8();
+            rc = sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) {
+            fail(rc, st.sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows, const QVector<Literal>& literals)
 {
     if (st.kind == TranslatedStatement::NoOp)
         return true;
@@ -337,6 +361,10 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
     sqlite3_stmt* s = acquire(st.sql);
     if (!s)
         return false;
+    if (!bind(s, st, literals)) {
+        releaseStatement(st.sql, s);
+        return false;
+    }
     armDeadline();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -357,11 +385,11 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
 bool SqliteBackend::execute(const QString& sql, long long* rowsAffected)
 {
     ensureOpen();
-    const auto tr = m_translator.translate(sql);
+    const auto prepared = m_translator.translate(sql);
     if (rowsAffected)
         *rowsAffected = 0;
-    for (const TranslatedStatement& st : tr->statements)
-        if (!runStatement(st, rowsAffected))
+    for (const TranslatedStatement& st : prepared.translation->statements)
+        if (!runStatement(st, rowsAffected, prepared.literals))
             return false;
     return true;
 }
@@ -369,8 +397,8 @@ bool SqliteBackend::execute(const QString& sql, long long* rowsAffected)
 std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
 {
     ensureOpen();
-    const auto tr = m_translator.translate(sql);
-    for (const TranslatedStatement& st : tr->statements) {
+    const auto prepared = m_translator.translate(sql);
+    for (const TranslatedStatement& st : prepared.translation->statements) {
         if (st.kind == TranslatedStatement::Procedure) {
             QVector<Parameter> params;
             for (const ProcedureArgument& a : st.arguments)
@@ -390,9 +418,13 @@ std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
             throw DbError(lastError(), errCommandText);
         if (sqlite3_column_count(s) == 0) {
             releaseStatement(st.sql, s);
-            if (!runStatement(st, nullptr))
+            if (!runStatement(st, nullptr, prepared.literals))
                 throw DbError(lastError(), errCommandText);
             continue;
+        }
+        if (!bind(s, st, prepared.literals)) {
+            releaseStatement(st.sql, s);
+            throw DbError(lastError(), errCommandText);
         }
         armDeadline();
         auto impl = std::make_unique<SqliteRecordset>(this, st.sql, s);

@@ -44,7 +44,7 @@ public:
     sqlite3* handle() const { return m_db; }
     // Schema upgrade: the columns of a table (empty when it does not exist), one translated statement.
     QStringList columnsOf(const QString& table);
-    bool run(const TranslatedStatement& st) { return runStatement(st, nullptr); }
+    bool run(const TranslatedStatement& st) { return runStatement(st, nullptr, {}); }
 
     // Used by the recordset.
     void releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt);
@@ -56,7 +56,8 @@ public:
 
 private:
     sqlite3_stmt* acquire(const QByteArray& sql);
-    bool runStatement(const TranslatedStatement& st, long long* rows);
+    bool runStatement(const TranslatedStatement& st, long long* rows, const QVector<Literal>& literals);
+    bool bind(sqlite3_stmt* s, const TranslatedStatement& st, const QVector<Literal>& literals);
     void ensureOpen() const;
     void plain(const char* sql);
     static int progress(void* self);

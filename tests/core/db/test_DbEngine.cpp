@@ -405,3 +405,30 @@ TEST_F(DbEngine, TransactionInsideATransactionIsASavepoint)
     EXPECT_FALSE(cn.inTransaction());
     EXPECT_EQ(column("SELECT ID FROM T ORDER BY ID"), QStringList({"1", "3"}));
 }
+
+// One shared translation serves statements that differ only in their literals; each runs with its
+// own values, and what depends on a literal's value (a length, a column position) follows it.
+TEST_F(DbEngine, StatementsThatDifferInTheirLiteralsRunWithTheirOwnValues)
+{
+    run("CREATE TABLE T (ID int, N varchar(20), D datetime, V float)");
+    run("INSERT INTO T (ID, N, D, V) VALUES (1, 'b''1', '05/06/2024', 1.5)");
+    run("INSERT INTO T (ID, N, D, V) VALUES (2, '05/06/2024', '20240507', -2)");
+    run("INSERT INTO T (ID, N, D, V) VALUES (3, N'ção', NULL, 1e3)");
+    EXPECT_EQ(column("SELECT N FROM T WHERE ID = 1"), QStringList({"b'1"}));
+    EXPECT_EQ(column("SELECT N FROM T WHERE ID = 2"), QStringList({"05/06/2024"}));
+    EXPECT_EQ(column("SELECT N FROM T WHERE ID = 3"), QStringList({QString::fromUtf8("ção")}));
+    EXPECT_EQ(scalar("SELECT D FROM T WHERE ID = 2"), QVariant(dt(2024, 5, 7)));
+    EXPECT_EQ(scalar("SELECT V FROM T WHERE ID = 3"), QVariant(1000.0));
+    EXPECT_EQ(scalar("SELECT ID FROM T WHERE V = -2"), QVariant(qlonglong(2)));
+    EXPECT_EQ(scalar("SELECT 7 / 2"), QVariant(qlonglong(3)));
+    EXPECT_EQ(scalar("SELECT 7.0 / 2"), QVariant(3.5));
+    EXPECT_EQ(column("SELECT ID, N FROM T ORDER BY 1 DESC"), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(column("SELECT ID, N FROM T ORDER BY 2"), QStringList({"2", "1", "3"}));
+    EXPECT_EQ(scalar("SELECT CAST('abcdef' AS varchar(3))"), QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(scalar("SELECT CAST('abcdef' AS varchar(5))"), QVariant(QStringLiteral("abcde")));
+    EXPECT_EQ(column("SELECT TOP 2 ID FROM T ORDER BY ID"), QStringList({"1", "2"}));
+    EXPECT_EQ(column("SELECT TOP 1 ID FROM T ORDER BY ID"), QStringList({"1"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T WHERE N LIKE 'b%'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T WHERE N LIKE '0%'").toInt(), 1);
+    run("PRAGMA busy_timeout = 1000");
+}

@@ -183,10 +183,50 @@ TEST(DbTranslator, CreateTableDescribesItsColumnsForTheUpgrade)
 TEST(DbTranslator, CacheReturnsTheSameTranslation)
 {
     SqlTranslator cache(2);
-    const auto a = cache.translate(QStringLiteral("SELECT TOP 1 a FROM t"));
-    EXPECT_EQ(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")));
-    cache.translate(QStringLiteral("SELECT 2"));
-    cache.translate(QStringLiteral("SELECT 3")); // evicts the oldest
-    EXPECT_NE(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")));
-    EXPECT_EQ(a->statements[0].sql, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t"))->statements[0].sql);
+    const auto a = cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation;
+    EXPECT_EQ(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation);
+    cache.translate(QStringLiteral("SELECT 2 AS x"));
+    cache.translate(QStringLiteral("SELECT 3 AS y")); // evicts the oldest
+    EXPECT_NE(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation);
+    EXPECT_EQ(a->statements[0].sql, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation->statements[0].sql);
+}
+
+// Statements that differ only in their literals share one translation with placeholders; the
+// literals come with it, read as the tokenizer reads them.
+TEST(DbTranslator, LiteralsBecomePlaceholdersOfASharedTranslation)
+{
+    SqlTranslator cache;
+    cache.setSchema(&schemaT());
+    const auto a = cache.translate(QStringLiteral("INSERT INTO T (ID, N, D) VALUES (1, N'it''s -- no comment', '05/06/2024')"));
+    const auto b = cache.translate(QStringLiteral("INSERT INTO T (ID, N, D) VALUES (2.5e3, 'x', '12/31/2025 10:00')"));
+    EXPECT_EQ(a.translation, b.translation);
+    ASSERT_EQ(a.translation->statements.size(), 1);
+    const auto& st = a.translation->statements[0];
+    EXPECT_EQ(st.sql, QByteArray("INSERT INTO T(ID, N, D) VALUES (?1, ?2, ?3)"));
+    ASSERT_EQ(st.parameters.size(), 3);
+    EXPECT_FALSE(st.parameters[1].date);
+    EXPECT_TRUE(st.parameters[2].date);
+    ASSERT_EQ(a.literals.size(), 3);
+    EXPECT_EQ(a.literals[1].text, QStringLiteral("it's -- no comment"));
+    EXPECT_EQ(b.literals[0].text, QStringLiteral("2.5e3"));
+    EXPECT_TRUE(b.literals[0].number);
+
+    // A translation that reads a literal's value holds for its own text only.
+    const struct {
+        const char* one;
+        const char* other;
+    } dependent[] = {
+        {"SELECT CAST(N AS varchar(3)) FROM T", "SELECT CAST(N AS varchar(5)) FROM T"},
+        {"SELECT ID, N FROM T ORDER BY 1", "SELECT ID, N FROM T ORDER BY 2"},
+        {"SELECT ID FROM T GROUP BY ID, 2 DESC", "SELECT ID FROM T GROUP BY ID, 3 DESC"},
+        {"SELECT 'Nome' = N FROM T", "SELECT 'Outro' = N FROM T"},
+        {"EXEC sp_A 1", "EXEC sp_A 2"},
+    };
+    for (const auto& d : dependent) {
+        const auto x = cache.translate(QString::fromUtf8(d.one));
+        const auto y = cache.translate(QString::fromUtf8(d.other));
+        EXPECT_NE(x.translation, y.translation) << d.one;
+        EXPECT_TRUE(x.literals.isEmpty()) << d.one;
+        EXPECT_EQ(x.translation, cache.translate(QString::fromUtf8(d.one)).translation) << d.one;
+    }
 }
