@@ -22,6 +22,30 @@ struct Tok {
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
 
+// The end of a number that starts at i: digits, an optional fraction, an optional exponent. The
+// tokenizer and the shape scan read numbers through it, so both find the same literals.
+qsizetype numberEnd(const QChar* p, qsizetype i, qsizetype n)
+{
+    while (i < n && p[i].isDigit())
+        ++i;
+    if (i < n && p[i] == u'.') {
+        ++i;
+        while (i < n && p[i].isDigit())
+            ++i;
+    }
+    if (i < n && (p[i] == u'e' || p[i] == u'E')) {
+        qsizetype k = i + 1;
+        if (k < n && (p[k] == u'+' || p[k] == u'-'))
+            ++k;
+        if (k < n && p[k].isDigit()) {
+            i = k;
+            while (i < n && p[i].isDigit())
+                ++i;
+        }
+    }
+    return i;
+}
+
 // False on an unterminated literal or identifier: the text then goes to the engine as it is,
 // which rejects it with its own message.
 bool tokenize(const QString& sql, std::vector<Tok>& out, int* literalCount = nullptr)
@@ -99,23 +123,7 @@ bool tokenize(const QString& sql, std::vector<Tok>& out, int* literalCount = nul
                     ++i;
             } else {
                 slot = nextLiteral++;
-                while (i < n && p[i].isDigit())
-                    ++i;
-                if (i < n && p[i] == u'.') {
-                    ++i;
-                    while (i < n && p[i].isDigit())
-                        ++i;
-                }
-                if (i < n && (p[i] == u'e' || p[i] == u'E')) {
-                    qsizetype k = i + 1;
-                    if (k < n && (p[k] == u'+' || p[k] == u'-'))
-                        ++k;
-                    if (k < n && p[k].isDigit()) {
-                        i = k;
-                        while (i < n && p[i].isDigit())
-                            ++i;
-                    }
-                }
+                i = numberEnd(p, i, n);
             }
             out.push_back({T::Number, QString(p + start, i - start), QString(), slot});
             continue;
@@ -761,6 +769,13 @@ private:
         markPositions(b, e);
         if (isWord(f, "SET")) {
             st.kind = TranslatedStatement::NoOp;
+        } else if ((isWord(f, "SAVE") || isWord(f, "ROLLBACK")) && b + 2 < e
+                   && (isWord(at(b + 1), "TRAN") || isWord(at(b + 1), "TRANSACTION")) && isName(at(b + 2))) {
+            // A point inside a transaction (SAVE TRANSACTION / ROLLBACK TRANSACTION name).
+            const QString name = QString(at(b + 2).s).replace(u'"', QLatin1String("\"\""));
+            st.sql = ((isWord(f, "SAVE") ? QStringLiteral("SAVEPOINT \"") : QStringLiteral("ROLLBACK TO \""))
+                      + name + u'"')
+                         .toUtf8();
         } else if (isWord(f, "EXEC") || isWord(f, "EXECUTE")) {
             int k = b + 1;
             if (k + 1 < e && at(k).t == T::Var && isOp(at(k + 1), "="))
@@ -1700,23 +1715,7 @@ bool SqlTranslator::shapeOf(const QString& sql, QString& key, QVector<Literal>& 
                     ++i;
                 continue;
             }
-            while (i < n && p[i].isDigit())
-                ++i;
-            if (i < n && p[i] == u'.') {
-                ++i;
-                while (i < n && p[i].isDigit())
-                    ++i;
-            }
-            if (i < n && (p[i] == u'e' || p[i] == u'E')) {
-                qsizetype k = i + 1;
-                if (k < n && (p[k] == u'+' || p[k] == u'-'))
-                    ++k;
-                if (k < n && p[k].isDigit()) {
-                    i = k;
-                    while (i < n && p[i].isDigit())
-                        ++i;
-                }
-            }
+            i = numberEnd(p, i, n);
             flush(start);
             literals.push_back({QString(p + start, i - start), true});
             key += QChar(2);
