@@ -16,6 +16,7 @@
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "customers/lookup/modContatos.h"
 #include "customers/records/frmGrupos.h"
 #include "customers/records/frmRamoAtividade.h"
 #include "customers/records/modCombosEmpresa.h"
@@ -1058,9 +1059,7 @@ void frmEmpresasEdit::Excluir_Contato()
     if (GridEX1->numeroRegistros() <= 0 || reg < 0 || reg >= m_contatos.size())
         return;
     const Contato c = m_contatos.at(reg);
-    if (MsgBox(QString::fromUtf8("Confirma Exclusão do Contato (") + c.nome + QStringLiteral(") ") + QStringLiteral("  ?"),
-               vbYesNo | vbCritical)
-        != vbYes)
+    if (!ConfirmaExclusaoContato(c.id, c.nome))
         return;
     if (cnLocal
         && ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM ") + QStringLiteral("QVR_CONTATOS") + kQuebraLinha
@@ -1107,6 +1106,8 @@ void frmEmpresasEdit::GridEX1_DblClick()
             f->exec();
             Forms::unload(kContatos);
         }
+        // What the contact editor saved, moved or copied shows at once.
+        BuscaContatos();
         lngContextoTela = ctEmpresaEdit;
     }
     GridEX1->setFocus();
