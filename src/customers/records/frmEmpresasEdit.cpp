@@ -16,6 +16,7 @@
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "customers/lookup/modCEP.h"
 #include "customers/lookup/modContatos.h"
 #include "customers/records/frmGrupos.h"
 #include "customers/records/frmRamoAtividade.h"
@@ -376,6 +377,8 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     connect(cmdHistorico, &QPushButton::clicked, this, &frmEmpresasEdit::cmdHistorico_Click);
     connect(cmdImpressao, &QPushButton::clicked, this, &frmEmpresasEdit::cmdImpressao_Click);
     connect(cmdNovoContato, &QPushButton::clicked, this, &frmEmpresasEdit::cmdNovoContato_Click);
+    connect(cmdCheckCepEmp, &QPushButton::clicked, this, [this] { ConsultaCEPFormulario(this, false); });
+    connect(cmdCheckCepCob, &QPushButton::clicked, this, [this] { ConsultaCEPFormulario(this, true); });
     connect(cmdExcluirContatos, &QPushButton::clicked, this, &frmEmpresasEdit::cmdExcluirContatos_Click);
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int) { GridEX1_DblClick(); });
 
@@ -401,9 +404,6 @@ void frmEmpresasEdit::Form_Load()
     cmdContas->setEnabled(bolHabContas && Forms::exists(kContas));
     cmdSATs->setEnabled(!VerificaFormCarregado(kSATs) && Forms::exists(kSATs));
     cmdNovoContato->setEnabled(Forms::exists(kContatos));
-    // The postal-code look-up comes with the address services; until then the buttons do nothing.
-    cmdCheckCepEmp->setEnabled(false);
-    cmdCheckCepCob->setEnabled(false);
 
     Limpar_Dados(this);
 
