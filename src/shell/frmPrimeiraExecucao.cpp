@@ -147,6 +147,11 @@ void frmPrimeiraExecucao::cmdOK_Click()
         txtSenha->setFocus();
         return;
     }
+    if (!CabeNoDigest(usuario) || !CabeNoDigest(senha)) {
+        MsgBox(QString::fromUtf8(kMsgCaracteresForaDoDigest), vbExclamation + vbOKOnly, kTitulo);
+        (CabeNoDigest(usuario) ? txtSenha : txtUsuario)->setFocus();
+        return;
+    }
     if (NormalizaLogin(txtConfirmaSenha->text()) != senha) {
         MsgBox(QString::fromUtf8("As duas senhas digitadas não são iguais."), vbExclamation + vbOKOnly, kTitulo);
         txtConfirmaSenha->clear();

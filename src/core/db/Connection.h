@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the ADO connection: one object per database, opened from the connection string the
+// The connection: one object per database, opened from the connection string the
 // system builds ("Provider=SQLOLEDB.1;...;User ID=..;Password=..;Initial Catalog=..;Data Source=..").
 //
 // Code above this layer writes the SQL Server dialect only. When Data Source names a local folder

@@ -1,5 +1,5 @@
 #pragma once
-// The ADO connection string the system builds, read robustly, and its ODBC (FreeTDS) form.
+// The connection string the system builds, read robustly, and its ODBC (FreeTDS) form.
 #include <QMap>
 #include <QString>
 

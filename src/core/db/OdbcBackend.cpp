@@ -155,7 +155,7 @@ private:
             m_eof = true;
             m_backend->check(rc, SQL_HANDLE_STMT, m_stmt, true);
         }
-        // ADO reads fields in any order; ODBC only forwards, so the row is read whole.
+        // Callers read fields in any order; ODBC only forwards, so the row is read whole.
         m_row.resize(m_names.size());
         for (int i = 0; i < m_names.size(); ++i)
             m_row[i] = readColumn(m_stmt, SQLUSMALLINT(i + 1), m_types[i]);

@@ -48,7 +48,7 @@ private:
 
 QString numberText(double v)
 {
-    // VB shows a Double with up to 15 significant digits and the regional decimal comma.
+    // The old run-time showed a Double with up to 15 significant digits and the regional decimal comma.
     QString s = QString::number(v, 'g', 15);
     if (s.contains(u'e')) {
         s = QString::number(v, 'f', 15);

@@ -6,6 +6,7 @@
 #include "core/db/SqliteFunctions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstring>
 #include <sqlite3.h>
@@ -172,9 +173,11 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     close();
     pinLocalTimeZone();
     QString file = path;
+    bool novo = false;
     if (file != u":memory:" && !file.startsWith(u"file:")) {
         const QFileInfo fi(file);
         QDir().mkpath(fi.absolutePath());
+        novo = !fi.exists();
     }
     const QByteArray name = file.toUtf8();
     sqlite3* h = nullptr;
@@ -187,6 +190,10 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
         sqlite3_close(h);
         return false;
     }
+    // A database made here is readable by its owner only, like KPZ.ini; the engine gives its WAL,
+    // shared-memory and journal files the main file's permissions.
+    if (novo)
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = h;
     sqlite3_extended_result_codes(h, 0);
     // WAL with synchronous=NORMAL: a killed program loses nothing it committed; the schema check
