@@ -742,6 +742,11 @@ private:
                     arg(1);
                 } else if (u == u"YEAR" || u == u"MONTH" || u == u"DAY") {
                     arg(0);
+                } else if ((u == u"ISNULL" || u == u"COALESCE") && !args.empty()
+                           && isDateExpr(args[0].first, args[0].second)) {
+                    // The replacement takes the type of the date it stands in for.
+                    for (size_t i = 1; i < args.size(); ++i)
+                        arg(i);
                 }
                 // CAST and CONVERT to a date type read their text when the statement runs (with the
                 // style, when CONVERT has one), as SQL Server does.

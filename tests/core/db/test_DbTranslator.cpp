@@ -132,6 +132,7 @@ TEST(DbTranslator, DateLikeTextBecomesADateOnlyWhereSqlServerConvertsIt)
         {"date function", "SELECT DATEADD(d, 1, '05/06/2024')", true},
         {"DATEDIFF against a column", "SELECT DATEDIFF(d, '05/06/2024', N) FROM T", true},
         {"YEAR", "SELECT YEAR('05/06/2024')", true},
+        {"replacement of a null date", "SELECT ID FROM T WHERE ISNULL(D, '05/06/2024') = '05/06/2024'", true},
         {"compared with GETDATE", "SELECT 1 WHERE GETDATE() > '05/06/2024'", true},
         {"compared with a sub-query's date", "SELECT 1 WHERE (SELECT MAX(D) FROM T) > '05/06/2024'", true},
         {"selected alone", "SELECT '05/06/2024' AS X", false},
@@ -148,6 +149,9 @@ TEST(DbTranslator, DateLikeTextBecomesADateOnlyWhereSqlServerConvertsIt)
     // In a date context the compact and ISO forms are read as dates too.
     EXPECT_EQ(SqlTranslator::toSqlite("UPDATE T SET D = '20240506', N = '20240506'", &schemaT()),
               QStringLiteral("UPDATE T SET D = '2024-05-06 00:00:00', N = '20240506'"));
+    // A null date replaced by a literal is compared as a date on both sides.
+    EXPECT_EQ(SqlTranslator::toSqlite("SELECT ID FROM T WHERE ISNULL(D, '19000101') = '19000101'", &schemaT()),
+              QStringLiteral("SELECT ID FROM T WHERE IFNULL(D, '1900-01-01 00:00:00') = '1900-01-01 00:00:00'"));
 }
 
 TEST(DbTranslator, ProcedureArgumentsAreLiterals)
