@@ -490,7 +490,7 @@ void frmListaEmps2::Excluir_Empresa()
         try {
             vinculos = vinculosDaEmpresa(empresa.idEmpresa);
         } catch (const std::exception& e) {
-            GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricao(e));
+            GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
             MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
             return;
         }

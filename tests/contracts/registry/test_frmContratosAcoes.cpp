@@ -129,8 +129,9 @@ TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndUndone
 {
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));
     frmContratos* f = abre(acme);
-    // The business database goes away after the list was read.
-    cnLocal.reset();
+    // The contracts table goes away after the list was read (the portal write and its audit row
+    // still work).
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("DROP TABLE QVR_CONTRATOS")));
     auto* cbo = f->findChild<QComboBox*>("cboBloqueio");
     cbo->setCurrentIndex(1);
     mensagens::clear();
