@@ -116,9 +116,10 @@ void ExecutaIgnorando(db::Connection& cn, const QString& sql)
 QString MontaStringConexao(const QString& usuario, const QString& senha, const QString& banco,
                            const QString& servidor)
 {
-    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false") + QStringLiteral(";User ID=") + usuario
-        + QStringLiteral(";Password=") + senha + QStringLiteral(";Initial Catalog=") + banco
-        + QStringLiteral(";Data Source=") + servidor;
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false") + QStringLiteral(";User ID=")
+        + db::QuotaValorConexao(usuario) + QStringLiteral(";Password=") + db::QuotaValorConexao(senha)
+        + QStringLiteral(";Initial Catalog=") + db::QuotaValorConexao(banco) + QStringLiteral(";Data Source=")
+        + db::QuotaValorConexao(servidor);
 }
 
 bool OpenDB()

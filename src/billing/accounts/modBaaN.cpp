@@ -1,5 +1,7 @@
 #include "billing/accounts/modBaaN.h"
 
+#include "core/db/ConnectionString.h"
+
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
@@ -26,11 +28,12 @@ bool BaaNConfigurado() { return !LeSenhaSecaoSQL(kChaveWordBaaN).isEmpty(); }
 
 QString StringConexaoBaaN()
 {
-    QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + LeSenhaSecaoSQL(kChaveWordBaaN)
-        + QStringLiteral(";Persist Security Info=True;User ID=") + LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))
-        + QStringLiteral(";Data Source=") + ServidorBaaN();
+    QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + db::QuotaValorConexao(LeSenhaSecaoSQL(kChaveWordBaaN))
+        + QStringLiteral(";Persist Security Info=True;User ID=")
+        + db::QuotaValorConexao(LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))) + QStringLiteral(";Data Source=")
+        + db::QuotaValorConexao(ServidorBaaN());
     if (const QString banco = LeSecaoSQL(kChaveBDBaaN).trimmed(); !banco.isEmpty())
-        s += QStringLiteral(";Initial Catalog=") + banco;
+        s += QStringLiteral(";Initial Catalog=") + db::QuotaValorConexao(banco);
     return s;
 }
 

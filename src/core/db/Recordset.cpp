@@ -168,6 +168,8 @@ int Recordset::fieldIndex(const QString& name) const
     return -1;
 }
 
+QVariant Recordset::value(int i) const { return m_impl->value(i); }
+
 Field Recordset::field(int i) const
 {
     // value() checks the position and the current row before the name is looked at.

@@ -50,6 +50,8 @@ public:
     Field operator[](int i) const { return field(i); }
     Field operator[](const QString& name) const { return field(name); }
     QVariant value(const QString& name) const { return field(name).value(); }
+    // The value at a position without building a Field: the path for loops over many rows.
+    QVariant value(int i) const;
 
     // The remaining rows, each as a vector of values in field order (all rows at once, row by row).
     QVector<QVector<QVariant>> getRows();
