@@ -17,4 +17,6 @@ CREATE TABLE QVR_CONTRATOS (
     , VALOR_NEGOCIADO FLOAT NULL
     , OBSERVACAO_NEGOCIACAO CHAR(250) NULL
     , OBS_CONTRATO CHAR(250) NULL
+    -- Number of the production order the contract was made from (0 or Null: none).
+    , NUM_OP INT NULL
 );
