@@ -17,6 +17,9 @@ QString FormatDateSQL(const QDateTime& data, int tipoBanco, bool comSegundos = t
 QString FormatNumSQL(double valor);
 QString DblToStr(double valor);
 double TextoParaNumero(const QString& texto);
+// A whole number typed or shown in a box: "." groups thousands ("1.200" is 1200), the leading number
+// is read (nothing or letters give 0) and rounded to a whole number that fits 32 bits.
+long TextoParaInteiro(const QString& texto);
 QDateTime SoData(const QDateTime& data);
 double Trunca(double valor, int casas);
 QString EscapaTextoSQL(QString& texto);
