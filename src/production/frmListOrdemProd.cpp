@@ -117,11 +117,11 @@ void frmListOrdemProd::ConfiguraGridEXOrdemProducao()
         GridEX1->setNumeroRegistros(0);
         GridEX1->limpaColunas();
         GridEX1->adicionaColuna(QStringLiteral("OP"), QStringLiteral("NUMPED"), 950, {}, centro);
-        GridEX1->adicionaColuna(QStringLiteral("Quant."), QStringLiteral("QTDE"), 700, quantidadeOP, centro);
+        GridEX1->adicionaColuna(QStringLiteral("Quant."), QStringLiteral("QTDE"), 800, quantidadeOP, centro);
         GridEX1->adicionaColuna(QStringLiteral("Produto"), QStringLiteral("PRODUTO"), 2000);
-        GridEX1->adicionaColuna(QStringLiteral("Data Pedido"), QStringLiteral("DATAPED"), 1100, {}, centro);
+        GridEX1->adicionaColuna(QStringLiteral("Data Pedido"), QStringLiteral("DATAPED"), 1350, {}, centro);
         GridEX1->adicionaColuna(QStringLiteral("Prazo Entrega"), QStringLiteral("PRAZO"), 1300, {}, centro);
-        GridEX1->adicionaColuna(QStringLiteral("Data Entrega"), QStringLiteral("DATAENT"), 1100, {}, centro);
+        GridEX1->adicionaColuna(QStringLiteral("Data Entrega"), QStringLiteral("DATAENT"), 1350, {}, centro);
         GridEX1->adicionaColuna(QStringLiteral("Valor Total (R$)"), QStringLiteral("VAL_TOTAL"), 1500, valorOP,
                                 Qt::AlignRight | Qt::AlignVCenter);
         GridEX1->adicionaColuna(QStringLiteral("BX"), QStringLiteral("BAIXA"), 350, {}, centro);

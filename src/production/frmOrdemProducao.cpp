@@ -262,6 +262,15 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     principal->addWidget(fraOP);
     principal->addLayout(botoes);
 
+    // Wide enough for the longest values the boxes take.
+    const std::pair<QWidget*, int> larguras[] = {
+        {txtNomeFantasia, 240}, {txtRazaoSocial, 280}, {txtEndereco, 240}, {txtCidade, 170}, {txtCEP, 90},
+        {txtTelefone, 120}, {txtFax, 120}, {txtNumOP, 90}, {txtQtde, 80}, {txtQtdeRestante, 80}, {txtPrazo, 50},
+        {txtPrecoProd, 120}, {txtPrecoServ, 120}, {txtIPI, 60}, {txtISS, 60}, {txtPrioridade, 35},
+        {txtCodigoBaan, 120}, {txtNumContrato, 90}, {cboCondPgto, 150}, {cboEstado, 60}};
+    for (const auto& [w, largura] : larguras)
+        w->setMinimumWidth(largura);
+
     InstalaRegrasCamposOP(this);
     new EnterNoCombo(cboProduto);
     new EnterNoCombo(cboAutor);
