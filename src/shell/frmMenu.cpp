@@ -68,6 +68,7 @@ const frmMenu::Comando kComandos[] = {
     {"mnuUsuarios",          nullptr,            "frmListaUsers",           -1, false, false, false},
     {"mnuMudaSenha",         nullptr,            "frmMudaSenha",            -1, false, false, false},
     {"mnuSair",              nullptr,            nullptr,                   -1, false, false, false},
+    {"mnuParContratuais",    nullptr,            "frmListaParCont",         -1, false, false, false},
     {"mnuSubstations",       nullptr,            "frmSubstations",          -1, true,  false, false},
     {"mnuGateways",          "cmdGateways",      "frmGateways",             -1, true,  false, false},
     {"mnuParametros",        nullptr,            nullptr,                   -1, false, false, false},
@@ -232,6 +233,7 @@ void frmMenu::criaMenus()
     // Never shown: kept so that the menu bar has the same entries as always.
     QMenu* ccee = novoMenu(QStringLiteral("mnuCCEE"), u("CC&EE"));
     ccee->menuAction()->setVisible(false);
+    novaEntrada(ccee, QStringLiteral("mnuParContratuais"), u("Parâmetros Contratuais"));
 
     QMenu* web = novoMenu(QStringLiteral("mnuWeb"), u("&Zentrova"));
     novaEntrada(web, QStringLiteral("mnuSubstations"), u("Pontos de Medição"));
@@ -563,6 +565,7 @@ void frmMenu::aplicaEstados()
     habilita(QStringLiteral("mnuFaturasEmit"), d(dirFinancas));
     habilita(QStringLiteral("mnuOfertas"), d(dirContratosClientes));
     habilita(QStringLiteral("mnuModelosContratos"), d(dirModelosContratos));
+    habilita(QStringLiteral("mnuParContratuais"), d(dirModelosContratos));
     habilita(QStringLiteral("mnuIndicadores"), d(dirFinancas));
     habilita(QStringLiteral("mnuPrecosMAE"), d(dirFinancas) && portal);
     habilita(QStringLiteral("mnuFeriados"), d(dirParametrosTarifas) && (portal || bit(cfgBloqueiaZentrova)));

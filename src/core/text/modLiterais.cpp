@@ -75,14 +75,14 @@ QString DblToStr(double valor)
     return literalOuFalha(valor, "DblToStr - ");
 }
 
-double TextoParaNumero(const QString& texto)
+std::optional<double> LeNumeroDigitado(const QString& texto)
 {
     // Whichever of "." and "," comes last is the decimal separator the user meant.
     QString t = texto;
     const qsizetype ultimo = qMax(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
     if (ultimo >= 0)
         t[ultimo] = u',';
-    return rt::CDbl(t).value_or(0);
+    return rt::CDbl(t);
 }
 
 long TextoParaInteiro(const QString& texto)
@@ -95,6 +95,7 @@ long TextoParaInteiro(const QString& texto)
         return 0;
     return static_cast<long>(valor);
 }
+double TextoParaNumero(const QString& texto) { return LeNumeroDigitado(texto).value_or(0); }
 
 QDateTime SoData(const QDateTime& data)
 {

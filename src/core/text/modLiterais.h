@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // TipoBanco: SQL dialect codes.
 enum TipoBanco : int { tbAccess = 1, tbSQLServer = 2 };
 
@@ -20,6 +22,10 @@ double TextoParaNumero(const QString& texto);
 // A whole number typed or shown in a box: "." groups thousands ("1.200" is 1200), the leading number
 // is read (nothing or letters give 0) and rounded to a whole number that fits 32 bits.
 long TextoParaInteiro(const QString& texto);
+// A number typed by the user, read as TextoParaNumero reads it (the last "." or "," is the decimal
+// separator, so "1.234,56", "0,5" and "1.5" all read); nothing when the text is empty or no number,
+// so that a typing error is refused instead of becoming 0.
+std::optional<double> LeNumeroDigitado(const QString& texto);
 QDateTime SoData(const QDateTime& data);
 double Trunca(double valor, int casas);
 QString EscapaTextoSQL(QString& texto);

@@ -1,0 +1,360 @@
+// The holiday, economic-series and contractual-parameter lists, driven as a person drives them, over
+// fresh business and portal databases.
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "TestDatabases.h"
+#include "core/app/Globals.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/QuadroLista.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "market/frmFeriados.h"
+#include "market/frmListaParCont.h"
+#include "market/frmParContratos.h"
+#include "market/frmSeriesEconomicas.h"
+#include "shell/modDireitos.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListasReferencia : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        mensagens::clear();
+        lngDireitosUsuario = 65535;
+        lngIDUsuario = 1;
+        lngConfiguracao = 0;
+    }
+    void TearDown() override
+    {
+        for (const char* n : {"frmFeriados", "frmSeriesEconomicas", "frmListaParCont", "frmParContratos"})
+            Forms::unload(QLatin1String(n));
+        mensagens::clear();
+        PastaProgramaTest::TearDown();
+    }
+    static void executa(db::Connection& c, const QString& sql)
+    {
+        c.clearErrors();
+        ASSERT_TRUE(c.execute(sql)) << c.errors().join(u' ').toStdString() << " " << sql.toStdString();
+    }
+    static long long conta(db::Connection& c, const QString& sql)
+    {
+        auto rs = c.openRecordset(sql);
+        return rs->eof() ? -1 : rs->field(0).toLong();
+    }
+    static QString dataSQL(int a, int m, int d) { return FormatDateSQL(QDateTime(QDate(a, m, d), QTime(0, 0)), 2, true); }
+
+    template <class F>
+    F* abre(const char* nome)
+    {
+        auto* f = Forms::get<F>(QLatin1String(nome));
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->quadro()->ativacao();
+        return f;
+    }
+    // Display texts of one column, top to bottom.
+    static QStringList coluna(QuadroLista* q, int col)
+    {
+        QStringList r;
+        auto* m = q->GridEX1->modelo();
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->index(i, col).data().toString();
+        return r;
+    }
+    static void clica(QuadroLista* q, int linha, bool duplo = false)
+    {
+        QTableView* v = q->GridEX1->view();
+        const QRect ret = v->visualRect(v->model()->index(linha, 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ret.center());
+        if (duplo)
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, ret.center());
+    }
+    static void botao(QuadroLista* q, const char* chave) { q->ButtonBar1->botao(QLatin1String(chave))->trigger(); }
+    static void digita(QLineEdit* caixa, const QString& texto)
+    {
+        caixa->selectAll();
+        caixa->del();
+        QTest::keyClicks(caixa, texto);
+    }
+
+    TestDatabases dbs;
+    GuardaEstado estado;
+};
+
+// ---- holidays ---------------------------------------------------------------------------------
+
+TEST_F(ListasReferencia, HolidaysListedNewestFirstFromTheBoundOn)
+{
+    const QDate hoje = QDate::currentDate();
+    const QDateTime velho(hoje.addDays(-741), QTime(0, 0));
+    const QDateTime recente(hoje.addDays(-30), QTime(0, 0));
+    const QDateTime futuro(hoje.addDays(60), QTime(0, 0));
+    for (const QDateTime& d : {velho, futuro, recente})
+        executa(dbs.business(), QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + FormatDateSQL(d, 2) + ")");
+    auto* f = abre<frmFeriados>("frmFeriados");
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Feriados Cadastrados"));
+    EXPECT_EQ(coluna(f->quadro(), 0),
+              (QStringList{rt::Format(futuro, u"dd/mm/yyyy"), rt::Format(recente, u"dd/mm/yyyy")}));
+    EXPECT_EQ(f->quadro()->ButtonBar1->chaves(), (QStringList{"NOVOFER", "EXCLUIRFER"}));
+}
+
+TEST_F(ListasReferencia, HolidayAddedAndEditedReachesTheReaderAndThePortalCopy)
+{
+    auto* f = abre<frmFeriados>("frmFeriados");
+    botao(f->quadro(), "NOVOFER");
+    ASSERT_TRUE(f->quadro()->painelAberto());
+    EXPECT_FALSE(f->quadro()->ButtonBar1->isEnabled());
+    digita(f->txtFeriado, QStringLiteral("25/12/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"25/12/2099"});
+
+    // The holiday test reads the business copy by the day at midnight; the portal's copy follows.
+    const QString natal = QStringLiteral("SELECT COUNT(*) FROM FERIADOS WHERE DIA=") + dataSQL(2099, 12, 25);
+    EXPECT_EQ(conta(dbs.business(), natal), 1);
+    EXPECT_EQ(conta(dbs.portal(), natal), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL WHERE Tabela='FERIADOS' AND Comando='INSERT'"), 1);
+
+    // Edit: double-click, the date changed, Ok.
+    clica(f->quadro(), 0, true);
+    ASSERT_TRUE(f->quadro()->painelAberto());
+    EXPECT_TRUE(f->quadro()->modoEdicao());
+    EXPECT_EQ(f->txtFeriado->text(), QStringLiteral("25/12/2099"));
+    digita(f->txtFeriado, QStringLiteral("24/12/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    const QString vespera = QStringLiteral("SELECT COUNT(*) FROM FERIADOS WHERE DIA=") + dataSQL(2099, 12, 24);
+    for (db::Connection* c : {&dbs.business(), &dbs.portal()}) {
+        EXPECT_EQ(conta(*c, natal), 0);
+        EXPECT_EQ(conta(*c, vespera), 1);
+    }
+
+    // Delete, answering Yes.
+    clica(f->quadro(), 0);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão de 24/12/2099 ?"));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM FERIADOS"), 0);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM FERIADOS"), 0);
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+}
+
+TEST_F(ListasReferencia, HolidayPanelRefusesInvalidAndDuplicateDates)
+{
+    executa(dbs.business(), QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(2099, 1, 1) + ")");
+    auto* f = abre<frmFeriados>("frmFeriados");
+    const struct {
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {"31/02/2099", "Data inválida !!!"},
+        {"", "Data inválida !!!"},
+        {"01/01/2099", "O feriado de 01/01/2099 já está cadastrado !!!"},
+    };
+    for (const auto& c : casos) {
+        botao(f->quadro(), "NOVOFER");
+        digita(f->txtFeriado, QString::fromUtf8(c.texto));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem)) << c.texto;
+        EXPECT_TRUE(f->quadro()->painelAberto()) << c.texto;
+        f->quadro()->fechaPainel();
+    }
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM FERIADOS"), 1);
+}
+
+TEST_F(ListasReferencia, HolidayWithoutRightOrSelectionChangesNothing)
+{
+    executa(dbs.business(), QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(2099, 1, 1) + ")");
+    auto* f = abre<frmFeriados>("frmFeriados");
+    // Delete before any click: nothing asked, nothing deleted, one log line.
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(":: frmFeriados :: Excluir_Feriado ::  Erro: ")));
+
+    // Without right 14 the bar is off and a double-click opens nothing.
+    lngDireitosUsuario = 1 << dirGerarPlanilhas;
+    f->quadro()->ativacao();
+    EXPECT_FALSE(f->quadro()->ButtonBar1->isEnabled());
+    clica(f->quadro(), 0, true);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+}
+
+// ---- economic series --------------------------------------------------------------------------
+
+TEST_F(ListasReferencia, SeriesPanelReadsRegionalNumbersAndRefusesTheRest)
+{
+    auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Séries Econômicas"));
+    const struct {
+        const char* texto;
+        bool aceito;
+        double valor;
+    } casos[] = {
+        {"1.234,56", true, 1234.56}, {"0,5", true, 0.5},    {"-0,21", true, -0.21}, {"2.345,125", true, 2345.125},
+        {"1.5", true, 1.5},          {"abc", false, 0},     {"", false, 0},         {"12,3x", false, 0},
+    };
+    int mes = 1;
+    for (const auto& c : casos) {
+        botao(f->quadro(), "NOVOFER");
+        digita(f->txtDataDado, QStringLiteral("15/%1/2099").arg(mes, 2, 10, QLatin1Char('0')));
+        for (QLineEdit* e : {f->txtValorIGPM, f->txtValorIPCA, f->txtValorIPCFIPE, f->txtValorINPC})
+            digita(e, QStringLiteral("1"));
+        digita(f->txtValorDolar, QString::fromUtf8(c.texto));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        const QString sql = QStringLiteral("SELECT DOLAR_COM FROM SERIES_ECONOMICAS WHERE Data_Serie=") + dataSQL(2099, mes, 15);
+        auto rs = dbs.business().openRecordset(sql);
+        if (c.aceito) {
+            ASSERT_FALSE(rs->eof()) << c.texto;
+            EXPECT_DOUBLE_EQ(rs->field(0).toDouble(), c.valor) << c.texto;
+            EXPECT_FALSE(f->quadro()->painelAberto());
+            ++mes;
+        } else {
+            EXPECT_TRUE(rs->eof()) << c.texto;
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor Dólar Comercial inválido !!!")) << c.texto;
+            EXPECT_TRUE(f->quadro()->painelAberto());
+            f->quadro()->fechaPainel();
+        }
+    }
+    // The portal copy follows the business copy.
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM SERIES_ECONOMICAS"), mes - 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL WHERE Tabela='SERIES_ECONOMICAS'"), mes - 1);
+}
+
+TEST_F(ListasReferencia, SeriesEditKeepsShownValuesAndRefusesASecondRowOfAMonth)
+{
+    executa(dbs.business(), QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, "
+                                           "IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL(2099, 3, 1) + ", 2345.125, 0.5, 5.1, 600.2, -0.21)");
+    executa(dbs.portal(), QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, "
+                                         "IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL(2099, 3, 1) + ", 2345.125, 0.5, 5.1, 600.2, -0.21)");
+    executa(dbs.business(), QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, "
+                                           "IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL(2099, 4, 1) + ", 1, 1, 1, 1, 1)");
+    auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"01/04/2099", "01/03/2099"}));
+    EXPECT_EQ(coluna(f->quadro(), 1).last(), QStringLiteral("2.345,125"));
+    EXPECT_EQ(coluna(f->quadro(), 2).last(), QStringLiteral("-0,210"));
+
+    // Edit March and save unchanged: the shown values are read back as they were stored.
+    clica(f->quadro(), 1, true);
+    ASSERT_TRUE(f->quadro()->painelAberto());
+    EXPECT_EQ(f->txtValorIGPM->text(), QStringLiteral("2.345,125"));
+    f->txtValorDolar->setText(QStringLiteral("5,2"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    for (db::Connection* c : {&dbs.business(), &dbs.portal()}) {
+        auto rs = c->openRecordset(QStringLiteral("SELECT IGPM_FGV, IPCA_IBGE, DOLAR_COM FROM SERIES_ECONOMICAS WHERE Data_Serie=") +
+                                   dataSQL(2099, 3, 1));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_DOUBLE_EQ(rs->field(0).toDouble(), 2345.125);
+        EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), -0.21);
+        EXPECT_DOUBLE_EQ(rs->field(2).toDouble(), 5.2);
+    }
+
+    // A new row in April: refused, April already has one.
+    botao(f->quadro(), "NOVOFER");
+    digita(f->txtDataDado, QStringLiteral("20/04/2099"));
+    for (QLineEdit* e : {f->txtValorIGPM, f->txtValorIPCA, f->txtValorIPCFIPE, f->txtValorINPC, f->txtValorDolar})
+        digita(e, QStringLiteral("2"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Já existe uma série cadastrada para 04/2099 (01/04/2099) !!!"));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM SERIES_ECONOMICAS"), 2);
+
+    // Cancel, then the list as before; an activation closes an open panel without saving.
+    QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    botao(f->quadro(), "NOVOFER");
+    f->quadro()->ativacao();
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_TRUE(f->quadro()->ButtonBar1->isEnabled());
+}
+
+TEST_F(ListasReferencia, SeriesFailedWriteTellsTheUserAndKeepsTheList)
+{
+    executa(dbs.business(), QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, "
+                                           "IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL(2099, 3, 1) + ", 1, 1, 1, 1, 1)");
+    auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+    clica(f->quadro(), 0);
+    // The table is taken away under the window: the delete fails.
+    executa(dbs.business(), QStringLiteral("DROP TABLE SERIES_ECONOMICAS"));
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"01/03/2099"});
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+}
+
+// ---- contractual parameter names -----------------------------------------------------------
+
+TEST_F(ListasReferencia, ParameterNamesAddedRenamedAndQuoted)
+{
+    auto* f = abre<frmListaParCont>("frmListaParCont");
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Parâmetros Contratuais"));
+    mensagens::onNextModal(QStringLiteral("frmParContratos"), [](QDialog* d) {
+        auto* p = qobject_cast<frmParContratos*>(d);
+        p->txtNomeParCont->setText(QString::fromUtf8("  Preço d'água  "));
+        QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+    });
+    botao(f->quadro(), "EDITPARCONT");
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{QString::fromUtf8("Preço d'água")});
+
+    mensagens::onNextModal(QStringLiteral("frmParContratos"), [](QDialog* d) {
+        auto* p = qobject_cast<frmParContratos*>(d);
+        EXPECT_EQ(p->txtNomeParCont->text(), QString::fromUtf8("Preço d'água"));
+        p->txtNomeParCont->setText(QStringLiteral("Sazonalidade"));
+        QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+    });
+    clica(f->quadro(), 0, true);
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"Sazonalidade"});
+    EXPECT_FALSE(VerificaFormCarregado(QStringLiteral("frmParContratos")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL WHERE Tabela='CCEE_LISTA_PAR_CONTRATUAIS'"), 2);
+}
+
+TEST_F(ListasReferencia, ParameterDeletionTakesItsContractParametersOrNothing)
+{
+    executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Flexibilidade')");
+    executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Sazonalidade')");
+    for (int cod : {1, 1, 2})
+        executa(dbs.business(), QStringLiteral("INSERT INTO CCEE_CONTRATOS_PARAMETROS (Codigo_Parametro) VALUES (%1)").arg(cod));
+    auto* f = abre<frmListaParCont>("frmListaParCont");
+
+    // Nothing chosen yet.
+    botao(f->quadro(), "EXCLUIRPROD");
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" É necessário selecionar um parâmetro da lista. "));
+
+    // No: nothing goes.
+    clica(f->quadro(), 0);
+    mensagens::queueAnswer(vbNo);
+    botao(f->quadro(), "EXCLUIRPROD");
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma exclusão do parâmetro (Flexibilidade)  ?"));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_CONTRATOS_PARAMETROS"), 3);
+
+    // The second delete fails (its table is gone): the name stays too.
+    executa(dbs.business(), "ALTER TABLE CCEE_CONTRATOS_PARAMETROS RENAME TO PARAMETROS_FORA");
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRPROD");
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_LISTA_PAR_CONTRATUAIS"), 2);
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"Flexibilidade", "Sazonalidade"}));
+
+    // Yes with both tables: the name and its two contract parameters.
+    executa(dbs.business(), "ALTER TABLE PARAMETROS_FORA RENAME TO CCEE_CONTRATOS_PARAMETROS");
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRPROD");
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"Sazonalidade"});
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_CONTRATOS_PARAMETROS"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_CONTRATOS_PARAMETROS WHERE Codigo_Parametro=2"), 1);
+}
+
+} // namespace
