@@ -12,6 +12,7 @@
 #include "production/frmProdutos.h"
 #include "production/modOrdemProducao.h"
 #include "shell/modCombosEquipe.h"
+#include "customers/records/frmEmpresasEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -429,4 +430,31 @@ TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
     });
     emit g->abreLinha(0);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
+}
+
+TEST_F(OrdemTeste, CompanyEditorOpensTheCompanysOrders)
+{
+    executa(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1, EMP_CNPJ='011.222.333/0001-81'"));
+    executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (4, %1), (5, %2)")
+                .arg(idEmpresa).arg(idEmpresa + 1));
+    bolHabOrdemProducao = true;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    auto* editor = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    ASSERT_NE(editor, nullptr);
+    mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog*) {
+        ASSERT_TRUE(editor->cmdOrdemProducao->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmListOrdemProd"), [](QDialog* d) {
+            auto* lista = static_cast<frmListOrdemProd*>(d);
+            EXPECT_EQ(lista->windowTitle(), QString::fromUtf8("Ordens de Produção - Acme"));
+            lista->BuscaOrdemProducao(QString());
+            ASSERT_EQ(lista->linhas().size(), 1);
+            EXPECT_EQ(lista->linhas()[0].NumOP, 4);
+            EXPECT_EQ(lngContextoTela, ctOrdensProducao);
+        });
+        QTest::mouseClick(editor->cmdOrdemProducao, Qt::LeftButton);
+        EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+    });
+    editor->exec();
 }

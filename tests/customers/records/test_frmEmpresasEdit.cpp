@@ -125,8 +125,9 @@ TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
             EXPECT_EQ(b->x(), esquerda) << b->objectName().toStdString();
             EXPECT_EQ(b->y(), f->cmdGravar->y());
             esquerda += b->width();
-            // The windows these buttons open do not exist yet in this build.
-            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            // The windows these buttons open do not exist yet in this build, except the company's
+            // production orders.
+            EXPECT_EQ(b->isEnabled(), b == f->cmdOrdemProducao) << b->objectName().toStdString();
         }
     });
 }
