@@ -33,6 +33,8 @@ inline constexpr const char* kChaveLastUser = "LastUser";
 inline constexpr const char* kChaveConfigAdm = "ConfigAdm"; // 1: the configuration panel is offered
 inline constexpr const char* kChaveSaltSenha = "SaltSenha"; // replaces the password digest's salt
 inline constexpr const char* kChaveIDUsuarioGerente = "IDUsuarioGerente"; // user who passes the management test
+// company under which the installation of owner code 1 files contacts saved without a company
+inline constexpr const char* kChaveIDEmpresaContatosSemEmpresa = "IDEmpresaContatosSemEmpresa";
 
 // Section "Ofertas": folder of offer attachments (empty: the program folder).
 inline constexpr const char* kSecaoOfertas = "Ofertas";

@@ -105,7 +105,7 @@ bool armazenaNaFila(const Auditoria& a)
 
 } // namespace
 
-bool ExecutaSQL(db::Connection& conexao, const QString& sql)
+bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInserido)
 {
     const Auditoria a = analisa(sql);
     if (a.limpo.isEmpty())
@@ -118,6 +118,15 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql)
 
     conexao.clearErrors();
     executaContinuando(conexao, sql);
+    if (idInserido) {
+        *idInserido = 0;
+        try {
+            if (conexao.errors().isEmpty())
+                *idInserido = conexao.lastInsertId();
+        } catch (const db::DbError& e) {
+            conexao.addError(e.message());
+        }
+    }
     executaContinuando(conexao, auditoria);
     if (conexao.errors().isEmpty())
         return true;

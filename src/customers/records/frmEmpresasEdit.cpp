@@ -16,6 +16,8 @@
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "customers/lookup/modCEP.h"
+#include "customers/lookup/modContatos.h"
 #include "customers/records/frmGrupos.h"
 #include "customers/records/frmRamoAtividade.h"
 #include "customers/records/modCombosEmpresa.h"
@@ -375,6 +377,8 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     connect(cmdHistorico, &QPushButton::clicked, this, &frmEmpresasEdit::cmdHistorico_Click);
     connect(cmdImpressao, &QPushButton::clicked, this, &frmEmpresasEdit::cmdImpressao_Click);
     connect(cmdNovoContato, &QPushButton::clicked, this, &frmEmpresasEdit::cmdNovoContato_Click);
+    connect(cmdCheckCepEmp, &QPushButton::clicked, this, [this] { ConsultaCEPFormulario(this, false); });
+    connect(cmdCheckCepCob, &QPushButton::clicked, this, [this] { ConsultaCEPFormulario(this, true); });
     connect(cmdExcluirContatos, &QPushButton::clicked, this, &frmEmpresasEdit::cmdExcluirContatos_Click);
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int) { GridEX1_DblClick(); });
 
@@ -400,9 +404,6 @@ void frmEmpresasEdit::Form_Load()
     cmdContas->setEnabled(bolHabContas && Forms::exists(kContas));
     cmdSATs->setEnabled(!VerificaFormCarregado(kSATs) && Forms::exists(kSATs));
     cmdNovoContato->setEnabled(Forms::exists(kContatos));
-    // The postal-code look-up comes with the address services; until then the buttons do nothing.
-    cmdCheckCepEmp->setEnabled(false);
-    cmdCheckCepCob->setEnabled(false);
 
     Limpar_Dados(this);
 
@@ -1058,9 +1059,7 @@ void frmEmpresasEdit::Excluir_Contato()
     if (GridEX1->numeroRegistros() <= 0 || reg < 0 || reg >= m_contatos.size())
         return;
     const Contato c = m_contatos.at(reg);
-    if (MsgBox(QString::fromUtf8("Confirma Exclusão do Contato (") + c.nome + QStringLiteral(") ") + QStringLiteral("  ?"),
-               vbYesNo | vbCritical)
-        != vbYes)
+    if (!ConfirmaExclusaoContato(c.id, c.nome))
         return;
     if (cnLocal
         && ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM ") + QStringLiteral("QVR_CONTATOS") + kQuebraLinha
@@ -1107,6 +1106,8 @@ void frmEmpresasEdit::GridEX1_DblClick()
             f->exec();
             Forms::unload(kContatos);
         }
+        // What the contact editor saved, moved or copied shows at once.
+        BuscaContatos();
         lngContextoTela = ctEmpresaEdit;
     }
     GridEX1->setFocus();

@@ -134,6 +134,17 @@ bool SaiCaixaCNPJ(QLineEdit* txtCNPJ)
 {
     if (txtCNPJ->text().isEmpty())
         return true;
+    // A person's CPF (eleven digits) keeps its own layout: laid out as a CNPJ its check digits would
+    // no longer agree and the company could never be saved.
+    QString digitos = txtCNPJ->text();
+    digitos.remove(u'.');
+    digitos.remove(u'-');
+    digitos.remove(u'/');
+    digitos = digitos.trimmed();
+    if (digitos.size() == 11 && SoDigitos(digitos) && ValidaCNPJ_CPF(digitos)) {
+        txtCNPJ->setText(digitos.left(3) + u'.' + digitos.mid(3, 3) + u'.' + digitos.mid(6, 3) + u'-' + digitos.mid(9));
+        return true;
+    }
     const QString layout = ValidaCNPJ_CPF(txtCNPJ->text()) ? FormataCNPJ(txtCNPJ->text()) : QString();
     if (layout.isEmpty()) {
         MsgBox(QStringLiteral(" CNPJ inválido, verifique! "), vbCritical);

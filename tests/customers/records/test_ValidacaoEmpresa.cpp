@@ -150,12 +150,16 @@ TEST_F(ValidacaoEmpresa, LeavingTheCNPJBox)
         EXPECT_EQ(txtCNPJ->selectedText(), invalido);
         EXPECT_TRUE(txtCNPJ->hasFocus());
     }
-    // A CPF typed into the company box passes once and is then refused in the company layout.
+    // A CPF typed into the company box keeps the CPF layout, and stays valid when the box is left again.
     mensagens::clear();
-    txtCNPJ->setText("529.982.247-25");
-    EXPECT_TRUE(SaiCaixaCNPJ(txtCNPJ));
-    EXPECT_EQ(txtCNPJ->text(), "000.052.998/2247-25");
-    EXPECT_FALSE(SaiCaixaCNPJ(txtCNPJ));
+    for (const char* cpf : {"529.982.247-25", "52998224725"}) {
+        txtCNPJ->setText(cpf);
+        EXPECT_TRUE(SaiCaixaCNPJ(txtCNPJ)) << cpf;
+        EXPECT_EQ(txtCNPJ->text(), "529.982.247-25");
+        EXPECT_TRUE(SaiCaixaCNPJ(txtCNPJ));
+        EXPECT_TRUE(ValidaCNPJ_CPF(txtCNPJ->text()));
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
 TEST_F(ValidacaoEmpresa, DuplicateLookupMatchesTheStoredLayoutOnly)

@@ -1,0 +1,431 @@
+#include "customers/records/frmContatos.h"
+
+#include "core/app/Globals.h"
+#include "core/app/modEmail.h"
+#include "core/app/modExecucao.h"
+#include "core/db/DbError.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/forms/modFuncoesComuns.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/frmTransfEmpresa.h"
+#include "customers/lookup/modContatos.h"
+#include "customers/records/modValidacaoEmpresa.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmContatos);
+REGISTRA_EDITOR(ctContatos, [](long acao, long id) {
+    Forms::get<frmContatos>("frmContatos")->DefineAcaoContato(acao, id);
+});
+
+namespace {
+
+const QString kTabelaContatos = QStringLiteral("QVR_CONTATOS");
+const QString kCrLfContatos = QStringLiteral("\r\n");
+
+QString hojeSQL()
+{
+    return FormatDateSQL(QDateTime(QDate::currentDate(), QTime(0, 0)), intTipoBanco, true);
+}
+
+// The last message the database gave, for the log line ("" when the failure left none).
+QString ultimoErro()
+{
+    return cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast() : QString();
+}
+
+bool executaContatos(const QString& sql)
+{
+    return cnLocal && ExecutaSQL(*cnLocal, sql);
+}
+
+} // namespace
+
+bool ExisteContato(const QString& nome, long idEmpresa)
+{
+    try {
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT QVR_CONTATOS.IDCONTATO, ") + kCrLfContatos
+                                         + QStringLiteral("       QVR_CONTATOS.CONT_NOME ") + kCrLfContatos
+                                         + QStringLiteral(" FROM  QVR_CONTATOS ") + kCrLfContatos
+                                         + QStringLiteral(" WHERE UPPER(QVR_CONTATOS.CONT_NOME)=UPPER(") + SqlQuote(nome)
+                                         + QStringLiteral(")") + kCrLfContatos
+                                         + QStringLiteral("   AND QVR_CONTATOS.IDEMPRESA=") + QString::number(idEmpresa));
+        return !rs->eof();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteContato :: Erro: ") + QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica)
+{
+    if (!aplica)
+        return;
+    const QString sql = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" ID_PESSOA_CONTATO=")
+                        + QString::number(idContato) + QStringLiteral(" WHERE IDEMPRESA_CONT=")
+                        + QString::number(idEmpresa) + QStringLiteral(" AND DATA_RESCISAO_CONT>") + hojeSQL();
+    if (!executaContatos(sql))
+        GravaLog(QStringLiteral("AplicaContatoPrincipalEmpresa - Erro: ") + ultimoErro());
+}
+
+frmContatos::frmContatos() : Form(QStringLiteral("frmContatos"))
+{
+    setWindowTitle(QStringLiteral("Dados do Contato"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFechaComEsc(true);
+
+    auto* g = new QGridLayout;
+    int linha = 0;
+    auto caixa = [&](const char* nome, const char* legenda, const char* tag, int tamanho) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QLatin1String(nome));
+        c->setMaxLength(tamanho);
+        if (tag)
+            DefineTag(c, QLatin1String(tag));
+        auto* l = new QLabel(QString::fromUtf8(legenda), this);
+        l->setBuddy(c);
+        g->addWidget(l, linha, 0);
+        g->addWidget(c, linha, 1);
+        ++linha;
+        return c;
+    };
+    txtNome = caixa("txtNome", "Nome", "Cont_Nome", 128);
+    txtCargo = caixa("txtCargo", "Cargo", "Cont_Cargo", 128);
+    txtFone = caixa("txtFone", "Telefone", "Cont_Telefone", 20);
+    txtCelular = caixa("txtCelular", "Celular", "Cont_Celular", 20);
+    txtEmail = caixa("txtEmail", "Email", "Cont_Email", 128);
+    txtApelido = caixa("txtApelido", "Apelido", "Cont_Apelido", 50);
+    txtFoneRes = caixa("txtFoneRes", "Telefone Residencial", "Cont_TelefoneRes", 20);
+
+    txtOutros = new QPlainTextEdit(this);
+    txtOutros->setObjectName(QStringLiteral("txtOutros"));
+    txtOutros->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtOutros->setTabChangesFocus(true);
+    txtOutros->setFixedHeight(TwipsParaPixels(1100));
+    DefineTag(txtOutros, QStringLiteral("Cont_Outros"));
+    auto* lblOutros = new QLabel(QStringLiteral("Outros"), this);
+    lblOutros->setBuddy(txtOutros);
+    g->addWidget(lblOutros, linha, 0, Qt::AlignTop);
+    g->addWidget(txtOutros, linha, 1);
+    ++linha;
+
+    // The birth date has no Tag: the insert writes it as a date literal itself, only when it is a date.
+    txtDataNasc = caixa("txtDataNasc", "Data Nascimento", nullptr, 20);
+    txtDataNasc->setMaximumWidth(TwipsParaPixels(1500));
+
+    chkPrincipal = new QCheckBox(QStringLiteral("Contato Principal ?"), this);
+    chkPrincipal->setObjectName(QStringLiteral("chkPrincipal"));
+    g->addWidget(chkPrincipal, linha, 1);
+    g->setColumnMinimumWidth(1, TwipsParaPixels(4800));
+
+    cmdSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdSalvar->setDefault(true);
+    cmdEmail = new QPushButton(QStringLiteral("&Email"), this);
+    cmdEmail->setObjectName(QStringLiteral("cmdEmail"));
+    cmdEmail->setAutoDefault(false);
+    cmdEmail->setEnabled(false);
+    cmdTransfer = new QPushButton(QStringLiteral("&Transferir"), this);
+    cmdTransfer->setObjectName(QStringLiteral("cmdTransfer"));
+    cmdTransfer->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(cmdTransfer);
+    botoes->addStretch(1);
+    botoes->addWidget(cmdEmail);
+    botoes->addWidget(cmdSalvar);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(g);
+    v->addLayout(botoes);
+    setFixedSize(sizeHint());
+
+    for (QLineEdit* c : {txtFone, txtCelular, txtFoneRes, txtDataNasc})
+        c->installEventFilter(this);
+    connect(cmdSalvar, &QPushButton::clicked, this, &frmContatos::cmdSalvar_Click);
+    connect(cmdEmail, &QPushButton::clicked, this, &frmContatos::cmdEmail_Click);
+    connect(cmdTransfer, &QPushButton::clicked, this, &frmContatos::cmdTransfer_Click);
+}
+
+void frmContatos::Form_Load()
+{
+    // Removes whatever the boxes held before.
+    Limpar_Dados(this);
+}
+
+void frmContatos::DefineAcaoContato(long Acao, long lngIDContato)
+{
+    m_acao = Acao;
+    m_idContato = lngIDContato;
+    // A new contact has no address to write to yet; a stored one gets the button once its address is valid.
+    cmdEmail->setVisible(Acao != aeNovo);
+    cmdEmail->setEnabled(false);
+}
+
+void frmContatos::RecebeIdEmpresa(long lngIdEmp)
+{
+    m_idEmpresa = lngIdEmp;
+}
+
+bool frmContatos::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        auto* caixa = qobject_cast<QLineEdit*>(alvo);
+        if (caixa == txtDataNasc)
+            caixa->setText(FormataDataDigitada(caixa->text()));
+        else if (caixa == txtFone || caixa == txtCelular || caixa == txtFoneRes)
+            caixa->setText(FormataTelefone(caixa->text()));
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+void frmContatos::Form_Activate()
+{
+    if (m_acao == aeEditar) {
+        BuscaContatoEdicao(m_idContato);
+        cmdEmail->setEnabled(IsEmailAddress(txtEmail->text()));
+    } else {
+        txtNome->setFocus();
+    }
+    limpaDataInvalida();
+    // The transfer dialog left loaded and hidden has found the company the contact goes to.
+    const Form* transf = Forms::find(QStringLiteral("frmTransfEmpresa"));
+    if (transf && !transf->isVisible()) {
+        AplicaTransferencia();
+        return;
+    }
+    chkPrincipal->setEnabled(m_idEmpresa > 0);
+}
+
+void frmContatos::limpaDataInvalida()
+{
+    // 1900-01-01 is what an empty birth date used to be stored as.
+    const auto data = rt::CDate(txtDataNasc->text());
+    if (!data || data->date() > QDate::currentDate() || data->date().year() < 1901)
+        txtDataNasc->clear();
+}
+
+void frmContatos::BuscaContatoEdicao(long id)
+{
+    if (id <= 0)
+        return;
+    try {
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDContato=") + QString::number(id));
+        if (rs->eof())
+            return;
+        const std::pair<const char*, QWidget*> campos[] = {
+            {"Cont_Nome", txtNome},         {"Cont_Cargo", txtCargo},     {"Cont_EMail", txtEmail},
+            {"Cont_Telefone", txtFone},     {"Cont_Celular", txtCelular}, {"Cont_Apelido", txtApelido},
+            {"Cont_Outros", txtOutros},     {"Cont_TelefoneRes", txtFoneRes},
+        };
+        for (const auto& [coluna, caixa] : campos) {
+            const db::Field f = rs->field(QLatin1String(coluna));
+            DefineTexto(caixa, f.isNull() ? QString() : f.toString().trimmed());
+        }
+        m_principalCarregado = short(rs->field(QStringLiteral("Cont_Principal")).toLong() == 1 ? 1 : 0);
+        chkPrincipal->setChecked(m_principalCarregado == 1);
+        const db::Field nasc = rs->field(QStringLiteral("Cont_DTNascimento"));
+        txtDataNasc->setText(nasc.isNull() ? QString() : rt::Format(nasc.toDateTime(), u"dd/mm/yyyy"));
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".BuscaContatoEdicao - Erro: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void frmContatos::cmdSalvar_Click()
+{
+    txtNome->setText(txtNome->text().trimmed());
+    txtEmail->setText(txtEmail->text().trimmed());
+    const Resultado r = m_acao == aeEditar ? Atualiza_Dados_Contato() : Salvar_Dados_Contatos();
+    // A refused or failed save keeps the editor open with what the user typed.
+    if (r == Resultado::Gravou)
+        unload();
+}
+
+frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
+{
+    if (txtNome->text().isEmpty()) {
+        MsgBox(QString::fromUtf8(" O campo Nome do Contato é obrigatório ! ") + kCrLfContatos
+                   + QString::fromUtf8(" Favor preenchê-lo !!!"),
+               vbCritical);
+        return Resultado::Recusou;
+    }
+    if (ExisteContato(txtNome->text(), m_idEmpresa)) {
+        MsgBox(QString::fromUtf8(" Já existe um contato cadastrado com  este Nome! "), vbCritical);
+        txtNome->selectAll();
+        txtNome->setFocus();
+        return Resultado::Recusou;
+    }
+    QString colunas, valores;
+    if (!Criar_String_Gravacao(this, kTabelaContatos, colunas, valores))
+        return Resultado::Falhou;
+    if (m_idEmpresa <= 0 && lngCodigoDonoSessao == 1)
+        m_idEmpresa = IDEmpresaContatosSemEmpresa();
+    if (m_idEmpresa > 0) {
+        colunas += QStringLiteral(",") + kTabelaContatos + QStringLiteral(".IDEmpresa ");
+        valores += QStringLiteral(",") + QString::number(m_idEmpresa);
+    }
+    // The typed day, month and year, as a date: a text would be read month first by the server.
+    if (const auto nasc = rt::CDate(txtDataNasc->text())) {
+        colunas += QStringLiteral(",") + kTabelaContatos + QStringLiteral(".Cont_DTNascimento ");
+        valores += QStringLiteral(",") + FormatDateSQL(*nasc, intTipoBanco, true);
+    }
+    // A contact created as principal is stored so, and then made the only principal of its company. A
+    // copy to another company is never its principal.
+    const bool principal = !copia && chkPrincipal->isEnabled() && chkPrincipal->isChecked() && m_idEmpresa > 0;
+    if (principal) {
+        colunas += QStringLiteral(",") + kTabelaContatos + QStringLiteral(".Cont_Principal ");
+        valores += QStringLiteral(",1");
+    }
+    const QString sql = QStringLiteral(" INSERT INTO ") + kTabelaContatos + kCrLfContatos + QStringLiteral(" (") + colunas
+                        + QStringLiteral(") ") + kCrLfContatos + QStringLiteral(" VALUES  ") + kCrLfContatos
+                        + QStringLiteral(" (") + valores + QStringLiteral(") ");
+    if (!executaContatos(sql)) {
+        GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + ultimoErro());
+        return Resultado::Falhou;
+    }
+    if (principal) {
+        try {
+            // The newest principal contact of the company is the one just inserted.
+            auto rs = cnLocal->openRecordset(QStringLiteral("SELECT MAX(IDCONTATO) FROM QVR_CONTATOS WHERE IDEmpresa=")
+                                             + QString::number(m_idEmpresa) + QStringLiteral(" AND CONT_PRINCIPAL=1"));
+            const long novo = long(rs->field(0).toLong());
+            rs->close();
+            if (novo > 0)
+                aplicaRegraPrincipal(novo, false);
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    return Resultado::Gravou;
+}
+
+frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
+{
+    if (txtNome->text().isEmpty()) {
+        MsgBox(QString::fromUtf8(" O campo Nome do Contato é obrigatório ! ") + kCrLfContatos
+                   + QString::fromUtf8(" Favor preenchê-lo !!!"),
+               vbCritical);
+        return Resultado::Recusou;
+    }
+    auto valor = [](const QString& texto) { return SqlQuote(texto.trimmed()); };
+    QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET ") + QStringLiteral(" Cont_Nome=") + valor(txtNome->text())
+                  + QStringLiteral(", ") + QStringLiteral(" Cont_Cargo=") + valor(txtCargo->text()) + QStringLiteral(", ")
+                  + QStringLiteral(" Cont_Email=") + valor(txtEmail->text()) + QStringLiteral(", ")
+                  + QStringLiteral(" Cont_Telefone=") + valor(txtFone->text()) + QStringLiteral(", ")
+                  + QStringLiteral(" Cont_Celular=") + valor(txtCelular->text()) + QStringLiteral(", ")
+                  + QStringLiteral(" Cont_Apelido=") + valor(txtApelido->text()) + QStringLiteral(", ");
+    // An empty or invalid birth date leaves the stored one as it is.
+    if (const auto nasc = rt::CDate(txtDataNasc->text()))
+        sql += QStringLiteral(" Cont_DTNascimento=") + FormatDateSQL(*nasc, intTipoBanco, true) + QStringLiteral(", ");
+    const int principal = chkPrincipal->isChecked() ? 1 : 0;
+    sql += QStringLiteral(" Cont_Outros=") + valor(txtOutros->toPlainText()) + QStringLiteral(", ")
+           + QStringLiteral(" Cont_TelefoneRes=") + valor(txtFoneRes->text()) + QStringLiteral(", ")
+           + QStringLiteral(" Cont_Principal=") + QString::number(principal) + QStringLiteral(" WHERE IDContato=")
+           + QString::number(m_idContato);
+    if (!executaContatos(sql)) {
+        GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + ultimoErro());
+        return Resultado::Falhou;
+    }
+    if (principal == 1 && m_idEmpresa > 0 && !aplicaRegraPrincipal(m_idContato, m_principalCarregado == 1))
+        return Resultado::Falhou;
+    return Resultado::Gravou;
+}
+
+bool frmContatos::aplicaRegraPrincipal(long idContato, bool eraPrincipal)
+{
+    // Every other contact of the company stops being principal.
+    if (!executaContatos(QStringLiteral("UPDATE QVR_CONTATOS SET CONT_PRINCIPAL=0 ") + QStringLiteral(" WHERE IDEmpresa=")
+                         + QString::number(m_idEmpresa) + QStringLiteral(" AND IDCONTATO<>") + QString::number(idContato))) {
+        GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + ultimoErro());
+        return false;
+    }
+    if (!eraPrincipal
+        && MsgBox(QStringLiteral("Deseja aplicar este novo contato principal") + u'\r'
+                      + QStringLiteral("a todos os contratos desta empresa ?"),
+                  vbYesNo | vbQuestion)
+               == vbYes)
+        AplicaContatoPrincipalEmpresa(m_idEmpresa, idContato, true);
+    return true;
+}
+
+void frmContatos::cmdEmail_Click()
+{
+    // The desktop's mail program, addressed to the contact; nothing is started while tests script the
+    // message layer.
+    if (!mensagens::isScripted())
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + txtEmail->text().trimmed()));
+    unload();
+}
+
+void frmContatos::cmdTransfer_Click()
+{
+    auto* dialogo = Forms::get<frmTransfEmpresa>("frmTransfEmpresa");
+    if (!dialogo)
+        return;
+    dialogo->lngIDEmpresa = m_idEmpresa;
+    dialogo->lngIDContato = m_idContato;
+    dialogo->exec();
+    // Still loaded: a company was chosen.
+    if (VerificaFormCarregado(QStringLiteral("frmTransfEmpresa")))
+        AplicaTransferencia();
+}
+
+void frmContatos::AplicaTransferencia()
+{
+    auto* dialogo = qobject_cast<frmTransfEmpresa*>(Forms::find(QStringLiteral("frmTransfEmpresa")));
+    if (!dialogo)
+        return;
+    const long destino = dialogo->lngIDEmpresa;
+    const bool transfere = dialogo->transfere();
+    Forms::unload(QStringLiteral("frmTransfEmpresa"));
+    if (transfere) {
+        QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + QString::number(destino) + QStringLiteral(" ");
+        // A principal contact moved to a company that has its own principal would leave it with two.
+        try {
+            auto rs = cnLocal->openRecordset(QStringLiteral("SELECT IDCONTATO FROM QVR_CONTATOS WHERE IDEmpresa=")
+                                             + QString::number(destino) + QStringLiteral(" AND CONT_PRINCIPAL=1"));
+            if (!rs->eof())
+                sql += QStringLiteral(", Cont_Principal=0 ");
+            rs->close();
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + QString::fromUtf8(e.what()));
+            MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
+            return;
+        }
+        sql += QStringLiteral(" WHERE IDCONTATO=") + QString::number(m_idContato);
+        if (!executaContatos(sql)) {
+            GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + ultimoErro());
+            return;
+        }
+    } else {
+        m_idEmpresa = destino;
+        if (Salvar_Dados_Contatos(true) == Resultado::Falhou)
+            return;
+    }
+    unload();
+}
+
+bool frmContatos::Form_Unload()
+{
+    lngTempoOcioso = 0;
+    return true;
+}

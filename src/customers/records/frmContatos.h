@@ -1,0 +1,73 @@
+#pragma once
+// "Dados do Contato": creates and edits one contact of a company. Saving an existing contact as
+// principal makes it the only principal contact of its company and can make it the contact person of
+// the company's open contracts; the contact can also be moved or copied to another company and
+// written to by e-mail. Opened as the record editor of the context ctContatos: the opener sets
+// lngContextoTela, calls AbreEditorRegistro(action, id), then RecebeIdEmpresa, and shows it modal.
+#include "core/forms/Form.h"
+
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// True when the company has a contact of that name (letter case ignored, nothing else).
+bool ExisteContato(const QString& nome, long idEmpresa);
+// Makes the contact the contact person of the company's contracts in force (rescission after today).
+void AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica);
+
+class frmContatos : public Form {
+    Q_OBJECT
+public:
+    frmContatos();
+
+    // Action 1 (new contact) or 2 (edit the contact), and the contact id.
+    Q_INVOKABLE void DefineAcaoContato(long Acao, long lngIDContato);
+    // The contact's company; 0 or less when none is known.
+    Q_INVOKABLE void RecebeIdEmpresa(long lngIdEmp);
+
+    long acao() const { return m_acao; }
+    long idContato() const { return m_idContato; }
+    long idEmpresa() const { return m_idEmpresa; }
+
+    void cmdSalvar_Click();
+    void cmdEmail_Click();
+    void cmdTransfer_Click();
+
+    QLineEdit* txtNome;
+    QLineEdit* txtCargo;
+    QLineEdit* txtFone;
+    QLineEdit* txtCelular;
+    QLineEdit* txtEmail;
+    QLineEdit* txtApelido;
+    QLineEdit* txtFoneRes;
+    QPlainTextEdit* txtOutros;
+    QLineEdit* txtDataNasc;
+    QCheckBox* chkPrincipal;
+    QPushButton* cmdSalvar;
+    QPushButton* cmdEmail;
+    QPushButton* cmdTransfer;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool Form_Unload() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    enum class Resultado { Gravou, Recusou, Falhou };
+
+    void BuscaContatoEdicao(long id);
+    Resultado Salvar_Dados_Contatos(bool copia = false);
+    Resultado Atualiza_Dados_Contato();
+    void AplicaTransferencia();
+    bool aplicaRegraPrincipal(long idContato, bool eraPrincipal);
+    void limpaDataInvalida();
+
+    long m_acao = 0;
+    long m_idContato = 0;
+    long m_idEmpresa = 0;
+    short m_principalCarregado = 0;
+};

@@ -1,0 +1,348 @@
+// The contact editor and the company editor's contacts tab, driven as a person drives them: new
+// contact, principal contact and its contracts, refusals, transfer and copy to another company,
+// deletion.
+#include "EditorEmpresaTeste.h"
+
+#include "core/files/IniFile.h"
+#include "customers/lookup/frmListContatos.h"
+#include "customers/lookup/frmSearch.h"
+#include "customers/lookup/frmTransfEmpresa.h"
+#include "customers/lookup/modContatos.h"
+#include "customers/records/frmContatos.h"
+#include "core/grid/ListaGrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+namespace {
+
+class EditorContatos : public EditorEmpresaTeste {
+protected:
+    void SetUp() override
+    {
+        EditorEmpresaTeste::SetUp();
+        // Contract 1 (Acme) in force, contract 4 (Acme) rescinded last year.
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT='2030-01-01'"));
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, DATA_RESCISAO_CONT) "
+                               "VALUES (%1, %1, '%2')")
+                    .arg(idAcme)
+                    .arg(QDate::currentDate().addYears(-1).toString(Qt::ISODate)));
+        // Beta gets a group so the company search finds it.
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=%1 WHERE IDEMPRESA=%2").arg(idGrupoB).arg(idBeta));
+        idAna = valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE Cont_Nome='Ana Contato'")).toLongLong();
+        idZeca = valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE Cont_Nome='Zeca'")).toLongLong();
+    }
+
+    QVariant valor(const QString& sql) { return dbs.business().openRecordset(sql)->field(0).value(); }
+    long contatos(const QString& onde)
+    {
+        return long(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE ") + onde).toLongLong());
+    }
+    QStringList nomesNaGrade(frmEmpresasEdit* f)
+    {
+        QStringList r;
+        for (int i = 0; i < f->GridEX1->numeroLinhas(); ++i)
+            r << f->GridEX1->modelo()->index(i, 0).data().toString();
+        return r;
+    }
+    // Opens the contact of grid row `linha` of the company editor and runs `acao` in the contact editor.
+    void abreContato(frmEmpresasEdit* f, int linha, const std::function<void(frmContatos*)>& acao)
+    {
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmContatos"), [&](QDialog* d) {
+            rodou = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(qobject_cast<frmContatos*>(d));
+        });
+        f->GridEX1->setLinhaAtual(linha);
+        f->GridEX1_DblClick();
+        EXPECT_TRUE(rodou);
+    }
+    void novoContato(frmEmpresasEdit* f, const std::function<void(frmContatos*)>& acao)
+    {
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmContatos"), [&](QDialog* d) {
+            rodou = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(qobject_cast<frmContatos*>(d));
+        });
+        ASSERT_TRUE(f->cmdNovoContato->isEnabled());
+        QTest::mouseClick(f->cmdNovoContato, Qt::LeftButton);
+        EXPECT_TRUE(rodou);
+    }
+    // Leaves a box as the user does, so its normaliser runs.
+    static void digita(QLineEdit* caixa, const QString& texto)
+    {
+        caixa->setFocus();
+        caixa->clear();
+        QTest::keyClicks(caixa, texto);
+        caixa->clearFocus();
+    }
+
+    long idAna = 0, idZeca = 0;
+};
+
+} // namespace
+
+TEST_F(EditorContatos, NewPrincipalContactFromTheCompanyEditorTakesTheContractsInForce)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(nomesNaGrade(f), QStringList({"Zeca", "Ana Contato"}));
+        novoContato(f, [&](frmContatos* c) {
+            EXPECT_EQ(c->windowTitle(), "Dados do Contato");
+            EXPECT_FALSE(c->cmdEmail->isVisibleTo(c));
+            EXPECT_TRUE(c->chkPrincipal->isEnabled());
+            EXPECT_EQ(lngContextoTela, ctContatos);
+            digita(c->txtNome, QStringLiteral("  Maria D'Ávila "));
+            digita(c->txtCargo, QStringLiteral("Gerente"));
+            digita(c->txtFone, QStringLiteral("1133334444"));
+            EXPECT_EQ(c->txtFone->text(), QStringLiteral("(11) 3333.4444"));
+            digita(c->txtEmail, QStringLiteral(" maria@acme.com "));
+            digita(c->txtDataNasc, QStringLiteral("15061990"));
+            EXPECT_EQ(c->txtDataNasc->text(), QStringLiteral("15/06/1990"));
+            c->txtOutros->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+            c->chkPrincipal->setChecked(true);
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QStringLiteral("Deseja aplicar este novo contato principal\ra todos os contratos desta empresa ?"));
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+        EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+        // The new principal contact first.
+        EXPECT_EQ(nomesNaGrade(f), QStringList({QString::fromUtf8("Maria D'Ávila"), "Ana Contato", "Zeca"}));
+    });
+    const QString onde = QString::fromUtf8("Cont_Nome='Maria D''Ávila'");
+    ASSERT_EQ(contatos(onde + QStringLiteral(" AND Cont_Principal=1 AND IDEmpresa=") + QString::number(idAcme)), 1);
+    const qlonglong idMaria = valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE ") + onde).toLongLong();
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_DTNascimento FROM QVR_CONTATOS WHERE IDContato=%1").arg(idMaria)).toDateTime().date(),
+              QDate(1990, 6, 15));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Email FROM QVR_CONTATOS WHERE IDContato=%1").arg(idMaria)).toString(),
+              QStringLiteral("maria@acme.com"));
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1")), 1);
+    // Contracts of Acme in force take her; the rescinded one does not, Beta's neither.
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).toLongLong(), idMaria);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=4")).isNull());
+    EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=2")).isNull());
+    EXPECT_EQ(auditorias(QStringLiteral("INSERT"), QStringLiteral("QVR_CONTATOS")), 1);
+}
+
+TEST_F(EditorContatos, RefusedAndFailedSavesKeepTheEditorOpenWithTheInput)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        novoContato(f, [&](frmContatos* c) {
+            digita(c->txtNome, QStringLiteral("   "));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8(" O campo Nome do Contato é obrigatório ! \r\n Favor preenchê-lo !!!"));
+            EXPECT_TRUE(c->isVisible());
+            // The same name in another letter case, with a trailing blank.
+            digita(c->txtNome, QStringLiteral("ANA contato "));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Já existe um contato cadastrado com  este Nome! "));
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->txtNome->selectedText(), QStringLiteral("ANA contato"));
+            // A save the database refuses: the editor stays, with what was typed.
+            digita(c->txtNome, QStringLiteral("Nova"));
+            executa(QStringLiteral("ALTER TABLE QVR_CONTATOS RENAME TO QVR_CONTATOS_X"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->txtNome->text(), QStringLiteral("Nova"));
+            executa(QStringLiteral("ALTER TABLE QVR_CONTATOS_X RENAME TO QVR_CONTATOS"));
+            c->close();
+        });
+        // Closed without saving: the grid is read again and shows what it showed.
+        EXPECT_EQ(nomesNaGrade(f), QStringList({"Zeca", "Ana Contato"}));
+    });
+    EXPECT_EQ(contatos(QStringLiteral("1=1")), 2);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmContatos.Salvar_Dados_Contatos - Erro: ")));
+}
+
+TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnlyForANewPrincipal)
+{
+    executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_DTNascimento='1980-03-04', Cont_Email='ana@acme.com' "
+                           "WHERE IDContato=%1").arg(idAna));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 1, [&](frmContatos* c) {
+            EXPECT_EQ(c->txtNome->text(), QStringLiteral("Ana Contato"));
+            EXPECT_EQ(c->txtDataNasc->text(), QStringLiteral("04/03/1980"));
+            EXPECT_TRUE(c->cmdEmail->isEnabled());
+            EXPECT_FALSE(c->chkPrincipal->isChecked());
+            // Renaming to a name another contact has is not checked on an edit.
+            digita(c->txtNome, QStringLiteral("O'Hara"));
+            digita(c->txtDataNasc, QStringLiteral("30/02/1990"));
+            c->chkPrincipal->setChecked(true);
+            mensagens::queueAnswer(vbNo);
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Deseja aplicar")));
+        });
+        EXPECT_EQ(nomesNaGrade(f), QStringList({"O'Hara", "Zeca"}));
+        // Already principal: no question.
+        mensagens::clear();
+        abreContato(f, 0, [&](frmContatos* c) {
+            EXPECT_TRUE(c->chkPrincipal->isChecked());
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Nome FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toString(),
+              QStringLiteral("O'Hara"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_DTNascimento FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toDateTime().date(),
+              QDate(1980, 3, 4));
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1")), 1);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).isNull());
+}
+
+TEST_F(EditorContatos, StoredBirthDatesOutOfRangeShowEmptyAndEmailLeavesWithoutSaving)
+{
+    for (const QString& data : {QStringLiteral("1900-01-01"), QDate::currentDate().addDays(3).toString(Qt::ISODate)}) {
+        executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_DTNascimento='%1', Cont_Email='@acme.com' WHERE IDContato=%2")
+                    .arg(data)
+                    .arg(idAna));
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            abreContato(f, 1, [&](frmContatos* c) {
+                EXPECT_TRUE(c->txtDataNasc->text().isEmpty()) << data.toStdString();
+                EXPECT_TRUE(c->cmdEmail->isVisibleTo(c));
+                EXPECT_FALSE(c->cmdEmail->isEnabled());
+                c->txtEmail->setText(QStringLiteral("ana@acme.com"));
+                c->txtNome->setText(QStringLiteral("Mudou"));
+                c->cmdEmail->setEnabled(true);
+                QTest::mouseClick(c->cmdEmail, Qt::LeftButton);
+            });
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+        });
+    }
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Mudou'")), 0);
+}
+
+TEST_F(EditorContatos, TransferMovesTheRowAndAPrincipalDoesNotMakeTwo)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (%1, 'Chefe Beta', 1)")
+                .arg(idBeta));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 0, [&](frmContatos* c) {   // Zeca, Acme's principal
+            mensagens::onNextModal(QStringLiteral("frmTransfEmpresa"), [&](QDialog* d) {
+                auto* t = qobject_cast<frmTransfEmpresa*>(d);
+                EXPECT_EQ(t->lngIDEmpresa, idAcme);
+                EXPECT_EQ(t->lngIDContato, idZeca);
+                EXPECT_TRUE(t->Option1[0]->isChecked());
+                EXPECT_EQ(t->txtEmpresa->maxLength(), 10);
+                QTest::keyClicks(t->txtEmpresa, QStringLiteral("bet"));
+                mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
+                    auto* busca = qobject_cast<frmSearch*>(s);
+                    QTest::qWaitForWindowActive(s);
+                    ASSERT_EQ(busca->grid()->numeroRegistros(), 1);
+                    busca->grid()->setLinhaAtual(0);
+                    emit busca->grid()->abreLinha(0);
+                });
+                QTest::mouseClick(t->cmdSalvar, Qt::LeftButton);
+            });
+            QTest::mouseClick(c->cmdTransfer, Qt::LeftButton);
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTransfEmpresa")));
+        EXPECT_EQ(nomesNaGrade(f), QStringList({"Ana Contato"}));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT IDEmpresa FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca)).toLongLong(), idBeta);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idBeta)), 1);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Zeca'")), 1);
+}
+
+TEST_F(EditorContatos, CopyInsertsUnderTheOtherCompanyAndCancelChangesNothing)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        // Ok with a search left without a choice: the dialog is gone and nothing happens.
+        abreContato(f, 1, [&](frmContatos* c) {
+            mensagens::onNextModal(QStringLiteral("frmTransfEmpresa"), [&](QDialog* d) {
+                auto* t = qobject_cast<frmTransfEmpresa*>(d);
+                mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) { s->close(); });
+                QTest::mouseClick(t->cmdSalvar, Qt::LeftButton);
+            });
+            QTest::mouseClick(c->cmdTransfer, Qt::LeftButton);
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTransfEmpresa")));
+            // Copy to Beta.
+            mensagens::onNextModal(QStringLiteral("frmTransfEmpresa"), [&](QDialog* d) {
+                auto* t = qobject_cast<frmTransfEmpresa*>(d);
+                t->Option1[1]->setChecked(true);
+                t->txtEmpresa->setText(QStringLiteral("*eta"));
+                mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
+                    auto* busca = qobject_cast<frmSearch*>(s);
+                    QTest::qWaitForWindowActive(s);
+                    busca->grid()->setLinhaAtual(0);
+                    emit busca->grid()->abreLinha(0);
+                });
+                QTest::mouseClick(t->cmdSalvar, Qt::LeftButton);
+            });
+            QTest::mouseClick(c->cmdTransfer, Qt::LeftButton);
+        });
+        EXPECT_EQ(nomesNaGrade(f), QStringList({"Zeca", "Ana Contato"}));
+    });
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Ana Contato' AND IDEmpresa=%1").arg(idAcme)), 1);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Ana Contato' AND IDEmpresa=%1 AND Cont_Principal=0").arg(idBeta)), 1);
+}
+
+TEST_F(EditorContatos, ContactsWithoutCompanyFollowTheOwnerCodeAndTheSetting)
+{
+    // The contact list hands over no company: only the installation of owner code 1 files it.
+    auto novoPelaLista = [&](const QString& nome) {
+        auto* lista = Forms::get<frmListContatos>("frmListContatos");
+        mensagens::onNextModal(QStringLiteral("frmContatos"), [&](QDialog* d) {
+            auto* c = qobject_cast<frmContatos*>(d);
+            QTest::qWaitForWindowActive(d);
+            EXPECT_FALSE(c->chkPrincipal->isEnabled());
+            c->txtNome->setText(nome);
+            c->chkPrincipal->setChecked(true);
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        lista->botaoClicado(QStringLiteral("NOVOCONTATO"));
+        Forms::unload(QStringLiteral("frmListContatos"));
+    };
+    lngCodigoDonoSessao = 2;
+    novoPelaLista(QStringLiteral("Sem Empresa"));
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Sem Empresa' AND IDEmpresa IS NULL AND Cont_Principal=0")), 1);
+    lngCodigoDonoSessao = 1;
+    strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
+    novoPelaLista(QStringLiteral("Da Casa"));
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Da Casa' AND IDEmpresa=174538")), 1);
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("IDEmpresaContatosSemEmpresa"),
+                                          QString::number(idBeta), strArquivoINI));
+    novoPelaLista(QStringLiteral("Da Beta"));
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Da Beta' AND IDEmpresa=%1").arg(idBeta)), 1);
+    // Never listed without an existing company, nor changed principal rules of another company.
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1")), 1);
+}
+
+TEST_F(EditorContatos, DeletingAContactThatAContractInForceNamesIsRefused)
+{
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=%1 WHERE ID_CONTRATO=1").arg(idAna));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->GridEX1->setLinhaAtual(1);
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt.toStdString(),
+                  QString::fromUtf8("Não é possível excluir o contato (Ana Contato) !\r\nExiste 1 contrato em vigor que o "
+                                    "indica como pessoa de contato.\r\nIndique outro contato nesses contratos antes de "
+                                    "excluí-lo.").toStdString());
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
+        // Empty grid: nothing asked.
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=NULL"));
+        for (int i = 0; i < 2; ++i) {
+            f->GridEX1->setLinhaAtual(0);
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+        }
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        mensagens::clear();
+        QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+        f->GridEX1_DblClick();
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    });
+    EXPECT_EQ(contatos(QStringLiteral("1=1")), 0);
+}

@@ -1,0 +1,169 @@
+// The new-company form driven as a person drives it, from the company list's "Nova Empresa".
+#include "EditorEmpresaTeste.h"
+
+#include "core/grid/ButtonBar.h"
+#include "customers/lookup/frmListaEmps2.h"
+#include "customers/records/frmEmpresas.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class NovaEmpresa : public EditorEmpresaTeste {
+protected:
+    // Opens the form as the company list's button does and runs `acao` while it is up.
+    void abreNova(const std::function<void(frmEmpresas*)>& acao)
+    {
+        auto* lista = Forms::get<frmListaEmps2>("frmListaEmps2");
+        auto* bar = lista->findChild<ButtonBar*>("ButtonBar1");
+        ASSERT_TRUE(bar->habilitado("NOVAEMPRESA"));
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmEmpresas"), [&](QDialog* d) {
+            rodou = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(qobject_cast<frmEmpresas*>(d));
+        });
+        emit bar->clicado("NOVAEMPRESA");
+        EXPECT_TRUE(rodou);
+        Forms::unload(QStringLiteral("frmEmpresas"));
+        Forms::unload(QStringLiteral("frmListaEmps2"));
+    }
+    QVariant valor(const QString& sql) { return dbs.business().openRecordset(sql)->field(0).value(); }
+    long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
+};
+
+} // namespace
+
+TEST_F(NovaEmpresa, OpensEmptyAndSavesWithContactsUnderTheInsertedId)
+{
+    // A company with the same names already exists: the contacts must not go to it.
+    executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Grupo) VALUES ('Nova SA', 'Nova', %1)")
+                .arg(idGrupoA));
+    const long antiga = long(valor(QStringLiteral("SELECT MAX(IDEMPRESA) FROM QVR_EMPRESAS")).toLongLong());
+    long nova = 0;
+    abreNova([&](frmEmpresas* f) {
+        EXPECT_EQ(f->windowTitle(), "Dados da Empresa");
+        EXPECT_EQ(lngContextoTela, ctEmpresas);
+        EXPECT_TRUE(f->txtNomeFantasia->text().isEmpty());
+        EXPECT_EQ(f->cboGrupo->currentIndex(), -1);
+        EXPECT_EQ(f->cboUFEmp->currentIndex(), -1);
+        EXPECT_EQ(f->cboCondPgto->currentText(), "30 dias");
+        EXPECT_FALSE(f->txtLatitude->isVisibleTo(f));
+        QTest::keyClicks(f->txtNomeFantasia, QStringLiteral(" Nova "));
+        QTest::keyClicks(f->txtRazaoSocial, QStringLiteral("Nova SA"));
+        f->txtContato[0]->setText(QStringLiteral("Carla D'Ávila"));
+        f->txtEmail[0]->setText(QStringLiteral(" carla@nova.com "));
+        f->txtCargo[0]->setText(QStringLiteral("Compras"));
+        f->txtTel[2]->setText(QStringLiteral("(11) 2222.3333"));   // a row without a name is not written
+        f->txtContato[1]->setText(QStringLiteral("Fábio"));
+        f->txtObs->setPlainText(QStringLiteral("obs"));
+        EXPECT_TRUE(f->alterado());
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        nova = f->idEmpresaInserida();
+    });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresas")));
+    ASSERT_GT(nova, antiga);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_NomeFantasia='Nova'")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT EMP_Grupo FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)), idGrupoVazio);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CondPgtoId FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT EMP_DataInclusao FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)).toDateTime().date(),
+              QDate::currentDate());
+    EXPECT_EQ(valor(QStringLiteral("SELECT EMP_OBS FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)).toString(), "obs");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEmpresa=%1").arg(nova)), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEmpresa=%1").arg(antiga)), 0);
+    EXPECT_EQ(valor(QString::fromUtf8("SELECT Cont_Email FROM QVR_CONTATOS WHERE Cont_Nome='Carla D''Ávila'")).toString(),
+              "carla@nova.com");
+    EXPECT_FALSE(bolCacheEmpresas);
+}
+
+TEST_F(NovaEmpresa, RefusalsKeepTheFormAndWriteNothing)
+{
+    const long antes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));
+    abreNova([&](frmEmpresas* f) {
+        f->txtRazaoSocial->setText(QStringLiteral("   "));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8(" O campo Razão Social é obrigatório ! \r\n Favor preenchê-lo !!!"));
+        f->txtRazaoSocial->setText(QStringLiteral("X Ltda"));
+        f->txtCNPJ->setText(QStringLiteral("11.222.333/0001-00"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" CNPJ inválido, verifique! "));
+        f->txtCNPJ->setText(cnpjBeta);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "));
+        f->txtCNPJ->clear();
+        f->cboCondPgto->setCurrentIndex(-1);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Escolha a condição de pagamento da empresa! "));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->txtRazaoSocial->text(), QStringLiteral("X Ltda"));
+        f->close();
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes);
+}
+
+TEST_F(NovaEmpresa, ContactsThatFailKeepTheFormAndASecondSaveWritesOnlyThem)
+{
+    const long antes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));
+    abreNova([&](frmEmpresas* f) {
+        f->txtRazaoSocial->setText(QStringLiteral("Gama Ltda"));
+        f->txtContato[2]->setText(QStringLiteral("Otto"));
+        executa(QStringLiteral("ALTER TABLE QVR_CONTATOS RENAME TO QVR_CONTATOS_X"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+        executa(QStringLiteral("ALTER TABLE QVR_CONTATOS_X RENAME TO QVR_CONTATOS"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresas")));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes + 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS, QVR_EMPRESAS WHERE QVR_CONTATOS.IDEmpresa="
+                                   "QVR_EMPRESAS.IDEMPRESA AND EMP_RazaoSocial='Gama Ltda' AND Cont_Nome='Otto'")),
+              1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" :: modFuncoesComuns :: SalvarContatos :: Erro: ")));
+}
+
+TEST_F(NovaEmpresa, ACpfInTheCnpjBoxIsKeptAsACpfAndSaved)
+{
+    abreNova([&](frmEmpresas* f) {
+        f->txtRazaoSocial->setText(QStringLiteral("Pessoa Fisica"));
+        f->txtCNPJ->setFocus();
+        QTest::keyClicks(f->txtCNPJ, QStringLiteral("52998224725"));
+        f->txtRazaoSocial->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(f->txtCNPJ->text(), QStringLiteral("529.982.247-25"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresas")));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_CNPJ='529.982.247-25'")), 1);
+}
+
+TEST_F(NovaEmpresa, PostalCodeButtonsSayWhatIsNotConfigured)
+{
+    strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
+    abreNova([&](frmEmpresas* f) {
+        f->txtCepEmp->setText(QStringLiteral("01310-100"));
+        f->txtBairroEmp->setText(QStringLiteral("velho"));
+        QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não está configurado")));
+        EXPECT_TRUE(f->txtBairroEmp->text().isEmpty());
+        f->close();
+    });
+}
+
+TEST_F(NovaEmpresa, TheEditorsPostalCodeButtonsWorkToo)
+{
+    strArquivoINI = dir.filePath(QStringLiteral("KPZ.ini"));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        ASSERT_TRUE(f->cmdCheckCepCob->isEnabled());
+        f->txtCepCob->setText(QStringLiteral("0400"));
+        QTest::mouseClick(f->cmdCheckCepCob, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O CEP 0400 não foi encontrado na base de dados."));
+        f->txtCepEmp->setText(QStringLiteral("01310-100"));
+        QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
+        EXPECT_TRUE(mensagens::last().prompt.contains("[CEP] URL"));
+    });
+}
