@@ -17,6 +17,20 @@ CREATE TABLE QVR_CONTRATOS (
     , VALOR_NEGOCIADO FLOAT NULL
     , OBSERVACAO_NEGOCIACAO CHAR(250) NULL
     , OBS_CONTRATO CHAR(250) NULL
+    -- Contract number and annex, kind, term, delivery and billing dates, demonstration days, plan,
+    -- monthly total (0 for a contract that holds a spare gateway) and support partner.
+    , NUM_CONTRATO_CONT INT NULL
+    , NUM_ANEXO_CONT INT NULL
+    , TIPO_CONTRATO INT NULL
+    , DESCRICAO_CONT VARCHAR(100) NULL
+    , DATA_INICIO_CONT DATETIME NULL
+    , DATA_FINAL_CONT DATETIME NULL
+    , DATA_ENTREGA DATETIME NULL
+    , DATA_ULT_FATURA DATETIME NULL
+    , Dias_Demonstracao INT NOT NULL DEFAULT 0
+    , PLANO_CONT INT NULL
+    , TOTAL_MENSAL FLOAT NULL
+    , IDEMPRESA_SUPORTE INT NULL
     -- Number of the production order the contract was made from (0 or Null: none).
     , NUM_OP INT NULL
 );

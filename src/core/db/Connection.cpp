@@ -89,6 +89,24 @@ void Connection::beginTrans() { openBackend(m_backend).beginTrans(); }
 void Connection::commitTrans() { openBackend(m_backend).commitTrans(); }
 void Connection::rollbackTrans() { openBackend(m_backend).rollbackTrans(); }
 
+bool Connection::attachCatalog(const QString& catalog, const Connection& other)
+{
+    Backend& b = openBackend(m_backend);
+    if (!b.isEmbedded())
+        return true;
+    if (!other.m_backend || !other.m_backend->isEmbedded() || !other.m_backend->isOpen()) {
+        m_errors.append(QStringLiteral("attachCatalog: the other database is not an open embedded database"));
+        return false;
+    }
+    const QString file = static_cast<SqliteBackend&>(*other.m_backend).fileName();
+    QString error;
+    if (!static_cast<SqliteBackend&>(b).attach(catalog, file, error)) {
+        m_errors.append(error);
+        return false;
+    }
+    return true;
+}
+
 bool Connection::ensureSchema(const QString& schemaName)
 {
     Backend& b = openBackend(m_backend);

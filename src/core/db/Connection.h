@@ -68,6 +68,13 @@ public:
     // "portal", "erp"); only meaningful for the embedded engine (a no-op through ODBC).
     bool ensureSchema(const QString& schemaName);
 
+    // Makes the tables of another database readable from this connection by the three-part name
+    // "<catalog>.dbo.<table>", as one SQL Server serves the catalogues it holds. For two embedded
+    // databases the other file is attached under that name (once); through ODBC the server already
+    // reaches its other catalogues, so nothing is done. False, with the reason in errors(), when the
+    // attachment failed.
+    bool attachCatalog(const QString& catalog, const Connection& other);
+
     Backend* backend() const { return m_backend.get(); }
 
 private:

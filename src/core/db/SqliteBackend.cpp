@@ -400,6 +400,35 @@ long long SqliteBackend::lastInsertId()
     return sqlite3_last_insert_rowid(m_db);
 }
 
+QString SqliteBackend::fileName() const
+{
+    ensureOpen();
+    const char* f = sqlite3_db_filename(m_db, "main");
+    return f ? QString::fromUtf8(f) : QString();
+}
+
+bool SqliteBackend::attach(const QString& name, const QString& file, QString& error)
+{
+    ensureOpen();
+    if (sqlite3_db_filename(m_db, name.toUtf8().constData()) != nullptr)
+        return true;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS ?2", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray f = file.toUtf8();
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(st, 1, f.constData(), int(f.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        error = QStringLiteral("Cannot attach %1 as %2: %3").arg(file, name, QString::fromUtf8(sqlite3_errmsg(m_db)));
+        return false;
+    }
+    return true;
+}
+
 void SqliteBackend::plain(const char* sql)
 {
     ensureOpen();

@@ -38,6 +38,10 @@ public:
                                              bool& ok) override;
 
     sqlite3* handle() const { return m_db; }
+    // The file of the main database ("" for a memory database).
+    QString fileName() const;
+    // Attaches a database file under a schema name, unless that name is attached already.
+    bool attach(const QString& name, const QString& file, QString& error);
     // Schema upgrade: the columns of a table (empty when it does not exist), one translated statement.
     QStringList columnsOf(const QString& table);
     bool run(const TranslatedStatement& st) { return runStatement(st, nullptr); }

@@ -44,12 +44,6 @@ QVector<QVector<QVariant>> LeLinhasPortal(const QString& sql)
     return linhas;
 }
 
-QString Descricao(const std::exception& e)
-{
-    if (auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -65,7 +59,7 @@ bool PreencheCboFranquias(QWidget* frm)
         cbo->setCurrentIndex(-1);
         return true;
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("PreencheCboFranquias - Erro: ") + Descricao(e));
+        GravaLog(QStringLiteral("PreencheCboFranquias - Erro: ") + DescricaoErro(e));
     }
     return false;
 }
@@ -81,7 +75,7 @@ int RetornaLogotipoIndex(QWidget* frm, long CodigoFranquia)
                 return i;
         }
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("RetornaLogotipoIndex - Erro: ") + Descricao(e));
+        GravaLog(QStringLiteral("RetornaLogotipoIndex - Erro: ") + DescricaoErro(e));
     }
     return -1;
 }
@@ -117,7 +111,7 @@ void PreencheCboEmpresaDona(QWidget* frm)
             cbo->setCurrentIndex(0);
         }
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("PreencheCboEmpresaDona - Erro: ") + Descricao(e));
+        GravaLog(QStringLiteral("PreencheCboEmpresaDona - Erro: ") + DescricaoErro(e));
     }
 }
 
@@ -157,7 +151,7 @@ void PreencheCboGrupoKPZ(QWidget* frm)
             cbo->addItem(l.value(1).toString(), qlonglong(l.value(0).toLongLong()));
         }
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("PreencheCboGrupoKPZ - Erro: ") + Descricao(e));
+        GravaLog(QStringLiteral("PreencheCboGrupoKPZ - Erro: ") + DescricaoErro(e));
     }
 }
 
@@ -171,7 +165,7 @@ QString RetornaNomeConcessionaria(long IdConcessionaria)
         if (!linhas.isEmpty() && !linhas.first().value(0).isNull())
             return rt::Trim(linhas.first().value(0).toString());
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("RetornaNomeConcessionaria - Erro: ") + Descricao(e));
+        GravaLog(QStringLiteral("RetornaNomeConcessionaria - Erro: ") + DescricaoErro(e));
     }
     return {};
 }

@@ -358,3 +358,27 @@ TEST(DbEngineFiles, ConnectionStringOpensAFileThatKeepsItsRows)
     EXPECT_EQ(bad.errors().size(), 1);
     EXPECT_FALSE(bad.isOpen());
 }
+
+// Another catalogue on the same server: a three-part name reaches the attached database, whose text
+// columns keep the engine's collation; attaching twice is harmless.
+TEST(DbCatalogo, AttachedCatalogIsReadByItsThreePartName)
+{
+    QTemporaryDir dir;
+    Connection negocio, portal;
+    ASSERT_TRUE(negocio.openEmbedded(dir.filePath(QStringLiteral("negocio.db"))));
+    ASSERT_TRUE(portal.openEmbedded(dir.filePath(QStringLiteral("portal.db"))));
+    ASSERT_TRUE(negocio.execute(QStringLiteral("CREATE TABLE QVR_T (ID INT NOT NULL PRIMARY KEY, NOME VARCHAR(20) NULL)")));
+    ASSERT_TRUE(negocio.execute(QStringLiteral("INSERT INTO QVR_T (ID, NOME) VALUES (7, 'Ação')")));
+    ASSERT_TRUE(portal.execute(QStringLiteral("CREATE TABLE G (ID INT NOT NULL PRIMARY KEY, T INT NULL)")));
+    ASSERT_TRUE(portal.execute(QStringLiteral("INSERT INTO G (ID, T) VALUES (1, 7)")));
+
+    EXPECT_THROW(portal.openRecordset(QStringLiteral("SELECT * FROM TELVIRA.dbo.QVR_T")), DbError);
+    portal.clearErrors();
+    ASSERT_TRUE(portal.attachCatalog(QStringLiteral("TELVIRA"), negocio)) << portal.errors().join(u' ').toStdString();
+    ASSERT_TRUE(portal.attachCatalog(QStringLiteral("TELVIRA"), negocio));
+    auto rs = portal.openRecordset(QStringLiteral(
+        "SELECT B.ID, A.NOME FROM TELVIRA.dbo.QVR_T A INNER JOIN dbo.G B ON A.ID = B.T WHERE UPPER(A.NOME) = 'AÇÃO'"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).toLong(), 1);
+    EXPECT_EQ(rs->field(1).toString(), QString::fromUtf8("Ação"));
+}

@@ -1,0 +1,1036 @@
+#include "portal/gateways/frmDetalhesWeb.h"
+
+#include "core/app/Globals.h"
+#include "core/db/DbError.h"
+#include "core/files/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ListaGrid.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modCombosPortal.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modOcorrencias.h"
+#include "portal/services/modPontosMedicao.h"
+#include "shell/modDireitos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmDetalhesWeb);
+
+namespace {
+
+const QString kNomeDetalhesWeb = QStringLiteral("frmDetalhesWeb");
+const QString kND = QStringLiteral("N.D.");
+
+QLineEdit* caixaWeb(QWidget* pai, const char* nome, int tamanho = 255, bool soMostra = false)
+{
+    QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
+    if (soMostra)
+        c->setEnabled(false);
+    return c;
+}
+
+QComboBox* listaWeb(QWidget* pai, const char* nome, bool editavel = false)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setEditable(editavel);
+    if (editavel)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QCheckBox* marcaWeb(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* c = new QCheckBox(texto, pai);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+QGroupBox* quadroWeb(QWidget* pai, const char* nome, const QString& titulo)
+{
+    auto* q = new QGroupBox(titulo, pai);
+    q->setObjectName(QLatin1String(nome));
+    return q;
+}
+
+QToolButton* iconeSalvar(QWidget* pai, const char* nome)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setIcon(pai->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    b->setToolTip(QStringLiteral("Salvar"));
+    b->setAutoRaise(true);
+    return b;
+}
+
+// Adds "label + box" to a grid row.
+void linhaWeb(QGridLayout* g, int linha, int coluna, const QString& rotulo, QWidget* w, int span = 1)
+{
+    auto* l = new QLabel(rotulo, w->parentWidget());
+    l->setBuddy(w);
+    g->addWidget(l, linha, coluna, Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(w, linha, coluna + 1, 1, span);
+}
+
+QString textoCampo(const db::Field& f)
+{
+    return f.isNull() ? QString() : f.toString();
+}
+
+QString dataHora(const QDateTime& d) { return rt::Format(d, u"dd/mm/yyyy hh:nn"); }
+QString soDia(const QDateTime& d) { return rt::Format(d, u"dd/mm/yyyy"); }
+
+void executaPortal(const QString& sql)
+{
+    ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
+}
+
+} // namespace
+
+frmDetalhesWeb::frmDetalhesWeb() : Form(kNomeDetalhesWeb)
+{
+    setWindowTitle(QStringLiteral("Informações do Gateway"));
+    // Esc closes the editor without saving, wherever the focus is.
+    setFechaComEsc(true);
+    montaTela();
+}
+
+void frmDetalhesWeb::montaTela()
+{
+    // Identification.
+    frameIdGW = quadroWeb(this, "frameIdGW", QStringLiteral("Identificação do Gateway"));
+    txtNomeOriginal = caixaWeb(frameIdGW, "txtNomeOriginal", 50, true);
+    txtNomeAlternativo = caixaWeb(frameIdGW, "txtNomeAlternativo", 50);
+    {
+        auto* g = new QGridLayout(frameIdGW);
+        linhaWeb(g, 0, 0, QStringLiteral("Original:"), txtNomeOriginal);
+        linhaWeb(g, 1, 0, QStringLiteral("Alternativo:"), txtNomeAlternativo);
+    }
+
+    frmDadosCadastro = quadroWeb(this, "frmDadosCadastro", QStringLiteral("Dados Cadastrados"));
+    txtNumSerie = caixaWeb(frmDadosCadastro, "txtNumSerie", 30);
+    txtMacAddress = caixaWeb(frmDadosCadastro, "txtMacAddress", 30);
+    txtVersao = caixaWeb(frmDadosCadastro, "txtVersao", 20);
+    {
+        auto* g = new QGridLayout(frmDadosCadastro);
+        linhaWeb(g, 0, 0, QStringLiteral("N.Serie"), txtNumSerie);
+        linhaWeb(g, 1, 0, QStringLiteral("ID"), txtMacAddress);
+        linhaWeb(g, 2, 0, QStringLiteral("Versão"), txtVersao);
+    }
+
+    frmDadosCampo = quadroWeb(this, "frmDadosCampo", QStringLiteral("Dados de Campo"));
+    txtGw = caixaWeb(frmDadosCampo, "txtGw", 40, true);
+    txtIP = caixaWeb(frmDadosCampo, "txtIP", 40, true);
+    cmdTabela = new QPushButton(QStringLiteral("..."), frmDadosCampo);
+    cmdTabela->setObjectName(QStringLiteral("cmdTabela"));
+    cmdTabela->setAutoDefault(false);
+    cmdTabela->setFixedWidth(32);
+    txtTipo = caixaWeb(frmDadosCampo, "txtTipo", 30, true);
+    cboOperadora = listaWeb(frmDadosCampo, "cboOperadora");
+    txtNumTelefone = caixaWeb(frmDadosCampo, "txtNumTelefone", 20);
+    txtModelo = caixaWeb(frmDadosCampo, "txtModelo", 50, true);
+    {
+        auto* g = new QGridLayout(frmDadosCampo);
+        linhaWeb(g, 0, 0, QStringLiteral("GW:"), txtGw);
+        linhaWeb(g, 1, 0, QStringLiteral("IP:"), txtIP);
+        g->addWidget(cmdTabela, 1, 2);
+        linhaWeb(g, 2, 0, QStringLiteral("Tipo:"), txtTipo, 2);
+        linhaWeb(g, 3, 0, QStringLiteral("Operadora:"), cboOperadora, 2);
+        linhaWeb(g, 4, 0, QStringLiteral("Telefone:"), txtNumTelefone, 2);
+        linhaWeb(g, 5, 0, QStringLiteral("Modelo:"), txtModelo, 2);
+    }
+
+    auto* painelVersao = new QWidget(this);
+    txtVersion = caixaWeb(painelVersao, "txtVersion", 20, true);
+    txtSIMM = caixaWeb(painelVersao, "txtSIMM", 30, true);
+    txtSinal = caixaWeb(painelVersao, "txtSinal", 10, true);
+    {
+        auto* g = new QGridLayout(painelVersao);
+        g->setContentsMargins(0, 0, 0, 0);
+        linhaWeb(g, 0, 0, QStringLiteral("Versão"), txtVersion);
+        linhaWeb(g, 1, 0, QStringLiteral("SIMM"), txtSIMM);
+        linhaWeb(g, 2, 0, QStringLiteral("CSQ"), txtSinal);
+    }
+
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdGWProg = botao("cmdGWProg", QStringLiteral("&GwProg"));
+    cmdSMS = botao("cmdSMS", QStringLiteral("S&MS"));
+    cmdSMS->setVisible(false);
+    cmdExcluir = botao("cmdExcluir", QStringLiteral("&Excluir"));
+    cmdExcluir->setVisible(false);
+    cmdExcluir->setEnabled(false);
+    cmdSalvar = botao("cmdSalvar", QStringLiteral("&Salvar"));
+
+    // Points panel.
+    frmPontos = quadroWeb(this, "frmPontos", QStringLiteral("Pontos de Medição"));
+    GridEX1 = new ListaGrid(frmPontos);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+    (new QVBoxLayout(frmPontos))->addWidget(GridEX1);
+
+    frmDetalhes = quadroWeb(this, "frmDetalhes", QStringLiteral("Detalhes"));
+    txtPrimeiraLeitura = caixaWeb(frmDetalhes, "txtPrimeiraLeitura", 30, true);
+    txtUltLeitura = caixaWeb(frmDetalhes, "txtUltLeitura", 30, true);
+    txtUltConsolidacao = caixaWeb(frmDetalhes, "txtUltConsolidacao", 30, true);
+    txtPrimeiraConexao = caixaWeb(frmDetalhes, "txtPrimeiraConexao", 30, true);
+    txtUltConexao = caixaWeb(frmDetalhes, "txtUltConexao", 30, true);
+    cboLogotipo = listaWeb(frmDetalhes, "cboLogotipo");
+    pctSalvaLogo = iconeSalvar(frmDetalhes, "pctSalvaLogo");
+    chkProgRemota = marcaWeb(frmDetalhes, "chkProgRemota", QStringLiteral("Permite Programação Remota"));
+    txtDeltaTempo = caixaWeb(frmDetalhes, "txtDeltaTempo", 6);
+    cboBloqueio = listaWeb(frmDetalhes, "cboBloqueio");
+    cboPlano = listaWeb(frmDetalhes, "cboPlano");
+    cboPlano->setEnabled(false);
+    pctSalvaPlano = iconeSalvar(frmDetalhes, "pctSalvaPlano");
+    {
+        auto* g = new QGridLayout(frmDetalhes);
+        linhaWeb(g, 0, 0, QStringLiteral("Primeira Leitura:"), txtPrimeiraLeitura);
+        linhaWeb(g, 1, 0, QStringLiteral("Última Leitura:"), txtUltLeitura);
+        linhaWeb(g, 2, 0, QStringLiteral("Últ.Dia Completo:"), txtUltConsolidacao);
+        linhaWeb(g, 3, 0, QStringLiteral("Primeira Conexão:"), txtPrimeiraConexao);
+        linhaWeb(g, 4, 0, QStringLiteral("Ultima Conexão:"), txtUltConexao);
+        linhaWeb(g, 5, 0, QStringLiteral("Logotipo p/ Relatórios:"), cboLogotipo);
+        g->addWidget(pctSalvaLogo, 5, 2);
+        g->addWidget(chkProgRemota, 6, 0, 1, 3);
+        auto* delta = new QHBoxLayout;
+        delta->addWidget(txtDeltaTempo);
+        delta->addWidget(new QLabel(QStringLiteral("minutos"), frmDetalhes));
+        g->addWidget(new QLabel(QStringLiteral("Delta Tempo:"), frmDetalhes), 7, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addLayout(delta, 7, 1);
+        linhaWeb(g, 8, 0, QStringLiteral("Bloqueio:"), cboBloqueio);
+        linhaWeb(g, 9, 0, QStringLiteral("Pacote Serviços:"), cboPlano);
+        g->addWidget(pctSalvaPlano, 9, 2);
+    }
+
+    frmFiltros = quadroWeb(this, "frmFiltros", QStringLiteral("Filtros"));
+    Check1 = marcaWeb(frmFiltros, "Check1", QStringLiteral("Filtra Picos de Demanda"));
+    Check2 = marcaWeb(frmFiltros, "Check2", QStringLiteral("Preenche Buracos Curtos"));
+    Check3 = marcaWeb(frmFiltros, "Check3", QStringLiteral("Preenche Buracos Longos"));
+    Check4 = marcaWeb(frmFiltros, "Check4", QStringLiteral("Usa ocorrências para preencher"));
+    {
+        auto* g = new QGridLayout(frmFiltros);
+        g->addWidget(Check1, 0, 0);
+        g->addWidget(Check2, 0, 1);
+        g->addWidget(Check3, 1, 0);
+        g->addWidget(Check4, 1, 1);
+    }
+
+    // The franchise's contract with its customer.
+    frmContratoCliente = quadroWeb(this, "frmContratoCliente", QStringLiteral("Contrato Cliente"));
+    cboTipoFR = listaWeb(frmContratoCliente, "cboTipoFR");
+    txtCliente = caixaWeb(frmContratoCliente, "txtCliente", 100);
+    txtNumContratoFR = caixaWeb(frmContratoCliente, "txtNumContratoFR", 10);
+    txtNumAnexoFR = caixaWeb(frmContratoCliente, "txtNumAnexoFR", 5);
+    {
+        auto* g = new QGridLayout(frmContratoCliente);
+        linhaWeb(g, 0, 0, QStringLiteral("Tipo:"), cboTipoFR);
+        linhaWeb(g, 0, 2, QStringLiteral("Contrato:"), txtNumContratoFR);
+        linhaWeb(g, 0, 4, QStringLiteral("Anexo:"), txtNumAnexoFR);
+        linhaWeb(g, 1, 0, QStringLiteral("Descrição:"), txtCliente, 5);
+    }
+
+    // The portal's mirror of the gateway's contract.
+    frmZentrova = quadroWeb(this, "frmZentrova", QStringLiteral("Contrato Zentrova"));
+    txtNumContrato = caixaWeb(frmZentrova, "txtNumContrato", 10, true);
+    txtNumAnexo = caixaWeb(frmZentrova, "txtNumAnexo", 5, true);
+    txtCTInicio = caixaWeb(frmZentrova, "txtCTInicio", 10);
+    txtCTFinal = caixaWeb(frmZentrova, "txtCTFinal", 10);
+    txtCTConc = caixaWeb(frmZentrova, "txtCTConc", 5);
+    txtCTSet = caixaWeb(frmZentrova, "txtCTSet", 5);
+    txtCTVirt = caixaWeb(frmZentrova, "txtCTVirt", 5);
+    txtCTCont = caixaWeb(frmZentrova, "txtCTCont", 5);
+    txtCTUtil = caixaWeb(frmZentrova, "txtCTUtil", 5);
+    txtCTMLivre = caixaWeb(frmZentrova, "txtCTMLivre", 5);
+    chkDemo = marcaWeb(frmZentrova, "chkDemo", QString());
+    txtDiasDemo = caixaWeb(frmZentrova, "txtDiasDemo", 5);
+    cboDona = listaWeb(frmZentrova, "cboDona");
+    chkIsSigfox = marcaWeb(frmZentrova, "chkIsSigfox", QStringLiteral("GW é Sigfox.Escolha um Contrato:"));
+    cmbSigfoxContrato = listaWeb(frmZentrova, "cmbSigfoxContrato");
+    cmbSigfoxContrato->setEnabled(false);
+    {
+        auto* g = new QGridLayout(frmZentrova);
+        lblNumContrato = new QLabel(QStringLiteral("N.Contrato:"), frmZentrova);
+        lblNumContrato->setObjectName(QStringLiteral("lblNumContrato"));
+        g->addWidget(lblNumContrato, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(txtNumContrato, 0, 1);
+        linhaWeb(g, 0, 2, QStringLiteral("N.Anexo:"), txtNumAnexo);
+        linhaWeb(g, 1, 0, QStringLiteral("Data Início:"), txtCTInicio);
+        linhaWeb(g, 1, 2, QStringLiteral("Data Final:"), txtCTFinal);
+        auto* pts = new QHBoxLayout;
+        const std::pair<const char*, QLineEdit*> caixas[] = {{"Conc", txtCTConc}, {"Set", txtCTSet},
+                                                              {"Virt", txtCTVirt}, {"Cont", txtCTCont},
+                                                              {"Util", txtCTUtil}, {"M.Liv", txtCTMLivre}};
+        for (const auto& [rotulo, caixa] : caixas) {
+            pts->addWidget(new QLabel(QLatin1String(rotulo), frmZentrova));
+            caixa->setMaximumWidth(48);
+            pts->addWidget(caixa);
+        }
+        g->addLayout(pts, 2, 0, 1, 4);
+        auto* demo = new QHBoxLayout;
+        demo->addWidget(chkDemo);
+        txtDiasDemo->setMaximumWidth(60);
+        demo->addWidget(txtDiasDemo);
+        demo->addWidget(new QLabel(QStringLiteral("dias"), frmZentrova));
+        demo->addStretch();
+        g->addWidget(new QLabel(QStringLiteral("Demonstração:"), frmZentrova), 3, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addLayout(demo, 3, 1);
+        linhaWeb(g, 3, 2, QStringLiteral("Empresa:"), cboDona);
+        g->addWidget(chkIsSigfox, 4, 0, 1, 2);
+        g->addWidget(cmbSigfoxContrato, 4, 2, 1, 2);
+    }
+
+    // Installation site.
+    frmInstalacao = quadroWeb(this, "frmInstalacao", QStringLiteral("Dados do Local de Instalação"));
+    txtInstEndereco = caixaWeb(frmInstalacao, "txtInstEndereco", 255);
+    txtInsEndNum = caixaWeb(frmInstalacao, "txtInsEndNum", 10);
+    txtInsCEP = caixaWeb(frmInstalacao, "txtInsCEP", 9);
+    cmbInsUF = listaWeb(frmInstalacao, "cmbInsUF", true);
+    cmbInsCidade = listaWeb(frmInstalacao, "cmbInsCidade", true);
+    txtInstContato = caixaWeb(frmInstalacao, "txtInstContato", 50);
+    txtInstTelefone = caixaWeb(frmInstalacao, "txtInstTelefone", 50);
+    txtInstEmail = caixaWeb(frmInstalacao, "txtInstEmail", 256);
+    txtObsContato = new QPlainTextEdit(frmInstalacao);
+    txtObsContato->setObjectName(QStringLiteral("txtObsContato"));
+    txtObsContato->setMaximumHeight(60);
+    {
+        auto* g = new QGridLayout(frmInstalacao);
+        linhaWeb(g, 0, 0, QStringLiteral("Endereço:*"), txtInstEndereco, 3);
+        txtInsEndNum->setMaximumWidth(70);
+        g->addWidget(txtInsEndNum, 0, 4);
+        linhaWeb(g, 1, 0, QStringLiteral("CEP:* "), txtInsCEP);
+        linhaWeb(g, 1, 2, QStringLiteral("UF:*"), cmbInsUF, 2);
+        linhaWeb(g, 2, 0, QStringLiteral("Cidade:*"), cmbInsCidade, 4);
+        linhaWeb(g, 3, 0, QStringLiteral("Contato:*"), txtInstContato, 4);
+        linhaWeb(g, 4, 0, QStringLiteral("Fone:"), txtInstTelefone);
+        linhaWeb(g, 4, 2, QStringLiteral("Email:*"), txtInstEmail, 2);
+        linhaWeb(g, 5, 0, QStringLiteral("Obs.:"), txtObsContato, 4);
+    }
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(cmdGWProg);
+    botoes->addWidget(cmdSMS);
+    botoes->addWidget(cmdExcluir);
+    botoes->addStretch();
+    botoes->addWidget(cmdSalvar);
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(frameIdGW);
+    esquerda->addWidget(frmDadosCadastro);
+    esquerda->addWidget(frmDadosCampo);
+    esquerda->addWidget(painelVersao);
+    esquerda->addStretch();
+    auto* meio = new QVBoxLayout;
+    meio->addWidget(frmPontos, 1);
+    meio->addWidget(frmDetalhes);
+    meio->addWidget(frmFiltros);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(frmContratoCliente);
+    direita->addWidget(frmZentrova);
+    direita->addWidget(frmInstalacao);
+    direita->addStretch();
+    auto* colunas = new QHBoxLayout;
+    colunas->addLayout(esquerda);
+    colunas->addLayout(meio, 1);
+    colunas->addLayout(direita, 1);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(colunas, 1);
+    principal->addLayout(botoes);
+
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(pctSalvaLogo, &QToolButton::clicked, this, [this] { pctSalvaLogo_Click(); });
+    connect(pctSalvaPlano, &QToolButton::clicked, this, [this] { pctSalvaPlano_Click(); });
+    connect(cmdTabela, &QPushButton::clicked, this, [this] {
+        MostraDetalhesTabela(cnWeb.get(), QStringLiteral("CONTROLLERS"),
+                             QStringLiteral("CONTROLLERID=") + QString::number(m_controllerId));
+    });
+    connect(chkIsSigfox, &QCheckBox::toggled, this, [this] { chkIsSigfox_Click(); });
+    connect(chkDemo, &QCheckBox::clicked, this, [this] { chkDemo_Click(); });
+    connect(cmbInsUF, &QComboBox::activated, this, [this] { cmbInsUF_Click(); });
+    connect(GridEX1, &ListaGrid::abreLinha, this, &frmDetalhesWeb::abreManutencao);
+    GridEX1->setFechaComEsc(false);
+    connect(GridEX1, &ListaGrid::esc, this, [this] { unload(); });
+    connect(GridEX1->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (m_ativacoes < 2 || !atual.isValid())
+                    return;
+                const int reg = GridEX1->registroAtual();
+                if (reg >= 0 && reg < m_idsPontos.size())
+                    mudaPontoAtual(m_idsPontos[reg]);
+            });
+    for (QCheckBox* c : {Check1, Check2, Check3, Check4})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (!m_mostrandoFlags)
+                guardaFlagsAtuais();
+        });
+}
+
+void frmDetalhesWeb::ConfiguraGridEXSubes()
+{
+    try {
+        GridEX1->setNumeroRegistros(0);
+        GridEX1->limpaColunas();
+        GridEX1->adicionaColuna(QStringLiteral("ID"), QStringLiteral("IDSUBES"), 900,
+                                [](const QVariant& v) { return rt::Format(v.toDouble(), u"###########0"); },
+                                Qt::AlignRight | Qt::AlignVCenter);
+        GridEX1->adicionaColuna(QStringLiteral("Nome"), QStringLiteral("NOME"), 4000);
+        GridEX1->setLeitor([this](int reg, int col) -> QVariant {
+            if (reg < 0 || reg >= m_idsPontos.size())
+                return {};
+            if (col == 0)
+                return qlonglong(m_idsPontos[reg]);
+            return m_nomesPontos[reg].trimmed();
+        });
+        GridEX1->setLeitorChave([this](int reg) -> QVariant {
+            return reg >= 0 && reg < m_idsPontos.size() ? QVariant(qlonglong(m_idsPontos[reg])) : QVariant();
+        });
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("ConfiguraGridEXSubes - ") + DescricaoErro(e));
+    }
+}
+
+void frmDetalhesWeb::Form_Load()
+{
+    strNumeroTelefone.clear();
+    for (const char* p : {"Standard", "Advanced", "Special", "Merc.Livre"})
+        cboPlano->addItem(QLatin1String(p));
+    PreencheCboFranquias(this);
+    ConfiguraGridEXSubes();
+    PreencheCboOperadora(this);
+    cboOperadora->setCurrentIndex(-1);
+    cboBloqueio->clear();
+    for (const char* b : {"Nenhum", "Bloquear dados", "Pagamento atrasado", "Demo encerrada", "Ativação Pendente"})
+        cboBloqueio->addItem(QString::fromUtf8(b));
+    cboBloqueio->setCurrentIndex(0);
+    cboTipoFR->clear();
+    cboTipoFR->addItem(QStringLiteral("Direto"));
+    cboTipoFR->addItem(QStringLiteral("Franquia"));
+    cboTipoFR->setCurrentIndex(0);
+    PreencheCboEmpresaDona(this);
+    PreencheCbmSigfoxContrato();
+    m_ativacoes = 1;
+    resize(qMax(sizeHint().width(), 1180), qMax(sizeHint().height(), 640));
+    CentralizaForm(this);
+}
+
+void frmDetalhesWeb::RecebeIdController(long IDController)
+{
+    m_controllerId = IDController;
+    strNumeroTelefone.clear();
+}
+
+void frmDetalhesWeb::Form_Activate()
+{
+    if (m_ativacoes > 1)
+        return;
+    ++m_ativacoes;
+    // The connection check below must see only what this load did.
+    if (cnWeb)
+        cnWeb->clearErrors();
+
+    cmdExcluir->setVisible(lngDireitosUsuario == kTodosDireitos);
+    const bool cadastro = VerificaDireito(dirCadastroGateways);
+    pctSalvaLogo->setVisible(cadastro);
+    cboLogotipo->setEnabled(cadastro);
+    pctSalvaPlano->setVisible(cadastro);
+    cboPlano->setEnabled(cadastro);
+
+    for (QLineEdit* c : {txtInstEndereco, txtInstContato, txtInstTelefone, txtInstEmail})
+        c->clear();
+    txtObsContato->clear();
+    for (QLineEdit* c : {txtPrimeiraLeitura, txtUltConsolidacao, txtUltConexao, txtUltLeitura, txtPrimeiraConexao})
+        c->setText(kND);
+    cboLogotipo->setCurrentIndex(-1);
+
+    BuscaPontosMedicao(m_controllerId);
+    m_pontoAtual = m_idsPontos.isEmpty() ? 0 : m_idsPontos.first();
+    if (!m_idsPontos.isEmpty())
+        GridEX1->setRegistroAtual(0);
+
+    mostraPlano(m_pontoAtual);
+    const QDateTime primeira = RetornaPrimeiraLeitura(m_pontoAtual);
+    if (DataNaJanela(primeira))
+        txtPrimeiraLeitura->setText(soDia(primeira));
+    mostraDatasPonto(m_pontoAtual, true);
+
+    PreencheCboEstados();
+    BuscaCadGW(m_controllerId);
+    mostraFlags(m_pontoAtual);
+    frmFiltros->setEnabled(cadastro);
+
+    const bool temTelefone = ValorNumerico(txtNumTelefone->text()) > 0;
+    cmdSMS->setVisible(temTelefone);
+    if (temTelefone && !VerificaDireito(dirEnviarSMS))
+        cmdSMS->setEnabled(false);
+    if (!VerificaDireito(dirContratosClientes))
+        frmZentrova->setEnabled(false);
+    if (cboDona->currentIndex() == 1 && lngCodigoDonoSessao > 2)
+        cmdExcluir->setVisible(false);
+
+    VerificaErroConexao(cnWeb.get(), this);
+    if (!Forms::isLoaded(kNomeDetalhesWeb))
+        return;
+
+    cmdGWProg->setEnabled(cadastro);
+    if (ValorNumerico(txtNumContrato->text()) > 0 && ValorNumerico(txtNumAnexo->text()) > 0 &&
+        QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower() == u"qvr_gestrix")
+        lblNumContrato->setCursor(VerificaFormCarregado(QStringLiteral("frmContratoAnexo")) ? Qt::ArrowCursor
+                                                                                            : Qt::WhatsThisCursor);
+
+    if (m_cargaFalhou) {
+        // Saving now would write the empty boxes over the portal's real values.
+        cmdSalvar->setEnabled(false);
+        MsgBox(QString::fromUtf8("Não foi possível ler todos os dados do gateway no portal. "
+                                 "Os dados podem ser consultados, mas não serão salvos."),
+               vbExclamation, QStringLiteral("Informações do Gateway"));
+    }
+}
+
+bool frmDetalhesWeb::Form_Unload()
+{
+    QApplication::restoreOverrideCursor();
+    lngTempoOcioso = 0;
+    return true;
+}
+
+// ---- the gateway row --------------------------------------------------------------------------------
+
+void frmDetalhesWeb::BuscaCadGW(long IDController)
+{
+    txtNomeOriginal->clear();
+    txtNomeAlternativo->clear();
+    QString nomeGW;
+    const QString sql =
+        QStringLiteral("SELECT ControllerName, NumSerie, MACAddress, Operadora, NumeroTelefone, Versao, Observacao, "
+                       "ControllerComunication, ControllerVersion, SIM, CSQ, Linha_Tel_Gat, ControllerDescription, "
+                       "Bloqueio, DeltaTempo, SerialNumber, Programacao, Ende_Instalacao, Cidade_Instalacao, "
+                       "Estado_Instalacao, Contato_Local, Telefone_Contato, Email_Contato, OBS_Contato, CODIGODONO, "
+                       "CT_Empresa, CT_DataInicio, CT_DataFinal, CT_Pts_Concessionaria, CT_Pts_Setoriais, "
+                       "CT_Pts_Virtuais, CT_Pts_Controle, CT_Pts_Utilidades, NOMEALTERNATIVO, CT_Pts_MercLivre, "
+                       "CT_NumContratoQRN, CT_NumAnexoQRN, CT_NumContratoCLI, CT_NumAnexoCLI, CT_DiasDemo, "
+                       "ID_Contrato, CT_TipoContratoFR, IPCONTROLLER, GATEWAYPADRAO, "
+                       "ISNULL(SIGFOX_CFG_CONTRATO,'') AS SIGFOX_CFG_CONTRATO, Estado, Cidade, Endereco_Numero, CEP "
+                       "FROM CONTROLLERS WHERE CONTROLLERID=") +
+        QString::number(IDController);
+    const bool ok = ConsultaPrimeiraLinha(
+        cnWeb, sql, QStringLiteral("BuscaCadGW - Erro: \r"), [&](db::Recordset& rs) {
+            auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
+            auto texto = [&](QLineEdit* caixa, const char* nome) {
+                const db::Field f = campo(nome);
+                if (!f.isNull())
+                    caixa->setText(f.toString());
+            };
+            texto(txtIP, "IPCONTROLLER");
+            texto(txtGw, "GATEWAYPADRAO");
+            texto(txtInstEndereco, "Ende_Instalacao");
+            texto(txtInstContato, "Contato_Local");
+            texto(txtInstTelefone, "Telefone_Contato");
+            texto(txtInstEmail, "Email_Contato");
+            if (!campo("OBS_Contato").isNull())
+                txtObsContato->setPlainText(campo("OBS_Contato").toString());
+            texto(txtInsEndNum, "Endereco_Numero");
+            texto(txtInsCEP, "CEP");
+            if (!campo("Estado").isNull()) {
+                PosicionaCboItemData(cmbInsUF, CampoLong(campo("Estado")));
+                cmbInsUF_Click();
+                if (!campo("Cidade").isNull())
+                    PosicionaCboItemData(cmbInsCidade, CampoLong(campo("Cidade")));
+            }
+            if (!campo("ControllerName").isNull()) {
+                nomeGW = campo("ControllerName").toString();
+                txtNomeOriginal->setText(nomeGW);
+            }
+            const QString alternativo = campo("NOMEALTERNATIVO").toString().trimmed();
+            if (!alternativo.isEmpty()) {
+                nomeGW = alternativo;
+                txtNomeAlternativo->setText(alternativo);
+            }
+            texto(txtNumSerie, "NumSerie");
+            texto(txtMacAddress, "MACAddress");
+            texto(txtVersao, "Versao");
+
+            // Operator: a known code selects its entry; otherwise it comes from the SIM card, and
+            // the derived code is stored only when it is a valid whole number that differs.
+            const db::Field operadora = campo("Operadora");
+            const long codOperadora = operadora.isNull() ? -1 : long(operadora.toLong());
+            const db::Field sim = campo("SIM");
+            switch (codOperadora) {
+            case ocTim: cboOperadora->setCurrentIndex(1); break;
+            case ocClaro: cboOperadora->setCurrentIndex(2); break;
+            case ocOi: cboOperadora->setCurrentIndex(3); break;
+            case ocVivo: cboOperadora->setCurrentIndex(4); break;
+            default:
+                if (sim.isNull()) {
+                    cboOperadora->setCurrentIndex(0);
+                } else if (!sim.toString().trimmed().isEmpty()) {
+                    const long derivado = CodigoOperadoraDoSIM(sim.toString());
+                    if (derivado >= 0 && derivado != codOperadora) {
+                        try {
+                            executaPortal(QStringLiteral("UPDATE CONTROLLERS SET OPERADORA=") + QString::number(derivado) +
+                                          QStringLiteral(" WHERE CONTROLLERID=") + QString::number(IDController));
+                        } catch (const std::exception& e) {
+                            GravaLog(QStringLiteral("BuscaCadGW - Erro: \r") + DescricaoErro(e));
+                        }
+                    }
+                    cboOperadora->setCurrentIndex(RetornaIndexOperadoraCelular(sim.toString()));
+                }
+                break;
+            }
+
+            const db::Field serial = campo("SerialNumber");
+            if (!serial.isNull() && serial.toLong() > 0) {
+                m_serialNumber = CampoLong(serial);
+                setWindowTitle(nomeGW + QStringLiteral(" - ID: ") + QString::number(IDController) +
+                               QStringLiteral(" - SN: ") + QString::number(m_serialNumber));
+            }
+            texto(txtTipo, "ControllerComunication");
+            texto(txtVersion, "ControllerVersion");
+            texto(txtSIMM, "SIM");
+            texto(txtSinal, "CSQ");
+
+            texto(txtNumTelefone, "Linha_Tel_Gat");
+            const db::Field numero = campo("NumeroTelefone");
+            if (txtNumTelefone->text().trimmed().isEmpty() && !numero.isNull() && numero.toDouble() > 0)
+                txtNumTelefone->setText(rt::Format(numero.toDouble(), u"0"));
+            if (!strNumeroTelefone.trimmed().isEmpty())
+                txtNumTelefone->setText(strNumeroTelefone);
+
+            texto(txtModelo, "ControllerDescription");
+            m_deltaTempo = CampoLong(campo("DeltaTempo"));
+            txtDeltaTempo->setText(QString::number(m_deltaTempo));
+            chkProgRemota->setChecked(CampoLong(campo("Programacao")) != 0);
+
+            const long bloqueio = CampoLong(campo("Bloqueio"));
+            const int indice = IndiceBloqueio(bloqueio);
+            if (indice >= cboBloqueio->count())
+                throw ErroConversao(QStringLiteral("bloqueio sem entrada na lista: ") + QString::number(bloqueio));
+            cboBloqueio->setCurrentIndex(indice);
+
+            const db::Field dono = campo("CODIGODONO");
+            cboDona->setCurrentIndex(!dono.isNull() && dono.toLong() > 0 ? int(RetornaEmpresaDonaIndex(CampoLong(dono)))
+                                                                         : 0);
+
+            if (!campo("CT_Empresa").isNull())
+                txtCliente->setText(campo("CT_Empresa").toString().trimmed());
+            if (txtCliente->text().trimmed().isEmpty())
+                txtCliente->setText(nomeGW.trimmed().left(50));
+
+            const db::Field inicio = campo("CT_DataInicio");
+            if (!inicio.isNull() && inicio.toDateTime().date().year() > 2000)
+                txtCTInicio->setText(soDia(inicio.toDateTime()));
+            const db::Field final_ = campo("CT_DataFinal");
+            if (!final_.isNull() && final_.toDateTime().date().year() > 2000)
+                txtCTFinal->setText(soDia(final_.toDateTime()));
+            else
+                txtCTFinal->clear();
+
+            const std::pair<QLineEdit*, const char*> pontos[] = {
+                {txtCTConc, "CT_Pts_Concessionaria"}, {txtCTSet, "CT_Pts_Setoriais"}, {txtCTVirt, "CT_Pts_Virtuais"},
+                {txtCTCont, "CT_Pts_Controle"},       {txtCTUtil, "CT_Pts_Utilidades"}, {txtCTMLivre, "CT_Pts_MercLivre"}};
+            for (const auto& [caixa, nome] : pontos)
+                caixa->setText(QString::number(CampoLong(campo(nome))));
+
+            txtNumContrato->setText(rt::Format(CampoLong(campo("CT_NumContratoQRN")), u"###0"));
+            txtNumAnexo->setText(rt::Format(CampoLong(campo("CT_NumAnexoQRN")), u"#000"));
+            txtNumContratoFR->setText(rt::Format(CampoLong(campo("CT_NumContratoCLI")), u"###0"));
+            txtNumAnexoFR->setText(rt::Format(CampoLong(campo("CT_NumAnexoCLI")), u"#000"));
+
+            const long tipoFR = CampoLong(campo("CT_TipoContratoFR"));
+            if (tipoFR < 0 || tipoFR >= cboTipoFR->count())
+                throw ErroConversao(QStringLiteral("tipo de contrato sem entrada na lista: ") + QString::number(tipoFR));
+            cboTipoFR->setCurrentIndex(int(tipoFR));
+
+            const db::Field dias = campo("CT_DiasDemo");
+            const long diasDemo = dias.isNull() ? 0 : CampoLong(dias);
+            chkDemo->setChecked(diasDemo > 0);
+            txtDiasDemo->setEnabled(diasDemo > 0);
+            txtDiasDemo->setText(QString::number(diasDemo > 0 ? diasDemo : 0));
+
+            const int sigfox = BuscaIdSigfox(m_tiposSigfox, campo("SIGFOX_CFG_CONTRATO").toString());
+            if (sigfox >= 0) {
+                chkIsSigfox->setChecked(true);
+                chkIsSigfox_Click();
+                cmbSigfoxContrato->setCurrentIndex(sigfox + 1);
+            }
+        });
+    if (!ok)
+        m_cargaFalhou = true;
+}
+
+void frmDetalhesWeb::PosicionaCboItemData(QComboBox* lista, long codigo)
+{
+    for (int i = 0; i < lista->count(); ++i)
+        if (ItemData(lista, i) == codigo) {
+            lista->setCurrentIndex(i);
+            return;
+        }
+}
+
+short frmDetalhesWeb::BuscaPlanoSubstation(long SubstationId)
+{
+    short plano = 0;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS  WHERE SUBSTATIONID=") +
+                              QString::number(SubstationId),
+                          QStringLiteral("BuscaPlanoSubstation - Erro: "), [&](db::Recordset& rs) {
+                              const db::Field f = rs.field(0);
+                              plano = f.isNull() ? 2 : short(CampoInt(f) - 2);
+                          });
+    return plano;
+}
+
+void frmDetalhesWeb::PreencheCbmSigfoxContrato()
+{
+    cmbSigfoxContrato->clear();
+    cmbSigfoxContrato->addItem(QString());
+    LeTiposSigfox(m_tiposSigfox);
+    for (const TipoSigfox& t : m_tiposSigfox)
+        cmbSigfoxContrato->addItem(t.tipo.trimmed().toUpper());
+}
+
+void frmDetalhesWeb::chkIsSigfox_Click()
+{
+    if (!chkIsSigfox->isChecked())
+        cmbSigfoxContrato->setCurrentIndex(-1);
+    cmbSigfoxContrato->setEnabled(chkIsSigfox->isChecked());
+}
+
+void frmDetalhesWeb::chkDemo_Click()
+{
+    txtDiasDemo->setEnabled(chkDemo->isChecked() && VerificaDireito(dirDemonstracoes));
+}
+
+// ---- installation-site lists ------------------------------------------------------------------------
+
+void frmDetalhesWeb::PreencheCboEstados()
+{
+    AdicionaItem(cmbInsUF, QString(), -1);
+    for (const EntradaLista& e : GetState())
+        if (e.codigo != -1)
+            AdicionaItem(cmbInsUF, e.nome.trimmed().toUpper(), int(e.codigo));
+    cmbInsUF->setCurrentIndex(-1);
+}
+
+void frmDetalhesWeb::PreencheCboCidades(short estado)
+{
+    cmbInsCidade->clear();
+    AdicionaItem(cmbInsCidade, QString(), -1);
+    for (const EntradaLista& e : GetCities(estado))
+        if (e.codigo != -1)
+            AdicionaItem(cmbInsCidade, e.nome.trimmed().toUpper(), int(e.codigo));
+    cmbInsCidade->setCurrentIndex(-1);
+}
+
+void frmDetalhesWeb::cmbInsUF_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int i = cmbInsUF->currentIndex();
+    const short estado = i < 0 ? 0 : short(ItemData(cmbInsUF, i));
+    if (estado != 0)
+        PreencheCboCidades(estado);
+    else
+        cmbInsCidade->clear();
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- measurement points -----------------------------------------------------------------------------
+
+void frmDetalhesWeb::BuscaPontosMedicao(long IDController)
+{
+    QVector<long> ids;
+    QVector<QString> nomes;
+    bool achou = false;
+    const bool ok = ConsultaPrimeiraLinha(
+        cnWeb,
+        QStringLiteral("SELECT SubstationId, SubstationName,  NomeFantasia, SUBSTATIONTYPE FROM SUBSTATIONS  WHERE "
+                       "(CONTROLLERID=") +
+            QString::number(IDController) + QStringLiteral(")  AND (SUBDEVICEID>0) ORDER BY SUBDEVICEID "),
+        QStringLiteral("BuscaPontosMedicao - Erro: \r"), [&](db::Recordset& rs) {
+            achou = true;
+            for (; !rs.eof(); rs.moveNext()) {
+                if (TipoPontoOculto(rs.field(3).value()))
+                    continue;
+                QString nome = rs.field(1).toString();
+                const QString fantasia = rs.field(2).toString().trimmed();
+                if (!fantasia.isEmpty())
+                    nome += QStringLiteral(" (") + fantasia + u')';
+                ids.append(CampoLong(rs.field(0)));
+                nomes.append(nome);
+            }
+        });
+    if (!ok)
+        return;
+    if (achou) {
+        m_idsPontos = ids;
+        m_nomesPontos = nomes;
+    } else {
+        GridEX1->setNumeroRegistros(0);
+        return;
+    }
+    GridEX1->setNumeroRegistros(int(m_idsPontos.size()));
+}
+
+void frmDetalhesWeb::mudaPontoAtual(long ponto)
+{
+    if (ponto == m_pontoAtual)
+        return;
+    m_pontoAtual = ponto;
+    mostraDatasPonto(ponto, false);
+    mostraFlags(ponto);
+    mostraPlano(ponto);
+}
+
+void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
+{
+    QDateTime ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, consolidada;
+    short franquia = 0;
+    const long achou =
+        RetornaDatasSubestacao(ponto, ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, franquia, consolidada);
+    if (achou < 1) {
+        // A point without a row shows nothing of the point shown before.
+        for (QLineEdit* c : {txtUltConexao, txtUltLeitura, txtPrimeiraConexao, txtUltConsolidacao})
+            c->setText(kND);
+        txtUltConexao->setPalette(QPalette());
+        cboLogotipo->setCurrentIndex(-1);
+        return;
+    }
+    if (DataNaJanela(ultimaAtualizacao)) {
+        txtUltConexao->setText(dataHora(ultimaAtualizacao));
+        QPalette p = txtUltConexao->palette();
+        const bool atrasado = ultimaAtualizacao.addDays(1) < QDateTime::currentDateTime();
+        p.setColor(QPalette::Disabled, QPalette::Text, atrasado ? QColor(Qt::red) : QPalette().color(QPalette::Disabled, QPalette::Text));
+        p.setColor(QPalette::Active, QPalette::Text, atrasado ? QColor(Qt::red) : QPalette().color(QPalette::Active, QPalette::Text));
+        txtUltConexao->setPalette(p);
+    } else if (!primeiraVez) {
+        txtUltConexao->setText(kND);
+    }
+    txtUltLeitura->setText(DataNaJanela(ultimaLeitura) ? dataHora(ultimaLeitura) : kND);
+    txtPrimeiraConexao->setText(DataNaJanela(primeiraAtualizacao) ? dataHora(primeiraAtualizacao) : kND);
+    cboLogotipo->setCurrentIndex(RetornaLogotipoIndex(this, franquia));
+    txtUltConsolidacao->setText(DataNaJanela(consolidada) ? soDia(consolidada) : kND);
+}
+
+void frmDetalhesWeb::mostraPlano(long ponto)
+{
+    const short p = BuscaPlanoSubstation(ponto);
+    cboPlano->setEnabled(true);
+    if (p > cboPlano->count() - 1)
+        cboPlano->setCurrentIndex(2);
+    else if (p >= -1)
+        cboPlano->setCurrentIndex(p);
+}
+
+void frmDetalhesWeb::mostraFlags(long ponto)
+{
+    FlagsPonto f;
+    if (m_flags.contains(ponto)) {
+        f = m_flags.value(ponto);
+    } else {
+        BuscaFlagsFiltros(ponto, f.filtraPicos, f.preencheBuracos, f.preenchePassado, f.usaOcorrencias);
+        if (ponto > 0 && ExistePontoMedicao(ponto) == Existencia::Sim)
+            m_flags.insert(ponto, f);
+    }
+    m_mostrandoFlags = true;
+    Check1->setChecked(f.filtraPicos);
+    Check2->setChecked(f.preencheBuracos);
+    Check3->setChecked(f.preenchePassado);
+    Check4->setChecked(f.usaOcorrencias);
+    m_mostrandoFlags = false;
+}
+
+void frmDetalhesWeb::guardaFlagsAtuais()
+{
+    if (m_pontoAtual <= 0 || !m_flags.contains(m_pontoAtual))
+        return;
+    m_flags[m_pontoAtual] = {Check1->isChecked(), Check2->isChecked(), Check3->isChecked(), Check4->isChecked()};
+}
+
+void frmDetalhesWeb::abreManutencao(int registro)
+{
+    if ((lngCodigoDonoSessao > 2 && cboDona->currentIndex() == 1) || !VerificaDireito(dirCadastroGateways))
+        return;
+    if (registro < 0 || registro >= m_idsPontos.size())
+        return;
+    const QString nome = QStringLiteral("frmManutencao");
+    if (!Forms::exists(nome))
+        return;
+    Form* f = Forms::load(nome);
+    if (!f)
+        return;
+    auto* lblControlador = f->findChild<QLabel*>(QStringLiteral("lblControlador"));
+    auto* lblSubestacao = f->findChild<QLabel*>(QStringLiteral("lblSubestacao"));
+    const bool pronto = f->setProperty("SubstationId", QVariant::fromValue<long>(m_idsPontos[registro])) &&
+                        f->setProperty("ControllerVersion",
+                                       QVariant::fromValue<long>(long(rt::Round(ValorNumerico(txtVersion->text()))))) &&
+                        lblControlador && lblSubestacao;
+    if (!pronto) {
+        GravaLog(kNomeDetalhesWeb + QString::fromUtf8(".GridEX1_DblClick - Erro: frmManutencao não recebeu os dados "
+                                                      "de abertura"));
+        Forms::unload(nome);
+        return;
+    }
+    lblControlador->setText(RetornaControllerName(m_controllerId));
+    lblSubestacao->setText(m_nomesPontos[registro]);
+    f->exec();
+}
+
+void frmDetalhesWeb::pctSalvaLogo_Click()
+{
+    const int i = cboLogotipo->currentIndex();
+    const short codigo = i < 0 ? 0 : short(ItemData(cboLogotipo, i));
+    try {
+        executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  CODIGOFRANQUIA=") + QString::number(codigo) +
+                      QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".pctSalvaLogo_Click - Erro: ") + DescricaoErro(e));
+    }
+}
+
+void frmDetalhesWeb::pctSalvaPlano_Click()
+{
+    const int valor = cboPlano->currentIndex() + 2;
+    try {
+        executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  PLANOCONTRATADO=") + QString::number(valor) +
+                      QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".pctSalvaPlano_Click - Erro: ") + DescricaoErro(e));
+    }
+}
+
+// ---- the save ---------------------------------------------------------------------------------------
+
+void frmDetalhesWeb::cmdSalvar_Click()
+{
+    if (!cmdSalvar->isEnabled())
+        return;
+    LocalInstalacao local;
+    local.endereco = txtInstEndereco->text();
+    local.numero = txtInsEndNum->text();
+    local.cep = txtInsCEP->text();
+    local.contato = txtInstContato->text();
+    local.telefone = txtInstTelefone->text();
+    local.email = txtInstEmail->text();
+    local.indiceCidade = cmbInsCidade->currentIndex();
+    local.indiceEstado = cmbInsUF->currentIndex();
+    QString mensagem;
+    const CampoInstalacao campo = ValidaDadosInstalacao(local, mensagem);
+    if (campo != ciNenhum) {
+        QWidget* foco[] = {nullptr,        txtInstEndereco, txtInsCEP,    txtInstEmail, txtInstContato,
+                           txtInstTelefone, txtInsEndNum,    cmbInsCidade, cmbInsUF};
+        foco[campo]->setFocus();
+        MsgBox(mensagem, vbExclamation | vbOKOnly, QString::fromUtf8("Campos Obrigatórios"));
+        foco[campo]->setFocus();
+        return;
+    }
+    if (MsgBox(QStringLiteral("Deseja realmente salvar as alterações?"), vbQuestion | vbYesNo,
+               QString::fromUtf8("Salvar Configurações")) != vbYes)
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The icons are shown to users who may change logo and plan (hidden, not merely off screen).
+    if (!pctSalvaLogo->isHidden())
+        pctSalvaLogo_Click();
+    if (!pctSalvaPlano->isHidden())
+        pctSalvaPlano_Click();
+    guardaFlagsAtuais();
+
+    GravacaoGateway g;
+    g.controllerId = m_controllerId;
+    g.numSerie = txtNumSerie->text();
+    g.macAddress = txtMacAddress->text();
+    g.versao = txtVersao->text();
+    g.operadora = cboOperadora->currentText();
+    g.indiceBloqueio = cboBloqueio->currentIndex();
+    g.programacao = chkProgRemota->isChecked();
+    g.telefone = txtNumTelefone->text();
+    g.endereco = txtInstEndereco->text();
+    g.estado = ItemData(cmbInsUF, cmbInsUF->currentIndex());
+    g.cidade = ItemData(cmbInsCidade, cmbInsCidade->currentIndex());
+    g.contato = txtInstContato->text();
+    g.foneContato = txtInstTelefone->text();
+    g.email = txtInstEmail->text();
+    g.obs = txtObsContato->toPlainText();
+    g.nomeAlternativo = txtNomeAlternativo->text();
+    g.temDono = cboDona->currentIndex() >= 0;
+    g.codigoDono = g.temDono ? ItemData(cboDona, cboDona->currentIndex()) : 0;
+    g.numero = txtInsEndNum->text();
+    g.cep = txtInsCEP->text();
+    g.cliente = txtCliente->text();
+    g.inicio = txtCTInicio->text();
+    g.final_ = txtCTFinal->text();
+    g.numContrato = txtNumContrato->text();
+    g.numAnexo = txtNumAnexo->text();
+    g.numContratoFR = txtNumContratoFR->text();
+    g.numAnexoFR = txtNumAnexoFR->text();
+    g.tipoFR = qMax(0, cboTipoFR->currentIndex());
+    g.demo = chkDemo->isChecked();
+    g.diasDemo = txtDiasDemo->text();
+    if (cmbSigfoxContrato->isEnabled() && cmbSigfoxContrato->currentIndex() > 0)
+        BuscaCfgSigfox(m_tiposSigfox, cmbSigfoxContrato->currentText(), g.sigfox);
+    const QLineEdit* pontos[6] = {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtCTMLivre};
+    for (int i = 0; i < 6; ++i)
+        g.pontos[i] = pontos[i]->text();
+
+    // A clock offset that does not read as a whole number is taken as unchanged.
+    const auto delta = rt::CLng(txtDeltaTempo->text().trimmed());
+    g.gravaDeltaTempo = delta && *delta != m_deltaTempo;
+    g.deltaTempo = delta ? *delta : m_deltaTempo;
+
+    QString falha;
+    try {
+        executaPortal(MontaUpdateControllers(g));
+    } catch (const std::exception& e) {
+        falha = DescricaoErro(e);
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
+    }
+    if (falha.isEmpty()) {
+        if (g.gravaDeltaTempo) {
+            m_deltaTempo = g.deltaTempo;
+            InsereOcorrenciaGW(coFusoHorarioAlterado, QDateTime::currentDateTime(), m_serialNumber, g.deltaTempo,
+                               lngCodigoDonoSessao, lngIDUsuario, strNomeUsuario);
+        }
+        // The points: the owner of all of them, and each point's own flags, in one transaction.
+        try {
+            db::Connection& c = ConexaoAberta(cnWeb);
+            db::Transaction t(c);
+            if (g.temDono)
+                ExecutaOuFalha(c, MontaUpdateDonoPontos(m_controllerId, g.codigoDono));
+            for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it)
+                ExecutaOuFalha(c, MontaUpdateFlagsPonto(it.key(), it.value()));
+            t.commit();
+        } catch (const std::exception& e) {
+            falha = DescricaoErro(e);
+            GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (!falha.isEmpty()) {
+        MsgBox(QString::fromUtf8("Não foi possível salvar as alterações do gateway no portal.\r") + falha,
+               vbCritical, QString::fromUtf8("Salvar Configurações"));
+        return;
+    }
+    unload();
+}

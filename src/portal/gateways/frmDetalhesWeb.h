@@ -1,0 +1,173 @@
+#pragma once
+// "Informações do Gateway": the editor of one gateway's portal row (CONTROLLERS): identification,
+// communication line, the portal's mirror of its contract, blocking and demonstration, Sigfox contract
+// type, installation site, and the measurement points behind it with their plan, logo and data
+// filters. It fills itself once, at its first activation after the load; the save validates the
+// installation site and rewrites the gateway row and its points.
+//
+// Opening: Forms::get<frmDetalhesWeb>("frmDetalhesWeb"), RecebeIdController(id), optionally
+// strNumeroTelefone, exec(). The point maintenance window calls BuscaPontosMedicao by name after it
+// deleted a point.
+#include "core/forms/Form.h"
+#include "portal/gateways/modDetalhesWeb.h"
+
+#include <QHash>
+#include <QVector>
+
+class ListaGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+class frmDetalhesWeb : public Form {
+    Q_OBJECT
+    Q_PROPERTY(QString strNumeroTelefone MEMBER strNumeroTelefone)
+
+public:
+    frmDetalhesWeb();
+
+    Q_INVOKABLE void RecebeIdController(long IDController);
+    // Lists the gateway's measurement points (the point maintenance window calls it after a deletion).
+    Q_INVOKABLE void BuscaPontosMedicao(long IDController);
+
+    // A phone number known to the opener; when not blank it replaces the gateway's phone line.
+    QString strNumeroTelefone;
+
+    // State shown to tests and to the other parts of the editor.
+    // True once the first activation has read the gateway.
+    bool carregado() const { return m_ativacoes > 1; }
+    long controllerId() const { return m_controllerId; }
+    long pontoAtual() const { return m_pontoAtual; }
+    long serialNumber() const { return m_serialNumber; }
+    long deltaTempoCarregado() const { return m_deltaTempo; }
+    const QVector<long>& pontos() const { return m_idsPontos; }
+    ListaGrid* grid() const { return GridEX1; }
+
+    // The save, as the button runs it.
+    void cmdSalvar_Click();
+    // Save icons of the current point's logo and plan.
+    void pctSalvaLogo_Click();
+    void pctSalvaPlano_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool Form_Unload() override;
+
+private:
+    void montaTela();
+    void ConfiguraGridEXSubes();
+    void BuscaCadGW(long IDController);
+    short BuscaPlanoSubstation(long SubstationId);
+    void PreencheCbmSigfoxContrato();
+    void PreencheCboEstados();
+    void PreencheCboCidades(short estado);
+    void cmbInsUF_Click();
+    void chkIsSigfox_Click();
+    void chkDemo_Click();
+    void mudaPontoAtual(long ponto);
+    void mostraDatasPonto(long ponto, bool primeiraVez);
+    void mostraPlano(long ponto);
+    void guardaFlagsAtuais();
+    void mostraFlags(long ponto);
+    void abreManutencao(int registro);
+    static void PosicionaCboItemData(QComboBox* lista, long codigo);
+
+public:
+    // Controls, named as the system names them.
+    QGroupBox* frameIdGW;
+    QLineEdit* txtNomeOriginal;
+    QLineEdit* txtNomeAlternativo;
+    QGroupBox* frmDadosCadastro;
+    QLineEdit* txtNumSerie;
+    QLineEdit* txtMacAddress;
+    QLineEdit* txtVersao;
+    QGroupBox* frmDadosCampo;
+    QLineEdit* txtGw;
+    QLineEdit* txtIP;
+    QPushButton* cmdTabela;
+    QLineEdit* txtTipo;
+    QComboBox* cboOperadora;
+    QLineEdit* txtNumTelefone;
+    QLineEdit* txtModelo;
+    QLineEdit* txtVersion;
+    QLineEdit* txtSIMM;
+    QLineEdit* txtSinal;
+    QPushButton* cmdGWProg;
+    QPushButton* cmdSMS;
+    QPushButton* cmdExcluir;
+    QPushButton* cmdSalvar;
+    QGroupBox* frmDetalhes;
+    QLineEdit* txtPrimeiraLeitura;
+    QLineEdit* txtUltLeitura;
+    QLineEdit* txtUltConsolidacao;
+    QLineEdit* txtPrimeiraConexao;
+    QLineEdit* txtUltConexao;
+    QComboBox* cboLogotipo;
+    QToolButton* pctSalvaLogo;
+    QCheckBox* chkProgRemota;
+    QLineEdit* txtDeltaTempo;
+    QComboBox* cboBloqueio;
+    QComboBox* cboPlano;
+    QToolButton* pctSalvaPlano;
+    QGroupBox* frmFiltros;
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+    QCheckBox* Check3;
+    QCheckBox* Check4;
+    QGroupBox* frmContratoCliente;
+    QComboBox* cboTipoFR;
+    QLineEdit* txtCliente;
+    QLineEdit* txtNumContratoFR;
+    QLineEdit* txtNumAnexoFR;
+    QGroupBox* frmZentrova;
+    QLabel* lblNumContrato;
+    QLineEdit* txtNumContrato;
+    QLineEdit* txtNumAnexo;
+    QLineEdit* txtCTInicio;
+    QLineEdit* txtCTFinal;
+    QLineEdit* txtCTConc;
+    QLineEdit* txtCTSet;
+    QLineEdit* txtCTVirt;
+    QLineEdit* txtCTCont;
+    QLineEdit* txtCTUtil;
+    QLineEdit* txtCTMLivre;
+    QCheckBox* chkDemo;
+    QLineEdit* txtDiasDemo;
+    QComboBox* cboDona;
+    QCheckBox* chkIsSigfox;
+    QComboBox* cmbSigfoxContrato;
+    QGroupBox* frmInstalacao;
+    QLineEdit* txtInstEndereco;
+    QLineEdit* txtInsEndNum;
+    QLineEdit* txtInsCEP;
+    QComboBox* cmbInsUF;
+    QComboBox* cmbInsCidade;
+    QLineEdit* txtInstContato;
+    QLineEdit* txtInstTelefone;
+    QLineEdit* txtInstEmail;
+    QPlainTextEdit* txtObsContato;
+    QGroupBox* frmPontos;
+    ListaGrid* GridEX1;
+
+private:
+    long m_controllerId = 0;
+    long m_pontoAtual = 0;
+    long m_serialNumber = 0;
+    long m_deltaTempo = 0;
+    short m_ativacoes = 0;
+    bool m_cargaFalhou = false;
+    QVector<TipoSigfox> m_tiposSigfox;
+    QVector<long> m_idsPontos;
+    QVector<QString> m_nomesPontos;
+    // Flags of each point as its boxes showed them (read from the portal, maybe edited): the save
+    // writes each point's own flags, never one point's flags over the others.
+    QHash<long, FlagsPonto> m_flags;
+    bool m_mostrandoFlags = false;
+};

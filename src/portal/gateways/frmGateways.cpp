@@ -1,0 +1,426 @@
+#include "portal/gateways/frmGateways.h"
+
+#include "core/app/Globals.h"
+#include "core/db/DbError.h"
+#include "core/files/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/modAguarde.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/modCSV.h"
+#include "core/text/Runtime.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "portal/gateways/modListaGateways.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modPontosMedicao.h"
+#include "portal/services/modVinculoGateway.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmGateways);
+
+namespace {
+
+const QString kNomeBrowser = QStringLiteral("frmGateways");
+
+const char* const kTextosColuna[] = {"SIMM Card", "Serial Number", "Nome do Ponto de Medição", "Numero do Telefone",
+                                     "Frequencia de Upload"};
+const char* const kCaptionsColuna[] = {"SIMM Card", "Serial Number", "Nome Ponto", "Num.Telefone", "Freq.Upload"};
+
+// Progress and the "Sair" press are looked at this often while rows are processed: looking at every
+// row would cost more than reading the rows.
+constexpr qint64 kIntervaloAndamentoMs = 100;
+
+QVariant valorOuNulo(const QVector<QVariant>& linha, int i) { return i < linha.size() ? linha[i] : QVariant(); }
+
+// A row of a contract selection: the contract's dates decide, the portal gives the gateway, and a
+// link missing on one side is written from the other. False when the row is not listed.
+bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& agora, int midia, int extra,
+                     frmGateways::LinhaGateway& l)
+{
+    const long idContratoLinha = long(valorOuNulo(d, 7).toLongLong());
+    if (!ContratoNaSelecao(codigo, agora, valorOuNulo(d, 5).toDateTime(), long(valorOuNulo(d, 3).toLongLong()),
+                           valorOuNulo(d, 4).toDateTime()))
+        return false;
+    long idContratoPortal = 0, modelo = 0;
+    QString telefone;
+    BuscaDetalhesGateway(l.IDController, l.Nome, idContratoPortal, l.Versao, l.SIM, modelo, l.SerialNumber, telefone);
+    l.IDContrato = idContratoPortal;
+    if (idContratoPortal != idContratoLinha) {
+        if (idContratoPortal == 0) {
+            SalvaIDContratoNoGW(l.IDController, idContratoLinha);
+            l.IDContrato = idContratoLinha;
+        } else if (idContratoLinha == 0) {
+            SalvaGWNoContrato(idContratoPortal, l.IDController);
+        }
+    }
+    if (modelo == 1002 || !PassaFiltroMidia(midia, modelo, l.SIM))
+        return false;
+    l.Modelo = RotuloModelo(modelo, l.Versao);
+    if (extra == 2)
+        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController);
+    else if (extra == 3)
+        l.Telefone = telefone.trimmed();
+    else if (extra == 4)
+        l.FreqUpload = RetornaFrequenciaUpload(l.IDController);
+    return true;
+}
+
+// A row of a portal selection. False when the medium filter drops it.
+bool linhaDoPortal(const QVector<QVariant>& d, int midia, int extra, frmGateways::LinhaGateway& l)
+{
+    const long modelo = long(valorOuNulo(d, 5).toLongLong());
+    const QString sim = valorOuNulo(d, 4).toString();
+    if (!PassaFiltroMidia(midia, modelo, sim))
+        return false;
+    l.Nome = valorOuNulo(d, 1).toString();
+    const QString alternativo = valorOuNulo(d, 9).toString().trimmed();
+    if (!alternativo.isEmpty())
+        l.Nome = alternativo;
+    if (extra == 2)
+        l.NomePonto = RetornaNomePrimeiraSubstacao(l.IDController);
+    else if (extra == 3)
+        l.Telefone = valorOuNulo(d, 7).toString().trimmed();
+    else if (extra == 4)
+        l.FreqUpload = RetornaFrequenciaUpload(l.IDController);
+    l.IDContrato = long(valorOuNulo(d, 2).toLongLong());
+    l.Versao = valorOuNulo(d, 3).toString();
+    l.SIM = sim;
+    l.Modelo = RotuloModelo(modelo, l.Versao);
+    l.SerialNumber = long(valorOuNulo(d, 6).toLongLong());
+    if (modelo == 2 || modelo == 200)
+        l.Nome += QStringLiteral(" (") + valorOuNulo(d, 11).toString() + u')';
+    return true;
+}
+
+} // namespace
+
+frmGateways::frmGateways() : Form(kNomeBrowser)
+{
+    setWindowTitle(QStringLiteral("Gateways"));
+    setFechaComEsc(true);
+
+    Label8 = new QLabel(QStringLiteral("Gateways"), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    QFont ft = Label8->font();
+    ft.setBold(true);
+    ft.setPointSizeF(ft.pointSizeF() * 1.3);
+    Label8->setFont(ft);
+
+    cboTipoGateway = new QComboBox(this);
+    cboTipoGateway->setObjectName(QStringLiteral("cboTipoGateway"));
+    cboMidia = new QComboBox(this);
+    cboMidia->setObjectName(QStringLiteral("cboMidia"));
+    cboColuna = new QComboBox(this);
+    cboColuna->setObjectName(QStringLiteral("cboColuna"));
+    lblNome = new QLabel(QStringLiteral("Nome:"), this);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    txtNomeGW = NovaCaixaTexto(this, QStringLiteral("txtNomeGW"), 50);
+    lblNome->setBuddy(txtNomeGW);
+    txtNomeGW->installEventFilter(this);
+    cmdOK = new QPushButton(QStringLiteral("Ok"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCaveira = new QPushButton(QStringLiteral("GWs com problemas"), this);
+    cmdCaveira->setObjectName(QStringLiteral("cmdCaveira"));
+    cmdCaveira->setAutoDefault(false);
+    cmdCaveira->setMinimumWidth(cmdCaveira->sizeHint().width() + 12);
+    // The problem-gateways report comes with its own screen; until then the button stays disabled.
+    cmdCaveira->setEnabled(Forms::exists(QStringLiteral("frmCaveira")));
+    imgExcel = NovoBotaoPlanilha(this);
+
+    GridEX1 = new ListaGrid(this);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(Label8, 1);
+    topo->addWidget(cmdCaveira);
+    topo->addWidget(imgExcel);
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Seleção:"), this));
+    filtros->addWidget(cboTipoGateway, 2);
+    filtros->addWidget(new QLabel(QStringLiteral("Mídia:"), this));
+    filtros->addWidget(cboMidia);
+    filtros->addWidget(new QLabel(QStringLiteral("Exibir:"), this));
+    filtros->addWidget(cboColuna);
+    auto* busca = new QHBoxLayout;
+    busca->addWidget(lblNome);
+    busca->addWidget(txtNomeGW, 1);
+    busca->addWidget(cmdOK);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(topo);
+    principal->addLayout(filtros);
+    principal->addLayout(busca);
+    principal->addWidget(GridEX1, 1);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (txtNomeGW->isVisible())
+            txtNomeGW->setFocus();
+        else
+            cmdOK->setFocus();
+        BuscaGateways();
+    });
+    connect(cboTipoGateway, &QComboBox::activated, this, [this] { cboTipoGateway_Click(); });
+    connect(cboColuna, &QComboBox::activated, this, [this] { cboColuna_Click(); });
+    connect(cmdCaveira, &QPushButton::clicked, this, [] {
+        if (Form* f = Forms::load(QStringLiteral("frmCaveira")))
+            f->show();
+    });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("GATEWAY")); });
+    connect(GridEX1, &ListaGrid::abreLinha, this, [this] { GridEX1_DblClick(); });
+    GridEX1->setFechaComEsc(false);
+    connect(GridEX1, &ListaGrid::esc, this, [this] { unload(); });
+}
+
+void frmGateways::ConfiguraGridEXPontosMed()
+{
+    try {
+        GridEX1->limpaColunas();
+        const auto numero = [](const QVariant& v) { return rt::Format(v.toDouble(), u"###########0"); };
+        GridEX1->adicionaColuna(QStringLiteral("ID"), QStringLiteral("NUMCONT"), 690, numero,
+                                Qt::AlignRight | Qt::AlignVCenter);
+        GridEX1->adicionaColuna(QStringLiteral("Nome Controlador"), QStringLiteral("NOME"), 3200);
+        GridEX1->adicionaColuna(QStringLiteral("Contrato"), QStringLiteral("IDCONTRATO"), 1000);
+        GridEX1->adicionaColuna(QStringLiteral("Modelo"), QStringLiteral("MODELO"), 1140);
+        GridEX1->adicionaColuna(QStringLiteral("Versão"), QStringLiteral("VERSAO"), 750);
+        GridEX1->adicionaColuna(QStringLiteral("Serial Number"), QStringLiteral("Chip"), 1760);
+        GridEX1->setCoresAlternadas(QColor(255, 255, 128), QColor(255, 255, 192));
+        GridEX1->view()->horizontalHeader()->setFixedHeight(ListaGrid::pixels(285));
+        GridEX1->setCaixaAgrupamento(true, QStringLiteral("Arraste uma coluna até aqui para agrupar por aquela coluna."));
+        GridEX1->setLeitor([this](int reg, int col) -> QVariant {
+            if (reg < 0 || reg >= m_linhas.size())
+                return {};
+            const LinhaGateway& l = m_linhas[reg];
+            switch (col) {
+            case 0: return qlonglong(l.IDController);
+            case 1: return l.Nome.trimmed();
+            case 2: return l.IDContrato != 0 ? QStringLiteral("Ok") : QStringLiteral("-");
+            case 3: return l.Modelo.trimmed();
+            case 4: {
+                // The version sorts as a number when it is one.
+                const QString v = l.Versao.trimmed();
+                const auto n = rt::CDbl(v);
+                return n && !v.isEmpty() ? QVariant(*n) : QVariant(v);
+            }
+            default: return celulaExtra(l);
+            }
+        });
+        GridEX1->setLeitorChave([this](int reg) -> QVariant {
+            return reg >= 0 && reg < m_linhas.size() ? QVariant(qlonglong(m_linhas[reg].IDController)) : QVariant();
+        });
+        AjustaLarguraGrid(GridEX1->view());
+    } catch (const std::exception& e) {
+        GravaLog(kNomeBrowser + QStringLiteral(".ConfiguraGridEXPontosMed - ") + DescricaoErro(e));
+    }
+}
+
+QString frmGateways::celulaExtra(const LinhaGateway& l) const
+{
+    switch (cboColuna->currentIndex()) {
+    case 0: return l.SIM.trimmed();
+    case 2: return l.NomePonto.trimmed().isEmpty() ? QStringLiteral("N.D.") : l.NomePonto;
+    case 3: return l.Telefone.trimmed().size() > 1 ? l.Telefone : QStringLiteral("N.D.");
+    case 4: return TextoFrequenciaUpload(l.FreqUpload);
+    default: return QString::number(l.SerialNumber);
+    }
+}
+
+void frmGateways::Form_Load()
+{
+    ConfiguraGridEXPontosMed();
+    for (const SelecaoGateways& s : SelecoesGateways())
+        cboTipoGateway->addItem(QString::fromUtf8(s.texto), int(s.codigo));
+    cboTipoGateway->setCurrentIndex(1);
+    for (const char* m : {"Todos tipos", "Só Reais", "Só Virtuais", "Só Celulares"})
+        cboMidia->addItem(QString::fromUtf8(m));
+    cboMidia->setCurrentIndex(0);
+    for (const char* c : kTextosColuna)
+        cboColuna->addItem(QString::fromUtf8(c));
+    cboColuna->setCurrentIndex(1);
+    cboColuna_Click();
+    GridEX1->setNumeroRegistros(0);
+    resize(qMax(sizeHint().width(), 860), qMax(sizeHint().height(), 560));
+    CentralizaForm(this);
+}
+
+void frmGateways::Form_Activate()
+{
+    if (txtNomeGW->isVisible())
+        txtNomeGW->setFocus();
+    else
+        cmdOK->setFocus();
+    if (VerificaFormCarregado(QStringLiteral("frmAguarde")) && !aguarde::operacaoEmAndamento())
+        Forms::unload(QStringLiteral("frmAguarde"));
+}
+
+bool frmGateways::Form_Unload()
+{
+    lngTempoOcioso = 0;
+    return true;
+}
+
+short frmGateways::selecaoAtual() const
+{
+    const int i = cboTipoGateway->currentIndex();
+    return i < 0 ? short(6) : short(cboTipoGateway->itemData(i).toInt());
+}
+
+void frmGateways::cboTipoGateway_Click()
+{
+    const bool comBusca = SelecaoComBusca(selecaoAtual());
+    lblNome->setVisible(comBusca);
+    txtNomeGW->setVisible(comBusca);
+    if (!comBusca)
+        txtNomeGW->clear();
+}
+
+bool frmGateways::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == txtNomeGW && e->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(txtNomeGW, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return Form::eventFilter(alvo, e);
+}
+
+void frmGateways::BuscaGateways()
+{
+    const short codigo = selecaoAtual();
+    const int midia = qMax(0, cboMidia->currentIndex());
+    const int extra = cboColuna->currentIndex();
+    const QString texto = TextoBuscaGateways(txtNomeGW->text());
+    bool cancelada = false;
+    {
+        OperacaoLonga op(QString(), true);
+        if (!op)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            const bool deContratos = SelecaoDeContratos(codigo);
+            const QDateTime agora = QDateTime::currentDateTime();
+            QVector<QVector<QVariant>> dados;
+            if (deContratos) {
+                if (!cnLocal)
+                    throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+                auto rs = cnLocal->openRecordset(MontaSelecaoContratos(codigo, agora));
+                dados = rs->getRows();
+                rs->close();
+            } else {
+                db::Connection& web = ConexaoAberta(cnWeb);
+                // The joined selections read the contracts from the portal's server by their
+                // catalogue name.
+                if (SelecaoComContratos(codigo) && cnLocal && !web.attachCatalog(QStringLiteral("TELVIRA"), *cnLocal))
+                    throw db::DbError(web.errors().join(u' '));
+                auto rs = web.openRecordset(MontaSelecaoPortal(codigo, texto));
+                dados = rs->getRows();
+                rs->close();
+            }
+            QVector<LinhaGateway> linhas;
+            linhas.reserve(dados.size());
+            long anterior = 0;
+            long processadas = 0;
+            QElapsedTimer relogio;
+            relogio.start();
+            for (const auto& d : dados) {
+                const long id = long(valorOuNulo(d, 0).toLongLong());
+                if (id == anterior)
+                    continue;
+                anterior = id;
+                LinhaGateway l;
+                l.IDController = id;
+                if (deContratos ? linhaDeContrato(d, codigo, agora, midia, extra, l)
+                                : linhaDoPortal(d, midia, extra, l))
+                    linhas.append(l);
+                ++processadas;
+                if (processadas == 1 || relogio.elapsed() >= kIntervaloAndamentoMs) {
+                    relogio.restart();
+                    MostraAndamento(QString::number(linhas.size()));
+                    if (op.cancelada()) {
+                        cancelada = true;
+                        break;
+                    }
+                }
+            }
+            if (!cancelada) {
+                m_linhas = std::move(linhas);
+                GridEX1->setNumeroRegistros(int(m_linhas.size()));
+                Label8->setText(QStringLiteral("Total de Gateways = ") + rt::Format(double(m_linhas.size()), u"#####0"));
+            }
+        } catch (const std::exception& e) {
+            if (cnWeb)
+                VerificaErroConexao(cnWeb.get(), this);
+            GravaLog(QStringLiteral("BuscaGateways - Erro: \r") + DescricaoErro(e));
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    // "Sair" stops the listing and closes the window.
+    if (cancelada && Forms::isLoaded(kNomeBrowser))
+        unload();
+}
+
+void frmGateways::cboColuna_Click()
+{
+    const int indice = cboColuna->currentIndex();
+    if (indice == intColunaAtual || indice < 0)
+        return;
+    intColunaAtual = indice;
+    if (GridEX1->numeroColunas() > 5) {
+        GridEX1->modelo()->coluna(5).caption = QString::fromUtf8(kCaptionsColuna[indice]);
+        emit GridEX1->modelo()->headerDataChanged(Qt::Horizontal, 5, 5);
+    }
+    if (indice == 2 || indice == 4) {
+        bool cancelada = false;
+        {
+            OperacaoLonga op(QString(), true);
+            if (!op)
+                return;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            for (int i = 0; i < m_linhas.size(); ++i) {
+                if (indice == 2)
+                    m_linhas[i].NomePonto = RetornaNomePrimeiraSubstacao(m_linhas[i].IDController);
+                else
+                    m_linhas[i].FreqUpload = RetornaFrequenciaUpload(m_linhas[i].IDController);
+                if (indice == 2 || i == 0 || (i + 1) % 30 == 0)
+                    MostraAndamento(QString::number(i + 1));
+                if (op.cancelada()) {
+                    cancelada = true;
+                    break;
+                }
+            }
+            QApplication::restoreOverrideCursor();
+        }
+        if (cancelada) {
+            if (Forms::isLoaded(kNomeBrowser))
+                unload();
+            return;
+        }
+    }
+    GridEX1->recarrega();
+}
+
+void frmGateways::GridEX1_DblClick()
+{
+    const int reg = GridEX1->registroAtual();
+    if (reg < 0 || reg >= m_linhas.size())
+        return;
+    const LinhaGateway l = m_linhas[reg];
+    try {
+        if (l.IDContrato != 0)
+            ExibeFormDetalhesGW(l.IDController);
+        else
+            ExibeFormDetalhesWeb(l.IDController, QString(), l.IDContrato);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeBrowser + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
+    }
+}

@@ -1,0 +1,299 @@
+#include "portal/gateways/modDetalhesWeb.h"
+
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// The entries of a "NAME, ID" query by name; the fallback entry when nothing came back.
+QVector<EntradaLista> leListaNomes(const QString& sql, const QString& textoLog)
+{
+    QVector<EntradaLista> lista;
+    const bool ok = ConsultaPrimeiraLinha(cnWeb, sql, textoLog, [&](db::Recordset& rs) {
+        for (; !rs.eof(); rs.moveNext())
+            lista.append({CampoLong(rs.field(1)), rs.field(0).toString()});
+    });
+    if (ok && lista.isEmpty())
+        GravaLog(textoLog + QStringLiteral("nenhum registro encontrado"));
+    if (!ok || lista.isEmpty())
+        return {EntradaLista{}};
+    return lista;
+}
+
+// A text value of the gateway statement: escaped, between apostrophes.
+QString textoSQL(QString texto)
+{
+    return u'\'' + EscapaTextoSQL(texto) + u'\'';
+}
+
+// A number the user typed, written plainly (no exponent for the sizes these boxes hold).
+QString numeroSQL(double valor)
+{
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15)
+        return QStringLiteral("0");
+    return DblToStr(valor);
+}
+
+QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString dataSQL(const QString& texto)
+{
+    const auto data = rt::CDate(texto.trimmed());
+    return FormatDateSQL(data ? *data : rt::DateSerial(1900, 1, 1), intTipoBanco, true);
+}
+
+bool casaInteiro(const QString& texto, const QString& padrao)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(padrao));
+    return re.match(texto).hasMatch();
+}
+
+} // namespace
+
+QVector<EntradaLista> GetState()
+{
+    return leListaNomes(QStringLiteral("select [Nome] as NAME, [Codigo] as ID from [dbo].[TbEstado] order by [Nome]"),
+                        QStringLiteral("GetState - "));
+}
+
+QVector<EntradaLista> GetCities(short estado)
+{
+    // The state code is a number: it is written as one, never as text.
+    return leListaNomes(QStringLiteral("select [Nome] as NAME, [Codigo] as ID from [dbo].[TbMunicipio] where [Uf] = ") +
+                            QString::number(estado) + QStringLiteral(" order by [Nome]"),
+                        QStringLiteral("GetCities - "));
+}
+
+bool LeTiposSigfox(QVector<TipoSigfox>& tipos)
+{
+    tipos.clear();
+    return ConsultaPrimeiraLinha(cnWeb, QStringLiteral("select id, tipo_contrato, cfg_string from dbo.TbSigfoxCfg;"),
+                                 QStringLiteral("PreencheCbmSigfoxContrato - Erro: "), [&](db::Recordset& rs) {
+                                     for (; !rs.eof(); rs.moveNext())
+                                         tipos.append({CampoLong(rs.field(0)), rs.field(1).toString(),
+                                                       rs.field(2).toString()});
+                                 });
+}
+
+int BuscaIdSigfox(const QVector<TipoSigfox>& tipos, const QString& texto)
+{
+    const QString procurado = texto.trimmed();
+    if (procurado.isEmpty())
+        return -1;
+    for (int i = 0; i < tipos.size(); ++i)
+        if (tipos[i].tipo.trimmed().compare(procurado, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool BuscaCfgSigfox(const QVector<TipoSigfox>& tipos, const QString& texto, QString& armazenado)
+{
+    armazenado.clear();
+    const int i = BuscaIdSigfox(tipos, texto);
+    if (i < 0)
+        return false;
+    armazenado = tipos[i].tipo;
+    return true;
+}
+
+QString RetornaCodigoOperadora(const QString& nome)
+{
+    const QString n = nome.trimmed().toUpper();
+    if (n == u"TIM")
+        return QStringLiteral("3");
+    if (n == u"CLARO")
+        return QStringLiteral("5");
+    if (n == u"VIVO")
+        return QStringLiteral("10");
+    if (n == u"OI")
+        return QStringLiteral("31");
+    return QStringLiteral("99");
+}
+
+long CodigoOperadoraDoSIM(const QString& sim)
+{
+    const QString par = sim.mid(4, 2);
+    if (par.size() != 2 || !SoDigitos(par))
+        return -1;
+    return par.toLong();
+}
+
+int IndiceBloqueio(long bloqueio)
+{
+    if (bloqueio <= 0)
+        return 0;
+    for (int n = 0; n < 32; ++n)
+        if (bloqueio & (1L << n))
+            return n + 1;
+    return 0;
+}
+
+long CodigoBloqueio(int indice)
+{
+    return indice < 1 ? 0 : (1L << (indice - 1));
+}
+
+double ValorNumerico(const QString& texto)
+{
+    return rt::Val(texto);
+}
+
+long ContagemPontos(const QString& texto)
+{
+    const double v = rt::Round(ValorNumerico(texto));
+    if (v < 0 || !std::isfinite(v))
+        return 0;
+    return v > 2147483647.0 ? 0 : long(v);
+}
+
+qint64 NumeroTelefoneGateway(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return 0;
+    const double v = rt::Round(ValorNumerico(t));
+    // Phone numbers have at most 13 digits with the country code; anything beyond is not a number.
+    if (v <= 0 || v >= 1e13)
+        return 0;
+    return qint64(v);
+}
+
+bool TipoPontoOculto(const QVariant& tipo)
+{
+    if (tipo.isNull())
+        return false;
+    bool ok = false;
+    const long t = long(tipo.toLongLong(&ok));
+    if (!ok)
+        return false;
+    switch (t) {
+    case 99: case 22111: case 22110: case 2210: case 2211: case 4310: case 4311: case 2213: case 8100: case 8200:
+    case 8300:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DataNaJanela(const QDateTime& data)
+{
+    if (!data.isValid())
+        return false;
+    const int ano = data.date().year();
+    return ano > 2000 && ano < QDate::currentDate().year() + 5;
+}
+
+bool ValidaEmail(const QString& texto)
+{
+    return casaInteiro(texto, QStringLiteral("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$"));
+}
+
+bool ValidaTelefone(const QString& texto)
+{
+    // \s is kept to the blank and tab of the old pattern engine (no other Unicode spaces).
+    return casaInteiro(texto, QStringLiteral("^\\([1-9]{2}\\)[ \\t\\r\\n\\f\\v]9?[0-9]{4}\\-[0-9]{4,5}$"));
+}
+
+CampoInstalacao ValidaDadosInstalacao(const LocalInstalacao& local, QString& mensagem)
+{
+    const QString endereco = local.endereco.trimmed();
+    mensagem.clear();
+    auto falha = [&](CampoInstalacao campo, const char* texto) {
+        mensagem = QString::fromUtf8(texto);
+        return campo;
+    };
+    if (endereco.isEmpty())
+        return falha(ciEndereco, "O logradouro não pode ser vazio");
+    if (endereco.size() < 3)
+        return falha(ciEndereco, "O logradou não tem um nome válido");
+    if (!casaInteiro(local.cep.trimmed(), QStringLiteral("[0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]")))
+        return falha(ciCEP, "O CEP não é válido");
+    if (!ValidaEmail(local.email.trimmed()))
+        return falha(ciEmail, "O endereço de email não é válido");
+    if (local.contato.trimmed().isEmpty())
+        return falha(ciContato, "O campo 'Contato' precisa conter uma valor");
+    const QString fone = local.telefone.trimmed();
+    if (fone.isEmpty() || !ValidaTelefone(fone))
+        return falha(ciTelefone,
+                     "O campo 'Telefone' precisa conter uma valor. Ex.: (99) 9999-9999 ou (99) 99999-9999");
+    if (local.numero.trimmed().isEmpty())
+        return falha(ciNumero, "O número do endereço precisa conter uma valor.");
+    if (local.indiceCidade < 1)
+        return falha(ciCidade, "Escolha uma Cidade para salvar o registro.");
+    if (local.indiceEstado < 1)
+        return falha(ciEstado, "Escolha um Estado para salvar o registro.");
+    return ciNenhum;
+}
+
+QString MontaUpdateControllers(const GravacaoGateway& g)
+{
+    QString s = QStringLiteral("UPDATE dbo.CONTROLLERS SET ");
+    s += QStringLiteral(" NUMSERIE=") + textoSQL(g.numSerie) + QStringLiteral(", ");
+    s += QStringLiteral(" MACADDRESS=") + textoSQL(g.macAddress) + QStringLiteral(", ");
+    s += QStringLiteral(" VERSAO=") + textoSQL(g.versao) + QStringLiteral(", ");
+    s += QStringLiteral(" OPERADORA=") + RetornaCodigoOperadora(g.operadora) + QStringLiteral(", ");
+    if (g.gravaDeltaTempo)
+        s += QStringLiteral(" DELTATEMPO=") + QString::number(g.deltaTempo) + QStringLiteral(", ");
+    s += QStringLiteral(" BLOQUEIO=") + QString::number(CodigoBloqueio(g.indiceBloqueio)) + QStringLiteral(", ");
+    s += QStringLiteral(" PROGRAMACAO=") + bit(g.programacao) + QStringLiteral(", ");
+    s += QStringLiteral(" Linha_Tel_Gat=") + textoSQL(g.telefone) + QStringLiteral(", ");
+    s += QStringLiteral(" NumeroTelefone=") + QString::number(NumeroTelefoneGateway(g.telefone)) + QStringLiteral(", ");
+    s += QStringLiteral(" Ende_Instalacao=") + textoSQL(g.endereco) + QStringLiteral(", ");
+    s += QStringLiteral(" Estado=") + QString::number(g.estado) + QStringLiteral(", ");
+    s += QStringLiteral(" Cidade=") + QString::number(g.cidade) + QStringLiteral(", ");
+    s += QStringLiteral(" Contato_Local=") + textoSQL(g.contato) + QStringLiteral(", ");
+    s += QStringLiteral(" Telefone_Contato=") + textoSQL(g.foneContato) + QStringLiteral(", ");
+    s += QStringLiteral(" Email_Contato=") + textoSQL(g.email) + QStringLiteral(", ");
+    s += QStringLiteral(" OBS_Contato=") + textoSQL(g.obs) + QStringLiteral(", ");
+    s += QStringLiteral(" NOMEALTERNATIVO=") + textoSQL(g.nomeAlternativo) + QStringLiteral(", ");
+    // Without a chosen owner the stored one stays.
+    if (g.temDono)
+        s += QStringLiteral(" CODIGODONO=") + QString::number(g.codigoDono) + QStringLiteral(", ");
+    s += QStringLiteral(" Endereco_Numero= ") + textoSQL(g.numero) + QStringLiteral(", ");
+    s += QStringLiteral(" CEP=") + textoSQL(g.cep) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_Empresa=") + textoSQL(g.cliente) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_DataInicio=") + dataSQL(g.inicio) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_DataFinal=") + dataSQL(g.final_) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_NumContratoQRN=") + numeroSQL(ValorNumerico(g.numContrato)) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_NumAnexoQRN=") + numeroSQL(ValorNumerico(g.numAnexo)) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_NumContratoCLI=") + numeroSQL(ValorNumerico(g.numContratoFR)) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_NumAnexoCLI=") + numeroSQL(ValorNumerico(g.numAnexoFR)) + QStringLiteral(", ");
+    s += QStringLiteral(" CT_TipoContratoFR=") + QString::number(g.tipoFR) + QStringLiteral(", ");
+    if (g.demo)
+        s += QStringLiteral(" CT_DiasDemo=") + numeroSQL(ValorNumerico(g.diasDemo)) + QStringLiteral(", ");
+    else
+        s += QStringLiteral(" CT_DiasDemo=0, ");
+    if (!g.sigfox.isEmpty())
+        s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '") + DobraApostrofos(g.sigfox) + QStringLiteral("', ");
+    else
+        s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL , ");
+    static const char* const kColunasPontos[6] = {"CT_Pts_Concessionaria", "CT_Pts_Setoriais", "CT_Pts_Virtuais",
+                                                  "CT_Pts_Controle",       "CT_Pts_Utilidades", "CT_Pts_MercLivre"};
+    for (int i = 0; i < 6; ++i) {
+        s += u' ' + QLatin1String(kColunasPontos[i]) + u'=' + QString::number(ContagemPontos(g.pontos[i]));
+        if (i < 5)
+            s += QStringLiteral(", ");
+    }
+    s += QStringLiteral(" WHERE CONTROLLERID=") + QString::number(g.controllerId);
+    return s;
+}
+
+QString MontaUpdateFlagsPonto(long substationId, const FlagsPonto& f)
+{
+    return QStringLiteral("UPDATE SUBSTATIONS SET  FILTRAPICOS=") + bit(f.filtraPicos) +
+           QStringLiteral(",  PREENCHEBURACOS=") + bit(f.preencheBuracos) + QStringLiteral(",  PREENCHEPASSADO=") +
+           bit(f.preenchePassado) + QStringLiteral(",  USAOCORRENCIAS=") + bit(f.usaOcorrencias) +
+           QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId);
+}
+
+QString MontaUpdateDonoPontos(long controllerId, long codigoDono)
+{
+    return QStringLiteral("UPDATE SUBSTATIONS SET  CODIGODONO=") + QString::number(codigoDono) +
+           QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
+}

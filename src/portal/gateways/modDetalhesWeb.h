@@ -1,0 +1,119 @@
+#pragma once
+// The rules of the portal gateway editor (frmDetalhesWeb) that need no window: the checks of the
+// installation site, the operator and blocking codes, the numbers read from its boxes, the two
+// statements of its save, and the portal lists it offers (states, municipalities, Sigfox contract
+// types). The form reads its controls into the plain values below and hands them here.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// ---- installation-site lists (portal tables TbEstado and TbMunicipio) --------------------------------
+
+struct EntradaLista {
+    long codigo = -1;
+    QString nome;
+};
+
+// Every state by name. A failed or empty query writes "GetState - ..." to the log and gives the one
+// entry (-1, "").
+QVector<EntradaLista> GetState();
+// The municipalities of a state by name; "GetCities - ..." and (-1, "") the same way.
+QVector<EntradaLista> GetCities(short estado);
+
+// ---- Sigfox contract types (portal table TbSigfoxCfg) --------------------------------------------------
+
+struct TipoSigfox {
+    long id = 0;
+    QString tipo;   // tipo_contrato as stored
+    QString cfg;    // cfg_string
+};
+
+// Reads every type in the order the portal returns them. False (one log line
+// "PreencheCbmSigfoxContrato - Erro: ...") when the read failed; the rows read before stay.
+bool LeTiposSigfox(QVector<TipoSigfox>& tipos);
+// Place (from 0) of the type whose text equals `texto`, letter case and surrounding blanks ignored
+// (the list shows the types trimmed and upper-cased); -1 when none.
+int BuscaIdSigfox(const QVector<TipoSigfox>& tipos, const QString& texto);
+// The type text as the table stores it for the listed `texto`; false when no type matches.
+bool BuscaCfgSigfox(const QVector<TipoSigfox>& tipos, const QString& texto, QString& armazenado);
+
+// ---- codes and numbers ---------------------------------------------------------------------------------
+
+// Operator code written to CONTROLLERS.OPERADORA for an operator name: "3" Tim, "5" Claro, "10" Vivo,
+// "31" Oi, "99" anything else.
+QString RetornaCodigoOperadora(const QString& nome);
+// The operator code a SIM card names by its characters 5 and 6, when they are two digits (so that the
+// code can only ever be written as a whole number); -1 otherwise.
+long CodigoOperadoraDoSIM(const QString& sim);
+// Entry of cboBloqueio for a stored BLOQUEIO: 0 for no blocking, else the lowest set bit + 1.
+int IndiceBloqueio(long bloqueio);
+// BLOQUEIO of an entry of cboBloqueio: 0 for entry 0 (or none), else 2 to the power (entry - 1).
+long CodigoBloqueio(int indice);
+// The number a text starts with (sign and decimal point allowed), 0 when it starts with none.
+double ValorNumerico(const QString& texto);
+// A point count of the contract mirror: the value rounded (halves to even), 0 when negative.
+long ContagemPontos(const QString& texto);
+// The whole number written to NumeroTelefone for the gateway's phone line: 0 for an empty or
+// unreadable text; mobile numbers of 11 digits are kept whole.
+qint64 NumeroTelefoneGateway(const QString& texto);
+// Point types the editor does not list (internal and virtual channels).
+bool TipoPontoOculto(const QVariant& tipo);
+// Date window of the editor: year above 2000 and below the current year + 5.
+bool DataNaJanela(const QDateTime& data);
+
+// ---- validation of the installation site -----------------------------------------------------------------
+
+bool ValidaEmail(const QString& texto);
+bool ValidaTelefone(const QString& texto);
+
+struct LocalInstalacao {
+    QString endereco, numero, cep, contato, telefone, email;
+    int indiceCidade = -1;   // list index of cmbInsCidade
+    int indiceEstado = -1;   // list index of cmbInsUF
+};
+
+// The fields the rules point at, in rule order.
+enum CampoInstalacao { ciNenhum, ciEndereco, ciCEP, ciEmail, ciContato, ciTelefone, ciNumero, ciCidade, ciEstado };
+
+// Runs the nine rules in order (texts trimmed first). Returns the field of the first rule that fails,
+// with its message, or ciNenhum when every rule holds.
+CampoInstalacao ValidaDadosInstalacao(const LocalInstalacao& local, QString& mensagem);
+
+// ---- the save ------------------------------------------------------------------------------------------
+
+// What the editor's boxes hold when it saves, as typed (the statements escape and convert them).
+struct GravacaoGateway {
+    long controllerId = 0;
+    QString numSerie, macAddress, versao;
+    QString operadora;                 // text of cboOperadora
+    bool gravaDeltaTempo = false;      // the offset changed
+    long deltaTempo = 0;
+    int indiceBloqueio = 0;
+    bool programacao = false;
+    QString telefone;                  // txtNumTelefone
+    QString endereco;
+    long estado = -1, cidade = -1;     // item codes of the chosen entries
+    QString contato, foneContato, email, obs, nomeAlternativo;
+    bool temDono = true;               // an owner entry is chosen
+    long codigoDono = 0;
+    QString numero, cep, cliente;
+    QString inicio, final_;            // contract dates as typed
+    QString numContrato, numAnexo, numContratoFR, numAnexoFR;
+    int tipoFR = 0;
+    bool demo = false;
+    QString diasDemo;
+    QString sigfox;                    // stored type text, "" for none
+    QString pontos[6];                 // Conc, Set, Virt, Cont, Util, M.Liv
+};
+
+// The one UPDATE of CONTROLLERS the save runs.
+QString MontaUpdateControllers(const GravacaoGateway& g);
+
+// Data-treatment flags of one point, as its four boxes show them.
+struct FlagsPonto {
+    bool filtraPicos = false, preencheBuracos = false, preenchePassado = false, usaOcorrencias = false;
+};
+QString MontaUpdateFlagsPonto(long substationId, const FlagsPonto& f);
+// The owner of every point of the gateway.
+QString MontaUpdateDonoPontos(long controllerId, long codigoDono);

@@ -1,0 +1,84 @@
+#include "portal/gateways/modExibeGateways.h"
+
+#include "core/app/Globals.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/modAguarde.h"
+#include "core/text/Runtime.h"
+#include "portal/gateways/frmDetalhesWeb.h"
+#include "portal/services/modGateways.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+// Contract and annex numbers of a contract id; false when there is no such row or it cannot be read.
+bool numerosContrato(long idContrato, long& numero, long& anexo)
+{
+    numero = 0;
+    anexo = 0;
+    bool achou = false;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
+                              QString::number(idContrato),
+                          QStringLiteral("ExibeFormDetalhesWeb - Erro: "), [&](db::Recordset& rs) {
+                              achou = true;
+                              if (!rs.field(0).isNull())
+                                  numero = CampoLong(rs.field(0));
+                              if (!rs.field(1).isNull())
+                                  anexo = CampoLong(rs.field(1));
+                          });
+    return achou;
+}
+
+} // namespace
+
+void ExibeFormDetalhesGW(long IDController)
+{
+    const QString nome = QStringLiteral("frmDetalhesGW");
+    if (!Forms::exists(nome))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Form* f = Forms::load(nome);
+    bool pronto = f != nullptr;
+    if (f) {
+        pronto = QMetaObject::invokeMethod(f, "RecebeIdController", Qt::DirectConnection, Q_ARG(long, IDController)) &&
+                 QMetaObject::invokeMethod(f, "RecebeIDContrato", Qt::DirectConnection,
+                                           Q_ARG(long, RetornaContratoController(IDController)));
+    }
+    QApplication::restoreOverrideCursor();
+    if (!pronto) {
+        Forms::unload(nome);
+        return;
+    }
+    f->exec();
+}
+
+void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long IDContrato)
+{
+    auto* f = Forms::get<frmDetalhesWeb>(QStringLiteral("frmDetalhesWeb"));
+    if (!f)
+        return;
+    f->RecebeIdController(IDController);
+    QString telefone = NumTelefone;
+    if (telefone.trimmed().isEmpty())
+        telefone = RetornaNumeroCelular(RetornaNumeroSIMMCard(IDController)).trimmed();
+    if (!telefone.isEmpty())
+        f->strNumeroTelefone = telefone;
+    // The program's own file (any letter case: the file system decides it, not the user).
+    if (ExecutableName().compare(QStringLiteral("QVR_Gestrix"), Qt::CaseInsensitive) == 0) {
+        long numero = 0, anexo = 0;
+        if (IDContrato > 0 && lngCodigoDonoSessao == 1) {
+            numerosContrato(IDContrato, numero, anexo);
+            f->txtNumContrato->setText(rt::Format(numero, u"###0"));
+            f->txtNumAnexo->setText(rt::Format(anexo, u"000"));
+        } else {
+            f->txtNumContrato->clear();
+            f->txtNumAnexo->clear();
+        }
+        f->txtNumContratoFR->setText(f->txtNumContrato->text());
+        f->txtNumAnexoFR->setText(f->txtNumAnexo->text());
+    }
+    f->exec();
+    BombeiaEventos();
+}

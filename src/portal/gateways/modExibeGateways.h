@@ -1,0 +1,12 @@
+#pragma once
+// The two gateway windows opened for a gateway id, so that a screen that shows a gateway needs to know
+// nothing of either window: the details window (the business side: contract, site, dates, SIM card)
+// and the portal editor (the gateway's portal row). Both show their window modal and return when it
+// closes. A window that is not part of this build opens nothing.
+#include <QString>
+
+// frmDetalhesGW with the contract the portal links to the gateway.
+void ExibeFormDetalhesGW(long IDController);
+// frmDetalhesWeb; a blank phone is looked up from the gateway's SIM card; the contract id fills the
+// editor's contract-number boxes for owner 1 until the gateway row replaces them.
+void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long IDContrato);

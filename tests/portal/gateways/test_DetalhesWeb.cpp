@@ -1,0 +1,541 @@
+// The portal gateway editor: its rules as tables, and the real window against a real embedded portal
+// (load, operator and blocking decoding, points, saving, the clock-offset occurrence, failures).
+#include "GatewaysTest.h"
+
+#include "core/grid/ListaGrid.h"
+#include "portal/gateways/frmDetalhesWeb.h"
+#include "portal/gateways/modDetalhesWeb.h"
+#include "shell/modDireitos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// ---- rules without a window -----------------------------------------------------------------------
+
+LocalInstalacao localValido()
+{
+    LocalInstalacao l;
+    l.endereco = QStringLiteral("Rua das Flores");
+    l.numero = QStringLiteral("120");
+    l.cep = QStringLiteral("01001-000");
+    l.contato = QStringLiteral("Ana");
+    l.telefone = QStringLiteral("(11) 3333-4444");
+    l.email = QStringLiteral("ana@empresa.com.br");
+    l.indiceCidade = 2;
+    l.indiceEstado = 1;
+    return l;
+}
+
+TEST(RegrasDetalhesWeb, InstallationSiteRulesInOrder)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(LocalInstalacao&)> muda;
+        CampoInstalacao campo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"valid", [](LocalInstalacao&) {}, ciNenhum, ""},
+        {"empty address", [](LocalInstalacao& l) { l.endereco = "   "; }, ciEndereco, "O logradouro não pode ser vazio"},
+        {"two-letter address", [](LocalInstalacao& l) { l.endereco = " Ru "; }, ciEndereco,
+         "O logradou não tem um nome válido"},
+        {"three letters pass", [](LocalInstalacao& l) { l.endereco = "Rua"; }, ciNenhum, ""},
+        {"CEP without hyphen", [](LocalInstalacao& l) { l.cep = "01001000"; }, ciCEP, "O CEP não é válido"},
+        {"CEP four digits first", [](LocalInstalacao& l) { l.cep = "0100-0000"; }, ciCEP, "O CEP não é válido"},
+        {"empty e-mail", [](LocalInstalacao& l) { l.email = ""; }, ciEmail, "O endereço de email não é válido"},
+        {"empty contact", [](LocalInstalacao& l) { l.contato = " "; }, ciContato,
+         "O campo 'Contato' precisa conter uma valor"},
+        {"empty phone", [](LocalInstalacao& l) { l.telefone = ""; }, ciTelefone,
+         "O campo 'Telefone' precisa conter uma valor. Ex.: (99) 9999-9999 ou (99) 99999-9999"},
+        {"bad phone", [](LocalInstalacao& l) { l.telefone = "11 3333-4444"; }, ciTelefone,
+         "O campo 'Telefone' precisa conter uma valor. Ex.: (99) 9999-9999 ou (99) 99999-9999"},
+        {"empty number", [](LocalInstalacao& l) { l.numero = "  "; }, ciNumero,
+         "O número do endereço precisa conter uma valor."},
+        {"blank municipality, no state", [](LocalInstalacao& l) { l.indiceCidade = 0; l.indiceEstado = -1; },
+         ciCidade, "Escolha uma Cidade para salvar o registro."},
+        {"no state", [](LocalInstalacao& l) { l.indiceEstado = 0; }, ciEstado,
+         "Escolha um Estado para salvar o registro."},
+    };
+    for (const Caso& c : casos) {
+        LocalInstalacao l = localValido();
+        c.muda(l);
+        QString msg;
+        EXPECT_EQ(ValidaDadosInstalacao(l, msg), c.campo) << c.nome;
+        EXPECT_EQ(msg, QString::fromUtf8(c.mensagem)) << c.nome;
+    }
+}
+
+TEST(RegrasDetalhesWeb, EmailAndPhonePatterns)
+{
+    const std::pair<const char*, bool> emails[] = {
+        {"ana@empresa.com", true}, {"a.b_c%d+e-f@x-y.com.br", true}, {"ana@empresa.c", false},
+        {"anaempresa.com", false}, {"", false},                    {"ana@empresa", false},
+        {"ana @empresa.com", false},
+    };
+    for (const auto& [texto, ok] : emails)
+        EXPECT_EQ(ValidaEmail(QString::fromUtf8(texto)), ok) << texto;
+    const std::pair<const char*, bool> fones[] = {
+        {"(99) 9999-9999", true}, {"(11) 99999-9999", true}, {"(11) 3333-44445", true},
+        {"(10) 3333-4444", false}, {"11 3333-4444", false},   {"(11)3333-4444", false},
+        {"(11) 333-4444", false},  {"", false},               {"(11) 3333-4444 ", false},
+    };
+    for (const auto& [texto, ok] : fones)
+        EXPECT_EQ(ValidaTelefone(QString::fromUtf8(texto)), ok) << texto;
+}
+
+TEST(RegrasDetalhesWeb, OperatorAndBlockingCodes)
+{
+    const std::pair<const char*, const char*> operadoras[] = {
+        {"Tim", "3"}, {" claro ", "5"}, {"Vivo", "10"}, {"Oi", "31"}, {"Não definida", "99"}, {"", "99"}};
+    for (const auto& [nome, codigo] : operadoras)
+        EXPECT_EQ(RetornaCodigoOperadora(QString::fromUtf8(nome)), QLatin1String(codigo)) << nome;
+
+    const std::pair<const char*, long> sims[] = {
+        {"895505123", 5}, {"89550212", 2}, {"8955AB12", -1}, {"8955", -1}, {"89553", -1}, {"8955 5123", -1}};
+    for (const auto& [sim, codigo] : sims)
+        EXPECT_EQ(CodigoOperadoraDoSIM(QLatin1String(sim)), codigo) << sim;
+
+    const std::pair<long, int> bloqueios[] = {{0, 0}, {-4, 0}, {1, 1}, {2, 2}, {6, 2}, {12, 3}, {8, 4}};
+    for (const auto& [valor, indice] : bloqueios)
+        EXPECT_EQ(IndiceBloqueio(valor), indice) << valor;
+    const std::pair<int, long> codigos[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 8}};
+    for (const auto& [indice, valor] : codigos)
+        EXPECT_EQ(CodigoBloqueio(indice), valor) << indice;
+}
+
+TEST(RegrasDetalhesWeb, NumbersReadFromTheBoxes)
+{
+    const std::pair<const char*, long> pontos[] = {{"-3", 0}, {"2.5", 2}, {"3.5", 4}, {"7", 7}, {"abc", 0}, {"", 0}};
+    for (const auto& [texto, n] : pontos)
+        EXPECT_EQ(ContagemPontos(QLatin1String(texto)), n) << texto;
+    const std::pair<const char*, qint64> fones[] = {
+        {"1133334444", 1133334444LL}, {"11987654321", 11987654321LL}, {"", 0}, {"  ", 0}, {"abc", 0}};
+    for (const auto& [texto, n] : fones)
+        EXPECT_EQ(NumeroTelefoneGateway(QLatin1String(texto)), n) << texto;
+}
+
+TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
+{
+    GravacaoGateway g;
+    g.controllerId = 77;
+    g.numSerie = QStringLiteral(" NS-1 ");
+    g.macAddress = QStringLiteral("AA:BB");
+    g.versao = QStringLiteral("v2");
+    g.operadora = QStringLiteral("Vivo");
+    g.gravaDeltaTempo = true;
+    g.deltaTempo = -180;
+    g.indiceBloqueio = 3;
+    g.programacao = true;
+    g.telefone = QStringLiteral("11987654321");
+    g.endereco = QStringLiteral("Rua d'Ouro -- 5");
+    g.estado = 35;
+    g.cidade = 3550308;
+    g.contato = QStringLiteral("Ana");
+    g.foneContato = QStringLiteral("(11) 9999-8888");
+    g.email = QStringLiteral("a@b.com");
+    g.obs = QStringLiteral("obs /* x */");
+    g.nomeAlternativo = QStringLiteral("Loja");
+    g.codigoDono = 2;
+    g.numero = QStringLiteral("10");
+    g.cep = QStringLiteral("01001-000");
+    g.cliente = QStringLiteral("Cliente");
+    g.inicio = QStringLiteral("15/03/2024");
+    g.final_ = QStringLiteral("xx");
+    g.numContrato = QStringLiteral("512");
+    g.numAnexo = QStringLiteral("007");
+    g.numContratoFR = QStringLiteral("98.0");
+    g.numAnexoFR = QStringLiteral("5");
+    g.tipoFR = 1;
+    g.demo = false;
+    g.diasDemo = QStringLiteral("30");
+    const char* pts[6] = {"-3", "2.5", "3.5", "1", "0", "abc"};
+    for (int i = 0; i < 6; ++i)
+        g.pontos[i] = QLatin1String(pts[i]);
+
+    EXPECT_EQ(MontaUpdateControllers(g).toStdString(),
+              "UPDATE dbo.CONTROLLERS SET  NUMSERIE='NS-1',  MACADDRESS='AA:BB',  VERSAO='v2',  OPERADORA=10,  "
+              "DELTATEMPO=-180,  BLOQUEIO=4,  PROGRAMACAO=1,  Linha_Tel_Gat='11987654321',  "
+              "NumeroTelefone=11987654321,  Ende_Instalacao='Rua d''Ouro   5',  Estado=35,  Cidade=3550308,  "
+              "Contato_Local='Ana',  Telefone_Contato='(11) 9999-8888',  Email_Contato='a@b.com',  "
+              "OBS_Contato='obs   x  ',  NOMEALTERNATIVO='Loja',  CODIGODONO=2,  Endereco_Numero= '10',  "
+              "CEP='01001-000',  CT_Empresa='Cliente',  CT_DataInicio='03/15/2024 00:00:00',  "
+              "CT_DataFinal='01/01/1900 00:00:00',  CT_NumContratoQRN=512,  CT_NumAnexoQRN=7,  "
+              "CT_NumContratoCLI=98,  CT_NumAnexoCLI=5,  CT_TipoContratoFR=1,  CT_DiasDemo=0,  "
+              "SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL ,  CT_Pts_Concessionaria=0,  "
+              "CT_Pts_Setoriais=2,  CT_Pts_Virtuais=4,  CT_Pts_Controle=1,  CT_Pts_Utilidades=0,  "
+              "CT_Pts_MercLivre=0 WHERE CONTROLLERID=77");
+
+    // Demonstration days, a Sigfox type with an apostrophe, no owner chosen, offset unchanged.
+    g.demo = true;
+    g.sigfox = QStringLiteral("PLANO D'AGUA");
+    g.temDono = false;
+    g.gravaDeltaTempo = false;
+    const QString s = MontaUpdateControllers(g);
+    EXPECT_TRUE(s.contains(QStringLiteral(" CT_DiasDemo=30, ")));
+    EXPECT_TRUE(s.contains(QStringLiteral(" SIGFOX_CFG_CONTRATO = 'PLANO D''AGUA', ")));
+    EXPECT_FALSE(s.contains(QStringLiteral("SIGFOX_CFG_SYNC")));
+    EXPECT_FALSE(s.contains(QStringLiteral("CODIGODONO")));
+    EXPECT_FALSE(s.contains(QStringLiteral("DELTATEMPO")));
+}
+
+TEST(RegrasDetalhesWeb, SigfoxTypesMatchIgnoringCaseAndBlanks)
+{
+    const QVector<TipoSigfox> tipos = {{1, QStringLiteral("Basico"), {}}, {2, QStringLiteral(" PREMIUM "), {}}};
+    QString armazenado;
+    EXPECT_TRUE(BuscaCfgSigfox(tipos, QStringLiteral("BASICO"), armazenado));
+    EXPECT_EQ(armazenado, "Basico");
+    EXPECT_EQ(BuscaIdSigfox(tipos, QStringLiteral("premium")), 1);
+    EXPECT_FALSE(BuscaCfgSigfox(tipos, QStringLiteral("OUTRO"), armazenado));
+    EXPECT_TRUE(armazenado.isEmpty());
+    EXPECT_EQ(BuscaIdSigfox(tipos, QString()), -1);
+}
+
+// ---- the window -----------------------------------------------------------------------------------
+
+class DetalhesWeb : public GatewaysTest {
+protected:
+    void SetUp() override
+    {
+        GatewaysTest::SetUp();
+        portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (2, 'Norte', 1)"));
+        portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (5, 'Sul', 1)"));
+        portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX) VALUES (9, 'Fora', 0)"));
+        portal(QStringLiteral("INSERT INTO TbEstado (Codigo, Nome) VALUES (35, 'Sao Paulo')"));
+        portal(QStringLiteral("INSERT INTO TbEstado (Codigo, Nome) VALUES (33, 'rio de janeiro ')"));
+        portal(QStringLiteral("INSERT INTO TbMunicipio (Codigo, Nome, Uf) VALUES (3550308, 'Sao Paulo', 35)"));
+        portal(QStringLiteral("INSERT INTO TbMunicipio (Codigo, Nome, Uf) VALUES (3509502, 'Campinas', 35)"));
+        portal(QStringLiteral("INSERT INTO TbMunicipio (Codigo, Nome, Uf) VALUES (3304557, 'Rio de Janeiro', 33)"));
+        portal(QStringLiteral("INSERT INTO TbSigfoxCfg (id, tipo_contrato, cfg_string) VALUES (1, 'Basico', 'c1')"));
+        portal(QStringLiteral("INSERT INTO TbSigfoxCfg (id, tipo_contrato, cfg_string) VALUES (2, 'PREMIUM', 'c2')"));
+    }
+
+    // A gateway with a complete, valid installation site.
+    long gatewayCompleto(const QString& extraColunas = QString(), const QString& extraValores = QString())
+    {
+        QString c = QStringLiteral(
+            "CONTROLLERNAME, NOMEALTERNATIVO, SERIALNUMBER, Operadora, SIM, Linha_Tel_Gat, ControllerVersion, "
+            "Bloqueio, DeltaTempo, Programacao, Ende_Instalacao, Endereco_Numero, CEP, Estado, Cidade, "
+            "Contato_Local, Telefone_Contato, Email_Contato, CODIGODONO, CT_Empresa, CT_DataInicio, CT_DataFinal, "
+            "CT_NumContratoQRN, CT_NumAnexoQRN, CT_NumContratoCLI, CT_NumAnexoCLI, CT_DiasDemo, CT_TipoContratoFR, "
+            "SIGFOX_CFG_CONTRATO, PERDATOTAL");
+        QString v = QStringLiteral(
+            "'GW Centro', '', 15, 10, '89551012345678', '1133334444', '3300', 2, 0, 1, 'Rua Um', '12', '01001-000', "
+            "35, 3509502, 'Ana', '(11) 3333-4444', 'ana@x.com', 5, '', '2001-02-03', '2000-05-05', 512, 7, 0, 1, "
+            "30, 1, 'basico', 0");
+        if (!extraColunas.isEmpty()) {
+            c += u',' + extraColunas;
+            v += u',' + extraValores;
+        }
+        return gateway(c, v);
+    }
+
+    // Opens the editor on a gateway, runs `acao` once it has loaded, then unloads it.
+    void abre(long id, const std::function<void(frmDetalhesWeb*)>& acao, const QString& telefone = QString())
+    {
+        auto* f = Forms::get<frmDetalhesWeb>(QStringLiteral("frmDetalhesWeb"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdController(id);
+        f->strNumeroTelefone = telefone;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+            auto* e = static_cast<frmDetalhesWeb*>(d);
+            ASSERT_TRUE(espera([e] { return e->carregado(); }));
+            acao(e);
+            if (Forms::isLoaded(QStringLiteral("frmDetalhesWeb")))
+                e->unload();
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmDetalhesWeb"));
+    }
+    long conta5010(long serial)
+    {
+        return long(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=5010 "
+                                                       "AND ControllerNS=") +
+                                             QString::number(serial)));
+    }
+};
+
+TEST_F(DetalhesWeb, LoadsTheGatewayRow)
+{
+    const long id = gatewayCompleto();
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, NOMEFANTASIA, SUBSTATIONTYPE, PLANOCONTRATADO, "
+                         "CODIGOFRANQUIA, FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, USAOCORRENCIAS"),
+          QString::number(id) + QStringLiteral(", 2, 'Medidor B', '  Loja  ', 8000, 3, 5, 1, 0, 1, 0"));
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, SUBSTATIONTYPE"),
+          QString::number(id) + QStringLiteral(", 1, 'Canal interno', 8300"));
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, SUBSTATIONTYPE"),
+          QString::number(id) + QStringLiteral(", 0, 'Interno', 1"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("GW Centro - ID: ") + QString::number(id) + QStringLiteral(" - SN: 15"));
+        EXPECT_EQ(f->txtNomeOriginal->text(), "GW Centro");
+        EXPECT_EQ(f->cboOperadora->currentText(), "Vivo");
+        EXPECT_EQ(f->txtNumTelefone->text(), "1133334444");
+        EXPECT_EQ(f->cboBloqueio->currentText(), "Pagamento atrasado");
+        EXPECT_TRUE(f->chkProgRemota->isChecked());
+        EXPECT_EQ(f->cmbInsUF->currentText(), "SAO PAULO");
+        EXPECT_EQ(f->cmbInsCidade->currentText(), "CAMPINAS");
+        EXPECT_EQ(f->cmbInsCidade->count(), 3); // blank + the two of the state
+        EXPECT_EQ(f->cboDona->currentText(), "Sul");
+        EXPECT_EQ(f->txtCliente->text(), "GW Centro");        // empty CT_Empresa: the gateway name
+        EXPECT_EQ(f->txtCTInicio->text(), "03/02/2001");
+        EXPECT_EQ(f->txtCTFinal->text(), "");                 // the year 2000 is not shown
+        EXPECT_EQ(f->txtNumContrato->text(), "512");
+        EXPECT_EQ(f->txtNumAnexo->text(), "007");
+        EXPECT_EQ(f->txtNumContratoFR->text(), "0");
+        EXPECT_EQ(f->txtNumAnexoFR->text(), "001");
+        EXPECT_EQ(f->cboTipoFR->currentText(), "Franquia");
+        EXPECT_TRUE(f->chkDemo->isChecked());
+        EXPECT_EQ(f->txtDiasDemo->text(), "30");
+        // A type stored in another letter case is still recognised.
+        EXPECT_TRUE(f->chkIsSigfox->isChecked());
+        EXPECT_EQ(f->cmbSigfoxContrato->currentText(), "BASICO");
+        // One listed point: internal and hidden types are not.
+        ASSERT_EQ(f->pontos().size(), 1);
+        EXPECT_EQ(f->grid()->modelo()->data(f->grid()->modelo()->index(0, 1)).toString(), "Medidor B (Loja)");
+        EXPECT_EQ(f->cboPlano->currentText(), "Advanced");
+        EXPECT_EQ(f->cboLogotipo->currentText(), "Sul");
+        EXPECT_TRUE(f->Check1->isChecked());
+        EXPECT_FALSE(f->Check2->isChecked());
+        EXPECT_TRUE(f->Check3->isChecked());
+        EXPECT_TRUE(f->cmdSMS->isVisible());
+        EXPECT_TRUE(f->cmdSalvar->isEnabled());
+    });
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(DetalhesWeb, OperatorFromTheSimIsWrittenOnlyWhenValidAndDifferent)
+{
+    struct Caso {
+        const char* operadora;   // SQL literal
+        const char* sim;         // SQL literal
+        int indice;              // -1: nothing selected
+        QVariant gravado;        // OPERADORA after the opening
+    };
+    const Caso casos[] = {
+        {"31", "'89551012345678'", 3, 31},
+        {"NULL", "'89550512345678'", 2, 5},
+        {"99", "'89550212345678'", 0, 2},
+        {"2", "'89550212345678'", 0, 2},
+        {"NULL", "'8955AB12345678'", 0, QVariant()},
+        {"NULL", "NULL", 0, QVariant()},
+        {"NULL", "'   '", -1, QVariant()},
+    };
+    for (const Caso& c : casos) {
+        const long id = gateway(QStringLiteral("CONTROLLERNAME, Operadora, SIM, Bloqueio, DeltaTempo, Programacao"),
+                                QStringLiteral("'GW', ") + QLatin1String(c.operadora) + QStringLiteral(", ") +
+                                    QLatin1String(c.sim) + QStringLiteral(", 0, 0, 0"));
+        abre(id, [&](frmDetalhesWeb* f) { EXPECT_EQ(f->cboOperadora->currentIndex(), c.indice) << c.sim; });
+        const QVariant v = valor(dbs.portal(), QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                                   QString::number(id));
+        EXPECT_EQ(v.isNull(), c.gravado.isNull()) << c.sim;
+        if (!c.gravado.isNull())
+            EXPECT_EQ(v.toLongLong(), c.gravado.toLongLong()) << c.sim;
+    }
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(DetalhesWeb, BlockingShowsItsLowestBit)
+{
+    const std::pair<int, const char*> casos[] = {
+        {0, "Nenhum"}, {2, "Pagamento atrasado"}, {6, "Pagamento atrasado"}, {12, "Demo encerrada"}};
+    for (const auto& [bloqueio, texto] : casos) {
+        const long id = gateway(QStringLiteral("CONTROLLERNAME, Bloqueio, DeltaTempo, Programacao"),
+                                QStringLiteral("'GW', ") + QString::number(bloqueio) + QStringLiteral(", 0, 0"));
+        abre(id, [&](frmDetalhesWeb* f) { EXPECT_EQ(f->cboBloqueio->currentText(), QString::fromUtf8(texto)); });
+    }
+}
+
+TEST_F(DetalhesWeb, SavesTheGatewayAndRecordsAChangedClockOffset)
+{
+    const long id = gatewayCompleto();
+    const long p1 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, FILTRAPICOS, PREENCHEBURACOS, "
+                                         "PREENCHEPASSADO, USAOCORRENCIAS, CODIGODONO"),
+                          QString::number(id) + QStringLiteral(", 1, 'P1', 1, 1, 1, 1, 5"));
+    const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, FILTRAPICOS, PREENCHEBURACOS, "
+                                         "PREENCHEPASSADO, USAOCORRENCIAS, CODIGODONO"),
+                          QString::number(id) + QStringLiteral(", 2, 'P2', 0, 0, 0, 0, 5"));
+    // Unchanged offset: no occurrence; the owner "Não definida" goes to the gateway and its points.
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->cboDona->setCurrentIndex(0);
+        f->txtInstContato->setText(QStringLiteral("Bea O'Hara"));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(conta5010(15), 0);
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT Contato_Local FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                      QString::number(id))
+                  .toString(),
+              "Bea O'Hara");
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CODIGODONO=0")), 2);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                      QString::number(id)),
+              0);
+    // Each point keeps its own flags (the second was never shown).
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT FILTRAPICOS+PREENCHEBURACOS+PREENCHEPASSADO+USAOCORRENCIAS "
+                                                 "FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(p1)),
+              4);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT FILTRAPICOS+PREENCHEBURACOS+PREENCHEPASSADO+USAOCORRENCIAS "
+                                                 "FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(p2)),
+              0);
+
+    // Changed offset: DELTATEMPO written and occurrence 5010 with the new offset, owner and user.
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtDeltaTempo->setText(QStringLiteral("-180"));
+        f->Check2->setChecked(false); // edited flag of the first (current) point
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT DeltaTempo FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                      QString::number(id)),
+              -180);
+    ASSERT_EQ(conta5010(15), 1);
+    auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT P1, P2, P3, P4 FROM OCORRENCIAS WHERE CodOcorrencia=5010"));
+    EXPECT_EQ(rs->field(0).toString(), "-180");
+    EXPECT_EQ(rs->field(1).toString(), "1");
+    EXPECT_EQ(rs->field(2).toString(), "7");
+    EXPECT_EQ(rs->field(3).toString(), "Operador");
+    rs->close();
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PREENCHEBURACOS FROM SUBSTATIONS WHERE SUBSTATIONID=") +
+                                      QString::number(p1)),
+              0);
+}
+
+TEST_F(DetalhesWeb, RefusedSiteOrNoAnswerWritesNothingAndKeepsTheEditor)
+{
+    const long id = gatewayCompleto();
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtInsCEP->setText(QStringLiteral("01001000"));
+        f->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O CEP não é válido"));
+        EXPECT_EQ(mensagens::last().title, QString::fromUtf8("Campos Obrigatórios"));
+        EXPECT_EQ(QApplication::focusWidget(), f->txtInsCEP);
+        f->txtInsCEP->setText(QStringLiteral("01001-000"));
+        // The blank state leaves only the blank municipality, and the save stops at the municipality.
+        f->cmbInsUF->setCurrentIndex(0);
+        emit f->cmbInsUF->activated(0);
+        EXPECT_EQ(f->cmbInsCidade->count(), 1);
+        f->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Escolha uma Cidade para salvar o registro."));
+        EXPECT_EQ(QApplication::focusWidget(), f->cmbInsCidade);
+        f->cmbInsUF->setCurrentIndex(1);
+        emit f->cmbInsUF->activated(1);
+        f->cmbInsCidade->setCurrentIndex(1);
+        f->txtNomeAlternativo->setText(QStringLiteral("Novo nome"));
+        mensagens::queueAnswer(vbNo);
+        f->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Deseja realmente salvar as alterações?"));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        EXPECT_EQ(f->txtNomeAlternativo->text(), "Novo nome");
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT NOMEALTERNATIVO FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                      QString::number(id))
+                  .toString(),
+              "");
+}
+
+TEST_F(DetalhesWeb, FailedSaveTellsTheUserKeepsTheEditorAndRecordsNoOccurrence)
+{
+    const long id = gatewayCompleto();
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtDeltaTempo->setText(QStringLiteral("60"));
+        tiraPortal(Queda::Fechada);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        EXPECT_EQ(mensagens::last().style & 48, vbCritical);
+        devolvePortal();
+    });
+    EXPECT_EQ(conta5010(15), 0);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT DeltaTempo FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                      QString::number(id)),
+              0);
+}
+
+TEST_F(DetalhesWeb, AFailedLoadDisablesTheSave)
+{
+    // A Null clock offset cannot be read: the editor must not save its empty boxes over the row.
+    const long id = gateway(QStringLiteral("CONTROLLERNAME, Bloqueio, DeltaTempo, Programacao, Ende_Instalacao"),
+                            QStringLiteral("'GW', 0, NULL, 0, 'Rua Um'"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+        EXPECT_EQ(mensagens::last().style & 48, vbExclamation);
+    });
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaCadGW - Erro: ")));
+}
+
+TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
+{
+    const long id = gatewayCompleto();
+    const long p1 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA, "
+                                         "LastUpdate"),
+                          QString::number(id) + QStringLiteral(", 1, 'P1', NULL, 2, '") +
+                              QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                              u'\'');
+    const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA"),
+                          QString::number(id) + QStringLiteral(", 2, 'P2', 5, 5"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->pontoAtual(), p1);
+        EXPECT_EQ(f->cboPlano->currentText(), "Special"); // Null plan
+        EXPECT_EQ(f->txtUltConexao->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::red));
+        f->grid()->setRegistroAtual(1);
+        EXPECT_EQ(f->pontoAtual(), p2);
+        EXPECT_EQ(f->cboPlano->currentText(), "Merc.Livre");
+        EXPECT_EQ(f->cboLogotipo->currentText(), "Sul");
+        EXPECT_EQ(f->txtUltConexao->text(), "N.D.");
+        f->cboPlano->setCurrentIndex(1);
+        f->pctSalvaPlano_Click();
+        f->cboLogotipo->setCurrentIndex(-1);
+        f->pctSalvaLogo_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=") +
+                                      QString::number(p2)),
+              3);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=") +
+                                      QString::number(p2)),
+              0);
+}
+
+TEST_F(DetalhesWeb, RightsShapeTheEditor)
+{
+    const long id = gatewayCompleto();
+    lngDireitosUsuario = 1 << dirContratosClientes;
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_TRUE(f->pctSalvaLogo->isHidden());
+        EXPECT_TRUE(f->pctSalvaPlano->isHidden());
+        EXPECT_FALSE(f->cboLogotipo->isEnabled());
+        EXPECT_TRUE(f->cboPlano->isEnabled());
+        EXPECT_FALSE(f->frmFiltros->isEnabled());
+        EXPECT_FALSE(f->cmdGWProg->isEnabled());
+        EXPECT_TRUE(f->cmdExcluir->isHidden());
+        EXPECT_FALSE(f->cmdSMS->isEnabled());
+        EXPECT_TRUE(f->frmZentrova->isEnabled());
+    });
+    lngDireitosUsuario = 1 << dirCadastroGateways;
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_FALSE(f->frmZentrova->isEnabled());
+        EXPECT_FALSE(f->pctSalvaLogo->isHidden());
+    });
+}
+
+TEST_F(DetalhesWeb, AnOpenersPhoneWinsAndEmptyListsWithoutThePortal)
+{
+    const long id = gatewayCompleto();
+    abre(id, [&](frmDetalhesWeb* f) { EXPECT_EQ(f->txtNumTelefone->text(), " 11999 "); }, QStringLiteral(" 11999 "));
+    QVector<EntradaLista> estados = GetState();
+    ASSERT_EQ(estados.size(), 2);
+    EXPECT_EQ(estados[0].nome, "rio de janeiro ");
+    tiraPortal(Queda::Ausente);
+    estados = GetState();
+    ASSERT_EQ(estados.size(), 1);
+    EXPECT_EQ(estados[0].codigo, -1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("GetState - ")));
+}
+
+} // namespace

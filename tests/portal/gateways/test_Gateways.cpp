@@ -1,0 +1,196 @@
+// The gateway browser: the selections against seeded gateways and contracts, the medium filter, the
+// link repair, the cells, the double-click and the export.
+#include "GatewaysTest.h"
+
+#include "core/grid/ListaGrid.h"
+#include "core/grid/modCSV.h"
+#include "portal/gateways/frmDetalhesWeb.h"
+#include "portal/gateways/frmGateways.h"
+#include "portal/gateways/modListaGateways.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+namespace {
+
+TEST(RegrasGateways, UploadFrequencyTexts)
+{
+    const std::pair<short, const char*> casos[] = {{-1, "N.D."},       {0, "ON LINE"},     {1, "1 minutos"},
+                                                   {119, "119 minutos"}, {120, "2 horas"},  {180, "3 horas"},
+                                                   {2879, "48 horas"}, {2880, "2 dias"},   {4320, "3 dias"}};
+    for (const auto& [v, texto] : casos)
+        EXPECT_EQ(TextoFrequenciaUpload(v), QString::fromUtf8(texto)) << v;
+}
+
+TEST(RegrasGateways, MediumFilterAndModelLabels)
+{
+    EXPECT_TRUE(PassaFiltroMidia(0, 1, QString()));
+    EXPECT_FALSE(PassaFiltroMidia(1, 1, QString()));
+    EXPECT_TRUE(PassaFiltroMidia(1, 0, QString()));
+    EXPECT_TRUE(PassaFiltroMidia(2, 1, QString()));
+    EXPECT_FALSE(PassaFiltroMidia(3, 100, QStringLiteral("   ")));
+    EXPECT_TRUE(PassaFiltroMidia(3, 100, QStringLiteral("8955")));
+    EXPECT_EQ(RotuloModelo(0, QString()), QString::fromUtf8("Não definido"));
+    EXPECT_NE(RotuloModelo(1, QStringLiteral("110")), RotuloModelo(1, QStringLiteral("109")));
+    EXPECT_NE(RotuloModelo(100, QStringLiteral("1")), RotuloModelo(100, QString()));
+    EXPECT_EQ(RotuloModelo(2110, QString()), RotuloModelo(211, QString()));
+    EXPECT_EQ(RotuloModelo(777, QString()), "777");
+}
+
+class Gateways : public GatewaysTest {
+protected:
+    frmGateways* abre()
+    {
+        auto* f = Forms::get<frmGateways>(QStringLiteral("frmGateways"));
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    void seleciona(frmGateways* f, short codigo)
+    {
+        for (int i = 0; i < f->cboTipoGateway->count(); ++i)
+            if (f->cboTipoGateway->itemData(i).toInt() == codigo) {
+                f->cboTipoGateway->setCurrentIndex(i);
+                emit f->cboTipoGateway->activated(i);
+                return;
+            }
+        ADD_FAILURE() << "no selection " << codigo;
+    }
+    static QList<long> ids(frmGateways* f)
+    {
+        QList<long> r;
+        for (const auto& l : f->arrGateways())
+            r << l.IDController;
+        return r;
+    }
+    static QString dataSQL(const QDateTime& d) { return u'\'' + d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\''; }
+};
+
+TEST_F(Gateways, SelectionsListTheirGateways)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QDate hoje = agora.date();
+    const QDateTime mes(QDate(hoje.year(), hoje.month(), 1), QTime(0, 0));
+    const QString cols = QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL, BLOQUEIO, MODEL, SIM");
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA, Dias_Demonstracao");
+    // Contracts first: their ids go into the gateways.
+    const long cRodando = contrato(ccols, QStringLiteral("0, '2020-01-01', '2030-01-01', ") + dataSQL(mes) + QStringLiteral(", 0"));
+    const long cRescindido = contrato(ccols, QStringLiteral("0, '2020-01-01', '2021-06-01', ") + dataSQL(mes.addMonths(-1).addDays(3)) + QStringLiteral(", 0"));
+    const long cFuturo = contrato(ccols, QStringLiteral("0, ") + dataSQL(agora.addDays(5)) + QStringLiteral(", NULL, ") + dataSQL(mes.addMonths(-2).addDays(2)) + QStringLiteral(", 0"));
+    const long cDemo = contrato(ccols, QStringLiteral("0, ") + dataSQL(agora.addDays(-10)) + QStringLiteral(", NULL, ") + dataSQL(agora) + QStringLiteral(", 200"));
+
+    const long gSemContrato = gateway(cols, QStringLiteral("'Aurora', 0, 0, 0, 0, NULL"));
+    const long gRodando = gateway(cols, QStringLiteral("'Borba', ") + QString::number(cRodando) + QStringLiteral(", 0, 0, 100, '8955'"));
+    const long gTrocado = gateway(cols, QStringLiteral("'(Trocado) Alfa', 0, 0, 0, 1, NULL"));
+    const long gRescindido = gateway(cols, QStringLiteral("'Caju', ") + QString::number(cRescindido) + QStringLiteral(", 0, 2, 0, NULL"));
+    const long gFuturo = gateway(cols, QStringLiteral("'Dado', ") + QString::number(cFuturo) + QStringLiteral(", 0, 1, 0, NULL"));
+    const long gDefeito = gateway(cols, QStringLiteral("'Egito', 0, 4, 0, 0, NULL"));
+    const long gBloqueadoSem = gateway(cols, QStringLiteral("'Fava', 0, 0, 8, 0, NULL"));
+    const long gDemo = gateway(cols, QStringLiteral("'Gema', 0, 0, 0, 0, NULL"));  // the portal lacks the link
+    Q_UNUSED(gDefeito);
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gRodando) + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(cRodando));
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gRescindido) + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(cRescindido));
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gFuturo) + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(cFuturo));
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gDemo) + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(cDemo));
+    // A point recently read makes the gateway without contract "active".
+    const QString recente = dataSQL(agora.addDays(-2));
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, LastUpdate, ULTDATALIDA, DATACONSOLIDADA"),
+          QString::number(gSemContrato) + QStringLiteral(", 1, ") + recente + u',' + recente + u',' + recente);
+
+    struct Caso {
+        short codigo;
+        QList<long> esperado;
+    };
+    const Caso casos[] = {
+        {0, {gSemContrato, gBloqueadoSem, gDemo, gTrocado}},
+        {6, {gRodando}},
+        {7, {gSemContrato, gRodando, gRescindido, gFuturo, gBloqueadoSem, gDemo, gTrocado}},
+        {8, {gRodando, gDemo}},
+        {9, {gRescindido}},
+        {10, {gFuturo}},
+        {13, {gDemo}},
+        {15, {gRescindido}},
+        {17, {gSemContrato}},
+        {18, {gFuturo}},
+        {19, {gRescindido, gBloqueadoSem}},
+    };
+    auto* f = abre();
+    for (const Caso& c : casos) {
+        seleciona(f, c.codigo);
+        f->BuscaGateways();
+        EXPECT_EQ(ids(f), c.esperado) << "selection " << c.codigo;
+        EXPECT_EQ(f->grid()->numeroRegistros(), c.esperado.size()) << c.codigo;
+        EXPECT_EQ(f->Label8->text(), QStringLiteral("Total de Gateways = ") + QString::number(c.esperado.size()));
+    }
+    // Listing the demonstration wrote its missing portal link.
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gDemo)), cDemo);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(Gateways, SearchTextMediumAndCells)
+{
+    const long a = gateway(QStringLiteral("CONTROLLERNAME, NOMEALTERNATIVO, ID_CONTRATO, PERDATOTAL, MODEL, SIM, SERIALNUMBER, RSP_ID, ControllerVersion"),
+                           QStringLiteral("'Norte 1334', NULL, 0, 0, 2, '89550512', 77, NULL, '3300'"));
+    const long b = gateway(QStringLiteral("CONTROLLERNAME, NOMEALTERNATIVO, ID_CONTRATO, PERDATOTAL, MODEL, SIM, SERIALNUMBER"),
+                           QStringLiteral("'Sul', 'loja d''agua', 0, 0, 1, NULL, 78"));
+    auto* f = abre();
+    seleciona(f, 7);
+    f->txtNomeGW->setText(QStringLiteral("1.334"));
+    f->BuscaGateways();
+    EXPECT_EQ(ids(f), QList<long>{a});
+    f->txtNomeGW->setText(QStringLiteral("d'agua"));
+    f->BuscaGateways();
+    EXPECT_EQ(ids(f), QList<long>{b});
+    EXPECT_EQ(f->arrGateways().first().Nome, "LOJA D'AGUA");
+    f->txtNomeGW->setText(QString::number(b));
+    f->BuscaGateways();
+    EXPECT_EQ(ids(f), QList<long>{b});
+
+    f->txtNomeGW->clear();
+    f->cboMidia->setCurrentIndex(3);
+    f->BuscaGateways();
+    ASSERT_EQ(ids(f), QList<long>{a});
+    // Model 2: the name carries its (missing) RSP_ID; serial number in the sixth column.
+    auto* m = f->grid()->modelo();
+    EXPECT_EQ(m->texto(0, 1), "NORTE 1334 ()");
+    EXPECT_EQ(m->texto(0, 2), "-");
+    EXPECT_EQ(m->texto(0, 5), "77");
+    f->cboColuna->setCurrentIndex(0);
+    f->cboColuna_Click();
+    EXPECT_EQ(f->grid()->caption(5), "SIMM Card");
+    EXPECT_EQ(m->texto(0, 5), "89550512");
+    f->cboColuna->setCurrentIndex(3);
+    f->cboColuna_Click();
+    EXPECT_EQ(m->texto(0, 5), "N.D."); // phone lines are read only by a search made with this column
+    f->cboColuna->setCurrentIndex(4);
+    f->cboColuna_Click();
+    EXPECT_EQ(f->grid()->caption(5), "Freq.Upload");
+    EXPECT_EQ(m->texto(0, 5), "N.D."); // no point
+}
+
+TEST_F(Gateways, DoubleClickOpensThePortalEditorAndExportWritesTheFile)
+{
+    const long a = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL, Bloqueio, DeltaTempo, Programacao"),
+                           QStringLiteral("'Norte', 0, 0, 0, 0, 0"));
+    auto* f = abre();
+    seleciona(f, 0);
+    f->BuscaGateways();
+    ASSERT_EQ(ids(f), QList<long>{a});
+    long aberto = 0;
+    mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+        auto* e = static_cast<frmDetalhesWeb*>(d);
+        espera([e] { return e->carregado(); });
+        aberto = e->controllerId();
+        e->unload();
+    });
+    f->grid()->setRegistroAtual(0);
+    f->GridEX1_DblClick();
+    EXPECT_EQ(aberto, a);
+
+    mensagens::queueAnswer(vbYes);
+    const QString arquivo = ExportaGridCSV(*f->grid(), QStringLiteral("GATEWAY"));
+    EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("GATEWAY_")));
+    EXPECT_TRUE(QFile::exists(arquivo));
+}
+
+} // namespace
