@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-translations-l10n libgl-dev
-          libsqlite3-dev sqlite3 unixodbc-dev tdsodbc libgtest-dev)
+          libsqlite3-dev sqlite3 unixodbc-dev tdsodbc libgtest-dev
+          poppler-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -22,6 +22,7 @@
 #include "customers/records/frmRamoAtividade.h"
 #include "customers/records/modCombosEmpresa.h"
 #include "customers/records/modValidacaoEmpresa.h"
+#include "customers/records/rptVisitaClientes.h"
 #include "shell/modCombosEquipe.h"
 #include "shell/modDireitos.h"
 
@@ -978,13 +979,23 @@ void frmEmpresasEdit::cmdImpressao_Click()
         return;
     escolha->exec();
     const int tipo = escolha->property("BotaoTipoPrint").toInt();
+    Forms::unload(kTipoPrint);
     if (tipo == 1) {
         if (Form* etiqueta = carregaForm(kEtiqueta)) {
             chama(etiqueta, "RecebeIdEmpresaEtiq", m_idEmpresa);
             etiqueta->exec();
         }
+    } else if (tipo == 2) {
+        // The sheet takes the first three contacts as the grid shows them.
+        QVector<ContatoFicha> contatos;
+        for (int linha = 0; linha < GridEX1->numeroLinhas() && contatos.size() < 3; ++linha) {
+            ContatoFicha c;
+            for (int col = 0; col < 5; ++col)
+                c << GridEX1->modelo()->index(linha, col).data().toString();
+            contatos << c;
+        }
+        ImprimeFichaCompleta(m_idEmpresa, contatos, this);
     }
-    Forms::unload(kTipoPrint);
 }
 
 // ---------------------------------------------------------------------------------------------

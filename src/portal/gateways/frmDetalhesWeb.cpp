@@ -28,6 +28,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QCursor>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -99,6 +101,18 @@ QString textoCampo(const db::Field& f)
 
 QString dataHora(const QDateTime& d) { return rt::Format(d, u"dd/mm/yyyy hh:nn"); }
 QString soDia(const QDateTime& d) { return rt::Format(d, u"dd/mm/yyyy"); }
+
+// The programming dialog of an item of the "GWPROG" menu.
+QString janelaProgramacao(const QString& item)
+{
+    if (item == u"mnuProgGeral") return QStringLiteral("frmProgGeral");
+    if (item == u"mnuRelogio") return QStringLiteral("frmProgRelogio");
+    if (item == u"mnuUpload") return QStringLiteral("frmProgUpload");
+    if (item == u"mnuMemoriaMassa") return QStringLiteral("frmProgMemoriaMassa");
+    if (item == u"mnuGMM") return QStringLiteral("frmProgGMM");
+    if (item == u"mnuLinha1" || item == u"mnuLinha2") return QStringLiteral("frmProgLinha");
+    return QString();
+}
 
 void executaPortal(const QString& sql)
 {
@@ -381,6 +395,46 @@ void frmDetalhesWeb::montaTela()
                 if (reg >= 0 && reg < m_idsPontos.size())
                     mudaPontoAtual(m_idsPontos[reg]);
             });
+    // Remote programming: each item opens its dialog once that dialog is part of the program.
+    mnuGwProg = new QMenu(QStringLiteral("GWPROG"), this);
+    mnuGwProg->setObjectName(QStringLiteral("mnuGwProg"));
+    const std::pair<const char*, const char*> itens[] = {
+        {"mnuProgGeral", "&Geral..."},        {"mnuRelogio", "&Relogio..."}, {"mnuUpload", "&Upload..."},
+        {"mnuMemoriaMassa", "Recuperar &Memória de massa..."}, {"mnuGMM", "&Gravação da Memória de Massa"},
+        {nullptr, nullptr},                   {"mnuLinha1", "Linha &1..."},  {"mnuLinha2", "Linha &2..."}};
+    for (const auto& [nome, texto] : itens) {
+        if (!nome) {
+            mnuGwProg->addSeparator();
+            continue;
+        }
+        QAction* a = mnuGwProg->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QLatin1String(nome));
+        const QString item = QLatin1String(nome);
+        connect(a, &QAction::triggered, this, [this, item] { AbreProgramacao(item); });
+    }
+    connect(cmdGWProg, &QPushButton::clicked, this, [this] {
+        // The programming dialogs come with their own screens; until then their items stay disabled.
+        for (QAction* a : mnuGwProg->actions())
+            if (!a->isSeparator())
+                a->setEnabled(Forms::exists(janelaProgramacao(a->objectName())));
+        mnuGwProg->popup(QCursor::pos());
+    });
+    connect(cmdSMS, &QPushButton::clicked, this, [this] {
+        Form* sms = Forms::exists(QStringLiteral("frmTipoSMS")) ? Forms::load(QStringLiteral("frmTipoSMS")) : nullptr;
+        if (!sms)
+            return;
+        sms->setProperty("ControllerSerialNumber", QVariant::fromValue<long>(m_serialNumber));
+        if (!QMetaObject::invokeMethod(sms, "RecebeNumTelefone", Qt::DirectConnection,
+                                       Q_ARG(QString, txtNumTelefone->text()))) {
+            GravaLog(kNomeDetalhesWeb + QString::fromUtf8(".cmdSMS_Click - Erro: frmTipoSMS não recebeu o telefone"));
+            Forms::unload(QStringLiteral("frmTipoSMS"));
+            return;
+        }
+        sms->exec();
+    });
+    for (QLineEdit* c : {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtNumContratoFR, txtNumAnexoFR,
+                         txtCTInicio, txtCTFinal, txtNumTelefone})
+        connect(c, &QLineEdit::editingFinished, this, [this, c] { SaiCaixa(c); });
     for (QCheckBox* c : {Check1, Check2, Check3, Check4})
         connect(c, &QCheckBox::toggled, this, [this] {
             if (!m_mostrandoFlags)
@@ -483,7 +537,7 @@ void frmDetalhesWeb::Form_Activate()
 
     const bool temTelefone = ValorNumerico(txtNumTelefone->text()) > 0;
     cmdSMS->setVisible(temTelefone);
-    if (temTelefone && !VerificaDireito(dirEnviarSMS))
+    if (temTelefone && (!VerificaDireito(dirEnviarSMS) || !Forms::exists(QStringLiteral("frmTipoSMS"))))
         cmdSMS->setEnabled(false);
     if (!VerificaDireito(dirContratosClientes))
         frmZentrova->setEnabled(false);
@@ -1033,4 +1087,74 @@ void frmDetalhesWeb::cmdSalvar_Click()
         return;
     }
     unload();
+}
+
+// ---- remote programming and the entry rules -------------------------------------------------------
+
+void frmDetalhesWeb::AbreProgramacao(const QString& item)
+{
+    const long versao = long(rt::Round(ValorNumerico(txtVersion->text())));
+    if (item == u"mnuUpload" && ((versao >= 400 && versao <= 437) || versao < 300)) {
+        MsgBox(QStringLiteral("Este modelo de gateway não pode ser programado remotamente"), vbInformation,
+               QStringLiteral("Configuração remota"));
+        return;
+    }
+    const QString janela = janelaProgramacao(item);
+    if (janela.isEmpty() || !Forms::exists(janela))
+        return;
+    Form* f = Forms::load(janela);
+    if (!f)
+        return;
+    bool ok;
+    if (janela == u"frmProgGMM")
+        ok = QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, m_serialNumber),
+                                       Q_ARG(long, m_controllerId), Q_ARG(long, versao), Q_ARG(long, 0L));
+    else if (janela == u"frmProgLinha")
+        ok = QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, m_serialNumber),
+                                       Q_ARG(long, m_controllerId), Q_ARG(long, versao),
+                                       Q_ARG(long, item == u"mnuLinha1" ? 1L : 2L));
+    else
+        ok = QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, m_serialNumber),
+                                       Q_ARG(long, m_controllerId), Q_ARG(long, versao));
+    if (!ok) {
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".AbreProgramacao - Erro: ") + janela +
+                 QString::fromUtf8(" não recebeu o gateway"));
+        Forms::unload(janela);
+        return;
+    }
+    f->exec();
+}
+
+void frmDetalhesWeb::SaiCaixa(QLineEdit* caixa)
+{
+    const QString t = caixa->text();
+    if (caixa == txtNumContratoFR) {
+        caixa->setText(rt::Format(ValorNumerico(t), u"###0"));
+    } else if (caixa == txtNumAnexoFR) {
+        caixa->setText(rt::Format(ValorNumerico(t), u"#000"));
+    } else if (caixa == txtCTInicio || caixa == txtCTFinal) {
+        const auto data = rt::CDate(t.trimmed());
+        if (!data) {
+            caixa->clear();
+            return;
+        }
+        const int ano = data->date().year();
+        if (ano < 2000 || ano > QDate::currentDate().year() + 3) {
+            if (caixa == txtCTInicio)
+                MsgBox(QStringLiteral("Data Inválida !!!"), vbExclamation, QStringLiteral(" "));
+            caixa->clear();
+            return;
+        }
+        caixa->setText(soDia(*data));
+    } else if (caixa == txtNumTelefone) {
+        QString digitos;
+        for (QChar c : t.trimmed())
+            if (c >= u'0' && c <= u'9')
+                digitos += c;
+        caixa->setText(digitos);
+    } else {
+        // A point count of the contract mirror.
+        const double v = ValorNumerico(t);
+        caixa->setText(v > 0 ? rt::Format(v, u"###0") : QStringLiteral("0"));
+    }
 }

@@ -54,6 +54,11 @@ public:
     // Save icons of the current point's logo and plan.
     void pctSalvaLogo_Click();
     void pctSalvaPlano_Click();
+    // Remote programming: the item of the "GWPROG" menu by name ("mnuUpload", ...), as its click runs it.
+    void AbreProgramacao(const QString& item);
+    // The leave rules of the entry boxes, as leaving the box runs them.
+    void SaiCaixa(QLineEdit* caixa);
+    QMenu* mnuGwProg;
 
 protected:
     void Form_Load() override;

@@ -4,10 +4,13 @@
 #include "core/grid/ButtonBar.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresas.h"
+#include "customers/records/frmTipoPrint.h"
+#include "customers/records/rptVisitaClientes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 
 namespace {
@@ -166,4 +169,67 @@ TEST_F(NovaEmpresa, TheEditorsPostalCodeButtonsWorkToo)
         QTest::mouseClick(f->cmdCheckCepEmp, Qt::LeftButton);
         EXPECT_TRUE(mensagens::last().prompt.contains("[CEP] URL"));
     });
+}
+
+namespace {
+
+QString textoDoPDF(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    return p.waitForFinished(30000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+} // namespace
+
+TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Bairro='Centro', EMP_CEP='01310-100', EMP_Fax=NULL, "
+                           "EMP_DataInclusao='2024-03-05' WHERE IDEMPRESA=%1").arg(idAcme));
+    executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Cargo='Diretor', Cont_Email='zeca@acme.com' WHERE Cont_Nome='Zeca'"));
+    bool viuPrevia = false;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        ASSERT_TRUE(f->cmdImpressao->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+            QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(1), Qt::LeftButton);
+        });
+        mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+            viuPrevia = true;
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Relatório de Visita a Clientes"));
+            d->reject();
+        });
+        QTest::mouseClick(f->cmdImpressao, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTipoPrint")));
+    });
+    EXPECT_TRUE(viuPrevia);
+
+    // The same sheet written to a PDF and read back.
+    bool achou = false;
+    const Relatorio r = FichaCompletaEmpresa(idAcme, {{"Zeca", "(11) 1111.2222", "Diretor", "zeca@acme.com", ""},
+                                                      {"Ana Contato", "", "", "", "(11) 99999.0000"}},
+                                             &achou);
+    ASSERT_TRUE(achou);
+    const QString pdf = dir.filePath(QStringLiteral("ficha.pdf"));
+    ASSERT_TRUE(GravaPDFRelatorio(r, pdf));
+    const QString texto = textoDoPDF(pdf);
+    for (const char* esperado : {"Dados da Empresa", "Acme Medições Ltda", "Rua A - Centro", "São Paulo", "01310-100",
+                                 "(11) 3333.4444", "Indústria", "05/03/2024", "Contato 1", "Zeca", "Diretor",
+                                 "zeca@acme.com", "Contato 2", "Ana Contato", "(11) 99999.0000", "Contato 3",
+                                 "Histórico", "linha 1", "linha 2", "Página 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    // No such company: nothing to show.
+    FichaCompletaEmpresa(999999, {}, &achou);
+    EXPECT_FALSE(achou);
+}
+
+TEST_F(NovaEmpresa, PrintChooserCancelChoosesNothing)
+{
+    auto* t = Forms::get<frmTipoPrint>("frmTipoPrint");
+    EXPECT_EQ(t->BotaoTipoPrint, 0);
+    mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    });
+    t->exec();
+    EXPECT_EQ(t->property("BotaoTipoPrint").toInt(), 0);
+    Forms::unload(QStringLiteral("frmTipoPrint"));
 }

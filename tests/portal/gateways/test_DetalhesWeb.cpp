@@ -539,3 +539,63 @@ TEST_F(DetalhesWeb, AnOpenersPhoneWinsAndEmptyListsWithoutThePortal)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DetalhesWeb, EntryRulesWhenLeavingABox)
+{
+    const long id = gatewayCompleto();
+    abre(id, [&](frmDetalhesWeb* f) {
+        struct Caso {
+            QLineEdit* caixa;
+            const char* digitado;
+            const char* fica;
+        };
+        const int ano = QDate::currentDate().year();
+        const QString mais3 = QStringLiteral("10/05/") + QString::number(ano + 3);
+        const QString mais4 = QStringLiteral("10/05/") + QString::number(ano + 4);
+        const Caso casos[] = {
+            {f->txtCTConc, "-3", "0"},        {f->txtCTSet, "0", "0"},           {f->txtCTVirt, "abc", "0"},
+            {f->txtCTCont, "7.4", "7"},       {f->txtCTUtil, "7,9", "7"},        {f->txtNumAnexoFR, "5", "005"},
+            {f->txtNumContratoFR, "98.0", "98"}, {f->txtNumTelefone, " (11) 3333-4444 ", "1133334444"},
+            {f->txtCTFinal, "xx", ""},        {f->txtCTInicio, "3/2/2001", "03/02/2001"},
+        };
+        for (const Caso& c : casos) {
+            c.caixa->setText(QLatin1String(c.digitado));
+            f->SaiCaixa(c.caixa);
+            EXPECT_EQ(c.caixa->text(), QLatin1String(c.fica)) << c.digitado;
+        }
+        mensagens::clear();
+        f->txtCTInicio->setText(mais3);
+        f->SaiCaixa(f->txtCTInicio);
+        EXPECT_EQ(f->txtCTInicio->text(), mais3);
+        f->txtCTInicio->setText(QStringLiteral("10/05/1999"));
+        f->SaiCaixa(f->txtCTInicio);
+        EXPECT_EQ(f->txtCTInicio->text(), "");
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data Inválida !!!"));
+        mensagens::clear();
+        f->txtCTFinal->setText(mais4);
+        f->SaiCaixa(f->txtCTFinal);
+        EXPECT_EQ(f->txtCTFinal->text(), "");
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    });
+}
+
+TEST_F(DetalhesWeb, UploadProgrammingGateByFirmware)
+{
+    const long id = gatewayCompleto();
+    abre(id, [&](frmDetalhesWeb* f) {
+        const std::pair<const char*, bool> casos[] = {{"299", true}, {"400", true}, {"437", true}, {"", true},
+                                                      {"300", false}, {"399", false}, {"438", false}, {"437.6", false}};
+        for (const auto& [versao, recusa] : casos) {
+            mensagens::clear();
+            f->txtVersion->setText(QLatin1String(versao));
+            f->AbreProgramacao(QStringLiteral("mnuUpload"));
+            EXPECT_EQ(!mensagens::shown().isEmpty(), recusa) << versao;
+            if (recusa)
+                EXPECT_EQ(mensagens::last().title, QString::fromUtf8("Configuração remota"));
+        }
+    });
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// "Relatório de Visita a Clientes": the one-page sheet of a company (legal name, line of business,
+// address, phones, inclusion date, its first three contacts and its observations), laid out on the
+// report layer (core/reports/Relatorio.h).
+#include "core/reports/Relatorio.h"
+
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+
+// One contact as the company editor's contacts grid shows it: name, phone, position, e-mail, mobile.
+using ContatoFicha = QStringList;
+
+// The sheet of the company, filled from its row and the first three contacts given; `achou` is false
+// (and the sheet empty) when the company does not exist or could not be read.
+Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& contatos, bool* achou = nullptr);
+
+// What the editor's print choice "FICHA COMPLETA DO CLIENTE" does: the sheet in the print preview.
+void ImprimeFichaCompleta(long idEmpresa, const QVector<ContatoFicha>& contatos, QWidget* pai = nullptr);

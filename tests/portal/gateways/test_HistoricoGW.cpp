@@ -1,0 +1,166 @@
+// The logistic history and the defect marking of a gateway.
+#include "GatewaysTest.h"
+
+#include "portal/gateways/frmHistoricoGW.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class HistoricoGW : public GatewaysTest {
+protected:
+    void SetUp() override
+    {
+        GatewaysTest::SetUp();
+        empresa = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                         QStringLiteral("'Acme Ltda', 'ACME'"));
+        bolCacheEmpresas = false;
+        gw = gateway(QStringLiteral("CONTROLLERNAME, NOMEALTERNATIVO, SERIALNUMBER, PERDATOTAL"),
+                     QStringLiteral("'GW 9', 'Loja', 900, 33"));
+    }
+    void ocorrencia(long codigo, const QString& data, const QString& p1, const QString& p2, const QString& p3)
+    {
+        portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, P1, P2, P3) "
+                              "VALUES (900, 0, %1, '%2', %3, %4, %5)")
+                   .arg(codigo)
+                   .arg(data, p1, p2, p3));
+    }
+    void abre(const std::function<void(frmHistoricoGW*)>& acao)
+    {
+        auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
+        h->RecebeControllerID(gw);
+        h->RecebeSerialNumber(900);
+        mensagens::onNextModal(QStringLiteral("frmHistoricoGW"), [&](QDialog* d) {
+            auto* f = static_cast<frmHistoricoGW*>(d);
+            espera([f] { return !f->txtSerialNumber->text().isEmpty(); });
+            acao(f);
+        });
+        h->exec();
+        Forms::unload(QStringLiteral("frmHistoricoGW"));
+    }
+    long empresa = 0, gw = 0;
+};
+
+TEST_F(HistoricoGW, HistoryLinesFromOccurrences)
+{
+    const QString e = QString::number(empresa);
+    const QString q = u'\'' + e + u'\'';
+    struct Caso {
+        long codigo;
+        const char* p1;
+        const char* p2;
+        const char* p3;
+        QString texto;   // "" : not listed
+    };
+    const Caso casos[] = {
+        {10001, "E", "NULL", "NULL", QStringLiteral("Enviado para ACME")},
+        {10002, "E", "'0'", "NULL", QStringLiteral("Instalado em ACME")},
+        {10002, "E", "'x'", "NULL", QStringLiteral("Instalado em ACME")},
+        {10002, "E", "'811'", "NULL", QStringLiteral("Instalado em ACME no lugar do gateway SN: 811")},
+        {10003, "E", "NULL", "NULL", QString::fromUtf8("Recebido (após troca) de ACME")},
+        {10004, "E", "NULL", "NULL", QStringLiteral("Substituido em ACME pelo gateway SN: 0")},
+        {10005, "E", "NULL", "NULL", QStringLiteral("Retirado de ACME")},
+        {10006, "E", "'812'", "NULL", QStringLiteral("Troca no cadastro de ACME pelo gateway SN: 812")},
+        {10007, "E", "NULL", "NULL", QStringLiteral("Cancelado envio para ACME")},
+        {10008, "E", "NULL", "NULL", QStringLiteral("Recebido (para conserto) de ACME")},
+        {10009, "E", "NULL", "NULL", QString::fromUtf8("Enviado (após conserto) para ACME")},
+        {10010, "'0'", "'0'", "'0'", QStringLiteral("Registrada PERDA TOTAL do equipamento ")},
+        {10011, "'7'", "NULL", "'x'", QStringLiteral("Ocorrencia 10011, 7, x")},
+        {10001, "'0'", "NULL", "NULL", QString()},
+        {10001, "NULL", "NULL", "NULL", QString()},
+        {10001, "'abc'", "NULL", "NULL", QString()},
+        {10000, "E", "NULL", "NULL", QString()},
+        {10001, "'4321'", "NULL", "NULL", QStringLiteral("Enviado para ? 4321 ?")},
+    };
+    QString esperado;
+    int dia = 1;
+    for (const Caso& c : casos) {
+        const QString data = QStringLiteral("2024-03-%1 14:05:00").arg(dia, 2, 10, QLatin1Char('0'));
+        const auto p = [&](const char* v) { return QLatin1String(v) == u"E" ? q : QString::fromLatin1(v); };
+        ocorrencia(c.codigo, data, p(c.p1), p(c.p2), p(c.p3));
+        if (!c.texto.isEmpty())
+            esperado += QStringLiteral("%1/03/2024 14:05 ").arg(dia, 2, 10, QLatin1Char('0')) + c.texto + QStringLiteral("\r\n");
+        ++dia;
+    }
+    EXPECT_EQ(BuscaHistGW(900), esperado);
+    EXPECT_EQ(BuscaHistGW(901), QString());
+}
+
+TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)
+{
+    // 33 = Fonte + a bit without a box of its own: it survives the save.
+    abre([&](frmHistoricoGW* h) {
+        EXPECT_EQ(h->txtNomeGW->text(), "Loja");
+        EXPECT_TRUE(h->chkDefeito[0]->isChecked());
+        EXPECT_TRUE(h->chkDefeito[5]->isChecked());
+        EXPECT_TRUE(h->chkDefeito[5]->isHidden());
+        EXPECT_EQ(h->CodigoMarcado(), 33);
+        h->chkDefeito[1]->setChecked(true);
+        h->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)), 35);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10010")), 0);
+
+    // Clearing every defect of a gateway marked at opening, then marking it again.
+    abre([&](frmHistoricoGW* h) {
+        for (QCheckBox* c : h->chkDefeito)
+            c->setChecked(false);
+        h->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)), 0);
+    abre([&](frmHistoricoGW* h) {
+        h->chkDefeito[3]->setChecked(true);
+        h->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10010 AND ControllerNS=900")), 1);
+    // The total loss shows in the history.
+    EXPECT_TRUE(BuscaHistGW(900).contains(QStringLiteral("Registrada PERDA TOTAL do equipamento ")));
+    // Cleared again within twelve hours: the occurrence is withdrawn.
+    abre([&](frmHistoricoGW* h) {
+        h->chkDefeito[3]->setChecked(false);
+        h->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10010")), 0);
+}
+
+TEST_F(HistoricoGW, WithoutRightNineNothingChangesButItPrints)
+{
+    lngDireitosUsuario = 65535 & ~512;
+    QTemporaryDir dir;
+    abre([&](frmHistoricoGW* h) {
+        EXPECT_FALSE(h->frmPT->isEnabled());
+        EXPECT_FALSE(h->cmdSalvar->isEnabled());
+        h->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmHistoricoGW")));
+        QPrinter impressora;
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(dir.filePath(QStringLiteral("hist.pdf")));
+        EXPECT_TRUE(h->ImprimeJanela(impressora));
+        h->unload();
+    });
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("hist.pdf"))).size(), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)), 33);
+}
+
+TEST_F(HistoricoGW, AFailedSaveTellsTheUserAndRecordsNothing)
+{
+    portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0"));
+    abre([&](frmHistoricoGW* h) {
+        h->chkDefeito[0]->setChecked(true);
+        tiraPortal(Queda::Fechada);
+        h->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmHistoricoGW")));
+        EXPECT_EQ(mensagens::last().style & 48, vbCritical);
+        devolvePortal();
+        h->unload();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+}
+
+} // namespace
