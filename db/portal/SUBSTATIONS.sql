@@ -21,6 +21,8 @@ CREATE TABLE SUBSTATIONS (
     PREENCHEPASSADO BIT NULL,
     USAOCORRENCIAS BIT NULL,
     CODIGODONO INT NULL,
+    -- Line of business of the point's customer (business QVR_RamoAtividade.IDRamoAtividade).
+    IdRamoAtividade INT NULL,
     GERENTEID INT NULL
     -- Contracted plan of the point: the plan code (PlanoContrato) + 2.
     , PLANOCONTRATADO INT NULL

@@ -1,0 +1,601 @@
+#include "portal/groups/frmGrupoKPZ.h"
+
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/modCSV.h"
+#include "core/text/Runtime.h"
+#include "core/text/modUtilitarios.h"
+#include "portal/services/modCombosPortal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+REGISTRA_FORM(frmGrupoKPZ);
+
+namespace {
+
+const char* const kMascaraInteiro = "###,###,##0";
+const char* const kMascaraDinheiro = "###,###,###,##0.00";
+
+// One column of a view: key, caption, width in twips, right-aligned (numbers) or left (text), mask
+// of its values and a text after them. A value the view leaves empty is read as null.
+struct ColunaVistaGrupo {
+    const char* chave;
+    const char* caption;
+    int largura;
+    bool direita;
+    const char* mascara;
+    const char* sufixo;
+};
+
+grid::Formato FormatoVistaGrupo(const QString& mascara, const QString& sufixo)
+{
+    if (mascara.isEmpty())
+        return {};
+    return [mascara, sufixo](const QVariant& v) -> QString {
+        if (v.isNull())
+            return QString();
+        if (v.typeId() == QMetaType::QDateTime)
+            return rt::Format(v.toDateTime(), mascara);
+        return rt::Format(v.toDouble(), mascara) + sufixo;
+    };
+}
+
+void MontaColunasGrupo(ListaGrid& grid, std::initializer_list<ColunaVistaGrupo> colunas)
+{
+    grid.limpaColunas();
+    for (const ColunaVistaGrupo& c : colunas)
+        grid.adicionaColuna(QString::fromUtf8(c.caption), QString::fromLatin1(c.chave), c.largura,
+                            FormatoVistaGrupo(QString::fromLatin1(c.mascara ? c.mascara : ""),
+                                              QString::fromLatin1(c.sufixo ? c.sufixo : "")),
+                            (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+QVariant PositivoOuVazio(double v) { return v > 0 ? QVariant(v) : QVariant(); }
+
+// The cell of column `coluna` (0-based) of a record in a view; the first column is the label.
+QVariant CelulaGrandezasGrupo(const GrandezasPontoGrupo& r, int vista, int coluna)
+{
+    if (coluna == 0)
+        return r.Nome;
+    const int c = coluna + 1;  // the views' tables count from 1
+    switch (vista) {
+    case trValoresMedidos:
+        switch (c) {
+        case 2: return RetornaMaiorValor(r.DemandaUltFatura1, r.DemandaUltFatura2);
+        case 3: return r.ConsumoUltFatura1 + r.ConsumoUltFatura2;
+        case 4: return r.ValorUltFatura;
+        case 5: return PositivoOuVazio(r.CustoUnitUltFatura);
+        }
+        break;
+    case trValoresPrevistos:
+        switch (c) {
+        case 2: return RetornaMaiorValor(r.DemandaPrevista1, r.DemandaPrevista2);
+        case 3: return r.ConsumoProjetado1 + r.ConsumoProjetado2;
+        case 4: return r.ValorPrevisto;
+        case 5: return PositivoOuVazio(r.CustoUnitPrevisto);
+        }
+        break;
+    case trPotenciaisUltima:
+        switch (c) {
+        case 2: return r.PotencialDemandaUlt;
+        case 3: return r.PotencialFPotUlt;
+        case 4: return r.PotencialTarifaUlt;
+        case 5: return r.PotencialGeracaoUlt;
+        case 6: return r.PotencialICMSUlt;
+        case 7: return r.PotencialMercLivreUlt;
+        }
+        break;
+    case trPotenciaisProxima:
+        switch (c) {
+        case 2: return r.PotencialDemandaProx;
+        case 3: return r.PotencialFPotProx;
+        case 4: return r.PotencialTarifaProx;
+        case 5: return r.PotencialGeracaoProx;
+        case 6: return r.PotencialICMSProx;
+        case 7: return r.PotencialMercLivreProx;
+        }
+        break;
+    case trPrevisaoConsumo: {
+        const double medido = r.ConsumoMedido1 + r.ConsumoMedido2;
+        const double projetado = r.ConsumoProjetado1 + r.ConsumoProjetado2;
+        switch (c) {
+        case 2: return r.DataUltimaFatura.date().year() > 2000 ? QVariant(r.DataUltimaFatura) : QVariant();
+        case 3: return medido;
+        // The percentage is kept as a number, so that the column sorts by its value.
+        case 4: return projetado > 0 ? QVariant(medido / projetado * 100) : QVariant();
+        case 5: return projetado;
+        }
+        break;
+    }
+    case trVespera:
+        switch (c) {
+        case 2: return r.ConsumoFPVespera;
+        case 3: return r.ConsumoPVespera;
+        }
+        break;
+    case trMesAtual:
+        switch (c) {
+        case 2: return r.DemandaFPMesAtual;
+        case 3: return r.DemandaPMesAtual;
+        case 4: return r.ConsumoFPMesAtual;
+        case 5: return r.ConsumoPMesAtual;
+        case 6: return r.ErrosMesAtual;
+        }
+        break;
+    case trMesAnterior:
+        switch (c) {
+        case 2: return r.ConsumoFPMesAnterior;
+        case 3: return r.ConsumoPMesAnterior;
+        case 4: return r.ErrosMesAnterior;
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant CelulaRateioGrupo(const RateioPontoGrupo& r, int coluna)
+{
+    switch (coluna) {
+    case 0: return r.NomePonto;
+    case 1: return r.DemandaFP >= 0 ? QVariant(r.DemandaFP) : QVariant();
+    case 2: return r.DemandaP >= 0 ? QVariant(r.DemandaP) : QVariant();
+    case 3: return r.ConsumoFP;
+    case 4: return r.ConsumoP;
+    case 5: return r.ValorRateio;
+    default: return {};
+    }
+}
+
+QAction* NovaEntradaGrupo(QMenu* menu, const char* nome, const char* caption)
+{
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QLatin1String(nome));
+    return a;
+}
+
+void PreparaGridGrupo(ListaGrid* g, const char* nome)
+{
+    g->setObjectName(QLatin1String(nome));
+    g->setCaixaAgrupamento(false);
+    g->setCoresAlternadas(QColor(255, 255, 128), QColor(255, 255, 192));
+    g->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+} // namespace
+
+frmGrupoKPZ::frmGrupoKPZ() : Form(QStringLiteral("frmGrupoKPZ"))
+{
+    setFechaComEsc(true);
+    setWindowTitle(QStringLiteral("Relatório por Grupo de Pontos"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    menuPrincipal = new QMenuBar(this);
+    menuPrincipal->setObjectName(QStringLiteral("menuPrincipal"));
+    mnuEstatisticas = menuPrincipal->addMenu(QStringLiteral("&Estatísticas"));
+    mnuEstatisticas->setObjectName(QStringLiteral("mnuEstatisticas"));
+    mnuUsuariosAcesso = NovaEntradaGrupo(mnuEstatisticas, "mnuUsuariosAcesso", "&Usuários com acesso");
+    mnuVespera = NovaEntradaGrupo(mnuEstatisticas, "mnuVespera", "Vé&spera");
+    mnuMesAtual = NovaEntradaGrupo(mnuEstatisticas, "mnuMesAtual", "&Mês Atual");
+    mnuMesAnterior = NovaEntradaGrupo(mnuEstatisticas, "mnuMesAnterior", "Mês Anter&ior");
+    mnuProximaConta = menuPrincipal->addMenu(QStringLiteral("&Próxima Conta"));
+    mnuProximaConta->setObjectName(QStringLiteral("mnuProximaConta"));
+    mnuValoresPrevistos = NovaEntradaGrupo(mnuProximaConta, "mnuValoresPrevistos", "V&alores Previstos");
+    mnuPotenciaisProx = NovaEntradaGrupo(mnuProximaConta, "mnuPotenciaisProx", "Po&tenciais Economia");
+    mnuPrevisaoConsumo = NovaEntradaGrupo(mnuProximaConta, "mnuPrevisaoConsumo", "P&revisão de Consumo");
+    mnuUltimaConta = menuPrincipal->addMenu(QStringLiteral("&Ultima Conta"));
+    mnuUltimaConta->setObjectName(QStringLiteral("mnuUltimaConta"));
+    mnuValoresMedidos = NovaEntradaGrupo(mnuUltimaConta, "mnuValoresMedidos", "&Valores Medidos");
+    mnuPotenciaisUlt = NovaEntradaGrupo(mnuUltimaConta, "mnuPotenciaisUlt", "P&otenciais Economia");
+    mnuRateio = menuPrincipal->addMenu(QStringLiteral("&Rateio de Custos"));
+    mnuRateio->setObjectName(QStringLiteral("mnuRateio"));
+    mnuConfigurarRateio = NovaEntradaGrupo(mnuRateio, "mnuConfigurarRateio", "Configurar");
+    mnuProcessarRateio = NovaEntradaGrupo(mnuRateio, "mnuProcessarRateio", "Processar");
+    mnuExibirRateio = NovaEntradaGrupo(mnuRateio, "mnuExibirRateio", "Exibir Resultado");
+    mnuAcoes = menuPrincipal->addMenu(QStringLiteral("&Ações"));
+    mnuAcoes->setObjectName(QStringLiteral("mnuAcoes"));
+    mnuAgendaTarefas = NovaEntradaGrupo(mnuAcoes, "mnuAgendaTarefas", "Agenda Tarefas para o Grupo");
+    mnuWebService = NovaEntradaGrupo(mnuAcoes, "mnuWebService", "Configura Web Service");
+    mnuAcoes->addSeparator();
+    mnuRecuperaMM = NovaEntradaGrupo(mnuAcoes, "mnuRecuperaMM", "Recupera memória de massa");
+    mnuFreqUpload = NovaEntradaGrupo(mnuAcoes, "mnuFreqUpload", "Ajusta freqüência de upload");
+    mnuAnaliseMedicoes = NovaEntradaGrupo(mnuAcoes, "mnuAnaliseMedicoes", "Análise de medições");
+    mnuRefresh = menuPrincipal->addAction(QStringLiteral("Re&fresh"));
+    mnuRefresh->setObjectName(QStringLiteral("mnuRefresh"));
+    // The group actions and the cost sharing are not part of this program yet: their entries stay off.
+    for (QAction* a : {mnuUsuariosAcesso, mnuConfigurarRateio, mnuProcessarRateio, mnuExibirRateio, mnuAgendaTarefas,
+                       mnuWebService, mnuRecuperaMM, mnuFreqUpload, mnuAnaliseMedicoes})
+        a->setEnabled(false);
+
+    Label1 = new QLabel(QStringLiteral("Grupo para Análise: "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cboGrupo = new QComboBox(this);
+    cboGrupo->setObjectName(QStringLiteral("cboGrupo"));
+    cboGrupo->setMinimumWidth(TwipsParaPixels(4200));
+    Label2 = new QLabel(QStringLiteral("Agrupar por: "), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    cboAgrupar = new QComboBox(this);
+    cboAgrupar->setObjectName(QStringLiteral("cboAgrupar"));
+    cboAgrupar->setMinimumWidth(TwipsParaPixels(2400));
+    cmdOK = new QPushButton(QStringLiteral("Ok"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+
+    lblTitulo = new QLabel(this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont titulo = lblTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(titulo.pointSize() + 3);
+    lblTitulo->setFont(titulo);
+    imgExcel = NovoBotaoPlanilha(this);
+    lblRateio = new QLabel(QStringLiteral("Aguarde: Rateio de Custos em construção..."), this);
+    lblRateio->setObjectName(QStringLiteral("lblRateio"));
+    lblRateio->hide();
+    tmrRateio = new QTimer(this);
+    tmrRateio->setObjectName(QStringLiteral("tmrRateio"));
+    tmrRateio->setInterval(15000);
+
+    GridEX1 = new ListaGrid(this);
+    PreparaGridGrupo(GridEX1, "GridEX1");
+    GridEX1->setLeitor([this](int registro, int coluna) -> QVariant {
+        if (lngLinhasGrid1 < 1 || registro < 0 || registro >= arrGrandezasGrupo.size())
+            return {};
+        return CelulaGrandezasGrupo(arrGrandezasGrupo.at(registro), intTipoRelatorio, coluna);
+    });
+    GridEX2 = new ListaGrid(this);
+    PreparaGridGrupo(GridEX2, "GridEX2");
+    GridEX2->setLeitor([this](int registro, int coluna) -> QVariant {
+        if (lngLinhasGrid2 < 1 || registro < 0 || registro >= arrRateioGrupo.size())
+            return {};
+        return CelulaRateioGrupo(arrRateioGrupo.at(registro), coluna);
+    });
+
+    // Web-service export settings of the group's points.
+    frmExportacao = new QGroupBox(QStringLiteral("Parâmetros para Exportação de Dados"), this);
+    frmExportacao->setObjectName(QStringLiteral("frmExportacao"));
+    chkExporta = new QCheckBox(QStringLiteral("Exporta dados via Web Service"), frmExportacao);
+    chkExporta->setObjectName(QStringLiteral("chkExporta"));
+    auto* Label3 = new QLabel(QStringLiteral("Nome da Tabela:"), frmExportacao);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    txtTabelaBanco = NovaCaixaTexto(frmExportacao, QStringLiteral("txtTabelaBanco"), 50);
+    txtTabelaBanco->setText(QStringLiteral("EXPORTA_"));
+    auto* Label4 = new QLabel(QStringLiteral("Banco de Dados:"), frmExportacao);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    txtBancoDados = NovaCaixaTexto(frmExportacao, QStringLiteral("txtBancoDados"), 50);
+    txtBancoDados->setText(QHostInfo::localHostName());
+    cmdSalvar = new QPushButton(QStringLiteral("Ok"), frmExportacao);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdSalvar->setAutoDefault(false);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), frmExportacao);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+    auto* exp = new QGridLayout(frmExportacao);
+    exp->addWidget(chkExporta, 0, 0, 1, 2);
+    exp->addWidget(Label3, 1, 0);
+    exp->addWidget(txtTabelaBanco, 1, 1);
+    exp->addWidget(Label4, 2, 0);
+    exp->addWidget(txtBancoDados, 2, 1);
+    auto* botoesExp = new QHBoxLayout;
+    botoesExp->addStretch();
+    botoesExp->addWidget(cmdSalvar);
+    botoesExp->addWidget(cmdCancelar);
+    exp->addLayout(botoesExp, 3, 0, 1, 2);
+    frmExportacao->hide();
+
+    txtTarefa = NovaCaixaTexto(this, QStringLiteral("txtTarefa"), 32767);
+    txtEmailXLS = NovaCaixaTexto(this, QStringLiteral("txtEmailXLS"), 32767);
+    txtDataEnvio = NovaCaixaTexto(this, QStringLiteral("txtDataEnvio"), 32767);
+    chkMesAnterior = new QCheckBox(QStringLiteral("Relatório do mês anterior"), this);
+    chkMesAnterior->setObjectName(QStringLiteral("chkMesAnterior"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtTarefa, txtEmailXLS, txtDataEnvio, chkMesAnterior, List1})
+        w->hide();
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(Label1);
+    filtros->addWidget(cboGrupo, 1);
+    filtros->addSpacing(12);
+    filtros->addWidget(Label2);
+    filtros->addWidget(cboAgrupar);
+    filtros->addWidget(cmdOK);
+    auto* cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(lblTitulo);
+    cabecalho->addStretch();
+    cabecalho->addWidget(lblRateio);
+    cabecalho->addWidget(imgExcel);
+    auto* principal = new QVBoxLayout(this);
+    principal->setMenuBar(menuPrincipal);
+    principal->addLayout(filtros);
+    principal->addLayout(cabecalho);
+    // Both grids take the same place; at most one of them is visible.
+    principal->addWidget(GridEX1, 1);
+    principal->addWidget(GridEX2, 1);
+    principal->addWidget(frmExportacao);
+    resize(TwipsParaPixels(11400), TwipsParaPixels(7200));
+
+    const std::pair<QAction*, int> vistas[] = {
+        {mnuValoresMedidos, trValoresMedidos}, {mnuPotenciaisUlt, trPotenciaisUltima},
+        {mnuValoresPrevistos, trValoresPrevistos}, {mnuPotenciaisProx, trPotenciaisProxima},
+        {mnuPrevisaoConsumo, trPrevisaoConsumo}, {mnuVespera, trVespera},
+        {mnuMesAtual, trMesAtual}, {mnuMesAnterior, trMesAnterior},
+    };
+    for (const auto& [acao, codigo] : vistas)
+        connect(acao, &QAction::triggered, this, [this, codigo = codigo] { ExibeVista(codigo); });
+    connect(cmdOK, &QPushButton::clicked, this, &frmGrupoKPZ::cmdOK_Click);
+    connect(cboGrupo, &QComboBox::activated, frmExportacao, &QWidget::hide);
+    connect(cmdCancelar, &QPushButton::clicked, frmExportacao, &QWidget::hide);
+    connect(cboAgrupar, &QComboBox::activated, this, [this] { frmExportacao->hide(); });
+    connect(mnuRefresh, &QAction::triggered, this, [this] {
+        List1->clear();
+        List1->hide();
+    });
+    connect(imgExcel, &QToolButton::clicked, this, &frmGrupoKPZ::imgExcel_Click);
+}
+
+void frmGrupoKPZ::Form_Load()
+{
+    ConfiguraGridEXMedicoes();
+    ConfiguraGridEXRateio();
+    GridEX1->setNumeroRegistros(0);
+    GridEX1->show();
+    GridEX2->hide();
+    {
+        CursorAmpulheta ampulheta;
+        cboAgrupar->clear();
+        for (const char* g : {"Ponto de Medição", "Cidade", "Estado", "Ramo de Atividade", "Concessionária",
+                              "Modalidade Tarifária"})
+            cboAgrupar->addItem(QString::fromUtf8(g));
+        cboAgrupar->setCurrentIndex(agPontoMedicao);
+        lngAgrupamentoCarregado = agPontoMedicao;
+        PreencheCboGrupoKPZ(this);
+        // Group 1 when it exists, else the first group by name, else the placeholder.
+        int indice = RetornaGrupoIndex(this, 1);
+        if (indice == 0 && cboGrupo->count() > 1)
+            indice = 1;
+        cboGrupo->setCurrentIndex(cboGrupo->count() > 0 ? indice : -1);
+    }
+    lngGrupoCarregado = -1;
+    lngGrupoRateioCarregado = -1;
+    intTipoRelatorio = 0;
+    CentralizaForm(this);
+    ExibeVista(trVespera);
+}
+
+void frmGrupoKPZ::Form_Activate()
+{
+    if (VerificaFormCarregado(QStringLiteral("frmAguarde")) && !aguarde::operacaoEmAndamento())
+        Forms::unload(QStringLiteral("frmAguarde"));
+}
+
+QString frmGrupoKPZ::TituloVista(int codigo)
+{
+    switch (codigo) {
+    case trValoresMedidos: return QStringLiteral("Valores Medidos (Última Conta)");
+    case trPotenciaisUltima: return QStringLiteral("Potenciais de Economia (Última Conta)");
+    case trValoresPrevistos: return QStringLiteral("Valores Previstos (Próxima Conta)");
+    case trPotenciaisProxima: return QStringLiteral("Potenciais de Economia (Próxima Conta)");
+    case trPrevisaoConsumo: return QStringLiteral("Previsão de Consumo Mensal");
+    case trVespera: return QStringLiteral("Estatísticas (Véspera)");
+    case trMesAtual: return QStringLiteral("Estatísticas (Mês Atual)");
+    case trMesAnterior: return QStringLiteral("Estatísticas (Mês Anterior)");
+    default: return QString();
+    }
+}
+
+QAction* frmGrupoKPZ::EntradaVista(int codigo) const
+{
+    switch (codigo) {
+    case trValoresMedidos: return mnuValoresMedidos;
+    case trPotenciaisUltima: return mnuPotenciaisUlt;
+    case trValoresPrevistos: return mnuValoresPrevistos;
+    case trPotenciaisProxima: return mnuPotenciaisProx;
+    case trPrevisaoConsumo: return mnuPrevisaoConsumo;
+    case trVespera: return mnuVespera;
+    case trMesAtual: return mnuMesAtual;
+    case trMesAnterior: return mnuMesAnterior;
+    case trRateio: return mnuExibirRateio;
+    default: return nullptr;
+    }
+}
+
+void frmGrupoKPZ::AplicaLayoutVista(int codigo)
+{
+    switch (codigo) {
+    case trValoresMedidos:
+    case trValoresPrevistos: ConfiguraGridEXMedicoes(); break;
+    case trPotenciaisUltima:
+    case trPotenciaisProxima: ConfiguraGridEXPotenciais(); break;
+    case trPrevisaoConsumo: ConfiguraGridPrevConsumo(); break;
+    case trVespera: ConfiguraGridEXVespera(); break;
+    case trMesAtual: ConfiguraGridEXMesAtual(); break;
+    case trMesAnterior: ConfiguraGridEXMesAnterior(); break;
+    default: break;
+    }
+}
+
+void frmGrupoKPZ::ExibeVista(int codigo)
+{
+    if (codigo < trValoresMedidos || codigo > trMesAnterior)
+        return;
+    intTipoRelatorio = codigo;
+    AplicaLayoutVista(codigo);
+    ExibeRelatorioGrupo();
+    lblTitulo->setText(TituloVista(codigo));
+}
+
+void frmGrupoKPZ::cmdOK_Click()
+{
+    frmExportacao->hide();
+    if (intTipoRelatorio >= trValoresMedidos && intTipoRelatorio <= trMesAnterior)
+        ExibeVista(intTipoRelatorio);
+    else if (intTipoRelatorio == trRateio && mnuExibirRateio->isEnabled())
+        mnuExibirRateio->trigger();
+}
+
+void frmGrupoKPZ::DefineGrupo(long IDGrupo)
+{
+    const int indice = RetornaGrupoIndex(this, IDGrupo);
+    cboGrupo->setCurrentIndex(cboGrupo->count() > 0 ? indice : -1);
+    if (indice == 0)
+        lngIDGrupo = 0;
+    cmdOK_Click();
+}
+
+void frmGrupoKPZ::ExibeRelatorioGrupo()
+{
+    frmExportacao->hide();
+    if (cboGrupo->currentIndex() <= 0) {
+        MsgBox(QStringLiteral("Selecione um grupo para análise"), vbCritical);
+        return;
+    }
+    lngIDGrupo = long(cboGrupo->currentData().toLongLong());
+    if (lngIDGrupo == 0) {
+        MsgBox(QStringLiteral("O grupo selecionado é inválido"), vbCritical);
+        return;
+    }
+    CursorAmpulheta ampulheta;
+    if (intTipoRelatorio == trRateio) {
+        GridEX1->hide();
+        GridEX2->show();
+    } else {
+        GridEX1->show();
+        GridEX2->hide();
+        BuscaDados(lngIDGrupo);
+    }
+}
+
+void frmGrupoKPZ::BuscaDados(long idGrupo)
+{
+    try {
+        const int agrupamento = cboAgrupar->currentIndex();
+        if (idGrupo != lngGrupoCarregado || agrupamento != lngAgrupamentoCarregado) {
+            QString erro;
+            const int linhas = GrandezasOnLineDoGrupo(cnWeb, idGrupo, agrupamento, arrGrandezasGrupo, &erro);
+            lngLinhasGrid1 = linhas > 0 ? linhas : 0;
+            lngAgrupamentoCarregado = agrupamento;
+            // Only a load that found rows answers for the group; an empty or failed one is read again
+            // at the next view.
+            lngGrupoCarregado = linhas > 0 ? idGrupo : -1;
+            if (linhas < 0) {
+                GridEX1->setNumeroRegistros(0);
+                MsgBox(QStringLiteral("Não foi possível ler as grandezas do grupo no portal; o relatório não foi "
+                                      "exibido."),
+                       vbCritical);
+                return;
+            }
+        }
+        GridEX1->setNumeroRegistros(lngLinhasGrid1);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("frmGrupoKPZ.BuscaDados - Erro: ") + QString::fromUtf8(e.what()));
+        lngLinhasGrid1 = 0;
+        lngGrupoCarregado = -1;
+        GridEX1->setNumeroRegistros(0);
+    }
+}
+
+void frmGrupoKPZ::ConfiguraGridEXMedicoes()
+{
+    MontaColunasGrupo(*GridEX1, {
+                                    {"NOMESUB", "Ponto Medição", 3900, false, nullptr, nullptr},
+                                    {"DEMAN", "Demanda", 1540, true, kMascaraInteiro, nullptr},
+                                    {"CONS", "Consumo", 1540, true, kMascaraInteiro, nullptr},
+                                    {"CTOT", "Total R$", 1840, true, kMascaraDinheiro, nullptr},
+                                    {"CUNIT", "C.Unitário", 1440, true, kMascaraDinheiro, nullptr},
+                                });
+}
+
+void frmGrupoKPZ::ConfiguraGridEXPotenciais()
+{
+    MontaColunasGrupo(*GridEX1, {
+                                    {"NOMESUB", "Ponto Medição", 3900, false, nullptr, nullptr},
+                                    {"DEMAN", "Demanda", 1060, true, kMascaraInteiro, nullptr},
+                                    {"FPOT", "F.Potência", 1060, true, kMascaraInteiro, nullptr},
+                                    {"TARIF", "Tarifação", 1060, true, kMascaraInteiro, nullptr},
+                                    {"GERAC", "Geração", 1060, true, kMascaraInteiro, nullptr},
+                                    {"ICMS", "ICMS", 1060, true, kMascaraInteiro, nullptr},
+                                    {"MERCLIVRE", "Merc.Livre", 1060, true, kMascaraInteiro, nullptr},
+                                });
+}
+
+void frmGrupoKPZ::ConfiguraGridPrevConsumo()
+{
+    MontaColunasGrupo(*GridEX1, {
+                                    {"NOMESUB", "Ponto Medição", 4400, false, nullptr, nullptr},
+                                    {"DATAULT", "Ultima Fatura", 1900, false, "dd/mm/yyyy hh:mm", nullptr},
+                                    {"CONSMED", "Medido", 1460, true, kMascaraInteiro, nullptr},
+                                    {"PERC", "%", 1060, true, "###0.00", " %"},
+                                    {"CONSPROJ", "Projetado", 1460, true, kMascaraInteiro, nullptr},
+                                });
+}
+
+void frmGrupoKPZ::ConfiguraGridEXVespera()
+{
+    MontaColunasGrupo(*GridEX1, {
+                                    {"NOMESUB", "Ponto Medição", 3900, false, nullptr, nullptr},
+                                    {"CTOT", "Consumo Fora Ponta", 3180, true, kMascaraInteiro, nullptr},
+                                    {"CUNIT", "Consumo Ponta", 3180, true, kMascaraInteiro, nullptr},
+                                });
+}
+
+void frmGrupoKPZ::ConfiguraGridEXMesAtual()
+{
+    MontaColunasGrupo(*GridEX1, {
+                                    {"NOMESUB", "Ponto Medição", 3900, false, nullptr, nullptr},
+                                    {"DEMAN", "Demanda FP", 1410, true, kMascaraInteiro, nullptr},
+                                    {"CONS", "Demanda P", 1410, true, kMascaraInteiro, nullptr},
+                                    {"CTOT", "Consumo FP", 1410, true, kMascaraInteiro, nullptr},
+                                    {"CUNIT", "Consumo P", 1410, true, kMascaraInteiro, nullptr},
+                                    {"INTS", "Erros", 720, true, kMascaraInteiro, nullptr},
+                                });
+}
+
+void frmGrupoKPZ::ConfiguraGridEXMesAnterior()
+{
+    MontaColunasGrupo(*GridEX1, {
+                                    {"NOMESUB", "Ponto Medição", 3900, false, nullptr, nullptr},
+                                    {"CTOT", "Consumo Fora Ponta", 2350, true, kMascaraInteiro, nullptr},
+                                    {"CUNIT", "Consumo Ponta", 2350, true, kMascaraInteiro, nullptr},
+                                    {"INTS", "Erros", 1660, true, kMascaraInteiro, nullptr},
+                                });
+}
+
+void frmGrupoKPZ::ConfiguraGridEXRateio()
+{
+    MontaColunasGrupo(*GridEX2, {
+                                    {"NOMESUB", "Ponto Medição", 3900, false, nullptr, nullptr},
+                                    {"DEMAN", "Demanda FP", 1110, true, "###,###,##0.0", nullptr},
+                                    {"CONS", "Demanda P", 1110, true, "###,###,##0.0", nullptr},
+                                    {"CTOT", "Consumo FP", 1230, true, kMascaraInteiro, nullptr},
+                                    {"CUNIT", "Consumo P", 1230, true, kMascaraInteiro, nullptr},
+                                    {"VALPAG", "A Pagar R$", 1680, true, "###,###,##0.00", nullptr},
+                                });
+}
+
+void frmGrupoKPZ::imgExcel_Click()
+{
+    ExportaGridCSV(intTipoRelatorio == trRateio ? *GridEX2 : *GridEX1, QStringLiteral("GRUPOS"));
+}

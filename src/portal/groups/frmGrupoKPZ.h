@@ -1,0 +1,132 @@
+#pragma once
+// "Relatório por Grupo de Pontos": one portal group of measurement points in eight measurement and
+// statistics views (last bill, next bill, statistics) over the points' on-line quantities, grouped by
+// point, city, state, line of business, power utility or tariff modality, with a "TOTAIS" row; and
+// the group's cost-sharing result. Opened modal by the portal group list, which calls DefineGrupo
+// between loading and showing it.
+//
+// The eight quantity views share one load per group and grouping: switching views only lays the grid
+// out again and has it read the loaded records.
+#include "core/forms/Form.h"
+#include "portal/groups/modGrandezasGrupo.h"
+
+#include <QDateTime>
+#include <QVector>
+
+class ListaGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+// TipoRelatorioGrupo: the views of the report.
+enum TipoRelatorioGrupo : int {
+    trValoresMedidos = 1,      // last bill, measured values
+    trPotenciaisUltima = 2,    // last bill, savings potentials
+    trValoresPrevistos = 3,    // next bill, forecast values
+    trPotenciaisProxima = 4,   // next bill, savings potentials
+    trPrevisaoConsumo = 5,     // monthly consumption forecast
+    trVespera = 6,             // statistics of yesterday
+    trMesAtual = 7,            // statistics of the current month
+    trMesAnterior = 8,         // statistics of the previous month
+    trRateio = 9,              // cost-sharing result
+};
+
+// One row of the cost-sharing result.
+struct RateioPontoGrupo {
+    QString NomePonto;
+    double DemandaFP = 0, DemandaP = 0, ConsumoFP = 0, ConsumoP = 0, ValorRateio = 0;
+    QDateTime InicioSimulacao, FimSimulacao;
+};
+
+class frmGrupoKPZ : public Form {
+    Q_OBJECT
+public:
+    frmGrupoKPZ();
+
+    // Selects the group (the placeholder when it is not listed) and shows the current view for it.
+    Q_INVOKABLE void DefineGrupo(long IDGrupo);
+
+    // The menu action of a view (1 to 8): its layout, the data, its title.
+    void ExibeVista(int codigo);
+    // "Ok": the current view again, for the group now selected.
+    void cmdOK_Click();
+
+    int TipoRelatorio() const { return intTipoRelatorio; }
+    long IDGrupo() const { return lngIDGrupo; }
+    const QVector<GrandezasPontoGrupo>& Grandezas() const { return arrGrandezasGrupo; }
+    // The title and the grid layout function name of a view (1 to 8; "" outside).
+    static QString TituloVista(int codigo);
+    // The menu entry of a view (1 to 9).
+    QAction* EntradaVista(int codigo) const;
+
+    QMenuBar* menuPrincipal;
+    QMenu *mnuEstatisticas, *mnuProximaConta, *mnuUltimaConta, *mnuRateio, *mnuAcoes;
+    QAction *mnuUsuariosAcesso, *mnuVespera, *mnuMesAtual, *mnuMesAnterior;
+    QAction *mnuValoresPrevistos, *mnuPotenciaisProx, *mnuPrevisaoConsumo;
+    QAction *mnuValoresMedidos, *mnuPotenciaisUlt;
+    QAction *mnuConfigurarRateio, *mnuProcessarRateio, *mnuExibirRateio;
+    QAction *mnuAgendaTarefas, *mnuWebService, *mnuRecuperaMM, *mnuFreqUpload, *mnuAnaliseMedicoes;
+    QAction* mnuRefresh;
+
+    QLabel* Label1;
+    QComboBox* cboGrupo;
+    QLabel* Label2;
+    QComboBox* cboAgrupar;
+    QPushButton* cmdOK;
+    QLabel* lblTitulo;
+    ListaGrid* GridEX1;
+    ListaGrid* GridEX2;
+    QToolButton* imgExcel;
+    QLabel* lblRateio;
+    QTimer* tmrRateio;
+    QGroupBox* frmExportacao;
+    QCheckBox* chkExporta;
+    QLineEdit* txtTabelaBanco;
+    QLineEdit* txtBancoDados;
+    QPushButton* cmdSalvar;
+    QPushButton* cmdCancelar;
+    // Hand-back of the task-scheduling dialog; never shown.
+    QLineEdit* txtTarefa;
+    QLineEdit* txtEmailXLS;
+    QLineEdit* txtDataEnvio;
+    QCheckBox* chkMesAnterior;
+    QListWidget* List1;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    void ExibeRelatorioGrupo();
+    void BuscaDados(long idGrupo);
+    void ConfiguraGridEXMedicoes();
+    void ConfiguraGridEXPotenciais();
+    void ConfiguraGridPrevConsumo();
+    void ConfiguraGridEXVespera();
+    void ConfiguraGridEXMesAtual();
+    void ConfiguraGridEXMesAnterior();
+    void ConfiguraGridEXRateio();
+    void AplicaLayoutVista(int codigo);
+    void imgExcel_Click();
+
+    int intTipoRelatorio = 0;
+    long lngIDGrupo = 0;
+    long lngGrupoCarregado = -1;
+    long lngAgrupamentoCarregado = 0;
+    int lngLinhasGrid1 = 0;
+    QVector<GrandezasPontoGrupo> arrGrandezasGrupo;
+
+    // State of the cost-sharing view.
+    long lngGrupoRateioCarregado = -1;
+    int lngLinhasGrid2 = 0;
+    QVector<RateioPontoGrupo> arrRateioGrupo;
+};
