@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -24,6 +26,53 @@ QString statement(int i)
         .arg(i * 1.5);
 }
 
+// The bare side: the translated statements through the C API, each its own transaction, on a file
+// opened with the program's flags and pragmas.
+double bareRun(const QString& file)
+{
+    {
+        db::Connection plain;
+        plain.openEmbedded(file);
+        plain.execute(QString::fromLatin1(kTable));
+    }
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &h,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray sql = statement(i).replace(QStringLiteral("'06/15/2026 13:45:07'"),
+                                                    QStringLiteral("'2026-06-15 13:45:07'")).toUtf8();
+        sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    sqlite3_close(h);
+    return ms;
+}
+
+double auditedRun(const QString& file, int& failures)
+{
+    cnLocal = std::make_shared<db::Connection>();
+    cnLocal->openEmbedded(file);
+    cnLocal->ensureSchema(QStringLiteral("business"));
+    cnLocal->execute(QString::fromLatin1(kTable));
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kRows; ++i)
+        if (!ExecutaSQL(*cnLocal, statement(i)))
+            ++failures;
+    const double ms = t.nsecsElapsed() / 1e6;
+    cnLocal.reset();
+    return ms;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,37 +82,16 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     SetProgramFolder(dir.path());
 
-    // The same schema and settings on both files; the C API side gets the translated statements.
-    cnLocal = std::make_shared<db::Connection>();
-    cnLocal->openEmbedded(dir.filePath(QStringLiteral("audit.db")));
-    cnLocal->ensureSchema(QStringLiteral("business"));
-    cnLocal->execute(QString::fromLatin1(kTable));
-    db::Connection plain;
-    plain.openEmbedded(dir.filePath(QStringLiteral("plain.db")));
-    plain.execute(QString::fromLatin1(kTable));
-    plain.close();
-
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(dir.filePath(QStringLiteral("plain.db")).toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kRows; ++i) {
-        const QByteArray sql = statement(i).replace(QStringLiteral("'06/15/2026 13:45:07'"),
-                                                    QStringLiteral("'2026-06-15 13:45:07'")).toUtf8();
-        sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
-    }
-    const double bare = t.nsecsElapsed() / 1e6;
-    sqlite3_close(h);
-
-    t.restart();
+    // Side by side, fresh files every run; medians of five.
+    std::vector<double> bare, audited;
     int failures = 0;
-    for (int i = 0; i < kRows; ++i)
-        if (!ExecutaSQL(*cnLocal, statement(i)))
-            ++failures;
-    const double audited = t.nsecsElapsed() / 1e6;
-    std::printf("%d INSERTs: sqlite3 C API %.1f ms, ExecutaSQL %.1f ms (%d failed), ratio %.2f (target <= 2.5)\n", kRows,
-                bare, audited, failures, audited / bare);
-    cnLocal.reset();
+    for (int k = 0; k < 5; ++k) {
+        bare.push_back(bareRun(dir.filePath(QStringLiteral("plain%1.db").arg(k))));
+        audited.push_back(auditedRun(dir.filePath(QStringLiteral("audit%1.db").arg(k)), failures));
+    }
+    const double b = median(bare), a = median(audited);
+    std::printf("%d INSERTs: sqlite3 C API %.1f ms, ExecutaSQL %.1f ms (%d failed; medians of 5)\n", kRows, b, a,
+                failures);
+    std::printf("ratio audited_write: %.2f (target <= 2.0)\n", a / b);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -16,9 +17,12 @@ const char* kQuery = "SELECT ID, CODIGO, NOME, CIDADE, VALOR, TAXA, QTD, DATA, O
 
 double bareLoop(const QString& file, long long& checksum)
 {
+    // Opened exactly as the program opens its embedded files.
     sqlite3* h = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &h,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr,
+                 nullptr);
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* s = nullptr;
@@ -47,7 +51,7 @@ double recordsetLoop(const QString& file, long long& checksum)
     t.start();
     for (auto rs = cn.openRecordset(QString::fromLatin1(kQuery)); !rs->eof(); rs->moveNext()) {
         for (int i = 0; i < 10; ++i) {
-            const QVariant v = rs->field(i).value();
+            const QVariant v = rs->value(i);
             switch (v.typeId()) {
             case QMetaType::LongLong: checksum += v.toLongLong(); break;
             case QMetaType::Double: checksum += (long long)v.toDouble(); break;
@@ -83,15 +87,21 @@ int main(int argc, char** argv)
                            .arg(i % 28 + 1));
         tx.commit();
     }
-    // Best of three runs each, after a warm-up that fills the page cache.
+    // Median of seven runs each, side by side, after a warm-up that fills the page cache.
     long long c1 = 0, c2 = 0;
     bareLoop(file, c1);
-    double bare = 1e18, rs = 1e18;
-    for (int k = 0; k < 3; ++k) {
-        bare = std::min(bare, bareLoop(file, c1));
-        rs = std::min(rs, recordsetLoop(file, c2));
+    recordsetLoop(file, c2);
+    std::vector<double> bare, rs;
+    for (int k = 0; k < 7; ++k) {
+        bare.push_back(bareLoop(file, c1));
+        rs.push_back(recordsetLoop(file, c2));
     }
-    std::printf("read %d rows x 10 columns: bare sqlite3_step %.1f ms, Recordset %.1f ms, ratio %.2f (target <= 2)\n",
-                kRows, bare, rs, rs / bare);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double b = median(bare), r = median(rs);
+    std::printf("read %d rows x 10 columns: bare sqlite3_step %.1f ms, Recordset %.1f ms (medians of 7)\n", kRows, b, r);
+    std::printf("ratio recordset_read: %.2f (target <= 1.7)\n", r / b);
     return 0;
 }

@@ -48,7 +48,7 @@ double escreveComExcelFile(const QString& caminho, const std::vector<QVariant>& 
     for (int i = 0; i < kNumeros; ++i) {
         const int linha = i / kColunasNumero + 1;
         const int coluna = i % kColunasNumero + 1;
-        xl.WriteValue(1, 0, 1, 0, linha, coluna, QVariant(i * 1.25), 0);
+        xl.WriteNumber(0, 1, 0, linha, coluna, i * 1.25, 0);
         if (coluna == kColunasNumero) {
             for (int c = 1; c <= kColunasTexto; ++c)
                 xl.WriteValue(2, 0, 1, 0, linha, kColunasNumero + c, textos[size_t(texto++)], 0);
@@ -119,8 +119,10 @@ int main(int argc, char** argv)
     const QString arqBruto = dir.filePath(QStringLiteral("bruto.bin"));
     QByteArray bytes;
     std::printf("folder: %s\n", qPrintable(pasta));
-    // First into the page cache (what a caller waits for), then with the data forced onto the disk.
-    for (const bool noDisco : {false, true}) {
+    // With the data forced onto the disk, then into the page cache (what a caller waits for, and the
+    // figure the target is about).
+    double razaoCache = 0;
+    for (const bool noDisco : {true, false}) {
         std::vector<double> tXls, tBruto;
         for (int r = 0; r < kRodadas; ++r) {
             tXls.push_back(escreveComExcelFile(arqXls, textos, noDisco));
@@ -143,13 +145,16 @@ int main(int argc, char** argv)
         std::printf("ExcelFile:          %8.1f ms  %7.1f MiB/s  %6.2f M cells/s\n", xls * 1e3, mb / xls,
                     celulas / xls / 1e6);
         std::printf("one buffered write: %8.1f ms  %7.1f MiB/s\n", bruto * 1e3, mb / bruto);
-        std::printf("ratio ExcelFile / one write: %.2f (target: at most 3)\n", xls / bruto);
+        std::printf("ExcelFile / one write: %.2f\n", xls / bruto);
+        if (!noDisco)
+            razaoCache = xls / bruto;
     }
     std::vector<double> tVar;
     for (int r = 0; r < kRodadas; ++r)
         tVar.push_back(soVariantes(textos));
     std::sort(tVar.begin(), tVar.end());
-    std::printf("\nof the ExcelFile time, building and reading the cells' variant values alone: %.1f ms\n",
+    std::printf("\nbuilding and reading variant values for the same cells (what the typed number path avoids): %.1f ms\n",
                 tVar[kRodadas / 2] * 1e3);
+    std::printf("ratio excel_writer: %.2f (target <= 2.0)\n", razaoCache);
     return 0;
 }

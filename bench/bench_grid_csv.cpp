@@ -121,7 +121,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(banco));
         return 1;
     }
-    const std::vector<Linha> linhas = carrega(banco);
+    // Loading the rows from the database into the screen's array, as a list screen does (what the
+    // shell's run includes and the export from a filled grid does not).
+    std::vector<double> tCarga;
+    std::vector<Linha> linhas;
+    for (int i = 0; i < kRodadas; ++i) {
+        QElapsedTimer t;
+        t.start();
+        linhas = carrega(banco);
+        tCarga.push_back(t.nsecsElapsed() / 1e9);
+    }
 
     ListaGrid grid;
     const char* captions[] = {"Id", "Nome", "Cidade", "UF", "Valor", "Data", "Código", "Qtd", "Preço", "Obs"};
@@ -191,7 +200,9 @@ int main(int argc, char** argv)
     std::printf("rows: %d, columns: 10 (median of %d runs)\n", kLinhas, kRodadas);
     std::printf("fill grid and show first screen: %.3f s (target < 0.5 s)\n", fill);
     std::printf("GeraArquivoCSV: %.3f s, %lld bytes\n", ours, static_cast<long long>(bytesNosso));
-    std::printf("sqlite3 -csv:   %.3f s, %lld bytes\n", theirs, static_cast<long long>(bytesShell));
-    std::printf("ratio export / sqlite3: %.2f (target <= 1.5)\n", ours / theirs);
+    std::printf("sqlite3 -csv:   %.3f s, %lld bytes (its whole run: reading the database and writing)\n", theirs,
+                static_cast<long long>(bytesShell));
+    std::printf("loading the rows from the database into the grid's array: %.3f s\n", mediana(tCarga));
+    std::printf("ratio csv_export: %.2f (target <= 1.0)\n", ours / theirs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and starts the program on the embedded databases in ./build/bin (the program folder).
+# Builds the program alone (not the tests) and starts it on the embedded databases in ./build/bin
+# (the program folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh qvr_gestrix
 exec ./build/bin/qvr_gestrix "$@"

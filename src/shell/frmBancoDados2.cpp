@@ -44,6 +44,11 @@ frmBancoDados2::frmBancoDados2() : Form(QStringLiteral("frmBancoDados2"))
     txtBDweb = NovaCaixaTexto(this, QStringLiteral("txtBDweb"), 50, false);
     txtUSERweb = NovaCaixaTexto(this, QStringLiteral("txtUSERweb"), 50, false);
     txtWORDweb = NovaCaixaTexto(this, QStringLiteral("txtWORDweb"), 50, true);
+    lblBaaN = new QLabel(QStringLiteral("ERP (BaaN):"), this);
+    lblBaaN->setObjectName(QStringLiteral("lblBaaN"));
+    txtBDbaan = NovaCaixaTexto(this, QStringLiteral("txtBDbaan"), 50, false);
+    txtUSERbaan = NovaCaixaTexto(this, QStringLiteral("txtUSERbaan"), 50, false);
+    txtWORDbaan = NovaCaixaTexto(this, QStringLiteral("txtWORDbaan"), 50, true);
 
     cmdBaaN = Botao(QStringLiteral("cmdBaaN"), QString::fromUtf8("Conexão BaaN"), this);
     cmdBaaN->setCursor(Qt::PointingHandCursor);
@@ -63,6 +68,10 @@ frmBancoDados2::frmBancoDados2() : Form(QStringLiteral("frmBancoDados2"))
     grade->addWidget(txtBDweb, 2, 1);
     grade->addWidget(txtUSERweb, 2, 2);
     grade->addWidget(txtWORDweb, 2, 3);
+    grade->addWidget(lblBaaN, 3, 0);
+    grade->addWidget(txtBDbaan, 3, 1);
+    grade->addWidget(txtUSERbaan, 3, 2);
+    grade->addWidget(txtWORDbaan, 3, 3);
     grade->setColumnMinimumWidth(1, 220);
 
     auto* botoes = new QHBoxLayout;
@@ -80,7 +89,10 @@ frmBancoDados2::frmBancoDados2() : Form(QStringLiteral("frmBancoDados2"))
     setTabOrder(txtWORDqvr, txtBDweb);
     setTabOrder(txtBDweb, txtUSERweb);
     setTabOrder(txtUSERweb, txtWORDweb);
-    setTabOrder(txtWORDweb, cmdSalvar);
+    setTabOrder(txtWORDweb, txtBDbaan);
+    setTabOrder(txtBDbaan, txtUSERbaan);
+    setTabOrder(txtUSERbaan, txtWORDbaan);
+    setTabOrder(txtWORDbaan, cmdSalvar);
     setTabOrder(cmdSalvar, cmdCancelar);
     setTabOrder(cmdCancelar, cmdBaaN);
 
@@ -99,10 +111,20 @@ void frmBancoDados2::Form_Activate()
 {
     txtBDqvr->setText(LeSecaoSQL(kChaveIPTelvira).trimmed());
     txtUSERqvr->setText(LeSecaoSQL(kChaveUserLocal).trimmed());
-    txtWORDqvr->setText(LeSenhaSecaoSQL(kChaveWordLocal));
     txtBDweb->setText(LeSecaoSQL(kChaveLocalizacao).trimmed());
     txtUSERweb->setText(LeSecaoSQL(kChaveUserWeb).trimmed());
-    txtWORDweb->setText(LeSenhaSecaoSQL(kChaveWordWeb));
+    txtBDbaan->setText(LeSecaoSQL(kChaveIPBaaN).trimmed());
+    txtUSERbaan->setText(LeSecaoSQL(kChaveUserBaaN).trimmed());
+    // A stored password is never shown, only said to be there: typing replaces it.
+    const struct {
+        QLineEdit* caixa;
+        const char* chave;
+    } senhas[] = {{txtWORDqvr, kChaveWordLocal}, {txtWORDweb, kChaveWordWeb}, {txtWORDbaan, kChaveWordBaaN}};
+    for (const auto& s : senhas) {
+        s.caixa->clear();
+        s.caixa->setPlaceholderText(LeSecaoSQL(s.chave).trimmed().isEmpty() ? QString()
+                                                                            : QStringLiteral("(guardada)"));
+    }
 
     // Opened from the menu, an installation without the portal has no portal row; opened by a failed
     // opening of the business database the configuration is unknown, so the row is always there.
@@ -110,6 +132,12 @@ void frmBancoDados2::Form_Activate()
     if (bolConectadoLocal && VerificaConfiguracao(cfgBloqueiaZentrova))
         portal = false;
     mostraLinhaPortal(portal);
+
+    // The ERP account is an administrator's business.
+    m_linhaERP = lngIDUsuario > 0 && lngDireitosUsuario == kTodosDireitos;
+    for (QWidget* w : {static_cast<QWidget*>(lblBaaN), static_cast<QWidget*>(txtBDbaan),
+                       static_cast<QWidget*>(txtUSERbaan), static_cast<QWidget*>(txtWORDbaan)})
+        w->setVisible(m_linhaERP);
 }
 
 bool frmBancoDados2::Form_Unload()
@@ -154,6 +182,15 @@ void frmBancoDados2::cmdSalvar_Click()
             GravaSecaoSQL(kChaveUserWeb, u);
         if (const QString s = txtWORDweb->text().trimmed(); !s.isEmpty())
             GravaSecaoSQL(kChaveWordWeb, Base64Encode(s));
+    }
+    if (m_linhaERP) {
+        // Like the other rows: a blank box keeps what the file holds.
+        if (const QString v = txtBDbaan->text().trimmed(); !v.isEmpty())
+            GravaSecaoSQL(kChaveIPBaaN, v);
+        if (const QString u = txtUSERbaan->text().trimmed(); !u.isEmpty())
+            GravaSecaoSQL(kChaveUserBaaN, u);
+        if (const QString s = txtWORDbaan->text().trimmed(); !s.isEmpty())
+            GravaSecaoSQL(kChaveWordBaaN, Base64Encode(s));
     }
     SalvouBDs = true;
     hide();

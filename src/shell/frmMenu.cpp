@@ -136,7 +136,12 @@ bool botaoSemAcao(const QString& nome)
 
 // Commands that neither read nor change business or portal data nor show stored settings: the only
 // ones offered while nobody is logged in.
-bool livreSemLogin(const QString& nome) { return nome == u"mnuSair" || botaoSemAcao(nome); }
+// "Bancos de Dados" stays too: a workstation pointed at a wrong database is mended before anyone
+// can log in to it.
+bool livreSemLogin(const QString& nome)
+{
+    return nome == u"mnuSair" || nome == u"mnuBancos" || nome == u"cmdBancos" || botaoSemAcao(nome);
+}
 
 // The 25 commands taken away for the rest of the run when the database expects a newer program and
 // the update dialog was closed without a choice.
@@ -184,9 +189,13 @@ frmMenu::frmMenu() : Form(QStringLiteral("frmMenu"))
     // One row of buttons: anything placed below it is not seen.
     fraBotoes->setFixedHeight(TwipsParaPixels(kTopoBotoes + kAlturaBotao + 60));
     principal->addWidget(fraBotoes);
+    // Resized or maximised, the window grows here: the toolbar stays at the top and the status bar,
+    // one line high, at the bottom.
+    principal->addStretch(1);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     principal->addWidget(StatusBar1);
 
     criaMenus();

@@ -5,6 +5,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "shell/modLogin.h"
+#include "shell/modSenha.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -64,6 +65,11 @@ void frmMudaSenha::cmdSalvar_Click()
 {
     if (rt::Trim(txtSenhaNova->text()).isEmpty()) {
         MsgBox(QStringLiteral("Digite a nova senha !!!"), vbExclamation + vbOKOnly);
+        txtSenhaNova->setFocus();
+        return;
+    }
+    if (!CabeNoDigest(rt::Trim(txtSenhaNova->text()))) {
+        MsgBox(QString::fromUtf8(kMsgCaracteresForaDoDigest), vbExclamation + vbOKOnly);
         txtSenhaNova->setFocus();
         return;
     }

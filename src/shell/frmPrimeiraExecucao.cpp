@@ -1,5 +1,7 @@
 #include "shell/frmPrimeiraExecucao.h"
 
+#include "core/db/ConnectionString.h"
+
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
@@ -36,8 +38,8 @@ const QString kTitulo = QString::fromUtf8("Primeira Execução");
 QString conexaoEmbutida(const QString& banco)
 {
     return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;User ID=") +
-           QString::fromLatin1(kPadraoUserLocal) + QStringLiteral(";Password=;Initial Catalog=") + banco +
-           QStringLiteral(";Data Source=") + PadraoServidorBanco();
+           db::QuotaValorConexao(QString::fromLatin1(kPadraoUserLocal)) + QStringLiteral(";Password=;Initial Catalog=") +
+           db::QuotaValorConexao(banco) + QStringLiteral(";Data Source=") + db::QuotaValorConexao(PadraoServidorBanco());
 }
 
 db::ConnectionPtr abreEmbutido(const QString& banco, const QString& esquema, QString* erro)
@@ -143,6 +145,11 @@ void frmPrimeiraExecucao::cmdOK_Click()
     if (senha.isEmpty()) {
         MsgBox(QString::fromUtf8("Informe a senha do administrador."), vbExclamation + vbOKOnly, kTitulo);
         txtSenha->setFocus();
+        return;
+    }
+    if (!CabeNoDigest(usuario) || !CabeNoDigest(senha)) {
+        MsgBox(QString::fromUtf8(kMsgCaracteresForaDoDigest), vbExclamation + vbOKOnly, kTitulo);
+        (CabeNoDigest(usuario) ? txtSenha : txtUsuario)->setFocus();
         return;
     }
     if (NormalizaLogin(txtConfirmaSenha->text()) != senha) {

@@ -11,6 +11,7 @@
 #include "portal/services/modCombosPortal.h"
 #include "shell/frmDireitos.h"
 #include "shell/modDireitos.h"
+#include "shell/modLogin.h"
 #include "shell/modSenha.h"
 
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 REGISTRA_FORM(frmUsuarios);
 
@@ -210,8 +210,8 @@ QString frmUsuarios::MontaSQL(const QString& digest) const
     else if (!m_franquiasLidas)
         codigoEmpresa = m_codigoEmpresa;
 
-    const double valorDireitos = rt::Val(txtDireitosUsuario->text());
-    const qlonglong direitos = std::isfinite(valorDireitos) && std::fabs(valorDireitos) < 1e15 ? qlonglong(valorDireitos) : 0;
+    // Checked as a whole number of 0 to 65535 before the statement is built.
+    const qlonglong direitos = rt::Trim(txtDireitosUsuario->text()).toLongLong();
     const QString admin = chkAdmin->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const QString nome = rt::Trim(txtNomeUsuario->text());
     const QString email = rt::Trim(txtEmail->text());
@@ -226,7 +226,9 @@ QString frmUsuarios::MontaSQL(const QString& digest) const
                SqlQuote(pasta) + QStringLiteral(")");
     }
 
-    QString sql = QStringLiteral("UPDATE QVR_AUTORES SET ") + QStringLiteral(" AUT_Nome=") + SqlQuote(nome) + QStringLiteral(", ");
+    // Names are kept in upper case, new or edited, as the list shows them.
+    QString sql = QStringLiteral("UPDATE QVR_AUTORES SET ") + QStringLiteral(" AUT_Nome=") + SqlQuote(rt::UCase(nome)) +
+                  QStringLiteral(", ");
     if (m_senhaDigitada && !rt::Trim(txtSenhaUsuario->text()).isEmpty())
         sql += QStringLiteral(" Senha_User=") + SqlQuote(digest) + QStringLiteral(", ");
     if (!pasta.isEmpty())
@@ -239,18 +241,65 @@ QString frmUsuarios::MontaSQL(const QString& digest) const
     return sql;
 }
 
+bool frmUsuarios::recusa(const QString& mensagem, QWidget* foco)
+{
+    MsgBox(mensagem, vbExclamation + vbOKOnly);
+    foco->setFocus();
+    if (auto* caixa = qobject_cast<QLineEdit*>(foco))
+        caixa->selectAll();
+    return false;
+}
+
+bool frmUsuarios::ValidaDados()
+{
+    const QString nome = rt::Trim(txtNomeUsuario->text());
+    const QString senha = rt::Trim(txtSenhaUsuario->text());
+    const bool senhaNova = m_idUser == 0 || (m_senhaDigitada && !senha.isEmpty());
+    if (nome.isEmpty())
+        return recusa(QString::fromUtf8("Digite o nome do usuário !!!"), txtNomeUsuario);
+    if (!CabeNoDigest(nome))
+        return recusa(QString::fromUtf8(kMsgCaracteresForaDoDigest), txtNomeUsuario);
+    // A new user without a password could never log in.
+    if (m_idUser == 0 && senha.isEmpty())
+        return recusa(QStringLiteral("Digite a senha do usuário !!!"), txtSenhaUsuario);
+    if (senhaNova && !CabeNoDigest(senha))
+        return recusa(QString::fromUtf8(kMsgCaracteresForaDoDigest), txtSenhaUsuario);
+    const QString direitos = rt::Trim(txtDireitosUsuario->text());
+    if (!SoDigitos(direitos) || direitos.size() > 5 || direitos.toLong() > kTodosDireitos)
+        return recusa(QString::fromUtf8("Os direitos devem ser um número inteiro de 0 a 65535 !!!"), txtDireitosUsuario);
+
+    if (!m_conexao)
+        throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+    // Names are compared as the login compares them: in any letter case, among the users who can
+    // log in (a deleted user does not hold on to his name).
+    auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDAutor, AUT_Nome FROM QVR_AUTORES WHERE (UPPER(AUT_Nome)=")
+                                       + SqlQuote(rt::UCase(nome)) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)")
+                                       + QStringLiteral(" AND IDAutor<>") + QString::number(m_idUser)
+                                       + QStringLiteral(") OR IDAutor=") + QString::number(m_idUser));
+    QString nomeGuardado;
+    bool repetido = false;
+    for (; !rs->eof(); rs->moveNext()) {
+        if (rs->field(QStringLiteral("IDAutor")).toLong() == m_idUser)
+            nomeGuardado = rs->field(QStringLiteral("AUT_Nome")).toString();
+        else
+            repetido = true;
+    }
+    rs->close();
+    if (repetido)
+        return recusa(QString::fromUtf8("Já existe um usuário com este nome !!!"), txtNomeUsuario);
+    // The digest is salted with the name: a renamed user keeps his login only with a new digest.
+    if (m_idUser > 0 && !senhaNova && NormalizaLogin(nomeGuardado) != NormalizaLogin(nome))
+        return recusa(QString::fromUtf8("Ao mudar o nome do usuário, digite a senha novamente !!!"), txtSenhaUsuario);
+    return true;
+}
+
 void frmUsuarios::cmdSalvar_Click()
 {
     const QString senha = rt::Trim(txtSenhaUsuario->text());
-    // A new user without a password could never log in.
-    if (m_idUser == 0 && senha.isEmpty()) {
-        MsgBox(QStringLiteral("Digite a senha do usuário !!!"), vbExclamation + vbOKOnly);
-        txtSenhaUsuario->setFocus();
-        return;
-    }
-
     QString erro;
     try {
+        if (!ValidaDados())
+            return;
         const bool gravaSenha = m_idUser == 0 || (m_senhaDigitada && !senha.isEmpty());
         const QString digest = KPZ_MD5(rt::LCase(rt::Trim(txtNomeUsuario->text())), rt::LCase(senha));
         if (gravaSenha && digest.isEmpty())

@@ -49,6 +49,12 @@ protected:
 
 private:
     void cmdSalvar_Click();
+    // The checks before a save, each refusal told with the focus on its box: a name (not blank, not
+    // another active user's in any letter case), a password for a new or renamed user, names and
+    // passwords the digest can hold, rights a whole number of 0 to 65535. Throws db::DbError when
+    // the names cannot be read.
+    bool ValidaDados();
+    bool recusa(const QString& mensagem, QWidget* foco);
     void MostraDetalhes();
     // The statement that saves the boxes: an INSERT for a new user, else an UPDATE.
     QString MontaSQL(const QString& digest) const;

@@ -11,6 +11,8 @@
 #include "shell/frmBancoDados2.h"
 #include "shell/modINI.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
@@ -114,9 +116,10 @@ void ExecutaIgnorando(db::Connection& cn, const QString& sql)
 QString MontaStringConexao(const QString& usuario, const QString& senha, const QString& banco,
                            const QString& servidor)
 {
-    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false") + QStringLiteral(";User ID=") + usuario
-        + QStringLiteral(";Password=") + senha + QStringLiteral(";Initial Catalog=") + banco
-        + QStringLiteral(";Data Source=") + servidor;
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false") + QStringLiteral(";User ID=")
+        + db::QuotaValorConexao(usuario) + QStringLiteral(";Password=") + db::QuotaValorConexao(senha)
+        + QStringLiteral(";Initial Catalog=") + db::QuotaValorConexao(banco) + QStringLiteral(";Data Source=")
+        + db::QuotaValorConexao(servidor);
 }
 
 bool OpenDB()
@@ -141,7 +144,14 @@ bool OpenDB()
         const QString wordLocal = LeSenhaSecaoSQL(kChaveWordLocal);
         strConexaoLocal = MontaStringConexao(userLocal, wordLocal, bdTelvira, ipTelvira);
 
-        if (!wordLocal.isEmpty()) {
+        const db::ConnectionString conexaoLocal(strConexaoLocal);
+        const QString problema = conexaoLocal.isEmbedded() ? ProblemaArquivoBanco(conexaoLocal.embeddedFile()) : QString();
+        if (!problema.isEmpty()) {
+            Forms::unload(QStringLiteral("frmAguarde"));
+            GravaLog(QStringLiteral("OpenDB - Erro: ") + problema);
+            MsgBox(problema, vbCritical);
+            GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("0"));
+        } else if (!wordLocal.isEmpty()) {
             MostraTentativa(QStringLiteral("Tentando conexão ao banco local..."));
             cnLocal = std::make_shared<db::Connection>();
             cnLocal->setConnectionString(strConexaoLocal);
@@ -177,6 +187,30 @@ bool OpenDB()
     Forms::unload(QStringLiteral("frmAguarde"));
     HabilitaJanelaPrincipal();
     return resultado;
+}
+
+QString ProblemaArquivoBanco(const QString& arquivo)
+{
+    const QFileInfo fi(arquivo);
+    const QString nome = QDir::toNativeSeparators(fi.absoluteFilePath());
+    const QString pasta = QDir::toNativeSeparators(fi.absolutePath());
+    // The engine writes its journal files beside the database: a folder it cannot write to is a
+    // database it cannot use.
+    if (QFileInfo::exists(fi.absolutePath()) && !QFileInfo(fi.absolutePath()).isWritable())
+        return QString::fromUtf8("A pasta do banco de dados \"") + pasta
+            + QString::fromUtf8("\" não permite gravação: o banco de dados não pode ser aberto.");
+    if (!fi.exists())
+        return QString();
+    if (!fi.isReadable())
+        return QString::fromUtf8("O arquivo do banco de dados \"") + nome
+            + QString::fromUtf8("\" não pode ser lido (sem permissão de leitura).");
+    if (!fi.isWritable())
+        return QString::fromUtf8("O arquivo do banco de dados \"") + nome
+            + QString::fromUtf8("\" não pode ser gravado (somente leitura).");
+    if (fi.size() == 0)
+        return QString::fromUtf8("O arquivo do banco de dados \"") + nome
+            + QString::fromUtf8("\" está vazio (0 bytes): não é um banco de dados do programa.");
+    return QString();
 }
 
 void OpenDB_Web()

@@ -26,6 +26,11 @@ QString MontaStringConexao(const QString& usuario, const QString& senha, const Q
 // !!!"). Sets intTipoBanco = 2, bolConectadoLocal, "CONEXAO_LOCAL".
 bool OpenDB();
 
+// What keeps the embedded database file `arquivo` from being used, in the words the user is told
+// ("" when nothing does): a read-only folder, an empty (0-byte) file, a file that cannot be read or
+// written. OpenDB tells it and logs it instead of opening (and silently refilling) such a file.
+QString ProblemaArquivoBanco(const QString& arquivo);
+
 // Opens the portal database from strConexaoWeb (OpenDB must have run) into cnWeb. On failure cnWeb
 // is left empty, bolConectadoWeb False, "CONEXAO_WEB" = "0" and one log line; nothing is shown.
 void OpenDB_Web();

@@ -27,6 +27,11 @@ long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QSt
 {
     direitos = 0;
     long resultado = 0;
+    // A character the digest cannot hold would be compared as "?": such an attempt never matches.
+    if (!CabeNoDigest(nome) || !CabeNoDigest(senha)) {
+        GravaLog(QStringLiteral("RetornaUsuarioLogin - Erro: nome ou senha com caracteres fora do código de página"));
+        return 0;
+    }
     try {
         if (!conexao)
             throw db::DbError(QStringLiteral("Conexão com o banco de dados não está aberta"));
@@ -61,6 +66,8 @@ bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& se
         return false;
     const QString velha = NormalizaLogin(senhaVelha);
     const QString nova = NormalizaLogin(senhaNova);
+    if (!CabeNoDigest(velha) || !CabeNoDigest(nova))
+        return false;
     try {
         if (!conexao)
             throw db::DbError(QStringLiteral("Conexão com o banco de dados não está aberta"));

@@ -10,12 +10,14 @@
 // password's digest equals the stored one; else 0. `direitos` gets the user's rights mask (0 unless
 // the password matched). On a match it also sets strEmailUsuario, and lngCodigoDonoSessao and
 // strPathOfertas when the user has them. The name reaches the statement through the quoting routine.
-// Callers pass the name and the password trimmed and in lower case.
+// Callers pass the name and the password trimmed and in lower case. A name or password with a
+// character the digest cannot hold (CabeNoDigest) is refused without asking the database.
 long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QString& senha, long& direitos);
 
 // Changes the password of the user `idUsuario` (the logged-in user, strNomeUsuario) when the old
 // password matches the stored digest and the new one is not blank. Both are trimmed and lower-cased
-// here. The new digest is written directly on the connection (no audit row).
+// here. The new digest is written directly on the connection (no audit row). False for passwords
+// that the digest cannot hold.
 bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& senhaVelha, const QString& senhaNova);
 
 // The text as the login compares it: without surrounding blanks, in lower case.

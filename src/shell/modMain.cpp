@@ -20,16 +20,21 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <memory>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
 bool g_encerrado = false;
 bool g_lacoPrincipal = false;
-std::unique_ptr<QLockFile> g_trava;
+std::unique_ptr<TravaExclusiva> g_trava;
 
 // Failure of a step that the called procedures did not trap themselves: the failure path.
 struct FalhaInicio : std::runtime_error {
@@ -46,10 +51,8 @@ void caminhoFalha(const QString& descricao)
 
 bool outraCopiaRodando()
 {
-    g_trava = std::make_unique<QLockFile>(CaminhoTravaInstancia());
-    // A copy that died leaves its lock behind; QLockFile takes it over once its process is gone.
-    g_trava->setStaleLockTime(0);
-    if (g_trava->tryLock(0))
+    g_trava = std::make_unique<TravaExclusiva>(CaminhoTravaInstancia());
+    if (g_trava->obtida())
         return false;
     g_trava.reset();
     return true;
@@ -59,11 +62,35 @@ bool outraCopiaRodando()
 
 QString CaminhoTravaInstancia()
 {
-    // One copy per program folder and user: the lock lives in the temporary folder, so a read-only
-    // program folder still works and the program folder is not touched by a second copy.
+    // One copy per user and program folder: the lock lives in the user's own runtime folder (never
+    // shared with other users), so a read-only program folder still works and a second copy
+    // touches nothing of the program folder.
     const QByteArray chave =
         QCryptographicHash::hash(QDir(ProgramFolder()).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir::temp().filePath(QStringLiteral("qvr_gestrix_") + QString::fromLatin1(chave) + QStringLiteral(".lock"));
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (pasta.isEmpty())
+        pasta = QDir::tempPath() + QStringLiteral("/qvr_gestrix-") + QString::number(::getuid());
+    QDir().mkpath(pasta);
+    return QDir(pasta).filePath(QStringLiteral("qvr_gestrix_") + QString::fromLatin1(chave) + QStringLiteral(".lock"));
+}
+
+TravaExclusiva::TravaExclusiva(const QString& caminho)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+}
+
+TravaExclusiva::~TravaExclusiva()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // closing the only descriptor releases the lock
 }
 
 QString PadraoPlanilhasMesAnterior(const QDate& hoje)
@@ -78,7 +105,7 @@ void ApagaPlanilhasMesAnterior(const QDate& hoje)
     QDir pasta(ProgramFolder());
     const QStringList nomes = pasta.entryList({PadraoPlanilhasMesAnterior(hoje)}, QDir::Files | QDir::Hidden);
     for (const QString& nome : nomes) {
-        // The Windows pattern is not case-sensitive and matches the start of the name only.
+        // The file pattern is not case-sensitive and matches the start of the name only.
         if (!pasta.remove(nome))
             throw std::runtime_error(("Permissão negada: " + pasta.filePath(nome)).toStdString());
     }

@@ -23,8 +23,24 @@ void DefineLacoPrincipal(bool rodando);
 // The program runs once per process; tests run Main several times and start each one afresh.
 void ReiniciaEstadoPrograma();
 
-// The lock file that keeps a second copy of this program (same program folder) from running.
+// The lock file that keeps a second copy of this program (same user, same program folder) from
+// running: in the user's runtime folder, so another user's copy is never refused.
 QString CaminhoTravaInstancia();
+
+// An exclusive advisory lock on a file (created owner-only when missing). The kernel releases it when
+// the holder ends, however it ends, so a killed copy leaves nothing that blocks the next start.
+class TravaExclusiva {
+public:
+    explicit TravaExclusiva(const QString& caminho);
+    ~TravaExclusiva();
+    TravaExclusiva(const TravaExclusiva&) = delete;
+    TravaExclusiva& operator=(const TravaExclusiva&) = delete;
+    // False when another holder has it (or the file cannot be opened).
+    bool obtida() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 // Last month's spreadsheet exports: "XLS_" + year and month of today minus one month + "*.xls".
 QString PadraoPlanilhasMesAnterior(const QDate& hoje);

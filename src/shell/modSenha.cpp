@@ -23,3 +23,5 @@ QString KPZ_MD5(const QString& usuario, const QString& senha)
     }
     return QString::fromLatin1(digest);
 }
+
+bool CabeNoDigest(const QString& texto) { return FromAnsi(ToAnsi(texto)) == texto; }

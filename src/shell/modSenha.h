@@ -15,3 +15,13 @@ QString SaltSenha();
 // each character taken as its byte in the Windows ANSI code page. Callers pass the name and the
 // password already trimmed and in lower case. "" when the digest cannot be computed.
 QString KPZ_MD5(const QString& usuario, const QString& senha);
+
+// Whether every character of the text has its own byte in the Windows ANSI code page, so that the
+// digest tells it apart: "密码" would turn into "??" and match any other text of two such
+// characters. User names and passwords are refused when they do not (set or typed at the login).
+bool CabeNoDigest(const QString& texto);
+
+// What the user is told when a name or password holds such a character.
+inline constexpr const char* kMsgCaracteresForaDoDigest =
+    "O nome e a senha não podem ter caracteres como os de alfabetos não latinos ou símbolos fora do "
+    "teclado: use letras (com ou sem acento), números e sinais comuns.";

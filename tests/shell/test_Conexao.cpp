@@ -10,12 +10,18 @@
 #include "shell/modConexao.h"
 #include "shell/modINI.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +123,108 @@ TEST_F(ConexaoTest, FirstRunWritesDefaultsOffersTheDialogAndOpensTheEmbeddedData
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBancoDados2")));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
     EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(ConexaoTest, EmbeddedDatabaseFilesAreTheOwnersOnly)
+{
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("x")));
+    ASSERT_TRUE(OpenDB());
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('G')")));
+    const QDir dados(PadraoServidorBanco());
+    for (const char* nome : {"telvira.db", "telvira.db-wal", "telvira.db-shm"}) {
+        const QString arquivo = dados.filePath(QLatin1String(nome));
+        ASSERT_TRUE(QFile::exists(arquivo)) << nome;
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << nome;
+    }
+}
+
+TEST_F(ConexaoTest, ADatabaseFileThatCannotBeUsedIsToldByNameNotRefilled)
+{
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("x")));
+    const QString dados = PadraoServidorBanco();
+    ASSERT_TRUE(QDir().mkpath(dados));
+    const QString arquivo = QDir(dados).filePath(QStringLiteral("telvira.db"));
+    {
+        QFile vazio(arquivo);
+        ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    }
+    queueDialogo([](frmBancoDados2* f) { QTest::mouseClick(f->cmdCancelar, Qt::LeftButton); });
+    EXPECT_FALSE(OpenDB());
+    const QString esperado = QString::fromUtf8("O arquivo do banco de dados \"") + QDir::toNativeSeparators(arquivo)
+        + QString::fromUtf8("\" está vazio (0 bytes): não é um banco de dados do programa.");
+    ASSERT_GE(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, esperado);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("OpenDB - Erro: ") + esperado));
+    EXPECT_EQ(QFileInfo(arquivo).size(), 0); // not silently made into an empty database
+
+    // Unreadable and unwritable files and a read-only folder, as a user who is not the superuser
+    // meets them (the superuser passes every permission check).
+    const QString raiz = QStringLiteral("/tmp/qvr_perm_%1").arg(QCoreApplication::applicationPid());
+    QDir(raiz).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/ok")));
+    ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/ro")));
+    auto cria = [](const QString& caminho, QFileDevice::Permissions p) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+        f.close();
+        QFile::setPermissions(caminho, p);
+    };
+    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    cria(raiz + QStringLiteral("/ok/bom.db"), todos);
+    cria(raiz + QStringLiteral("/ok/ilegivel.db"), QFileDevice::WriteOther | QFileDevice::WriteOwner);
+    cria(raiz + QStringLiteral("/ok/somente.db"), QFileDevice::ReadOther | QFileDevice::ReadOwner);
+    cria(raiz + QStringLiteral("/ro/bom.db"), todos);
+    const auto pastaAberta = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile::setPermissions(raiz, pastaAberta & ~QFileDevice::WriteOther);
+    QFile::setPermissions(raiz + QStringLiteral("/ok"), pastaAberta);
+    QFile::setPermissions(raiz + QStringLiteral("/ro"), pastaAberta & ~QFileDevice::WriteOther);
+    const struct {
+        const char* arquivo;
+        const char* trecho;
+    } casos[] = {{"/ok/bom.db", ""},
+                 {"/ok/ilegivel.db", "não pode ser lido (sem permissão de leitura)."},
+                 {"/ok/somente.db", "não pode ser gravado (somente leitura)."},
+                 {"/ro/bom.db", "não permite gravação: o banco de dados não pode ser aberto."}};
+    for (const auto& c : casos) {
+        const QString caminho = raiz + QLatin1String(c.arquivo);
+        QString problema;
+        if (::getuid() != 0) {
+            problema = ProblemaArquivoBanco(caminho);
+        } else {
+            // Asked as the unprivileged user "nobody", in a child process.
+            int canal[2];
+            ASSERT_EQ(::pipe(canal), 0);
+            const pid_t filho = ::fork();
+            ASSERT_GE(filho, 0);
+            if (filho == 0) {
+                ::close(canal[0]);
+                int r = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? 0 : 1;
+                const QByteArray texto = r == 0 ? ProblemaArquivoBanco(caminho).toUtf8() : QByteArray("setuid");
+                (void)!::write(canal[1], texto.constData(), size_t(texto.size()));
+                ::_exit(0);
+            }
+            ::close(canal[1]);
+            QByteArray lido;
+            char bloco[512];
+            for (ssize_t n; (n = ::read(canal[0], bloco, sizeof bloco)) > 0;)
+                lido.append(bloco, n);
+            ::close(canal[0]);
+            ::waitpid(filho, nullptr, 0);
+            problema = QString::fromUtf8(lido);
+        }
+        if (*c.trecho == 0) {
+            EXPECT_EQ(problema, QString()) << c.arquivo;
+        } else {
+            EXPECT_TRUE(problema.endsWith(QString::fromUtf8(c.trecho))) << c.arquivo << ": " << problema.toStdString();
+            EXPECT_TRUE(problema.contains(c.arquivo[1] == 'r' ? raiz + QStringLiteral("/ro") : caminho)) << c.arquivo;
+        }
+    }
+    QFile::setPermissions(raiz, pastaAberta);
+    QDir(raiz).removeRecursively();
 }
 
 TEST_F(ConexaoTest, ConnectionStringHasTheFixedProviderAndThePiecesInOrder)

@@ -194,6 +194,27 @@ TEST_F(LoginTest, CancelChangesNothingAndAnEmptyNameStartsInTheNameBox)
     EXPECT_TRUE(LeIni(kSecaoUser, kChaveLastUser, strArquivoINI).isEmpty());
 }
 
+TEST_F(LoginTest, NamesAndPasswordsTheDigestCannotHoldNeverLogIn)
+{
+    // A user whose stored digest is that of "????" (what "密码密码" turned into before).
+    insere(QStringLiteral("CHEN"), KPZ_MD5(QStringLiteral("chen"), QStringLiteral("????")), 8, 0, QStringLiteral("NULL"),
+           QStringLiteral("NULL"), 1);
+    insere(QString::fromUtf8("李"), KPZ_MD5(QStringLiteral("?"), QStringLiteral("x")), 8, 0, QStringLiteral("NULL"),
+           QStringLiteral("NULL"), 1);
+    long mascara = 0;
+    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QStringLiteral("chen"), QString::fromUtf8("密码密码"), mascara), 0);
+    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QStringLiteral("chen"), QString::fromUtf8("пароль"), mascara), 0);
+    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QString::fromUtf8("李"), QStringLiteral("x"), mascara), 0);
+    EXPECT_EQ(mascara, 0);
+    // Accented Latin letters are in the code page and work as ever.
+    insere(QString::fromUtf8("JOÃO"), KPZ_MD5(QString::fromUtf8("joão"), QString::fromUtf8("ação")), 8, 0,
+           QStringLiteral("NULL"), QStringLiteral("NULL"), 1);
+    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QString::fromUtf8("joão"), QString::fromUtf8("ação"), mascara),
+              idDe(QString::fromUtf8("JOÃO")));
+    EXPECT_FALSE(CabeNoDigest(QString::fromUtf8("密码")));
+    EXPECT_TRUE(CabeNoDigest(QString::fromUtf8("Çãé€")));
+}
+
 TEST_F(LoginTest, PasswordChange)
 {
     const long admin = idDe(QStringLiteral("ADMIN"));
@@ -212,6 +233,10 @@ TEST_F(LoginTest, PasswordChange)
         {" SEGREDO ", "Nova1", "", "nova1"},
         {"segredo", "nova2", "Alteração de senha não efetuada !!!", "nova1"}, // the old one is gone
         {"nova1", "o'reilly", "", "o'reilly"}, // a second change in the same run takes the new password
+        // a password the digest cannot hold would be "????" to it
+        {"o'reilly", "密码密码", "O nome e a senha não podem ter caracteres como os de alfabetos não latinos ou "
+                             "símbolos fora do teclado: use letras (com ou sem acento), números e sinais comuns.",
+         "o'reilly"},
     };
     for (const auto& c : casos) {
         mensagens::clear();
@@ -222,7 +247,11 @@ TEST_F(LoginTest, PasswordChange)
             EXPECT_EQ(f->txtUsuario->text(), QStringLiteral("admin"));
             EXPECT_FALSE(f->txtUsuario->isEnabled());
             QTest::keyClicks(f->txtSenhaVelha, QString::fromUtf8(c.velha));
-            QTest::keyClicks(f->txtSenhaNova, QString::fromUtf8(c.nova));
+            // QTest types only Latin-1 keys; other text arrives as an input method gives it.
+            if (QString::fromUtf8(c.nova).toLatin1() == QByteArray(c.nova))
+                QTest::keyClicks(f->txtSenhaNova, QString::fromUtf8(c.nova));
+            else
+                f->txtSenhaNova->insert(QString::fromUtf8(c.nova));
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
             // A refused change keeps the dialog open; the test closes it as "Cancelar" would.
             EXPECT_EQ(f->isVisible(), *c.mensagem != 0) << c.velha << " -> " << c.nova;

@@ -22,7 +22,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
+#include <QStandardPaths>
+#include <QFileInfo>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -189,8 +196,8 @@ TEST_F(MainTest, TheStartGivesTheSharedGlobalsTheirStartValues)
 
 TEST_F(MainTest, ASecondCopyEndsSilentlyTouchingNothing)
 {
-    QLockFile primeira(CaminhoTravaInstancia());
-    ASSERT_TRUE(primeira.tryLock(0));
+    TravaExclusiva primeira(CaminhoTravaInstancia());
+    ASSERT_TRUE(primeira.obtida());
     QFile::remove(ini);
     Main();
     EXPECT_TRUE(ProgramaEncerrado());
@@ -199,6 +206,48 @@ TEST_F(MainTest, ASecondCopyEndsSilentlyTouchingNothing)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmPrimeiraExecucao")));
     EXPECT_EQ(cnLocal, nullptr);
+}
+
+TEST_F(MainTest, TheInstanceLockIsTheUsersOwnAndDiesWithItsHolder)
+{
+    // In the user's runtime folder, not in a folder every user shares.
+    const QString caminho = CaminhoTravaInstancia();
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_FALSE(runtime.isEmpty());
+    EXPECT_TRUE(caminho.startsWith(runtime + u'/')) << caminho.toStdString();
+    EXPECT_EQ(QFileInfo(runtime).ownerId(), ::getuid());
+
+    // Another process holds the lock: refused. Killed, it leaves nothing that keeps the next copy out.
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const QByteArray nome = QFile::encodeName(caminho);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        const int fd = ::open(nome.constData(), O_RDWR | O_CREAT, 0600);
+        const char ok = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? '1' : '0';
+        (void)!::write(canal[1], &ok, 1);
+        for (;;)
+            ::pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(canal[0], &ok, 1), 1);
+    ::close(canal[0]);
+    ::close(canal[1]);
+    ASSERT_EQ(ok, '1');
+    {
+        TravaExclusiva segunda(caminho);
+        EXPECT_FALSE(segunda.obtida());
+    }
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    TravaExclusiva depois(caminho);
+    EXPECT_TRUE(depois.obtida());
+    // Held by this process: a second holder is refused, and released when it goes.
+    {
+        TravaExclusiva outra(caminho);
+        EXPECT_FALSE(outra.obtida());
+    }
 }
 
 TEST_F(MainTest, ConfigurationOrVersionMissingEndsTheProgram)

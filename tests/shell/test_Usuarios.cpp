@@ -10,6 +10,7 @@
 #include "shell/frmListaUsers.h"
 #include "shell/frmUsuarios.h"
 #include "shell/modDireitos.h"
+#include "shell/modLogin.h"
 #include "shell/modSenha.h"
 
 #include <QAction>
@@ -163,7 +164,11 @@ protected:
         caixa->setFocus();
         caixa->selectAll();
         QTest::keyClick(caixa, Qt::Key_Delete);
-        QTest::keyClicks(caixa, texto);
+        // QTest types only Latin-1 keys; other text arrives as an input method gives it.
+        if (QString::fromLatin1(texto.toLatin1()) == texto)
+            QTest::keyClicks(caixa, texto);
+        else
+            caixa->insert(texto);
     }
 
     TestDatabases dbs;
@@ -277,7 +282,7 @@ TEST_F(Usuarios, EditingKeepsThePasswordUnlessANewOneIsTyped)
                 EXPECT_EQ(e->txtSenhaUsuario->text(), QString(32, u'*'));
                 EXPECT_EQ(e->cboLogotipo->currentText(), QStringLiteral("Alfa Telemetria"));
                 EXPECT_EQ(e->txtDireitosUsuario->text(), QStringLiteral("8"));
-                digita(e->txtNomeUsuario, QStringLiteral(" Ana Lima "));
+                digita(e->txtNomeUsuario, QStringLiteral(" ana "));
                 if (c.entra)
                     digita(e->txtSenhaUsuario, QString::fromUtf8(c.senha));
                 digita(e->txtPathOfertas, QStringLiteral("   "));
@@ -286,8 +291,8 @@ TEST_F(Usuarios, EditingKeepsThePasswordUnlessANewOneIsTyped)
             [&] { clica(f, QStringLiteral("ANA"), true); });
         ASSERT_TRUE(abriu);
         const Linha l = linha(id);
-        EXPECT_EQ(l.nome, QStringLiteral("Ana Lima"));   // trimmed, as typed
-        EXPECT_EQ(l.senha, c.trocaSenha ? KPZ_MD5(QStringLiteral("ana lima"), QStringLiteral("novasenha")) : digestAntigo)
+        EXPECT_EQ(l.nome, QStringLiteral("ANA"));   // trimmed, in upper case as a new user's
+        EXPECT_EQ(l.senha, c.trocaSenha ? KPZ_MD5(QStringLiteral("ana"), QStringLiteral("novasenha")) : digestAntigo)
             << c.senha;
         EXPECT_EQ(l.pasta, QString());                   // an empty box leaves the folder as it was
         EXPECT_EQ(l.empresa, 3);
@@ -296,6 +301,108 @@ TEST_F(Usuarios, EditingKeepsThePasswordUnlessANewOneIsTyped)
         dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_Nome='ANA', Senha_User='") + digestAntigo +
                                QStringLiteral("' WHERE IDAutor=") + QString::number(id));
     }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(Usuarios, TheEditorRefusesWhatWouldMakeAUserUnusable)
+{
+    const QString alfabeto = QString::fromUtf8("密码密码");
+    const struct {
+        const char* caso;
+        const char* quem;     // "" for a new user
+        QString nome;
+        QString senha;        // typed into the password box ("" leaves it alone)
+        QString direitos;
+        QString mensagem;
+        const char* foco;
+    } casos[] = {
+        {"nome em branco", "", QStringLiteral("   "), QStringLiteral("x"), QStringLiteral("1"),
+         QString::fromUtf8("Digite o nome do usuário !!!"), "txtNomeUsuario"},
+        {"nome repetido", "", QStringLiteral(" bruno "), QStringLiteral("x"), QStringLiteral("1"),
+         QString::fromUtf8("Já existe um usuário com este nome !!!"), "txtNomeUsuario"},
+        {"nome de outro", "ANA", QStringLiteral("Bruno"), QStringLiteral("x"), QStringLiteral("8"),
+         QString::fromUtf8("Já existe um usuário com este nome !!!"), "txtNomeUsuario"},
+        {"direitos com letras", "", QStringLiteral("Novo"), QStringLiteral("x"), QStringLiteral("12a"),
+         QString::fromUtf8("Os direitos devem ser um número inteiro de 0 a 65535 !!!"), "txtDireitosUsuario"},
+        {"direitos fracionarios", "ANA", QStringLiteral("Ana"), QString(), QStringLiteral("1,5"),
+         QString::fromUtf8("Os direitos devem ser um número inteiro de 0 a 65535 !!!"), "txtDireitosUsuario"},
+        {"direitos negativos", "ANA", QStringLiteral("Ana"), QString(), QStringLiteral("-1"),
+         QString::fromUtf8("Os direitos devem ser um número inteiro de 0 a 65535 !!!"), "txtDireitosUsuario"},
+        {"direitos demais", "ANA", QStringLiteral("Ana"), QString(), QStringLiteral("65536"),
+         QString::fromUtf8("Os direitos devem ser um número inteiro de 0 a 65535 !!!"), "txtDireitosUsuario"},
+        {"direitos vazios", "ANA", QStringLiteral("Ana"), QString(), QStringLiteral(" "),
+         QString::fromUtf8("Os direitos devem ser um número inteiro de 0 a 65535 !!!"), "txtDireitosUsuario"},
+        {"senha fora do digest", "", QStringLiteral("Novo"), alfabeto, QStringLiteral("1"),
+         QString::fromUtf8(kMsgCaracteresForaDoDigest), "txtSenhaUsuario"},
+        {"nova senha fora do digest", "ANA", QStringLiteral("Ana"), alfabeto, QStringLiteral("8"),
+         QString::fromUtf8(kMsgCaracteresForaDoDigest), "txtSenhaUsuario"},
+        {"nome fora do digest", "", alfabeto, QStringLiteral("x"), QStringLiteral("1"),
+         QString::fromUtf8(kMsgCaracteresForaDoDigest), "txtNomeUsuario"},
+        {"renomeado sem senha", "ANA", QStringLiteral("Ana Lima"), QString(), QStringLiteral("8"),
+         QString::fromUtf8("Ao mudar o nome do usuário, digite a senha novamente !!!"), "txtSenhaUsuario"},
+    };
+    const int usuariosAntes = int(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES"))->field(0).toLong());
+    const Linha ana = linha(idDe(QStringLiteral("ANA")));
+    for (const auto& c : casos) {
+        mensagens::clear();
+        auto* f = abreLista();
+        ASSERT_TRUE(noEditor(
+            [&](frmUsuarios* e) {
+                digita(e->txtNomeUsuario, c.nome);
+                if (!c.senha.isEmpty())
+                    digita(e->txtSenhaUsuario, c.senha);
+                digita(e->txtDireitosUsuario, c.direitos);
+                QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+                EXPECT_TRUE(e->isVisible()) << c.caso;
+                ASSERT_EQ(mensagens::shown().size(), 1) << c.caso;
+                EXPECT_EQ(mensagens::last().prompt, c.mensagem) << c.caso;
+                EXPECT_EQ(e->focusWidget() ? e->focusWidget()->objectName() : QString(), QLatin1String(c.foco)) << c.caso;
+                QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+            },
+            [&] {
+                if (*c.quem)
+                    clica(f, QLatin1String(c.quem), true);
+                else
+                    botao(f, "NOVOPROD");
+            }))
+            << c.caso;
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    }
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES"))->field(0).toLong(), usuariosAntes);
+    const Linha depois = linha(idDe(QStringLiteral("ANA")));
+    EXPECT_EQ(depois.nome, ana.nome);
+    EXPECT_EQ(depois.senha, ana.senha);
+    EXPECT_EQ(depois.direitos, ana.direitos);
+}
+
+TEST_F(Usuarios, ARenamedUserLogsInWithTheNewNameAndPassword)
+{
+    const long id = idDe(QStringLiteral("ANA"));
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtNomeUsuario, QStringLiteral("Ana Lima"));
+            digita(e->txtSenhaUsuario, QStringLiteral("nova"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("ANA"), true); }));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(linha(id).nome, QStringLiteral("ANA LIMA"));
+    long direitos = 0;
+    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QStringLiteral("ana lima"), QStringLiteral("nova"), direitos), id);
+    // A deleted user's name is free again.
+    Forms::unload(QStringLiteral("frmListaUsers"));
+    f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtNomeUsuario, QStringLiteral("Demitido"));
+            digita(e->txtSenhaUsuario, QStringLiteral("d"));
+            digita(e->txtDireitosUsuario, QStringLiteral("0"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { botao(f, "NOVOPROD"); }));
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "core/files/modLog.h"
 #include "billing/accounts/modBaaN.h"
 #include "shell/frmBancoDados2.h"
+#include "shell/modDireitos.h"
 #include "shell/modINI.h"
 
 #include <QFile>
@@ -74,18 +75,22 @@ protected:
     GuardaEstado estado;
 };
 
-TEST_F(BancoDadosTest, ShowsTheFileWithDecodedPasswordsAndSavesBothRows)
+TEST_F(BancoDadosTest, ShowsTheFileButNeverAStoredPasswordAndSavesBothRows)
 {
     auto* f = mostra([&](frmBancoDados2* f) {
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Localização dos Bancos de Dados"));
         EXPECT_EQ(f->txtBDqvr->text(), QStringLiteral("srv-local"));
         EXPECT_EQ(f->txtUSERqvr->text(), QStringLiteral("usr_local"));
-        EXPECT_EQ(f->txtWORDqvr->text(), QStringLiteral("senhaLocal"));
         EXPECT_EQ(f->txtWORDqvr->echoMode(), QLineEdit::Password);
         EXPECT_EQ(f->txtWORDweb->echoMode(), QLineEdit::Password);
         EXPECT_EQ(f->txtBDweb->text(), QStringLiteral("srv-web"));
         EXPECT_EQ(f->txtUSERweb->text(), QStringLiteral("usr_web"));
-        EXPECT_EQ(f->txtWORDweb->text(), QStringLiteral("senhaWeb"));
+        // Stored passwords can only be replaced: the boxes say one is there and hold nothing.
+        for (QLineEdit* senha : {f->txtWORDqvr, f->txtWORDweb}) {
+            EXPECT_TRUE(senha->text().isEmpty());
+            EXPECT_EQ(senha->placeholderText(), QStringLiteral("(guardada)"));
+        }
+        EXPECT_TRUE(f->txtWORDbaan->placeholderText().isEmpty()); // none stored
         EXPECT_TRUE(f->Label1->isVisible());
         EXPECT_EQ(f->txtBDqvr->maxLength(), 50);
         troca(f->txtBDqvr, QStringLiteral("  10.0.0.5  "));
@@ -217,31 +222,81 @@ TEST_F(BancoDadosTest, CancelAndCloseBoxLeaveTheFileAlone)
     EXPECT_EQ(arquivo(), antes);
 }
 
-TEST_F(BancoDadosTest, StoredPasswordThatIsNotBase64StillOpens)
+TEST_F(BancoDadosTest, StoredPasswordThatIsNotBase64StillOpensAndIsKept)
 {
     grava(kChaveWordLocal, QStringLiteral("abc"));
     mostra([](frmBancoDados2* f) {
-        EXPECT_EQ(f->txtWORDqvr->text(), QStringLiteral("abc"));
+        EXPECT_TRUE(f->txtWORDqvr->text().isEmpty());
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
-    EXPECT_EQ(ini(kChaveWordLocal), Base64Encode(QStringLiteral("abc")));
+    EXPECT_EQ(ini(kChaveWordLocal), QStringLiteral("abc"));
 }
 
-TEST_F(BancoDadosTest, ErpButtonTriesTwiceAndLeavesTheDialogOpen)
+TEST_F(BancoDadosTest, OnlyAnAdministratorSeesAndSetsTheErpAccount)
 {
-    // Nothing listens on port 1: each attempt is refused at once.
+    const struct {
+        long id;
+        long direitos;
+        bool linha;
+    } casos[] = {{0, 0, false}, {7, 1, false}, {7, kTodosDireitos, true}};
+    for (const auto& c : casos) {
+        lngIDUsuario = c.id;
+        lngDireitosUsuario = c.direitos;
+        auto* f = mostra([&](frmBancoDados2* f) {
+            EXPECT_EQ(f->linhaERPVisivel(), c.linha);
+            for (QWidget* w : {static_cast<QWidget*>(f->lblBaaN), static_cast<QWidget*>(f->txtBDbaan),
+                               static_cast<QWidget*>(f->txtUSERbaan), static_cast<QWidget*>(f->txtWORDbaan)})
+                EXPECT_EQ(w->isVisible(), c.linha) << c.direitos;
+            if (c.linha) {
+                EXPECT_EQ(f->txtWORDbaan->echoMode(), QLineEdit::Password);
+                troca(f->txtBDbaan, QStringLiteral("ERPDSN"));
+                troca(f->txtUSERbaan, QStringLiteral("leitor"));
+                troca(f->txtWORDbaan, QStringLiteral(" s3nha "));
+            }
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        });
+        EXPECT_TRUE(f->SalvouBDs);
+        EXPECT_EQ(BaaNConfigurado(), c.linha) << c.direitos;
+        Forms::unload(QStringLiteral("frmBancoDados2"));
+    }
+    // Stored like the other database passwords, and never shown again.
+    EXPECT_EQ(ini(kChaveWordBaaN), Base64Encode(QStringLiteral("s3nha")));
+    EXPECT_EQ(ini(kChaveIPBaaN), QStringLiteral("ERPDSN"));
+    EXPECT_EQ(ini(kChaveUserBaaN), QStringLiteral("leitor"));
+    EXPECT_FALSE(arquivo().contains("s3nha"));
+    mostra([](frmBancoDados2* f) {
+        EXPECT_TRUE(f->txtWORDbaan->text().isEmpty());
+        EXPECT_EQ(f->txtWORDbaan->placeholderText(), QStringLiteral("(guardada)"));
+        EXPECT_EQ(f->txtBDbaan->text(), QStringLiteral("ERPDSN"));
+        f->hide();
+    });
+}
+
+TEST_F(BancoDadosTest, ErpButtonSpeaksOnceAndLeavesTheDialogOpen)
+{
+    // Not configured: said so, nothing tried.
+    mostra([](frmBancoDados2* f) {
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        f->hide();
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(kBaaNNaoConfigurado));
+
+    // Nothing listens on port 1: two attempts, each refused at once, one message in Portuguese.
+    mensagens::clear();
     grava(kChaveIPBaaN, QStringLiteral("127.0.0.1,1"));
+    grava(kChaveWordBaaN, Base64Encode(QStringLiteral("s3nha")));
     const QByteArray antes = arquivo();
     mostra([](frmBancoDados2* f) {
         QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
         EXPECT_TRUE(f->isVisible());
         f->hide();
     });
-    const auto vistas = mensagens::shown();
-    ASSERT_EQ(vistas.size(), 7);
-    EXPECT_EQ(vistas[2].prompt, QString::fromUtf8("Não foi possível abrir conexão com o BAAN."));
-    EXPECT_EQ(vistas[5].prompt, QString::fromUtf8("Não foi possível abrir conexão com o BAAN."));
-    EXPECT_EQ(vistas[6].prompt, QString::fromUtf8("Não foi possível abrir conexão com o SAP."));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(
+        QString::fromUtf8("Não foi possível abrir conexão com o SAP (servidor \"127.0.0.1,1\").")));
+    EXPECT_EQ(logDoDia().count(QStringLiteral("TestaConexaoBAAN - Erro: ")), 2);
     EXPECT_EQ(arquivo(), antes);
 }
 

@@ -289,10 +289,32 @@ TEST_F(FrmMenuTest, CaptionPanelsAndTheCommandsAsDesigned)
                                   QString::fromUtf8("&Gestão"), QString::fromUtf8("&Utilitários")}));
     EXPECT_FALSE(visivel("mnuCCEE"));
     EXPECT_FALSE(visivel("mnuHitsUpload"));
-    // Before the first activation only "Sair" can be used.
-    EXPECT_TRUE(habilitado("mnuSair"));
-    for (const char* n : {"mnuEmpresas", "mnuBancos", "mnuReajustes", "cmdEmpresas", "cmdBancos"})
+    // Before the first activation only "Sair" and "Bancos de Dados" can be used.
+    for (const char* n : {"mnuSair", "mnuBancos", "cmdBancos"})
+        EXPECT_TRUE(habilitado(n)) << n;
+    for (const char* n : {"mnuEmpresas", "mnuReajustes", "cmdEmpresas"})
         EXPECT_FALSE(habilitado(n)) << n;
+}
+
+TEST_F(FrmMenuTest, TheWindowKeepsItsShapeResizedOrMaximised)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    menu->show();
+    const int alturaBarra = menu->StatusBar1->sizeHint().height();
+    const int topoBotoes = menu->fraBotoes->y();
+    auto confere = [&](const char* caso) {
+        QApplication::processEvents();
+        EXPECT_EQ(menu->StatusBar1->geometry().bottom(), menu->rect().bottom()) << caso;
+        EXPECT_EQ(menu->StatusBar1->height(), alturaBarra) << caso;
+        EXPECT_EQ(menu->fraBotoes->y(), topoBotoes) << caso;
+        EXPECT_LE(menu->Panels[0]->height(), alturaBarra) << caso;
+    };
+    menu->resize(menu->width() + 300, menu->height() + 400);
+    confere("aumentada");
+    menu->showMaximized();
+    QTest::qWait(50);
+    confere("maximizada");
+    menu->showNormal();
 }
 
 TEST_F(FrmMenuTest, CancelledLoginLeavesNobodyLoggedInAndNothingThatReachesData)
@@ -305,14 +327,16 @@ TEST_F(FrmMenuTest, CancelledLoginLeavesNobodyLoggedInAndNothingThatReachesData)
     EXPECT_EQ(menu->Panels[3]->text(), QStringLiteral("Versão ") + FormataVersao(kVersaoPrograma));
     EXPECT_FALSE(visivel("mnuUsuarios"));
     EXPECT_FALSE(visivel("mnuMudaSenha"));
-    // Nobody logged in: only "Sair" and the buttons without an action are enabled; the entries
-    // without a rights condition ("Empresas", "Contatos", "Bancos de Dados", ...) are not.
+    // Nobody logged in: only "Sair", "Bancos de Dados" (a workstation pointed at a wrong database
+    // is mended before anyone can log in) and the buttons without an action are enabled; the other
+    // entries without a rights condition ("Empresas", "Contatos", ...) are not.
     for (const char* n : {"mnuEmpresas", "mnuAgenda", "mnuProdutos", "mnuFranquias", "mnuSuporte", "mnuProducao",
                           "mnuServicos", "mnuGerEmails", "gwOffLineByOperator", "mnuDelGW", "mnuPontosTotal",
-                          "mnuReajustes", "mnuBancos", "cmdEmpresas", "cmdSATs", "cmdReajuste", "cmdBancos",
+                          "mnuReajustes", "cmdEmpresas", "cmdSATs", "cmdReajuste",
                           "cmdContatos", "mnuContratos", "mnuSubstations"})
         EXPECT_FALSE(habilitado(n)) << n;
-    EXPECT_TRUE(habilitado("mnuSair"));
+    for (const char* n : {"mnuSair", "mnuBancos", "cmdBancos"})
+        EXPECT_TRUE(habilitado(n)) << n;
     EXPECT_TRUE(habilitado("cmdAgentesCCEE"));
     // A click that reaches a disabled command anyway does nothing.
     menu->executa(QStringLiteral("mnuEmpresas"));

@@ -2,14 +2,33 @@
 #include "core/forms/Traducao.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    // Tests leave the user's home alone: settings, data, cache and runtime files of this run live in
+    // a folder of its own, gone when the run ends.
+    QTemporaryDir casa;
+    if (casa.isValid()) {
+        for (const char* pasta : {"config", "data", "cache", "runtime"})
+            QDir(casa.path()).mkpath(QLatin1String(pasta));
+        QFile::setPermissions(casa.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(casa.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(casa.filePath(QStringLiteral("cache"))));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(casa.filePath(QStringLiteral("runtime"))));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvr_gestrix_tests"));
+    if (casa.isValid())
+        for (const auto formato : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(formato, QSettings::UserScope, casa.filePath(QStringLiteral("config")));
     InstalaTraducoes(app);
     // Nothing a test runs may wait for a person.
     mensagens::setScripted(true);

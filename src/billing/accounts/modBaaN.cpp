@@ -1,12 +1,13 @@
 #include "billing/accounts/modBaaN.h"
 
+#include "core/db/ConnectionString.h"
+
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "shell/modINI.h"
 
-#include <QRegularExpression>
 #include <exception>
 
 namespace {
@@ -19,39 +20,30 @@ QString LeOuPadrao(const char* chave, const QString& padrao)
     return v.isEmpty() ? padrao : v;
 }
 
-// The ERP's read-only account, used when the workstation's settings name none.
-QString SenhaPadraoBaaN() { return QStringLiteral("QWD83NB2mtrvaEFJCH17B"); }
-
-QString SenhaBaaN()
-{
-    const QString senha = LeSenhaSecaoSQL(kChaveWordBaaN);
-    return senha.isEmpty() ? SenhaPadraoBaaN() : senha;
-}
-
-// Who reported a failure: the bracketed driver names that ODBC puts before its messages
-// ("[FreeTDS][SQL Server]"), or the provider when there are none.
-QString OrigemErro(const QString& mensagem)
-{
-    static const QRegularExpression prefixo(QStringLiteral("^(\\[[^\\]]*\\])+"));
-    const auto m = prefixo.match(mensagem);
-    return m.hasMatch() ? m.captured(0) : QStringLiteral("MSDASQL.1");
-}
+QString ServidorBaaN() { return LeOuPadrao(kChaveIPBaaN, QStringLiteral("DOVEVI")); }
 
 } // namespace
 
+bool BaaNConfigurado() { return !LeSenhaSecaoSQL(kChaveWordBaaN).isEmpty(); }
+
 QString StringConexaoBaaN()
 {
-    QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + SenhaBaaN()
-        + QStringLiteral(";Persist Security Info=True;User ID=") + LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))
-        + QStringLiteral(";Data Source=") + LeOuPadrao(kChaveIPBaaN, QStringLiteral("DOVEVI"));
+    QString s = QStringLiteral("Provider=MSDASQL.1;Password=") + db::QuotaValorConexao(LeSenhaSecaoSQL(kChaveWordBaaN))
+        + QStringLiteral(";Persist Security Info=True;User ID=")
+        + db::QuotaValorConexao(LeOuPadrao(kChaveUserBaaN, QStringLiteral("O_TELVIRA"))) + QStringLiteral(";Data Source=")
+        + db::QuotaValorConexao(ServidorBaaN());
     if (const QString banco = LeSecaoSQL(kChaveBDBaaN).trimmed(); !banco.isEmpty())
-        s += QStringLiteral(";Initial Catalog=") + banco;
+        s += QStringLiteral(";Initial Catalog=") + db::QuotaValorConexao(banco);
     return s;
 }
 
 bool TestaConexaoBAAN()
 {
     try {
+        if (!BaaNConfigurado()) {
+            GravaLog(QStringLiteral("TestaConexaoBAAN - Erro: ") + QString::fromUtf8(kBaaNNaoConfigurado).replace(u'\r', u' '));
+            return false;
+        }
         db::Connection cn;
         cn.setConnectionString(StringConexaoBaaN());
         cn.setConnectionTimeout(kTempoConexaoTeste);
@@ -61,10 +53,9 @@ bool TestaConexaoBAAN()
             cn.addError(QString::fromUtf8(e.what()));
         }
         if (!cn.errors().isEmpty()) {
-            const QString erro = cn.errors().first();
-            MsgBox(erro);
-            MsgBox(OrigemErro(erro));
-            MsgBox(QString::fromUtf8("Não foi possível abrir conexão com o BAAN."), vbCritical);
+            // The driver's words (never the password: the connection drops it) are for whoever
+            // mends the settings; the user is told once by the caller.
+            GravaLog(QStringLiteral("TestaConexaoBAAN - Erro: ") + cn.errors().join(QStringLiteral(" | ")));
             return false;
         }
         try {
@@ -82,6 +73,12 @@ bool TestaConexaoBAAN()
 bool TentaConexaoBaaN(short tentativas, bool silenciosoSucesso, bool silenciosoFalha)
 {
     try {
+        if (!BaaNConfigurado()) {
+            if (!silenciosoFalha)
+                MsgBox(QString::fromUtf8(kBaaNNaoConfigurado), vbExclamation);
+            GravaLog(QStringLiteral("TentaConexaoBaaN - Erro: ") + QString::fromUtf8(kBaaNNaoConfigurado).replace(u'\r', u' '));
+            return false;
+        }
         const int limite = tentativas < 1 ? 1 : tentativas;
         int falhas = 0;
         bool ok = TestaConexaoBAAN();
@@ -94,7 +91,10 @@ bool TentaConexaoBaaN(short tentativas, bool silenciosoSucesso, bool silenciosoF
         if (ok && !silenciosoSucesso)
             MsgBox(QString::fromUtf8("Conexão com o SAP realizada com sucesso !!!"), vbInformation);
         else if (!ok && !silenciosoFalha)
-            MsgBox(QString::fromUtf8("Não foi possível abrir conexão com o SAP."), vbCritical);
+            MsgBox(QString::fromUtf8("Não foi possível abrir conexão com o SAP (servidor \"") + ServidorBaaN()
+                       + QString::fromUtf8("\").") + QStringLiteral("\r")
+                       + QString::fromUtf8("O motivo foi registrado no arquivo de log."),
+                   vbCritical);
         return ok;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("TentaConexaoBaaN - Erro: ") + QString::fromUtf8(e.what()));

@@ -45,3 +45,14 @@ void PreencheCboCondPgto(QComboBox* combo)
     }
     combo->setCurrentIndex(-1);
 }
+
+CondicaoPgto CondicaoParaGravar(int indice)
+{
+    const int oferecidas = qMax(0, static_cast<int>(arrCondPgto.size()) - 1);
+    if (indice >= 0 && indice < oferecidas)
+        return CondicaoPgto::Escolhida;
+    if (oferecidas > 0)
+        return CondicaoPgto::FaltaEscolher;
+    // A fresh installation has no ERP and no conditions: its companies are saved without one.
+    return bolERPBaaN ? CondicaoPgto::SemCadastro : CondicaoPgto::Dispensada;
+}

@@ -20,3 +20,12 @@ extern QVector<CondicaoPagamento> arrCondPgto;
 // order and selects the condition whose id is 1 (nothing when there is none). Throws db::DbError
 // when the first load fails.
 void PreencheCboCondPgto(QComboBox* combo);
+
+// What a save does with the payment condition at position `indice` of a combo filled above.
+enum class CondicaoPgto {
+    Escolhida,     // a condition is chosen: store its id
+    Dispensada,    // nothing to choose from and the installation uses no ERP: store none
+    FaltaEscolher, // conditions are offered and none is chosen: the user must choose one
+    SemCadastro,   // the installation uses the ERP and no condition is registered
+};
+CondicaoPgto CondicaoParaGravar(int indice);

@@ -5,6 +5,7 @@
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 
 namespace {
@@ -29,12 +30,55 @@ QString trimBlanks(const QString& s)
     return s.mid(a, b - a);
 }
 
+// CR LF pairs that lay the statement out go; those inside a quoted text are part of the value and
+// stay. A break between two words becomes one blank, so that "1\r\nWHERE" does not turn into
+// "1WHERE".
+QString removeQuebrasDeLayout(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    QChar fecha; // the quote or bracket that ends the literal or name we are in; null outside
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (!fecha.isNull()) {
+            out += c;
+            if (c == fecha)
+                fecha = QChar(); // a doubled quote reopens at the next character
+            continue;
+        }
+        if (c == u'\r' && i + 1 < n && sql.at(i + 1) == u'\n') {
+            ++i;
+            const bool antes = !out.isEmpty() && !out.back().isSpace();
+            const bool depois = i + 1 < n && !sql.at(i + 1).isSpace()
+                && !(sql.at(i + 1) == u'\r' && i + 2 < n && sql.at(i + 2) == u'\n');
+            if (antes && depois)
+                out += u' ';
+            continue;
+        }
+        if (c == u'\'')
+            fecha = u'\'';
+        else if (c == u'[')
+            fecha = u']';
+        else if (c == u'"')
+            fecha = u'"';
+        out += c;
+    }
+    return out;
+}
+
+// The database cannot hold a NUL inside a text; such a statement is refused before anything runs.
+bool temNul(const QString& sql) { return sql.contains(QChar(0)); }
+
+QString textoParaLog(QString s) { return s.replace(QChar(0), QStringLiteral("<NUL>")); }
+
+const QString kErroNul = QString::fromUtf8("o comando contém o caractere NUL (código 0), que o banco de dados não "
+                                           "aceita; nada foi executado");
+
 Auditoria analisa(const QString& sql)
 {
     Auditoria a;
-    a.limpo = trimBlanks(sql);
-    a.limpo.remove(QStringLiteral("\r\n"));
-    a.limpo = trimBlanks(a.limpo);
+    a.limpo = trimBlanks(removeQuebrasDeLayout(trimBlanks(sql)));
     if (a.limpo.isEmpty())
         return a;
 
@@ -79,6 +123,21 @@ void executaContinuando(db::Connection& c, const QString& sql)
     }
 }
 
+// Pending statements of the portal queue: while there are any, a new portal write goes behind
+// them so that it cannot overtake what was written before it. -1 when the queue cannot be read.
+long long pendentesNaFila()
+{
+    if (!cnLocal)
+        return -1;
+    try {
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10"));
+        return rs->eof() ? 0 : rs->field(0).toLong();
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("ExecutaSQL_Web - Erro: ") + e.message());
+        return -1;
+    }
+}
+
 // Stores a portal statement in the business database's queue for a later replay.
 bool armazenaNaFila(const Auditoria& a)
 {
@@ -110,24 +169,50 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInseri
     const Auditoria a = analisa(sql);
     if (a.limpo.isEmpty())
         return false;
+    if (temNul(sql)) {
+        GravaLog(QStringLiteral("ExecutaSQL - Erro: ") + kErroNul + QStringLiteral(" - SQL: ") + textoParaLog(a.limpo));
+        return false;
+    }
 
     QString auditoria;
     QString guardado = a.limpo;
     guardado.replace(QLatin1Char('\''), QChar(0x00B4));
     auditoria = linhaAuditoria(QStringLiteral("INSERT INTO LogSQL (DataEvento, UserID, "), a, guardado);
 
+    // The statement and its audit row land together or not at all: one transaction, or a savepoint
+    // inside the caller's. A statement the database rejects is still audited; an audit row that
+    // cannot be written takes the statement back with it.
     conexao.clearErrors();
-    executaContinuando(conexao, sql);
-    if (idInserido) {
+    if (idInserido)
         *idInserido = 0;
+    try {
+        db::Transaction tx(conexao);
+        executaContinuando(conexao, sql);
+        // The identity the statement itself assigned, read before the audit row takes its own.
+        long long id = 0;
+        if (idInserido && conexao.errors().isEmpty()) {
+            try {
+                id = conexao.lastInsertId();
+            } catch (const db::DbError& e) {
+                conexao.addError(e.message());
+            }
+        }
+        bool auditada = false;
         try {
-            if (conexao.errors().isEmpty())
-                *idInserido = conexao.lastInsertId();
+            auditada = conexao.execute(auditoria);
         } catch (const db::DbError& e) {
             conexao.addError(e.message());
         }
+        if (auditada) {
+            tx.commit();
+            if (idInserido)
+                *idInserido = id;
+        }
+    } catch (const db::DbError& e) {
+        conexao.addError(e.message());
+        if (idInserido)
+            *idInserido = 0;
     }
-    executaContinuando(conexao, auditoria);
     if (conexao.errors().isEmpty())
         return true;
     MsgBox(kErroAcesso, vbCritical + vbOKOnly);
@@ -139,6 +224,17 @@ bool ExecutaSQL_Web(const QString& sql)
     const Auditoria a = analisa(sql);
     if (a.limpo.isEmpty())
         return false;
+    if (temNul(sql)) {
+        GravaLog(QStringLiteral("ExecutaSQL_Web - Erro: ") + kErroNul + QStringLiteral(" - SQL: ")
+                 + textoParaLog(a.limpo));
+        return false;
+    }
+
+    if (bolConectadoWeb && cnWeb && pendentesNaFila() != 0) {
+        // The portal is there, but older statements still wait for their replay: this one goes
+        // behind them and the portal stays marked reachable.
+        return armazenaNaFila(a);
+    }
 
     if (bolConectadoWeb && cnWeb) {
         try {
@@ -158,26 +254,32 @@ bool ExecutaSQL_Web(const QString& sql)
     return armazenaNaFila(a);
 }
 
+// Replays the oldest pending statement of the portal queue. The queue keeps its order: a statement
+// the portal refuses stays at the head (logged) and holds back those behind it until it goes
+// through. Each statement takes effect once: its key is written into the portal's
+// QVR_LOGSQL_WEB_APLICADOS in the same portal transaction, and a key found there is only marked
+// done here, so a failure (or the end of the program) between the portal's commit and the mark
+// does not run it twice.
 void TransfereSQLWeb()
 {
     if (!bolConectadoWeb || !cnWeb || !cnLocal)
         return;
 
     long long id = 0;
-    long long prioridade = 0;
     QString texto;
+    QString evento;
     bool nulo = false;
     try {
-        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT TOP 1 IDLOG, STRINGSQL, PRIORIDADE ")
-                                         + QStringLiteral("FROM LOGSQL_WEB WHERE STATUS>=10 ORDER BY PRIORIDADE"));
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT TOP 1 IDLOG, STRINGSQL, PRIORIDADE, DATAEVENTO ")
+                                         + QStringLiteral("FROM LOGSQL_WEB WHERE STATUS>=10 ORDER BY PRIORIDADE, IDLOG"));
         if (rs->eof()) {
             rs->close();
             return;
         }
         id = rs->field(QStringLiteral("IDLOG")).toLong();
-        prioridade = rs->field(QStringLiteral("PRIORIDADE")).toLong();
         nulo = rs->field(QStringLiteral("STRINGSQL")).isNull();
         texto = rs->field(QStringLiteral("STRINGSQL")).toString();
+        evento = rs->field(QStringLiteral("DATAEVENTO")).toString();
         rs->close();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
@@ -185,34 +287,54 @@ void TransfereSQLWeb()
     }
 
     const QString chave = QString::number(id);
-    QString resultado;
-    if (nulo || trimBlanks(texto).size() < 4) {
-        resultado = QStringLiteral("DELETE FROM LOGSQL_WEB WHERE IDLOG=") + chave;
-    } else {
-        bool erros = false;
+    auto executaLocal = [](const QString& sql) {
         try {
-            cnWeb->clearErrors();
-            cnWeb->execute(trimBlanks(texto));
-            erros = !cnWeb->errors().isEmpty();
+            cnLocal->clearErrors();
+            if (!cnLocal->execute(sql))
+                GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
         } catch (const db::DbError& e) {
-            // A statement that fails this way at every turn would hold the head of the queue for
-            // ever; moving it behind the others lets the rest go through.
             GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
-            erros = true;
         }
-        if (erros)
-            resultado = QStringLiteral("UPDATE LOGSQL_WEB SET PRIORIDADE=") + QString::number(prioridade + 1)
-                        + QStringLiteral(" WHERE IDLOG=") + chave;
-        else
-            resultado = QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, ") + QStringLiteral(" DATATRANSFER=")
-                        + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
-                        + QStringLiteral(" WHERE IDLOG=") + chave;
+    };
+    if (nulo || trimBlanks(texto).size() < 4) {
+        executaLocal(QStringLiteral("DELETE FROM LOGSQL_WEB WHERE IDLOG=") + chave);
+        return;
     }
 
+    const QString comando = trimBlanks(texto);
+    // The key names this queue row for good: its number, when it was queued and what it says.
+    const QString marca = QString::fromLatin1(
+        QCryptographicHash::hash((chave + u'|' + evento + u'|' + comando).toUtf8(), QCryptographicHash::Sha1).toHex());
     try {
-        cnLocal->clearErrors();
-        cnLocal->execute(resultado);
+        bool aplicado = false;
+        {
+            auto rs = cnWeb->openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_LOGSQL_WEB_APLICADOS WHERE CHAVE='")
+                                           + marca + u'\'');
+            aplicado = !rs->eof() && rs->field(0).toLong() > 0;
+        }
+        if (!aplicado) {
+            cnWeb->clearErrors();
+            db::Transaction tx(*cnWeb);
+            if (!cnWeb->execute(comando) || !cnWeb->errors().isEmpty()) {
+                // Left at the head of the queue: what follows waits, so nothing overtakes it.
+                GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnWeb->errors().join(QStringLiteral("; "))
+                         + QStringLiteral(" - SQL: ") + comando);
+                return;
+            }
+            if (!cnWeb->execute(QStringLiteral("INSERT INTO QVR_LOGSQL_WEB_APLICADOS (CHAVE, IDLOG, DataAplicacao) VALUES ('")
+                                + marca + QStringLiteral("', ") + chave + QStringLiteral(", ")
+                                + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + u')')) {
+                GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnWeb->errors().join(QStringLiteral("; ")));
+                return;
+            }
+            tx.commit();
+        }
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
+        return;
     }
+
+    executaLocal(QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, ") + QStringLiteral(" DATATRANSFER=")
+                 + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(" WHERE IDLOG=")
+                 + chave);
 }

@@ -30,6 +30,12 @@ public:
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
     virtual void rollbackTrans() = 0;
+    // A transaction begun here (or by a statement) is open.
+    virtual bool inTransaction() const = 0;
+    // Named points inside an open transaction, so that a part of it can be undone alone.
+    virtual void savepoint(const QString& name) = 0;
+    virtual void rollbackToSavepoint(const QString& name) = 0;
+    virtual void releaseSavepoint(const QString& name) = 0;
     // Runs a stored procedure; nullptr with the message in errors() when rejected.
     virtual std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                                      bool& ok) = 0;

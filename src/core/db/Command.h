@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the ADO command: a stored procedure with input and output parameters and a time-out.
+// A command: a stored procedure with input and output parameters and a time-out.
 // On the embedded engine the procedure is served by a C++ function registered in ProcedureRegistry.
 #include "core/db/Connection.h"
 

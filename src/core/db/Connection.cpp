@@ -88,6 +88,10 @@ long long Connection::lastInsertId() { return openBackend(m_backend).lastInsertI
 void Connection::beginTrans() { openBackend(m_backend).beginTrans(); }
 void Connection::commitTrans() { openBackend(m_backend).commitTrans(); }
 void Connection::rollbackTrans() { openBackend(m_backend).rollbackTrans(); }
+bool Connection::inTransaction() const { return m_backend && m_backend->isOpen() && m_backend->inTransaction(); }
+void Connection::savepoint(const QString& name) { openBackend(m_backend).savepoint(name); }
+void Connection::rollbackToSavepoint(const QString& name) { openBackend(m_backend).rollbackToSavepoint(name); }
+void Connection::releaseSavepoint(const QString& name) { openBackend(m_backend).releaseSavepoint(name); }
 
 bool Connection::attachCatalog(const QString& catalog, const Connection& other)
 {
@@ -136,6 +140,7 @@ bool Connection::ensureSchema(const QString& schemaName)
                         if (existing.contains(st.table.columnNames[i], Qt::CaseInsensitive))
                             continue;
                         TranslatedStatement add;
+                        add.changesSchema = true;
                         add.sql = (QStringLiteral("ALTER TABLE \"") + st.table.name + QStringLiteral("\" ADD COLUMN ")
                                    + st.table.columnDefinitions[i])
                                       .toUtf8();

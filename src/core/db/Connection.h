@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the ADO connection: one object per database, opened from the connection string the
+// The connection: one object per database, opened from the connection string the
 // system builds ("Provider=SQLOLEDB.1;...;User ID=..;Password=..;Initial Catalog=..;Data Source=..").
 //
 // Code above this layer writes the SQL Server dialect only. When Data Source names a local folder
@@ -63,6 +63,12 @@ public:
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
+    bool inTransaction() const;
+    void savepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+    // A name for the next savepoint of this connection ("gx_sp1", "gx_sp2", ...).
+    QString newSavepointName() { return QStringLiteral("gx_sp") + QString::number(++m_savepoints); }
 
     // Creates missing tables and adds missing columns of the named schema of db/ ("business",
     // "portal", "erp"); only meaningful for the embedded engine (a no-op through ODBC).
@@ -83,19 +89,52 @@ private:
     int m_commandTimeout = 30;
     QStringList m_errors;
     std::unique_ptr<Backend> m_backend;
+    int m_savepoints = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// Scoped transaction: rolled back on destruction unless committed.
+// Scoped transaction: rolled back on destruction unless committed. Inside a transaction the
+// caller already holds it is a savepoint: commit() keeps its work in the caller's transaction, the
+// destructor undoes only its own work.
 class Transaction {
 public:
-    explicit Transaction(Connection& c) : m_c(c) { m_c.beginTrans(); }
-    ~Transaction() { if (!m_done) { try { m_c.rollbackTrans(); } catch (...) {} } }
-    void commit() { m_c.commitTrans(); m_done = true; }
+    explicit Transaction(Connection& c) : m_c(c)
+    {
+        if (m_c.inTransaction()) {
+            m_savepoint = m_c.newSavepointName();
+            m_c.savepoint(m_savepoint);
+        } else {
+            m_c.beginTrans();
+        }
+    }
+    ~Transaction()
+    {
+        if (m_done)
+            return;
+        try {
+            if (m_savepoint.isEmpty()) {
+                m_c.rollbackTrans();
+            } else {
+                m_c.rollbackToSavepoint(m_savepoint);
+                m_c.releaseSavepoint(m_savepoint);
+            }
+        } catch (...) {
+        }
+    }
+    void commit()
+    {
+        if (m_savepoint.isEmpty())
+            m_c.commitTrans();
+        else
+            m_c.releaseSavepoint(m_savepoint);
+        m_done = true;
+    }
+    bool nested() const { return !m_savepoint.isEmpty(); }
 
 private:
     Connection& m_c;
+    QString m_savepoint;
     bool m_done = false;
 };
 

@@ -9,15 +9,16 @@ namespace {
 
 QString normalizeKey(const QString& k) { return k.simplified().toUpper(); }
 
-// ODBC attribute values holding ";", "{" or "}" or blanks at the ends go between braces.
-QString odbcValue(const QString& v)
+} // namespace
+
+QString QuotaValorConexao(const QString& v)
 {
-    if (v.contains(u';') || v.contains(u'{') || v.contains(u'}') || v != v.trimmed())
+    // A quote matters only at the start, where a reader takes it for the opening of a quoted value.
+    if (v.contains(u';') || v.contains(u'{') || v.contains(u'}') || v.startsWith(u'"') || v.startsWith(u'\'')
+        || v != v.trimmed())
         return u'{' + QString(v).replace(u'}', QLatin1String("}}")) + u'}';
     return v;
 }
-
-} // namespace
 
 ConnectionString::ConnectionString(const QString& text)
 {
@@ -39,7 +40,24 @@ ConnectionString::ConnectionString(const QString& text)
         while (v < n && p[v] == u' ')
             ++v;
         QString value;
-        if (v < n && (p[v] == u'"' || p[v] == u'\'')) {
+        if (v < n && p[v] == u'{') {
+            // ODBC quoting: up to the "}" that is not doubled.
+            ++v;
+            while (v < n) {
+                if (p[v] == u'}') {
+                    if (v + 1 < n && p[v + 1] == u'}') {
+                        value += u'}';
+                        v += 2;
+                        continue;
+                    }
+                    ++v;
+                    break;
+                }
+                value += p[v++];
+            }
+            while (v < n && p[v] != u';')
+                ++v;
+        } else if (v < n && (p[v] == u'"' || p[v] == u'\'')) {
             const QChar q = p[v++];
             while (v < n) {
                 if (p[v] == q) {
@@ -103,11 +121,11 @@ QString ConnectionString::toOdbc() const
     if (server.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
         server = server.mid(4);
     QStringList parts;
-    parts << QStringLiteral("Driver=FreeTDS") << QStringLiteral("Server=") + odbcValue(server);
+    parts << QStringLiteral("Driver=FreeTDS") << QStringLiteral("Server=") + QuotaValorConexao(server);
     if (!port.isEmpty())
-        parts << QStringLiteral("Port=") + odbcValue(port);
-    parts << QStringLiteral("Database=") + odbcValue(catalog()) << QStringLiteral("UID=") + odbcValue(user())
-          << QStringLiteral("PWD=") + odbcValue(password()) << QStringLiteral("TDS_Version=7.4")
+        parts << QStringLiteral("Port=") + QuotaValorConexao(port);
+    parts << QStringLiteral("Database=") + QuotaValorConexao(catalog()) << QStringLiteral("UID=") + QuotaValorConexao(user())
+          << QStringLiteral("PWD=") + QuotaValorConexao(password()) << QStringLiteral("TDS_Version=7.4")
           << QStringLiteral("ClientCharset=UTF-8");
     return parts.join(u';');
 }
@@ -115,7 +133,7 @@ QString ConnectionString::toOdbc() const
 QString ConnectionString::toOdbcForDisplay() const
 {
     QString s = toOdbc();
-    const QString pwd = QStringLiteral("PWD=") + odbcValue(password());
+    const QString pwd = QStringLiteral("PWD=") + QuotaValorConexao(password());
     return s.replace(pwd, QStringLiteral("PWD=***"));
 }
 

@@ -1,15 +1,22 @@
 #pragma once
-// The ADO connection string the system builds, read robustly, and its ODBC (FreeTDS) form.
+// The connection string the system builds, read robustly, and its ODBC (FreeTDS) form.
 #include <QMap>
 #include <QString>
 
 namespace db {
 
+// A value as it must stand in a connection string the program builds: between braces (with "}"
+// doubled) when it holds ";", "{" or "}", starts with a quote or has blanks at its ends, otherwise
+// as it is. Both the
+// ADO-style strings and their ODBC form use it, so a password like "ab;cd" reaches the driver whole.
+QString QuotaValorConexao(const QString& valor);
+
 class ConnectionString {
 public:
     explicit ConnectionString(const QString& text);
 
-    // Keys in any letter case; values without their quotes and surrounding blanks.
+    // Keys in any letter case; values without their quotes ("..", '..' or {..}) and, when not
+    // quoted, without surrounding blanks.
     QString value(const QString& key) const;
     QString dataSource() const { return value(QStringLiteral("Data Source")); }
     QString catalog() const { return value(QStringLiteral("Initial Catalog")); }

@@ -155,7 +155,7 @@ private:
             m_eof = true;
             m_backend->check(rc, SQL_HANDLE_STMT, m_stmt, true);
         }
-        // ADO reads fields in any order; ODBC only forwards, so the row is read whole.
+        // Callers read fields in any order; ODBC only forwards, so the row is read whole.
         m_row.resize(m_names.size());
         for (int i = 0; i < m_names.size(); ++i)
             m_row[i] = readColumn(m_stmt, SQLUSMALLINT(i + 1), m_types[i]);
@@ -307,21 +307,45 @@ void OdbcBackend::beginTrans()
     ensureOpen();
     check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
           SQL_HANDLE_DBC, m_dbc, true);
+    m_inTrans = true;
 }
 
 void OdbcBackend::commitTrans()
 {
     ensureOpen();
+    if (!m_inTrans)
+        throw DbError(QStringLiteral("No transaction is active."), errGeneric);
     check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT), SQL_HANDLE_DBC, m_dbc, true);
+    m_inTrans = false;
     SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
 }
 
 void OdbcBackend::rollbackTrans()
 {
     ensureOpen();
+    if (!m_inTrans)
+        throw DbError(QStringLiteral("No transaction is active."), errGeneric);
+    m_inTrans = false;
     check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK), SQL_HANDLE_DBC, m_dbc, true);
     SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
 }
+
+bool OdbcBackend::inTransaction() const { return m_dbc && m_inTrans; }
+
+// SQL Server names a point inside a transaction with SAVE TRANSACTION and has no release.
+void OdbcBackend::savepoint(const QString& name)
+{
+    if (!execute(QStringLiteral("SAVE TRANSACTION ") + name, nullptr))
+        throw DbError(m_owner.errors().value(m_owner.errors().size() - 1), errGeneric);
+}
+
+void OdbcBackend::rollbackToSavepoint(const QString& name)
+{
+    if (!execute(QStringLiteral("ROLLBACK TRANSACTION ") + name, nullptr))
+        throw DbError(m_owner.errors().value(m_owner.errors().size() - 1), errGeneric);
+}
+
+void OdbcBackend::releaseSavepoint(const QString&) {}
 
 std::unique_ptr<Recordset> OdbcBackend::callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                                       bool& okOut)

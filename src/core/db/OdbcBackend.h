@@ -24,6 +24,10 @@ public:
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
+    bool inTransaction() const override;
+    void savepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
+    void releaseSavepoint(const QString& name) override;
     std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                              bool& ok) override;
 
@@ -36,6 +40,7 @@ private:
     void* m_env = nullptr;
     void* m_dbc = nullptr;
     int m_timeout = 30;
+    bool m_inTrans = false;
 };
 
 } // namespace db

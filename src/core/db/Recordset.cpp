@@ -48,7 +48,7 @@ private:
 
 QString numberText(double v)
 {
-    // VB shows a Double with up to 15 significant digits and the regional decimal comma.
+    // The old run-time showed a Double with up to 15 significant digits and the regional decimal comma.
     QString s = QString::number(v, 'g', 15);
     if (s.contains(u'e')) {
         s = QString::number(v, 'f', 15);
@@ -167,6 +167,8 @@ int Recordset::fieldIndex(const QString& name) const
             return i;
     return -1;
 }
+
+QVariant Recordset::value(int i) const { return m_impl->value(i); }
 
 Field Recordset::field(int i) const
 {

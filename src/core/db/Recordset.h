@@ -18,7 +18,7 @@ public:
     const QString& name() const { return m_name; }
     const QVariant& value() const { return m_value; }
     bool isNull() const { return m_value.isNull(); }
-    QString toString() const;      // Null gives ""; numbers and dates as VB shows them (1,5; dd/mm/yyyy)
+    QString toString() const;      // Null gives ""; numbers and dates as the old run-time showed them (1,5; dd/mm/yyyy)
     long long toLong() const;      // Null gives 0
     double toDouble() const;       // Null gives 0
     QDateTime toDateTime() const;  // Null gives an invalid date-time
@@ -50,8 +50,10 @@ public:
     Field operator[](int i) const { return field(i); }
     Field operator[](const QString& name) const { return field(name); }
     QVariant value(const QString& name) const { return field(name).value(); }
+    // The value at a position without building a Field: the path for loops over many rows.
+    QVariant value(int i) const;
 
-    // The remaining rows, each as a vector of values in field order (ADO GetRows, transposed).
+    // The remaining rows, each as a vector of values in field order (all rows at once, row by row).
     QVector<QVector<QVariant>> getRows();
 
 private:

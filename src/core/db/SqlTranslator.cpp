@@ -15,15 +15,47 @@ struct Tok {
     T t;
     QString s; // Word: as written; QIdent and String: the content; others: the text
     QString u; // Word: upper case
+    int slot = -1;       // String and Number written by the caller: their place among the literals
+    bool date = false;   // a String that SQL Server reads as a date here
 };
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
 
+// The end of a number that starts at i: digits, an optional fraction, an optional exponent. The
+// tokenizer and the shape scan read numbers through it, so both find the same literals.
+qsizetype numberEnd(const QChar* p, qsizetype i, qsizetype n)
+{
+    while (i < n && p[i].isDigit())
+        ++i;
+    if (i < n && p[i] == u'.') {
+        ++i;
+        while (i < n && p[i].isDigit())
+            ++i;
+    }
+    if (i < n && (p[i] == u'e' || p[i] == u'E')) {
+        qsizetype k = i + 1;
+        if (k < n && (p[k] == u'+' || p[k] == u'-'))
+            ++k;
+        if (k < n && p[k].isDigit()) {
+            i = k;
+            while (i < n && p[i].isDigit())
+                ++i;
+        }
+    }
+    return i;
+}
+
 // False on an unterminated literal or identifier: the text then goes to the engine as it is,
 // which rejects it with its own message.
-bool tokenize(const QString& sql, std::vector<Tok>& out)
+bool tokenize(const QString& sql, std::vector<Tok>& out, int* literalCount = nullptr)
 {
+    int nextLiteral = 0;
+    struct Count {
+        int& n;
+        int* to;
+        ~Count() { if (to) *to = n; }
+    } count{nextLiteral, literalCount};
     const QChar* p = sql.constData();
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -71,6 +103,7 @@ bool tokenize(const QString& sql, std::vector<Tok>& out)
             Tok t{T::String, QString(), QString()};
             if (!readQuoted(u'\'', t.s))
                 return false;
+            t.slot = nextLiteral++;
             out.push_back(std::move(t));
             continue;
         }
@@ -83,30 +116,16 @@ bool tokenize(const QString& sql, std::vector<Tok>& out)
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && p[i + 1].isDigit())) {
             const qsizetype start = i;
+            int slot = -1;
             if (c == u'0' && i + 1 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
                 i += 2;
                 while (i < n && isWordChar(p[i]))
                     ++i;
             } else {
-                while (i < n && p[i].isDigit())
-                    ++i;
-                if (i < n && p[i] == u'.') {
-                    ++i;
-                    while (i < n && p[i].isDigit())
-                        ++i;
-                }
-                if (i < n && (p[i] == u'e' || p[i] == u'E')) {
-                    qsizetype k = i + 1;
-                    if (k < n && (p[k] == u'+' || p[k] == u'-'))
-                        ++k;
-                    if (k < n && p[k].isDigit()) {
-                        i = k;
-                        while (i < n && p[i].isDigit())
-                            ++i;
-                    }
-                }
+                slot = nextLiteral++;
+                i = numberEnd(p, i, n);
             }
-            out.push_back({T::Number, QString(p + start, i - start), QString()});
+            out.push_back({T::Number, QString(p + start, i - start), QString(), slot});
             continue;
         }
         if (isWordStart(c)) {
@@ -196,7 +215,16 @@ Tok comma() { return {T::Comma, QStringLiteral(","), QString()}; }
 Tok num(long long v) { return {T::Number, QString::number(v), QString()}; }
 Tok str(const QString& s) { return {T::String, s, QString()}; }
 
-void serialize(const std::vector<Tok>& toks, QString& out)
+QString dateOrText(const Tok& t)
+{
+    SqlDateParts d;
+    if (t.date && parseSqlDate(t.s, d))
+        return QString::fromLatin1(d.iso());
+    return t.s;
+}
+
+// params: where the caller's literals become "?n" placeholders (nullptr: written out).
+void serialize(const std::vector<Tok>& toks, QString& out, QVector<LiteralParameter>* params = nullptr)
 {
     const Tok* prev = nullptr;
     for (const Tok& t : toks) {
@@ -207,10 +235,17 @@ void serialize(const std::vector<Tok>& toks, QString& out)
             if (!noSpace)
                 out += u' ';
         }
+        if (params && t.slot >= 0 && (t.t == T::String || t.t == T::Number)) {
+            params->push_back({t.slot, t.date});
+            out += u'?';
+            out += QString::number(params->size());
+            prev = &t;
+            continue;
+        }
         switch (t.t) {
         case T::String:
             out += u'\'';
-            out += QString(t.s).replace(u'\'', QLatin1String("''"));
+            out += dateOrText(t).replace(u'\'', QLatin1String("''"));
             out += u'\'';
             break;
         case T::QIdent:
@@ -258,15 +293,18 @@ TypeFamily familyOf(const QString& up)
 
 class Translator {
 public:
-    explicit Translator(std::vector<Tok> toks) : in(std::move(toks))
+    Translator(std::vector<Tok> toks, const SchemaInfo* schema) : in(std::move(toks)), m_schema(schema)
     {
         match.assign(in.size(), -1);
+        rmatch.assign(in.size(), -1);
+        dateLit.assign(in.size(), 0);
         std::vector<int> stack;
         for (int k = 0; k < int(in.size()); ++k) {
             if (in[size_t(k)].t == T::LParen)
                 stack.push_back(k);
             else if (in[size_t(k)].t == T::RParen && !stack.empty()) {
                 match[size_t(stack.back())] = k;
+                rmatch[size_t(k)] = stack.back();
                 stack.pop_back();
             }
         }
@@ -274,6 +312,12 @@ public:
     }
 
     bool balanced = true;
+    bool unknownTable = false;
+    // Literals become placeholders; false renders them in the text (schema work, diagnostics).
+    bool parametrize = false;
+    // The translation read a literal's value (a length, a procedure argument, a position in ORDER
+    // BY): it holds only for this very text.
+    mutable bool literalDependent = false;
 
     void batch(Translation& tr)
     {
@@ -297,7 +341,13 @@ public:
 private:
     std::vector<Tok> in;
     std::vector<int> match;
-    bool convertDates = true;
+    std::vector<int> rmatch;
+    std::vector<char> dateLit; // the literal at this index stands where SQL Server reads a date
+    const SchemaInfo* m_schema;
+    bool inlineStatement = false;        // this statement keeps its literals in the text
+    QVector<LiteralParameter> m_params;  // the placeholders of the statement being written
+    QHash<QString, QString> m_tableOf;              // alias or name (upper case) -> table
+    QHash<QString, QVector<ColumnInfo>> m_columns;  // table (upper case) -> its columns
 
     const Tok& at(int k) const { return in[size_t(k)]; }
     int close(int k) const { return match[size_t(k)] < 0 ? int(in.size()) - 1 : match[size_t(k)]; }
@@ -336,11 +386,11 @@ private:
         return e;
     }
 
-    static QByteArray text(const std::vector<Tok>& toks)
+    QByteArray text(const std::vector<Tok>& toks)
     {
         QString s;
         s.reserve(int(toks.size()) * 8);
-        serialize(toks, s);
+        serialize(toks, s, parametrize && !inlineStatement ? &m_params : nullptr);
         return s.toUtf8();
     }
 
@@ -357,6 +407,353 @@ private:
         return k;
     }
 
+    // ---- Where a text literal is a date -------------------------------------------------------
+
+    bool isDateType(int b, int e) const
+    {
+        QString type;
+        int n1, n2;
+        typeAt(b, e, type, n1, n2);
+        const TypeFamily f = familyOf(type);
+        return f == TypeFamily::DateTime || f == TypeFamily::Date;
+    }
+
+    const QVector<ColumnInfo>& columnsOf(const QString& table)
+    {
+        const QString key = table.toUpper();
+        auto it = m_columns.find(key);
+        if (it == m_columns.end()) {
+            QVector<ColumnInfo> cols = m_schema ? m_schema->columns(table) : QVector<ColumnInfo>();
+            if (cols.isEmpty() && m_schema)
+                unknownTable = true;
+            it = m_columns.insert(key, cols);
+        }
+        return it.value();
+    }
+
+    // The tables a statement names (FROM, JOIN, INTO, UPDATE, DELETE) with their aliases.
+    void collectTables(int b, int e)
+    {
+        m_tableOf.clear();
+        for (int k = b; k < e; ++k) {
+            const Tok& w = at(k);
+            const bool opener = isWord(w, "FROM") || isWord(w, "JOIN") || isWord(w, "INTO")
+                || (k == b && (isWord(w, "UPDATE") || isWord(w, "DELETE") || isWord(w, "INSERT")));
+            if (!opener)
+                continue;
+            int j = k + 1;
+            for (;;) {
+                if (j >= e || !isName(at(j)))
+                    break;
+                Tok name;
+                j = qualifiedName(j, e, name);
+                m_tableOf.insert(name.s.toUpper(), name.s);
+                columnsOf(name.s);
+                if (j < e && isWord(at(j), "AS"))
+                    ++j;
+                if (j < e && isName(at(j)) && !isWord(at(j), "SET") && !isWord(at(j), "VALUES")
+                    && !isWord(at(j), "WHERE") && !isWord(at(j), "FROM")) {
+                    m_tableOf.insert(at(j).s.toUpper(), name.s);
+                    ++j;
+                }
+                if (j < e && at(j).t == T::Comma && (isWord(w, "FROM")))
+                    ++j;
+                else
+                    break;
+            }
+        }
+    }
+
+    bool columnIsDate(const QString& table, const QString& column)
+    {
+        for (const ColumnInfo& c : columnsOf(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return c.isDate;
+        return false;
+    }
+
+    // A column reference "[q.]name" at [s, t) that names a date column of the statement's tables.
+    bool isDateColumn(int s, int t)
+    {
+        if (t <= s || !(at(t - 1).t == T::Word || at(t - 1).t == T::QIdent))
+            return false;
+        const QString column = at(t - 1).s;
+        if (t - s >= 3 && at(t - 2).t == T::Dot) {
+            const QString table = m_tableOf.value(at(t - 3).s.toUpper());
+            return !table.isEmpty() && columnIsDate(table, column);
+        }
+        if (t - s != 1)
+            return false;
+        for (const QString& table : std::as_const(m_tableOf))
+            if (columnIsDate(table, column))
+                return true;
+        return false;
+    }
+
+    // [s, t) is an expression whose value is a date: a date column, a function that returns one,
+    // CAST/CONVERT to a date type, MAX/MIN/ISNULL over a date, a sub-query selecting one.
+    bool isDateExpr(int s, int t)
+    {
+        if (t <= s)
+            return false;
+        if (t - s == 1 && (isWord(at(s), "CURRENT_TIMESTAMP")))
+            return true;
+        if (at(s).t == T::LParen && close(s) == t - 1) {
+            if (s + 1 < t && isWord(at(s + 1), "SELECT")) {
+                int k = s + 2;
+                if (k < t && (isWord(at(k), "DISTINCT") || isWord(at(k), "ALL")))
+                    ++k;
+                if (k < t && isWord(at(k), "TOP"))
+                    k += (k + 1 < t && at(k + 1).t == T::LParen) ? (close(k + 1) - k + 1) : 2;
+                const int listEnd = findWord(k, t - 1, {"FROM"});
+                const auto items = split(k, listEnd);
+                return items.size() == 1 && isDateExpr(items[0].first, items[0].second);
+            }
+            return isDateExpr(s + 1, t - 1);
+        }
+        if (at(s).t == T::Word && s + 1 < t && at(s + 1).t == T::LParen && close(s + 1) == t - 1) {
+            const QString& u = at(s).u;
+            if (u == u"GETDATE" || u == u"GETUTCDATE" || u == u"SYSDATETIME" || u == u"DATEADD")
+                return true;
+            const auto args = split(s + 2, t - 1);
+            if (u == u"CAST") {
+                const int as = findWord(s + 2, t - 1, {"AS"});
+                return as < t - 1 && isDateType(as + 1, t - 1);
+            }
+            if (u == u"CONVERT")
+                return !args.empty() && isDateType(args[0].first, args[0].second);
+            if (u == u"MAX" || u == u"MIN" || u == u"ISNULL" || u == u"COALESCE")
+                return !args.empty() && isDateExpr(args[0].first, args[0].second);
+            return false;
+        }
+        return isDateColumn(s, t);
+    }
+
+    // The operand that ends right before k: a literal, a (qualified) name, a call or a parenthesis.
+    std::pair<int, int> operandBefore(int k, int b) const
+    {
+        if (k <= b)
+            return {k, k};
+        const Tok& p = at(k - 1);
+        if (p.t == T::RParen) {
+            int o = rmatch[size_t(k - 1)];
+            if (o < b)
+                return {k, k};
+            if (o > b && at(o - 1).t == T::Word && !isKeyword(at(o - 1)))
+                --o;
+            return {o, k};
+        }
+        if (p.t == T::String || p.t == T::Number)
+            return {k - 1, k};
+        if (p.t == T::Word || p.t == T::QIdent) {
+            if (isKeyword(p) && !isWord(p, "NULL"))
+                return {k, k};
+            int s = k - 1;
+            while (s - 2 >= b && at(s - 1).t == T::Dot && isName(at(s - 2)))
+                s -= 2;
+            return {s, k};
+        }
+        return {k, k};
+    }
+
+    // The operand that starts at k.
+    std::pair<int, int> operandAt(int k, int e) const
+    {
+        if (k >= e)
+            return {k, k};
+        const Tok& f = at(k);
+        if (f.t == T::String || f.t == T::Number)
+            return {k, k + 1};
+        if (f.t == T::LParen)
+            return {k, std::min(close(k) + 1, e)};
+        if (f.t == T::Word && k + 1 < e && at(k + 1).t == T::LParen)
+            return {k, std::min(close(k + 1) + 1, e)};
+        if (isWord(f, "CASE")) {
+            int depth = 0;
+            for (int t = k; t < e; ++t) {
+                if (at(t).t == T::LParen)
+                    t = close(t);
+                else if (isWord(at(t), "CASE"))
+                    ++depth;
+                else if (isWord(at(t), "END") && --depth == 0)
+                    return {k, t + 1};
+            }
+            return {k, k};
+        }
+        if (f.t == T::Word || f.t == T::QIdent) {
+            int t = k + 1;
+            while (t + 1 < e && at(t).t == T::Dot && isName(at(t + 1)))
+                t += 2;
+            return {k, t};
+        }
+        return {k, k};
+    }
+
+    // The value of [s, t) is read as a date: mark the literals that give that value.
+    void markValue(int s, int t)
+    {
+        if (t <= s)
+            return;
+        if (t - s == 1) {
+            if (at(s).t == T::String)
+                dateLit[size_t(s)] = 1;
+            return;
+        }
+        if (at(s).t == T::LParen && close(s) == t - 1) {
+            markValue(s + 1, t - 1);
+            return;
+        }
+        if (isWord(at(s), "CASE") && isWord(at(t - 1), "END")) {
+            for (int k = s + 1; k < t - 1; ++k) {
+                if (at(k).t == T::LParen) {
+                    k = close(k);
+                    continue;
+                }
+                if (isWord(at(k), "THEN") || isWord(at(k), "ELSE")) {
+                    const int end = findWord(k + 1, t - 1, {"WHEN", "ELSE", "END"});
+                    markValue(k + 1, end);
+                    k = end - 1;
+                }
+            }
+            return;
+        }
+        if (at(s).t == T::Word && (at(s).u == u"ISNULL" || at(s).u == u"COALESCE") && s + 1 < t
+            && at(s + 1).t == T::LParen && close(s + 1) == t - 1)
+            for (auto [a, z] : split(s + 2, t - 1))
+                markValue(a, z);
+    }
+
+    // Values by position (INSERT's VALUES rows or SELECT list) against the target's columns.
+    void markByColumns(const QVector<bool>& dateColumn, const std::vector<std::pair<int, int>>& items)
+    {
+        for (size_t i = 0; i < items.size() && int(i) < dateColumn.size(); ++i)
+            if (dateColumn[int(i)])
+                markValue(items[i].first, items[i].second);
+    }
+
+    void markInsert(int b, int e)
+    {
+        int k = b + 1;
+        if (k < e && isWord(at(k), "INTO"))
+            ++k;
+        Tok name;
+        k = qualifiedName(k, e, name);
+        QVector<bool> dateColumn;
+        if (k < e && at(k).t == T::LParen && !(k + 1 < e && isWord(at(k + 1), "SELECT"))) {
+            const int m = close(k);
+            for (auto [s, t] : split(k + 1, m))
+                dateColumn << (t > s && columnIsDate(name.s, at(t - 1).s));
+            k = m + 1;
+        } else {
+            for (const ColumnInfo& c : columnsOf(name.s))
+                dateColumn << c.isDate;
+        }
+        if (k < e && isWord(at(k), "VALUES")) {
+            for (int j = k + 1; j < e; ++j)
+                if (at(j).t == T::LParen) {
+                    markByColumns(dateColumn, split(j + 1, close(j)));
+                    j = close(j);
+                }
+        } else if (k < e && isWord(at(k), "SELECT")) {
+            int j = k + 1;
+            if (j < e && (isWord(at(j), "DISTINCT") || isWord(at(j), "ALL")))
+                ++j;
+            if (j < e && isWord(at(j), "TOP"))
+                j += (j + 1 < e && at(j + 1).t == T::LParen) ? (close(j + 1) - j + 1) : 2;
+            markByColumns(dateColumn, split(j, findWord(j, e, {"FROM", "WHERE", "GROUP", "ORDER", "UNION"})));
+        }
+    }
+
+    // "ORDER BY 2": a number that stands alone in an ORDER BY or GROUP BY list names a column, so it
+    // cannot become a placeholder.
+    void markPositions(int b, int e)
+    {
+        for (int k = b; k + 1 < e; ++k) {
+            if (!(isWord(at(k), "BY") && k > b && (isWord(at(k - 1), "ORDER") || isWord(at(k - 1), "GROUP"))))
+                continue;
+            int j = k + 1;
+            for (;;) {
+                const int start = j;
+                while (j < e && at(j).t != T::Comma && at(j).t != T::RParen && at(j).t != T::Semi
+                       && !isWord(at(j), "HAVING") && !isWord(at(j), "UNION") && !isWord(at(j), "EXCEPT")
+                       && !isWord(at(j), "INTERSECT") && !isWord(at(j), "LIMIT")) {
+                    if (at(j).t == T::LParen)
+                        j = close(j);
+                    ++j;
+                }
+                int last = j;
+                while (last > start && (isWord(at(last - 1), "ASC") || isWord(at(last - 1), "DESC")))
+                    --last;
+                if (last - start == 1 && at(start).t == T::Number)
+                    literalDependent = true;
+                if (j < e && at(j).t == T::Comma)
+                    ++j;
+                else
+                    break;
+            }
+        }
+    }
+
+    void markDates(int b, int e)
+    {
+        collectTables(b, e);
+        if (isWord(at(b), "INSERT"))
+            markInsert(b, e);
+        for (int k = b; k < e; ++k) {
+            const Tok& w = at(k);
+            if (isComparison(w)) {
+                const auto l = operandBefore(k, b);
+                const auto r = operandAt(k + 1, e);
+                if (isDateExpr(r.first, r.second))
+                    markValue(l.first, l.second);
+                if (isDateExpr(l.first, l.second))
+                    markValue(r.first, r.second);
+            } else if (isWord(w, "BETWEEN") || isWord(w, "IN")) {
+                const int before = (k - 1 >= b && isWord(at(k - 1), "NOT")) ? k - 1 : k;
+                const auto l = operandBefore(before, b);
+                if (!isDateExpr(l.first, l.second))
+                    continue;
+                if (isWord(w, "IN")) {
+                    if (k + 1 < e && at(k + 1).t == T::LParen && !(k + 2 < e && isWord(at(k + 2), "SELECT")))
+                        for (auto [s, t] : split(k + 2, close(k + 1)))
+                            markValue(s, t);
+                } else {
+                    const auto lo = operandAt(k + 1, e);
+                    markValue(lo.first, lo.second);
+                    if (lo.second < e && isWord(at(lo.second), "AND")) {
+                        const auto hi = operandAt(lo.second + 1, e);
+                        markValue(hi.first, hi.second);
+                    }
+                }
+            } else if (w.t == T::Word && k + 1 < e && at(k + 1).t == T::LParen) {
+                const int m = close(k + 1);
+                const auto args = split(k + 2, m);
+                auto arg = [&](size_t i) {
+                    if (i < args.size())
+                        markValue(args[i].first, args[i].second);
+                };
+                const QString& u = w.u;
+                if (u == u"DATEADD") {
+                    arg(2);
+                } else if (u == u"DATEDIFF") {
+                    arg(1);
+                    arg(2);
+                } else if (u == u"DATEPART" || u == u"DATENAME") {
+                    arg(1);
+                } else if (u == u"YEAR" || u == u"MONTH" || u == u"DAY") {
+                    arg(0);
+                } else if ((u == u"ISNULL" || u == u"COALESCE") && !args.empty()
+                           && isDateExpr(args[0].first, args[0].second)) {
+                    // The replacement takes the type of the date it stands in for.
+                    for (size_t i = 1; i < args.size(); ++i)
+                        arg(i);
+                }
+                // CAST and CONVERT to a date type read their text when the statement runs (with the
+                // style, when CONVERT has one), as SQL Server does.
+            }
+        }
+    }
+
     void statement(int b, int e, Translation& tr)
     {
         TranslatedStatement st;
@@ -367,10 +764,23 @@ private:
             serialize(std::vector<Tok>(in.begin() + b, in.begin() + e), raw);
             st.sql = raw.toUtf8();
             tr.statements.push_back(std::move(st));
+            literalDependent = true;
             return;
         }
+        m_params.clear();
+        // Definitions and pragmas take no placeholders.
+        inlineStatement = isWord(f, "CREATE") || isWord(f, "ALTER") || isWord(f, "DROP") || isWord(f, "PRAGMA");
+        markDates(b, e);
+        markPositions(b, e);
         if (isWord(f, "SET")) {
             st.kind = TranslatedStatement::NoOp;
+        } else if ((isWord(f, "SAVE") || isWord(f, "ROLLBACK")) && b + 2 < e
+                   && (isWord(at(b + 1), "TRAN") || isWord(at(b + 1), "TRANSACTION")) && isName(at(b + 2))) {
+            // A point inside a transaction (SAVE TRANSACTION / ROLLBACK TRANSACTION name).
+            const QString name = QString(at(b + 2).s).replace(u'"', QLatin1String("\"\""));
+            st.sql = ((isWord(f, "SAVE") ? QStringLiteral("SAVEPOINT \"") : QStringLiteral("ROLLBACK TO \""))
+                      + name + u'"')
+                         .toUtf8();
         } else if (isWord(f, "EXEC") || isWord(f, "EXECUTE")) {
             int k = b + 1;
             if (k + 1 < e && at(k).t == T::Var && isOp(at(k + 1), "="))
@@ -403,6 +813,11 @@ private:
         }
         if (st.kind == TranslatedStatement::Sql && st.sql.isEmpty())
             st.sql = text(out);
+        st.changesSchema = isWord(f, "CREATE") || isWord(f, "DROP");
+        if (st.kind == TranslatedStatement::Procedure)
+            literalDependent = true; // its arguments are values taken from the text
+        st.parameters = m_params;
+        m_params.clear();
         tr.statements.push_back(std::move(st));
     }
 
@@ -582,12 +997,9 @@ private:
                 }
                 break;
             case T::String: {
-                SqlDateParts d;
-                if (convertDates && t.s.size() >= 8 && t.s.size() <= 26
-                    && (t.s.at(2) == u'/' || t.s.at(1) == u'/' || t.s.at(4) == u'-') && parseSqlDate(t.s, d))
-                    out.push_back(str(QString::fromLatin1(d.iso())));
-                else
-                    out.push_back(t);
+                Tok x = t;
+                x.date = dateLit[size_t(k)] != 0;
+                out.push_back(std::move(x));
                 break;
             }
             default:
@@ -704,8 +1116,11 @@ private:
                 if (a > 0)
                     out.push_back(comma());
                 const auto [s, t] = args[a];
-                if (a == 0 && t - s == 1 && at(s).t != T::Var)
+                if (a == 0 && t - s == 1 && at(s).t != T::Var) {
+                    if (at(s).slot >= 0)
+                        literalDependent = true;
                     out.push_back(str(at(s).s.toUpper()));
+                }
                 else
                     expr(s, t, out);
             }
@@ -734,10 +1149,7 @@ private:
                 return simple("CONVERT");
             std::vector<Tok> value;
             const bool styled = args.size() > 2;
-            const bool keep = convertDates;
-            convertDates = !styled;
             expr(args[1].first, args[1].second, value);
-            convertDates = keep;
             cast(args[0].first, args[0].second, std::move(value), styled ? args[2].first : -1,
                  styled ? args[2].second : -1, out);
             return m;
@@ -756,8 +1168,10 @@ private:
         if (b + 1 < e && at(b + 1).t == T::LParen) {
             const int m = close(b + 1);
             const auto args = split(b + 2, m);
-            if (!args.empty() && at(args[0].first).t == T::Number)
+            if (!args.empty() && at(args[0].first).t == T::Number) {
                 n1 = at(args[0].first).s.toInt();
+                literalDependent = true;
+            }
             if (args.size() > 1 && at(args[1].first).t == T::Number)
                 n2 = at(args[1].first).s.toInt();
         }
@@ -931,6 +1345,8 @@ private:
                 out.push_back(comma());
             first = false;
             if (t - s >= 3 && (isName(at(s)) || at(s).t == T::String) && isOp(at(s + 1), "=")) {
+                if (at(s).t == T::String)
+                    literalDependent = true; // the text is the column's name
                 expr(s + 2, t, out);
                 out.push_back(word("AS"));
                 out.push_back(Tok{T::QIdent, at(s).s, QString()});
@@ -1171,6 +1587,7 @@ private:
             const QString prefix = QStringLiteral("ALTER TABLE \"") + name.s + QStringLiteral("\" ADD COLUMN ");
             for (auto [s, t] : split(k, e)) {
                 TranslatedStatement st;
+                st.changesSchema = true;
                 if (s < t && (isWord(at(s), "CONSTRAINT") || isWord(at(s), "PRIMARY") || isWord(at(s), "UNIQUE")
                               || isWord(at(s), "FOREIGN") || isWord(at(s), "CHECK"))) {
                     st.kind = TranslatedStatement::NoOp; // constraints added later are not enforced here
@@ -1184,6 +1601,7 @@ private:
             return;
         }
         TranslatedStatement st;
+        st.changesSchema = true;
         std::vector<Tok> out;
         out.push_back(word("ALTER"));
         out.push_back(word("TABLE"));
@@ -1196,42 +1614,189 @@ private:
 
 } // namespace
 
-Translation SqlTranslator::translateBatch(const QString& sql)
+Translation SqlTranslator::translateBatch(const QString& sql, const SchemaInfo* schema)
+{
+    bool dependent = false;
+    return translateWith(sql, schema, -1, dependent);
+}
+
+// literals < 0: the literals stay in the text. Otherwise the caller's literals become placeholders,
+// provided the tokenizer finds exactly that many; dependent tells when the result holds only for
+// this very text.
+Translation SqlTranslator::translateWith(const QString& sql, const SchemaInfo* schema, int literals, bool& dependent)
 {
     Translation tr;
     std::vector<Tok> toks;
-    if (!tokenize(sql, toks)) {
+    int found = 0;
+    if (!tokenize(sql, toks, &found)) {
         TranslatedStatement st;
         st.sql = sql.toUtf8();
         tr.statements.push_back(std::move(st));
+        dependent = true;
         return tr;
     }
-    Translator t(std::move(toks));
+    Translator t(std::move(toks), schema);
+    t.parametrize = literals >= 0 && found == literals;
     t.batch(tr);
+    dependent = t.literalDependent || !t.parametrize;
+    tr.cacheable = !t.unknownTable;
+    for (const TranslatedStatement& st : tr.statements)
+        if (st.createsTable || st.changesSchema)
+            tr.cacheable = false;
     return tr;
 }
 
-std::shared_ptr<const Translation> SqlTranslator::translate(const QString& sql)
+// The text with every literal replaced by a mark ("\x01" text, "\x02" number), after a leading
+// "S", and the literals in order. Reads literals exactly as the tokenizer does. False on an
+// unterminated literal.
+bool SqlTranslator::shapeOf(const QString& sql, QString& key, QVector<Literal>& literals)
 {
-    auto it = m_index.find(sql);
-    if (it != m_index.end()) {
-        m_lru.splice(m_lru.begin(), m_lru, it.value());
-        return it.value()->second;
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    key.clear();
+    key.reserve(n + 1);
+    key += u'S';
+    literals.clear();
+    qsizetype i = 0;
+    qsizetype copied = 0; // text before i not yet in the key
+    auto flush = [&](qsizetype upTo) {
+        key.append(p + copied, upTo - copied);
+        copied = upTo;
+    };
+    auto skipQuoted = [&](QChar close) {
+        ++i;
+        while (i < n) {
+            if (p[i] == close) {
+                if (i + 1 < n && p[i + 1] == close) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return true;
+            }
+            ++i;
+        }
+        return false;
+    };
+    while (i < n) {
+        const QChar c = p[i];
+        if (c == u'-' && i + 1 < n && p[i + 1] == u'-') {
+            while (i < n && p[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            i += 2;
+            while (i + 1 < n && !(p[i] == u'*' && p[i + 1] == u'/'))
+                ++i;
+            i += 2;
+            continue;
+        }
+        if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && p[i + 1] == u'\'')) {
+            flush(i);
+            if (c != u'\'')
+                ++i;
+            const qsizetype open = i;
+            if (!skipQuoted(u'\''))
+                return false;
+            QString text(p + open + 1, i - open - 2);
+            if (text.contains(u'\''))
+                text.replace(QLatin1String("''"), QLatin1String("'"));
+            literals.push_back({std::move(text), false});
+            key += QChar(1);
+            copied = i;
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            if (!skipQuoted(c == u'[' ? u']' : u'"'))
+                return false;
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && p[i + 1].isDigit())) {
+            const qsizetype start = i;
+            if (c == u'0' && i + 1 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
+                i += 2;
+                while (i < n && isWordChar(p[i]))
+                    ++i;
+                continue;
+            }
+            i = numberEnd(p, i, n);
+            flush(start);
+            literals.push_back({QString(p + start, i - start), true});
+            key += QChar(2);
+            copied = i;
+            continue;
+        }
+        if (isWordStart(c)) {
+            while (i < n && isWordChar(p[i]))
+                ++i;
+            continue;
+        }
+        if (c == u'@') {
+            ++i;
+            if (i < n && p[i] == u'@')
+                ++i;
+            while (i < n && isWordChar(p[i]))
+                ++i;
+            continue;
+        }
+        ++i;
     }
-    auto tr = std::make_shared<const Translation>(translateBatch(sql));
-    m_lru.emplace_front(sql, tr);
-    m_index.insert(sql, m_lru.begin());
+    flush(n);
+    return true;
+}
+
+void SqlTranslator::clear()
+{
+    m_lru.clear();
+    m_index.clear();
+}
+
+SqlTranslator::Prepared SqlTranslator::translate(const QString& sql)
+{
+    Prepared r;
+    QString key;
+    const bool shaped = shapeOf(sql, key, r.literals);
+    auto find = [&](const QString& k) {
+        auto it = m_index.find(k);
+        if (it == m_index.end())
+            return false;
+        m_lru.splice(m_lru.begin(), m_lru, it.value());
+        r.translation = it.value()->second;
+        return true;
+    };
+    if (shaped && find(key))
+        return r;
+    const QString whole = u'T' + sql;
+    if (find(whole)) {
+        r.literals.clear();
+        return r;
+    }
+    bool dependent = false;
+    Translation tr = translateWith(sql, m_schema, shaped ? int(r.literals.size()) : -1, dependent);
+    if (dependent) {
+        // Literal by literal: the text is its own key and keeps its literals.
+        if (shaped)
+            tr = translateWith(sql, m_schema, -1, dependent);
+        key = whole;
+        r.literals.clear();
+    }
+    r.translation = std::make_shared<const Translation>(std::move(tr));
+    if (!r.translation->cacheable)
+        return r;
+    m_lru.emplace_front(key, r.translation);
+    m_index.insert(key, m_lru.begin());
     if (int(m_lru.size()) > m_capacity) {
         m_index.remove(m_lru.back().first);
         m_lru.pop_back();
     }
-    return tr;
+    return r;
 }
 
-QString SqlTranslator::toSqlite(const QString& sql)
+QString SqlTranslator::toSqlite(const QString& sql, const SchemaInfo* schema)
 {
     QStringList parts;
-    for (const TranslatedStatement& st : translateBatch(sql).statements) {
+    for (const TranslatedStatement& st : translateBatch(sql, schema).statements) {
         if (st.kind == TranslatedStatement::Sql)
             parts << QString::fromUtf8(st.sql);
         else if (st.kind == TranslatedStatement::Procedure)

@@ -26,6 +26,19 @@ struct ProcedureArgument {
     QVariant value;
 };
 
+// A placeholder "?n" of a translated statement: which literal of the text it stands for, and whether
+// SQL Server would read that literal as a date there.
+struct LiteralParameter {
+    int slot = 0;
+    bool date = false;
+};
+
+// A literal as the caller wrote it: a text (quotes removed, doubled apostrophes undone) or a number.
+struct Literal {
+    QString text;
+    bool number = false;
+};
+
 struct TranslatedStatement {
     enum Kind { Sql, Procedure, NoOp };
     Kind kind = Sql;
@@ -34,33 +47,87 @@ struct TranslatedStatement {
     QVector<ProcedureArgument> arguments;
     bool createsTable = false;          // sql is a CREATE TABLE; see table
     bool createsIndex = false;          // sql is a CREATE INDEX IF NOT EXISTS
+    bool changesSchema = false;         // CREATE, ALTER or DROP: what the engine knows of tables changes
     TableDefinition table;
+    // Statements that differ only in their literals share one translation: the literals are
+    // bound to these placeholders, in order ("?1" is parameters[0]).
+    QVector<LiteralParameter> parameters;
 };
 
 struct Translation {
     QVector<TranslatedStatement> statements;
+    // False when a table the batch names was unknown to the schema (or the batch changes the
+    // schema): the translation may differ once the table exists, so it is not cached.
+    bool cacheable = true;
+};
+
+// What the translator needs to know of the tables: which columns hold dates. A text literal turns
+// into a date only where SQL Server would convert it (assigned to or compared with a date column, or
+// given to a date function, CAST or CONVERT); everywhere else it stays the text that was written.
+struct ColumnInfo {
+    QString name;
+    bool isDate = false;
+};
+
+class SchemaInfo {
+public:
+    virtual ~SchemaInfo() = default;
+    // The columns of a table in their order; empty when the table is unknown.
+    virtual QVector<ColumnInfo> columns(const QString& table) const = 0;
+};
+
+// A fixed description, for tests and for translating without a database.
+class FixedSchema : public SchemaInfo {
+public:
+    // "T(ID, NOME, DATA:date)" style: add(T, {{"ID"}, {"NOME"}, {"DATA", true}}).
+    FixedSchema& add(const QString& table, QVector<ColumnInfo> columns)
+    {
+        m_tables.insert(table.toUpper(), std::move(columns));
+        return *this;
+    }
+    QVector<ColumnInfo> columns(const QString& table) const override { return m_tables.value(table.toUpper()); }
+
+private:
+    QHash<QString, QVector<ColumnInfo>> m_tables;
 };
 
 class SqlTranslator {
 public:
     explicit SqlTranslator(int cacheSize = 256) : m_capacity(cacheSize) {}
 
-    // Cached translation of a batch.
-    std::shared_ptr<const Translation> translate(const QString& sql);
+    // The tables that decide where a literal is a date (none: literals stay text everywhere but in
+    // date functions, CAST and CONVERT).
+    void setSchema(const SchemaInfo* schema) { m_schema = schema; }
+    // Forgets every cached translation (the schema changed).
+    void clear();
 
-    // Uncached work behind translate().
-    static Translation translateBatch(const QString& sql);
+    // A translation and the literals its placeholders take.
+    struct Prepared {
+        std::shared_ptr<const Translation> translation;
+        QVector<Literal> literals;
+    };
+    // Cached translation of a batch. Texts that differ only in their literals share one entry (found
+    // by the text's shape, without tokenizing it); a translation that depends on a literal's value is
+    // kept under the whole text with its literals written in.
+    Prepared translate(const QString& sql);
+
+    // Uncached translation with the literals written in the text.
+    static Translation translateBatch(const QString& sql, const SchemaInfo* schema = nullptr);
+    // The text's literals in order and its shape (the text with each literal replaced by a mark).
+    static bool shapeOf(const QString& sql, QString& key, QVector<Literal>& literals);
     // The translated SQL of every statement joined by "; " (procedure calls as "EXEC name"); for
     // tests and diagnostics.
-    static QString toSqlite(const QString& sql);
+    static QString toSqlite(const QString& sql, const SchemaInfo* schema = nullptr);
 
     // Canonical name under which a procedure is registered: without "dbo."/"KPZAdmin." and square
     // brackets, upper case.
     static QString procedureKey(const QString& name);
 
 private:
+    static Translation translateWith(const QString& sql, const SchemaInfo* schema, int literals, bool& dependent);
     using Entry = std::pair<QString, std::shared_ptr<const Translation>>;
     int m_capacity;
+    const SchemaInfo* m_schema = nullptr;
     std::list<Entry> m_lru;
     QHash<QString, std::list<Entry>::iterator> m_index;
 };

@@ -6,6 +6,7 @@
 #include "core/db/SqliteFunctions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstring>
 #include <sqlite3.h>
@@ -26,7 +27,7 @@ public:
             const char* decl = sqlite3_column_decltype(stmt, i);
             m_kinds.push_back(!decl ? Expression : (sqlite3_stricmp(decl, "DATETIME") == 0 ? DateTime : Plain));
         }
-        m_lastDates.resize(n);
+        m_dates.resize(n);
     }
     ~SqliteRecordset() override
     {
@@ -82,16 +83,20 @@ public:
         default: {
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
             const int n = sqlite3_column_bytes(m_stmt, i);
-            if (m_kinds[i] != Plain) {
-                // Consecutive rows often share a date; a local-time QDateTime is costly to build.
-                LastDate& last = m_lastDates[i];
-                if (n == last.text.size() && n > 0 && std::memcmp(s, last.text.constData(), size_t(n)) == 0)
-                    return last.value;
+            if (m_kinds[i] != Plain && n > 0) {
+                // Rows share few distinct dates, and a local-time QDateTime is costly to build:
+                // each column keeps the dates it has read, by their text.
+                auto& cache = m_dates[i];
+                const auto hit = cache.constFind(QByteArray::fromRawData(s, n));
+                if (hit != cache.constEnd())
+                    return hit.value();
                 SqlDateParts p;
                 if (parseIsoDateTime(s, n, p) || (m_kinds[i] == DateTime && parseSqlDate(s, n, p))) {
-                    last.text = QByteArray(s, n);
-                    last.value = p.toDateTime();
-                    return last.value;
+                    if (cache.size() >= 4096)
+                        cache.clear();
+                    const QVariant v(p.toDateTime());
+                    cache.insert(QByteArray(s, n), v);
+                    return v;
                 }
             }
             return QString::fromUtf8(s, n);
@@ -123,14 +128,43 @@ private:
     bool m_eof = false;
     QStringList m_names;
     QVector<Kind> m_kinds;
-    struct LastDate {
-        QByteArray text;
-        QDateTime value;
-    };
-    mutable QVector<LastDate> m_lastDates;
+    mutable QVector<QHash<QByteArray, QVariant>> m_dates;
 };
 
-SqliteBackend::SqliteBackend(Connection& owner) : Backend(owner) {}
+SqliteBackend::SqliteBackend(Connection& owner) : Backend(owner) { m_translator.setSchema(&m_schema); }
+
+QVector<ColumnInfo> SqliteBackend::EngineSchema::columns(const QString& table) const
+{
+    const QString key = table.toUpper();
+    if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+        return it.value();
+    QVector<ColumnInfo> cols;
+    if (!m_b.m_db)
+        return cols;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_b.m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &s, nullptr) != SQLITE_OK)
+        return cols;
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(s, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        c.isDate = type && (sqlite3_stricmp(type, "DATETIME") == 0 || sqlite3_stricmp(type, "DATE") == 0);
+        cols << c;
+    }
+    sqlite3_finalize(s);
+    // An unknown table is asked again next time: another connection may create it.
+    if (!cols.isEmpty())
+        m_cache.insert(key, cols);
+    return cols;
+}
+
+void SqliteBackend::schemaChanged()
+{
+    m_schema.clear();
+    m_translator.clear();
+}
 
 SqliteBackend::~SqliteBackend() { close(); }
 
@@ -139,9 +173,11 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     close();
     pinLocalTimeZone();
     QString file = path;
+    bool novo = false;
     if (file != u":memory:" && !file.startsWith(u"file:")) {
         const QFileInfo fi(file);
         QDir().mkpath(fi.absolutePath());
+        novo = !fi.exists();
     }
     const QByteArray name = file.toUtf8();
     sqlite3* h = nullptr;
@@ -154,6 +190,10 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
         sqlite3_close(h);
         return false;
     }
+    // A database made here is readable by its owner only, like KPZ.ini; the engine gives its WAL,
+    // shared-memory and journal files the main file's permissions.
+    if (novo)
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = h;
     sqlite3_extended_result_codes(h, 0);
     // WAL with synchronous=NORMAL: a killed program loses nothing it committed; the schema check
@@ -289,7 +329,31 @@ void SqliteBackend::fail(int rc, const QByteArray& sql)
     }
 }
 
-bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
+bool SqliteBackend::bind(sqlite3_stmt* s, const TranslatedStatement& st, const QVector<Literal>& literals)
+{
+    for (int i = 0; i < st.parameters.size(); ++i) {
+        const LiteralParameter& p = st.parameters[i];
+        const Literal& lit = literals[p.slot];
+        int rc;
+        if (lit.number) {
+            // As the engine reads a number written in the text: whole when it fits, otherwise real.
+            bool whole = false;
+            const qlonglong v = lit.text.toLongLong(&whole);
+            rc = whole ? sqlite3_bind_int64(s, i + 1, v) : sqlite3_bind_double(s, i + 1, lit.text.toDouble());
+        } else {
+            SqlDateParts d;
+            const QByteArray text = p.date && parseSqlDate(lit.text, d) ? d.iso() : lit.text.toUtf8();
+            rc = sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) {
+            fail(rc, st.sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows, const QVector<Literal>& literals)
 {
     if (st.kind == TranslatedStatement::NoOp)
         return true;
@@ -304,6 +368,10 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
     sqlite3_stmt* s = acquire(st.sql);
     if (!s)
         return false;
+    if (!bind(s, st, literals)) {
+        releaseStatement(st.sql, s);
+        return false;
+    }
     armDeadline();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -316,17 +384,19 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows)
     if (rows && !sqlite3_stmt_readonly(s))
         *rows += sqlite3_changes(m_db);
     releaseStatement(st.sql, s);
+    if (st.createsTable || st.changesSchema)
+        schemaChanged();
     return true;
 }
 
 bool SqliteBackend::execute(const QString& sql, long long* rowsAffected)
 {
     ensureOpen();
-    const auto tr = m_translator.translate(sql);
+    const auto prepared = m_translator.translate(sql);
     if (rowsAffected)
         *rowsAffected = 0;
-    for (const TranslatedStatement& st : tr->statements)
-        if (!runStatement(st, rowsAffected))
+    for (const TranslatedStatement& st : prepared.translation->statements)
+        if (!runStatement(st, rowsAffected, prepared.literals))
             return false;
     return true;
 }
@@ -334,8 +404,8 @@ bool SqliteBackend::execute(const QString& sql, long long* rowsAffected)
 std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
 {
     ensureOpen();
-    const auto tr = m_translator.translate(sql);
-    for (const TranslatedStatement& st : tr->statements) {
+    const auto prepared = m_translator.translate(sql);
+    for (const TranslatedStatement& st : prepared.translation->statements) {
         if (st.kind == TranslatedStatement::Procedure) {
             QVector<Parameter> params;
             for (const ProcedureArgument& a : st.arguments)
@@ -355,9 +425,13 @@ std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
             throw DbError(lastError(), errCommandText);
         if (sqlite3_column_count(s) == 0) {
             releaseStatement(st.sql, s);
-            if (!runStatement(st, nullptr))
+            if (!runStatement(st, nullptr, prepared.literals))
                 throw DbError(lastError(), errCommandText);
             continue;
+        }
+        if (!bind(s, st, prepared.literals)) {
+            releaseStatement(st.sql, s);
+            throw DbError(lastError(), errCommandText);
         }
         armDeadline();
         auto impl = std::make_unique<SqliteRecordset>(this, st.sql, s);
@@ -446,6 +520,17 @@ void SqliteBackend::rollbackTrans()
 {
     plain("ROLLBACK");
 }
+
+bool SqliteBackend::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+
+void SqliteBackend::savepoint(const QString& name) { plain(("SAVEPOINT \"" + name.toUtf8() + '"').constData()); }
+
+void SqliteBackend::rollbackToSavepoint(const QString& name)
+{
+    plain(("ROLLBACK TO \"" + name.toUtf8() + '"').constData());
+}
+
+void SqliteBackend::releaseSavepoint(const QString& name) { plain(("RELEASE \"" + name.toUtf8() + '"').constData()); }
 
 std::unique_ptr<Recordset> SqliteBackend::callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                                         bool& ok)

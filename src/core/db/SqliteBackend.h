@@ -34,6 +34,10 @@ public:
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
+    bool inTransaction() const override;
+    void savepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
+    void releaseSavepoint(const QString& name) override;
     std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                              bool& ok) override;
 
@@ -44,7 +48,7 @@ public:
     bool attach(const QString& name, const QString& file, QString& error);
     // Schema upgrade: the columns of a table (empty when it does not exist), one translated statement.
     QStringList columnsOf(const QString& table);
-    bool run(const TranslatedStatement& st) { return runStatement(st, nullptr); }
+    bool run(const TranslatedStatement& st) { return runStatement(st, nullptr, {}); }
 
     // Used by the recordset.
     void releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt);
@@ -56,12 +60,27 @@ public:
 
 private:
     sqlite3_stmt* acquire(const QByteArray& sql);
-    bool runStatement(const TranslatedStatement& st, long long* rows);
+    bool runStatement(const TranslatedStatement& st, long long* rows, const QVector<Literal>& literals);
+    bool bind(sqlite3_stmt* s, const TranslatedStatement& st, const QVector<Literal>& literals);
     void ensureOpen() const;
     void plain(const char* sql);
     static int progress(void* self);
 
+    // The date columns of the open file, read from it when a statement first names a table.
+    class EngineSchema : public SchemaInfo {
+    public:
+        explicit EngineSchema(const SqliteBackend& b) : m_b(b) {}
+        QVector<ColumnInfo> columns(const QString& table) const override;
+        void clear() { m_cache.clear(); }
+
+    private:
+        const SqliteBackend& m_b;
+        mutable QHash<QString, QVector<ColumnInfo>> m_cache;
+    };
+    void schemaChanged();
+
     sqlite3* m_db = nullptr;
+    EngineSchema m_schema{*this};
     SqlTranslator m_translator;
     QHash<QByteArray, sqlite3_stmt*> m_idle;
     std::set<SqliteRecordset*> m_live;

@@ -197,25 +197,6 @@ int paraTexto(const QVariant& v, QString& out)
     return kTypeMismatch;
 }
 
-// Writes the text's ANSI bytes to out (one byte per character). ASCII and the Latin-1 letters keep
-// their codes in the Windows code page, which a plain (vectorisable) copy handles; a text with any
-// other character goes through the full conversion.
-void paraAnsi(const QString& texto, char* out)
-{
-    const char16_t* p = reinterpret_cast<const char16_t*>(texto.constData());
-    const qsizetype n = texto.size();
-    bool outros = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        outros |= (c > 0xFF) | (char16_t(c - 0x80) < 0x20);
-        out[i] = static_cast<char>(c);
-    }
-    if (outros) {
-        const QByteArray ansi = ToAnsi(texto);
-        std::memcpy(out, ansi.constData(), static_cast<size_t>(n));
-    }
-}
-
 // IEEE 754 double, little-endian.
 void poeDoubleEm(double v, char* p)
 {
@@ -445,12 +426,36 @@ int ExcelFile::WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignmen
         const auto n = static_cast<quint8>(texto->size());
         char* p = cabecalho(0x0004, static_cast<quint16>(n + 8));
         p[0] = static_cast<char>(n);
-        paraAnsi(*texto, p + 1);
+        ParaAnsi(texto->constData(), texto->size(), p + 1);
         break;
     }
     default:
         return 0;
     }
+    return m_erroEscrita ? falha("WriteValue", m_erroEscrita) : 0;
+}
+
+int ExcelFile::WriteNumber(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol,
+                           double value, qint32 CellFormat)
+{
+    if (!linhaColunaValida(lrow) || !linhaColunaValida(lcol)) [[unlikely]]
+        return falha("WriteValue", kOverflow);
+    if (!cabeEmByte(HiddenLocked) || !cabeEmByte(CellFormat) || !cabeEmByte(CellFontUsed) ||
+        !cabeEmByte(qint64(CellFormat) + CellFontUsed) || !cabeEmByte(Alignment)) [[unlikely]]
+        return falha("WriteValue", kOverflow);
+    if (!aberto()) [[unlikely]]
+        return falha("WriteValue", kBadFileNumber);
+    // NUMBER record: header, row, column, three attribute bytes, the IEEE double.
+    char* p = reserva(19);
+    qToLittleEndian<quint16>(0x0003, p);
+    qToLittleEndian<quint16>(15, p + 2);
+    qToLittleEndian<quint16>(static_cast<quint16>(lrow - 1), p + 4);
+    qToLittleEndian<quint16>(static_cast<quint16>(lcol - 1), p + 6);
+    p[8] = static_cast<char>(HiddenLocked);
+    p[9] = static_cast<char>(CellFormat + CellFontUsed);
+    p[10] = static_cast<char>(Alignment);
+    poeDoubleEm(value, p + 11);
+    m_usado += 19;
     return m_erroEscrita ? falha("WriteValue", m_erroEscrita) : 0;
 }
 

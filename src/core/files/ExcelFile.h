@@ -45,6 +45,10 @@ public:
     // font index already multiplied by 64 and is added to CellFormat (the number-format index).
     int WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow,
                    qint32 lcol, const QVariant& value, qint32 CellFormat = 0);
+    // The number cell of WriteValue(xlsNumber, ...) for a value the caller already holds as a double:
+    // the path of large sheets, with no variant to build or read. Same bytes, same errors.
+    int WriteNumber(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol,
+                    double value, qint32 CellFormat = 0);
     // Margin is the record number (see Margem); the value in inches.
     int SetMargin(qint32 Margin, double MarginValue);
     // Columns 1-based; width in characters.

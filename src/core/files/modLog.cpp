@@ -13,7 +13,7 @@ void GravaLog(const QString& mensagem)
     // Nothing is kept between calls: folder, name and file are worked out for every line, and the file
     // is closed at once so other programs may read or copy it at any time.
     const QDateTime agora = QDateTime::currentDateTime();
-    const QString stamp = agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss - "));
+    const QString stamp = CarimboLog(agora);
 
     QDir programa(ProgramFolder());
     const QString pasta = programa.filePath(QStringLiteral("Log"));
@@ -27,6 +27,8 @@ void GravaLog(const QString& mensagem)
     const QString linha = mensagem.isEmpty() ? QStringLiteral(" ") : stamp + mensagem;
     arquivo.write(ToAnsi(linha) + "\r\n");
 }
+
+QString CarimboLog(const QDateTime& quando) { return quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss - ")); }
 
 QString LeIni(const QString& secao, const QString& chave, const QString& arquivo)
 {

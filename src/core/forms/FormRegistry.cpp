@@ -18,7 +18,7 @@ QHash<QString, Forms::Fabrica>& fabricas()
     return f;
 }
 
-// Loaded forms, oldest first (the order of VB's Forms collection).
+// Loaded forms, oldest first (the order the forms collection of the old run-time kept).
 QList<QPointer<Form>>& carregados()
 {
     static QList<QPointer<Form>> l;

@@ -105,7 +105,9 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     const QString t = tituloOuPadrao(title);
     if (g_scripted) {
         g_shown.append({QStringLiteral("MsgBox"), prompt, t, style});
-        const QList<int> allowed = botoes(style);
+        QList<int> allowed = botoes(style);
+        if (style & vbEscCancela)
+            allowed.append(vbCancel);
         while (!g_answers.isEmpty()) {
             const int a = g_answers.dequeue();
             if (allowed.contains(a))
@@ -130,12 +132,21 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     box.setStandardButtons(sb);
     box.setDefaultButton(paraQt(botaoPadrao(style)));
     const QList<int> b = botoes(style);
-    if (b.contains(vbCancel))
+    QAbstractButton* sair = nullptr;
+    if (b.contains(vbCancel)) {
         box.setEscapeButton(QMessageBox::Cancel);
-    else if (b.size() == 1)
+    } else if (style & vbEscCancela) {
+        // A Cancel that only Esc and the close button reach.
+        sair = box.addButton(QMessageBox::Cancel);
+        sair->hide();
+        box.setEscapeButton(sair);
+    } else if (b.size() == 1) {
         box.setEscapeButton(QMessageBox::Ok);
+    }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
+    if (sair && clicked == sair)
+        return vbCancel;
     for (int a : b)
         if (clicked == box.button(paraQt(a)))
             return a;

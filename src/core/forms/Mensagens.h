@@ -22,6 +22,9 @@ enum MsgBoxStyle : int {
     vbDefaultButton1 = 0,
     vbDefaultButton2 = 256,
     vbDefaultButton3 = 512,
+    // Esc (or the box's close button) answers vbCancel even when the box has no Cancel button, for
+    // questions whose Esc must mean "leave" rather than one of the buttons shown.
+    vbEscCancela = 0x10000,
 };
 
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };

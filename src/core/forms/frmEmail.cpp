@@ -76,14 +76,15 @@ void frmEmail::keyPressEvent(QKeyEvent* e)
 
 void frmEmail::cmdEnviar_Click()
 {
-    const int resposta = MsgBox(QStringLiteral("Confirma envio do Email ?"), vbYesNo + vbCritical);
+    // Esc in the question leaves the dialog without queuing, as Esc on the dialog itself does.
+    const int resposta = MsgBox(QStringLiteral("Confirma envio do Email ?"), vbYesNo + vbCritical + vbEscCancela);
     if (resposta == vbNo)
         return;
-    if (resposta != vbYes) { // the question escaped: leave without queuing
+    if (resposta != vbYes) {
         unload();
         return;
     }
-    // The text box keeps lines apart with LF; the queued body carries CR LF as typed on Windows.
+    // The text box keeps lines apart with LF; the queued body carries CR LF, as the mail sender expects.
     if (PoeEmailnaTabela(rt::Trim(txtDestinatario->text()), rt::Trim(txtAssunto->text()),
                          txtDetalhes->toPlainText().replace(u'\n', QStringLiteral("\r\n")))
         != reEmailNaFila)

@@ -10,27 +10,43 @@ constexpr char16_t kAlto[32] = {
 
 } // namespace
 
+namespace {
+
+char ansiDe(char16_t c)
+{
+    // The five unassigned positions come back from FromAnsi as the C1 controls of the same value,
+    // so they go out as those bytes again.
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c < 0xA0 && kAlto[c - 0x80] == 0))
+        return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kAlto[i] != 0 && kAlto[i] == c)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+} // namespace
+
+void ParaAnsi(const QChar* texto, qsizetype n, char* out)
+{
+    // Nearly every character of the system's texts (ASCII and Latin-1 letters) keeps its code in the
+    // code page: one plain pass copies them all (the compiler turns it into vector code), and only a
+    // text that held anything else is converted again character by character.
+    const char16_t* p = reinterpret_cast<const char16_t*>(texto);
+    bool outros = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        outros |= (c > 0xFF) | (char16_t(c - 0x80) < 0x20);
+        out[i] = static_cast<char>(c);
+    }
+    if (outros)
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = ansiDe(p[i]);
+}
+
 QByteArray ToAnsi(const QString& texto)
 {
-    QByteArray out;
-    out.reserve(texto.size());
-    for (QChar qc : texto) {
-        const char16_t c = qc.unicode();
-        // The five unassigned positions come back from FromAnsi as the C1 controls of the same
-        // value, so they go out as those bytes again.
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c < 0xA0 && kAlto[c - 0x80] == 0)) {
-            out.append(static_cast<char>(c));
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kAlto[i] != 0 && kAlto[i] == c) {
-                b = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.append(b);
-    }
+    QByteArray out(texto.size(), Qt::Uninitialized);
+    ParaAnsi(texto.constData(), texto.size(), out.data());
     return out;
 }
 

@@ -5,4 +5,6 @@
 
 // Characters outside the code page become "?", as the Windows conversion does.
 QByteArray ToAnsi(const QString& texto);
+// The same conversion into a buffer of n bytes the caller provides (one byte per character).
+void ParaAnsi(const QChar* texto, qsizetype n, char* out);
 QString FromAnsi(const QByteArray& bytes);

@@ -11,9 +11,14 @@
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
 #include "core/db/DbError.h"
+#include "customers/records/modValidacaoEmpresa.h"
 #include "shell/modDireitos.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,7 +42,7 @@ QString semPontoBarra(QString t)
     return t;
 }
 
-QString descricao(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString descricaoFalhaLista(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Whether a production order refers to the company. A failed read is reported as an exception: a
 // company must not be deleted on a check that could not be made.
@@ -48,6 +53,63 @@ bool existeOP(long idEmpresa)
     auto rs = cnLocal->openRecordset(QStringLiteral("SELECT PDC_IDOP FROM QVR_PRODUCAO WHERE PDC_IDEmpresa = ") +
                                      QString::number(idEmpresa));
     return !rs->eof();
+}
+
+// Rows of other tables that point at a company and keep it from being deleted: the table, the
+// condition (the company id follows "=") and how the user is told. Tables that this build's schema
+// does not define yet are skipped.
+struct VinculoEmpresa {
+    const char* tabela;
+    const char* condicao;
+    const char* descricao;
+};
+const VinculoEmpresa kVinculosEmpresa[] = {
+    {"QVR_CONTRATOS", "IDEMPRESA_CONT = %1 OR IDEMPRESA_INST = %1", "contratos"},
+    {"QVR_FATCONTRATOS", "ID_EMPRESA = %1", "faturas"},
+    {"QVR_SERVICOS", "ID_EMPRESA = %1", "ordens de serviço"},
+    {"QVR_OFERTAS", "IDEMPRESA = %1", "ofertas"},
+    {"QVR_CONTAS_CORRENTES", "IDEMPRESA = %1", "movimentos de conta corrente"},
+};
+
+// Whether the business schema compiled into the program defines the table (so every business
+// database the program opens has it).
+bool tabelaNoEsquemaNegocio(const QString& tabela)
+{
+    static QSet<QString> tabelas;
+    if (tabelas.isEmpty()) {
+        static const QRegularExpression criacao(QStringLiteral("CREATE\\s+TABLE\\s+\\[?(\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QDir dir(QStringLiteral(":/db/business"));
+        for (const QString& nome : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+            QFile f(dir.filePath(nome));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            auto it = criacao.globalMatch(QString::fromUtf8(f.readAll()));
+            while (it.hasNext())
+                tabelas.insert(it.next().captured(1).toUpper());
+        }
+    }
+    return tabelas.contains(tabela.toUpper());
+}
+
+// What still points at the company, for the refusal message ("contratos, ofertas"); empty when
+// nothing does. A failed read throws: a company is never deleted on a check that could not be made.
+QStringList vinculosDaEmpresa(long idEmpresa)
+{
+    if (!cnLocal)
+        throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+    QStringList encontrados;
+    for (const VinculoEmpresa& v : kVinculosEmpresa) {
+        if (!tabelaNoEsquemaNegocio(QLatin1String(v.tabela)))
+            continue;
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(v.tabela)
+                                         + QStringLiteral(" WHERE ")
+                                         + QString::fromLatin1(v.condicao).arg(idEmpresa));
+        if (rs->field(0).toLong() > 0)
+            encontrados << QString::fromUtf8(v.descricao);
+        rs->close();
+    }
+    return encontrados;
 }
 
 } // namespace
@@ -80,7 +142,8 @@ bool PareceCNPJAlfanumerico(const QString& texto)
         else if (c < u'0' || c > u'9')
             return false;
     }
-    return letra && t[12] >= u'0' && t[12] <= u'9' && t[13] >= u'0' && t[13] <= u'9';
+    // A name of that shape ("CONSTRUTORA123") is a name unless its last two digits check.
+    return letra && t[12] >= u'0' && t[12] <= u'9' && t[13] >= u'0' && t[13] <= u'9' && ValidaCNPJ_CPF(t);
 }
 
 BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
@@ -282,7 +345,7 @@ void frmListaEmps2::ConfiguraGridEXPontosMed()
         });
         AjustaLarguraGrid(GridEX1->view());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".ConfiguraGridEXPontosMed - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".ConfiguraGridEXPontosMed - Erro: ") + descricaoFalhaLista(e));
     }
 }
 
@@ -313,7 +376,7 @@ void frmListaEmps2::cmdBuscar_Click()
     try {
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), txtCidade->text().trimmed().toUpper());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".cmdBuscar_Click - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".cmdBuscar_Click - Erro: ") + descricaoFalhaLista(e));
         txtEmpresa->setFocus();
     }
 }
@@ -351,7 +414,7 @@ void frmListaEmps2::BuscaEmpresas(const QString& texto, const QString& cidade)
             txtEmpresa->setFocus();
         }
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricaoFalhaLista(e));
     }
     QApplication::restoreOverrideCursor();
 }
@@ -415,12 +478,26 @@ void frmListaEmps2::Excluir_Empresa()
         try {
             temOP = existeOP(empresa.idEmpresa);
         } catch (const std::exception& e) {
-            GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteOP :: Erro: ") + descricao(e));
+            GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteOP :: Erro: ") + descricaoFalhaLista(e));
             MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
             return;
         }
         if (temOP) {
             MsgBox(QStringLiteral("Não é possível excluir Empresa !\r\nExistem OP's relacionadas."), vbCritical);
+            return;
+        }
+        QStringList vinculos;
+        try {
+            vinculos = vinculosDaEmpresa(empresa.idEmpresa);
+        } catch (const std::exception& e) {
+            GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
+            MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
+            return;
+        }
+        if (!vinculos.isEmpty()) {
+            MsgBox(QStringLiteral("Não é possível excluir Empresa !\r\nExistem ") + vinculos.join(QStringLiteral(", "))
+                       + QStringLiteral(" relacionados."),
+                   vbCritical);
             return;
         }
         const QString nome = empresa.razao.isEmpty() ? empresa.fantasia : empresa.razao;
@@ -434,13 +511,20 @@ void frmListaEmps2::Excluir_Empresa()
             QStringLiteral("DELETE FROM QVR_OBS WHERE QVR_OBS.IDEMPRESA = ") + id,
             QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE QVR_EMPRESAS.IDEMPRESA = ") + id,
         };
-        for (const QString& sql : comandos)
-            if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
-                GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: falha ao executar ") + sql);
-                return;
-            }
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        {
+            // All or nothing: a company never loses its contacts and stays behind.
+            db::Transaction transacao(*cnLocal);
+            for (const QString& sql : comandos)
+                if (!ExecutaSQL(*cnLocal, sql)) {
+                    GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: falha ao executar ") + sql);
+                    return;
+                }
+            transacao.commit();
+        }
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), QString());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
     }
 }

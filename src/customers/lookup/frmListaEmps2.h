@@ -1,7 +1,8 @@
 #pragma once
 // The company list ("Empresas"): searches the companies by name, group and city, by ERP customer
 // code or by CNPJ, shows them largest yearly amounts first, opens a company in the company editor,
-// opens the new-company form, deletes a company with its contacts and exports the grid.
+// opens the new-company form, deletes a company with its contacts (never one that contracts, invoices,
+// orders, offers or account movements still point at) and exports the grid.
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -31,8 +32,8 @@ BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
 QString FormataBuscaCNPJ(const QString& digitos);
 
 // Whether the text (separators allowed, any letter case) is an alphanumeric CNPJ: 12 letters or
-// digits, at least one a letter, then two digits (15 characters when the stored leading zero is
-// there).
+// digits, at least one a letter, then two check digits that agree (15 characters when the stored
+// leading zero is there). A name of that shape whose digits do not check is a name.
 bool PareceCNPJAlfanumerico(const QString& texto);
 
 class frmListaEmps2 : public Form {

@@ -135,6 +135,8 @@ struct Falha {
     QString descricao;
 };
 
+const QString kNaoSalva = QString::fromUtf8(" Sem acesso ao banco de dados: a empresa não foi salva. ");
+
 } // namespace
 
 REGISTRA_FORM(frmEmpresasEdit);
@@ -688,9 +690,11 @@ void frmEmpresasEdit::cboRamoAtividade_Click()
 bool frmEmpresasEdit::teclaDigitada(QObject* alvo, QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        // Esc closes without asking, whatever was typed.
-        m_perguntaAoFechar = false;
+        // Esc is the keyboard's close box: unsaved changes get the same question, so a stray key
+        // does not throw the input away.
+        m_perguntaAoFechar = true;
         unload();
+        m_perguntaAoFechar = false;
         return true;
     }
     if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && !e->text().isEmpty())
@@ -820,21 +824,41 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
         }
 
         QString lista;
-        if (!Criar_String_Atualizacao(this, kTabela, lista))
+        if (!Criar_String_Atualizacao(this, kTabela, lista)) {
+            MsgBox(QString::fromUtf8(" Um dos campos da empresa tem um valor inválido: a empresa não foi salva. "),
+                   vbCritical);
             throw Falha{QString::fromUtf8("Valor inválido em um campo da empresa")};
+        }
 
-        const int cond = cboCondPgto->currentIndex();
-        if (cond < 0 || cond >= arrCondPgto.size() - 1)
+        switch (CondicaoParaGravar(cboCondPgto->currentIndex())) {
+        case CondicaoPgto::Escolhida:
+            lista += QStringLiteral(",CondPgtoId=")
+                + QString::number(arrCondPgto.at(cboCondPgto->currentIndex()).id);
+            break;
+        case CondicaoPgto::Dispensada:
+            // No ERP and no conditions to offer: the column keeps what it holds.
+            break;
+        case CondicaoPgto::FaltaEscolher:
+            MsgBox(QString::fromUtf8(" Escolha a condição de pagamento da empresa ! "), vbCritical);
+            cboCondPgto->setFocus();
             throw Falha{QString::fromUtf8("Condição de pagamento não selecionada")};
-        lista += QStringLiteral(",CondPgtoId=") + QString::number(arrCondPgto.at(cond).id);
+        case CondicaoPgto::SemCadastro:
+            MsgBox(QString::fromUtf8(" Não há condições de pagamento do ERP cadastradas: ") + kQuebraLinha
+                       + QString::fromUtf8(" a empresa não pode ser salva sem uma. "),
+                   vbCritical);
+            throw Falha{QString::fromUtf8("Nenhuma condição de pagamento cadastrada")};
+        }
 
         const QString sql = QStringLiteral(" UPDATE ") + kTabela + kQuebraLinha + QStringLiteral(" SET ") + lista
             + QStringLiteral(" ") + kQuebraLinha + QStringLiteral(" WHERE  ") + kTabela + QStringLiteral(".IDEMPRESA=")
             + QString::number(m_idEmpresa) + kQuebraLinha;
 
         bolCacheEmpresas = false;
-        if (!cnLocal)
+        if (!cnLocal) {
+            MsgBox(kNaoSalva, vbCritical);
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
+        }
+        // A refused statement has been told to the user by the audited execution.
         if (!ExecutaSQL(*cnLocal, sql))
             throw Falha{cnLocal->errors().isEmpty() ? QStringLiteral("UPDATE recusado")
                                                     : cnLocal->errors().constLast()};
@@ -843,6 +867,7 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
         GravaLog(Name() + QStringLiteral(".Atualizar_Dados_Empresa - Erro: ") + f.descricao);
     } catch (const db::DbError& e) {
         GravaLog(Name() + QStringLiteral(".Atualizar_Dados_Empresa - Erro: ") + e.message());
+        MsgBox(kNaoSalva, vbCritical);
     }
     return false;
 }

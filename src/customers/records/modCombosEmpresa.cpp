@@ -29,7 +29,7 @@ db::Connection& conexao()
     return *cnLocal;
 }
 
-QString descricao(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString descricaoCombo(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // A combo box selects its first entry when one is added; the fillers leave the list without a
 // selection, whatever way they end, so the form positions it.
@@ -77,7 +77,7 @@ void PreencheCboGrupo(QWidget* form)
         semSelecao.combo = combo;
         combo->clear();
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("PreencheCboGrupo - Erro: ") + descricao(e));
+        GravaLog(QStringLiteral("PreencheCboGrupo - Erro: ") + descricaoCombo(e));
         return;
     }
     try {
@@ -99,7 +99,7 @@ void PreencheCboRamoAtiv(QWidget* form)
         // The key and the name are the table's first two columns.
         preencheLista(combo, QStringLiteral("SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE"));
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral(" :: modFuncoesComuns :: PreencheCboRamoAtiv :: Erro: ") + descricao(e));
+        GravaLog(QStringLiteral(" :: modFuncoesComuns :: PreencheCboRamoAtiv :: Erro: ") + descricaoCombo(e));
     }
 }
 
@@ -111,7 +111,7 @@ void PreencheCboPagto(QWidget* form)
         combo->clear();
         preencheLista(combo, QStringLiteral("SELECT IDFORMAPAGTO, SIGLA_FPG FROM QVR_FORMAS_PAGTO ORDER BY SIGLA_FPG "));
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("PreencheCboPagto - Erro: ") + descricao(e));
+        GravaLog(QStringLiteral("PreencheCboPagto - Erro: ") + descricaoCombo(e));
     }
 }
 
@@ -137,7 +137,7 @@ void PreencheCbosEstados(QWidget* form)
             combo->setCurrentIndex(-1);
         }
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("PreencheCbosEstados - Erro: ") + descricao(e));
+        GravaLog(QStringLiteral("PreencheCbosEstados - Erro: ") + descricaoCombo(e));
     }
 }
 
@@ -175,7 +175,7 @@ QString RetornaRamoAtividade(long idRamoAtividade)
                                           QString::number(idRamoAtividade));
         return rs->eof() ? QString() : rs->field(0).toString();
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral(" :: modFuncoesComuns :: RetornaRamoAtividade :: Erro: ") + descricao(e));
+        GravaLog(QStringLiteral(" :: modFuncoesComuns :: RetornaRamoAtividade :: Erro: ") + descricaoCombo(e));
         return QString();
     }
 }

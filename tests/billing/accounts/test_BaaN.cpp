@@ -2,11 +2,14 @@
 #include "TestDatabases.h"
 #include "billing/accounts/modBaaN.h"
 #include "core/app/Globals.h"
+#include "core/text/CodePage1252.h"
 #include "core/files/IniFile.h"
 #include "core/forms/Mensagens.h"
 #include "shell/modINI.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,15 @@ protected:
     {
         grava(kChaveIPBaaN, dbs.folder());
         grava(kChaveBDBaaN, QStringLiteral("erp"));
+        grava(kChaveWordBaaN, Base64Encode(QStringLiteral("leitura")));
+    }
+
+    // The day's log of the test's program folder.
+    QString logDoDia() const
+    {
+        QFile f(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                + u'_' + ExecutableName() + QStringLiteral(".log"));
+        return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
     }
 
     TestDatabases dbs;
@@ -36,9 +48,11 @@ protected:
 
 TEST_F(BaaNTest, ConnectionStringComesFromTheSettingsWithTheFixedDefaults)
 {
+    // No password ships with the program.
     const QString padrao = StringConexaoBaaN();
-    EXPECT_TRUE(padrao.startsWith(QStringLiteral("Provider=MSDASQL.1;Password=")));
-    EXPECT_TRUE(padrao.contains(QStringLiteral(";Persist Security Info=True;User ID=O_TELVIRA;Data Source=DOVEVI")));
+    EXPECT_EQ(padrao, QStringLiteral("Provider=MSDASQL.1;Password=;Persist Security Info=True;User ID=O_TELVIRA;"
+                                     "Data Source=DOVEVI"));
+    EXPECT_FALSE(BaaNConfigurado());
     EXPECT_FALSE(padrao.contains(QStringLiteral("Initial Catalog")));
 
     grava(kChaveIPBaaN, QStringLiteral("erp.local"));
@@ -68,7 +82,27 @@ TEST_F(BaaNTest, ReachableErpAnswersInOneCall)
     EXPECT_TRUE(TestaConexaoBAAN());
 }
 
-TEST_F(BaaNTest, UnreachableErpIsTriedOnceMoreThanTheAttemptsAndReported)
+TEST_F(BaaNTest, WithoutItsPasswordTheErpIsNotConfiguredAndNotTried)
+{
+    grava(kChaveIPBaaN, dbs.folder());
+    grava(kChaveBDBaaN, QStringLiteral("erp"));
+    for (const bool silencioso : {false, true}) {
+        mensagens::clear();
+        EXPECT_FALSE(TentaConexaoBaaN(1, false, silencioso));
+        if (silencioso) {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+        } else {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(kBaaNNaoConfigurado));
+        }
+    }
+    EXPECT_FALSE(TestaConexaoBAAN());
+    grava(kChaveWordBaaN, Base64Encode(QStringLiteral("leitura")));
+    EXPECT_TRUE(BaaNConfigurado());
+    EXPECT_TRUE(TestaConexaoBAAN());
+}
+
+TEST_F(BaaNTest, UnreachableErpIsTriedOnceMoreThanTheAttemptsAndReportedOnce)
 {
     // Nothing listens on port 1: refused at once, through the ODBC driver.
     grava(kChaveIPBaaN, QStringLiteral("127.0.0.1,1"));
@@ -82,22 +116,21 @@ TEST_F(BaaNTest, UnreachableErpIsTriedOnceMoreThanTheAttemptsAndReported)
         mensagens::clear();
         QElapsedTimer t;
         t.start();
+        const QString antes = logDoDia();
         EXPECT_FALSE(TentaConexaoBaaN(c.tentativas, false, c.silenciosoFalha)) << c.tentativas;
+        // One message in Portuguese naming the server, or none; the driver's words go to the log,
+        // once per attempt.
         const auto vistas = mensagens::shown();
-        ASSERT_EQ(vistas.size(), c.chamadas * 3 + (c.silenciosoFalha ? 0 : 1)) << c.tentativas;
-        for (int i = 0; i < c.chamadas; ++i) {
-            EXPECT_FALSE(vistas[i * 3].prompt.isEmpty());        // the driver's message
-            EXPECT_EQ(vistas[i * 3].style, int(vbOKOnly));
-            EXPECT_EQ(vistas[i * 3 + 1].style, int(vbOKOnly)); // who reported it
-            EXPECT_EQ(vistas[i * 3 + 2].prompt, QString::fromUtf8("Não foi possível abrir conexão com o BAAN."));
-            EXPECT_EQ(vistas[i * 3 + 2].style, int(vbCritical));
-        }
+        ASSERT_EQ(vistas.size(), c.silenciosoFalha ? 0 : 1) << c.tentativas;
         if (!c.silenciosoFalha) {
-            EXPECT_EQ(vistas.last().prompt, QString::fromUtf8("Não foi possível abrir conexão com o SAP."));
+            EXPECT_EQ(vistas.last().prompt,
+                      QString::fromUtf8("Não foi possível abrir conexão com o SAP (servidor \"127.0.0.1,1\").\r"
+                                        "O motivo foi registrado no arquivo de log."));
             EXPECT_EQ(vistas.last().style, int(vbCritical));
         }
-        for (const auto& m : vistas)
-            EXPECT_FALSE(m.prompt.contains(QStringLiteral("SenhaDoErp")));
+        const QString novas = logDoDia().mid(antes.size());
+        EXPECT_EQ(novas.count(QStringLiteral("TestaConexaoBAAN - Erro: ")), c.chamadas) << c.tentativas;
+        EXPECT_FALSE(novas.contains(QStringLiteral("SenhaDoErp")));
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(EmailTest, SendAnsweredYesQueuesTypedTextWithLineBreaks)
     EXPECT_EQ(f[0].mensagem, "Saldo:    10,00\r\nTotal:    20,00");
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::shown()[0].prompt, "Confirma envio do Email ?");
-    EXPECT_EQ(mensagens::shown()[0].style, vbYesNo + vbCritical);
+    EXPECT_EQ(mensagens::shown()[0].style, vbYesNo + vbCritical + vbEscCancela);
 }
 
 TEST_F(EmailTest, AnswerNoKeepsTheDialogEscClosesIt)
@@ -145,6 +145,42 @@ TEST_F(EmailTest, AnswerNoKeepsTheDialogEscClosesIt)
     EXPECT_TRUE(abertoDepoisDoNao);
     EXPECT_FALSE(Forms::isLoaded("frmEmail"));
     EXPECT_EQ(lngTempoOcioso, 0);
+    EXPECT_TRUE(fila().isEmpty());
+}
+
+TEST_F(EmailTest, EscInTheConfirmationLeavesWithoutQueuing)
+{
+    // The real question box, answered with Esc (or its close button) as a person does.
+    struct Real {
+        Real() { mensagens::setScripted(false); }
+        ~Real() { mensagens::setScripted(true); }
+    };
+    for (const bool fechaCaixa : {false, true}) {
+        bool abertoDepois = true;
+        {
+            Real real;
+            compoe("cliente@x.com", "a", "b", [&](frmEmail* f) {
+                mensagens::onNextModal(QString(), [fechaCaixa](QDialog* caixa) {
+                    if (fechaCaixa)
+                        caixa->close();
+                    else
+                        QTest::keyClick(caixa, Qt::Key_Escape);
+                });
+                QTest::mouseClick(f->cmdEnviar, Qt::LeftButton);
+                abertoDepois = f->isVisible();
+            });
+        }
+        EXPECT_FALSE(abertoDepois) << fechaCaixa;
+        EXPECT_FALSE(Forms::isLoaded("frmEmail")) << fechaCaixa;
+        EXPECT_TRUE(fila().isEmpty()) << fechaCaixa;
+    }
+
+    // Scripted, Esc is the answer vbCancel.
+    compoe("cliente@x.com", "a", "b", [](frmEmail* f) {
+        mensagens::queueAnswer(vbCancel);
+        QTest::mouseClick(f->cmdEnviar, Qt::LeftButton);
+    });
+    EXPECT_FALSE(Forms::isLoaded("frmEmail"));
     EXPECT_TRUE(fila().isEmpty());
 }
 

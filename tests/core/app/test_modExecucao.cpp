@@ -5,7 +5,18 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 
+#include "core/db/SqliteBackend.h"
+#include "core/text/CodePage1252.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -43,6 +54,27 @@ protected:
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("CREATE TABLE CONTROLLERS (ID int, NOME varchar(50))")));
     }
     void TearDown() override { lngIDUsuario = 0; }
+
+    QString logDoDia() const
+    {
+        QFile f(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                + u'_' + ExecutableName() + QStringLiteral(".log"));
+        return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
+    }
+    // Raw SQL on an embedded file, for what the dialect cannot say (triggers).
+    static void sqliteDireto(db::Connection& c, const char* sql)
+    {
+        auto* b = static_cast<db::SqliteBackend*>(c.backend());
+        char* erro = nullptr;
+        ASSERT_EQ(sqlite3_exec(b->handle(), sql, nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "");
+    }
+    void enfileira(const QString& sql)
+    {
+        const bool antes = bolConectadoWeb;
+        bolConectadoWeb = false;
+        ASSERT_TRUE(ExecutaSQL_Web(sql));
+        bolConectadoWeb = antes;
+    }
 
     TestDatabases dbs;
 };
@@ -145,35 +177,251 @@ TEST_F(Execucao, LostPortalConnectionKeepsTheStatement)
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 1);
 }
 
-TEST_F(Execucao, ReplayOrderShortRowsAndRejectedStatements)
+
+TEST_F(Execucao, ReplayOrderAndShortRows)
 {
     auto& b = dbs.business();
-    ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES ('UPDATE NAOEXISTE SET A=1', 0)"));
     ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES ('INSERT INTO CONTROLLERS (ID) VALUES (9)', 1)"));
+    ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES ('INSERT INTO CONTROLLERS (ID) VALUES (8)', 0)"));
     ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES (' ab ', 0)"));
     ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES (NULL, 0)"));
+    ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES ('abcd', 2)"));
 
-    // The rejected statement moves behind the others.
+    // Priority 0 first, in key order; short and Null texts are dropped at their turn.
     TransfereSQLWeb();
-    EXPECT_EQ(conta(b, "SELECT PRIORIDADE FROM LogSQL_Web WHERE IDLOG=1"), 1);
-    // Short and Null texts are dropped at their turn.
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=8"), 1);
     TransfereSQLWeb();
     TransfereSQLWeb();
-    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL_Web"), 2);
-    // Then the two of priority 1, in key order: the failing one again, then the good one.
-    for (int i = 0; i < 3; ++i)
-        TransfereSQLWeb();
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL_Web"), 3);
+    TransfereSQLWeb();
     EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=9"), 1);
-    EXPECT_GE(conta(b, "SELECT PRIORIDADE FROM LogSQL_Web WHERE IDLOG=1"), 2);
+    // A text of four characters is run (and here refused by the portal, so it stays).
+    TransfereSQLWeb();
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 1);
 }
 
 TEST_F(Execucao, KeysAndPrioritiesBeyondSixteenBits)
 {
     auto& b = dbs.business();
-    ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (IDLOG, StringSQL, PRIORIDADE) VALUES (40000, 'INSERT INTO CONTROLLERS (ID) VALUES (1)', 32767)"));
-    ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (IDLOG, StringSQL, PRIORIDADE) VALUES (40001, 'UPDATE NAOEXISTE SET A=1', 32767)"));
+    ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (IDLOG, StringSQL, PRIORIDADE) VALUES (40000, 'INSERT INTO CONTROLLERS (ID) VALUES (1)', 32768)"));
+    ASSERT_TRUE(b.execute("INSERT INTO LogSQL_Web (IDLOG, StringSQL, PRIORIDADE) VALUES (40001, 'INSERT INTO CONTROLLERS (ID) VALUES (2)', 32768)"));
     TransfereSQLWeb();
     TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 2);
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 2);
+}
+
+// A portal write made while older ones wait in the queue goes behind them instead of overtaking
+// them (an UPDATE must not run before the queued INSERT of its row).
+TEST_F(Execucao, NewPortalWriteWaitsBehindTheQueue)
+{
+    enfileira("INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'a')");
+    mensagens::clear();
+    ASSERT_TRUE(bolConectadoWeb);
+    lngTempoOcioso = 0;
+    EXPECT_TRUE(ExecutaSQL_Web("UPDATE CONTROLLERS SET NOME='b' WHERE ID=1"));
+    EXPECT_EQ(mensagens::last().prompt, "Comando armazenado !!!");
+    EXPECT_TRUE(bolConectadoWeb); // the portal is fine: no reconnection is asked for
+    EXPECT_EQ(lngTempoOcioso, 0);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 0);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 2);
+
+    TransfereSQLWeb();
+    TransfereSQLWeb();
+    auto rs = dbs.portal().openRecordset("SELECT NOME FROM CONTROLLERS WHERE ID=1");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).toString(), "b");
+
+    // With the queue empty, a portal write runs at once again.
+    EXPECT_TRUE(ExecutaSQL_Web("UPDATE CONTROLLERS SET NOME='c' WHERE ID=1"));
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE NOME='c'"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 2);
+}
+
+// A statement the portal keeps refusing holds the queue: nothing behind it runs, and once it goes
+// through the rest follows in the order it was written.
+TEST_F(Execucao, RefusedStatementHoldsTheQueueInOrder)
+{
+    enfileira("INSERT INTO NOVA (ID, V) VALUES (1, 1)");
+    enfileira("UPDATE NOVA SET V=2 WHERE ID=1");
+    enfileira("INSERT INTO CONTROLLERS (ID) VALUES (3)");
+    for (int i = 0; i < 3; ++i)
+        TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 0);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10 AND PRIORIDADE=0"), 3);
+    EXPECT_TRUE(logDoDia().contains("TransfereSQLWeb - Erro: ")) << logDoDia().toStdString();
+    EXPECT_TRUE(logDoDia().contains("INSERT INTO NOVA (ID, V) VALUES (1, 1)"));
+
+    ASSERT_TRUE(dbs.portal().execute("CREATE TABLE NOVA (ID int, V int)"));
+    for (int i = 0; i < 3; ++i)
+        TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.portal(), "SELECT V FROM NOVA WHERE ID=1"), 2);
     EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 1);
-    EXPECT_EQ(conta(b, "SELECT PRIORIDADE FROM LogSQL_Web WHERE IDLOG=40001"), 32768);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 3);
+}
+
+// A statement that ran on the portal but could not be marked done here is not run again.
+TEST_F(Execucao, QueuedStatementTakesEffectOnceWhenTheMarkFails)
+{
+    for (int i = 1; i <= 10; ++i)
+        enfileira(QStringLiteral("INSERT INTO CONTROLLERS (ID) VALUES (%1)").arg(i));
+    // Every other attempt to mark a row done fails, as a business database that goes away would.
+    sqliteDireto(dbs.business(), "CREATE TABLE falhas (n INTEGER); INSERT INTO falhas VALUES (0);"
+                                 "CREATE TRIGGER falha BEFORE UPDATE OF STATUS ON LogSQL_Web BEGIN "
+                                 "UPDATE falhas SET n = n + 1; "
+                                 "SELECT RAISE(FAIL, 'falha simulada') WHERE (SELECT n FROM falhas) % 2 = 1; END;");
+    for (int i = 0; i < 40 && conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10") > 0; ++i)
+        TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 0);
+    EXPECT_GE(conta(dbs.business(), "SELECT n FROM falhas"), 15);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 10);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(DISTINCT ID) FROM CONTROLLERS"), 10);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM QVR_LOGSQL_WEB_APLICADOS"), 10);
+}
+
+// A portal transaction that fails at its commit leaves the row pending and nothing on the portal.
+TEST_F(Execucao, StatementAndItsMarkCommitTogetherOnThePortal)
+{
+    enfileira("INSERT INTO CONTROLLERS (ID) VALUES (1)");
+    ASSERT_TRUE(dbs.portal().execute("DROP TABLE QVR_LOGSQL_WEB_APLICADOS"));
+    ASSERT_TRUE(dbs.portal().execute("CREATE TABLE QVR_LOGSQL_WEB_APLICADOS (CHAVE char(40), IDLOG int CHECK (IDLOG < 0), DataAplicacao datetime)"));
+    TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS"), 0);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 1);
+}
+
+TEST_F(Execucao, LineBreaksInsideTextsSurviveThePortalPath)
+{
+    const QString texto = "linha1\r\nlinha2";
+    const QString sql = "INSERT INTO CONTROLLERS (ID, NOME)\r\nVALUES (1, '" + texto + "')\r\n";
+    EXPECT_TRUE(ExecutaSQL_Web(sql));
+    auto lido = [&](int id) {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT NOME FROM CONTROLLERS WHERE ID=%1").arg(id));
+        return rs->eof() ? QString("<nada>") : rs->field(0).toString();
+    };
+    EXPECT_EQ(lido(1), texto);
+    // Queued and replayed: the stored statement keeps the value's line break, loses the layout's.
+    enfileira("INSERT INTO CONTROLLERS (ID, NOME)\r\nVALUES (2, 'it''s\r\n[x]')");
+    const auto fila = auditoria(dbs.business(), "LogSQL_Web");
+    ASSERT_EQ(fila.size(), 1);
+    EXPECT_EQ(fila[0].texto, "INSERT INTO CONTROLLERS (ID, NOME) VALUES (2, 'it''s\r\n[x]')");
+    TransfereSQLWeb();
+    EXPECT_EQ(lido(2), "it's\r\n[x]");
+    // A break between two words of the statement keeps them apart.
+    EXPECT_TRUE(ExecutaSQL_Web("UPDATE CONTROLLERS SET ID=3\r\nWHERE ID=1"));
+    EXPECT_EQ(lido(3), texto);
+    // The audited path runs the statement as written and audits the value's break.
+    EXPECT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID, NOME)\r\nVALUES (1, '" + texto + "')"));
+    EXPECT_EQ(auditoria(dbs.business()).value(0).texto, QString::fromUtf8("INSERT INTO CLIENTES (ID, NOME) VALUES (1, ´") + texto + QString::fromUtf8("´)"));
+}
+
+TEST_F(Execucao, TextWithNulIsRefusedWithALogLine)
+{
+    const QString nul = QStringLiteral("INSERT INTO CLIENTES (ID, NOME) VALUES (1, 'a") + QChar(0) + QStringLiteral("b')");
+    EXPECT_FALSE(ExecutaSQL(*cnLocal, nul));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CLIENTES"), 0);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL"), 0);
+    EXPECT_TRUE(logDoDia().contains("ExecutaSQL - Erro: o comando contém o caractere NUL")) << logDoDia().toStdString();
+    EXPECT_TRUE(logDoDia().contains("VALUES (1, 'a<NUL>b')"));
+    EXPECT_FALSE(ExecutaSQL_Web(QString(nul).replace("CLIENTES", "CONTROLLERS")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+    EXPECT_TRUE(logDoDia().contains("ExecutaSQL_Web - Erro: o comando contém o caractere NUL"));
+}
+
+// The statement and its audit row land together: an audit row that cannot be written takes the
+// statement back, also inside a transaction the caller holds (only the failed part is undone).
+TEST_F(Execucao, StatementAndAuditRowLandTogether)
+{
+    auto& b = dbs.business();
+    ASSERT_TRUE(b.execute("ALTER TABLE LogSQL RENAME TO LogSQL_fora"));
+    EXPECT_FALSE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (1)"));
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM CLIENTES"), 0);
+    ASSERT_TRUE(b.execute("ALTER TABLE LogSQL_fora RENAME TO LogSQL"));
+
+    {
+        db::Transaction tx(*cnLocal);
+        EXPECT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (2)"));
+        ASSERT_TRUE(b.execute("ALTER TABLE LogSQL RENAME TO LogSQL_fora"));
+        EXPECT_FALSE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (3)"));
+        ASSERT_TRUE(b.execute("ALTER TABLE LogSQL_fora RENAME TO LogSQL"));
+        EXPECT_TRUE(cnLocal->inTransaction());
+        tx.commit();
+    }
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM CLIENTES"), 1);
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL"), 1);
+    {
+        db::Transaction tx(*cnLocal);
+        EXPECT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (4)"));
+    } // the caller gave up: both go
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM CLIENTES"), 1);
+    EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL"), 1);
+}
+
+namespace {
+
+const char* kPastaRajada = "GX_RAJADA_PASTA";
+const char* kBaseRajada = "GX_RAJADA_BASE";
+
+QString insercaoRajada(long long id) { return QStringLiteral("INSERT INTO CLIENTES (ID, NOME) VALUES (%1, 'n%1')").arg(id); }
+
+} // namespace
+
+// Run by the test below in a child process: audited inserts as fast as they go, until killed.
+TEST(ExecucaoFilho, DISABLED_Rajada)
+{
+    const QString pasta = qEnvironmentVariable(kPastaRajada);
+    if (pasta.isEmpty())
+        GTEST_SKIP();
+    auto c = std::make_shared<db::Connection>();
+    ASSERT_TRUE(c->open(QStringLiteral("Provider=SQLOLEDB.1;User ID=sa;Password=x;Initial Catalog=business;Data Source=")
+                        + pasta));
+    cnLocal = c;
+    intTipoBanco = 2;
+    lngIDUsuario = 7;
+    long long id = qEnvironmentVariable(kBaseRajada).toLongLong();
+    ExecutaSQL(*c, insercaoRajada(id++));
+    fputs("pronto\n", stdout);
+    fflush(stdout);
+    for (;;)
+        ExecutaSQL(*c, insercaoRajada(id++));
+}
+
+TEST_F(Execucao, KilledDuringABurstEveryRowHasItsAuditRow)
+{
+    const int rodadas = 20;
+    for (int r = 0; r < rodadas; ++r) {
+        QProcess filho;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kPastaRajada, dbs.folder());
+        env.insert(kBaseRajada, QString::number((r + 1) * 1000000LL));
+        filho.setProcessEnvironment(env);
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=ExecucaoFilho.DISABLED_Rajada"});
+        ASSERT_TRUE(filho.waitForStarted());
+        QByteArray saida;
+        while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+            filho.waitForReadyRead(100);
+            saida += filho.readAllStandardOutput();
+        }
+        ASSERT_TRUE(saida.contains("pronto")) << saida.toStdString();
+        QThread::msleep(5 + QRandomGenerator::global()->bounded(60));
+        filho.kill();
+        filho.waitForFinished();
+    }
+
+    QSet<QString> auditadas;
+    for (const LinhaAuditoria& l : auditoria(dbs.business()))
+        auditadas.insert(l.texto);
+    long long linhas = 0, semAuditoria = 0;
+    for (auto rs = dbs.business().openRecordset("SELECT ID FROM CLIENTES"); !rs->eof(); rs->moveNext()) {
+        ++linhas;
+        QString esperado = insercaoRajada(rs->field(0).toLong());
+        esperado.replace(u'\'', QChar(0x00B4));
+        if (!auditadas.contains(esperado))
+            ++semAuditoria;
+    }
+    EXPECT_GT(linhas, rodadas);
+    EXPECT_EQ(semAuditoria, 0) << "of " << linhas << " rows";
+    EXPECT_EQ(auditadas.size(), linhas);
 }

@@ -359,6 +359,80 @@ TEST(DbEngineFiles, ConnectionStringOpensAFileThatKeepsItsRows)
     EXPECT_FALSE(bad.isOpen());
 }
 
+TEST_F(DbEngine, TextThatLooksLikeADateStaysText)
+{
+    run("CREATE TABLE E (ID int, Nome varchar(50), Obs varchar(100), D datetime)");
+    run("INSERT INTO E (ID, Nome, Obs, D) VALUES (1, '05/06/2024', 'reunião 05/06/2024', '05/06/2024')");
+    run("INSERT INTO E VALUES (2, '2024-05-06', '20240506', '2024-05-06')");
+    run("UPDATE E SET Obs = '12/31/2025 10:00' WHERE ID = 2");
+    auto rs = cn.openRecordset("SELECT Nome, Obs, D FROM E ORDER BY ID");
+    EXPECT_EQ(rs->value("Nome"), QVariant(QStringLiteral("05/06/2024")));
+    EXPECT_EQ(rs->value("Obs"), QVariant(QStringLiteral("reunião 05/06/2024")));
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2024, 5, 6)));
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Nome"), QVariant(QStringLiteral("2024-05-06")));
+    EXPECT_EQ(rs->value("Obs"), QVariant(QStringLiteral("12/31/2025 10:00")));
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2024, 5, 6)));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM E WHERE Nome = '05/06/2024'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM E WHERE D = '05/06/2024'").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM E x WHERE x.D >= '20240506' AND x.D < '05/07/2024'").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT ID FROM E WHERE Nome = '05/06/2024' AND D = '05/06/2024'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT '05/06/2024'"), QVariant(QStringLiteral("05/06/2024")));
+    EXPECT_EQ(scalar("SELECT DATEADD(d, 1, '05/06/2024')"), QVariant(dt(2024, 5, 7)));
+    // A table created after a statement was first translated is seen by the next one.
+    run("CREATE TABLE F (D datetime)");
+    run("INSERT INTO F VALUES ('05/06/2024')");
+    EXPECT_EQ(scalar("SELECT D FROM F"), QVariant(dt(2024, 5, 6)));
+}
+
+TEST_F(DbEngine, TransactionInsideATransactionIsASavepoint)
+{
+    run("CREATE TABLE T (ID int)");
+    db::Transaction fora(cn);
+    run("INSERT INTO T VALUES (1)");
+    {
+        db::Transaction dentro(cn);
+        EXPECT_TRUE(dentro.nested());
+        run("INSERT INTO T VALUES (2)");
+    } // only its own work is undone
+    {
+        db::Transaction dentro(cn);
+        run("INSERT INTO T VALUES (3)");
+        dentro.commit();
+    }
+    EXPECT_TRUE(cn.inTransaction());
+    fora.commit();
+    EXPECT_FALSE(cn.inTransaction());
+    EXPECT_EQ(column("SELECT ID FROM T ORDER BY ID"), QStringList({"1", "3"}));
+}
+
+// One shared translation serves statements that differ only in their literals; each runs with its
+// own values, and what depends on a literal's value (a length, a column position) follows it.
+TEST_F(DbEngine, StatementsThatDifferInTheirLiteralsRunWithTheirOwnValues)
+{
+    run("CREATE TABLE T (ID int, N varchar(20), D datetime, V float)");
+    run("INSERT INTO T (ID, N, D, V) VALUES (1, 'b''1', '05/06/2024', 1.5)");
+    run("INSERT INTO T (ID, N, D, V) VALUES (2, '05/06/2024', '20240507', -2)");
+    run("INSERT INTO T (ID, N, D, V) VALUES (3, N'ção', NULL, 1e3)");
+    EXPECT_EQ(column("SELECT N FROM T WHERE ID = 1"), QStringList({"b'1"}));
+    EXPECT_EQ(column("SELECT N FROM T WHERE ID = 2"), QStringList({"05/06/2024"}));
+    EXPECT_EQ(column("SELECT N FROM T WHERE ID = 3"), QStringList({QString::fromUtf8("ção")}));
+    EXPECT_EQ(scalar("SELECT D FROM T WHERE ID = 2"), QVariant(dt(2024, 5, 7)));
+    EXPECT_EQ(scalar("SELECT V FROM T WHERE ID = 3"), QVariant(1000.0));
+    EXPECT_EQ(scalar("SELECT ID FROM T WHERE V = -2"), QVariant(qlonglong(2)));
+    EXPECT_EQ(scalar("SELECT 7 / 2"), QVariant(qlonglong(3)));
+    EXPECT_EQ(scalar("SELECT 7.0 / 2"), QVariant(3.5));
+    EXPECT_EQ(column("SELECT ID, N FROM T ORDER BY 1 DESC"), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(column("SELECT ID, N FROM T ORDER BY 2"), QStringList({"2", "1", "3"}));
+    EXPECT_EQ(scalar("SELECT CAST('abcdef' AS varchar(3))"), QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(scalar("SELECT CAST('abcdef' AS varchar(5))"), QVariant(QStringLiteral("abcde")));
+    EXPECT_EQ(column("SELECT TOP 2 ID FROM T ORDER BY ID"), QStringList({"1", "2"}));
+    EXPECT_EQ(column("SELECT TOP 1 ID FROM T ORDER BY ID"), QStringList({"1"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T WHERE N LIKE 'b%'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T WHERE N LIKE '0%'").toInt(), 1);
+    run("PRAGMA busy_timeout = 1000");
+}
+
 // Another catalogue on the same server: a three-part name reaches the attached database, whose text
 // columns keep the engine's collation; attaching twice is harmless.
 TEST(DbCatalogo, AttachedCatalogIsReadByItsThreePartName)

@@ -36,6 +36,31 @@ TEST(DbOdbc, ConnectionStringsAreReadAndTranslated)
     EXPECT_FALSE(ConnectionString("User ID=sa;Password=Segredo1;Data Source=s").toOdbcForDisplay().contains("Segredo1"));
 }
 
+// Whatever a password holds, it comes out of the program's connection string and out of its ODBC
+// form exactly as it was typed.
+TEST(DbOdbc, HostileValuesSurviveBothConnectionStrings)
+{
+    const char* senhas[] = {"ab;cd", "{abc}", "a}b", "}}", "a{b", "\"aspas\"", "it's", " lados ", "x=y;z", ";", "ção;ü",
+                            "plain"};
+    for (const char* s : senhas) {
+        const QString senha = QString::fromUtf8(s);
+        const QString ado = QStringLiteral("Provider=SQLOLEDB.1;User ID=") + db::QuotaValorConexao("u;1")
+            + QStringLiteral(";Password=") + db::QuotaValorConexao(senha)
+            + QStringLiteral(";Initial Catalog=QVR;Data Source=srv01");
+        const ConnectionString cs(ado);
+        EXPECT_EQ(cs.password(), senha) << s;
+        EXPECT_EQ(cs.user(), QStringLiteral("u;1")) << s;
+        EXPECT_EQ(cs.catalog(), QStringLiteral("QVR")) << s;
+        const ConnectionString odbc(cs.toOdbc());
+        EXPECT_EQ(odbc.value("PWD"), senha) << s << " -> " << cs.toOdbc().toStdString();
+        EXPECT_EQ(odbc.value("UID"), QStringLiteral("u;1")) << s;
+        EXPECT_EQ(odbc.value("Database"), QStringLiteral("QVR")) << s;
+        EXPECT_FALSE(cs.toOdbcForDisplay().contains(senha) && senha.size() > 2) << s;
+    }
+    EXPECT_EQ(db::QuotaValorConexao("a}b"), QStringLiteral("{a}}b}"));
+    EXPECT_EQ(db::QuotaValorConexao("plain"), QStringLiteral("plain"));
+}
+
 TEST(DbOdbc, UnreachableServerFailsPromptlyWithoutRaising)
 {
     db::Connection cn;

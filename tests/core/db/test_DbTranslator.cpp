@@ -29,13 +29,14 @@ const Case kCases[] = {
     {"ISNULL", "SELECT ISNULL(a, 0) FROM t WHERE b IS NULL", "SELECT IFNULL(a, 0) FROM t WHERE b IS NULL"},
     {"GETDATE and date units", "SELECT DATEADD(mm, 1, GETDATE()), DATEDIFF(day, a, b), DATEPART(dw, a)",
      "SELECT DATEADD('MM', 1, GETDATE()), DATEDIFF('DAY', a, b), DATEPART('DW', a)"},
-    {"us_english date literal", "SELECT 1 WHERE d >= '06/15/2026 13:45:07'",
-     "SELECT 1 WHERE d >= '2026-06-15 13:45:07'"},
-    {"date literal without seconds and without time", "VALUES ('06/15/2026 13:45', '6/5/2026')",
-     "VALUES ('2026-06-15 13:45:00', '2026-06-05 00:00:00')"},
-    {"ISO date literal", "VALUES ('2026-06-15 13:45:07', '2026-06-15')", "VALUES ('2026-06-15 13:45:07', '2026-06-15 00:00:00')"},
-    {"text that only resembles a date stays", "VALUES ('13/45/2026', '12345678', 'abc')",
-     "VALUES ('13/45/2026', '12345678', 'abc')"},
+    {"us_english date literal", "SELECT 1 FROM T WHERE d >= '06/15/2026 13:45:07'",
+     "SELECT 1 FROM T WHERE d >= '2026-06-15 13:45:07'"},
+    {"date literal without seconds and without time", "INSERT INTO T (D, E) VALUES ('06/15/2026 13:45', '6/5/2026')",
+     "INSERT INTO T(D, E) VALUES ('2026-06-15 13:45:00', '2026-06-05 00:00:00')"},
+    {"ISO date literal", "INSERT INTO T (D, E) VALUES ('2026-06-15 13:45:07', '2026-06-15')",
+     "INSERT INTO T(D, E) VALUES ('2026-06-15 13:45:07', '2026-06-15 00:00:00')"},
+    {"text that only resembles a date stays", "INSERT INTO T (D, E, N) VALUES ('13/45/2026', 'abc', '12345678')",
+     "INSERT INTO T(D, E, N) VALUES ('13/45/2026', 'abc', '12345678')"},
     {"N literals and doubled apostrophes", "SELECT N'ação', 'it''s'", "SELECT 'ação', 'it''s'"},
     {"comments", "SELECT a -- the name\n, /* skip */ b FROM t", "SELECT a, b FROM t"},
     {"string + becomes ||", "SELECT 'A' + a + b, a + b FROM t WHERE x LIKE '%' + UPPER(y) + '%'",
@@ -75,16 +76,82 @@ const Case kCases[] = {
     {"ALTER TABLE ADD of several columns",
      "ALTER TABLE T ADD A int NOT NULL DEFAULT 0, B datetime DEFAULT GETDATE()",
      "ALTER TABLE \"T\" ADD COLUMN \"A\" INTEGER NOT NULL DEFAULT 0; ALTER TABLE \"T\" ADD COLUMN \"B\" DATETIME"},
+    {"savepoints", "SAVE TRANSACTION gx_sp1; ROLLBACK TRANSACTION gx_sp1", "SAVEPOINT \"gx_sp1\"; ROLLBACK TO \"gx_sp1\""},
     {"CREATE INDEX", "CREATE UNIQUE NONCLUSTERED INDEX [IX_A] ON [dbo].[T] ([A] ASC) WITH (FILLFACTOR = 90) ON [PRIMARY]",
      "CREATE UNIQUE INDEX IF NOT EXISTS \"IX_A\" ON \"T\"(\"A\" ASC)"},
 };
+
+// The tables the rules are translated against: D and E hold dates, N and S text.
+const db::FixedSchema& schemaT()
+{
+    static const db::FixedSchema s = [] {
+        db::FixedSchema f;
+        f.add("T", {{"ID"}, {"N"}, {"D", true}, {"E", true}, {"S"}});
+        f.add("U", {{"ID"}, {"NOME"}, {"DATA", true}});
+        return f;
+    }();
+    return s;
+}
 
 } // namespace
 
 TEST(DbTranslator, RulesTable)
 {
     for (const Case& c : kCases)
-        EXPECT_EQ(SqlTranslator::toSqlite(QString::fromUtf8(c.sqlServer)).toStdString(), std::string(c.sqlite)) << c.rule;
+        EXPECT_EQ(SqlTranslator::toSqlite(QString::fromUtf8(c.sqlServer), &schemaT()).toStdString(), std::string(c.sqlite))
+            << c.rule;
+}
+
+// A literal that looks like a date becomes one only where SQL Server converts it; everywhere else it
+// is the text the user typed.
+TEST(DbTranslator, DateLikeTextBecomesADateOnlyWhereSqlServerConvertsIt)
+{
+    const char* iso = "'2024-05-06 00:00:00'";
+    const struct {
+        const char* where;
+        const char* sql;
+        bool converted;
+    } cases[] = {
+        {"text column in INSERT", "INSERT INTO T (N, S) VALUES ('05/06/2024', 'x')", false},
+        {"date column in INSERT", "INSERT INTO T (N, D) VALUES ('x', '05/06/2024')", true},
+        {"INSERT without a column list", "INSERT INTO T VALUES (1, 'x', '05/06/2024', NULL, 'y')", true},
+        {"INSERT without a column list, text position", "INSERT INTO T VALUES (1, '05/06/2024', NULL, NULL, 'y')", false},
+        {"INSERT ... SELECT into a date column", "INSERT INTO T (ID, D) SELECT 1, '05/06/2024'", true},
+        {"INSERT ... SELECT into a text column", "INSERT INTO T (ID, N) SELECT 1, '05/06/2024'", false},
+        {"text column in UPDATE", "UPDATE T SET N = '05/06/2024' WHERE ID = 1", false},
+        {"date column in UPDATE", "UPDATE T SET D = '05/06/2024' WHERE ID = 1", true},
+        {"CASE into a date column", "UPDATE T SET D = CASE WHEN ID = 1 THEN '05/06/2024' ELSE NULL END", true},
+        {"WHERE on a text column", "SELECT ID FROM T WHERE N = '05/06/2024'", false},
+        {"WHERE on a date column", "SELECT ID FROM T WHERE D = '05/06/2024'", true},
+        {"literal on the left", "SELECT ID FROM T WHERE '05/06/2024' <= D", true},
+        {"qualified by alias", "SELECT a.ID FROM T a JOIN U b ON a.ID = b.ID WHERE b.DATA > '05/06/2024'", true},
+        {"qualified text column of a join", "SELECT a.ID FROM T a JOIN U b ON a.ID = b.ID WHERE b.NOME > '05/06/2024'", false},
+        {"BETWEEN on a date column", "SELECT ID FROM T WHERE D BETWEEN '05/06/2024' AND '05/07/2024'", true},
+        {"IN on a text column", "SELECT ID FROM T WHERE N IN ('05/06/2024', 'x')", false},
+        {"IN on a date column", "SELECT ID FROM T WHERE D NOT IN ('05/06/2024')", true},
+        {"date function", "SELECT DATEADD(d, 1, '05/06/2024')", true},
+        {"DATEDIFF against a column", "SELECT DATEDIFF(d, '05/06/2024', N) FROM T", true},
+        {"YEAR", "SELECT YEAR('05/06/2024')", true},
+        {"replacement of a null date", "SELECT ID FROM T WHERE ISNULL(D, '05/06/2024') = '05/06/2024'", true},
+        {"compared with GETDATE", "SELECT 1 WHERE GETDATE() > '05/06/2024'", true},
+        {"compared with a sub-query's date", "SELECT 1 WHERE (SELECT MAX(D) FROM T) > '05/06/2024'", true},
+        {"selected alone", "SELECT '05/06/2024' AS X", false},
+        {"CAST to text", "SELECT CAST('05/06/2024' AS varchar(10))", false},
+        {"text concatenation", "SELECT N + '05/06/2024' FROM T", false},
+        {"unknown table", "INSERT INTO Nada (D) VALUES ('05/06/2024')", false},
+    };
+    for (const auto& c : cases) {
+        const std::string out = SqlTranslator::toSqlite(QString::fromUtf8(c.sql), &schemaT()).toStdString();
+        EXPECT_EQ(out.find(iso) != std::string::npos, c.converted) << c.where << ": " << out;
+        if (!c.converted)
+            EXPECT_NE(out.find("'05/06/2024'"), std::string::npos) << c.where << ": " << out;
+    }
+    // In a date context the compact and ISO forms are read as dates too.
+    EXPECT_EQ(SqlTranslator::toSqlite("UPDATE T SET D = '20240506', N = '20240506'", &schemaT()),
+              QStringLiteral("UPDATE T SET D = '2024-05-06 00:00:00', N = '20240506'"));
+    // A null date replaced by a literal is compared as a date on both sides.
+    EXPECT_EQ(SqlTranslator::toSqlite("SELECT ID FROM T WHERE ISNULL(D, '19000101') = '19000101'", &schemaT()),
+              QStringLiteral("SELECT ID FROM T WHERE IFNULL(D, '1900-01-01 00:00:00') = '1900-01-01 00:00:00'"));
 }
 
 TEST(DbTranslator, ProcedureArgumentsAreLiterals)
@@ -121,10 +188,50 @@ TEST(DbTranslator, CreateTableDescribesItsColumnsForTheUpgrade)
 TEST(DbTranslator, CacheReturnsTheSameTranslation)
 {
     SqlTranslator cache(2);
-    const auto a = cache.translate(QStringLiteral("SELECT TOP 1 a FROM t"));
-    EXPECT_EQ(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")));
-    cache.translate(QStringLiteral("SELECT 2"));
-    cache.translate(QStringLiteral("SELECT 3")); // evicts the oldest
-    EXPECT_NE(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")));
-    EXPECT_EQ(a->statements[0].sql, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t"))->statements[0].sql);
+    const auto a = cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation;
+    EXPECT_EQ(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation);
+    cache.translate(QStringLiteral("SELECT 2 AS x"));
+    cache.translate(QStringLiteral("SELECT 3 AS y")); // evicts the oldest
+    EXPECT_NE(a, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation);
+    EXPECT_EQ(a->statements[0].sql, cache.translate(QStringLiteral("SELECT TOP 1 a FROM t")).translation->statements[0].sql);
+}
+
+// Statements that differ only in their literals share one translation with placeholders; the
+// literals come with it, read as the tokenizer reads them.
+TEST(DbTranslator, LiteralsBecomePlaceholdersOfASharedTranslation)
+{
+    SqlTranslator cache;
+    cache.setSchema(&schemaT());
+    const auto a = cache.translate(QStringLiteral("INSERT INTO T (ID, N, D) VALUES (1, N'it''s -- no comment', '05/06/2024')"));
+    const auto b = cache.translate(QStringLiteral("INSERT INTO T (ID, N, D) VALUES (2.5e3, 'x', '12/31/2025 10:00')"));
+    EXPECT_EQ(a.translation, b.translation);
+    ASSERT_EQ(a.translation->statements.size(), 1);
+    const auto& st = a.translation->statements[0];
+    EXPECT_EQ(st.sql, QByteArray("INSERT INTO T(ID, N, D) VALUES (?1, ?2, ?3)"));
+    ASSERT_EQ(st.parameters.size(), 3);
+    EXPECT_FALSE(st.parameters[1].date);
+    EXPECT_TRUE(st.parameters[2].date);
+    ASSERT_EQ(a.literals.size(), 3);
+    EXPECT_EQ(a.literals[1].text, QStringLiteral("it's -- no comment"));
+    EXPECT_EQ(b.literals[0].text, QStringLiteral("2.5e3"));
+    EXPECT_TRUE(b.literals[0].number);
+
+    // A translation that reads a literal's value holds for its own text only.
+    const struct {
+        const char* one;
+        const char* other;
+    } dependent[] = {
+        {"SELECT CAST(N AS varchar(3)) FROM T", "SELECT CAST(N AS varchar(5)) FROM T"},
+        {"SELECT ID, N FROM T ORDER BY 1", "SELECT ID, N FROM T ORDER BY 2"},
+        {"SELECT ID FROM T GROUP BY ID, 2 DESC", "SELECT ID FROM T GROUP BY ID, 3 DESC"},
+        {"SELECT 'Nome' = N FROM T", "SELECT 'Outro' = N FROM T"},
+        {"EXEC sp_A 1", "EXEC sp_A 2"},
+    };
+    for (const auto& d : dependent) {
+        const auto x = cache.translate(QString::fromUtf8(d.one));
+        const auto y = cache.translate(QString::fromUtf8(d.other));
+        EXPECT_NE(x.translation, y.translation) << d.one;
+        EXPECT_TRUE(x.literals.isEmpty()) << d.one;
+        EXPECT_EQ(x.translation, cache.translate(QString::fromUtf8(d.one)).translation) << d.one;
+    }
 }

@@ -372,3 +372,26 @@ TEST(ExcelFileMKI, TwoBytesLowFirst)
     EXPECT_EQ(ExcelFile::MKI(-1), hex("FF FF"));
     EXPECT_EQ(ExcelFile::MKI(0), hex("00 00"));
 }
+
+// The typed number path writes the very bytes of WriteValue with a number, and fails the same way.
+TEST_F(ExcelFileTest, TypedNumberPathWritesTheSameBytes)
+{
+    const QString outro = pasta.filePath(QStringLiteral("XLS_outro.xls"));
+    ExcelFile a, b;
+    ASSERT_EQ(a.CreateFile(caminho), 0);
+    ASSERT_EQ(b.CreateFile(outro), 0);
+    const double valores[] = {0.0, -1.5, 1e300, 123456.789, -0.0};
+    int k = 0;
+    for (double v : valores) {
+        ++k;
+        EXPECT_EQ(a.WriteValue(ExcelFile::xlsNumber, 64, 2, 1, k, k + 1, QVariant(v), 3), 0);
+        EXPECT_EQ(b.WriteNumber(64, 2, 1, k, k + 1, v, 3), 0);
+    }
+    EXPECT_EQ(a.WriteValue(ExcelFile::xlsNumber, 0, 1, 0, 70000, 1, QVariant(1.0)), b.WriteNumber(0, 1, 0, 70000, 1, 1.0));
+    EXPECT_EQ(a.WriteValue(ExcelFile::xlsNumber, 0, 300, 0, 1, 1, QVariant(1.0)), b.WriteNumber(0, 300, 0, 1, 1, 1.0));
+    ASSERT_EQ(a.CloseFile(), 0);
+    ASSERT_EQ(b.CloseFile(), 0);
+    EXPECT_EQ(lerArquivo(caminho), lerArquivo(outro));
+    ExcelFile fechado;
+    EXPECT_EQ(fechado.WriteNumber(0, 1, 0, 1, 1, 1.0), 52);
+}

@@ -278,6 +278,23 @@ TEST_F(ListaEmpresas, DoubleClickOpensTheHighlightedCompanyInTheEditor)
     EXPECT_TRUE(bolHabContratos && bolHabContas && bolHabOrdemProducao && bolHabImpressao);
 }
 
+TEST_F(ListaEmpresas, ANameShapedLikeACnpjIsSearchedAsANameUnlessItsDigitsCheck)
+{
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Cidade, "
+                                 "EMP_Grupo, EMP_CNPJ) VALUES ('CONSTRUTORA123 Ltda', 'OBRAS', 'Campinas', 1, '')"));
+    const struct {
+        const char* texto;
+        bool cnpj;
+    } casos[] = {{"CONSTRUTORA123", false}, {"construtora123", false}, {"12ABC34501DE35", true},
+                 {"12ABC34501DE36", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(PareceCNPJAlfanumerico(QString::fromLatin1(c.texto)), c.cnpj) << c.texto;
+
+    busca("CONSTRUTORA123", "Campinas");
+    EXPECT_EQ(fantasias(), QStringList({"OBRAS"}));
+    EXPECT_EQ(txtCidade->text(), "Campinas");
+}
+
 TEST_F(ListaEmpresas, DeletingACompany)
 {
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (4, 'Ana'), (4, 'Rui'), (1, 'Eva')"));
@@ -329,7 +346,24 @@ TEST_F(ListaEmpresas, DeletingACompany)
     EXPECT_EQ(txtCidade->text(), "Campinas");
     EXPECT_TRUE(fantasias().isEmpty());   // "D*" again, without the city: Delta is gone
 
-    // A company without corporate name is named by its trade name; its contracts stay.
+    // A company that contracts still point at (as contracting or installation party) stays, and
+    // the user is told why.
+    for (const char* coluna : {"IDEMPRESA_CONT", "IDEMPRESA_INST"}) {
+        ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=0, IDEMPRESA_INST=0")));
+        ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_CONTRATOS SET %1=3").arg(QLatin1String(coluna))));
+        busca("GAMA");
+        clicaLinha(0);
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        form->Excluir_Empresa();
+        ASSERT_EQ(mensagens::shown().size(), 1) << coluna;
+        EXPECT_EQ(mensagens::last().prompt, "Não é possível excluir Empresa !\r\nExistem contratos relacionados.");
+        EXPECT_EQ(mensagens::last().style, vbCritical);
+        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 3"), 1) << coluna;
+    }
+
+    // A company without corporate name is named by its trade name.
+    ASSERT_TRUE(cnLocal->execute("DELETE FROM QVR_CONTRATOS"));
     busca("GAMA");
     clicaLinha(0);
     mensagens::clear();
@@ -337,7 +371,6 @@ TEST_F(ListaEmpresas, DeletingACompany)
     form->Excluir_Empresa();
     EXPECT_EQ(mensagens::last().prompt, "Confirma Exclusão da Empresa (GAMA LOJAS)  ?");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 3"), 0);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT = 3"), 1);
     EXPECT_EQ(lblTitulo->text(), "Empresas = 0");
 }
 
@@ -353,7 +386,7 @@ TEST_F(ListaEmpresas, ACheckThatCannotBeMadeDeletesNothing)
     EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: ExisteOP :: Erro: "));
 }
 
-TEST_F(ListaEmpresas, AFailedDeleteStopsAtThatStatement)
+TEST_F(ListaEmpresas, AFailedDeleteUndoesTheWholeDeletion)
 {
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (2, 'Ana')"));
     busca("BETA");
@@ -363,7 +396,7 @@ TEST_F(ListaEmpresas, AFailedDeleteStopsAtThatStatement)
     mensagens::queueAnswer(vbYes);
     form->Excluir_Empresa();
     EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTATOS"), 0);   // already run: stays done
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTATOS"), 1);   // already run: undone with the rest
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 2"), 1);
     EXPECT_EQ(fantasias(), QStringList({"BETA"}));
     EXPECT_TRUE(logDoDia().contains("frmListaEmps2.Excluir_Empresa - Erro: "));

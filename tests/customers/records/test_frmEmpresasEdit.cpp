@@ -125,9 +125,10 @@ TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
             EXPECT_EQ(b->x(), esquerda) << b->objectName().toStdString();
             EXPECT_EQ(b->y(), f->cmdGravar->y());
             esquerda += b->width();
-            // The windows these buttons open do not exist yet in this build, except the company's
-            // production orders.
-            EXPECT_EQ(b->isEnabled(), b == f->cmdOrdemProducao) << b->objectName().toStdString();
+            // A button is live once the window it opens is registered: of these, so far the
+            // contracts window, the service-order list and the production orders.
+            EXPECT_EQ(b->isEnabled(), b == f->cmdContratos || b == f->cmdSATs || b == f->cmdOrdemProducao)
+                << b->objectName().toStdString();
         }
     });
 }
@@ -357,15 +358,28 @@ TEST_F(EditorEmpresaTeste, EnterMovesOnAndLeavingAListComboMarksTheRecordChanged
     });
 }
 
-TEST_F(EditorEmpresaTeste, EscClosesWithoutAskingAndTheCloseBoxAsks)
+TEST_F(EditorEmpresaTeste, EscAndTheCloseBoxAskBeforeThrowingEditsAway)
 {
+    // Nothing typed: Esc closes at once.
+    abre(idAcme, [&](frmEmpresasEdit* f) { QTest::keyClick(f->txtFax, Qt::Key_Escape); });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // Typed: Esc asks the close box's question; Cancel keeps the input, No throws it away.
     abre(idAcme, [&](frmEmpresasEdit* f) {
         QTest::keyClicks(f->txtFax, QStringLiteral("12"));
+        mensagens::queueAnswer(vbCancel);
+        QTest::keyClick(f->txtFax, Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Deseja salvar as alterações antes de sair ?"));
+        EXPECT_TRUE(f->txtFax->text().endsWith(QStringLiteral("12")));
+        mensagens::queueAnswer(vbNo);
         QTest::keyClick(f->txtFax, Qt::Key_Escape);
     });
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
-    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().size(), 2);
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+    mensagens::clear();
 
     // Close box with changes: Cancel stays, No closes without saving.
     abre(idAcme, [&](frmEmpresasEdit* f) {
@@ -517,9 +531,9 @@ TEST_F(EditorEmpresaTeste, WithoutThePortalOnlyTheContractsTakeTheNewResponsible
                   ->field(0).toLong(), 2);
     EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE GERENTEID=77"))
                   ->field(0).toLong(), 0);
-    // One line per contract whose gateways could not be reached; no message.
+    // One line per contract whose gateways could not be reached, and the user is told once.
     EXPECT_EQ(logDoDia().count(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ")), 2);
-    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::shown().size(), 2);
 }
 
 namespace {

@@ -1,0 +1,11 @@
+-- Dated, signed comments of records (service orders, offers), by table name and record id. Only
+-- ever added and read.
+CREATE TABLE QVR_COMENTARIOS (
+    IDCOMENTARIO INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    TABELA VARCHAR(50) NULL,
+    IDTABELA INT NULL,
+    USUARIO VARCHAR(60) NULL,
+    DATA DATETIME NULL,
+    TEXTO VARCHAR(4000) NULL
+);
+CREATE INDEX IX_QVR_COMENTARIOS_Registro ON QVR_COMENTARIOS (TABELA, IDTABELA, DATA);

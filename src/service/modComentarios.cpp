@@ -1,0 +1,90 @@
+#include "service/modComentarios.h"
+
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+
+#include <QDateTime>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+QString FormaComentario(const db::Recordset& rs)
+{
+    return rt::Format(rs.field(0).toDateTime(), u"dd/mm/yy hh:nn") + QStringLiteral(" ") + rt::Trim(rs.field(1).toString()) +
+           QStringLiteral(": ") + rt::Trim(rs.field(2).toString());
+}
+
+QString ConsultaComentarios(const QString& tabela, long idRegistro, bool soUltimo)
+{
+    return QStringLiteral("SELECT ") + (soUltimo ? QStringLiteral("top 1 ") : QString()) +
+           QStringLiteral("DATA, USUARIO, TEXTO FROM QVR_COMENTARIOS ") + QStringLiteral(" WHERE TABELA=") +
+           SqlQuote(rt::Trim(tabela)) + QStringLiteral(" AND IDTABELA=") + QString::number(idRegistro) +
+           QStringLiteral(" order by data desc");
+}
+
+} // namespace
+
+void IncluiComentario(const QString& tabela, long idRegistro, const QString& texto)
+{
+    const QString comentario = rt::Trim(texto);
+    if (comentario.isEmpty())
+        return;
+    try {
+        const QString sql = QStringLiteral("INSERT INTO QVR_COMENTARIOS ") +
+                            QStringLiteral("(TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES (") + SqlQuote(rt::Trim(tabela)) +
+                            QStringLiteral(", ") + QString::number(idRegistro) + QStringLiteral(", ") +
+                            SqlQuote(strNomeUsuario.toUpper()) + QStringLiteral(", ") +
+                            FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", ") +
+                            SqlQuote(comentario) + QStringLiteral(") ");
+        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql))
+            GravaLog(QStringLiteral("IncluiComentario - Erro: ") + cnLocal->errors().join(QLatin1Char(' ')));
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("IncluiComentario - Erro: ") + DescricaoErro(e));
+    }
+}
+
+QString BuscaUltimoComentario(const QString& tabela, long idRegistro)
+{
+    QString r;
+    if (idRegistro <= 0)
+        return r;
+    ConsultaPrimeiraLinha(cnLocal, ConsultaComentarios(tabela, idRegistro, true),
+                          QStringLiteral("BuscaUltimoComentario - Erro: "),
+                          [&](db::Recordset& rs) { r = FormaComentario(rs); });
+    return r;
+}
+
+void BuscaComentarios(QString& texto, const QString& tabela, long idRegistro)
+{
+    if (idRegistro <= 0)
+        return;
+    ConsultaPrimeiraLinha(cnLocal, ConsultaComentarios(tabela, idRegistro, false),
+                          QStringLiteral("BuscaComentarios - Erro: "), [&](db::Recordset& rs) {
+                              for (; !rs.eof(); rs.moveNext()) {
+                                  if (!texto.isEmpty())
+                                      texto = rt::Trim(texto) + QStringLiteral("\r\n");
+                                  texto = rt::Trim(texto) + FormaComentario(rs);
+                              }
+                          });
+}
+
+void MostraComentarios(QPlainTextEdit* caixa, const QString& tabela, long idRegistro)
+{
+    QString texto;
+    BuscaComentarios(texto, tabela, idRegistro);
+    if (caixa)
+        caixa->setPlainText(texto);
+}
+
+void MostraComentarios(QTextEdit* caixa, const QString& tabela, long idRegistro)
+{
+    QString texto;
+    BuscaComentarios(texto, tabela, idRegistro);
+    if (caixa)
+        caixa->setPlainText(texto);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Dated, signed comments of a record (QVR_COMENTARIOS by table name and record id): only ever added
+// and read, newest first. One comment shows as "dd/mm/yy hh:nn USER: text".
+#include <QString>
+
+class QPlainTextEdit;
+class QTextEdit;
+
+// Adds one comment (nothing for a blank one) through the audited path, signed with the logged-in
+// user's name in upper case.
+void IncluiComentario(const QString& tabela, long idRegistro, const QString& texto);
+// The newest comment of the record, in its shown form; "" when none or the id is 0 or below.
+QString BuscaUltimoComentario(const QString& tabela, long idRegistro);
+// Appends every comment of the record, newest first, one per line, to `texto` (a text already there
+// is followed by a line break).
+void BuscaComentarios(QString& texto, const QString& tabela, long idRegistro);
+// The box shows every comment of the record (empty for an id of 0 or below).
+void MostraComentarios(QPlainTextEdit* caixa, const QString& tabela, long idRegistro);
+void MostraComentarios(QTextEdit* caixa, const QString& tabela, long idRegistro);

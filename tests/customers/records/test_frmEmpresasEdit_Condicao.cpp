@@ -1,0 +1,112 @@
+// The company editor's save and the payment condition: a fresh installation has no ERP and no
+// conditions, and its companies must still be saved; every refused save says why.
+#include "EditorEmpresaTeste.h"
+
+#include "billing/invoices/modCondPgto.h"
+
+#include <QComboBox>
+
+namespace {
+
+// The conditions the run has loaded, replaced for one test and put back afterwards.
+class TrocaCondicoes {
+public:
+    explicit TrocaCondicoes(QVector<CondicaoPagamento> novas)
+    {
+        QComboBox carga;
+        PreencheCboCondPgto(&carga); // loads them once per run, whichever test comes first
+        m_antes = arrCondPgto;
+        novas.append(CondicaoPagamento{});
+        arrCondPgto = novas;
+    }
+    ~TrocaCondicoes()
+    {
+        arrCondPgto = m_antes;
+        bolERPBaaN = m_erp;
+    }
+
+private:
+    QVector<CondicaoPagamento> m_antes;
+    bool m_erp = bolERPBaaN;
+};
+
+long condicaoGuardada(TestDatabases& dbs, long id)
+{
+    return long(dbs.business()
+                    .openRecordset(QStringLiteral("SELECT CondPgtoId FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(id))
+                    ->field(0)
+                    .toLong());
+}
+
+} // namespace
+
+TEST_F(EditorEmpresaTeste, WithoutErpAndWithoutConditionsTheCompanyIsSavedKeepingItsCondition)
+{
+    TrocaCondicoes troca({});
+    bolERPBaaN = false;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(f->cboCondPgto->count(), 0);
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme Nova"));
+    EXPECT_EQ(condicaoGuardada(dbs, idAcme), 2);
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
+}
+
+TEST_F(EditorEmpresaTeste, ASaveThatLacksThePaymentConditionSaysSoAndKeepsTheInput)
+{
+    const struct {
+        const char* caso;
+        QVector<CondicaoPagamento> condicoes;
+        bool erp;
+        QString mensagem;
+    } casos[] = {
+        {"ERP sem condicoes", {}, true,
+         QString::fromUtf8(" Não há condições de pagamento do ERP cadastradas: \r\n a empresa não pode ser salva sem uma. ")},
+        {"nenhuma escolhida", {CondicaoPagamento{7, QStringLiteral("Z7"), QStringLiteral("7 dias"), 7}}, false,
+         QString::fromUtf8(" Escolha a condição de pagamento da empresa ! ")},
+    };
+    for (const auto& c : casos) {
+        TrocaCondicoes troca(c.condicoes);
+        bolERPBaaN = c.erp;
+        mensagens::clear();
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            f->cboCondPgto->setCurrentIndex(-1);
+            QTest::keyClicks(f->txtNomeFantasia, QStringLiteral(" X"));
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible()) << c.caso;
+            EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme X")) << c.caso;
+            ASSERT_EQ(mensagens::shown().size(), 1) << c.caso;
+            EXPECT_EQ(mensagens::last().prompt, c.mensagem) << c.caso;
+            EXPECT_EQ(mensagens::last().style & vbCritical, vbCritical) << c.caso;
+
+            // The close box's "Sim" is a save like the button's: refused, the editor stays.
+            QTest::keyClicks(f->txtNomeFantasia, QStringLiteral("Y"));
+            mensagens::queueAnswer(vbYes);
+            f->close();
+            EXPECT_TRUE(f->isVisible()) << c.caso;
+            EXPECT_EQ(mensagens::last().prompt, c.mensagem) << c.caso;
+            f->hide();
+        });
+        EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme")) << c.caso;
+        EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0) << c.caso;
+    }
+}
+
+TEST_F(EditorEmpresaTeste, ASaveWithoutTheDatabaseSaysSo)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
+        const db::ConnectionPtr guardada = cnLocal;
+        cnLocal.reset();
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        cnLocal = guardada;
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Sem acesso ao banco de dados: a empresa não foi salva. "));
+        f->hide();
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
+}
