@@ -32,7 +32,7 @@ namespace {
 
 enum ColunaUsuarios : int { colCodigo = 0, colNome = 1 };
 
-QString Descricao(const std::exception& e)
+QString DescricaoFalhaUsuarios(const std::exception& e)
 {
     if (auto* d = dynamic_cast<const db::DbError*>(&e))
         return d->message();
@@ -164,7 +164,7 @@ void frmListaUsers::ConfiguraGridEXUsuarios()
         GridEX1->adicionaColuna(QStringLiteral("Nome do Usuário"), QStringLiteral("DESC"), 3030);
         GridEX1->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral(" frmListaUsers :: ConfiguraGridEXUsuarios - ") + Descricao(e));
+        GravaLog(QStringLiteral(" frmListaUsers :: ConfiguraGridEXUsuarios - ") + DescricaoFalhaUsuarios(e));
     }
 }
 
@@ -201,7 +201,7 @@ void frmListaUsers::BuscaUsuarios()
         if (usuarioEscolhido() < 0)
             m_idEscolhido = 0;
     } catch (const std::exception& e) {
-        GravaLog(Name() + QStringLiteral(".BuscaUsuarios - Erro: ") + Descricao(e));
+        GravaLog(Name() + QStringLiteral(".BuscaUsuarios - Erro: ") + DescricaoFalhaUsuarios(e));
     }
 }
 
@@ -248,7 +248,7 @@ void frmListaUsers::ExcluiUsuario()
                                 QString::number(escolhido.id)))
             erro = m_conexao->errors().join(QStringLiteral(" "));
     } catch (const std::exception& e) {
-        erro = Descricao(e);
+        erro = DescricaoFalhaUsuarios(e);
     }
     if (!erro.isEmpty()) {
         GravaLog(Name() + QStringLiteral(".ExcluiUsuario - Erro: ") + erro);
@@ -304,7 +304,7 @@ void frmListaUsers::ExibeFormUsuario(long idUsuario)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("ExibeFormUsuario - Erro: ") + Descricao(e));
+        GravaLog(QStringLiteral("ExibeFormUsuario - Erro: ") + DescricaoFalhaUsuarios(e));
     }
     QApplication::restoreOverrideCursor();
     Forms::unload(QStringLiteral("frmUsuarios"));

@@ -1,99 +1,275 @@
 #include "contracts/registry/modGerentes.h"
 
 #include "core/app/Globals.h"
-#include "core/db/DbError.h"
 #include "core/app/modExecucao.h"
+#include "core/db/DbError.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/Mensagens.h"
+#include "portal/services/modGateways.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 
 namespace {
 
-struct Falha {
+struct FalhaGerente {
     QString descricao;
 };
 
+QComboBox* comboGerente(QWidget* form)
+{
+    return form ? qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboGerente"))) : nullptr;
+}
+
+bool portalConectado() { return cnWeb && cnWeb->isOpen() && bolConectadoWeb; }
+
+// One statement straight on the portal; false when the portal refused it.
+bool executaNoPortal(const QString& sql, QString& erro)
+{
+    cnWeb->clearErrors();
+    if (cnWeb->execute(sql) && cnWeb->errors().isEmpty())
+        return true;
+    erro = cnWeb->errors().isEmpty() ? QString() : cnWeb->errors().constLast();
+    return false;
+}
+
 } // namespace
+
+QString MensagemGerentePortal()
+{
+    return QString::fromUtf8("O gerente foi gravado nos contratos, mas não pôde ser gravado nos pontos de medição "
+                             "do portal.\rVerifique a conexão com o portal e grave novamente.");
+}
+
+long BuscaGerente(long numContrato, long numAnexo)
+{
+    long r = 0;
+    if (numContrato < 1)
+        return r;
+    QString sql = QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE NUM_CONTRATO_CONT=")
+                  + QString::number(numContrato);
+    if (numAnexo > 0)
+        sql += QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo);
+    ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral("BuscaGerente - Erro: "), [&](db::Recordset& rs) {
+        if (!rs.field(0).isNull())
+            r = CampoLong(rs.field(0));
+    });
+    return r;
+}
+
+void PreencheCboGerente(QWidget* form)
+{
+    QComboBox* c = comboGerente(form);
+    if (!c)
+        return;
+    c->clear();
+    if (!portalConectado()) {
+        AdicionaItem(c, QStringLiteral(" "), 0);
+        return;
+    }
+    try {
+        QCoreApplication::processEvents();
+        auto rs = cnWeb->openRecordset(QStringLiteral("SELECT GERENTEID,GERNOME FROM GERENTES ORDER BY GERNOME "));
+        const auto linhas = rs->getRows();
+        rs->close();
+        QCoreApplication::processEvents();
+        for (const auto& l : linhas) {
+            QCoreApplication::processEvents();
+            AdicionaItem(c, l.value(1).toString(), int(l.value(0).toLongLong()));
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PreencheCboGerente - Erro: ") + DescricaoErro(e));
+    }
+}
+
+long RetornaGerenteID(long controllerId)
+{
+    long r = 0;
+    if (controllerId < 1)
+        return r;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT GERENTEID ") + QStringLiteral(" FROM SUBSTATIONS ")
+                              + QStringLiteral(" WHERE SUBSTATIONTYPE<>99 AND CONTROLLERID=") + QString::number(controllerId),
+                          QStringLiteral("RetornaGerenteID - Erro: "), [&](db::Recordset& rs) {
+                              if (!rs.field(0).isNull())
+                                  r = static_cast<long>(rs.field(0).toString().trimmed().toLongLong());
+                          });
+    return r;
+}
+
+int RetornaGerenteIndex(QWidget* form, long idGerente)
+{
+    if (idGerente < 1)
+        return -1;
+    QComboBox* c = comboGerente(form);
+    if (!c)
+        return -1;
+    for (int i = 0; i < c->count(); ++i)
+        if (ItemData(c, i) == idGerente)
+            return i;
+    return -1;
+}
+
+QString RetornaNomeGerente(long idGerente)
+{
+    QString r;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT GERNOME FROM GERENTES ") + QStringLiteral(" WHERE GERENTEID=") + QString::number(idGerente),
+                          QStringLiteral("RetornaNomeGerente - Erro: "), [&](db::Recordset& rs) {
+                              const db::Field f = rs.field(QStringLiteral("Gernome"));
+                              if (!f.isNull())
+                                  r = f.toString();
+                          });
+    return r;
+}
+
+QString BuscaEmailAutor(long id, bool porGerente)
+{
+    QString r;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT AUT_Email FROM QVR_Autores ")
+                              + (porGerente ? QStringLiteral(" WHERE WebGerenteID=") : QStringLiteral(" WHERE IDAutor=")) + QString::number(id),
+                          QStringLiteral("BuscaEmailAutor - Erro: "), [&](db::Recordset& rs) {
+                              const db::Field f = rs.field(0);
+                              if (f.isNull())
+                                  throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
+                              r = f.toString().trimmed().toLower();
+                          });
+    return r;
+}
 
 long RetornaWebGerID(long idAutor)
 {
+    long r = 0;
     if (idAutor < 1)
-        return 0;
-    try {
-        if (!cnLocal)
-            throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
-        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT WebGerenteID FROM QVR_AUTORES ")
-                                         + QStringLiteral(" WHERE IDAUTOR=") + QString::number(idAutor));
-        if (rs->eof())
-            return 0;
-        const db::Field campo = rs->field(0);
-        if (campo.isNull())
-            throw Falha{QString::fromUtf8("Uso inválido de Null")};
-        return static_cast<long>(campo.toLong());
-    } catch (const Falha& f) {
-        GravaLog(QStringLiteral("RetornaWebGerID - Erro: ") + f.descricao);
-    } catch (const db::DbError& e) {
-        GravaLog(QStringLiteral("RetornaWebGerID - Erro: ") + e.message());
-    }
-    return 0;
+        return r;
+    ConsultaPrimeiraLinha(cnLocal, QStringLiteral("SELECT WebGerenteID FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAUTOR=") + QString::number(idAutor),
+                          QStringLiteral("RetornaWebGerID - Erro: "), [&](db::Recordset& rs) { r = CampoLong(rs.field(0)); });
+    return r;
 }
 
-void IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
+bool CadastraGerenteContrato(long numContrato, long idGerente)
+{
+    QVector<QVector<QVariant>> linhas;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        if (!ExecutaSQL(c, QStringLiteral(" UPDATE QVR_CONTRATOS SET GERENTEID=") + QString::number(idGerente)
+                               + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)))
+            throw FalhaGerente{c.errors().isEmpty() ? QString() : c.errors().constLast()};
+        auto rs = c.openRecordset(QStringLiteral(" SELECT CONTROLLERID, DATA_RESCISAO_CONT FROM QVR_CONTRATOS ")
+                                  + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato));
+        linhas = rs->getRows();
+        rs->close();
+    } catch (const FalhaGerente& f) {
+        GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + f.descricao);
+        MsgBox(QStringLiteral("Erro ao cadastrar gerente. Tente novamente."), vbCritical);
+        return false;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + DescricaoErro(e));
+        MsgBox(QStringLiteral("Erro ao cadastrar gerente. Tente novamente."), vbCritical);
+        return false;
+    }
+    if (linhas.isEmpty())
+        return true;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QDateTime agora = QDateTime::currentDateTime();
+    bool portalOk = true;
+    for (const auto& l : linhas) {
+        const QVariant rescisao = l.value(1);
+        if (rescisao.isNull())
+            continue;
+        const QDateTime data = rescisao.toDateTime();
+        if (data.date().year() > 2000 && data < agora)
+            continue;   // rescinded: its points keep their account executive
+        const long controller = static_cast<long>(l.value(0).toLongLong());
+        if (controller <= 0)
+            continue;
+        // One gateway that fails does not stop the others.
+        QString erro;
+        try {
+            if (!portalConectado())
+                throw db::DbError(QStringLiteral("sem conexão com o portal"));
+            if (!executaNoPortal(QStringLiteral("UPDATE SUBSTATIONS SET GERENTEID=") + QString::number(idGerente)
+                                     + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controller),
+                                 erro))
+                throw db::DbError(erro);
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + DescricaoErro(e));
+            portalOk = false;
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (!portalOk)
+        MsgBox(MensagemGerentePortal(), vbExclamation);
+    return portalOk;
+}
+
+bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
 {
     const long gerente = RetornaWebGerID(idAutor);
     if (gerente < 1)
-        return;
+        return true;
+    bool tudoGravado = true;
     try {
-        if (!cnLocal)
-            throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
         // A business write like any other: it leaves its audit row.
-        if (!ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=")
-                                      + QString::number(gerente) + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
-                                      + QStringLiteral(" OR IDEMPRESA_INST=") + QString::number(idEmpresa)))
-            throw Falha{QStringLiteral("UPDATE QVR_CONTRATOS recusado")};
-        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ")
-                                         + QStringLiteral(" WHERE IDEMPRESA_CONT= ") + QString::number(idEmpresa)
-                                         + QStringLiteral(" OR IDEMPRESA_INST= ") + QString::number(idEmpresa));
+        if (!ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=") + QString::number(gerente)
+                               + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
+                               + QStringLiteral(" OR IDEMPRESA_INST=") + QString::number(idEmpresa)))
+            throw FalhaGerente{QStringLiteral("UPDATE QVR_CONTRATOS recusado")};
+        auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE IDEMPRESA_CONT= ")
+                                  + QString::number(idEmpresa) + QStringLiteral(" OR IDEMPRESA_INST= ") + QString::number(idEmpresa));
         const auto linhas = rs->getRows();
         rs->close();
         if (linhas.isEmpty())
-            return;
+            return true;
         QCoreApplication::processEvents();
         for (const auto& linha : linhas) {
             QCoreApplication::processEvents();
-            IndicaNovoGerenteParaContrato(static_cast<long>(linha.value(0).toLongLong()), gerente);
+            if (!IndicaNovoGerenteParaContrato(static_cast<long>(linha.value(0).toLongLong()), gerente))
+                tudoGravado = false;
         }
-    } catch (const Falha& f) {
+    } catch (const FalhaGerente& f) {
         GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + f.descricao);
-    } catch (const db::DbError& e) {
-        GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + e.message());
+        return false;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + DescricaoErro(e));
+        return false;
     }
+    if (!tudoGravado)
+        MsgBox(MensagemGerentePortal(), vbExclamation);
+    return tudoGravado;
 }
 
-void IndicaNovoGerenteParaContrato(long idContrato, long idGerente)
+bool IndicaNovoGerenteParaContrato(long idContrato, long idGerente)
 {
     try {
-        if (!cnWeb || !cnWeb->isOpen())
-            throw Falha{QString::fromUtf8("Sem conexão com o portal")};
-        auto rs = cnWeb->openRecordset(QStringLiteral("SELECT CONTROLLERID ")
-                                       + QStringLiteral(" FROM CONTROLLERS WHERE ID_CONTRATO=") + QString::number(idContrato));
+        db::Connection& web = ConexaoAberta(cnWeb);
+        auto rs = web.openRecordset(QStringLiteral("SELECT CONTROLLERID ") + QStringLiteral(" FROM CONTROLLERS WHERE ID_CONTRATO=")
+                                    + QString::number(idContrato));
         const auto gateways = rs->getRows();
         rs->close();
         if (gateways.isEmpty())
-            return;
+            return true;
         QCoreApplication::processEvents();
         for (const auto& gw : gateways) {
             QCoreApplication::processEvents();
-            cnWeb->clearErrors();
+            QString erro;
             // Straight to the portal, as the contract editors do for the same link; not queued.
-            if (!cnWeb->execute(QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" GerenteID=")
-                                + QString::number(idGerente) + QStringLiteral(" WHERE CONTROLLERID=")
-                                + QString::number(static_cast<long>(gw.value(0).toLongLong()))))
-                throw Falha{cnWeb->errors().isEmpty() ? QString() : cnWeb->errors().constLast()};
+            if (!executaNoPortal(QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" GerenteID=") + QString::number(idGerente)
+                                     + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(static_cast<long>(gw.value(0).toLongLong())),
+                                 erro))
+                throw FalhaGerente{erro};
         }
-    } catch (const Falha& f) {
+        return true;
+    } catch (const FalhaGerente& f) {
         GravaLog(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ") + f.descricao);
-    } catch (const db::DbError& e) {
-        GravaLog(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ") + e.message());
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ") + DescricaoErro(e));
     }
+    return false;
 }

@@ -1,17 +1,49 @@
 #pragma once
-// Account executives of contracts and measurement points: carrying a company's new responsible
-// person into its contracts and into the portal points of their gateways.
+// Account executives of contracts and measurement points: the lookups around them, the combo of the
+// contract editors, and the write-through of an account executive to the rows of one contract or
+// one company and to the portal points of their gateways.
 // A program user is an account executive when QVR_AUTORES.WebGerenteID holds his GERENTEID in the
-// portal; the same id goes to QVR_CONTRATOS.GerenteID and SUBSTATIONS.GerenteID.
+// portal (GERENTES); the same id goes to QVR_CONTRATOS.GerenteID and SUBSTATIONS.GerenteID.
+#include <QString>
+
+class QWidget;
+
+// GERENTEID of the contract row (annex 0: the first row of the number, contract or annex); 0 when
+// none or for a number below 1 (no query).
+long BuscaGerente(long numContrato, long numAnexo);
+// Refills the form's cboGerente with the portal's account executives (GERNOME, item data GERENTEID);
+// a single blank entry when the portal is not connected.
+void PreencheCboGerente(QWidget* form);
+// GERENTEID of the points (not of type 99) of a gateway; 0 when none.
+long RetornaGerenteID(long controllerId);
+// Position in the form's cboGerente of the entry of that id; -1 for an id below 1 or not listed.
+int RetornaGerenteIndex(QWidget* form, long idGerente);
+// GERNOME of the account executive; "" when none.
+QString RetornaNomeGerente(long idGerente);
+// E-mail of a program user, trimmed and in lower case: by account executive id (WebGerenteID) when
+// `porGerente`, else by user id. "" when none.
+QString BuscaEmailAutor(long id, bool porGerente);
 
 // The user's portal account-executive id; 0 when the id is below 1, the user has no row or none.
 long RetornaWebGerID(long idAutor);
 
+// Gives the account executive to every row of the contract number (audited) and to the points of
+// the gateways of its rows that are not rescinded (directly on the portal). A failed business write
+// tells the user "Erro ao cadastrar gerente. Tente novamente."; a portal point that could not be
+// written (portal down or statement refused) tells the user once that the portal kept the old one.
+// True when everything was written.
+bool CadastraGerenteContrato(long numContrato, long idGerente);
+
 // Gives the user's account-executive id to every contract row in which the company is the contracting
 // or the installation party, and to the portal points of the gateways serving those rows. A user who
-// is no account executive changes nothing. Failures are logged, not reported.
-void IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor);
+// is no account executive changes nothing. When the portal points could not all be written the user
+// is told once. True when everything was written (or nothing had to be).
+bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor);
 
 // Gives the account executive to the points of every gateway whose portal record serves the contract
-// row (CONTROLLERS.ID_CONTRATO), directly on the portal connection.
-void IndicaNovoGerenteParaContrato(long idContrato, long idGerente);
+// row (CONTROLLERS.ID_CONTRATO), directly on the portal connection. False (after its log line) when
+// the portal could not be read or written.
+bool IndicaNovoGerenteParaContrato(long idContrato, long idGerente);
+
+// What the user is told when account executives could not reach the portal's points.
+QString MensagemGerentePortal();

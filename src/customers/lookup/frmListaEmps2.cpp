@@ -42,7 +42,7 @@ QString semPontoBarra(QString t)
     return t;
 }
 
-QString descricao(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString descricaoFalhaLista(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // Whether a production order refers to the company. A failed read is reported as an exception: a
 // company must not be deleted on a check that could not be made.
@@ -345,7 +345,7 @@ void frmListaEmps2::ConfiguraGridEXPontosMed()
         });
         AjustaLarguraGrid(GridEX1->view());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".ConfiguraGridEXPontosMed - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".ConfiguraGridEXPontosMed - Erro: ") + descricaoFalhaLista(e));
     }
 }
 
@@ -376,7 +376,7 @@ void frmListaEmps2::cmdBuscar_Click()
     try {
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), txtCidade->text().trimmed().toUpper());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".cmdBuscar_Click - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".cmdBuscar_Click - Erro: ") + descricaoFalhaLista(e));
         txtEmpresa->setFocus();
     }
 }
@@ -414,7 +414,7 @@ void frmListaEmps2::BuscaEmpresas(const QString& texto, const QString& cidade)
             txtEmpresa->setFocus();
         }
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricaoFalhaLista(e));
     }
     QApplication::restoreOverrideCursor();
 }
@@ -478,7 +478,7 @@ void frmListaEmps2::Excluir_Empresa()
         try {
             temOP = existeOP(empresa.idEmpresa);
         } catch (const std::exception& e) {
-            GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteOP :: Erro: ") + descricao(e));
+            GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteOP :: Erro: ") + descricaoFalhaLista(e));
             MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
             return;
         }
@@ -490,7 +490,7 @@ void frmListaEmps2::Excluir_Empresa()
         try {
             vinculos = vinculosDaEmpresa(empresa.idEmpresa);
         } catch (const std::exception& e) {
-            GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricao(e));
+            GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
             MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
             return;
         }
@@ -525,6 +525,6 @@ void frmListaEmps2::Excluir_Empresa()
         }
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), QString());
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricao(e));
+        GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
     }
 }

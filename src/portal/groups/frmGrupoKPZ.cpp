@@ -1,5 +1,6 @@
 #include "portal/groups/frmGrupoKPZ.h"
 
+#include "contracts/registry/modCombosParceiros.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/CursorAmpulheta.h"

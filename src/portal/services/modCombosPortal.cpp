@@ -80,22 +80,6 @@ int RetornaLogotipoIndex(QWidget* frm, long CodigoFranquia)
     return -1;
 }
 
-int RetornaGrupoIndex(QWidget* frm, long IDGrupo)
-{
-    if (IDGrupo <= 0)
-        return 0;
-    try {
-        QComboBox* cbo = Combo(frm, "cboGrupo");
-        for (int i = 1; i < cbo->count(); ++i) {
-            if (cbo->itemData(i).toLongLong() == IDGrupo)
-                return i;
-        }
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("RetornaGrupoIndex: ") + DescricaoErro(e));
-    }
-    return 0;
-}
-
 void PreencheCboEmpresaDona(QWidget* frm)
 {
     try {

@@ -39,9 +39,8 @@ const QVector<FranquiaDona>& FranquiasDonas();
 
 // cboGrupo: "-- Não definido --" (code 0), then every portal group by name, nothing selected.
 void PreencheCboGrupoKPZ(QWidget* frm);
-// Index of the first entry of cboGrupo, from the second on, that holds the group id; 0 (the
-// placeholder) when the id is 0 or below, not listed, or the form has no cboGrupo.
-int RetornaGrupoIndex(QWidget* frm, long IDGrupo);
+// RetornaGrupoIndex (the list position of a group id) is with the other combo lookups in
+// contracts/registry/modCombosParceiros.h.
 
 // Name of a power utility; "" when the id is below 1, unknown, or the portal cannot be read.
 QString RetornaNomeConcessionaria(long IdConcessionaria);

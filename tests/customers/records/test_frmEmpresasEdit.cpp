@@ -125,9 +125,9 @@ TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
             EXPECT_EQ(b->x(), esquerda) << b->objectName().toStdString();
             EXPECT_EQ(b->y(), f->cmdGravar->y());
             esquerda += b->width();
-            // A button is live once the window it opens is registered: of these, only the
-            // service-order list so far.
-            EXPECT_EQ(b->isEnabled(), b == f->cmdSATs) << b->objectName().toStdString();
+            // A button is live once the window it opens is registered: of these, so far the
+            // contracts window and the service-order list.
+            EXPECT_EQ(b->isEnabled(), b == f->cmdContratos || b == f->cmdSATs) << b->objectName().toStdString();
         }
     });
 }
@@ -530,9 +530,9 @@ TEST_F(EditorEmpresaTeste, WithoutThePortalOnlyTheContractsTakeTheNewResponsible
                   ->field(0).toLong(), 2);
     EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE GERENTEID=77"))
                   ->field(0).toLong(), 0);
-    // One line per contract whose gateways could not be reached; no message.
+    // One line per contract whose gateways could not be reached, and the user is told once.
     EXPECT_EQ(logDoDia().count(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ")), 2);
-    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::shown().size(), 2);
 }
 
 namespace {

@@ -1,0 +1,120 @@
+#pragma once
+// "Gestão de Contratos": every contract row in which one company takes part, as the contracting
+// company or as the installation site, with its state, blocking, billing status and monthly value,
+// the money total, sorting and export; the place where the company's contracts are started in
+// their editors, opened, deleted and blocked. Opened modal by the company editor, which hands over
+// the company through RecebeIdEmpresaContratos.
+#include "contracts/registry/LinhaContrato.h"
+#include "core/forms/Form.h"
+
+#include <QVector>
+
+class ListaGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class frmContratos : public Form {
+    Q_OBJECT
+public:
+    frmContratos();
+
+    // The company whose contracts are listed; called after loading and before showing.
+    Q_INVOKABLE void RecebeIdEmpresaContratos(long lngIdEmp);
+
+    // The franchise contract editor reports a newly saved franchise contract: new annexes go under it.
+    Q_INVOKABLE void CriaFranquia(long lngNumContrato, short IndiceReaj, short FreqReaj);
+
+    // Rebuilds the row array and the grid; returns the number of listed franchise contracts that
+    // are not rescinded.
+    long BuscaContratos();
+
+    // The activation: company header, list, total and buttons. Also run by "Mostrar rescindidos".
+    void Form_Activate() override;
+
+    // Window state, read by the actions and by tests.
+    const QVector<LinhaContrato>& linhas() const { return m_linhas; }
+    ListaGrid* grid() const { return GridEX1; }
+    long idEmpresa() const { return m_idEmpresa; }
+    double totalContratos() const { return m_total; }
+    long contagemFranquias() const { return m_franquias; }
+    long numFranquia() const { return m_numFranquia; }
+    long modeloLembrado() const { return m_modelo; }
+    long proximoAnexo() const { return m_proxAnexo; }
+    short indiceLembrado() const { return m_indiceReaj; }
+    short frequenciaLembrada() const { return m_freqReaj; }
+    long contatoLembrado() const { return m_contato; }
+
+    // Actions (buttons, blocking combo, grid double-click on the grid's current cell).
+    void cmdContMonitoracao_Click();
+    void cmdContFranquia_Click();
+    void cmdContAnexos_Click();
+    void cmdServicos_Click();
+    void cmdExcluir_Click();
+    void cboBloqueio_Click();
+    void cmdTrocaGW_Click();
+    void GridEX1_DblClick();
+
+    // The record of the grid's current row, -1 when none.
+    int registroSelecionado() const { return m_selecionado; }
+
+protected:
+    void Form_Load() override;
+    bool Form_Unload() override;
+
+private:
+    void ConfiguraGridEXOrdemProducao(int registros);
+    QVariant celula(int registro, int coluna) const;
+    void linhaMudou();
+    void exporta();
+    // New annexes and services contracts: the franchise contract they go under (the chooser when the
+    // company has several). False when none was chosen.
+    bool escolheFranquia();
+    Form* abreEditorNovo(const QString& nome, const char* recebeEmpresa);
+    void copiaCabecalho(Form* editor, bool condicaoPagamento);
+    // Writes a blocking value for one gateway in both databases (portal first). False, after telling
+    // the user, when either side could not be written.
+    bool gravaBloqueio(long idController, short valor, short anterior);
+    QString dependentesContrato(const LinhaContrato& l, bool& verificou);
+
+    long m_idEmpresa = 0;
+    QVector<LinhaContrato> m_linhas;
+    int m_selecionado = -1;
+    double m_total = 0;
+    long m_franquias = 0;
+    // The franchise contract that new annexes and special-services contracts go under.
+    long m_numFranquia = 0;
+    short m_indiceReaj = 1;
+    short m_freqReaj = 1;
+    long m_modelo = 0;
+    long m_contato = 0;
+    long m_proxAnexo = 0;
+    int m_ultimoBloqueio = -1;
+
+    QGroupBox* frmEmpresa;
+    QLineEdit* txtNomeFantasia;
+    QLineEdit* txtRazaoSocial;
+    QLineEdit* txtTelefone;
+    QLineEdit* txtFax;
+    QLineEdit* txtCidade;
+    QLineEdit* txtCNPJ;
+    QLineEdit* txtIE;
+    QComboBox* cboCondPgto;
+    QLabel* lblValTotal;
+    QLabel* lblBloqueio;
+    QComboBox* cboBloqueio;
+    QCheckBox* chkTodos;
+    QPushButton* cmdContMonitoracao;
+    QPushButton* cmdContFranquia;
+    QPushButton* cmdContAnexos;
+    QPushButton* cmdServicos;
+    QPushButton* cmdExcluir;
+    QPushButton* cmdTrocaGW;
+    ListaGrid* GridEX1;
+    QLabel* Label8;
+    QToolButton* imgExcel;
+};

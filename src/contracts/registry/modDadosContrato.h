@@ -1,0 +1,36 @@
+#pragma once
+// Readers of one contract for the screens of other subsystems: its main data by row key (gateway
+// screens), the first monitoring contract or annex of a company (service orders), and the extras
+// that fill an open contract editor (notes, financial code, instalment line, proforma, partners).
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+
+struct DadosContrato {
+    long NumContrato = 0;
+    long NumAnexo = 0;
+    QDateTime DataInicio{QDate(2000, 1, 1), QTime(0, 0)};
+    QDateTime DataFinal{QDate(1900, 1, 1), QTime(0, 0)};
+    short Plano = 0;
+    QString Descricao;
+    long IDGerente = 0;   // 32-bit: account executive ids above 32767 fit
+    long IDEmpresa = 0;
+    long IDEmpresaInst = 0;
+    QDateTime DataEntrega{QDate(1900, 1, 1), QTime(0, 0)};
+    QDateTime DataUltFatura{QDate(1900, 1, 1), QTime(0, 0)};
+};
+
+// The contract's data by row key; the id when the row exists, else 0 (the defaults above stay, also
+// for its Null columns).
+long BuscaDadosContrato(long idContrato, DadosContrato& dados);
+// The first contract of type 0 or 2 in which the company is the contracting or installation party:
+// its ID_CONTRATO (0 when none) and, when found, its number, annex and gateway.
+long BuscaContratoEmpresa(long idEmpresa, long& numContrato, long& numAnexo, long& idController);
+// Fills the open editor's txtObs, txtCodFin (not on the monitoring editor; only when the form has
+// one), txtObsContrato with the adhesion-instalment line, chkProforma and the partner combos and
+// percentages from the stored contract.
+void BuscaExtrasContrato(long numContrato, long numAnexo, QWidget* form);
+
+// The line that the contract notes carry when the adhesion fee is paid in instalments.
+QString LinhaParcelasAdesao(long vezes);

@@ -1,0 +1,31 @@
+#pragma once
+// Numbers of new contracts and annexes, and the billing-state tests of one contract row.
+//
+// A number handed out is reserved in QVR_NUMEROS_CONTRATOS (unique key: contract number and annex
+// number), so two workstations asking at the same time never get the same number, even though
+// the contract row itself is written later, by the editor's save. A number that is handed out and
+// never saved is simply skipped.
+#include <QDateTime>
+
+// Next contract number: one above the highest contract number stored or reserved, reserved for
+// this call. 0 when no number could be reserved (the failure is in the daily log): 0 is never a
+// valid contract number, so a caller cannot mistake it for a free one.
+long BuscaNumProxContrato();
+// Next annex number of a contract (1 for a contract with only its annex 0, or without rows),
+// reserved likewise; 0 when none could be reserved.
+long BuscaNumProxAnexo(long numContrato);
+
+// Whether the adhesion fee of the contract counts as billed: DATA_FAT_ADESAO after 2000. A row not
+// marked yet but already billed (DATA_ULT_FATURA set) is marked on the day of its last invoice and
+// counts as billed. A Null DATA_FAT_ADESAO counts as not billed. False when there is no row; with
+// `consultou`, false tells the caller that the row could not be read (the answer is then False
+// and must not be acted on as "not billed").
+bool JaFaturouAdesao(long numContrato, long numAnexo, bool* consultou = nullptr);
+// Records the day the adhesion fee was billed (audited write). False when the write failed.
+bool MarcaFaturamentoAdesao(long numContrato, long numAnexo, const QDateTime& data);
+// Whether the last invoice lies less than 60 calendar days from today, either way. A Null last
+// invoice or a missing row gives False.
+bool ContratoAtivo(long numContrato, long numAnexo, bool* consultou = nullptr);
+// Whether the last invoice is dated before now plus 7 days. A Null last invoice or a missing row
+// gives False.
+bool ContratoEmCobranca(long numContrato, long numAnexo, bool* consultou = nullptr);

@@ -1,0 +1,157 @@
+// Lookups of one contract row, on a real embedded business database.
+#include "ContratosTeste.h"
+
+#include "contracts/registry/modContratos.h"
+#include "core/db/DbError.h"
+
+namespace {
+
+class LookupsContrato : public ContratosTeste {};
+
+TEST_F(LookupsContrato, MissingContractGivesEveryDefaultAndAskedTrue)
+{
+    bool consultou = false;
+    EXPECT_EQ(RetornaEmpresaInst(9, 0, &consultou), 0);
+    EXPECT_TRUE(consultou);
+    EXPECT_EQ(RetornaEmpresaContrato(9, 0), 0);
+    EXPECT_EQ(RetornaDiasDemo(9, 0), 0);
+    EXPECT_EQ(RetornaDataEntrega(9, 0), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(RetornaControllerID(9, 0), 0);
+    EXPECT_EQ(BuscaIDContrato(9, 0), 0);
+    EXPECT_EQ(RetornaTipoCobranca(9), 0);
+    EXPECT_EQ(RetornaTipoInstalacao(9), 0);
+    EXPECT_EQ(RetornaDescricaoContrato(9, 0), QString());
+    EXPECT_EQ(BuscaPlanoContrato(9), 0);
+    EXPECT_EQ(BuscaModeloContrato(9), 0);
+    EXPECT_EQ(BuscaTipoContrato(9, 0), 0);
+    EXPECT_EQ(BuscaGrupoKPZ(9, 0), 0);
+    EXPECT_EQ(BuscaEmpresaSuporte(9, 0), 0);
+    long num = 5, anexo = 5;
+    short tipo = 5;
+    BuscaNumTipoContrato(9, num, anexo, tipo);
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(anexo, 0);
+    EXPECT_EQ(tipo, -1);
+    EXPECT_EQ(log(), QString());
+}
+
+TEST_F(LookupsContrato, ReadsTheValuesOfTheRowByNumberAndById)
+{
+    const QDateTime entrega(QDate(2024, 3, 5), QTime(10, 30));
+    const long id = insere({{"NUM_CONTRATO_CONT", "37"}, {"NUM_ANEXO_CONT", "2"}, {"TIPO_CONTRATO", "2"},
+                            {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "11"}, {"Dias_Demonstracao", "30"},
+                            {"DATA_ENTREGA", sqlData(entrega)}, {"CONTROLLERID", "77"}, {"TIPO_COBRANCA", "3"},
+                            {"INSTALACAO_QVR", "1"}, {"DESCRICAO_CONT", "'Monitoração Filial'"}, {"PLANO_CONT", "3"},
+                            {"IDGRUPO", "12"}, {"IDEMPRESA_SUPORTE", "44"}});
+    // A second row of another contract so that the key clauses matter.
+    insere({{"NUM_CONTRATO_CONT", "37"}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "10"},
+            {"Modelo_Contrato", "6"}, {"CONTROLLERID", "0"}, {"DESCRICAO_CONT", "'Franquia'"}});
+
+    EXPECT_EQ(RetornaEmpresaInst(37, 2), 11);
+    EXPECT_EQ(RetornaDiasDemo(37, 2), 30);
+    EXPECT_EQ(RetornaDataEntrega(37, 2), entrega);
+    EXPECT_EQ(RetornaControllerID(37, 2), 77);
+    EXPECT_EQ(BuscaIDContrato(37, 2), id);
+    EXPECT_EQ(RetornaTipoCobranca(id), 3);
+    EXPECT_EQ(RetornaTipoInstalacao(id), 1);
+    EXPECT_EQ(RetornaDescricaoContrato(37, 2), QString::fromUtf8("Monitoração Filial"));
+    EXPECT_EQ(BuscaPlanoContrato(id), 3);
+    EXPECT_EQ(BuscaGrupoKPZ(37, 2), 12);
+    EXPECT_EQ(BuscaEmpresaSuporte(37, 2), 44);
+    EXPECT_EQ(BuscaTipoContrato(37, 2), 2);
+    // Only the franchise contract's own row carries the model of the number.
+    EXPECT_EQ(BuscaModeloContrato(37), 6);
+    EXPECT_EQ(RetornaIdEmpresaInst(id, 0, 0), 11);
+    EXPECT_EQ(RetornaIdEmpresaInst(0, 37, 2), 11);
+    long num = 0, anexo = 0;
+    short tipo = 0;
+    BuscaNumTipoContrato(id, num, anexo, tipo);
+    EXPECT_EQ(num, 37);
+    EXPECT_EQ(anexo, 2);
+    EXPECT_EQ(tipo, 2);
+    EXPECT_EQ(log(), QString());
+}
+
+TEST_F(LookupsContrato, CompanyToInvoiceFollowsFaturaEmpresaInst)
+{
+    insere({{"NUM_CONTRATO_CONT", "1"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "20"}, {"FATURA_EMPRESA_INST", "0"}});
+    insere({{"NUM_CONTRATO_CONT", "2"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "20"}, {"FATURA_EMPRESA_INST", "1"}});
+    insere({{"NUM_CONTRATO_CONT", "3"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "20"}, {"FATURA_EMPRESA_INST", "NULL"}});
+    insere({{"NUM_CONTRATO_CONT", "4"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "NULL"}, {"FATURA_EMPRESA_INST", "1"}});
+    EXPECT_EQ(RetornaEmpresaContrato(1, 0), 10);
+    EXPECT_EQ(RetornaEmpresaContrato(2, 0), 20);
+    EXPECT_EQ(RetornaEmpresaContrato(3, 0), 20);
+    EXPECT_EQ(RetornaEmpresaContrato(4, 0), 0);
+}
+
+TEST_F(LookupsContrato, NullsAndNonPositiveValues)
+{
+    const long id = insere({{"NUM_CONTRATO_CONT", "5"}, {"PLANO_CONT", "NULL"}, {"IDGRUPO", "-3"}, {"IDEMPRESA_SUPORTE", "NULL"},
+                            {"Dias_Demonstracao", "NULL"}, {"TIPO_CONTRATO", "NULL"}});
+    EXPECT_EQ(BuscaPlanoContrato(id), 2);
+    EXPECT_EQ(BuscaGrupoKPZ(5, 0), 0);
+    EXPECT_EQ(BuscaEmpresaSuporte(5, 0), 0);
+    EXPECT_EQ(log(), QString());
+    // A Null that the lookup needs is a failure: logged, told to a caller that asks.
+    bool consultou = true;
+    EXPECT_EQ(RetornaDiasDemo(5, 0, &consultou), 0);
+    EXPECT_FALSE(consultou);
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaDiasDemo - Erro: ")));
+    long num = 0, anexo = 0;
+    short tipo = 0;
+    BuscaNumTipoContrato(id, num, anexo, tipo);
+    EXPECT_EQ(num, 5);
+    EXPECT_EQ(tipo, -1);
+}
+
+TEST_F(LookupsContrato, FranchiseDescriptionOfACompany)
+{
+    insere({{"NUM_CONTRATO_CONT", "120"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "10"}, {"DESCRICAO_CONT", "'Franquia Sul'"}});
+    insere({{"NUM_CONTRATO_CONT", "121"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", "10"}, {"DESCRICAO_CONT", "'Monit'"}});
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "12"}, {"DESCRICAO_CONT", "NULL"}});
+
+    long numero = 0;
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(10, numero), QStringLiteral("Franquia Sul"));
+    EXPECT_EQ(numero, 120);
+    numero = 121;   // a monitoring contract is no franchise
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(10, numero), QString());
+    EXPECT_EQ(numero, 121);
+    numero = 0;
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(11, numero), QString());
+    EXPECT_EQ(numero, 0);
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(12, numero), QString());
+    EXPECT_EQ(numero, 0);
+}
+
+TEST_F(LookupsContrato, GuardsRunNoQueryAndMonitoringReadsAsTypeZero)
+{
+    insere({{"NUM_CONTRATO_CONT", "8"}, {"TIPO_CONTRATO", "0"}, {"Modelo_Contrato", "4"}});
+    EXPECT_EQ(BuscaModeloContrato(8), 0);   // not a franchise contract
+    EXPECT_EQ(BuscaTipoContrato(8, 0), 0);
+    // Without a connection a guarded call still answers, and says it asked nothing that failed.
+    cnLocal.reset();
+    bool consultou = false;
+    EXPECT_EQ(BuscaModeloContrato(0, &consultou), 0);
+    EXPECT_TRUE(consultou);
+    EXPECT_EQ(RetornaIdEmpresaInst(0, 0, 0, &consultou), 0);
+    EXPECT_TRUE(consultou);
+    EXPECT_EQ(log(), QString());
+}
+
+TEST_F(LookupsContrato, FailureIsToldApartFromMissingRow)
+{
+    insere({{"NUM_CONTRATO_CONT", "8"}, {"CONTROLLERID", "55"}});
+    cnLocal.reset();
+    bool consultou = true;
+    EXPECT_EQ(RetornaControllerID(8, 0, &consultou), 0);
+    EXPECT_FALSE(consultou);
+    EXPECT_EQ(BuscaTipoContrato(8, 0, &consultou), 0);
+    EXPECT_FALSE(consultou);
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaControllerID - Erro: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("BuscaTipoContrato - Erro: ")));
+    long num = 0, anexo = 0;
+    short tipo = 0;
+    EXPECT_THROW(BuscaNumTipoContrato(1, num, anexo, tipo), db::DbError);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// Readers of one contract for other screens: main data by id, a company's monitoring contract or
+// annex, and the extras that fill an open contract editor.
+#include "ContratosTeste.h"
+
+#include "contracts/registry/modDadosContrato.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+class DadosContratoTeste : public ContratosTeste {};
+
+TEST_F(DadosContratoTeste, MainDataByIdWithItsDefaults)
+{
+    DadosContrato d;
+    d.NumContrato = 5;
+    EXPECT_EQ(BuscaDadosContrato(0, d), 0);
+    EXPECT_EQ(d.NumContrato, 0);
+    EXPECT_EQ(d.DataInicio, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(d.DataFinal, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    const long id = insere({{"NUM_CONTRATO_CONT", "33"}, {"NUM_ANEXO_CONT", "2"}, {"IDEMPRESA_CONT", "4"}, {"IDEMPRESA_INST", "5"},
+                            {"GERENTEID", "40000"}, {"DESCRICAO_CONT", "'Monit'"}, {"PLANO_CONT", "3"},
+                            {"DATA_INICIO_CONT", sqlData(QDateTime(QDate(2024, 2, 1), QTime(0, 0)))}});
+    EXPECT_EQ(BuscaDadosContrato(id, d), id);
+    EXPECT_EQ(d.NumContrato, 33);
+    EXPECT_EQ(d.NumAnexo, 2);
+    EXPECT_EQ(d.IDGerente, 40000);   // beyond 16 bits, kept
+    EXPECT_EQ(d.Plano, 3);
+    EXPECT_EQ(d.Descricao, QStringLiteral("Monit"));
+    EXPECT_EQ(d.DataInicio, QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(d.DataEntrega, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(BuscaDadosContrato(id + 100, d), 0);
+}
+
+TEST_F(DadosContratoTeste, FirstMonitoringContractOrAnnexOfACompany)
+{
+    insere({{"NUM_CONTRATO_CONT", "1"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "7"}});
+    insere({{"NUM_CONTRATO_CONT", "2"}, {"TIPO_CONTRATO", "3"}, {"IDEMPRESA_CONT", "7"}});
+    long num = -1, anexo = -1, gw = -1;
+    EXPECT_EQ(BuscaContratoEmpresa(7, num, anexo, gw), 0);
+    EXPECT_EQ(num, -1);
+    const long id = insere({{"NUM_CONTRATO_CONT", "1"}, {"NUM_ANEXO_CONT", "4"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", "9"},
+                            {"IDEMPRESA_INST", "7"}, {"CONTROLLERID", "88"}});
+    EXPECT_EQ(BuscaContratoEmpresa(7, num, anexo, gw), id);
+    EXPECT_EQ(num, 1);
+    EXPECT_EQ(anexo, 4);
+    EXPECT_EQ(gw, 88);
+}
+
+TEST_F(DadosContratoTeste, ExtrasFillTheEditorOnce)
+{
+    dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Sul')"));
+    insere({{"NUM_CONTRATO_CONT", "50"}, {"OBSERVACOES", "'nota'"}, {"OBS_CONTRATO", "'contrato'"}, {"NUM_VEZES_ADESAO", "3"},
+            {"PROFORMA", "1"}, {"CodFinanceiro", "'  F-9  '"}, {"IDEMPRESA_SUPORTE", "1"}, {"IDEMPRESA_COMISSAO1", "1"},
+            {"PERC_COMISSAO1", "2.5"}, {"IDEMPRESA_COMISSAO2", "0"}, {"PERC_COMISSAO2", "0"}});
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmContratoAnexo"));
+    auto caixa = [&](const char* nome) {
+        auto* t = new QLineEdit(&form);
+        t->setObjectName(QString::fromLatin1(nome));
+        return t;
+    };
+    auto* obs = caixa("txtObs");
+    auto* cod = caixa("txtCodFin");
+    auto* obsContrato = new QPlainTextEdit(&form);
+    obsContrato->setObjectName(QStringLiteral("txtObsContrato"));
+    auto* proforma = new QCheckBox(&form);
+    proforma->setObjectName(QStringLiteral("chkProforma"));
+    QList<QComboBox*> combos;
+    for (const char* nome : {"cboSuporte", "cboComissao1", "cboComissao2"}) {
+        auto* c = new QComboBox(&form);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->addItem(QStringLiteral("---"), 0);
+        c->addItem(QStringLiteral("Sul"), 1);
+        c->setCurrentIndex(1);
+        combos << c;
+    }
+    auto* perc1 = caixa("txtComissao1");
+    auto* perc2 = caixa("txtComissao2");
+
+    BuscaExtrasContrato(50, 0, &form);
+    EXPECT_EQ(obs->text(), QStringLiteral("nota"));
+    EXPECT_EQ(cod->text(), QStringLiteral("F-9"));
+    EXPECT_TRUE(obsContrato->toPlainText().startsWith(QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM 3 VEZES ***")));
+    EXPECT_TRUE(obsContrato->toPlainText().endsWith(QStringLiteral("contrato")));
+    EXPECT_TRUE(proforma->isChecked());
+    EXPECT_EQ(combos[0]->currentIndex(), 1);
+    EXPECT_EQ(combos[1]->currentIndex(), 1);
+    EXPECT_EQ(combos[2]->currentIndex(), 0);
+    EXPECT_EQ(perc1->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(perc2->text(), QStringLiteral("0,0"));
+    // A second run adds no second instalment line.
+    const QString antes = obsContrato->toPlainText();
+    BuscaExtrasContrato(50, 0, &form);
+    EXPECT_EQ(obsContrato->toPlainText(), antes);
+    // The monitoring editor's financial code is never touched; no row changes nothing.
+    form.setObjectName(QStringLiteral("frmContratoMonit"));
+    cod->setText(QStringLiteral("fica"));
+    BuscaExtrasContrato(50, 0, &form);
+    EXPECT_EQ(cod->text(), QStringLiteral("fica"));
+    obs->setText(QStringLiteral("x"));
+    BuscaExtrasContrato(51, 0, &form);
+    EXPECT_EQ(obs->text(), QStringLiteral("x"));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// Account executives: lookups, the contract editors' combo, and the write-through to a contract's
+// rows and the portal points of their gateways.
+#include "ContratosTeste.h"
+
+#include "contracts/registry/modGerentes.h"
+#include "core/forms/Mensagens.h"
+
+#include <QComboBox>
+
+namespace {
+
+class Gerentes : public ContratosTeste {
+protected:
+    void SetUp() override
+    {
+        mensagens::setScripted(true);
+        mensagens::clear();
+        bolConectadoWeb = true;
+        auto& w = dbs.portal();
+        ASSERT_TRUE(w.execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Zilda')")));   // 1
+        ASSERT_TRUE(w.execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Abel')")));    // 2
+        auto& b = dbs.business();
+        ASSERT_TRUE(b.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                             "VALUES ('Abel', 1, '  Abel@Quorvane.COM ', 2)")));
+        idAbel = long(b.lastInsertId());
+        ASSERT_TRUE(b.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) "
+                                             "VALUES ('Nulo', 1, NULL, NULL)")));
+        idNulo = long(b.lastInsertId());
+    }
+    void TearDown() override { mensagens::setScripted(false); }
+
+    void ponto(long controller, int tipo, long gerente)
+    {
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONTYPE, GERENTEID) VALUES (")
+                                         + n(controller) + u',' + n(tipo) + u',' + n(gerente) + u')'));
+    }
+    long gerenteDoPonto(long controller)
+    {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT GERENTEID FROM SUBSTATIONS WHERE CONTROLLERID=") + n(controller));
+        return rs->eof() ? -1 : long(rs->field(0).toLong());
+    }
+
+    long idAbel = 0, idNulo = 0;
+};
+
+TEST_F(Gerentes, Lookups)
+{
+    insere({{"NUM_CONTRATO_CONT", "10"}, {"NUM_ANEXO_CONT", "0"}, {"GerenteID", "7"}});
+    insere({{"NUM_CONTRATO_CONT", "10"}, {"NUM_ANEXO_CONT", "2"}, {"GerenteID", "9"}});
+    EXPECT_EQ(BuscaGerente(0, 0), 0);
+    EXPECT_EQ(BuscaGerente(10, 0), 7);
+    EXPECT_EQ(BuscaGerente(10, 2), 9);
+    ponto(50, 99, 4);
+    EXPECT_EQ(RetornaGerenteID(50), 0);   // only points of type 99
+    ponto(50, 1, 2);
+    EXPECT_EQ(RetornaGerenteID(50), 2);
+    EXPECT_EQ(RetornaNomeGerente(1), QStringLiteral("Zilda"));
+    EXPECT_EQ(RetornaNomeGerente(99), QString());
+    EXPECT_EQ(BuscaEmailAutor(2, true), QStringLiteral("abel@quorvane.com"));
+    EXPECT_EQ(BuscaEmailAutor(idAbel, false), QStringLiteral("abel@quorvane.com"));
+    EXPECT_EQ(BuscaEmailAutor(idNulo, false), QString());
+    EXPECT_TRUE(log().contains(QStringLiteral("BuscaEmailAutor - Erro: ")));
+    EXPECT_EQ(RetornaWebGerID(idAbel), 2);
+    EXPECT_EQ(RetornaWebGerID(idNulo), 0);
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaWebGerID - Erro: ")));
+}
+
+TEST_F(Gerentes, ComboByNameAndIndexOfAnId)
+{
+    QWidget form;
+    auto* c = new QComboBox(&form);
+    c->setObjectName(QStringLiteral("cboGerente"));
+    c->addItem(QStringLiteral("velho"), 0);
+    PreencheCboGerente(&form);
+    ASSERT_EQ(c->count(), 2);
+    EXPECT_EQ(c->itemText(0), QStringLiteral("Abel"));
+    EXPECT_EQ(RetornaGerenteIndex(&form, 1), 1);
+    EXPECT_EQ(RetornaGerenteIndex(&form, 0), -1);
+    EXPECT_EQ(RetornaGerenteIndex(&form, 55), -1);
+    bolConectadoWeb = false;
+    PreencheCboGerente(&form);
+    ASSERT_EQ(c->count(), 1);
+    EXPECT_EQ(c->itemText(0), QStringLiteral(" "));
+    EXPECT_EQ(c->itemData(0).toInt(), 0);
+}
+
+TEST_F(Gerentes, ContractExecutiveGoesToEveryRowAndToThePointsOfTheCurrentOnes)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "0"}, {"CONTROLLERID", "61"},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addYears(-1))}});
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "1"}, {"CONTROLLERID", "62"},
+            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "2"}, {"CONTROLLERID", "63"}, {"DATA_RESCISAO_CONT", "NULL"}});
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "3"}, {"CONTROLLERID", "64"},
+            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(1900, 1, 1), QTime(0, 0)))}});
+    for (long gw : {61, 62, 63, 64})
+        ponto(gw, 1, 0);
+    EXPECT_TRUE(CadastraGerenteContrato(20, 2));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE GERENTEID=2")).toLongLong(), 4);
+    EXPECT_EQ(gerenteDoPonto(61), 0);
+    EXPECT_EQ(gerenteDoPonto(62), 2);
+    EXPECT_EQ(gerenteDoPonto(63), 0);
+    EXPECT_EQ(gerenteDoPonto(64), 2);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(Gerentes, PortalFailuresAreReported)
+{
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"},
+            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
+    ponto(62, 1, 0);
+    const auto portal = cnWeb;
+    cnWeb.reset();
+    bolConectadoWeb = false;
+    EXPECT_FALSE(CadastraGerenteContrato(20, 2));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, MensagemGerentePortal());
+    EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS")).toLongLong(), 2);
+
+    mensagens::clear();
+    EXPECT_FALSE(IndicaNovoResponsavelPelaEmpresa(5, idAbel));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, MensagemGerentePortal());
+    cnWeb = portal;
+    bolConectadoWeb = true;
+
+    mensagens::clear();
+    EXPECT_TRUE(IndicaNovoResponsavelPelaEmpresa(5, idAbel));
+    EXPECT_EQ(gerenteDoPonto(62), 2);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    // A user who is no account executive changes nothing and is told nothing.
+    EXPECT_TRUE(IndicaNovoResponsavelPelaEmpresa(5, idNulo));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+} // namespace

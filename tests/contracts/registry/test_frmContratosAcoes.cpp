@@ -1,0 +1,302 @@
+// The actions of the company contracts window: deletion, blocking level in both databases, the
+// double-click steps, new annexes under a chosen franchise contract, opening a stored contract.
+#include "JanelaContratosTeste.h"
+
+#include "contracts/registry/frmContratosOpcoes.h"
+#include "contracts/registry/modAbreContrato.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands in for the monitoring contract editor, which another subsystem provides: it keeps what the
+// company contracts window hands it.
+class EditorMonitoracaoFalso : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long lngIdController MEMBER lngIdController)
+    Q_PROPERTY(long lngIdControllerOriginal MEMBER lngIdControllerOriginal)
+public:
+    EditorMonitoracaoFalso() : Form(QStringLiteral("frmContratoMonit"))
+    {
+        auto* l = new QVBoxLayout(this);
+        cboContato = new QComboBox(this);
+        cboContato->setObjectName(QStringLiteral("cboContato"));
+        txtNumContrato = new QLineEdit(this);
+        txtNumContrato->setObjectName(QStringLiteral("txtNumContrato"));
+        lblControlador = new QLabel(this);
+        lblControlador->setObjectName(QStringLiteral("lblControlador"));
+        l->addWidget(cboContato);
+        l->addWidget(txtNumContrato);
+        l->addWidget(lblControlador);
+    }
+    Q_INVOKABLE void RecebeIdEmpresaContMonit(long id) { empresa = id; }
+    Q_INVOKABLE void DefineAcaoCM(long a) { acao = a; }
+    long empresa = 0, acao = 0, lngIdController = -1, lngIdControllerOriginal = -1;
+    QComboBox* cboContato;
+    QLineEdit* txtNumContrato;
+    QLabel* lblControlador;
+};
+
+class AcoesContratos : public JanelaContratosTeste {
+protected:
+    void SetUp() override
+    {
+        JanelaContratosTeste::SetUp();
+        // A management user: deletion and the billing status are open to him.
+        strEmailGerencia = QStringLiteral("chefe@quorvane.com");
+        strEmailUsuario = QStringLiteral("chefe@quorvane.com");
+    }
+
+    long bloqueioPortal(long gw)
+    {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT BLOQUEIO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw));
+        return rs->eof() ? -1 : long(rs->field(0).toLong());
+    }
+    long bloqueioContrato(long numero, long anexo)
+    {
+        return long(valor(QStringLiteral("SELECT BLOQUEIO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)
+                          + QStringLiteral(" AND NUM_ANEXO_CONT=") + n(anexo))
+                        .toLongLong());
+    }
+    // Makes the record of contract/annex current, on the given column.
+    void seleciona(frmContratos* f, long numero, long anexo, int coluna)
+    {
+        for (int r = 0; r < f->linhas().size(); ++r)
+            if (f->linhas()[r].NumContrato == numero && f->linhas()[r].NumAnexo == anexo) {
+                const int linha = f->grid()->modelo()->linhaDoRegistro(r);
+                f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(linha, coluna));
+                return;
+            }
+        FAIL() << "row not listed";
+    }
+};
+
+TEST_F(AcoesContratos, DeleteAsksDeletesOneRowAndUnlinksItsGateway)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (700, ")
+                                     + n(idDe(120, 3)) + u')'));
+    frmContratos* f = abre(acme);
+    seleciona(f, 120, 3, 0);
+    EXPECT_TRUE(f->findChild<QPushButton*>("cmdExcluir")->isEnabled());
+    mensagens::queueAnswer(vbNo);
+    f->cmdExcluir_Click();
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja excluir Contrato 120 / Anexo 003 ?"));
+    EXPECT_EQ(f->linhas().size(), 6);
+    mensagens::queueAnswer(vbYes);
+    f->cmdExcluir_Click();
+    EXPECT_EQ(f->linhas().size(), 5);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120")).toLongLong(), 2);
+    EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=700"))->field(0).toLong(), 0);
+}
+
+TEST_F(AcoesContratos, AContractWithAnnexesIsNotDeleted)
+{
+    frmContratos* f = abre(acme);
+    seleciona(f, 120, 0, 0);
+    mensagens::queueAnswer(vbYes);
+    f->cmdExcluir_Click();
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pode ser excluído: ainda tem anexos")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120")).toLongLong(), 3);
+}
+
+TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)
+{
+    for (long gw : {501, 502})
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (") + n(gw) + QStringLiteral(", 0)")));
+    // Contract 60 of Beta is served by the same gateway 501: it keeps its blocking.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=501 WHERE NUM_CONTRATO_CONT=60"));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=502 WHERE NUM_CONTRATO_CONT=44"));
+    frmContratos* f = abre(acme);
+    auto* cbo = f->findChild<QComboBox*>("cboBloqueio");
+    cbo->setCurrentIndex(3);   // "Demo encerrada"
+    f->cboBloqueio_Click();
+    EXPECT_EQ(bloqueioPortal(501), 4);
+    EXPECT_EQ(bloqueioPortal(502), 4);
+    EXPECT_EQ(bloqueioContrato(42, 0), 4);
+    EXPECT_EQ(bloqueioContrato(44, 0), 4);
+    EXPECT_EQ(bloqueioContrato(60, 0), 0);
+    // The same choice again does nothing.
+    dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET BLOQUEIO=1"));
+    f->cboBloqueio_Click();
+    EXPECT_EQ(bloqueioPortal(501), 1);
+    cbo->setCurrentIndex(0);
+    f->cboBloqueio_Click();
+    EXPECT_EQ(bloqueioPortal(501), 0);
+    EXPECT_EQ(bloqueioContrato(42, 0), 0);
+}
+
+TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndUndoneInThePortal)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));
+    frmContratos* f = abre(acme);
+    // The contracts table goes away after the list was read (the portal write and its audit row
+    // still work).
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("DROP TABLE QVR_CONTRATOS")));
+    auto* cbo = f->findChild<QComboBox*>("cboBloqueio");
+    cbo->setCurrentIndex(1);
+    mensagens::clear();
+    f->cboBloqueio_Click();
+    EXPECT_EQ(bloqueioPortal(501), 0);
+    bool avisou = false;
+    for (const auto& m : mensagens::shown())
+        avisou = avisou || m.prompt.contains(QStringLiteral("voltou ao bloqueio anterior"));
+    EXPECT_TRUE(avisou);
+    EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cboBloqueio_Click - Erro: ")));
+}
+
+TEST_F(AcoesContratos, DoubleClickStepsBlockingAndBillingStatus)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));
+    frmContratos* f = abre(acme);
+    const QStringList passos{"Bloqueado", "Pagto Atras.", "Demo Encerr.", "Em vigor"};
+    for (const QString& esperado : passos) {
+        seleciona(f, 42, 0, 5);
+        f->GridEX1_DblClick();
+        EXPECT_EQ(linha(f, 42, 0)[5], esperado);
+    }
+    EXPECT_EQ(bloqueioPortal(501), 0);
+
+    const QStringList cobranca{"???", "Pagante", QString::fromUtf8("Não-Pag.")};
+    strEmailGerencia = QStringLiteral("chefe@quorvane.com");
+    strEmailUsuario = QStringLiteral("chefe@quorvane.com");
+    for (const QString& esperado : cobranca) {   // 44 starts "Não-Pag."
+        seleciona(f, 44, 0, 9);
+        f->GridEX1_DblClick();
+        EXPECT_EQ(linha(f, 44, 0)[9], esperado);
+    }
+}
+
+TEST_F(AcoesContratos, BillingStatusNeedsManagementOrTheContractsOwnExecutive)
+{
+    strEmailGerencia = QStringLiteral("chefe@quorvane.com");
+    strEmailUsuario.clear();
+    frmContratos* f = abre(acme);
+    int abertos = 0;
+    RegistraAbridorContrato(tcMonitoracao, [&](long, long) { ++abertos; });
+    // A user without e-mail on a row without account executive: no match, the contract opens.
+    seleciona(f, 44, 0, 9);
+    f->GridEX1_DblClick();
+    EXPECT_EQ(linha(f, 44, 0)[9], QString::fromUtf8("Não-Pag."));
+    EXPECT_EQ(abertos, 1);
+    // The row's own account executive may.
+    dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)"));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44"));
+    strEmailUsuario = QStringLiteral("eva@q.com");
+    f->Form_Activate();
+    seleciona(f, 44, 0, 9);
+    f->GridEX1_DblClick();
+    EXPECT_EQ(linha(f, 44, 0)[9], QStringLiteral("???"));
+    EXPECT_EQ(abertos, 1);
+    RegistraAbridorContrato(tcMonitoracao, nullptr);
+}
+
+TEST_F(AcoesContratos, DoubleClickOpensTheRowInTheEditorOfItsType)
+{
+    QList<QPair<long, long>> abertos;
+    RegistraAbridorContrato(tcAnexo, [&](long num, long anexo) { abertos.append({num, anexo}); });
+    frmContratos* f = abre(acme);
+    seleciona(f, 120, 3, 3);
+    f->GridEX1_DblClick();
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_EQ(abertos[0], qMakePair(120L, 3L));
+    RegistraAbridorContrato(tcAnexo, nullptr);
+}
+
+TEST_F(AcoesContratos, CriaFranquiaRemembersTheNewContract)
+{
+    frmContratos* f = abre(acme);
+    ASSERT_TRUE(QMetaObject::invokeMethod(f, "CriaFranquia", Qt::DirectConnection, Q_ARG(long, 300), Q_ARG(short, 5), Q_ARG(short, 1)));
+    EXPECT_EQ(f->numFranquia(), 300);
+    EXPECT_EQ(f->indiceLembrado(), 5);
+    EXPECT_EQ(f->frequenciaLembrada(), 1);
+    EXPECT_EQ(f->proximoAnexo(), 1);
+}
+
+TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QString a = n(acme);
+    insere({{"NUM_CONTRATO_CONT", "11"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", sqlData(agora.addDays(1))},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}});
+    insere({{"NUM_CONTRATO_CONT", "12"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addDays(-1))}});
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
+            {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}, {"ID_PESSOA_CONTATO", "77"}, {"INDICE_REAJUSTE_CONT", "5"},
+            {"FREQUENCIA_REAJUSTE_CONT", "NULL"}, {"Modelo_Contrato", "9"}});
+    frmContratos* f = abre(acme);
+    EXPECT_EQ(f->contagemFranquias(), 3);   // 11 starts tomorrow: current here, not offered by the chooser
+
+    // Esc in the chooser: no contract, nothing opened.
+    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
+        auto* c = qobject_cast<frmContratosOpcoes*>(d);
+        EXPECT_EQ(c->grid()->numeroRegistros(), 2);   // 120 and 130; 11 starts tomorrow, 12 is rescinded
+        c->grid()->setRegistroAtual(0);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    const long antes = f->numFranquia();
+    f->cmdContAnexos_Click();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContratosOpcoes")));
+    EXPECT_EQ(f->numFranquia(), antes);
+
+    // A double-click chooses: the chosen contract's data is remembered.
+    mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
+        auto* c = qobject_cast<frmContratosOpcoes*>(d);
+        for (int r = 0; r < c->grid()->numeroRegistros(); ++r) {
+            c->grid()->setRegistroAtual(r);
+            if (c->grid()->valor(0).toLongLong() == 130)
+                break;
+        }
+        emit c->grid()->abreLinha(c->grid()->registroAtual());
+    });
+    f->cmdContAnexos_Click();
+    EXPECT_EQ(f->numFranquia(), 130);
+    EXPECT_EQ(f->proximoAnexo(), 1);
+    EXPECT_EQ(f->modeloLembrado(), 9);
+    EXPECT_EQ(f->indiceLembrado(), 5);
+    EXPECT_EQ(f->frequenciaLembrada(), -1);
+    EXPECT_EQ(f->contatoLembrado(), 77);
+}
+
+TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstContact)
+{
+    dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
+                           + QStringLiteral(", 'Bia', 0)"));
+    dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
+                           + QStringLiteral(", 'Caio', 1)"));
+    auto* editor = new EditorMonitoracaoFalso();
+    Forms::adopt(editor);
+    frmContratos* f = abre(acme);
+    bool mostrou = false;
+    mensagens::onNextModal(QStringLiteral("frmContratoMonit"), [&](QDialog*) {
+        mostrou = true;
+        EXPECT_EQ(editor->empresa, acme);
+        EXPECT_EQ(editor->acao, 1);
+        EXPECT_EQ(editor->lngIdController, 0);
+        EXPECT_EQ(editor->lngIdControllerOriginal, 0);
+        EXPECT_EQ(editor->txtNumContrato->text(), QStringLiteral("121"));   // above 120, the highest stored
+        EXPECT_EQ(editor->cboContato->count(), 3);
+        EXPECT_EQ(editor->cboContato->currentIndex(), 1);
+        EXPECT_EQ(editor->lblControlador->text(), QString::fromUtf8("Não definido"));
+    });
+    f->cmdContMonitoracao_Click();
+    EXPECT_TRUE(mostrou);
+    Forms::unload(QStringLiteral("frmContratoMonit"));
+}
+
+TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
+{
+    TestDatabases dbs;
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, TIPO_CONTRATO, ID_PESSOA_CONTATO) VALUES (8, 0, 4)")));
+    short i = 3, fr = 3;
+    long contato = 12;
+    BuscaReajusteContrato(0, i, fr, contato);
+    EXPECT_EQ(i, -1);
+    EXPECT_EQ(fr, -1);
+    EXPECT_EQ(contato, 12);
+    BuscaReajusteContrato(8, i, fr, contato);
+    EXPECT_EQ(contato, 12);
+}
+
+} // namespace
+
+#include "test_frmContratosAcoes.moc"
