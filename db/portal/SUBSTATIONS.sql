@@ -35,6 +35,11 @@ CREATE TABLE SUBSTATIONS (
     -- kW and kVAr added to every interval of a virtual point (type 1002).
     , VIRT_KW FLOAT NULL DEFAULT 0
     , VIRT_KVAR FLOAT NULL DEFAULT 0
+    -- Meter constant and transformer ratios, used when the point has no dated registration of them
+    -- (DADOSCADASTRAIS).
+    , Const_Ke FLOAT NULL
+    , Const_RTP FLOAT NULL
+    , Const_RTC FLOAT NULL
 );
 
 CREATE INDEX IX_SUBSTATIONS_CONTROLLERID ON SUBSTATIONS (CONTROLLERID);

@@ -11,6 +11,7 @@
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/gateways/frmLocalizaController.h"
+#include "portal/points/frmIntFaturas.h"
 #include "portal/points/modManutencaoPonto.h"
 #include "portal/services/modCombosPortal.h"
 #include "portal/services/modGateways.h"
@@ -107,6 +108,7 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     m_comandos.insert(entrada(QStringLiteral("mnuLigaGateway")), [this] { mnuLigaGateway_Click(); });
     m_comandos.insert(entrada(QStringLiteral("mnuEmpresaDona")), [this] { mnuEmpresaDona_Click(); });
     m_comandos.insert(entrada(QStringLiteral("mnuSair")), [this] { unload(); });
+    m_comandos.insert(entrada(QStringLiteral("mnuIncluiDadosFatura")), [this] { mnuIncluiDadosFatura_Click(); });
     for (auto it = m_entradas.cbegin(); it != m_entradas.cend(); ++it) {
         QAction* a = it.value();
         a->setEnabled(m_comandos.contains(a));
@@ -375,6 +377,22 @@ void frmManutencao::mnuEmpresaDona_Click()
 }
 
 void frmManutencao::cmdCancelar_Click() { mostraPainel(pnOperacao); }
+
+// ---- analyses and actions -----------------------------------------------------------------------
+
+void frmManutencao::mnuIncluiDadosFatura_Click()
+{
+    if (!VerificaDireito(dirFaturasEnergia)) {
+        MsgBox(QString::fromUtf8(kNaoAutorizado), vbInformation);
+        return;
+    }
+    auto* f = Forms::get<frmIntFaturas>(QStringLiteral("frmIntFaturas"));
+    if (!f)
+        return;
+    f->lngSubstationId = SubstationId;
+    f->exec();
+    Forms::unload(QStringLiteral("frmIntFaturas"));
+}
 
 // ---- the gateway link ---------------------------------------------------------------------------
 

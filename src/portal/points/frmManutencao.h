@@ -9,6 +9,7 @@
 // Every statement runs directly on the portal connection cnWeb. Entries whose commands are not part of
 // this build stay disabled whatever the rights say.
 #include "core/forms/Form.h"
+#include "portal/points/modConstantesPonto.h"
 
 #include <QHash>
 #include <QSet>
@@ -61,6 +62,7 @@ public:
     void mnuLigaGateway_Click();
     void cmdSalvar_Click();
     void cmdCancelar_Click();
+    void mnuIncluiDadosFatura_Click();
 
     Painel painel() const { return m_painel; }
     bool ativado() const { return intAtivado > 0; }
@@ -114,6 +116,8 @@ private:
     long lngSerialNumber = 0;
     long lngTipoPonto = 0;
     double dblConstante = 1;
+    // The registrations behind dblConstante (AtualizaConstante), entries 1 to 3.
+    DadosCadastrais arrDadosCadastrais{};
     bool m_gatewayEscolhido = false;
     long m_gatewayAnterior = 0;
     QSet<QObject*> m_camposDosPaineis;

@@ -5,6 +5,8 @@
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString textoOuVazio(const db::Field& campo) { return campo.isNull() ? QString() : campo.value().toString().trimmed(); }
@@ -83,4 +85,52 @@ QString RetornaPrimeiraPalavra(QString& texto)
     texto.replace(u';', u' ');
     const qsizetype p = texto.indexOf(u' ');
     return p >= 0 ? texto.left(p) : texto.left(5);
+}
+
+bool NomeTabelaExportacaoValido(const QString& nomeTabela)
+{
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return identificador.match(nomeTabela.trimmed()).hasMatch();
+}
+
+QString MontaExportacaoDados(long substationId, long grandeza, double valor, short posto, const QDateTime& instante,
+                             long tipo, long controllerId, const QString& nomeTabela, const QString& unidConsumidora,
+                             const QDateTime& agora)
+{
+    if (!NomeTabelaExportacaoValido(nomeTabela))
+        return QString();
+    const auto unidade = rt::CLng(rt::Val(unidConsumidora));
+    if (!unidade)
+        return QString();
+    return strInsertInto + u'[' + nomeTabela.trimmed().toUpper() + u']' +
+           QStringLiteral(" (COLE_NR_CLIENTE, COLE_CD_MEDIDOR, ") +
+           QStringLiteral(" COLE_NR_TAG, COLE_IN_TIPO, COLE_MD_VALOR, COLE_IN_POSTO, ") +
+           QStringLiteral(" COLE_DT_TIMESTAMP, COLE_DT_DATAHORA, COLE_NR_UC) VALUES (") + digitosManutencao(controllerId) +
+           QStringLiteral(", ") + digitosManutencao(substationId) + QStringLiteral(", ") + digitosManutencao(grandeza) +
+           QStringLiteral(", ") + digitosManutencao(tipo) + QStringLiteral(", ") + FormatNumSQL(valor) +
+           QStringLiteral(", ") + digitosManutencao(posto) + QStringLiteral(", ") +
+           FormatDateSQL(instante, intTipoBanco, true) + QStringLiteral(", ") + FormatDateSQL(agora, intTipoBanco, true) +
+           QStringLiteral(", ") + digitosManutencao(*unidade) + QStringLiteral(")");
+}
+
+bool ExportaDadosSQL(long substationId, long grandeza, double valor, short posto, const QDateTime& instante, long tipo,
+                     long controllerId, const QString& nomeBanco, const QString& nomeTabela,
+                     const QString& unidConsumidora)
+{
+    Q_UNUSED(nomeBanco)   // the table lives in the portal connection's own database
+    if (tipo > 5000)
+        return true;
+    try {
+        if (!NomeTabelaExportacaoValido(nomeTabela))
+            throw ErroConversao(QString::fromUtf8("nome de tabela de exportação inválido: ") + nomeTabela);
+        const QString sql = MontaExportacaoDados(substationId, grandeza, valor, posto, instante, tipo, controllerId,
+                                                 nomeTabela, unidConsumidora, QDateTime::currentDateTime());
+        if (sql.isEmpty())
+            throw ErroConversao(QString::fromUtf8("unidade consumidora fora da faixa: ") + unidConsumidora);
+        ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("ExportaDadosSQL - Erro: ") + DescricaoErro(e));
+        return false;
+    }
 }

@@ -2,6 +2,7 @@
 // The rules of the point maintenance window (frmManutencao) that need no window: its statements on
 // the portal's SUBSTATIONS row of a point, the reading of the point's export settings and virtual
 // offsets, the offsets' field rule and the first word of a point name (the gateway picker's search).
+#include <QDateTime>
 #include <QString>
 
 // The export settings of a point (SUBSTATIONS.EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA,
@@ -26,3 +27,18 @@ QString TextoOffSetVirtual(const QString& digitado);
 // first blank, or the first five characters when there is no blank. The caller's text is changed
 // too (trimmed, punctuation replaced).
 QString RetornaPrimeiraPalavra(QString& texto);
+
+// Whether a typed export table name can be used: letters, digits and "_" only (after trimming).
+bool NomeTabelaExportacaoValido(const QString& nomeTabela);
+// The export row's INSERT (nine COLE_* columns) into the point's export table, named by `nomeTabela`
+// (trimmed, upper case, between brackets); "" when the name is not a valid table name or the consumer
+// unit is not a 32-bit number.
+QString MontaExportacaoDados(long substationId, long grandeza, double valor, short posto, const QDateTime& instante,
+                             long tipo, long controllerId, const QString& nomeTabela, const QString& unidConsumidora,
+                             const QDateTime& agora);
+// Copies one corrected value into the point's export table, directly on cnWeb. A type above 5000 is
+// not exported (true). False when the row could not be written (bad table name, consumer unit out of
+// range, statement refused, portal down; one log line "ExportaDadosSQL - Erro: ...").
+bool ExportaDadosSQL(long substationId, long grandeza, double valor, short posto, const QDateTime& instante, long tipo,
+                     long controllerId, const QString& nomeBanco, const QString& nomeTabela,
+                     const QString& unidConsumidora);
