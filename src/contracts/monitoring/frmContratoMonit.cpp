@@ -52,18 +52,18 @@ REGISTRA_ABRIDOR_CONTRATO(tcMonitoracao, [](long num, long) { ExibeFormContratoM
 namespace {
 
 const QString kNomeMonit = QStringLiteral("frmContratoMonit");
-const QString kLegendaMonit = QString::fromUtf8("Contrato de Monitoração");
+const QString kLegendaMonitCM = QString::fromUtf8("Contrato de Monitoração");
 // Contract model whose prices the monitoring lines take.
-constexpr long kModeloMonitoracao = 7;
-constexpr int kLinhasServico = 6;
-const QString kNaoDefinidoGW = QString::fromUtf8("Não definido");
-const QString kSemAutorizacao = QString::fromUtf8("Você não está autorizado a executar esta operação !!! ");
-const QString kSemPortal = QString::fromUtf8("Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! ");
+constexpr long kModeloMonitoracaoCM = 7;
+constexpr int kLinhasServicoCM = 6;
+const QString kNaoDefinidoGWCM = QString::fromUtf8("Não definido");
+const QString kSemAutorizacaoCM = QString::fromUtf8("Você não está autorizado a executar esta operação !!! ");
+const QString kSemPortalCM = QString::fromUtf8("Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! ");
 
-bool portalAberto() { return cnWeb && cnWeb->isOpen(); }
+bool portalAbertoCM() { return cnWeb && cnWeb->isOpen(); }
 
 // A number typed in a box with a decimal comma (and dots between thousands); 0 when it is none.
-double numeroCaixa(const QString& texto)
+double numeroCaixaCM(const QString& texto)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
@@ -71,9 +71,9 @@ double numeroCaixa(const QString& texto)
     return rt::CDbl(t).value_or(0);
 }
 
-QDateTime dataCaixa(const QString& texto) { return rt::CDate(texto.trimmed()).value_or(QDateTime()); }
+QDateTime dataCaixaCM(const QString& texto) { return rt::CDate(texto.trimmed()).value_or(QDateTime()); }
 
-QLineEdit* caixa(QWidget* pai, const QString& nome, int largura = 0, bool somenteLeitura = false)
+QLineEdit* caixaCM(QWidget* pai, const QString& nome, int largura = 0, bool somenteLeitura = false)
 {
     auto* t = new QLineEdit(pai);
     t->setObjectName(nome);
@@ -83,7 +83,7 @@ QLineEdit* caixa(QWidget* pai, const QString& nome, int largura = 0, bool soment
     return t;
 }
 
-QComboBox* combo(QWidget* pai, const QString& nome)
+QComboBox* comboCM(QWidget* pai, const QString& nome)
 {
     auto* c = new QComboBox(pai);
     c->setObjectName(nome);
@@ -91,7 +91,7 @@ QComboBox* combo(QWidget* pai, const QString& nome)
     return c;
 }
 
-QLabel* rotulo(QWidget* pai, const QString& texto, const QString& nome = QString())
+QLabel* rotuloCM(QWidget* pai, const QString& texto, const QString& nome = QString())
 {
     auto* l = new QLabel(texto, pai);
     if (!nome.isEmpty())
@@ -99,7 +99,7 @@ QLabel* rotulo(QWidget* pai, const QString& texto, const QString& nome = QString
     return l;
 }
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
+QPushButton* botaoCM(QWidget* pai, const QString& nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
@@ -108,15 +108,15 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
 }
 
 // A reopened modal dialog of another screen, by name: loaded when registered, nullptr otherwise.
-Form* dialogo(const QString& nome) { return Forms::exists(nome) ? Forms::load(nome) : nullptr; }
+Form* dialogoCM(const QString& nome) { return Forms::exists(nome) ? Forms::load(nome) : nullptr; }
 
-void chama(QObject* o, const char* membro, long valor)
+void chamaCM(QObject* o, const char* membro, long valor)
 {
     if (!QMetaObject::invokeMethod(o, membro, Q_ARG(long, valor)))
         GravaLog(kNomeMonit + QStringLiteral(" - Erro: membro ausente ") + QString::fromLatin1(membro));
 }
 
-QString textoDe(QWidget* dono, const QString& nome)
+QString textoDeCM(QWidget* dono, const QString& nome)
 {
     QWidget* w = Controle(dono, nome);
     return w ? Texto(w) : QString();
@@ -126,7 +126,7 @@ QString textoDe(QWidget* dono, const QString& nome)
 
 frmContratoMonit::frmContratoMonit() : Form(kNomeMonit)
 {
-    setWindowTitle(kLegendaMonit);
+    setWindowTitle(kLegendaMonitCM);
     montaTela();
 }
 
@@ -138,30 +138,30 @@ void frmContratoMonit::montaTela()
     fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
     fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
     auto* ge = new QGridLayout(fraEmpresa);
-    lblNomeFantasia = rotulo(fraEmpresa, QStringLiteral("Nome Fantasia:"), QStringLiteral("lblNomeFantasia"));
-    txtNomeFantasia = caixa(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
-    txtRazaoSocial = caixa(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
-    txtTelefone = caixa(fraEmpresa, QStringLiteral("txtTelefone"), 130, true);
-    txtFax = caixa(fraEmpresa, QStringLiteral("txtFax"), 130, true);
-    txtCidade = caixa(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
-    txtCNPJ = caixa(fraEmpresa, QStringLiteral("txtCNPJ"), 150, true);
-    txtIE = caixa(fraEmpresa, QStringLiteral("txtIE"), 130, true);
-    cboCondPgto = combo(fraEmpresa, QStringLiteral("cboCondPgto"));
+    lblNomeFantasia = rotuloCM(fraEmpresa, QStringLiteral("Nome Fantasia:"), QStringLiteral("lblNomeFantasia"));
+    txtNomeFantasia = caixaCM(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
+    txtRazaoSocial = caixaCM(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
+    txtTelefone = caixaCM(fraEmpresa, QStringLiteral("txtTelefone"), 130, true);
+    txtFax = caixaCM(fraEmpresa, QStringLiteral("txtFax"), 130, true);
+    txtCidade = caixaCM(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
+    txtCNPJ = caixaCM(fraEmpresa, QStringLiteral("txtCNPJ"), 150, true);
+    txtIE = caixaCM(fraEmpresa, QStringLiteral("txtIE"), 130, true);
+    cboCondPgto = comboCM(fraEmpresa, QStringLiteral("cboCondPgto"));
     ge->addWidget(lblNomeFantasia, 0, 0);
     ge->addWidget(txtNomeFantasia, 0, 1);
-    ge->addWidget(rotulo(fraEmpresa, QString::fromUtf8("Razão Social:")), 0, 2);
+    ge->addWidget(rotuloCM(fraEmpresa, QString::fromUtf8("Razão Social:")), 0, 2);
     ge->addWidget(txtRazaoSocial, 0, 3, 1, 3);
-    ge->addWidget(rotulo(fraEmpresa, QStringLiteral("Telefone:")), 1, 0);
+    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("Telefone:")), 1, 0);
     ge->addWidget(txtTelefone, 1, 1);
-    ge->addWidget(rotulo(fraEmpresa, QStringLiteral("Fax:")), 1, 2);
+    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("Fax:")), 1, 2);
     ge->addWidget(txtFax, 1, 3);
-    ge->addWidget(rotulo(fraEmpresa, QStringLiteral("Cidade:")), 1, 4);
+    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("Cidade:")), 1, 4);
     ge->addWidget(txtCidade, 1, 5);
-    ge->addWidget(rotulo(fraEmpresa, QStringLiteral("CNPJ:")), 2, 0);
+    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("CNPJ:")), 2, 0);
     ge->addWidget(txtCNPJ, 2, 1);
-    ge->addWidget(rotulo(fraEmpresa, QStringLiteral("I.E.:")), 2, 2);
+    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("I.E.:")), 2, 2);
     ge->addWidget(txtIE, 2, 3);
-    ge->addWidget(rotulo(fraEmpresa, QString::fromUtf8("Cond. Pagto:")), 2, 4);
+    ge->addWidget(rotuloCM(fraEmpresa, QString::fromUtf8("Cond. Pagto:")), 2, 4);
     ge->addWidget(cboCondPgto, 2, 5);
     raiz->addWidget(fraEmpresa);
 
@@ -169,91 +169,91 @@ void frmContratoMonit::montaTela()
     fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
     fraContrato->setObjectName(QStringLiteral("fraContrato"));
     auto* gc = new QGridLayout(fraContrato);
-    txtNumContrato = caixa(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
-    txtDescricao = caixa(fraContrato, QStringLiteral("txtDescricao"));
+    txtNumContrato = caixaCM(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
+    txtDescricao = caixaCM(fraContrato, QStringLiteral("txtDescricao"));
     txtDescricao->setMaxLength(150);
-    cboContato = combo(fraContrato, QStringLiteral("cboContato"));
-    txtDataInicio = caixa(fraContrato, QStringLiteral("txtDataInicio"), 95);
-    txtDataFinal = caixa(fraContrato, QStringLiteral("txtDataFinal"), 95);
-    txtDataBase = caixa(fraContrato, QStringLiteral("txtDataBase"), 95);
-    txtRescisao = caixa(fraContrato, QStringLiteral("txtRescisao"), 95, true);
+    cboContato = comboCM(fraContrato, QStringLiteral("cboContato"));
+    txtDataInicio = caixaCM(fraContrato, QStringLiteral("txtDataInicio"), 95);
+    txtDataFinal = caixaCM(fraContrato, QStringLiteral("txtDataFinal"), 95);
+    txtDataBase = caixaCM(fraContrato, QStringLiteral("txtDataBase"), 95);
+    txtRescisao = caixaCM(fraContrato, QStringLiteral("txtRescisao"), 95, true);
     txtRescisao->setText(QString::fromUtf8("Não Definida"));
-    cboPlano = combo(fraContrato, QStringLiteral("cboPlano"));
-    cboAcesso = combo(fraContrato, QStringLiteral("cboAcesso"));
-    cboInstalacao = combo(fraContrato, QStringLiteral("cboInstalacao"));
-    cboPropEqptos = combo(fraContrato, QStringLiteral("cboPropEqptos"));
-    cboCarencia = combo(fraContrato, QStringLiteral("cboCarencia"));
-    cboIndiceReaj = combo(fraContrato, QStringLiteral("cboIndiceReaj"));
-    cboFreqReaj = combo(fraContrato, QStringLiteral("cboFreqReaj"));
-    cboMoeda = combo(fraContrato, QStringLiteral("cboMoeda"));
-    cboGerente = combo(fraContrato, QStringLiteral("cboGerente"));
-    cmdMostraGerente = botao(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
-    txtMulta = caixa(fraContrato, QStringLiteral("txtMulta"), 60);
-    txtJuros = caixa(fraContrato, QStringLiteral("txtJuros"), 60);
+    cboPlano = comboCM(fraContrato, QStringLiteral("cboPlano"));
+    cboAcesso = comboCM(fraContrato, QStringLiteral("cboAcesso"));
+    cboInstalacao = comboCM(fraContrato, QStringLiteral("cboInstalacao"));
+    cboPropEqptos = comboCM(fraContrato, QStringLiteral("cboPropEqptos"));
+    cboCarencia = comboCM(fraContrato, QStringLiteral("cboCarencia"));
+    cboIndiceReaj = comboCM(fraContrato, QStringLiteral("cboIndiceReaj"));
+    cboFreqReaj = comboCM(fraContrato, QStringLiteral("cboFreqReaj"));
+    cboMoeda = comboCM(fraContrato, QStringLiteral("cboMoeda"));
+    cboGerente = comboCM(fraContrato, QStringLiteral("cboGerente"));
+    cmdMostraGerente = botaoCM(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
+    txtMulta = caixaCM(fraContrato, QStringLiteral("txtMulta"), 60);
+    txtJuros = caixaCM(fraContrato, QStringLiteral("txtJuros"), 60);
     chkDemo = new QCheckBox(QString::fromUtf8("Demonstração"), fraContrato);
     chkDemo->setObjectName(QStringLiteral("chkDemo"));
-    txtDiasDemo = caixa(fraContrato, QStringLiteral("txtDiasDemo"), 60);
+    txtDiasDemo = caixaCM(fraContrato, QStringLiteral("txtDiasDemo"), 60);
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
-    txtNumOP = caixa(fraContrato, QStringLiteral("txtNumOP"), 80);
-    lblControlador = rotulo(fraContrato, kNaoDefinidoGW, QStringLiteral("lblControlador"));
+    txtNumOP = caixaCM(fraContrato, QStringLiteral("txtNumOP"), 80);
+    lblControlador = rotuloCM(fraContrato, kNaoDefinidoGWCM, QStringLiteral("lblControlador"));
     lblControlador->setMinimumWidth(160);
     lblControlador->setFrameShape(QFrame::Panel);
     lblControlador->setFrameShadow(QFrame::Sunken);
-    lblIgual = rotulo(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
-    cmdControlador = botao(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+    lblIgual = rotuloCM(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
+    cmdControlador = botaoCM(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
 
     int r = 0;
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Contrato:")), r, 0);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Contrato:")), r, 0);
     gc->addWidget(txtNumContrato, r, 1);
-    gc->addWidget(rotulo(fraContrato, QString::fromUtf8("Descrição:")), r, 2);
+    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Descrição:")), r, 2);
     gc->addWidget(txtDescricao, r, 3, 1, 5);
     ++r;
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Contato:")), r, 0);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Contato:")), r, 0);
     gc->addWidget(cboContato, r, 1, 1, 3);
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Gerente:")), r, 4);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Gerente:")), r, 4);
     gc->addWidget(cboGerente, r, 5, 1, 2);
     gc->addWidget(cmdMostraGerente, r, 7);
     ++r;
-    gc->addWidget(rotulo(fraContrato, QString::fromUtf8("Início:")), r, 0);
+    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Início:")), r, 0);
     gc->addWidget(txtDataInicio, r, 1);
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Final:")), r, 2);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Final:")), r, 2);
     gc->addWidget(txtDataFinal, r, 3);
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Data Base:")), r, 4);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Data Base:")), r, 4);
     gc->addWidget(txtDataBase, r, 5);
-    gc->addWidget(rotulo(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
+    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
     gc->addWidget(txtRescisao, r, 7);
     ++r;
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Plano:")), r, 0);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Plano:")), r, 0);
     gc->addWidget(cboPlano, r, 1);
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Acesso:")), r, 2);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Acesso:")), r, 2);
     gc->addWidget(cboAcesso, r, 3);
-    gc->addWidget(rotulo(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
+    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
     gc->addWidget(cboInstalacao, r, 5);
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Equipamentos:")), r, 6);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Equipamentos:")), r, 6);
     gc->addWidget(cboPropEqptos, r, 7);
     ++r;
-    gc->addWidget(rotulo(fraContrato, QString::fromUtf8("Índice Reaj.:")), r, 0);
+    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Índice Reaj.:")), r, 0);
     gc->addWidget(cboIndiceReaj, r, 1);
-    gc->addWidget(rotulo(fraContrato, QString::fromUtf8("Frequência:")), r, 2);
+    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Frequência:")), r, 2);
     gc->addWidget(cboFreqReaj, r, 3);
-    gc->addWidget(rotulo(fraContrato, QString::fromUtf8("Carência:")), r, 4);
+    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Carência:")), r, 4);
     gc->addWidget(cboCarencia, r, 5);
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Moeda:")), r, 6);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Moeda:")), r, 6);
     gc->addWidget(cboMoeda, r, 7);
     ++r;
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Multa (%):")), r, 0);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Multa (%):")), r, 0);
     gc->addWidget(txtMulta, r, 1);
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("Juros (%):")), r, 2);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Juros (%):")), r, 2);
     gc->addWidget(txtJuros, r, 3);
     auto* demo = new QHBoxLayout;
     demo->addWidget(chkDemo);
     demo->addWidget(txtDiasDemo);
-    demo->addWidget(rotulo(fraContrato, QStringLiteral("dias")));
+    demo->addWidget(rotuloCM(fraContrato, QStringLiteral("dias")));
     gc->addLayout(demo, r, 4, 1, 2);
     gc->addWidget(chkProforma, r, 6);
     ++r;
-    gc->addWidget(rotulo(fraContrato, QStringLiteral("OP:")), r, 0);
+    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("OP:")), r, 0);
     gc->addWidget(txtNumOP, r, 1);
     gc->addWidget(cmdControlador, r, 2);
     auto* gw = new QHBoxLayout;
@@ -266,21 +266,21 @@ void frmContratoMonit::montaTela()
     fraServicos = new QGroupBox(QString::fromUtf8("Serviços"), this);
     fraServicos->setObjectName(QStringLiteral("fraServicos"));
     auto* gs = new QGridLayout(fraServicos);
-    gs->addWidget(rotulo(fraServicos, QString::fromUtf8("Serviço")), 0, 0);
-    gs->addWidget(rotulo(fraServicos, QStringLiteral("Qtde")), 0, 1);
-    lblTaxaAdesao = rotulo(fraServicos, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
+    gs->addWidget(rotuloCM(fraServicos, QString::fromUtf8("Serviço")), 0, 0);
+    gs->addWidget(rotuloCM(fraServicos, QStringLiteral("Qtde")), 0, 1);
+    lblTaxaAdesao = rotuloCM(fraServicos, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
     gs->addWidget(lblTaxaAdesao, 0, 2);
-    gs->addWidget(rotulo(fraServicos, QStringLiteral("Mensalidade")), 0, 3);
-    for (int i = 0; i < kLinhasServico; ++i) {
-        auto* c = combo(fraServicos, QStringLiteral("cboServico"));
+    gs->addWidget(rotuloCM(fraServicos, QStringLiteral("Mensalidade")), 0, 3);
+    for (int i = 0; i < kLinhasServicoCM; ++i) {
+        auto* c = comboCM(fraServicos, QStringLiteral("cboServico"));
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(28);
         DefineIndice(c, i);
-        auto* q = caixa(fraServicos, QStringLiteral("txtQtde"), 60);
+        auto* q = caixaCM(fraServicos, QStringLiteral("txtQtde"), 60);
         DefineIndice(q, i);
-        auto* a = caixa(fraServicos, QStringLiteral("txtAdesao"), 110);
+        auto* a = caixaCM(fraServicos, QStringLiteral("txtAdesao"), 110);
         DefineIndice(a, i);
-        auto* m = caixa(fraServicos, QStringLiteral("txtMensal"), 110);
+        auto* m = caixaCM(fraServicos, QStringLiteral("txtMensal"), 110);
         DefineIndice(m, i);
         for (QLineEdit* t : {q, a, m}) {
             t->setAlignment(Qt::AlignRight);
@@ -296,34 +296,34 @@ void frmContratoMonit::montaTela()
         gs->addWidget(a, i + 1, 2);
         gs->addWidget(m, i + 1, 3);
     }
-    TotalAdesao = rotulo(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
-    TotalMensal = rotulo(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
+    TotalAdesao = rotuloCM(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
+    TotalMensal = rotuloCM(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
     for (QLabel* l : {TotalAdesao, TotalMensal}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
     }
-    gs->addWidget(rotulo(fraServicos, QStringLiteral("Totais:")), kLinhasServico + 1, 1);
-    gs->addWidget(TotalAdesao, kLinhasServico + 1, 2);
-    gs->addWidget(TotalMensal, kLinhasServico + 1, 3);
-    txtVezesAdesao = caixa(fraServicos, QStringLiteral("txtVezesAdesao"), 40, true);
+    gs->addWidget(rotuloCM(fraServicos, QStringLiteral("Totais:")), kLinhasServicoCM + 1, 1);
+    gs->addWidget(TotalAdesao, kLinhasServicoCM + 1, 2);
+    gs->addWidget(TotalMensal, kLinhasServicoCM + 1, 3);
+    txtVezesAdesao = caixaCM(fraServicos, QStringLiteral("txtVezesAdesao"), 40, true);
     txtVezesAdesao->setText(QStringLiteral("1"));
     auto* vezes = new QHBoxLayout;
-    vezes->addWidget(rotulo(fraServicos, QStringLiteral("Parcelas da adesão:")));
+    vezes->addWidget(rotuloCM(fraServicos, QStringLiteral("Parcelas da adesão:")));
     vezes->addWidget(txtVezesAdesao);
     vezes->addStretch();
-    gs->addLayout(vezes, kLinhasServico + 2, 0, 1, 4);
+    gs->addLayout(vezes, kLinhasServicoCM + 2, 0, 1, 4);
     raiz->addWidget(fraServicos);
 
     // Partners and notes.
     auto* fraOutros = new QGroupBox(QStringLiteral("Parceiros e Observações"), this);
     fraOutros->setObjectName(QStringLiteral("fraOutros"));
     auto* go = new QGridLayout(fraOutros);
-    cboSuporte = combo(fraOutros, QStringLiteral("cboSuporte"));
-    cboComissao1 = combo(fraOutros, QStringLiteral("cboComissao1"));
-    cboComissao2 = combo(fraOutros, QStringLiteral("cboComissao2"));
-    txtComissao1 = caixa(fraOutros, QStringLiteral("txtComissao1"), 60);
-    txtComissao2 = caixa(fraOutros, QStringLiteral("txtComissao2"), 60);
+    cboSuporte = comboCM(fraOutros, QStringLiteral("cboSuporte"));
+    cboComissao1 = comboCM(fraOutros, QStringLiteral("cboComissao1"));
+    cboComissao2 = comboCM(fraOutros, QStringLiteral("cboComissao2"));
+    txtComissao1 = caixaCM(fraOutros, QStringLiteral("txtComissao1"), 60);
+    txtComissao2 = caixaCM(fraOutros, QStringLiteral("txtComissao2"), 60);
     txtObs = new QPlainTextEdit(fraOutros);
     txtObs->setObjectName(QStringLiteral("txtObs"));
     txtObsContrato = new QPlainTextEdit(fraOutros);
@@ -332,31 +332,31 @@ void frmContratoMonit::montaTela()
         t->setFixedHeight(54);
         InstalaFiltros(t, fiCaracteres);
     }
-    go->addWidget(rotulo(fraOutros, QStringLiteral("Suporte:")), 0, 0);
+    go->addWidget(rotuloCM(fraOutros, QStringLiteral("Suporte:")), 0, 0);
     go->addWidget(cboSuporte, 0, 1, 1, 3);
-    go->addWidget(rotulo(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
+    go->addWidget(rotuloCM(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
     go->addWidget(cboComissao1, 1, 1);
     go->addWidget(txtComissao1, 1, 2);
-    go->addWidget(rotulo(fraOutros, QStringLiteral("%")), 1, 3);
-    go->addWidget(rotulo(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
+    go->addWidget(rotuloCM(fraOutros, QStringLiteral("%")), 1, 3);
+    go->addWidget(rotuloCM(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
     go->addWidget(cboComissao2, 2, 1);
     go->addWidget(txtComissao2, 2, 2);
-    go->addWidget(rotulo(fraOutros, QStringLiteral("%")), 2, 3);
-    go->addWidget(rotulo(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
+    go->addWidget(rotuloCM(fraOutros, QStringLiteral("%")), 2, 3);
+    go->addWidget(rotuloCM(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
     go->addWidget(txtObs, 1, 4, 2, 1);
-    go->addWidget(rotulo(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
+    go->addWidget(rotuloCM(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
     go->addWidget(txtObsContrato, 1, 5, 2, 1);
     raiz->addWidget(fraOutros);
 
     // Buttons.
     auto* barra = new QHBoxLayout;
-    cmdSalvar = botao(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
-    cmdRetificar = botao(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
-    cmdRescindir = botao(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
-    cmdSAT = botao(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
-    cmdReajuste = botao(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
-    cmdPagtos = botao(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturamentos Passados"));
-    cmdSair = botao(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
+    cmdSalvar = botaoCM(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
+    cmdRetificar = botaoCM(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
+    cmdRescindir = botaoCM(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
+    cmdSAT = botaoCM(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
+    cmdReajuste = botaoCM(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
+    cmdPagtos = botaoCM(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturamentos Passados"));
+    cmdSair = botaoCM(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
     for (QPushButton* b : {cmdSalvar, cmdRetificar, cmdRescindir, cmdSAT, cmdReajuste, cmdPagtos})
         barra->addWidget(b);
     barra->addStretch();
@@ -403,7 +403,7 @@ void frmContratoMonit::Form_Load()
         GravaLog(QStringLiteral("frmContratoMonit.Form_Load - Erro: ") + DescricaoErro(e));
     }
     // A line chosen afterwards (by the user or by code) takes its prices; connected after the fill.
-    for (int i = 0; i < kLinhasServico; ++i)
+    for (int i = 0; i < kLinhasServicoCM; ++i)
         connect(cboServico[i], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i](int) { cboServico_Click(i); });
     TotalMensal->setVisible(!bolModoDiscreto);
 }
@@ -453,14 +453,14 @@ void frmContratoMonit::aplicaPadroesNovo()
     cmdSAT->setVisible(false);
     chkDemo->setChecked(false);
     if (lngIdController == 0)
-        lblControlador->setText(kNaoDefinidoGW);
+        lblControlador->setText(kNaoDefinidoGWCM);
     HabilitaEdicao(true);
     CalculaTotais();
 }
 
 void frmContratoMonit::ativacaoEdicao()
 {
-    const long numero = long(numeroCaixa(txtNumContrato->text()));
+    const long numero = long(numeroCaixaCM(txtNumContrato->text()));
     BuscaExtrasContrato(numero, 0, this);
     long gerente = BuscaGerente(numero, 0);
     if (gerente <= 0 && lngIdController > 0)
@@ -479,17 +479,17 @@ void frmContratoMonit::ativacaoEdicao()
 
 void frmContratoMonit::atualizaLegendaControlador()
 {
-    const bool portal = portalAberto();
+    const bool portal = portalAbertoCM();
     for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
         w->setVisible(portal || m_acao != 2);
     if (lngIdController > 0) {
         const QString nome = portal ? RetornaControllerName(lngIdController).trimmed() : QString();
-        lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGW : nome);
+        lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGWCM : nome);
     } else if (!precisaGateway() && m_acao == 2) {
-        const QDateTime entrega = RetornaDataEntrega(long(numeroCaixa(txtNumContrato->text())), 0);
+        const QDateTime entrega = RetornaDataEntrega(long(numeroCaixaCM(txtNumContrato->text())), 0);
         lblControlador->setText(entrega.date().year() > 1900 ? rt::Format(entrega, u"dd/mm/yyyy") : QString::fromUtf8("Não definida"));
     } else {
-        lblControlador->setText(kNaoDefinidoGW);
+        lblControlador->setText(kNaoDefinidoGWCM);
     }
     cmdControlador->setText(precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega"));
 }
@@ -536,10 +536,10 @@ bool frmContratoMonit::precisaGateway() const
 void frmContratoMonit::CalculaTotais()
 {
     double adesao = 0, mensal = 0;
-    for (int i = 0; i < kLinhasServico; ++i) {
-        const double q = numeroCaixa(txtQtde[i]->text());
-        const double a = numeroCaixa(txtAdesao[i]->text());
-        const double m = numeroCaixa(txtMensal[i]->text());
+    for (int i = 0; i < kLinhasServicoCM; ++i) {
+        const double q = numeroCaixaCM(txtQtde[i]->text());
+        const double a = numeroCaixaCM(txtAdesao[i]->text());
+        const double m = numeroCaixaCM(txtMensal[i]->text());
         adesao += q * a;
         mensal += q * m;
         txtQtde[i]->setText(rt::Format(q, u"###0"));
@@ -552,7 +552,7 @@ void frmContratoMonit::CalculaTotais()
     TotalMensal->setText(rt::Format(mensal, u"###,###,##0.00"));
 }
 
-double frmContratoMonit::totalLido(const QLabel* l) const { return numeroCaixa(l->text()); }
+double frmContratoMonit::totalLido(const QLabel* l) const { return numeroCaixaCM(l->text()); }
 
 void frmContratoMonit::cboServico_Click(int linha)
 {
@@ -568,10 +568,10 @@ void frmContratoMonit::cboServico_Click(int linha)
         return;
     double taxa = 0, nf = 0, mensalidade = 0;
     long idPreco = 0;
-    BuscaPrecosContrato(kModeloMonitoracao, codigo, taxa, nf, mensalidade, idPreco);
+    BuscaPrecosContrato(kModeloMonitoracaoCM, codigo, taxa, nf, mensalidade, idPreco);
     txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
     txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
-    if (numeroCaixa(txtQtde[linha]->text()) <= 0)
+    if (numeroCaixaCM(txtQtde[linha]->text()) <= 0)
         txtQtde[linha]->setText(QStringLiteral("1"));
     CalculaTotais();
 }
@@ -637,11 +637,11 @@ void frmContratoMonit::lblControlador_DblClick()
 {
     if (VerificaFormCarregado(QStringLiteral("frmDetalhesGW")) || m_idContrato <= 0 || lngIdController <= 0)
         return;
-    Form* f = dialogo(QStringLiteral("frmDetalhesGW"));
+    Form* f = dialogoCM(QStringLiteral("frmDetalhesGW"));
     if (!f)
         return;
-    chama(f, "RecebeIdController", lngIdController);
-    chama(f, "RecebeIDContrato", m_idContrato);
+    chamaCM(f, "RecebeIdController", lngIdController);
+    chamaCM(f, "RecebeIDContrato", m_idContrato);
     f->exec();
     Forms::unload(QStringLiteral("frmDetalhesGW"));
 }
@@ -650,11 +650,11 @@ void frmContratoMonit::TotalMensal_DblClick()
 {
     if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
         return;
-    Form* f = dialogo(QStringLiteral("frmNegociaContrato"));
+    Form* f = dialogoCM(QStringLiteral("frmNegociaContrato"));
     if (!f)
         return;
     QMetaObject::invokeMethod(f, "DefineFormOrigem", Q_ARG(short, short(2)));
-    chama(f, "DefineContrato", m_idContrato);
+    chamaCM(f, "DefineContrato", m_idContrato);
     if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
         DefineTexto(v, ValorNegociado > 0 ? rt::Format(ValorNegociado, u"###,###,##0.00") : TotalMensal->text());
     if (QWidget* d = Controle(f, QStringLiteral("txtDataBase"))) {
@@ -673,16 +673,16 @@ void frmContratoMonit::lblTaxaAdesao_DblClick()
     if (!lblTaxaAdesao->isEnabled() || !txtDescricao->isEnabled())
         return;
     const QString nome = QStringLiteral("frmParcelaAdesao");
-    Form* f = dialogo(nome);
+    Form* f = dialogoCM(nome);
     if (!f)
         return;
     if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
         DefineTexto(v, txtVezesAdesao->text());
     f->exec();
     if (f->property("SalvouAdesao").toBool()) {
-        const QString vezesTexto = textoDe(f, QStringLiteral("txtVezesAdesao")).trimmed();
+        const QString vezesTexto = textoDeCM(f, QStringLiteral("txtVezesAdesao")).trimmed();
         txtVezesAdesao->setText(vezesTexto);
-        const long vezes = long(numeroCaixa(vezesTexto));
+        const long vezes = long(numeroCaixaCM(vezesTexto));
         // The marker line at the head of the contract notes follows the count.
         QString obs = txtObsContrato->toPlainText();
         const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
@@ -700,11 +700,11 @@ void frmContratoMonit::lblTaxaAdesao_DblClick()
 void frmContratoMonit::cmdRetificar_Click()
 {
     if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(kSemAutorizacao, vbExclamation);
+        MsgBox(kSemAutorizacaoCM, vbExclamation);
         return;
     }
-    if (!portalAberto()) {
-        MsgBox(kSemPortal, vbExclamation);
+    if (!portalAbertoCM()) {
+        MsgBox(kSemPortalCM, vbExclamation);
         return;
     }
     HabilitaEdicao(true);
@@ -718,7 +718,7 @@ void frmContratoMonit::cmdRetificar_Click()
 void frmContratoMonit::cmdRescindir_Click()
 {
     const QString nome = QStringLiteral("frmRescisao");
-    Form* f = dialogo(nome);
+    Form* f = dialogoCM(nome);
     if (!f)
         return;
     f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
@@ -727,7 +727,7 @@ void frmContratoMonit::cmdRescindir_Click()
         nf->setVisible(false);
     f->exec();
     const bool salvou = f->property("SalvouRescisao").toBool();
-    const QString data = textoDe(f, QStringLiteral("txtDataRescisao")).trimmed();
+    const QString data = textoDeCM(f, QStringLiteral("txtDataRescisao")).trimmed();
     Forms::unload(nome);
     if (!salvou)
         return;
@@ -742,12 +742,12 @@ void frmContratoMonit::cmdControlador_Click()
 {
     if (!precisaGateway()) {
         // A contract whose first line needs no gateway records a delivery date instead.
-        Form* f = dialogo(QStringLiteral("frmEntrega"));
+        Form* f = dialogoCM(QStringLiteral("frmEntrega"));
         if (!f)
             return;
         f->exec();
         if (f->property("SalvouEntrega").toBool()) {
-            const QString data = textoDe(f, QStringLiteral("txtDataEntrega")).trimmed();
+            const QString data = textoDeCM(f, QStringLiteral("txtDataEntrega")).trimmed();
             lblControlador->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
             cmdSalvar_Click();
         } else {
@@ -758,7 +758,7 @@ void frmContratoMonit::cmdControlador_Click()
     if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
         // First gateway: the delivery dialog; the save reads its controls and unloads it.
         Form* f = Forms::load(QStringLiteral("frmBaixaOP"));
-        chama(f, "DefineEmpresa", m_idEmpresa);
+        chamaCM(f, "DefineEmpresa", m_idEmpresa);
         f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
         if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label30")))
             l->setText(f->windowTitle());
@@ -774,7 +774,7 @@ void frmContratoMonit::cmdControlador_Click()
         return;
     }
     const QString nome = QStringLiteral("frmLocalizaController");
-    Form* f = dialogo(nome);
+    Form* f = dialogoCM(nome);
     if (!f)
         return;
     QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, short(2)));
@@ -789,11 +789,11 @@ void frmContratoMonit::cmdPagtos_Click()
     const QString nome = QStringLiteral("frmHistFaturas");
     if (VerificaFormCarregado(nome))
         return;
-    Form* f = dialogo(nome);
+    Form* f = dialogoCM(nome);
     if (!f)
         return;
-    chama(f, "RecebeEmpresa", m_idEmpresa);
-    QMetaObject::invokeMethod(f, "RecebeContrato", Q_ARG(long, long(rt::Round(numeroCaixa(txtNumContrato->text())))),
+    chamaCM(f, "RecebeEmpresa", m_idEmpresa);
+    QMetaObject::invokeMethod(f, "RecebeContrato", Q_ARG(long, long(rt::Round(numeroCaixaCM(txtNumContrato->text())))),
                               Q_ARG(long, 0L));
     f->exec();
     Forms::unload(nome);
@@ -815,10 +815,10 @@ void frmContratoMonit::cmdSAT_Click()
 void frmContratoMonit::cmdReajuste_Click()
 {
     const QString nome = QStringLiteral("frmReajustes");
-    Form* f = dialogo(nome);
+    Form* f = dialogoCM(nome);
     if (!f)
         return;
-    const QDateTime base = dataCaixa(txtDataBase->text()).isValid() ? dataCaixa(txtDataBase->text()) : dataCaixa(txtDataInicio->text());
+    const QDateTime base = dataCaixaCM(txtDataBase->text()).isValid() ? dataCaixaCM(txtDataBase->text()) : dataCaixaCM(txtDataInicio->text());
     QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Q_ARG(double, totalLido(TotalMensal)), Q_ARG(QDateTime, base),
                               Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))),
                               Q_ARG(int, cboIndiceReaj->currentIndex()), Q_ARG(int, cboFreqReaj->currentIndex()));
@@ -829,10 +829,10 @@ void frmContratoMonit::cmdReajuste_Click()
 bool frmContratoMonit::valida()
 {
     if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(kSemAutorizacao, vbExclamation);
+        MsgBox(kSemAutorizacaoCM, vbExclamation);
         return false;
     }
-    const QDateTime inicio = dataCaixa(txtDataInicio->text()), fim = dataCaixa(txtDataFinal->text());
+    const QDateTime inicio = dataCaixaCM(txtDataInicio->text()), fim = dataCaixaCM(txtDataFinal->text());
     if (!inicio.isValid()) {
         MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
         return false;
@@ -854,15 +854,15 @@ bool frmContratoMonit::valida()
 namespace {
 
 // One column of the contract row and its SQL value text.
-struct ColunaContrato {
+struct ColunaContratoCM {
     QString nome;
     QString valor;
     bool soInsercao = false;
 };
 
-QString dataSql(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
+QString dataSqlCM(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
 
-long itemAtual(const QComboBox* c) { return c && c->currentIndex() >= 0 ? ItemData(c, c->currentIndex()) : 0; }
+long itemAtualCM(const QComboBox* c) { return c && c->currentIndex() >= 0 ? ItemData(c, c->currentIndex()) : 0; }
 
 } // namespace
 
@@ -875,17 +875,17 @@ void frmContratoMonit::cmdSalvar_Click()
     const bool novo = m_acao == 1;
     const long gwAntigo = lngIdControllerOriginal, gwNovo = lngIdController;
     const bool trocaGw = gwNovo != gwAntigo;
-    if (trocaGw && !portalAberto()) {
-        MsgBox(kSemPortal, vbExclamation);
+    if (trocaGw && !portalAbertoCM()) {
+        MsgBox(kSemPortalCM, vbExclamation);
         return;
     }
     m_salvando = true;
     const bool primeiroGw = gwNovo > 0 && gwAntigo == 0;
     const QString descricao = txtDescricao->text();
-    const QDateTime inicio = dataCaixa(txtDataInicio->text());
+    const QDateTime inicio = dataCaixaCM(txtDataInicio->text());
     const double totalAdesao = totalLido(TotalAdesao), totalMensal = totalLido(TotalMensal);
     const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
-    long numero = long(numeroCaixa(txtNumContrato->text()));
+    long numero = long(numeroCaixaCM(txtNumContrato->text()));
 
     // The questions come before anything is written.
     bool apagaDados = false;
@@ -903,26 +903,26 @@ void frmContratoMonit::cmdSalvar_Click()
     QDateTime entrega;
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
     if (fEntrega)
-        entrega = dataCaixa(textoDe(fEntrega, QStringLiteral("txtDataEntrega")));
+        entrega = dataCaixaCM(textoDeCM(fEntrega, QStringLiteral("txtDataEntrega")));
     Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
     if (fBaixa && gwNovo > 0) {
-        entrega = dataCaixa(textoDe(fBaixa, QStringLiteral("txtDataBaixa")));
+        entrega = dataCaixaCM(textoDeCM(fBaixa, QStringLiteral("txtDataBaixa")));
         if (!entrega.isValid())
             entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
     }
 
     // The row.
-    const QDateTime rescisao = dataCaixa(txtRescisao->text());
-    const QDateTime base = dataCaixa(txtDataBase->text());
-    const long diasDemo = chkDemo->isChecked() ? long(numeroCaixa(txtDiasDemo->text())) : 0;
-    QList<ColunaContrato> col = {
+    const QDateTime rescisao = dataCaixaCM(txtRescisao->text());
+    const QDateTime base = dataCaixaCM(txtDataBase->text());
+    const long diasDemo = chkDemo->isChecked() ? long(numeroCaixaCM(txtDiasDemo->text())) : 0;
+    QList<ColunaContratoCM> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst), true},
         {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0"), true},
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcMonitoracao), true},
         {QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("0"), true},
-        {QStringLiteral("DATA_INTRODUCAO"), dataSql(QDateTime::currentDateTime()), true},
-        {QStringLiteral("DATA_FAT_ADESAO"), dataSql(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("DATA_INTRODUCAO"), dataSqlCM(QDateTime::currentDateTime()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), dataSqlCM(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
         {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
         {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
@@ -934,18 +934,18 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("TIPO_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("PRECO_ADESAO_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("PRECO_MENSAL_SERV_ESP"), QStringLiteral("0"), true},
-        {QStringLiteral("GerenteID"), QString::number(itemAtual(cboGerente))},
-        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(itemAtual(cboContato))},
-        {QStringLiteral("DATA_RESCISAO_CONT"), dataSql(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
+        {QStringLiteral("GerenteID"), QString::number(itemAtualCM(cboGerente))},
+        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(itemAtualCM(cboContato))},
+        {QStringLiteral("DATA_RESCISAO_CONT"), dataSqlCM(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
         {QStringLiteral("PROPRIEDADE_EQPTOS"), QString::number(qMax(0, cboPropEqptos->currentIndex()))},
-        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(itemAtual(cboSuporte))},
-        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(itemAtual(cboComissao1))},
-        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(itemAtual(cboComissao2))},
+        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(itemAtualCM(cboSuporte))},
+        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(itemAtualCM(cboComissao1))},
+        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(itemAtualCM(cboComissao2))},
         {QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(TextoParaNumero(txtComissao1->text()))},
         {QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(TextoParaNumero(txtComissao2->text()))},
-        {QStringLiteral("DATA_INICIO_CONT"), dataSql(inicio)},
-        {QStringLiteral("DATA_FINAL_CONT"), dataSql(dataCaixa(txtDataFinal->text()))},
-        {QStringLiteral("DATA_BASE_REAJ"), dataSql(base.isValid() ? base : inicio)},
+        {QStringLiteral("DATA_INICIO_CONT"), dataSqlCM(inicio)},
+        {QStringLiteral("DATA_FINAL_CONT"), dataSqlCM(dataCaixaCM(txtDataFinal->text()))},
+        {QStringLiteral("DATA_BASE_REAJ"), dataSqlCM(base.isValid() ? base : inicio)},
         {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(qMax(0, cboIndiceReaj->currentIndex()))},
         {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(qMax(0, cboFreqReaj->currentIndex()))},
         {QStringLiteral("PLANO_CONT"), QString::number(qMax(0, cboPlano->currentIndex()))},
@@ -956,25 +956,25 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("JUROS_CONT"), FormatNumSQL(TextoParaNumero(txtJuros->text()))},
         {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("Dias_Demonstracao"), QString::number(diasDemo)},
-        {QStringLiteral("MOEDA"), QString::number(itemAtual(cboMoeda))},
-        {QStringLiteral("NUM_OP"), QString::number(long(numeroCaixa(txtNumOP->text())))},
+        {QStringLiteral("MOEDA"), QString::number(itemAtualCM(cboMoeda))},
+        {QStringLiteral("NUM_OP"), QString::number(long(numeroCaixaCM(txtNumOP->text())))},
         {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(descricao, 150))},
         {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(txtObs->toPlainText(), 2000))},
         {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(txtObsContrato->toPlainText(), 250))},
-        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(numeroCaixa(txtVezesAdesao->text()))))},
+        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(numeroCaixaCM(txtVezesAdesao->text()))))},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
     };
-    for (int i = 0; i < kLinhasServico; ++i) {
+    for (int i = 0; i < kLinhasServicoCM; ++i) {
         const QString n = QString::number(i + 1);
-        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(numeroCaixa(txtQtde[i]->text()))});
-        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(itemAtual(cboServico[i]))});
-        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(numeroCaixa(txtAdesao[i]->text()))});
-        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(numeroCaixa(txtMensal[i]->text()))});
+        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(numeroCaixaCM(txtQtde[i]->text()))});
+        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(itemAtualCM(cboServico[i]))});
+        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(numeroCaixaCM(txtAdesao[i]->text()))});
+        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(numeroCaixaCM(txtMensal[i]->text()))});
     }
     if (entrega.isValid())
-        col.append({QStringLiteral("DATA_ENTREGA"), dataSql(entrega)});
+        col.append({QStringLiteral("DATA_ENTREGA"), dataSqlCM(entrega)});
 
     bool portalTrocado = false, jaFaturada = true, gravou = false;
     QString falha;
@@ -997,7 +997,7 @@ void frmContratoMonit::cmdSalvar_Click()
                 txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
             }
             QStringList nomes{QStringLiteral("NUM_CONTRATO_CONT")}, valores{QString::number(numero)};
-            for (const ColunaContrato& k : col) {
+            for (const ColunaContratoCM& k : col) {
                 nomes << k.nome;
                 valores << k.valor;
             }
@@ -1010,7 +1010,7 @@ void frmContratoMonit::cmdSalvar_Click()
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
             QStringList sets;
-            for (const ColunaContrato& k : col)
+            for (const ColunaContratoCM& k : col)
                 if (!k.soInsercao)
                     sets << k.nome + u'=' + k.valor;
             executa(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID_CONTRATO=")
@@ -1029,7 +1029,7 @@ void frmContratoMonit::cmdSalvar_Click()
             if (!consultou)
                 throw ErroConversao(QString::fromUtf8("não foi possível saber se a adesão já foi faturada"));
             if (!jaFaturada) {
-                if (!IncluiFaturasAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao, long(numeroCaixa(txtVezesAdesao->text())), inicio))
+                if (!IncluiFaturasAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao, long(numeroCaixaCM(txtVezesAdesao->text())), inicio))
                     throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
                 if (!MarcaFaturamentoAdesao(numero, 0, QDateTime::currentDateTime()))
                     throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
@@ -1070,21 +1070,21 @@ void frmContratoMonit::cmdSalvar_Click()
             CursorAmpulheta ampulheta;
             DeletaDadosController(gwNovo);
         }
-        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, itemAtual(cboContato)) && portalOk;
-        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), itemAtual(cboGerente)) && portalOk;
+        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, itemAtualCM(cboContato)) && portalOk;
+        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), itemAtualCM(cboGerente)) && portalOk;
     }
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa && gwNovo > 0) {
-        const QString serie = textoDe(fBaixa, QStringLiteral("txtNumSerie")).trimmed();
-        const QString linha = textoDe(fBaixa, QStringLiteral("txtNumTelefone")).trimmed();
+        const QString serie = textoDeCM(fBaixa, QStringLiteral("txtNumSerie")).trimmed();
+        const QString linha = textoDeCM(fBaixa, QStringLiteral("txtNumTelefone")).trimmed();
         auto* operadora = fBaixa->findChild<QComboBox*>(QStringLiteral("cboOperadora"));
         try {
             ExecutaOuFalha(ConexaoAberta(cnWeb),
                            QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(serie) + QStringLiteral(", MACADDRESS=")
-                               + SqlQuote(textoDe(fBaixa, QStringLiteral("txtMacAddress")).trimmed()) + QStringLiteral(", VERSAO=")
-                               + SqlQuote(textoDe(fBaixa, QStringLiteral("txtVersao")).trimmed()) + QStringLiteral(", OBSERVACAO=")
-                               + SqlQuote(textoDe(fBaixa, QStringLiteral("txtObs")).trimmed()) + QStringLiteral(", OPERADORA=")
+                               + SqlQuote(textoDeCM(fBaixa, QStringLiteral("txtMacAddress")).trimmed()) + QStringLiteral(", VERSAO=")
+                               + SqlQuote(textoDeCM(fBaixa, QStringLiteral("txtVersao")).trimmed()) + QStringLiteral(", OBSERVACAO=")
+                               + SqlQuote(textoDeCM(fBaixa, QStringLiteral("txtObs")).trimmed()) + QStringLiteral(", OPERADORA=")
                                + QString::number(operadora ? qMax(0, operadora->currentIndex()) : 0)
                                + QStringLiteral(", Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", NUMEROTELEFONE=")
                                + SqlQuote(QString::number(qint64(rt::Val(linha)))) + QStringLiteral(" WHERE CONTROLLERID=")
@@ -1102,7 +1102,7 @@ void frmContratoMonit::cmdSalvar_Click()
     enviaEmails(novo, primeiroGw, jaFaturada, entrega);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
-        FaturaContrato(numero, 0, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)), m_totalMensalAntes);
+        ChamaFaturaContrato(numero, 0, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)), m_totalMensalAntes);
     m_retificando = false;
     lngIdControllerOriginal = lngIdController;
     m_salvando = false;
@@ -1192,13 +1192,13 @@ void ExibeFormContratoMonit(long numContrato)
         f->chkDemo->setChecked(dias > 0);
         const long op = long(numero(campo("NUM_OP")));
         f->txtNumOP->setText(op > 0 ? QString::number(op) : QString());
-        for (int i = 0; i < kLinhasServico; ++i) {
+        for (int i = 0; i < kLinhasServicoCM; ++i) {
             const QByteArray n = QByteArray::number(i + 1);
             f->txtQtde[i]->setText(rt::Format(numero(campo(("QTDE_ITEM_" + n).constData())), u"####0"));
             f->txtAdesao[i]->setText(rt::Format(numero(campo(("PRECO_ADESAO_ITEM_" + n).constData())), u"##0.00"));
             f->txtMensal[i]->setText(rt::Format(numero(campo(("PRECO_MENSAL_ITEM_" + n).constData())), u"##0.00"));
         }
-        for (int i = 0; i < kLinhasServico; ++i)
+        for (int i = 0; i < kLinhasServicoCM; ++i)
             MostraComboServico(f, i, double(CampoLong(campo(("TIPO_SERV_ITEM_" + QByteArray::number(i + 1)).constData()))));
         const db::Field negociado = campo("VALOR_NEGOCIADO");
         f->ValorNegociado = negociado.isNull() ? 0 : negociado.value().toDouble();
@@ -1208,6 +1208,6 @@ void ExibeFormContratoMonit(long numContrato)
         f->lngIdController = gw.isNull() ? 0 : long(gw.toLong());
         f->lngIdControllerOriginal = f->lngIdController;
         f->CalculaTotais();
-        f->setWindowTitle(LegendaJanelaContrato(kLegendaMonit, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
+        f->setWindowTitle(LegendaJanelaContrato(kLegendaMonitCM, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
     });
 }

@@ -37,9 +37,9 @@ bool insereFaturaContrato(long numContrato, long numAnexo, const QDateTime& data
     return ExecutaSQL(c, sql) && c.errors().isEmpty();
 }
 
-QDateTime hojeMeiaNoite() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+QDateTime hojeContrato() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 
-bool executaPortal(const QString& sql, const QString& textoLog)
+bool executaPortalContrato(const QString& sql, const QString& textoLog)
 {
     try {
         ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
@@ -75,7 +75,7 @@ bool IncluiFaturasAdesao(long numContrato, long numAnexo, long idEmpresa, const 
     for (long i = 1; i <= n; ++i) {
         const double valor = i < n ? parcela : rt::Round(total - parcela * double(n - 1), 2);
         const QString desc = n > 1 ? base + QStringLiteral(" ") + QString::number(i) + u'/' + QString::number(n) : base;
-        const QDateTime data = rt::DateAdd(u"m", i - 1, hojeMeiaNoite());
+        const QDateTime data = rt::DateAdd(u"m", i - 1, hojeContrato());
         if (!insereFaturaContrato(numContrato, numAnexo, data, idEmpresa, valor, inicio, inicio,
                                   DetalhesFaturaContrato(numContrato, desc, valor), desc))
             return false;
@@ -87,7 +87,7 @@ bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpre
                                    double diferenca, const QDateTime& inicio)
 {
     const QString desc = QString::fromUtf8("Retificação de Taxa de Adesão ") + descricao.trimmed();
-    return insereFaturaContrato(numContrato, numAnexo, hojeMeiaNoite(), idEmpresa, diferenca, inicio, inicio,
+    return insereFaturaContrato(numContrato, numAnexo, hojeContrato(), idEmpresa, diferenca, inicio, inicio,
                                 DetalhesFaturaContrato(numContrato, desc, diferenca), desc);
 }
 
@@ -165,7 +165,7 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
         return false;
     QString nome, telefone, email;
     BuscaDadosContato(idEmpresaInst, idContato, nome, telefone, email);
-    return executaPortal(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" Ende_Instalacao=") + SqlQuote(rt::Left(endereco, 255))
+    return executaPortalContrato(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" Ende_Instalacao=") + SqlQuote(rt::Left(endereco, 255))
                              + QStringLiteral(", Cidade_Instalacao=") + SqlQuote(rt::Left(cidade, 50))
                              + QStringLiteral(", Estado_Instalacao=") + SqlQuote(rt::Left(estado, 2))
                              + QStringLiteral(", Contato_Local=") + SqlQuote(rt::Left(nome, 50))
@@ -182,7 +182,7 @@ bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente)
     QString sets = QStringLiteral(" PlanoContratado=") + rt::Format(double(plano + kDeslocamentoPlanoPortal), u"#0");
     if (idGerente > 0)
         sets += QStringLiteral(", GERENTEID=") + QString::number(idGerente);
-    return executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=")
+    return executaPortalContrato(QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=")
                              + QString::number(controllerId),
                          QStringLiteral("GravaPlanoGerenteGateway - Erro: "));
 }
@@ -191,7 +191,7 @@ void RegistraFaturaContrato(FaturaProRata fatura) { faturaRegistrada() = std::mo
 
 bool ExisteFaturaContrato() { return bool(faturaRegistrada()); }
 
-bool FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor)
+bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor)
 {
     if (!faturaRegistrada())
         return false;

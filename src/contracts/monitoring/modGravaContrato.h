@@ -63,4 +63,4 @@ using FaturaProRata = std::function<void(long numContrato, long numAnexo, const 
 void RegistraFaturaContrato(FaturaProRata fatura);
 bool ExisteFaturaContrato();
 // Calls the registered charge; false when none is registered.
-bool FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor);
+bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor);

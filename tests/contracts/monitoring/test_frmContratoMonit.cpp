@@ -458,6 +458,59 @@ TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNu
     mensagens::clear();
 }
 
+// Stands in for a dialog of another screen that is reached by name: a window of that name with the
+// controls the editor reads.
+Form* dialogoSubstituto(const QString& nome, const QStringList& caixas)
+{
+    auto* d = new Form(nome);
+    for (const QString& c : caixas) {
+        auto* t = new QLineEdit(d);
+        t->setObjectName(c);
+    }
+    Forms::adopt(d);
+    return d;
+}
+
+TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
+{
+    // A contract whose first line needs no gateway takes a delivery date instead.
+    contratoGravado(96);
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2 WHERE NUM_CONTRATO_CONT=96"));
+    const QString data = rt::Format(QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)), u"dd/mm/yyyy");
+    abreGravado(96, [&](frmContratoMonit* f) {
+        EXPECT_EQ(f->cmdControlador->text(), QStringLiteral("Entrega"));
+        dialogoSubstituto(QStringLiteral("frmEntrega"), {QStringLiteral("txtDataEntrega")});
+        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("txtDataEntrega"))->setText(data);
+            d->setProperty("SalvouEntrega", true);
+            d->hide();
+        });
+        f->cmdControlador_Click();
+    });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEntrega")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=96")).toDateTime().date(),
+              QDate::currentDate().addDays(-2));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().contains(QStringLiteral("Data de entrega: ") + data));
+
+    // "&Rescindir": the date typed in the rescission dialog, stored after the confirmation.
+    mensagens::queueAnswer(vbYes);
+    abreGravado(96, [&](frmContratoMonit* f) {
+        dialogoSubstituto(QStringLiteral("frmRescisao"), {QStringLiteral("txtDataRescisao")});
+        f->Form_Activate();
+        EXPECT_TRUE(f->cmdRescindir->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Rescisão de Contrato"));
+            d->findChild<QLineEdit*>(QStringLiteral("txtDataRescisao"))->setText(data);
+            d->setProperty("SalvouRescisao", true);
+            d->hide();
+        });
+        f->cmdRescindir_Click();
+    });
+    EXPECT_EQ(mensagens::last().title, QStringLiteral("Rescindir Contrato"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=96")).toDateTime().date(),
+              QDate::currentDate().addDays(-2));
+}
+
 TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleClick)
 {
     contratoGravado(95);
