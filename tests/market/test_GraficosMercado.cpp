@@ -178,7 +178,9 @@ TEST_F(Grafico, FiveYearsOfWeeklyPricesDrawQuickly)
     }
     const qint64 ms = relogio.elapsed();
     std::cout << "[ BENCH    ] 5 years weekly, 4 series: " << ms << " ms\n";
-    EXPECT_LT(ms, 200);
+    // About 60 ms on an idle machine; the bound leaves room for a loaded build machine and still
+    // fails when drawing turns quadratic.
+    EXPECT_LT(ms, 1000);
 }
 
 // Cells of a spreadsheet file: (row, column) -> text or number, both 1-based.

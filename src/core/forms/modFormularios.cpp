@@ -211,6 +211,11 @@ int FiltraDecimal(const QWidget*, const QString& textoAtual, int keyAscii)
     return 0;
 }
 
+int FiltraBusca(int keyAscii)
+{
+    return keyAscii == '"' || keyAscii == '\'' || keyAscii == '+' ? 0 : keyAscii;
+}
+
 QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int filtros)
 {
     QString resultado;
@@ -219,8 +224,12 @@ QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int
         int k = c.unicode();
         if (filtros & fiCaracteres)
             k = FiltraCaracteres(k);
+        if (k && (filtros & fiBusca))
+            k = FiltraBusca(k);
         if (k && (filtros & fiDecimal))
             k = k < 32 ? 0 : FiltraDecimal(nullptr, corrente, k);
+        if (k && (filtros & fiDigitos))
+            k = k >= '0' && k <= '9' ? k : 0;
         if (k) {
             resultado += QChar(k);
             corrente += QChar(k);
@@ -326,8 +335,12 @@ private:
             EnterParaTab(13);
             return true;   // the focus has moved on: the Enter must not also press a default button
         }
+        if (m_filtros & fiBusca)
+            codigo = FiltraBusca(codigo);
         if (m_filtros & fiDecimal)
             codigo = FiltraDecimal(m_caixa->window(), texto(), codigo);
+        if ((m_filtros & fiDigitos) && codigo != 8 && codigo != 13 && (codigo < '0' || codigo > '9'))
+            codigo = 0;
         if (codigo == 0)
             return true;
         if (codigo == original)

@@ -57,12 +57,16 @@ void SalvaPosicaoForm(Form* form);
 void EnterParaTab(int keyAscii);
 // Drops "+", the double quote, "%" and the apostrophe.
 int FiltraCaracteres(int keyAscii);
+// Drops the double quote, the apostrophe and "+" (search boxes).
+int FiltraBusca(int keyAscii);
 // Digits, Enter, Backspace and one decimal comma (a point becomes the comma); nothing else.
 int FiltraDecimal(const QWidget* form, const QString& textoAtual, int keyAscii);
 
 // The same filters attached to a box: typed keys, pasted text (keyboard, context menu, middle
 // button), dropped text and input-method text all pass them. Text set by the program is not filtered.
-enum FiltroEntrada : int { fiEnterParaTab = 1, fiCaracteres = 2, fiDecimal = 4 };
+// fiDigitos lets only digits (and Backspace, Enter) through; fiBusca drops the double quote, the
+// apostrophe and "+" of a search box, leaving "%" and "*" to act as wildcards.
+enum FiltroEntrada : int { fiEnterParaTab = 1, fiCaracteres = 2, fiDecimal = 4, fiDigitos = 8, fiBusca = 16 };
 void InstalaFiltros(QLineEdit* caixa, int filtros);
 void InstalaFiltros(QPlainTextEdit* caixa, int filtros);
 void InstalaFiltros(QComboBox* caixa, int filtros);   // editable combo boxes: their text box

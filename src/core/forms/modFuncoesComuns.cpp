@@ -228,6 +228,14 @@ bool Criar_String_Atualizacao(QWidget* form, const QString& tabela, QString& lis
                         acrescenta(tag + QLatin1Char('=') + SqlQuote(Texto(c)), false);
                     } else if (habilitado && tagComeca(c, QLatin1String("PDC"))
                                && !nomeEm(c, {QLatin1String("TXTNUMOP")})) {
+                        // Quantity, delivery term and priority are whole numbers, whatever the box
+                        // shows ("1.200" after a load).
+                        const QString tagM = tag.toUpper();
+                        if (tagM == QLatin1String("PDC_QUANTIDADE") || tagM == QLatin1String("PDC_PRAZO_ENTREGA")
+                            || tagM == QLatin1String("PDC_PRIORIDADE")) {
+                            acrescenta(tag + QLatin1Char('=') + QString::number(TextoParaInteiro(Texto(c))), true);
+                            continue;
+                        }
                         const QString valor =
                             nomeEm(c, {QLatin1String("TXTPRECOPROD"), QLatin1String("TXTPRECOSERV"),
                                        QLatin1String("TXTIPI"), QLatin1String("TXTISS")})

@@ -85,6 +85,16 @@ std::optional<double> LeNumeroDigitado(const QString& texto)
     return rt::CDbl(t);
 }
 
+long TextoParaInteiro(const QString& texto)
+{
+    QString t = texto.trimmed();
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    const double valor = rt::Round(rt::Val(t));
+    if (!(valor >= -2147483648.0 && valor <= 2147483647.0))
+        return 0;
+    return static_cast<long>(valor);
+}
 double TextoParaNumero(const QString& texto) { return LeNumeroDigitado(texto).value_or(0); }
 
 QDateTime SoData(const QDateTime& data)

@@ -19,6 +19,9 @@ QString FormatDateSQL(const QDateTime& data, int tipoBanco, bool comSegundos = t
 QString FormatNumSQL(double valor);
 QString DblToStr(double valor);
 double TextoParaNumero(const QString& texto);
+// A whole number typed or shown in a box: "." groups thousands ("1.200" is 1200), the leading number
+// is read (nothing or letters give 0) and rounded to a whole number that fits 32 bits.
+long TextoParaInteiro(const QString& texto);
 // A number typed by the user, read as TextoParaNumero reads it (the last "." or "," is the decimal
 // separator, so "1.234,56", "0,5" and "1.5" all read); nothing when the text is empty or no number,
 // so that a typing error is refused instead of becoming 0.

@@ -111,6 +111,10 @@ void DialogoCadastroRapido::RecebeFormOrigem(short NumeroForm)
 
 void DialogoCadastroRapido::devolve(long chave, const QString& nome)
 {
+    for (const QString& nomeDono : m_def.donos)
+        if (Form* dono = Forms::find(nomeDono))
+            QMetaObject::invokeMethod(dono, m_def.retorno.toLatin1().constData(), Qt::DirectConnection,
+                                      Q_ARG(long, chave), Q_ARG(QString, nome));
     if (!m_def.origens.contains(m_origem))
         return;
     Form* dono = Forms::find(FormDaOrigem(m_origem));
@@ -122,7 +126,7 @@ void DialogoCadastroRapido::devolve(long chave, const QString& nome)
 
 void DialogoCadastroRapido::cmdSalvar_Click()
 {
-    const QString nome = LimpaNomeCadastro(caixaNome->text());
+    const QString nome = LimpaNomeCadastro(m_def.maiusculas ? caixaNome->text().toUpper() : caixaNome->text());
     if (nome.isEmpty() || nome == QLatin1String("OUTROS...")) {
         if (MsgBox(m_def.perguntaEmBranco, vbYesNo | vbCritical) != vbYes)
             return;
@@ -149,7 +153,8 @@ void DialogoCadastroRapido::cmdSalvar_Click()
                 throw FalhaGravacao{QStringLiteral("O registro incluído não foi encontrado")};
             cn.clearErrors();
             const QString insere = QStringLiteral("INSERT INTO ") + m_def.tabela + QStringLiteral(" (")
-                + m_def.colunaNome + QStringLiteral(") VALUES (") + SqlQuote(nome) + QLatin1Char(')');
+                + m_def.colunaNome + m_def.colunasExtras + QStringLiteral(") VALUES (") + SqlQuote(nome)
+                + m_def.valoresExtras + QLatin1Char(')');
             if (!cn.execute(insere))
                 throw FalhaGravacao{cn.errors().isEmpty() ? QString() : cn.errors().constLast()};
             inseriu = true;

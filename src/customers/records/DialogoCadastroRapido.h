@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QGroupBox;
 class QLabel;
@@ -30,6 +31,13 @@ struct DefinicaoCadastroRapido {
     QString logErro;            // log text before the description
     QString retorno;            // name of the owners' call-back (GrupoNovo, ...)
     QList<short> origens;       // origin codes that have a call-back
+    // Optional, for dialogs that differ from the plain name tables:
+    bool maiusculas = false;    // the name is stored in upper case
+    QString colunasExtras;      // further columns of the insert (", AUT_STATUS, Direitos_User")
+    QString valoresExtras;      // their constant values (", 1, 0")
+    // Forms answered whenever they are loaded, in this order, whatever the origin code (a dialog whose
+    // owners do not pass one). Each declares the call-back `retorno`.
+    QStringList donos;
 };
 
 class DialogoCadastroRapido : public Form {

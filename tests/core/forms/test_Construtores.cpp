@@ -624,9 +624,9 @@ TEST(Construtores, UpdateOfAProductionOrderOrItsDeliveryBilling)
 
         QString lista;
         ASSERT_TRUE(Criar_String_Atualizacao(f.get(), QStringLiteral("QVR_ENTREGAS"), lista)) << nome;
-        EXPECT_EQ(lista, QStringLiteral("QVR_ENTREGAS.PDC_IDFormaPagto=4, PDC_Prioridade='1'\r\n, PDC_ISS=5\r\n, "
+        EXPECT_EQ(lista, QStringLiteral("QVR_ENTREGAS.PDC_IDFormaPagto=4, PDC_Prioridade=1\r\n, PDC_ISS=5\r\n, "
                                         "PDC_Preco_Serv=1500.75\r\n, PDC_Preco_Prod=99.9\r\n, PDC_IPI=0\r\n, "
-                                        "PDC_OBS_2=''\r\n, PDC_Quantidade='3'\r\n, PDC_Prazo_Entrega=''\r\n, "
+                                        "PDC_OBS_2=''\r\n, PDC_Quantidade=3\r\n, PDC_Prazo_Entrega=0\r\n, "
                                         "PDC_Obs=''\r\n, QVR_ENTREGAS.PDC_IDProduto=9\r\n, PDC_Pedido='P-1'\r\n, "
                                         "QVR_ENTREGAS.PDC_Data_Pedido='03/09/2024 00:00'\r\n, "
                                         "CODIGO_ERP='ERP''1', PDC_Local_Entrega=''\r\n"))

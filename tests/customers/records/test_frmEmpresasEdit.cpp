@@ -126,8 +126,9 @@ TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
             EXPECT_EQ(b->y(), f->cmdGravar->y());
             esquerda += b->width();
             // A button is live once the window it opens is registered: of these, so far the
-            // contracts window and the service-order list.
-            EXPECT_EQ(b->isEnabled(), b == f->cmdContratos || b == f->cmdSATs) << b->objectName().toStdString();
+            // contracts window, the service-order list and the production orders.
+            EXPECT_EQ(b->isEnabled(), b == f->cmdContratos || b == f->cmdSATs || b == f->cmdOrdemProducao)
+                << b->objectName().toStdString();
         }
     });
 }

@@ -1,0 +1,111 @@
+#pragma once
+// The production-order editor ("Detalhes da Ordem de Produção"): a new order of a company, with the
+// next order number and the e-mail to the production coordination, or the edit of a stored order,
+// with the fields locked once the order is delivered or invoiced. Opened modal by a company's order
+// list (and the list of all orders) through the record-editor dispatcher with context 5.
+#include "core/forms/Form.h"
+
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmOrdemProducao : public Form {
+    Q_OBJECT
+public:
+    frmOrdemProducao();
+
+    // Mode of the next opening (1 new, 2 edit of lngIdOP); refills the product and author lists
+    // (every product and author for an edit, the active ones otherwise).
+    Q_INVOKABLE void DefineAcaoOP(long Acao, long lngIdOP = 0);
+    // The company of the order.
+    Q_INVOKABLE void RecebeIdEmpresaOP(long lngIdEmp);
+    // Call-backs of the quick-add dialogs: they only store what they are handed.
+    Q_INVOKABLE void AutorNovo(long lngIdAutor, const QString& strNomeAutor);
+    Q_INVOKABLE void ProdutoNovo(long lngIdProd, const QString& strNomeProd);
+    Q_INVOKABLE void FormaPagtoNovo(long lngIdForma, const QString& strNomeForma);
+
+    void cmdSalvar_Click();
+    // The choosers, as a person's choice of an entry runs them.
+    void cboAutor_Click();
+    void cboProduto_Click();
+
+    long acao() const { return m_acao; }
+
+    QLabel* Label3;
+    QLineEdit* txtNumOP;
+    QDateEdit* dtpDataPedido;
+    QLineEdit* txtPedido;
+    QComboBox* cboProduto;
+    QLineEdit* txtVendedor;
+    QLineEdit* txtQtde;
+    QLineEdit* txtPrazo;
+    QLineEdit* txtObs01;
+    QLineEdit* txtPrecoProd;
+    QLineEdit* txtPrecoServ;
+    QLineEdit* txtIPI;
+    QLineEdit* txtISS;
+    QComboBox* cboAutor;
+    QPlainTextEdit* txtObs;
+    QLineEdit* txtPrioridade;
+    QComboBox* cboCondPgtoOp;
+    QLabel* lblContrato;
+    QLineEdit* txtNumContrato;
+    QLineEdit* txtQtdeRestante;
+    QLineEdit* txtNomeFantasia;
+    QLineEdit* txtRazaoSocial;
+    QLineEdit* txtEndereco;
+    QLineEdit* txtCidade;
+    QLineEdit* txtCEP;
+    QComboBox* cboEstado;
+    QLineEdit* txtTelefone;
+    QLineEdit* txtFax;
+    QComboBox* cboCondPgto;
+    QLineEdit* txtCodigoBaan;
+    QLineEdit* txtLocalEntrega;
+    QPushButton* cmdSalvar;
+    QPushButton* cmdBaixar;
+    QPushButton* cmdExcluir;
+    QPushButton* cmdPrinter;
+
+protected:
+    void Form_Load() override;
+    bool Form_Unload() override;
+    // Each opening sets the editor up for its mode; returning from the editor's own dialogs does not,
+    // so what the user typed stays.
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void preparaModo();
+    void BuscaOrdemProducaoEdicao(long id);
+    bool Salvar_Dados_OrdemProducao();
+    bool Atualiza_Dados_OrdemProducao();
+    void copiaPrecos();
+    // The payment condition to store: the listed one chosen, or the stored one when it is not listed.
+    bool condicaoPagamento(long& id) const;
+
+    long m_acao = 0;
+    long m_idOP = 0;
+    long m_idEmpresa = 0;
+    long m_quantidade = 0;
+    long m_equipRest = 0;
+    long m_qtdEntregue = 0;
+    double m_precoProd = 0;
+    double m_precoServ = 0;
+    bool m_baixa = false;
+    bool m_faturado = false;
+    long m_numContrato = 0;
+    long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
+    bool m_preparar = false;
+
+    long m_idAutorNovo = 0;
+    QString m_nomeAutorNovo;
+    long m_idProdNovo = 0;
+    QString m_nomeProdNovo;
+    long m_idFormaNovo = 0;
+    QString m_nomeFormaNovo;
+};

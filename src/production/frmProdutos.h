@@ -1,0 +1,72 @@
+#pragma once
+// The product editor ("Dados do Produto"), the only writer of the product catalogue. It opens for a
+// new product or to edit one (from the product list, through the record-editor dispatcher with
+// context 3) and as the quick-add behind the "Outros..." entry of the production-order forms' product
+// combos, which hands the new product back to the form that opened it through its ProdutoNovo.
+#include "core/forms/Form.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmProdutos : public Form {
+    Q_OBJECT
+public:
+    frmProdutos();
+
+    // Mode of the next opening: 1 new, 2 edit of lngIdProduto. Never a quick-add.
+    Q_INVOKABLE void DefineAcaoProduto(long Acao, long lngIdProduto = 0);
+    // True: the next opening is the quick-add of a production-order form (a new product, handed back
+    // to frmOrdemProducao unless RecebeFormOrigem names another owner). False: a plain editor.
+    Q_INVOKABLE void ChamaProdutoOP(bool bolAtivo);
+    // Who receives the quick-add's product (OrigemForm: 10 frmOrdemProducao, 9 frmFaturaOP).
+    Q_INVOKABLE void RecebeFormOrigem(short NumeroForm);
+
+    void cmdSalvar_Click();
+    void cmdCancelar_Click();
+
+    QLabel* lblTitulo;
+    QGroupBox* frmEmpresa;
+    QGroupBox* frmFiscal;
+    QGroupBox* fraBotoes;
+    QLineEdit* txtCodigo;
+    QLineEdit* txtDescricao;
+    QLineEdit* txtPrecoProd;
+    QLineEdit* txtIPI;
+    QLineEdit* txtPrecoServ;
+    QLineEdit* txtISS;
+    QLineEdit* txtValLocacao0;
+    QLineEdit* txtValLocacao1;
+    QCheckBox* chkPasseVIP;
+    QLineEdit* txtClassFiscal;
+    QLineEdit* txtICMS;
+    QLineEdit* txtPeso;
+    QLineEdit* txtDescr_NFV;
+    QLineEdit* txtDescr_NFC;
+    QCheckBox* chkAtivo;
+    QPushButton* cmdSalvar;
+    QPushButton* cmdCancelar;
+
+protected:
+    void Form_Load() override;
+    // Every opening (each modal show) sets the editor up for the mode it was given.
+    void showEvent(QShowEvent* e) override;
+    bool Form_Unload() override;
+
+private:
+    void BuscaProdutoEdicao(long id);
+    // Each returns false when the input was refused (the editor stays open).
+    bool Salvar_Dados_Produto();
+    bool Atualiza_Dados_Produto();
+    bool Salvar_Produto_Novo();
+    bool camposObrigatorios(const QString& mensagem, bool focaCodigo);
+    void recusaCodigo(const QString& mensagem);
+    void devolveProduto(long id, const QString& codigo);
+
+    long m_acao = 0;
+    long m_idProduto = 0;
+    bool m_rapido = false;
+    short m_origem = -1;
+};

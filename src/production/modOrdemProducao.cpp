@@ -1,0 +1,179 @@
+#include "production/modOrdemProducao.h"
+
+#include "core/app/Globals.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/modFuncoesComuns.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/records/modCombosEmpresa.h"
+#include "portal/services/modGateways.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+
+const QString kCrLfOP = QStringLiteral("\r\n");
+
+void defineCaixaOP(QWidget* form, const char* nome, const QString& texto)
+{
+    if (QWidget* c = Controle(form, QLatin1String(nome)))
+        DefineTexto(c, texto);
+}
+
+} // namespace
+
+const QStringList& SiglasUF()
+{
+    static const QStringList siglas = {
+        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"),
+        QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
+        QStringLiteral("GO"), QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"),
+        QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PE"), QStringLiteral("PB"),
+        QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
+        QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"),
+        QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO")};
+    return siglas;
+}
+
+void PreencheCboUF(QWidget* form)
+{
+    auto* combo = form ? form->findChild<QComboBox*>(QStringLiteral("cboEstado")) : nullptr;
+    if (!combo)
+        return;
+    const QStringList& siglas = SiglasUF();
+    for (int i = 0; i < siglas.size(); ++i)
+        combo->insertItem(i, siglas[i]);
+}
+
+void MostraEmpresaOP(long idEmpresa, QWidget* form)
+{
+    const QString sql = QStringLiteral(
+                            "SELECT QVR_EMPRESAS.EMP_NomeFantasia, \r\n QVR_EMPRESAS.EMP_RazaoSocial, \r\n"
+                            " QVR_EMPRESAS.EMP_Endereco,\r\n QVR_EMPRESAS.EMP_Bairro, \r\n"
+                            " QVR_EMPRESAS.EMP_Cidade, \r\n QVR_EMPRESAS.EMP_Estado, \r\n"
+                            " QVR_EMPRESAS.EMP_Cep, \r\n QVR_EMPRESAS.EMP_Telefone, \r\n"
+                            " QVR_EMPRESAS.EMP_Fax, \r\n QVR_EMPRESAS.EMP_FormaPagto \r\n FROM  QVR_EMPRESAS \r\n"
+                            " WHERE QVR_EMPRESAS.IDEMPRESA=")
+        + QString::number(idEmpresa) + kCrLfOP;
+    ConsultaPrimeiraLinha(
+        cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: MostraEmpresaOP :: Erro: "), [&](db::Recordset& rs) {
+            defineCaixaOP(form, "txtNomeFantasia", rs.field(0).toString());
+            defineCaixaOP(form, "txtRazaoSocial", rs.field(1).toString());
+            defineCaixaOP(form, "txtEndereco", rs.field(2).toString());
+            defineCaixaOP(form, "txtCidade", rs.field(4).toString());
+            defineCaixaOP(form, "txtCEP", rs.field(6).toString());
+            defineCaixaOP(form, "txtTelefone", rs.field(7).toString());
+            defineCaixaOP(form, "txtFax", rs.field(8).toString());
+            const QString estado = rs.field(5).toString();
+            if (auto* uf = form->findChild<QComboBox*>(QStringLiteral("cboEstado")); uf && !estado.isEmpty())
+                MostraInfoCombo(uf, 0, estado);
+            if (auto* fp = form->findChild<QComboBox*>(QStringLiteral("cboFormaPagto"))) {
+                const db::Field forma = rs.field(9);
+                if (forma.isNull())
+                    MostraComboFPagtoVazio(form, fp);
+                else
+                    MostraComboFPagto(form, fp, long(forma.toLong()));
+            }
+        });
+}
+
+long RetornaNumOP()
+{
+    static const QString kNome = QStringLiteral("'PDC_NumOP'");
+    try {
+        db::Connection& cn = ConexaoAberta(cnLocal);
+        db::Transaction tr(cn);
+        ExecutaOuFalha(cn, QStringLiteral("INSERT INTO QVR_NUMERACAO (NOME, ULTIMO) SELECT ") + kNome
+                               + QStringLiteral(", 0 WHERE NOT EXISTS (SELECT NOME FROM QVR_NUMERACAO WHERE NOME=")
+                               + kNome + QStringLiteral(")"));
+        // The counter never falls behind the stored orders (numbers given before the counter existed,
+        // or written by another program).
+        ExecutaOuFalha(cn, QStringLiteral("UPDATE QVR_NUMERACAO SET ULTIMO = 1 + CASE WHEN "
+                                          "ISNULL((SELECT MAX(PDC_NumOP) FROM QVR_PRODUCAO), 0) > ULTIMO "
+                                          "THEN ISNULL((SELECT MAX(PDC_NumOP) FROM QVR_PRODUCAO), 0) "
+                                          "ELSE ULTIMO END WHERE NOME=")
+                               + kNome);
+        long numero = 0;
+        {
+            auto rs = cn.openRecordset(QStringLiteral("SELECT ULTIMO FROM QVR_NUMERACAO WHERE NOME=") + kNome);
+            if (!rs->eof())
+                numero = CampoLong(rs->field(0));
+            rs->close();
+        }
+        tr.commit();
+        return numero > 0 ? numero : 0;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("RetornaNumOP - Erro: ") + DescricaoErro(e));
+        return 0;
+    }
+}
+
+long BuscaContratoOP(long numOP)
+{
+    long n = 0;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT COUNT(ID_CONTRATO) AS NUMCONTRS FROM QVR_CONTRATOS WHERE NUM_OP=")
+                              + QString::number(numOP),
+                          QStringLiteral("BuscaContratoOP - Erro: "),
+                          [&](db::Recordset& rs) { n = CampoLong(rs.field(0)); });
+    return n;
+}
+
+QString FiltroBuscaOrdemProducao(const QString& texto, long idEmpresa)
+{
+    const QString empresa = QString::number(idEmpresa);
+    const bool vazio = rt::Trim(texto).isEmpty();
+    if (vazio)
+        return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
+    if (rt::IsNumeric(texto)) {
+        const auto numero = rt::CLng(texto);
+        return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_NumOP=") + QString::number(numero.value_or(0)) + kCrLfOP
+            + QStringLiteral(" AND QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
+    }
+    if (const auto data = rt::CDate(texto)) {
+        return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_Data_Pedido=")
+            + FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, false) + kCrLfOP
+            + QStringLiteral(" AND QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
+    }
+    return QStringLiteral(" WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER(") + SqlQuote(PadraoBusca(texto))
+        + QStringLiteral(") ") + kCrLfOP + QStringLiteral(" AND QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
+}
+
+QString MontaBuscaOrdemProducao(const QString& texto, long idEmpresa)
+{
+    static const QString kColunas = QStringLiteral(
+        "SELECT QVR_PRODUCAO.PDC_IDOP, \r\n QVR_PRODUCAO.PDC_NumOP, \r\n QVR_PRODUCAO.PDC_IDEmpresa, \r\n"
+        " QVR_PRODUCAO.PDC_Data_Pedido, \r\n QVR_PRODUCAO.PDC_IDProduto, \r\n QVR_PRODUCAO.PDC_Prazo_Entrega, \r\n"
+        " QVR_PRODUCAO.PDC_Pedido, \r\n QVR_PRODUCAO.PDC_Data_Entrega, \r\n QVR_PRODUCAO.PDC_Preco_Prod, \r\n"
+        " QVR_PRODUCAO.PDC_Preco_Serv, \r\n QVR_PRODUCAO.PDC_Dolar, \r\n QVR_PRODUCAO.PDC_Quantidade, \r\n"
+        " QVR_PRODUCAO.PDC_Baixa, \r\n QVR_PRODUCAO.PDC_Faturado \r\n FROM  QVR_PRODUCAO \r\n");
+    return kColunas + FiltroBuscaOrdemProducao(texto, idEmpresa)
+        + QStringLiteral(" ORDER BY QVR_PRODUCAO.PDC_NumOP DESC ");
+}
+
+QString PadraoBusca(const QString& texto)
+{
+    QString padrao = texto;
+    if (padrao.contains(QLatin1Char('*')))
+        padrao.replace(QLatin1Char('*'), QLatin1Char('%'));
+    else
+        padrao += QLatin1Char('%');
+    return padrao;
+}
+
+QString MontaBuscaProdutos(const QString& texto)
+{
+    const QString padrao = SqlQuote(PadraoBusca(texto));
+    return QStringLiteral("SELECT IDPRODUTO, DESCRICAO_PROD, ") + QStringLiteral(" COD_QVR_PROD, STATUS, ")
+        + QStringLiteral(" PRECO_PRODUTO_PROD, PRECO_SERVICO_PROD ")
+        + QStringLiteral(" FROM QVR_PRODUTOS WHERE STATUS=1 ")
+        + QStringLiteral(" AND (UPPER(COD_QVR_PROD) LIKE UPPER(") + padrao + QStringLiteral(") ")
+        + QStringLiteral(" OR UPPER(DESCRICAO_PROD) LIKE UPPER(") + padrao + QStringLiteral(")) ")
+        + QStringLiteral(" ORDER BY DESCRICAO_PROD ");
+}

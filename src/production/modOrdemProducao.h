@@ -1,0 +1,40 @@
+#pragma once
+// Lookups of the production-order forms (the order editor and the delivery billing form): the state
+// list, the company block, the next order number, the contracts made from an order, and the search
+// statement of a company's order list. None of them shows a message; failures are logged.
+#include <QString>
+
+class QWidget;
+
+// Adds the 27 state abbreviations to the form's "cboEstado" (not cleared first, no ItemData).
+void PreencheCboUF(QWidget* form);
+// The state abbreviations in the order of that list.
+const QStringList& SiglasUF();
+
+// Copies the company's trade and corporate name, address, city, postal code, phone and fax into the
+// form's boxes of those names, its state into cboEstado (by text) and, when the form has a
+// "cboFormaPagto", its payment form (the blank entry when it has none). No company: nothing changes.
+void MostraEmpresaOP(long idEmpresa, QWidget* form);
+
+// Takes the next production-order number: one above the highest number given so far and above every
+// stored order's number, so the first order of an empty table gets 1. The number is taken in the
+// database (QVR_NUMERACAO) at once, so two workstations never get the same one; a number whose
+// order is then not saved is skipped. 0 when the number could not be taken (log line).
+long RetornaNumOP();
+
+// The number of contracts made from the order with this number (any type, annex or state).
+long BuscaContratoOP(long numOP);
+
+// The filter of a company's order list for a search text, as the list builds it: an empty text lists
+// every order of the company; a number searches the order number; a date searches the order date
+// (the day, at midnight); any other text searches the customer's order reference from its start,
+// "*" standing for any text. The text reaches the statement through SqlQuote.
+QString FiltroBuscaOrdemProducao(const QString& texto, long idEmpresa);
+// The whole statement of the list (columns, filter, newest order number first).
+QString MontaBuscaOrdemProducao(const QString& texto, long idEmpresa);
+
+// The LIKE pattern of a search box: "*" becomes "%", and without "*" a "%" is appended, so a text
+// matches values that begin with it. A "%" or "_" typed stays a wildcard.
+QString PadraoBusca(const QString& texto);
+// The product list's statement (active products whose code or description matches, by description).
+QString MontaBuscaProdutos(const QString& texto);

@@ -1,0 +1,460 @@
+// Production orders of a company: the order editor (save, reload, edit), its field rules, its
+// choosers and the author quick-add, and the company's order list.
+#include "ProducaoTeste.h"
+
+#include "billing/invoices/modCondPgto.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ButtonBar.h"
+#include "core/grid/ListaGrid.h"
+#include "production/frmAutor.h"
+#include "production/frmListOrdemProd.h"
+#include "production/frmOrdemProducao.h"
+#include "production/frmProdutos.h"
+#include "production/modOrdemProducao.h"
+#include "shell/modCombosEquipe.h"
+#include "customers/records/frmEmpresasEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class OrdemTeste : public ProducaoTeste {
+protected:
+    void SetUp() override
+    {
+        ProducaoTeste::SetUp();
+        strEmailCoordProd = QStringLiteral("producao@empresa.com.br");
+        idAna = insere(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        insere(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('BRUNO', 0)"));
+        // The conditions are read once per run: every test sees the same ones.
+        executa(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) "
+                               "VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        executa(QString::fromUtf8("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) "
+                                  "VALUES (2, 'B00', 'À vista', 0, 'Z000')"));
+        idGW = produto(QStringLiteral("GW-01"), QStringLiteral("Gateway"), 1, QStringLiteral("1000, 250.5, 5, 2"));
+        idMed = produto(QStringLiteral("MED"), QStringLiteral("Medidor"), 1, QStringLiteral("3800, NULL, NULL, 0.5"));
+        idEmpresa = insere(QString::fromUtf8("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, "
+                                             "EMP_Estado) VALUES ('Acme', 'Acme Medições Ltda', 'Recife', 'PE')"));
+    }
+
+    frmOrdemProducao* abreEditor(long acao, long id)
+    {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(acao, id);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        EXPECT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(idEmpresa);
+        return f;
+    }
+    static void escolhe(QComboBox* c, const QString& texto)
+    {
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    QString coluna(const char* nome, long idOP)
+    {
+        auto rs = dbs.business().openRecordset(
+            QStringLiteral("SELECT %1 FROM QVR_PRODUCAO WHERE PDC_IDOP=%2").arg(QLatin1String(nome)).arg(idOP));
+        return rs->eof() ? QStringLiteral("<none>") : rs->field(0).toString();
+    }
+
+    long idAna = 0, idGW = 0, idMed = 0, idEmpresa = 0;
+};
+
+} // namespace
+
+TEST_F(OrdemTeste, FieldRulesForTypedAndPastedText)
+{
+    auto* f = abreEditor(aeNovo, 0);
+    struct Caso {
+        const char* caixa;
+        bool cola;          // paste instead of typing
+        const char* texto;
+        const char* resultado;
+    };
+    const Caso casos[] = {
+        {"txtQtde", false, "4a7", "47"},
+        {"txtQtde", false, "-1,2", "12"},
+        {"txtQtde", true, "1.2x3", "123"},
+        {"txtPrazo", false, "30 dias", "30"},
+        {"txtPrecoProd", false, "3800.5", "3800,5"},
+        {"txtPrecoProd", false, "1,2,3", "1,23"},
+        {"txtPrecoProd", true, "R$ 1.234,56", "1,23456"},
+        {"txtIPI", false, "-5%", "5"},
+        {"txtPedido", false, "PO 'A'+\"B\" 50%", "PO AB 50"},
+        {"txtPedido", true, "PO 'A'+\"B\" 50%", "PO AB 50"},
+        {"txtVendedor", false, "D'Ávila", "DÁvila"},
+        {"txtLocalEntrega", false, "Rua 1 + 2", "Rua 1  2"},
+        {"txtPrioridade", false, "'", "'"},          // any key
+        {"txtCodigoBaan", false, "12'4567890123", "12'4567890"},   // ten characters, any key
+    };
+    for (const Caso& c : casos) {
+        auto* caixa = f->findChild<QLineEdit*>(QLatin1String(c.caixa));
+        ASSERT_NE(caixa, nullptr) << c.caixa;
+        caixa->clear();
+        caixa->setFocus();
+        if (c.cola) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.texto));
+            QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(caixa, QString::fromUtf8(c.texto));
+        }
+        EXPECT_EQ(caixa->text(), QString::fromUtf8(c.resultado)) << c.caixa << " " << c.texto;
+    }
+    // Leaving a number box formats it; an empty one stays empty; a text that is no number stays.
+    struct Saida {
+        QLineEdit* caixa;
+        const char* texto;
+        const char* resultado;
+    };
+    const Saida saidas[] = {
+        {f->txtPrecoProd, "3800", "3800,00"}, {f->txtPrecoServ, "1234,567", "1234,57"}, {f->txtIPI, "15", "15,0"},
+        {f->txtISS, "99", "99,0"},            {f->txtIPI, "", ""},
+    };
+    for (const Saida& s : saidas) {
+        s.caixa->setText(QString::fromUtf8(s.texto));
+        QFocusEvent sai(QEvent::FocusOut);
+        QApplication::sendEvent(s.caixa, &sai);
+        EXPECT_EQ(s.caixa->text(), QString::fromUtf8(s.resultado)) << s.texto;
+    }
+    // Enter in the remarks is a line break.
+    f->txtObs->clear();
+    QTest::keyClicks(f->txtObs, QStringLiteral("a"));
+    QTest::keyClick(f->txtObs, Qt::Key_Return);
+    QTest::keyClicks(f->txtObs, QStringLiteral("b'"));
+    EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("a\nb"));
+}
+
+TEST_F(OrdemTeste, SearchTextsGiveTheirConditions)
+{
+    intTipoBanco = 2;
+    struct Caso {
+        const char* texto;
+        const char* condicao;
+    };
+    const Caso casos[] = {
+        {"", " WHERE QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"12", " WHERE QVR_PRODUCAO.PDC_NumOP=12\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"12,4", " WHERE QVR_PRODUCAO.PDC_NumOP=12\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"15/03/2024", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"15/03/2024 10:30", " WHERE QVR_PRODUCAO.PDC_Data_Pedido='03/15/2024 00:00'\r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"9729/2004", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('9729/2004%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"*729*", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('%729%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+        {"D'AGUA", " WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER('D''AGUA%') \r\n AND QVR_PRODUCAO.PDC_IDEmpresa=7\r\n"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FiltroBuscaOrdemProducao(QString::fromUtf8(c.texto), 7), QString::fromUtf8(c.condicao)) << c.texto;
+}
+
+TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
+{
+    auto* f = abreEditor(aeNovo, 0);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+        EXPECT_TRUE(f->txtNumOP->isHidden());
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+        EXPECT_EQ(f->cboEstado->currentText(), QStringLiteral("PE"));
+        EXPECT_EQ(f->dtpDataPedido->date(), QDate::currentDate());
+        // Nothing chosen yet: the mandatory fields are refused.
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().title, QStringLiteral("Gestrix"));
+        escolhe(f->cboProduto, QStringLiteral("GW-01"));   // copies the product's prices
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("1.000,00"));
+        EXPECT_EQ(f->txtPrecoServ->text(), QStringLiteral("250,50"));
+        EXPECT_EQ(f->txtIPI->text(), QStringLiteral("5,0"));
+        escolhe(f->cboAutor, QStringLiteral("ANA"));
+        f->dtpDataPedido->setDate(QDate(2024, 3, 15));
+        f->txtPedido->setText(QStringLiteral("PC-77 d'água"));
+        f->txtVendedor->setText(QStringLiteral("Zé"));
+        f->txtQtde->setText(QStringLiteral("3"));
+        f->txtPrazo->setText(QStringLiteral("30"));
+        f->txtObs01->setText(QStringLiteral("info"));
+        f->txtObs->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+        f->txtLocalEntrega->setText(QStringLiteral("Rua A"));
+        f->cboCondPgtoOp->setCurrentIndex(f->cboCondPgtoOp->findText(QString::fromUtf8("À vista")));
+        mensagens::queueAnswer(vbNo);   // "more orders for this company?"
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    f->exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
+    const long id = valor(QStringLiteral("SELECT MAX(PDC_IDOP) FROM QVR_PRODUCAO")).toInt();
+    ASSERT_GT(id, 0);
+    const QList<QPair<const char*, QString>> esperado = {
+        {"PDC_NumOP", "1"}, {"PDC_Prioridade", "3"}, {"PDC_Vendedor", "Zé"}, {"PDC_ISS", "2"},
+        {"PDC_Preco_Serv", "250,5"}, {"PDC_Preco_Prod", "1000"}, {"PDC_IPI", "5"}, {"PDC_OBS_2", "linha 1\nlinha 2"},
+        {"PDC_Quantidade", "3"}, {"PDC_Prazo_Entrega", "30"}, {"PDC_Obs", "info"}, {"PDC_Pedido", "PC-77 d'água"},
+        {"PDC_Local_Entrega", "Rua A"}, {"PDC_IDFormaPagto", "2"}, {"PDC_IdAutor", QString::number(idAna)},
+        {"PDC_IDProduto", QString::number(idGW)}, {"PDC_Data_Pedido", "15/03/2024"}, {"PDC_Dolar", "2,89"},
+        {"PDC_Equip_Rest", "3"}, {"PDC_IDEmpresa", QString::number(idEmpresa)}, {"PDC_Baixa", "0"},
+        {"PDC_Faturado", "0"}};
+    for (const auto& [col, v] : esperado)
+        EXPECT_EQ(coluna(col, id), QString::fromUtf8(v.toUtf8())) << col;
+    // The production coordination is told, with the order's value.
+    EXPECT_EQ(valor(QStringLiteral("SELECT ASSUNTO FROM QVR_NOVOSEMAILS")).toString(),
+              QStringLiteral("OP 1 cadastrada - R$ 3.751,50"));
+    const QString corpo = valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString();
+    EXPECT_TRUE(corpo.startsWith(QStringLiteral("vbCrLfANA cadastrou a OP abaixo:vbCrLfvbCrLfOP num. : 1vbCrLf")));
+    EXPECT_TRUE(corpo.endsWith(QStringLiteral("Valor   : R$ 3.751,50vbCrLfvbCrLfvbCrLf")));
+
+    // Edit: every column comes back; a thousand-unit quantity is shown with its separator and written
+    // back as a number.
+    executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Quantidade=1200, CODIGO_ERP='OV1' WHERE PDC_IDOP=%1").arg(id));
+    f = abreEditor(aeEditar, id);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+        EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("1"));
+        EXPECT_EQ(f->txtQtde->text(), QStringLiteral("1.200"));
+        EXPECT_EQ(f->txtPrecoServ->text(), QStringLiteral("250,50"));
+        EXPECT_EQ(f->cboProduto->currentText(), QStringLiteral("GW-01"));
+        EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("ANA"));
+        EXPECT_EQ(f->cboCondPgtoOp->currentText(), QString::fromUtf8("À vista"));
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("N.D."));
+        EXPECT_EQ(f->txtCodigoBaan->text(), QStringLiteral("OV1"));
+        EXPECT_EQ(f->dtpDataPedido->date(), QDate(2024, 3, 15));
+        EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+        escolhe(f->cboProduto, QStringLiteral("MED"));   // an edit keeps its prices
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("1.000,00"));
+        escolhe(f->cboAutor, QStringLiteral("BRUNO"));   // every author is listed in an edit
+        f->dtpDataPedido->setDate(QDate(2024, 4, 1));
+        f->txtPedido->setText(QStringLiteral("PC'78"));
+        f->txtVendedor->setText(QStringLiteral("Lia"));
+        f->txtPrazo->setText(QStringLiteral("45"));
+        f->txtPrecoProd->setText(QStringLiteral("1.500,25"));
+        f->txtPrecoServ->setText(QStringLiteral("0"));
+        f->txtIPI->setText(QStringLiteral("7,5"));
+        f->txtISS->setText(QStringLiteral("3"));
+        f->txtPrioridade->setText(QStringLiteral("1"));
+        f->txtObs01->setText(QStringLiteral("info 2"));
+        f->txtObs->setPlainText(QStringLiteral("obs"));
+        f->txtLocalEntrega->setText(QStringLiteral("Rua B"));
+        f->txtCodigoBaan->setText(QStringLiteral("OV'2"));
+        f->cboCondPgtoOp->setCurrentIndex(f->cboCondPgtoOp->findText(QStringLiteral("30 dias")));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    f->exec();
+    const QList<QPair<const char*, QString>> editado = {
+        {"PDC_Quantidade", "1200"}, {"PDC_Equip_Rest", "1200"}, {"PDC_IDProduto", QString::number(idMed)},
+        {"PDC_IdAutor", QString::number(idAna + 1)}, {"PDC_Data_Pedido", "01/04/2024"}, {"PDC_Pedido", "PC'78"},
+        {"PDC_Vendedor", "Lia"}, {"PDC_Prazo_Entrega", "45"}, {"PDC_Preco_Prod", "1500,25"}, {"PDC_Preco_Serv", "0"},
+        {"PDC_IPI", "7,5"}, {"PDC_ISS", "3"}, {"PDC_Prioridade", "1"}, {"PDC_Obs", "info 2"}, {"PDC_OBS_2", "obs"},
+        {"PDC_Local_Entrega", "Rua B"}, {"PDC_IDFormaPagto", "1"}, {"PDC_NumOP", "1"}};
+    for (const auto& [col, v] : editado)
+        EXPECT_EQ(coluna(col, id), v) << col;
+    EXPECT_EQ(coluna("CODIGO_ERP", id).trimmed(), QStringLiteral("OV'2"));
+}
+
+TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)
+{
+    const long id = insere(QStringLiteral(
+        "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+        "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IDFormaPagto, PDC_Baixa, PDC_Faturado, PDC_IdAutor, PDC_NumContrato) "
+        "VALUES (5, %1, %2, 4, 0, 10, 1, 99, 1, 1, %3, 321)").arg(idEmpresa).arg(idGW).arg(idAna));
+    auto* f = abreEditor(aeEditar, id);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+        // Delivered and invoiced: the order's fields are locked.
+        for (QWidget* w : std::initializer_list<QWidget*>{f->txtQtde, f->txtPedido, f->txtPrecoProd, f->txtIPI,
+                                                          f->cboCondPgtoOp, f->txtCodigoBaan, f->cboAutor})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("321"));
+        EXPECT_EQ(f->cboCondPgtoOp->currentIndex(), -1);   // condition 99 is not listed
+        f->txtObs->setPlainText(QStringLiteral("depois da entrega"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    f->exec();
+    EXPECT_EQ(coluna("PDC_OBS_2", id), QStringLiteral("depois da entrega"));
+    EXPECT_EQ(coluna("PDC_IDFormaPagto", id), QStringLiteral("99"));   // kept
+    EXPECT_EQ(coluna("PDC_Quantidade", id), QStringLiteral("4"));
+    EXPECT_EQ(coluna("PDC_Equip_Rest", id), QStringLiteral("0"));
+    EXPECT_EQ(coluna("PDC_Preco_Prod", id), QStringLiteral("10"));
+
+    // An update the database refuses keeps the editor open with what was typed.
+    f = abreEditor(aeEditar, id);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+        executa(QStringLiteral("ALTER TABLE QVR_PRODUCAO RENAME TO QVR_PRODUCAO_X"));
+        f->txtObs->setPlainText(QStringLiteral("nova"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
+    });
+    f->exec();
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    executa(QStringLiteral("ALTER TABLE QVR_PRODUCAO_X RENAME TO QVR_PRODUCAO"));
+}
+
+TEST_F(OrdemTeste, QuickAddsHandTheirRecordsBackAndKeepWhatWasTyped)
+{
+    auto* f = abreEditor(aeNovo, 0);
+    mensagens::queueAnswer(vbYes);   // more orders for this company
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+        f->txtVendedor->setText(QStringLiteral("Zé"));
+        // A new product through "Outros...": it is selected and priced.
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+            auto* p = static_cast<frmProdutos*>(d);
+            p->txtCodigo->setText(QStringLiteral("Kit-9"));
+            p->txtDescricao->setText(QStringLiteral("Kit nove"));
+            p->txtPrecoProd->setText(QStringLiteral("99,9"));
+            QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+        });
+        escolhe(f->cboProduto, QStringLiteral("Outros..."));
+        EXPECT_EQ(f->cboProduto->currentText(), QStringLiteral("Kit-9"));
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("99,90"));
+        EXPECT_EQ(f->txtVendedor->text(), QStringLiteral("Zé"));
+        // Cancel in the product editor clears the choice and the prices.
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+            QTest::mouseClick(static_cast<frmProdutos*>(d)->cmdCancelar, Qt::LeftButton);
+        });
+        escolhe(f->cboProduto, QStringLiteral("Outros..."));
+        EXPECT_EQ(f->cboProduto->currentIndex(), -1);
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("0,00"));
+        escolhe(f->cboProduto, QStringLiteral("MED"));
+        escolhe(f->cboAutor, QStringLiteral("ANA"));
+        f->txtQtde->setText(QStringLiteral("2"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        // Yes: the editor stays for another order, keeping the salesperson.
+        EXPECT_EQ(f->cboProduto->currentIndex(), -1);
+        EXPECT_EQ(f->txtQtde->text(), QString());
+        EXPECT_EQ(f->txtVendedor->text(), QStringLiteral("Zé"));
+    });
+    f->exec();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toInt(), 1);
+    Forms::unload(QStringLiteral("frmOrdemProducao"));
+
+    // The author quick-add, reached with no active author listed.
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
+    f = abreEditor(aeNovo, 0);
+    ASSERT_EQ(f->cboAutor->count(), 1);
+    mensagens::onNextModal(QStringLiteral("frmAutor"), [](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtAutor"))->setText(QStringLiteral("  técnico d'obra + 2  "));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    escolhe(f->cboAutor, QStringLiteral("Outros..."));
+    EXPECT_EQ(f->cboAutor->currentText(), QString::fromUtf8("TÉCNICO DOBRA  2"));
+    auto rs = dbs.business().openRecordset(QString::fromUtf8(
+        "SELECT AUT_STATUS, Direitos_User, Senha_User FROM QVR_AUTORES WHERE AUT_Nome='TÉCNICO DOBRA  2'"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).toLong(), 1);
+    EXPECT_EQ(rs->field(1).toLong(), 0);
+    EXPECT_TRUE(rs->field(2).isNull());
+    rs->close();
+    // The same name again is refused; Cancel clears the choice.
+    mensagens::onNextModal(QStringLiteral("frmAutor"), [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    });
+    PreencheCboAutor(f, 2);
+    f->cboAutor->addItem(QStringLiteral("Outros..."), 0);
+    escolhe(f->cboAutor, QStringLiteral("Outros..."));
+    EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+}
+
+TEST_F(OrdemTeste, CompanyListSearchesOpensAndDeletesWithDeliveries)
+{
+    for (int n : {3, 12, 7}) {
+        executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
+                               "PDC_Preco_Prod, PDC_Preco_Serv, PDC_Dolar, PDC_Pedido, PDC_Data_Pedido, PDC_Baixa) "
+                               "VALUES (%1, %2, %3, 2, 10, 5, %4, 'PC-%1', '2024-03-15 00:00:00', %5)")
+                    .arg(n).arg(idEmpresa).arg(idGW).arg(n == 7 ? 0 : 2.89).arg(n == 3 ? 1 : 0));
+    }
+    executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (20, %1)").arg(idEmpresa + 1));
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (12), (12), (3)"));
+
+    auto* lista = Forms::get<frmListOrdemProd>(QStringLiteral("frmListOrdemProd"));
+    lista->RecebeIdEmpresaOrdemProd(idEmpresa);
+    lista->RecebeNomeEmpresaOP(QStringLiteral("Acme"));
+    EXPECT_EQ(lista->windowTitle(), QString::fromUtf8("Ordens de Produção - Acme"));
+    auto nums = [&] {
+        QStringList n;
+        for (const auto& l : lista->linhas())
+            n << QString::number(l.NumOP);
+        return n.join(u',');
+    };
+    lista->BuscaOrdemProducao(QString());
+    EXPECT_EQ(nums(), QStringLiteral("12,7,3"));
+    ListaGrid* g = lista->grid();
+    g->setRegistroAtual(0);
+    EXPECT_EQ(g->valor(QStringLiteral("VAL_TOTAL")).toDouble(), 30);
+    EXPECT_EQ(g->valor(QStringLiteral("PRODUTO")).toString(), QStringLiteral("GW-01"));
+    g->setRegistroAtual(1);
+    EXPECT_EQ(g->valor(QStringLiteral("VAL_TOTAL")).toDouble(), 0);   // no dollar rate, no total
+    g->setRegistroAtual(2);
+    EXPECT_EQ(g->valor(QStringLiteral("BAIXA")).toString(), QStringLiteral("S"));
+    lista->BuscaOrdemProducao(QStringLiteral("7"));
+    EXPECT_EQ(nums(), QStringLiteral("7"));
+    lista->BuscaOrdemProducao(QStringLiteral("15/03/2024"));
+    EXPECT_EQ(nums(), QStringLiteral("12,7,3"));
+    lista->BuscaOrdemProducao(QStringLiteral("PC-1"));
+    EXPECT_EQ(nums(), QStringLiteral("12"));
+    lista->BuscaOrdemProducao(QStringLiteral("20"));   // another company's order
+    EXPECT_EQ(nums(), QString());
+
+    // Deleting: only the management list; the order named by the question goes with its deliveries.
+    lista->BuscaOrdemProducao(QString());
+    g->setRegistroAtual(0);
+    strEmailUsuario.clear();
+    lngIDUsuario = 1;
+    lista->Excluir_OrdemProducao();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toInt(), 4);
+    strEmailUsuario = QStringLiteral("chefe@empresa.com.br");
+    strEmailGerencia = QStringLiteral("chefe@empresa.com.br");
+    mensagens::queueAnswer(vbNo);
+    lista->Excluir_OrdemProducao();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão da Ordem de Produção (Número:12)  ?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toInt(), 4);
+    mensagens::queueAnswer(vbYes);
+    lista->Excluir_OrdemProducao();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=12")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 1);
+    EXPECT_EQ(nums(), QStringLiteral("7,3"));
+
+    // A delivery delete the database refuses leaves the order in place too.
+    executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS RENAME TO QVR_ENTREGAS_X"));
+    g->setRegistroAtual(1);
+    mensagens::queueAnswer(vbYes);
+    lista->Excluir_OrdemProducao();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=3")).toInt(), 1);
+    executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS_X RENAME TO QVR_ENTREGAS"));
+
+    // Opening a row shows that order in the editor.
+    g->setRegistroAtual(0);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [](QDialog* d) {
+        EXPECT_EQ(static_cast<frmOrdemProducao*>(d)->txtNumOP->text(), QStringLiteral("7"));
+    });
+    emit g->abreLinha(0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
+}
+
+TEST_F(OrdemTeste, CompanyEditorOpensTheCompanysOrders)
+{
+    executa(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1, EMP_CNPJ='011.222.333/0001-81'"));
+    executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (4, %1), (5, %2)")
+                .arg(idEmpresa).arg(idEmpresa + 1));
+    bolHabOrdemProducao = true;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    auto* editor = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    ASSERT_NE(editor, nullptr);
+    mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog*) {
+        ASSERT_TRUE(editor->cmdOrdemProducao->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmListOrdemProd"), [](QDialog* d) {
+            auto* lista = static_cast<frmListOrdemProd*>(d);
+            EXPECT_EQ(lista->windowTitle(), QString::fromUtf8("Ordens de Produção - Acme"));
+            lista->BuscaOrdemProducao(QString());
+            ASSERT_EQ(lista->linhas().size(), 1);
+            EXPECT_EQ(lista->linhas()[0].NumOP, 4);
+            EXPECT_EQ(lngContextoTela, ctOrdensProducao);
+        });
+        QTest::mouseClick(editor->cmdOrdemProducao, Qt::LeftButton);
+        EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+    });
+    editor->exec();
+}

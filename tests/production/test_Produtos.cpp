@@ -1,0 +1,329 @@
+// The product catalogue: lookups, the product list's search and the product editor's three modes.
+#include "ProducaoTeste.h"
+
+#include "core/forms/modFormularios.h"
+#include "core/grid/ButtonBar.h"
+#include "core/grid/ListaGrid.h"
+#include "production/frmListaProds.h"
+#include "production/frmProdutos.h"
+#include "production/modOrdemProducao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+#include <QTest>
+
+using ProdutosTeste = ProducaoTeste;
+
+TEST_F(ProdutosTeste, CodeLookupAnswersFromTheCacheAndReloadsAfterAMiss)
+{
+    // An empty catalogue answers with the miss text, not an error.
+    EXPECT_EQ(RetornaNomeProdutoOP(5), QStringLiteral("? 5 ?"));
+    EXPECT_FALSE(bolCacheProdutos);
+
+    const long gw = produto(QStringLiteral("GW-01"), QStringLiteral("Gateway"));
+    const long velho = produto(QStringLiteral("OLD"), QStringLiteral("Antigo"), 0);
+    EXPECT_EQ(RetornaNomeProdutoOP(gw), QStringLiteral("GW-01"));
+    EXPECT_EQ(RetornaNomeProdutoOP(velho), QStringLiteral("OLD"));   // discontinued products too
+    EXPECT_TRUE(bolCacheProdutos);
+
+    // A product added behind the cache's back: the first lookup misses, the next reloads and finds it.
+    const long novo = produto(QStringLiteral("NEW"), QStringLiteral("Novo"));
+    EXPECT_EQ(BuscaProdutoCache(novo), QStringLiteral("? %1 ?").arg(novo));
+    EXPECT_FALSE(bolCacheProdutos);
+    EXPECT_EQ(RetornaNomeProdutoOP(novo), QStringLiteral("NEW"));
+    EXPECT_EQ(RetornaNomeProdutoOP(0), QStringLiteral("? 0 ?"));
+}
+
+TEST_F(ProdutosTeste, ComboListsCodesWithTheQuickAddEntryForRightSeven)
+{
+    produto(QStringLiteral("B"), QStringLiteral("b"));
+    produto(QStringLiteral("A"), QStringLiteral("a"));
+    produto(QStringLiteral("C"), QStringLiteral("c"), 0);
+    QWidget form;
+    auto* cbo = new QComboBox(&form);
+    cbo->setObjectName(QStringLiteral("cboProduto"));
+    auto textos = [&] {
+        QStringList t;
+        for (int i = 0; i < cbo->count(); ++i)
+            t << cbo->itemText(i);
+        return t.join(u'|');
+    };
+    PreencheCboProduto(&form, false);
+    EXPECT_EQ(textos(), QStringLiteral("A|B|Outros..."));
+    EXPECT_EQ(cbo->itemData(2).toInt(), 0);
+    EXPECT_EQ(cbo->currentIndex(), -1);
+    PreencheCboProduto(&form, true);
+    EXPECT_EQ(textos(), QStringLiteral("A|B|C|Outros..."));
+    lngDireitosUsuario = 1;
+    PreencheCboProduto(&form, false);
+    EXPECT_EQ(textos(), QStringLiteral("A|B"));
+    // A product called "outros..." is the quick-add entry already; an empty list gets none.
+    lngDireitosUsuario = kTodosDireitos;
+    produto(QStringLiteral("outros..."), QStringLiteral("x"));
+    PreencheCboProduto(&form, false);
+    EXPECT_EQ(textos(), QStringLiteral("A|B|outros..."));
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET STATUS=0"));
+    PreencheCboProduto(&form, false);
+    EXPECT_EQ(cbo->count(), 0);
+}
+
+TEST_F(ProdutosTeste, PricesKeepTheCallersValuesForNullColumns)
+{
+    const long p = produto(QStringLiteral("P"), QStringLiteral("p"), 0, QStringLiteral("3800, 12.5, NULL, 2")); 
+    double prod = -1, serv = -1, ipi = -1, iss = -1;
+    RetornaPrecos(p, prod, serv, ipi, iss);
+    EXPECT_DOUBLE_EQ(prod, 3800);
+    EXPECT_DOUBLE_EQ(serv, 12.5);
+    EXPECT_DOUBLE_EQ(ipi, -1);
+    EXPECT_DOUBLE_EQ(iss, 2);
+    prod = serv = ipi = iss = -7;
+    RetornaPrecos(0, prod, serv, ipi, iss);
+    EXPECT_DOUBLE_EQ(prod + serv + ipi + iss, -28);
+}
+
+TEST_F(ProdutosTeste, ListSearchTextsGiveTheListedCodes)
+{
+    produto(QStringLiteral("MED-100"), QString::fromUtf8("Medidor trifásico"));
+    produto(QStringLiteral("GW-01"), QStringLiteral("Gateway celular"));
+    produto(QStringLiteral("KIT-A"), QString::fromUtf8("Kit D'Água"));
+    produto(QStringLiteral("KIT_B"), QString::fromUtf8("Kit sensor"));
+    produto(QStringLiteral("MED-OLD"), QStringLiteral("Medidor antigo"), 0);
+    produto(QStringLiteral("ÉLAN"), QString::fromUtf8("Élan"));
+
+    auto* lista = Forms::get<frmListaProds>(QStringLiteral("frmListaProds"));
+    ASSERT_NE(lista, nullptr);
+    auto codigos = [&] {
+        QStringList c;
+        for (const auto& l : lista->linhas())
+            c << l.codigo;
+        return c.join(u'|');
+    };
+    struct Caso {
+        const char* texto;
+        const char* codigos;   // in description order
+    };
+    const Caso casos[] = {
+        {"", "ÉLAN|GW-01|KIT-A|KIT_B|MED-100"},
+        {"*", "ÉLAN|GW-01|KIT-A|KIT_B|MED-100"},
+        {"%", "ÉLAN|GW-01|KIT-A|KIT_B|MED-100"},
+        {"MED", "MED-100"},
+        {"med", "MED-100"},
+        {"*CELULAR*", "GW-01"},
+        {"KIT%SENSOR", "KIT_B"},        // a typed "%" stays the wildcard
+        {"KIT_", "KIT-A|KIT_B"},        // and so does "_"
+        {"*TRIFÁSICO", "MED-100"},      // accents, case folded
+        {"élan", "ÉLAN"},
+        {"*D'ÁGUA*", "KIT-A"},          // an apostrophe is data, not the end of the literal
+        {"XYZ", ""},
+    };
+    for (const Caso& c : casos) {
+        lista->BuscaProdutos(QString::fromUtf8(c.texto).toUpper());
+        EXPECT_EQ(codigos(), QString::fromUtf8(c.codigos)) << c.texto;
+        EXPECT_EQ(lista->grid()->numeroRegistros(), lista->linhas().size());
+    }
+    // The box refuses quotes, apostrophes and "+" as typed.
+    lista->txtProduto->clear();
+    QTest::keyClicks(lista->txtProduto, QStringLiteral("a'b\"c+d%"));
+    EXPECT_EQ(lista->txtProduto->text(), QStringLiteral("abcd%"));
+
+    // Deleting is disabled.
+    emit lista->ButtonBar1->clicado(QStringLiteral("EXCLUIRPROD"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Função desabilitada"));
+}
+
+namespace {
+
+// The window system activates a window that is shown (offscreen it must be asked to).
+void ativa(QWidget* w)
+{
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+void preencheProduto(QDialog* d, const QString& codigo, const QString& descricao)
+{
+    ativa(d);
+    auto* f = static_cast<frmProdutos*>(d);
+    f->txtCodigo->setText(codigo);
+    f->txtDescricao->setText(descricao);
+}
+
+} // namespace
+
+TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
+{
+    auto* lista = Forms::get<frmListaProds>(QStringLiteral("frmListaProds"));
+    // The window system hands the focus back to the list when an editor closes.
+    auto volta = [lista] { ativa(lista); };
+    lista->show();
+    volta();
+
+    // New product from the list, with prices typed in the regional format and the VIP tick.
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+        auto* f = static_cast<frmProdutos*>(d);
+        EXPECT_FALSE(f->chkAtivo->isVisible());
+        preencheProduto(d, QStringLiteral("GW-9"), QStringLiteral("Gateway 9"));
+        f->txtPrecoProd->setFocus();
+        QTest::keyClicks(f->txtPrecoProd, QStringLiteral("2500.5"));
+        QFocusEvent sai(QEvent::FocusOut);   // leaving the price formats it
+        QApplication::sendEvent(f->txtPrecoProd, &sai);
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("2.500,50"));
+        f->txtClassFiscal->setText(QStringLiteral("85'17"));
+        f->chkPasseVIP->setChecked(true);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    emit lista->ButtonBar1->clicado(QStringLiteral("NOVOPROD"));
+    volta();
+    const long id = valor(QStringLiteral("SELECT IDPRODUTO FROM QVR_PRODUTOS WHERE COD_QVR_PROD='GW-9'")).toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PRECO_PRODUTO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toDouble(), 2500.5);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT IPI_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT CLASS_FISC_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toString(), QStringLiteral("85'17"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toInt(), 11);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProdutos")));
+    EXPECT_EQ(lista->linhas().size(), 1);   // the list searched again on its return
+
+    // A second new product with the same code in another case is refused and nothing is written.
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+        preencheProduto(d, QStringLiteral("gw-9"), QStringLiteral("Outro"));
+        QTest::mouseClick(static_cast<frmProdutos*>(d)->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+    });
+    emit lista->ButtonBar1->clicado(QStringLiteral("NOVOPROD"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Já existe um produto cadastrado com  este Código! "));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS")).toInt(), 1);
+    Forms::unload(QStringLiteral("frmProdutos"));
+
+    // Edit: the stored values come back formatted; an empty number box is written as 0; the tick
+    // "fora de linha" marks the product discontinued.
+    const long outro = produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
+    lista->txtProduto->clear();
+    lista->cmdBuscar_Click();
+    lista->grid()->setRegistroAtual(0);
+    ASSERT_EQ(lista->linhas()[0].idProduto, id);
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+        ativa(d);
+        auto* f = static_cast<frmProdutos*>(d);
+        EXPECT_TRUE(f->chkAtivo->isVisible());
+        EXPECT_FALSE(f->chkAtivo->isChecked());
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("2.500,50"));
+        EXPECT_TRUE(f->chkPasseVIP->isChecked());
+        // Another product's code is refused.
+        f->txtCodigo->setText(QStringLiteral("med"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        f->txtCodigo->setText(QStringLiteral("GW-9B"));
+        f->txtPrecoServ->clear();
+        f->chkPasseVIP->setChecked(false);
+        f->chkAtivo->setChecked(true);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    emit lista->grid()->abreLinha(0);
+    volta();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COD_QVR_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toString(), QStringLiteral("GW-9B"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toInt(), 0);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PRECO_SERVICO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toDouble(), 0);
+    EXPECT_EQ(lista->linhas().size(), 1);   // the discontinued product left the list
+    EXPECT_EQ(lista->linhas()[0].idProduto, outro);
+
+    // Quick-add: a new active product; "Outros..." is refused as a code; gerapassevip is left to
+    // its default.
+    bolCacheProdutos = true;
+    auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+    editor->ChamaProdutoOP(true);
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+        auto* f = static_cast<frmProdutos*>(d);
+        EXPECT_FALSE(f->chkAtivo->isVisible());
+        preencheProduto(d, QStringLiteral("outros..."), QStringLiteral("x"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        preencheProduto(d, QStringLiteral("KIT-Z"), QStringLiteral("Kit Z"));
+        f->chkPasseVIP->setChecked(true);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    editor->exec();
+    EXPECT_EQ(mensagens::shown().at(mensagens::shown().size() - 1).prompt, QStringLiteral("Produto incorreto! "));
+    EXPECT_FALSE(bolCacheProdutos);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE COD_QVR_PROD='KIT-Z'")).toInt(), 10);
+}
+
+TEST_F(ProdutosTeste, CancelledEditNeverLeavesItsTickToTheNextProduct)
+{
+    const long a = produto(QStringLiteral("A"), QStringLiteral("Produto A"));
+    const long b = produto(QStringLiteral("B"), QStringLiteral("Produto B"));
+    auto abreEdicao = [&](long id, std::function<void(frmProdutos*)> acao) {
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [acao](QDialog* d) { acao(static_cast<frmProdutos*>(d)); });
+        lngContextoTela = ctProdutos;
+        AbreEditorRegistro(aeEditar, id);
+        Forms::find(QStringLiteral("frmProdutos"))->exec();
+    };
+    // Tick "fora de linha" on A and cancel: the editor stays loaded with the tick.
+    abreEdicao(a, [](frmProdutos* f) {
+        f->chkAtivo->setChecked(true);
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmProdutos")));
+    // Editing B starts from B's stored state: saving it keeps B active.
+    abreEdicao(b, [](frmProdutos* f) {
+        EXPECT_FALSE(f->chkAtivo->isChecked());
+        EXPECT_EQ(f->txtCodigo->text(), QStringLiteral("B"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(b)).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT STATUS FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(a)).toInt(), 1);
+    // A discontinued product opens ticked.
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET STATUS=0 WHERE IDPRODUTO=%1").arg(a));
+    abreEdicao(a, [](frmProdutos* f) {
+        EXPECT_TRUE(f->chkAtivo->isChecked());
+        // Without right 10 the fiscal frame is disabled.
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    });
+}
+
+TEST_F(ProdutosTeste, OrderNumbersAreTakenInTheDatabase)
+{
+    EXPECT_EQ(RetornaNumOP(), 1);
+    EXPECT_EQ(RetornaNumOP(), 2);
+    // Orders stored with higher numbers (or 0 and below) are taken into account.
+    executa(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP) VALUES (0), (7)"));
+    EXPECT_EQ(RetornaNumOP(), 8);
+    EXPECT_EQ(RetornaNumOP(), 9);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ULTIMO FROM QVR_NUMERACAO WHERE NOME='PDC_NumOP'")).toInt(), 9);
+}
+
+TEST_F(ProdutosTeste, StateListCompanyBlockAndContractCount)
+{
+    QWidget form;
+    auto* uf = new QComboBox(&form);
+    uf->setObjectName(QStringLiteral("cboEstado"));
+    uf->addItem(QStringLiteral("XX"));
+    PreencheCboUF(&form);
+    ASSERT_EQ(uf->count(), 28);
+    EXPECT_EQ(uf->itemText(0), QStringLiteral("AC"));
+    EXPECT_EQ(uf->itemText(14), QStringLiteral("PE"));
+    EXPECT_EQ(uf->itemText(15), QStringLiteral("PB"));
+    EXPECT_EQ(uf->itemText(27), QStringLiteral("XX"));
+
+    for (const char* nome : {"txtNomeFantasia", "txtRazaoSocial", "txtEndereco", "txtCidade", "txtCEP", "txtTelefone", "txtFax"}) {
+        auto* t = new QLineEdit(&form);
+        t->setObjectName(QLatin1String(nome));
+        t->setText(QStringLiteral("velho"));
+    }
+    const long emp = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado) "
+                                           "VALUES ('Acme', 'Acme Ltda', 'Recife', 'PE')"));
+    uf->setCurrentIndex(0);
+    MostraEmpresaOP(emp + 100, &form);   // no company: nothing changes
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtNomeFantasia"))->text(), QStringLiteral("velho"));
+    MostraEmpresaOP(emp, &form);
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtNomeFantasia"))->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtFax"))->text(), QString());
+    EXPECT_EQ(uf->currentText(), QStringLiteral("PE"));
+
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_OP) VALUES (12), (12), (13)"));
+    EXPECT_EQ(BuscaContratoOP(12), 2);
+    EXPECT_EQ(BuscaContratoOP(99), 0);
+}
