@@ -110,9 +110,11 @@ QPushButton* botaoCM(QWidget* pai, const QString& nome, const QString& texto)
 // A reopened modal dialog of another screen, by name: loaded when registered, nullptr otherwise.
 Form* dialogoCM(const QString& nome) { return Forms::exists(nome) ? Forms::load(nome) : nullptr; }
 
+// Calls a whole-number member of another screen's window, whichever integer width it declares.
 void chamaCM(QObject* o, const char* membro, long valor)
 {
-    if (!QMetaObject::invokeMethod(o, membro, Q_ARG(long, valor)))
+    if (!QMetaObject::invokeMethod(o, membro, Q_ARG(long, valor)) && !QMetaObject::invokeMethod(o, membro, Q_ARG(int, int(valor)))
+        && !QMetaObject::invokeMethod(o, membro, Q_ARG(short, short(valor))))
         GravaLog(kNomeMonit + QStringLiteral(" - Erro: membro ausente ") + QString::fromLatin1(membro));
 }
 
@@ -653,7 +655,7 @@ void frmContratoMonit::TotalMensal_DblClick()
     Form* f = dialogoCM(QStringLiteral("frmNegociaContrato"));
     if (!f)
         return;
-    QMetaObject::invokeMethod(f, "DefineFormOrigem", Q_ARG(short, short(2)));
+    chamaCM(f, "DefineFormOrigem", 2);
     chamaCM(f, "DefineContrato", m_idContrato);
     if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
         DefineTexto(v, ValorNegociado > 0 ? rt::Format(ValorNegociado, u"###,###,##0.00") : TotalMensal->text());
@@ -722,7 +724,8 @@ void frmContratoMonit::cmdRescindir_Click()
     if (!f)
         return;
     f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
-    QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))));
+    if (!QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0)))))
+        QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDate, QDate::currentDate()));
     if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
         nf->setVisible(false);
     f->exec();
