@@ -4,7 +4,9 @@
 #include "PontosTest.h"
 
 #include "core/grid/ListaGrid.h"
+#include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/frmLocalizaController.h"
+#include "portal/gateways/modExibeGateways.h"
 #include "portal/points/frmManutencao.h"
 #include "portal/points/modManutencaoPonto.h"
 
@@ -346,6 +348,37 @@ TEST_F(Manutencao, OpenersHandTheirDataByName)
     EXPECT_NE(f->findChild<QLabel*>(QStringLiteral("lblControlador")), nullptr);
     EXPECT_NE(f->findChild<QLabel*>(QStringLiteral("lblSubestacao")), nullptr);
     Forms::unload(QStringLiteral("frmManutencao"));
+}
+
+TEST_F(Manutencao, OpenedFromTheGatewayEditorsPointList)
+{
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ControllerVersion='3320', NOMEALTERNATIVO='Apelido' WHERE CONTROLLERID=") +
+           QString::number(gwId));
+    long ponto = 0, versao = 0;
+    QString controlador, subestacao;
+    mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+        auto* w = static_cast<frmDetalhesWeb*>(d);
+        ASSERT_TRUE(espera([w] { return w->carregado(); }));
+        const int reg = int(w->pontos().indexOf(pontoId));
+        ASSERT_GE(reg, 0);
+        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* m) {
+            auto* f = static_cast<frmManutencao*>(m);
+            espera([f] { return f->ativado(); });
+            ponto = f->SubstationId;
+            versao = f->ControllerVersion;
+            controlador = f->lblControlador->text();
+            subestacao = f->lblSubestacao->text();
+            f->unload();
+        });
+        w->GridEX1->setRegistroAtual(reg);
+        emit w->GridEX1->abreLinha(reg);
+        w->unload();
+    });
+    ExibeFormDetalhesWeb(gwId, QString(), 0);
+    EXPECT_EQ(ponto, pontoId);
+    EXPECT_EQ(versao, 3320);
+    EXPECT_EQ(controlador, QStringLiteral("Apelido"));
+    EXPECT_TRUE(subestacao.contains(QStringLiteral("Loja Centro"))) << subestacao.toStdString();
 }
 
 TEST_F(Manutencao, EscClosesExceptInThePanelsFields)
