@@ -6,6 +6,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
+#include "core/forms/modFormularios.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
