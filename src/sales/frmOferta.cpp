@@ -188,11 +188,14 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
     go->addWidget(txtDataEmissao, 7, 3);
     go->addWidget(rotuloOferta(QStringLiteral("Update:"), fraOferta), 8, 0);
     go->addWidget(txtDataUpdate, 8, 1);
-    go->addWidget(fraSO, 8, 2, 2, 2);
+    go->addWidget(fraSO, 8, 2, 1, 2);
     go->addWidget(rotuloOferta(QStringLiteral("Criada por:"), fraOferta), 9, 0);
     go->addWidget(lblCriador, 9, 1);
     go->setColumnStretch(1, 1);
     go->setColumnStretch(3, 1);
+    go->setRowStretch(10, 1);
+    for (QLineEdit* d : {txtDataPedido, txtDataEmissao, txtDataUpdate})
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 16);
 
     txtObs = new QPlainTextEdit(this);
     txtObs->setObjectName(QStringLiteral("txtObs"));
