@@ -26,6 +26,20 @@ CREATE TABLE SUBSTATIONS (
     GERENTEID INT NULL
     -- Contracted plan of the point: the plan code (PlanoContrato) + 2.
     , PLANOCONTRATADO INT NULL
+    -- Export of the point's corrected values through the web service: on or off, the database and
+    -- table that receive them and the consumer-unit code they carry.
+    , EXPORTA_DADOS INT NULL DEFAULT 0
+    , EXPORTA_BANCO VARCHAR(20) NULL
+    , EXPORTA_TABELA VARCHAR(20) NULL
+    , UNID_CONSUMIDORA VARCHAR(30) NULL
+    -- kW and kVAr added to every interval of a virtual point (type 1002).
+    , VIRT_KW FLOAT NULL DEFAULT 0
+    , VIRT_KVAR FLOAT NULL DEFAULT 0
+    -- Meter constant and transformer ratios, used when the point has no dated registration of them
+    -- (DADOSCADASTRAIS).
+    , Const_Ke FLOAT NULL
+    , Const_RTP FLOAT NULL
+    , Const_RTC FLOAT NULL
 );
 
 CREATE INDEX IX_SUBSTATIONS_CONTROLLERID ON SUBSTATIONS (CONTROLLERID);

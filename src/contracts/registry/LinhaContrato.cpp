@@ -16,7 +16,7 @@ void CalculaEstadoContrato(LinhaContrato& linha, const QDateTime& agora, const Q
     }
 }
 
-short StatusCobrancaEfetivo(short statusCobranca, double fatUlt3Meses)
+int StatusCobrancaEfetivo(int statusCobranca, double fatUlt3Meses)
 {
-    return statusCobranca == 0 && fatUlt3Meses > 0 ? short(1) : statusCobranca;
+    return statusCobranca == 0 && fatUlt3Meses > 0 ? 1 : statusCobranca;
 }

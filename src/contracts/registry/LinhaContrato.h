@@ -1,7 +1,8 @@
 #pragma once
 // The row record of the contract lists (a company's contracts, the contract list, the support
 // partners' contracts; also the pending implantations and the pro-rata billing). Each list fills
-// only the fields it needs; the others keep their empty values.
+// only the fields it needs; the others keep their empty values. Codes are held in 32 bits, as their
+// columns store them.
 #include <QDateTime>
 #include <QString>
 
@@ -18,23 +19,25 @@ struct LinhaContrato {
     QDateTime DataRescisao;
     double TotalMensal = 0;     // readjusted monthly total cut to cents; 0 when rescinded or in demonstration
     QString Estado;             // "Em vigor", "Prorrogado", "Rescindido" or "Demo"
-    short IndiceReajuste = 0;
-    short FrequenciaReajuste = 0;
+    int IndiceReajuste = 0;
+    int FrequenciaReajuste = 0;
     long IDController = 0;
     long IDGerente = 0;
-    short TipoContrato = 0;
+    int TipoContrato = 0;
     long ModeloContrato = 0;
     long IDEmpresaSuporte = 0;
     QDateTime DataUltFatura;
     // The billed period of a pro-rata billing.
     QDateTime InicioPeriodo;
     QDateTime FimPeriodo;
-    short Bloqueio = 0;
+    int Bloqueio = 0;
     bool Online = false;
     double FatUlt3Meses = 0;
     bool Proforma = false;
-    short StatusCobranca = 0;   // 0 not set, 1 paying, 2 not paying
+    int StatusCobranca = 0;     // 0 not set, 1 paying, 2 not paying
 };
+// Its members move by their bytes: a list of many rows grows without moving them one by one.
+Q_DECLARE_TYPEINFO(LinhaContrato, Q_RELOCATABLE_TYPE);
 
 // Texts of the contract state.
 inline const QString kEstadoEmVigor = QStringLiteral("Em vigor");
@@ -51,4 +54,4 @@ void CalculaEstadoContrato(LinhaContrato& linha, const QDateTime& agora, const Q
 
 // The billing status a list shows: a stored 0 counts as paying (1) when the contract was billed in
 // the last three months.
-short StatusCobrancaEfetivo(short statusCobranca, double fatUlt3Meses);
+int StatusCobrancaEfetivo(int statusCobranca, double fatUlt3Meses);

@@ -5,6 +5,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modGerentes.h"
 #include "contracts/registry/modNumeracaoContratos.h"
+#include "contracts/registry/modStatusCobranca.h"
 #include "core/app/modExecucao.h"
 #include "core/db/DbError.h"
 #include "core/forms/ControlesTag.h"
@@ -64,18 +65,6 @@ QString textoBloqueio(short bloqueio, const QString& estado)
         return QStringLiteral("Pagto Atras.");
     case bgDemoEncerrada:
         return QStringLiteral("Demo Encerr.");
-    default:
-        return QStringLiteral("???");
-    }
-}
-
-QString textoCobranca(short status)
-{
-    switch (status) {
-    case 1:
-        return QStringLiteral("Pagante");
-    case 2:
-        return QString::fromUtf8("Não-Pag.");
     default:
         return QStringLiteral("???");
     }
@@ -455,7 +444,7 @@ QVariant frmContratos::celula(int registro, int coluna) const
     case ccFaturado:
         return l.TotalMensal != 0 ? QVariant(l.DataUltFatura) : QVariant();
     case ccCobranca:
-        return textoCobranca(l.StatusCobranca);
+        return TextoStatusCobranca(l.StatusCobranca);
     default:
         return {};
     }
@@ -832,31 +821,12 @@ void frmContratos::GridEX1_DblClick()
             BuscaContratos();
             return;
         }
-        // Billing-status step, for management and for the contract's own account executive (who must
-        // be one, with an e-mail: two empty e-mails are no match).
-        if (coluna == ccCobranca) {
-            bool pode = VerificaUsuarioGerente();
-            if (!pode && l.IDGerente > 0 && !strEmailUsuario.trimmed().isEmpty())
-                pode = BuscaEmailAutor(l.IDGerente, true) == strEmailUsuario;
-            if (pode) {
-                short novo = l.StatusCobranca;
-                if (novo == 0)
-                    novo = 1;
-                else if (novo == 1)
-                    novo = 2;
-                else if (novo > 1)
-                    novo = 0;
-                try {
-                    ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" STATUS_COBRANCA=")
-                                                           + QString::number(novo) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=")
-                                                           + QString::number(l.NumContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
-                                                           + QString::number(l.NumAnexo));
-                } catch (const std::exception& e) {
-                    GravaLog(kNomeFormContratos + QStringLiteral(".GridEX1_DblClick - Erro: ") + DescricaoErro(e));
-                }
-                BuscaContratos();
-                return;
-            }
+        // Billing-status step, for management and for the contract's own account executive.
+        if (coluna == ccCobranca && PodeAlterarStatusCobranca(l.IDGerente)) {
+            l.StatusCobranca = ProximoStatusCobranca(l.StatusCobranca);
+            GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobranca, kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"));
+            BuscaContratos();
+            return;
         }
         AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);
         Form_Activate();

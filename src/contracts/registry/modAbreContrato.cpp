@@ -4,19 +4,19 @@
 
 namespace {
 
-QHash<short, AbridorContrato>& abridores()
+QHash<int, AbridorContrato>& abridores()
 {
-    static QHash<short, AbridorContrato> tabela;
+    static QHash<int, AbridorContrato> tabela;
     return tabela;
 }
 
 } // namespace
 
-void RegistraAbridorContrato(short tipoContrato, AbridorContrato abridor) { abridores()[tipoContrato] = std::move(abridor); }
+void RegistraAbridorContrato(int tipoContrato, AbridorContrato abridor) { abridores()[tipoContrato] = std::move(abridor); }
 
-bool ExisteAbridorContrato(short tipoContrato) { return abridores().contains(tipoContrato); }
+bool ExisteAbridorContrato(int tipoContrato) { return abridores().contains(tipoContrato); }
 
-bool AbreContrato(short tipoContrato, long numContrato, long numAnexo)
+bool AbreContrato(int tipoContrato, long numContrato, long numAnexo)
 {
     const auto it = abridores().constFind(tipoContrato);
     if (it == abridores().constEnd() || !*it)

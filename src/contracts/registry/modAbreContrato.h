@@ -10,12 +10,12 @@
 
 using AbridorContrato = std::function<void(long numContrato, long numAnexo)>;
 
-void RegistraAbridorContrato(short tipoContrato, AbridorContrato abridor);
+void RegistraAbridorContrato(int tipoContrato, AbridorContrato abridor);
 // Whether an editor is registered for the type.
-bool ExisteAbridorContrato(short tipoContrato);
+bool ExisteAbridorContrato(int tipoContrato);
 // Opens the stored contract in the editor of its type (modal, as the loaders do); false when no
 // editor is registered for the type.
-bool AbreContrato(short tipoContrato, long numContrato, long numAnexo);
+bool AbreContrato(int tipoContrato, long numContrato, long numAnexo);
 
 #define REGISTRA_ABRIDOR_CONCAT2(a, b) a##b
 #define REGISTRA_ABRIDOR_CONCAT(a, b) REGISTRA_ABRIDOR_CONCAT2(a, b)

@@ -197,10 +197,11 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     m_db = h;
     sqlite3_extended_result_codes(h, 0);
     // WAL with synchronous=NORMAL: a killed program loses nothing it committed; the schema check
-    // also proves that the file is a database.
+    // also proves that the file is a database. A page cache of up to 64 MB (the default is 2 MB)
+    // keeps the tables of a whole-business list in memory between its searches.
     char* msg = nullptr;
     if (sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-                        " SELECT count(*) FROM sqlite_master;",
+                        " PRAGMA cache_size=-65536; SELECT count(*) FROM sqlite_master;",
                      nullptr, nullptr, &msg) != SQLITE_OK) {
         error = QStringLiteral("Cannot open the database file %1: %2").arg(path, QString::fromUtf8(msg));
         sqlite3_free(msg);

@@ -1,0 +1,124 @@
+#pragma once
+// "Manutenção de Pontos de Medição": the maintenance window of one measurement point of the portal.
+// An opener loads it, sets SubstationId and the captions of lblControlador and lblSubestacao (the
+// gateway details window also ControllerVersion) and shows it modal. Its menus show one panel at a
+// time under the point frame (web-service export, virtual offsets, owner company) or the rename in
+// the point frame; "&Salvar" saves what is shown. "Associa a Gateway" opens the gateway picker, whose
+// choice (written into lngControllerID) becomes the point's gateway.
+//
+// Every statement runs directly on the portal connection cnWeb. Entries whose commands are not part of
+// this build stay disabled whatever the rights say.
+#include "core/forms/Form.h"
+#include "portal/points/modConstantesPonto.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+class frmManutencao : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long SubstationId MEMBER SubstationId)
+    // Written by the gateway picker (origin 8): the chosen gateway, or 0 for "Desmarca GW".
+    Q_PROPERTY(long lngControllerID READ gatewayAtual WRITE RecebeGatewayEscolhido)
+    Q_PROPERTY(long ControllerVersion MEMBER ControllerVersion)
+    Q_PROPERTY(QString strDataEvento MEMBER strDataEvento)
+
+public:
+    // The panel under the point frame ("Operação" when none of the settings is shown).
+    enum Painel { pnOperacao, pnExportacao, pnVirtuais, pnEmpresaDona, pnRenomeia };
+
+    frmManutencao();
+
+    long SubstationId = 0;
+    long lngControllerID = 0;
+    long ControllerVersion = 0;
+    QString strDataEvento;
+
+    long gatewayAtual() const { return lngControllerID; }
+    // The picker's answer; the link is written when this window is active again (or right after the
+    // picker it opened returns).
+    void RecebeGatewayEscolhido(long id);
+
+    // The point's web-service export settings (see modManutencaoPonto.h).
+    void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QString& NomeTabela,
+                                   QString& UnidConsumidora);
+
+    // The menus' commands, as a click runs them (rights tested as the click tests them).
+    void mnuRenomeia_Click();
+    void mnuWebService_Click();
+    void mnuVirtuais_Click();
+    void mnuEmpresaDona_Click();
+    void mnuLigaGateway_Click();
+    void cmdSalvar_Click();
+    void cmdCancelar_Click();
+    void mnuIncluiDadosFatura_Click();
+
+    Painel painel() const { return m_painel; }
+    bool ativado() const { return intAtivado > 0; }
+    long serialNumber() const { return lngSerialNumber; }
+    long tipoPonto() const { return lngTipoPonto; }
+    double constante() const { return dblConstante; }
+    QAction* entrada(const QString& nome) const;
+
+    QMenuBar* barraMenus;
+    QGroupBox* frmPonto;
+    QLabel* Label1;
+    QLabel* lblControlador;
+    QLabel* Label3;
+    QLabel* lblSubestacao;
+    QLineEdit* txtNomePonto;
+    QPushButton* cmdSalvar;
+    QGroupBox* frmOperacao;
+    QGroupBox* frmExportacao;
+    QCheckBox* chkExporta;
+    QLineEdit* txtBancoDados;
+    QLineEdit* txtTabelaBanco;
+    QPushButton* cmdCancelar;
+    QGroupBox* frmVirtuais;
+    QLineEdit* txtKW;
+    QLineEdit* txtKVAR;
+    QGroupBox* frmEmpresaDona;
+    QComboBox* cboLogotipo;
+    // Hidden result fields of the task-scheduling dialog.
+    QLineEdit* txtTarefa;
+    QLineEdit* txtEmailXLS;
+    QLineEdit* txtDataEnvio;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool Form_Unload() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    QAction* novaEntrada(QMenu* menu, const char* nome, const QString& caption);
+    // Enables an entry when `condicao` holds and its command is part of this build.
+    void habilita(QAction* a, bool condicao);
+    void mostraPainel(Painel p);
+    void gravaGatewayEscolhido();
+    void falhaAoSalvar(const QString& descricao);
+
+    QHash<QString, QAction*> m_entradas;
+    QHash<QAction*, std::function<void()>> m_comandos;
+    Painel m_painel = pnOperacao;
+    short intAtivado = 0;
+    long lngSerialNumber = 0;
+    long lngTipoPonto = 0;
+    double dblConstante = 1;
+    // The registrations behind dblConstante (AtualizaConstante), entries 1 to 3.
+    DadosCadastrais arrDadosCadastrais{};
+    bool m_gatewayEscolhido = false;
+    long m_gatewayAnterior = 0;
+    QSet<QObject*> m_camposDosPaineis;
+};

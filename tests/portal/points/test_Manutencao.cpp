@@ -1,0 +1,504 @@
+// The point maintenance window: the entries its rights and owner code give, each panel's save with
+// its question, statement and message, "Cancelar", the offsets' field rule, and the gateway link
+// written from the gateway picker's choice.
+#include "PontosTest.h"
+
+#include "core/grid/ListaGrid.h"
+#include "portal/gateways/frmDetalhesWeb.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "portal/points/frmManutencao.h"
+#include "portal/points/modManutencaoPonto.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class Manutencao : public PontosTest {
+protected:
+    void SetUp() override
+    {
+        PontosTest::SetUp();
+        portal(QStringLiteral("INSERT INTO Franquias (CodigoFranquia, NomeFranquia) VALUES (1, 'Matriz'), (5, 'Franquia Sul')"));
+        pontoId = pontoEmGateway(QStringLiteral("'Gateway Um'"), QStringLiteral("'Loja Centro'"), QStringLiteral("1002"),
+                                 QStringLiteral("5"), QStringLiteral("1"), &gwId);
+        vizinho = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE"),
+                        QString::number(gwId) + QStringLiteral(", 'Vizinho', 5"));
+    }
+
+    // Opens the window on a point as the browser does; `acao` runs once its first activation is done.
+    void abre(long ponto, const std::function<void(frmManutencao*)>& acao,
+              const QString& rotuloPonto = QStringLiteral("Loja Centro"))
+    {
+        auto* f = Forms::get<frmManutencao>(QStringLiteral("frmManutencao"));
+        ASSERT_NE(f, nullptr);
+        f->SubstationId = ponto;
+        f->lblControlador->setText(QStringLiteral("Gateway Um"));
+        f->lblSubestacao->setText(rotuloPonto);
+        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+            auto* m = static_cast<frmManutencao*>(d);
+            ASSERT_TRUE(espera([m] { return m->ativado(); }));
+            acao(m);
+            if (aberta())
+                m->unload();
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmManutencao"));
+    }
+    static bool aberta() { return Forms::isLoaded(QStringLiteral("frmManutencao")); }
+    QVariant coluna(const QString& col, long ponto)
+    {
+        return valor(dbs.portal(), QStringLiteral("SELECT ") + col + QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") +
+                                       QString::number(ponto));
+    }
+
+    long pontoId = 0, vizinho = 0, gwId = 0;
+};
+
+} // namespace
+
+TEST_F(Manutencao, EntriesFollowRightsOwnerAndPointType)
+{
+    struct Caso {
+        long direitos;
+        long dono;
+        long usuario;
+        const char* tipo;
+        bool renomeia, donaVisivel, virtuais, ligaGateway, operacao;
+    };
+    const long sem2 = 65535 & ~(1 << 2);
+    const long sem9 = 65535 & ~(1 << 9);
+    const Caso casos[] = {
+        {65535, 1, 7, "1002", true, true, true, true, true},
+        {65535, 2, 7, "1002", true, true, true, true, true},
+        {65535, 3, 7, "1002", true, false, true, true, true},
+        {sem2, 1, 7, "1002", false, false, true, true, true},
+        {65535, 1, 7, "5", true, true, false, false, true},
+        {65535, 1, 7, "1000", true, true, false, false, true},
+        {sem9, 1, 7, "5", true, true, true, true, false},
+        {65535, 1, 8163, "1002", true, true, true, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.direitos) + " owner " + std::to_string(c.dono) + " user " +
+                     std::to_string(c.usuario) + " type " + c.tipo);
+        lngDireitosUsuario = c.direitos;
+        lngCodigoDonoSessao = c.dono;
+        lngIDUsuario = c.usuario;
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONTYPE=") + QLatin1String(c.tipo) +
+               QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(pontoId));
+        abre(pontoId, [&](frmManutencao* m) {
+            EXPECT_EQ(m->entrada(QStringLiteral("mnuRenomeia"))->isEnabled(), c.renomeia);
+            EXPECT_EQ(m->entrada(QStringLiteral("mnuEmpresaDona"))->isVisible(), c.donaVisivel);
+            EXPECT_EQ(m->entrada(QStringLiteral("mnuVirtuais"))->isEnabled(), c.virtuais);
+            EXPECT_EQ(m->entrada(QStringLiteral("mnuLigaGateway"))->isEnabled(), c.ligaGateway);
+            EXPECT_EQ(m->frmOperacao->isEnabled(), c.operacao);
+            // The owner list is filled only where the entry shows.
+            EXPECT_EQ(m->cboLogotipo->count(), c.donaVisivel ? 2 : 0);
+            EXPECT_EQ(m->cboLogotipo->currentIndex(), -1);
+            // Commands of other parts of the window are not part of this build.
+            for (const char* n : {"mnuApagaPonto", "mnuConsolida", "mnufrmDetalhes", "mnuSemanaMAE", "mnuTarefasServ",
+                                  "mnuDetalhes", "mnuMetaConsumo", "mnuAgendaTarefa", "mnuRelSemanal", "mnuGMM"})
+                EXPECT_FALSE(m->entrada(QLatin1String(n))->isEnabled()) << n;
+            EXPECT_EQ(m->tipoPonto(), QString::fromLatin1(c.tipo).toLong());
+            EXPECT_EQ(m->lngControllerID, gwId);
+            EXPECT_EQ(m->serialNumber(), 900);
+            EXPECT_EQ(m->constante(), 1.0);
+        });
+    }
+}
+
+TEST_F(Manutencao, SettingsPanelsWithoutRight2AreRefused)
+{
+    lngDireitosUsuario = 65535 & ~(1 << 2);
+    abre(pontoId, [](frmManutencao* m) {
+        for (const char* n : {"mnuWebService", "mnuVirtuais"}) {
+            mensagens::clear();
+            m->entrada(QLatin1String(n))->trigger();
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Você não está autorizado a executar esta operação !!!"));
+            EXPECT_EQ(m->painel(), frmManutencao::pnOperacao);
+            EXPECT_TRUE(m->cmdSalvar->isHidden());
+        }
+    });
+}
+
+TEST_F(Manutencao, SaveStatements)
+{
+    EXPECT_EQ(SqlExportacaoPonto(12, true, QStringLiteral(" Banco "), QStringLiteral(" tab_1 ")),
+              QStringLiteral("UPDATE SUBSTATIONS SET  EXPORTA_DADOS=1,  EXPORTA_BANCO='Banco',  EXPORTA_TABELA='TAB_1'  "
+                             "WHERE SUBSTATIONID=12"));
+    EXPECT_EQ(SqlExportacaoPonto(12, false, QStringLiteral("O'Neil"), QString()),
+              QStringLiteral("UPDATE SUBSTATIONS SET  EXPORTA_DADOS=0,  EXPORTA_BANCO='O''Neil',  EXPORTA_TABELA=''  "
+                             "WHERE SUBSTATIONID=12"));
+    EXPECT_EQ(SqlOffSetVirtuais(12, 13, -2.5),
+              QStringLiteral("UPDATE SUBSTATIONS SET  VIRT_KW=13,  VIRT_KVAR=-2.5  WHERE SUBSTATIONID=12"));
+    EXPECT_EQ(SqlRenomeiaPonto(12, QStringLiteral("  D'Ávila  ")),
+              QString::fromUtf8("UPDATE SUBSTATIONS  SET SubstationName='D''Ávila'  WHERE SUBSTATIONID=12"));
+    EXPECT_EQ(SqlLigaGatewayPonto(12, 40), QStringLiteral("UPDATE SUBSTATIONS SET  CONTROLLERID=40 WHERE SUBSTATIONID=12"));
+}
+
+TEST_F(Manutencao, ExportPanelReadsAsksAndSaves)
+{
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_BANCO=' Medidas ', EXPORTA_TABELA=' loja ', "
+                          "UNID_CONSUMIDORA=' 123 ' WHERE SUBSTATIONID=") + QString::number(pontoId));
+    bool exporta = false;
+    QString banco, tabela, unidade;
+    BuscaParametrosExportacao(pontoId, exporta, banco, tabela, unidade);
+    EXPECT_TRUE(exporta);
+    EXPECT_EQ(banco, QStringLiteral("Medidas"));
+    EXPECT_EQ(unidade, QStringLiteral("123"));
+    BuscaParametrosExportacao(999, exporta, banco, tabela, unidade);
+    EXPECT_FALSE(exporta);
+    EXPECT_TRUE(banco.isEmpty() && tabela.isEmpty() && unidade.isEmpty());
+
+    // No to the question: nothing written, the window closes without a message.
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuWebService"))->trigger();
+        EXPECT_EQ(m->painel(), frmManutencao::pnExportacao);
+        EXPECT_TRUE(m->chkExporta->isChecked());
+        EXPECT_EQ(m->txtBancoDados->text(), QStringLiteral("Medidas"));
+        EXPECT_EQ(m->txtTabelaBanco->text(), QStringLiteral("LOJA"));
+        EXPECT_TRUE(m->txtBancoDados->isEnabled());
+        m->txtBancoDados->setText(QStringLiteral("Outro"));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(m->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(aberta());
+    });
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tem certeza que deseja configurar Web Service para este ponto ?"));
+    EXPECT_EQ(mensagens::last().style, vbYesNo + vbCritical);
+    EXPECT_EQ(coluna(QStringLiteral("EXPORTA_BANCO"), pontoId).toString(), QStringLiteral(" Medidas "));
+
+    // The box cleared: both names emptied.
+    mensagens::clear();
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuWebService"))->trigger();
+        m->chkExporta->click();
+        EXPECT_FALSE(m->txtBancoDados->isEnabled());
+        mensagens::queueAnswer(vbYes);
+        m->cmdSalvar_Click();
+        EXPECT_FALSE(aberta());
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(coluna(QStringLiteral("EXPORTA_DADOS"), pontoId).toInt(), 0);
+    EXPECT_EQ(coluna(QStringLiteral("EXPORTA_BANCO"), pontoId).toString(), QString());
+    EXPECT_EQ(coluna(QStringLiteral("EXPORTA_TABELA"), pontoId).toString(), QString());
+
+    // Ticked, with an apostrophe in the name.
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuWebService"))->trigger();
+        m->chkExporta->click();
+        m->txtBancoDados->setText(QStringLiteral("Base'1"));
+        m->txtTabelaBanco->setText(QStringLiteral("leituras"));
+        mensagens::queueAnswer(vbYes);
+        m->cmdSalvar_Click();
+    });
+    EXPECT_EQ(coluna(QStringLiteral("EXPORTA_DADOS"), pontoId).toInt(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("EXPORTA_BANCO"), pontoId).toString(), QStringLiteral("Base'1"));
+    EXPECT_EQ(coluna(QStringLiteral("EXPORTA_TABELA"), pontoId).toString(), QStringLiteral("LEITURAS"));
+}
+
+TEST_F(Manutencao, CancelarLeavesNothingForSalvar)
+{
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuWebService"))->trigger();
+        QTest::mouseClick(m->cmdCancelar, Qt::LeftButton);
+        EXPECT_EQ(m->painel(), frmManutencao::pnOperacao);
+        EXPECT_TRUE(m->cmdSalvar->isHidden());
+        EXPECT_FALSE(m->frmOperacao->isHidden());
+        EXPECT_TRUE(m->frmExportacao->isHidden());
+        m->cmdSalvar_Click();
+        EXPECT_TRUE(aberta());
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(coluna(QStringLiteral("SUBSTATIONNAME"), pontoId).toString(), QStringLiteral("Loja Centro"));
+}
+
+TEST_F(Manutencao, RenameAsksWithTheTypedNameAndStoresItTrimmed)
+{
+    // Empty: the window closes with no question, write or message.
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuRenomeia"))->trigger();
+        EXPECT_EQ(m->txtNomePonto->text(), QStringLiteral("Loja Centro"));
+        EXPECT_FALSE(m->txtNomePonto->isHidden());
+        EXPECT_TRUE(m->lblSubestacao->isHidden());
+        EXPECT_TRUE(m->frmOperacao->isHidden());
+        m->txtNomePonto->setText(QStringLiteral("   "));
+        m->cmdSalvar_Click();
+        EXPECT_FALSE(aberta());
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuRenomeia"))->trigger();
+        m->txtNomePonto->setText(QString::fromUtf8(" D'Ávila "));
+        mensagens::queueAnswer(vbYes);
+        QTest::keyClick(m->txtNomePonto, Qt::Key_Return);
+        EXPECT_FALSE(aberta());
+    });
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::shown()[0].prompt, QString::fromUtf8("Tem certeza que deseja renomear este ponto para ' D'Ávila ' ?"));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(coluna(QStringLiteral("SUBSTATIONNAME"), pontoId).toString(), QString::fromUtf8("D'Ávila"));
+}
+
+TEST_F(Manutencao, OffsetsFieldRuleAndSave)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"12.7", "13"}, {"abc", "0"}, {"-5", "-5"}, {"", "0"}, {"3,9", "3"}, {"7 kW", "7"}, {"0.5", "1"},
+    };
+    for (const auto& [digitado, texto] : casos)
+        EXPECT_EQ(TextoOffSetVirtual(QLatin1String(digitado)), QLatin1String(texto)) << digitado;
+
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET VIRT_KW=4.4, VIRT_KVAR=NULL WHERE SUBSTATIONID=") + QString::number(pontoId));
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuVirtuais"))->trigger();
+        EXPECT_EQ(m->painel(), frmManutencao::pnVirtuais);
+        EXPECT_EQ(m->txtKW->text(), QStringLiteral("4"));
+        EXPECT_EQ(m->txtKVAR->text(), QStringLiteral("0"));
+        // Leaving the field rewrites it.
+        m->txtKW->setFocus();
+        m->txtKW->setText(QStringLiteral("12.7"));
+        m->txtKVAR->setFocus();
+        EXPECT_EQ(m->txtKW->text(), QStringLiteral("13"));
+        // A text that is not a number is refused, told, and the window stays.
+        m->txtKVAR->setText(QStringLiteral("abc"));
+        m->cmdSalvar_Click();
+        EXPECT_TRUE(aberta());
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível salvar")));
+        m->txtKVAR->setText(QStringLiteral("-5"));
+        m->cmdSalvar_Click();
+        EXPECT_FALSE(aberta());
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(coluna(QStringLiteral("VIRT_KW"), pontoId).toDouble(), 13.0);
+    EXPECT_EQ(coluna(QStringLiteral("VIRT_KVAR"), pontoId).toDouble(), -5.0);
+}
+
+TEST_F(Manutencao, OwnerOfTheGatewayAndAllItsPoints)
+{
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET CODIGODONO=1"));
+    // No franchise chosen: refused, told, the window stays.
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuEmpresaDona"))->trigger();
+        EXPECT_EQ(m->cboLogotipo->currentText(), QStringLiteral("Matriz"));
+        m->cboLogotipo->setCurrentIndex(-1);
+        m->cmdSalvar_Click();
+        EXPECT_TRUE(aberta());
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível salvar")));
+        m->cboLogotipo->setCurrentIndex(m->cboLogotipo->findText(QStringLiteral("Franquia Sul")));
+        m->cmdSalvar_Click();
+        EXPECT_FALSE(aberta());
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), pontoId).toInt(), 5);
+    EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), vizinho).toInt(), 5);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                      QString::number(gwId)),
+              5);
+
+    // A point without a gateway: refused with a message; the other points without one keep their owner.
+    const long solto = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, CODIGODONO"),
+                             QStringLiteral("0, 'Solto', 5, 1"));
+    const long outroSolto = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, CODIGODONO"),
+                                  QStringLiteral("0, 'Outro', 5, 1"));
+    mensagens::clear();
+    abre(solto, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuEmpresaDona"))->trigger();
+        m->cboLogotipo->setCurrentIndex(m->cboLogotipo->findText(QStringLiteral("Franquia Sul")));
+        m->cmdSalvar_Click();
+        EXPECT_TRUE(aberta());
+    });
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Este ponto de medição não está associado a um gateway.")));
+    EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), solto).toInt(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), outroSolto).toInt(), 1);
+}
+
+TEST_F(Manutencao, AFailedSaveIsToldAndKeepsTheWindow)
+{
+    abre(pontoId, [this](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuRenomeia"))->trigger();
+        m->txtNomePonto->setText(QStringLiteral("Novo"));
+        tiraPortal(Queda::Fechada);
+        mensagens::queueAnswer(vbYes);
+        m->cmdSalvar_Click();
+        EXPECT_TRUE(aberta());
+        EXPECT_FALSE(m->txtNomePonto->isHidden());
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível salvar os dados do ponto de medição.")));
+        devolvePortal();
+    });
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmManutencao.cmdSalvar_Click - Erro: ")));
+    EXPECT_EQ(coluna(QStringLiteral("SUBSTATIONNAME"), pontoId).toString(), QStringLiteral("Loja Centro"));
+}
+
+TEST_F(Manutencao, OpenersHandTheirDataByName)
+{
+    // The gateway details window opens this one by name: its members are properties.
+    auto* f = Forms::get<frmManutencao>(QStringLiteral("frmManutencao"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->setProperty("SubstationId", QVariant::fromValue<long>(pontoId)));
+    EXPECT_TRUE(f->setProperty("ControllerVersion", QVariant::fromValue<long>(3318)));
+    EXPECT_EQ(f->SubstationId, pontoId);
+    EXPECT_EQ(f->ControllerVersion, 3318);
+    EXPECT_NE(f->findChild<QLabel*>(QStringLiteral("lblControlador")), nullptr);
+    EXPECT_NE(f->findChild<QLabel*>(QStringLiteral("lblSubestacao")), nullptr);
+    Forms::unload(QStringLiteral("frmManutencao"));
+}
+
+TEST_F(Manutencao, OpenedFromTheGatewayEditorsPointList)
+{
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ControllerVersion='3320', NOMEALTERNATIVO='Apelido' WHERE CONTROLLERID=") +
+           QString::number(gwId));
+    long ponto = 0, versao = 0;
+    QString controlador, subestacao;
+    mensagens::onNextModal(QStringLiteral("frmDetalhesWeb"), [&](QDialog* d) {
+        auto* w = static_cast<frmDetalhesWeb*>(d);
+        ASSERT_TRUE(espera([w] { return w->carregado(); }));
+        const int reg = int(w->pontos().indexOf(pontoId));
+        ASSERT_GE(reg, 0);
+        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* m) {
+            auto* f = static_cast<frmManutencao*>(m);
+            espera([f] { return f->ativado(); });
+            ponto = f->SubstationId;
+            versao = f->ControllerVersion;
+            controlador = f->lblControlador->text();
+            subestacao = f->lblSubestacao->text();
+            f->unload();
+        });
+        w->GridEX1->setRegistroAtual(reg);
+        emit w->GridEX1->abreLinha(reg);
+        w->unload();
+    });
+    ExibeFormDetalhesWeb(gwId, QString(), 0);
+    EXPECT_EQ(ponto, pontoId);
+    EXPECT_EQ(versao, 3320);
+    EXPECT_EQ(controlador, QStringLiteral("Apelido"));
+    EXPECT_TRUE(subestacao.contains(QStringLiteral("Loja Centro"))) << subestacao.toStdString();
+}
+
+TEST_F(Manutencao, EscClosesExceptInThePanelsFields)
+{
+    abre(pontoId, [](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuVirtuais"))->trigger();
+        m->txtKW->setFocus();
+        QTest::keyClick(m->txtKW, Qt::Key_Escape);
+        EXPECT_TRUE(aberta());
+        QTest::keyClick(m, Qt::Key_Escape);
+        EXPECT_FALSE(aberta());
+    });
+}
+
+TEST_F(Manutencao, FirstWordOfAPointName)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Loja Centro", "Loja"}, {"Loja.Centro", "Loja"}, {"Loja;Centro", "Loja"}, {"Loja,Centro", "Loja"},
+        {"  Loja Centro  ", "Loja"}, {"Shopping", "Shopp"}, {"Bar", "Bar"}, {"", ""},
+    };
+    for (const auto& [texto, palavra] : casos) {
+        QString t = QLatin1String(texto);
+        EXPECT_EQ(RetornaPrimeiraPalavra(t), QLatin1String(palavra)) << texto;
+    }
+    QString t = QStringLiteral(" A.B ");
+    RetornaPrimeiraPalavra(t);
+    EXPECT_EQ(t, QStringLiteral("A B"));
+}
+
+namespace {
+
+// Another window the maintenance window may open and come back from.
+class OutraJanela : public Form {
+public:
+    OutraJanela() : Form(QStringLiteral("frmOutraJanela")) {}
+};
+
+class LigaGateway : public Manutencao {
+protected:
+    void SetUp() override
+    {
+        Manutencao::SetUp();
+        novo = gateway(QStringLiteral("CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, ID_CONTRATO, ID_SAT"),
+                       QStringLiteral("'loja nova', 0, 950, 0, 0"));
+    }
+    // Runs `acao` in the gateway picker that "Associa a Gateway" opens, once it has listed.
+    void noPicker(const std::function<void(frmLocalizaController*)>& acao)
+    {
+        mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [acao](QDialog* d) {
+            auto* p = static_cast<frmLocalizaController*>(d);
+            ASSERT_TRUE(espera([p] { return p->windowTitle().startsWith(QStringLiteral("Total")); }));
+            acao(p);
+        });
+    }
+    static int registro(frmLocalizaController* p, long id)
+    {
+        for (int i = 0; i < p->linhas().size(); ++i)
+            if (p->linhas()[i].idController == id)
+                return i;
+        return -1;
+    }
+    long gatewayDoPonto() { return coluna(QStringLiteral("CONTROLLERID"), pontoId).toLongLong(); }
+
+    long novo = 0;
+};
+
+} // namespace
+
+TEST_F(LigaGateway, AChoiceInThePickerBecomesThePointsGatewayAndClosesTheWindow)
+{
+    QString busca;
+    abre(pontoId, [&](frmManutencao* m) {
+        noPicker([&](frmLocalizaController* p) {
+            busca = p->txtNomeGW->text();
+            p->Escolhe(registro(p, novo));
+        });
+        m->entrada(QStringLiteral("mnuLigaGateway"))->trigger();
+        EXPECT_FALSE(aberta());
+    });
+    EXPECT_EQ(busca, QStringLiteral("loja"));
+    EXPECT_EQ(gatewayDoPonto(), novo);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(LigaGateway, NoChoiceOrComingBackFromAnotherWindowWritesNothing)
+{
+    abre(pontoId, [&](frmManutencao* m) {
+        // Closed without an answer.
+        noPicker([](frmLocalizaController* p) { QTest::keyClick(p->txtNomeGW, Qt::Key_Escape); });
+        m->entrada(QStringLiteral("mnuLigaGateway"))->trigger();
+        EXPECT_TRUE(aberta());
+        // "Desmarca GW".
+        noPicker([](frmLocalizaController* p) { p->Desmarca(); });
+        m->entrada(QStringLiteral("mnuLigaGateway"))->trigger();
+        EXPECT_TRUE(aberta());
+        EXPECT_EQ(m->lngControllerID, 0);
+        // Back from another window.
+        m->lngControllerID = gwId;
+        auto* outra = new OutraJanela;
+        Forms::adopt(outra);
+        mensagens::onNextModal(QStringLiteral("frmOutraJanela"), [](QDialog* d) { static_cast<Form*>(d)->unload(); });
+        outra->exec();
+        QTest::qWait(50);
+        EXPECT_TRUE(aberta());
+    });
+    EXPECT_EQ(gatewayDoPonto(), gwId);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(LigaGateway, AFailedLinkIsToldAndKeepsTheWindow)
+{
+    abre(pontoId, [&](frmManutencao* m) {
+        noPicker([&](frmLocalizaController* p) {
+            tiraPortal(Queda::Fechada);
+            p->Escolhe(registro(p, novo));
+        });
+        m->entrada(QStringLiteral("mnuLigaGateway"))->trigger();
+        EXPECT_TRUE(aberta());
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível associar o ponto de medição ao gateway.")));
+        devolvePortal();
+    });
+    EXPECT_EQ(gatewayDoPonto(), gwId);
+}
