@@ -1,6 +1,8 @@
 #include "production/frmOrdemProducao.h"
 
 #include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
@@ -177,6 +179,7 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     txtCodigoBaan = caixaOP(fraOP, "txtCodigoBaan", 10, "CODIGO_ERP");
     lblContrato = rot(QStringLiteral("Contrato"), fraOP);
     lblContrato->setObjectName(QStringLiteral("lblContrato"));
+    lblContrato->installEventFilter(this);
     txtNumContrato = exibicao(fraOP, "txtNumContrato", 15, Qt::AlignHCenter);
     txtObs01 = caixaOP(fraOP, "txtObs01", 256, "PDC_Obs");
     txtLocalEntrega = caixaOP(fraOP, "txtLocalEntrega", 256, "PDC_Local_Entrega");
@@ -644,4 +647,18 @@ void frmOrdemProducao::copiaPrecos()
     txtPrecoServ->setText(rt::Format(serv, u"###,###,##0.00"));
     txtIPI->setText(rt::Format(ipi, u"#0.0"));
     txtISS->setText(rt::Format(iss, u"#0.0"));
+}
+
+bool frmOrdemProducao::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == lblContrato && e->type() == QEvent::MouseButtonDblClick)
+        lblContrato_DblClick();
+    return Form::eventFilter(alvo, e);
+}
+
+void frmOrdemProducao::lblContrato_DblClick()
+{
+    // The opener does nothing while the monitoring editor is already open.
+    if (m_numContrato != 0)
+        AbreContrato(tcMonitoracao, m_numContrato, 0);
 }

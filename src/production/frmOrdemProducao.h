@@ -33,6 +33,8 @@ public:
     // The choosers, as a person's choice of an entry runs them.
     void cboAutor_Click();
     void cboProduto_Click();
+    // Opens the order's contract in the monitoring contract editor; nothing without a contract.
+    void lblContrato_DblClick();
 
     long acao() const { return m_acao; }
 
@@ -78,6 +80,7 @@ protected:
     // Each opening sets the editor up for its mode; returning from the editor's own dialogs does not,
     // so what the user typed stays.
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void preparaModo();

@@ -132,19 +132,25 @@ bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short ta
     return false;
 }
 
+QList<CampoNovo> ListaNovosCampos(int tipoBanco)
+{
+    const short tipoData = tipoBanco == 3 ? kTipoDateOracle : kTipoDatetime;
+    QList<CampoNovo> lista;
+    for (const NovoCampo& c : kNovosCampos)
+        lista.append({QString::fromLatin1(c.tabela), QString::fromLatin1(c.campo), c.tipo == kTipoData ? tipoData : c.tipo,
+                      c.tamanho, QString::fromLatin1(c.separador)});
+    return lista;
+}
+
 void CriaNovosCampos()
 {
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."), db::errObjectClosed);
-        const short tipoData = intTipoBanco == 3 ? kTipoDateOracle : kTipoDatetime;
-        for (const NovoCampo& c : kNovosCampos) {
-            const QString tabela = QString::fromLatin1(c.tabela);
-            const QString campo = QString::fromLatin1(c.campo);
-            const short tipo = c.tipo == kTipoData ? tipoData : c.tipo;
-            if (!CriaCampo(tabela, campo, tipo, c.tamanho, *cnLocal)) {
-                GravaLog(QString::fromUtf8("Erro: Não foi possível criar campo ") + tabela + QString::fromLatin1(c.separador)
-                         + campo + QStringLiteral("."));
+        for (const CampoNovo& c : ListaNovosCampos(intTipoBanco)) {
+            if (!CriaCampo(c.tabela, c.campo, c.tipo, c.tamanho, *cnLocal)) {
+                GravaLog(QString::fromUtf8("Erro: Não foi possível criar campo ") + c.tabela + c.separador + c.campo
+                         + QStringLiteral("."));
                 return;
             }
         }

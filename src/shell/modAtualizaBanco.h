@@ -4,6 +4,7 @@
 // version is older than the program. Reports only through the daily log.
 #include "core/db/Connection.h"
 
+#include <QList>
 #include <QString>
 
 // Name of a column-type code (0..23 SQL Server names, 24..29 Oracle names); "" outside 0..29.
@@ -18,6 +19,16 @@ QString ComandoCriaCampo(const QString& tabela, const QString& campo, short tipo
 // or was added; False (and one log line "CriaCampo - " + the database's message) when the addition
 // failed.
 bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short tamanho, db::Connection& cn);
+
+// One column of the upgrade list, its type resolved for a dialect (the date columns are "datetime"
+// for SQL Server, "DATE" for Oracle).
+struct CampoNovo {
+    QString tabela, campo;
+    short tipo = 0, tamanho = 0;
+    QString separador; // between table and column in the failure's log line
+};
+// The 29 columns added over the program's versions, in the order CriaNovosCampos adds them.
+QList<CampoNovo> ListaNovosCampos(int tipoBanco);
 
 // Runs CriaCampo on cnLocal for the fixed list of columns added over the program's versions, in order,
 // stopping at the first one that cannot be added (with its own log line).

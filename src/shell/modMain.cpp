@@ -155,6 +155,7 @@ void Main()
         bolModoDiscreto = false;
         bolHabContas = false;
         bolHabContratos = false;
+        bolHabReservado = false;
         bolHabOrdemProducao = false;
         bolHabImpressao = false;
         bolCancelaBusca = false;

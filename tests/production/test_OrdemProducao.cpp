@@ -3,6 +3,8 @@
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
@@ -287,6 +289,29 @@ TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)
     f->exec();
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     executa(QStringLiteral("ALTER TABLE QVR_PRODUCAO_X RENAME TO QVR_PRODUCAO"));
+}
+
+TEST_F(OrdemTeste, ContractLabelOpensTheOrdersMonitoringContract)
+{
+    QList<QPair<long, long>> abertos;
+    RegistraAbridorContrato(tcMonitoracao, [&](long num, long anexo) { abertos << qMakePair(num, anexo); });
+    for (const long contrato : {321L, 0L}) {
+        abertos.clear();
+        const long id = insere(QStringLiteral(
+            "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_NumContrato) "
+            "VALUES (%1, %2, %3, 1, %4)").arg(contrato + 10).arg(idEmpresa).arg(idGW).arg(contrato));
+        auto* f = abreEditor(aeEditar, id);
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+            QTest::mouseDClick(f->txtNumContrato, Qt::LeftButton);   // the box takes no double-click
+            QTest::mouseDClick(f->lblContrato, Qt::LeftButton);
+            d->reject();
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        const QList<QPair<long, long>> esperado =
+            contrato ? QList<QPair<long, long>>{qMakePair(contrato, 0L)} : QList<QPair<long, long>>{};
+        EXPECT_EQ(abertos, esperado) << contrato;
+    }
 }
 
 TEST_F(OrdemTeste, QuickAddsHandTheirRecordsBackAndKeepWhatWasTyped)

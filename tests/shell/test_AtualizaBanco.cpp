@@ -80,6 +80,58 @@ TEST(AtualizaBanco, StatementsOfEachDialect)
             << c.campo << " " << c.dialeto;
 }
 
+TEST(AtualizaBanco, TheListOfColumnsWithTheirTypesAndSizes)
+{
+    // Table, column, SQL Server type, size, log separator: the 29 columns in the order they are added.
+    const char* const esperado[29][5] = {
+        {"CCEE_CONTRATOS_ENERGIA", "DataPrimReajuste", "datetime", "0", "."},
+        {"QVR_CONTRATOS", "DATABASE_NEGOCIADA", "datetime", "0", "."},
+        {"QVR_Gestrix", "IDEmpresa_Default", "int", "0", "."},
+        {"QVR_CONTRATOS", "FATURA_EMPRESA_INST", "int", "0", "."},
+        {"QVR_CONTRATOS", "PROPRIEDADE_EQPTOS", "int", "0", "."},
+        {"QVR_CONTRATOS", "NEGOCIADOR", "int", "0", "."},
+        {"CCEE_CONTRATOS_ENERGIA", "AtivoCorrespondente", "int", "0", "."},
+        {"CCEE_CONTRATOS_PRECOS", "Posto_Unico", "int", "0", "."},
+        {"QVR_EMPRESAS", "BLOCK_FINANCEIRO", "int", "0", "."},
+        {"CCEE_CONTRATOS_PRECOS", "Collar_Min", "float", "0", "."},
+        {"CCEE_CONTRATOS_PRECOS", "Collar_Max", "float", "0", "."},
+        {"QVR_EMPRESAS", "VENDAS_ANO1", "float", "0", "."},
+        {"QVR_EMPRESAS", "VENDAS_ANO2", "float", "0", "."},
+        {"QVR_EMPRESAS", "VENDAS_ANO3", "float", "0", "."},
+        {"QVR_EMPRESAS", "CONTRATOS_ANO1", "float", "0", "."},
+        {"QVR_EMPRESAS", "CONTRATOS_ANO2", "float", "0", "."},
+        {"QVR_EMPRESAS", "CONTRATOS_ANO3", "float", "0", "."},
+        {"QVR_EMPRESAS", "SATS_ANO1", "float", "0", "."},
+        {"QVR_EMPRESAS", "SATS_ANO2", "float", "0", "."},
+        {"QVR_EMPRESAS", "SATS_ANO3", "float", "0", "."},
+        {"QVR_CONTRATOS", "VALOR_NEGOCIADO", "float", "0", "."},
+        {"CCEE_CONTRATOS_PARAMETROS", "Conta_Email", "char", "150", ":"},
+        {"CCEE_CONTRATOS_ENERGIA", "FormaPagto", "char", "20", "."},
+        {"QVR_CONTRATOS", "OBSERVACAO_NEGOCIACAO", "char", "250", ":"},
+        {"QVR_CONTRATOS", "OBS_CONTRATO", "char", "250", ":"},
+        {"QVR_PRODUCAO", "CODIGO_ERP", "char", "10", ":"},
+        {"QVR_ENTREGAS", "CODIGO_ERP", "char", "10", ":"},
+        {"QVR_FATCONTRATOS", "CODIGO_ERP", "char", "10", ":"},
+        {"QVR_SERVICOS", "CODIGO_ERP", "char", "10", ":"},
+    };
+    const QList<CampoNovo> lista = ListaNovosCampos(2);
+    ASSERT_EQ(lista.size(), 29);
+    for (int i = 0; i < 29; ++i) {
+        EXPECT_EQ(lista[i].tabela, QLatin1String(esperado[i][0])) << i + 1;
+        EXPECT_EQ(lista[i].campo, QLatin1String(esperado[i][1])) << i + 1;
+        EXPECT_EQ(NomeTipoCampo(lista[i].tipo), QLatin1String(esperado[i][2])) << i + 1;
+        EXPECT_EQ(lista[i].tamanho, QByteArray(esperado[i][3]).toShort()) << i + 1;
+        EXPECT_EQ(lista[i].separador, QLatin1String(esperado[i][4])) << i + 1;
+    }
+    // Oracle takes its own date type; the other types are the same codes.
+    const QList<CampoNovo> oracle = ListaNovosCampos(3);
+    ASSERT_EQ(oracle.size(), 29);
+    for (int i = 0; i < 29; ++i)
+        EXPECT_EQ(NomeTipoCampo(oracle[i].tipo), i < 2 ? QStringLiteral("DATE") : QLatin1String(esperado[i][2])) << i + 1;
+    EXPECT_EQ(ComandoCriaCampo(oracle[1].tabela, oracle[1].campo, oracle[1].tipo, oracle[1].tamanho, 3),
+              QStringLiteral("ALTER TABLE QVR_CONTRATOS ADD (DATABASE_NEGOCIADA DATE)"));
+}
+
 TEST_F(AtualizaBancoTest, PresentColumnIsLeftAloneAndMissingOneIsAdded)
 {
     EXPECT_TRUE(CriaCampo(QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NEGOCIADOR"), 0, 0, *cnLocal));

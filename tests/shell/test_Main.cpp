@@ -177,14 +177,14 @@ TEST_F(MainTest, StartsOnTheInstallationAndShowsTheMainWindowAfterTheLogin)
 TEST_F(MainTest, TheStartGivesTheSharedGlobalsTheirStartValues)
 {
     // What an earlier run of the same process may have left behind.
-    bolHabContas = bolHabContratos = bolHabOrdemProducao = bolHabImpressao = true;
+    bolHabContas = bolHabContratos = bolHabReservado = bolHabOrdemProducao = bolHabImpressao = true;
     bolModoDiscreto = bolCancelaBusca = bolCacheEmpresas = bolCacheProdutos = true;
     lngIDUsuario = 7;
     lngDireitosUsuario = 3;
     strNomeUsuario = QStringLiteral("outro");
     bool habilitados = true, outros = true;
     rodaMain(QString(), QString(), [&] {
-        habilitados = bolHabContas || bolHabContratos || bolHabOrdemProducao || bolHabImpressao;
+        habilitados = bolHabContas || bolHabContratos || bolHabReservado || bolHabOrdemProducao || bolHabImpressao;
         outros = bolModoDiscreto || bolCancelaBusca || bolCacheEmpresas || bolCacheProdutos || lngIDUsuario != 0 ||
                  !strNomeUsuario.isEmpty();
     });

@@ -406,6 +406,23 @@ TEST_F(Usuarios, ARenamedUserLogsInWithTheNewNameAndPassword)
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
+TEST_F(Usuarios, ABlankOffersBoxKeepsTheStoredFolder)
+{
+    const long carlos = idDe(QStringLiteral("CARLOS"));
+    ASSERT_EQ(linha(carlos).pasta, QStringLiteral("\\\\servidor\\ofertas"));
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtPathOfertas, QStringLiteral("   "));
+            digita(e->txtEmail, QStringLiteral("carlos@novo.com"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("CARLOS"), true); }));
+    EXPECT_EQ(linha(carlos).email, QStringLiteral("carlos@novo.com"));
+    EXPECT_EQ(linha(carlos).pasta, QStringLiteral("\\\\servidor\\ofertas"));
+}
+
 TEST_F(Usuarios, FranchiseOfTheSavedUser)
 {
     const long carlos = idDe(QStringLiteral("CARLOS"));

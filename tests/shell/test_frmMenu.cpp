@@ -11,6 +11,7 @@
 #include "shell/frmDireitos.h"
 #include "shell/frmLoginUsuario.h"
 #include "shell/frmMenu.h"
+#include "shell/modConexao.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
@@ -315,6 +316,121 @@ TEST_F(FrmMenuTest, TheWindowKeepsItsShapeResizedOrMaximised)
     QTest::qWait(50);
     confere("maximizada");
     menu->showNormal();
+}
+
+TEST_F(FrmMenuTest, TheSchemaUpgradeRunsOnlyForTheFullRightsMask)
+{
+    criaUsuario(QStringLiteral("quase"), QStringLiteral("q"), kTodosDireitos - 1);
+    const struct {
+        const char* nome;
+        const char* senha;
+        bool atualiza;
+    } casos[] = {{"quase", "q", false}, {"zentrova", "z", false}, {"admin", "segredo", true}};
+    for (const auto& c : casos) {
+        // A table of the upgrade list without its column: the upgrade adds it.
+        dbs.business().execute(QStringLiteral("DROP TABLE CCEE_CONTRATOS_ENERGIA"));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("CREATE TABLE CCEE_CONTRATOS_ENERGIA (ID INT NULL)")));
+        novoMenu();
+        lngVersaoBanco = kVersaoPrograma - 1;
+        primeiraAtivacao(QLatin1String(c.nome), QLatin1String(c.senha));
+        ASSERT_GT(lngIDUsuario, 0) << c.nome;
+        bool temColuna = true;
+        try {
+            dbs.business().openRecordset(QStringLiteral("SELECT DataPrimReajuste FROM CCEE_CONTRATOS_ENERGIA"));
+        } catch (const db::DbError&) {
+            temColuna = false;
+        }
+        EXPECT_EQ(temColuna, c.atualiza) << c.nome;
+        lngIDUsuario = 0;
+        lngDireitosUsuario = 0;
+    }
+}
+
+TEST_F(FrmMenuTest, TheErpFlagStaysOnlyWithRightTen)
+{
+    primeiraAtivacao();
+    const struct {
+        bool antes;
+        long direitos;
+        bool depois;
+    } casos[] = {{true, 1 << 10, true}, {true, kTodosDireitos, true}, {true, 1, false}, {true, kTodosDireitos - (1 << 10), false},
+                 {false, kTodosDireitos, false}};
+    for (const auto& c : casos) {
+        bolERPBaaN = c.antes;
+        ativaCom(c.direitos, 0);
+        EXPECT_EQ(bolERPBaaN, c.depois) << c.direitos;
+    }
+}
+
+TEST_F(FrmMenuTest, DiscreetModeShowsInThePanelOnlyForTheFullRightsMask)
+{
+    primeiraAtivacao();
+    for (const long direitos : {1L, kTodosDireitos - 1, kTodosDireitos}) {
+        lngDireitosUsuario = direitos;
+        bolModoDiscreto = true;
+        menu->AtualizaBarraStatus();
+        EXPECT_EQ(menu->Panels[0]->text(), direitos == kTodosDireitos ? QStringLiteral("Modo Discreto")
+                                                                      : QString::fromUtf8(frmMenu::kLegendaPainel))
+            << direitos;
+    }
+    bolModoDiscreto = false;
+    menu->AtualizaBarraStatus();
+    EXPECT_EQ(menu->Panels[0]->text(), QString::fromUtf8(frmMenu::kLegendaPainel));
+}
+
+TEST_F(FrmMenuTest, TheFileImportButtonNeedsRightsOneAndTwo)
+{
+    garanteTodasAsJanelas();
+    primeiraAtivacao();
+    const struct {
+        long direitos;
+        bool habilitado;
+    } casos[] = {{1 << 1, false}, {1 << 2, false}, {(1 << 1) | (1 << 2), true}, {1, false}};
+    for (const auto& c : casos) {
+        ativaCom(c.direitos, 0);
+        EXPECT_EQ(habilitado("cmdCSVImport"), c.habilitado) << c.direitos;
+    }
+}
+
+TEST_F(FrmMenuTest, AnIdleReconnectionReportsInThePanelWithTheWindowDisabled)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    // What the person sees while both connections are reopened: the panel's text each time the
+    // window is disabled, and whether the wait box ever shows.
+    struct Vigia : QObject {
+        frmMenu* menu = nullptr;
+        QStringList textos;
+        bool aguarde = false;
+        bool eventFilter(QObject* alvo, QEvent* e) override
+        {
+            if (alvo == menu && e->type() == QEvent::EnabledChange && !menu->isEnabled())
+                textos << menu->Panels[0]->text();
+            if (e->type() == QEvent::Show && alvo->objectName() == QLatin1String("frmAguarde"))
+                aguarde = true;
+            return false;
+        }
+    } vigia;
+    vigia.menu = menu;
+    qApp->installEventFilter(&vigia);
+    lngTempoOcioso = 900;
+    menu->tmrUpdate_Timer();
+    qApp->removeEventFilter(&vigia);
+    EXPECT_EQ(lngTempoOcioso, 0);
+    EXPECT_FALSE(vigia.aguarde);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+    ASSERT_FALSE(vigia.textos.isEmpty());
+    EXPECT_EQ(vigia.textos.first(), QString::fromUtf8("Tentando conexão ao banco local..."));
+    EXPECT_TRUE(menu->isEnabled());
+
+    // Below the limit the same openings report in the wait box.
+    vigia.textos.clear();
+    qApp->installEventFilter(&vigia);
+    lngTempoOcioso = 0;
+    CloseDB();
+    OpenDB();
+    qApp->removeEventFilter(&vigia);
+    EXPECT_TRUE(vigia.textos.isEmpty());
+    EXPECT_TRUE(vigia.aguarde);
 }
 
 TEST_F(FrmMenuTest, CancelledLoginLeavesNobodyLoggedInAndNothingThatReachesData)

@@ -38,6 +38,7 @@ bool bolHabContratos = false;
 bool bolHabContas = false;
 bool bolHabOrdemProducao = false;
 bool bolHabImpressao = false;
+bool bolHabReservado = false;
 QDateTime dtaRescisaoAberta(QDate(2030, 1, 1), QTime(0, 0, 0));
 
 QString strEmailGerencia;

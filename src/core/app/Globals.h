@@ -48,6 +48,7 @@ extern bool bolHabContratos;
 extern bool bolHabContas;
 extern bool bolHabOrdemProducao;
 extern bool bolHabImpressao;
+extern bool bolHabReservado; // kept with the others; no button reads it
 extern QDateTime dtaRescisaoAberta; // 2030-01-01
 
 // Recipient lists of the installation's notification e-mails (its row in QVR_GESTRIX).

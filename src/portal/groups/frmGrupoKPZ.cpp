@@ -12,7 +12,11 @@
 #include "core/grid/modCSV.h"
 #include "core/text/Runtime.h"
 #include "core/text/modUtilitarios.h"
+#include "portal/groups/frmRateioConfig.h"
 #include "portal/services/modCombosPortal.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modPontosMedicao.h"
+#include "portal/services/modTarefas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -226,9 +230,9 @@ frmGrupoKPZ::frmGrupoKPZ() : Form(QStringLiteral("frmGrupoKPZ"))
     mnuAnaliseMedicoes = NovaEntradaGrupo(mnuAcoes, "mnuAnaliseMedicoes", "Análise de medições");
     mnuRefresh = menuPrincipal->addAction(QStringLiteral("Re&fresh"));
     mnuRefresh->setObjectName(QStringLiteral("mnuRefresh"));
-    // The group actions and the cost sharing are not part of this program yet: their entries stay off.
-    for (QAction* a : {mnuUsuariosAcesso, mnuConfigurarRateio, mnuProcessarRateio, mnuExibirRateio, mnuAgendaTarefas,
-                       mnuWebService, mnuRecuperaMM, mnuFreqUpload, mnuAnaliseMedicoes})
+    // The group actions are not part of this program yet: their entries stay off.
+    for (QAction* a : {mnuUsuariosAcesso, mnuAgendaTarefas, mnuWebService, mnuRecuperaMM, mnuFreqUpload,
+                       mnuAnaliseMedicoes})
         a->setEnabled(false);
 
     Label1 = new QLabel(QStringLiteral("Grupo para Análise: "), this);
@@ -355,6 +359,10 @@ frmGrupoKPZ::frmGrupoKPZ() : Form(QStringLiteral("frmGrupoKPZ"))
         List1->hide();
     });
     connect(imgExcel, &QToolButton::clicked, this, &frmGrupoKPZ::imgExcel_Click);
+    connect(mnuConfigurarRateio, &QAction::triggered, this, &frmGrupoKPZ::mnuConfigurarRateio_Click);
+    connect(mnuProcessarRateio, &QAction::triggered, this, &frmGrupoKPZ::mnuProcessarRateio_Click);
+    connect(mnuExibirRateio, &QAction::triggered, this, &frmGrupoKPZ::mnuExibirRateio_Click);
+    connect(tmrRateio, &QTimer::timeout, this, &frmGrupoKPZ::tmrRateio_Timer);
 }
 
 void frmGrupoKPZ::Form_Load()
@@ -482,6 +490,7 @@ void frmGrupoKPZ::ExibeRelatorioGrupo()
     if (intTipoRelatorio == trRateio) {
         GridEX1->hide();
         GridEX2->show();
+        BuscaRateio(lngIDGrupo);
     } else {
         GridEX1->show();
         GridEX2->hide();
@@ -599,4 +608,248 @@ void frmGrupoKPZ::ConfiguraGridEXRateio()
 void frmGrupoKPZ::imgExcel_Click()
 {
     ExportaGridCSV(intTipoRelatorio == trRateio ? *GridEX2 : *GridEX1, QStringLiteral("GRUPOS"));
+}
+
+// ---- cost sharing -----------------------------------------------------------------------------------
+
+namespace {
+
+const char* const kTextoRateioEmConstrucao = "Aguarde: Rateio de Custos em construção...";
+const char* const kTextoRateioSemConsulta =
+    "Não foi possível consultar a fila de tarefas do portal; o rateio será verificado de novo em 15 segundos.";
+
+// The group the three entries act on; tells the user when no group has been analysed yet.
+bool GrupoRateioEscolhido(long idGrupo)
+{
+    if (idGrupo > 0)
+        return true;
+    MsgBox(QStringLiteral("Selecione um grupo para análise"), vbCritical);
+    return false;
+}
+
+} // namespace
+
+void frmGrupoKPZ::mnuConfigurarRateio_Click()
+{
+    frmExportacao->hide();
+    if (!GrupoRateioEscolhido(lngIDGrupo))
+        return;
+    auto* f = Forms::get<frmRateioConfig>(QStringLiteral("frmRateioConfig"));
+    if (!f)
+        return;
+    f->RecebeGrupo(lngIDGrupo);
+    f->exec();
+    Forms::unload(QStringLiteral("frmRateioConfig"));
+}
+
+void frmGrupoKPZ::mnuProcessarRateio_Click()
+{
+    frmExportacao->hide();
+    if (!GrupoRateioEscolhido(lngIDGrupo))
+        return;
+    try {
+        const int resposta = MsgBox(QStringLiteral("Esse rateio é definitivo ?") + QStringLiteral("\r") +
+                                        QStringLiteral("Deseja salvar os resultados ?"),
+                                    vbYesNoCancel);
+        if (resposta != vbYes && resposta != vbNo)
+            return;  // nothing queued, nothing to wait for
+        // Yes and No answer both lines at once: 1/1 a definitive run whose results are kept, 0/0 a trial
+        // whose report goes to the main point's address.
+        const bool definitivo = resposta == vbYes;
+        const QString email = definitivo ? QString() : RetornaEmailGerenteGrupo(lngIDGrupo);
+        const ResultadoTarefa r = MarcaTarefa(lngIDGrupo, QString(), QDateTime::currentDateTime(), etRateioGrupo,
+                                              definitivo ? 1 : 0, definitivo ? 1 : 0, email, QString());
+        if (r != ResultadoTarefa::Inserida) {
+            MsgBox(QStringLiteral("Não foi possível agendar o rateio do grupo no portal."), vbCritical);
+            return;
+        }
+        bolRateioPronto = false;
+        m_estadoRateio = EstadoRateio::EmConstrucao;
+        tmrRateio->start();
+        MsgBox(QStringLiteral("Rateio do grupo agendado com sucesso !!!"), vbInformation);
+    } catch (const std::exception& e) {
+        GravaLog(objectName() + QStringLiteral(".mnuMarcaTarefaRateio_Click - Erro: ") + DescricaoErro(e));
+    }
+}
+
+void frmGrupoKPZ::tmrRateio_Timer()
+{
+    m_estadoRateio = TemRateioEmConstrucao(lngIDGrupo);
+    bolRateioPronto = m_estadoRateio == EstadoRateio::Pronto;
+    mnuExibirRateio_Click();
+}
+
+void frmGrupoKPZ::mnuExibirRateio_Click()
+{
+    frmExportacao->hide();
+    intTipoRelatorio = trRateio;
+    const bool poll = tmrRateio->isActive();
+    if (!poll) {
+        m_estadoRateio = TemRateioEmConstrucao(lngIDGrupo);
+        bolRateioPronto = m_estadoRateio == EstadoRateio::Pronto;
+    }
+    switch (m_estadoRateio) {
+    case EstadoRateio::Pronto:
+        tmrRateio->stop();
+        lblRateio->hide();
+        ExibeRelatorioGrupo();
+        break;
+    case EstadoRateio::EmConstrucao:
+        GridEX1->hide();
+        GridEX2->hide();
+        lblRateio->setText(QString::fromUtf8(kTextoRateioEmConstrucao));
+        lblRateio->show();
+        break;
+    case EstadoRateio::Desconhecido:
+        // Not knowing is not "done": the stored result is not shown as if it were the new one.
+        GridEX1->hide();
+        GridEX2->hide();
+        if (poll) {
+            lblRateio->setText(QString::fromUtf8(kTextoRateioSemConsulta));
+            lblRateio->show();
+        } else {
+            lblRateio->hide();
+            MsgBox(QStringLiteral("Não foi possível consultar no portal se o rateio do grupo está em construção."),
+                   vbCritical);
+        }
+        break;
+    }
+}
+
+EstadoRateio frmGrupoKPZ::TemRateioEmConstrucao(long idGrupo)
+{
+    bool pendente = false;
+    // Only a pending task counts: one the server blocked or finished ends the wait.
+    const bool lido = ConsultaPrimeiraLinha(
+        cnWeb,
+        QStringLiteral("SELECT EVENTO FROM TAREFAS ") + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(idGrupo) +
+            QStringLiteral(" AND EVENTO=33 AND STATUS=10 "),
+        QStringLiteral("frmGrupoKPZ.TemRateioEmConstrucao - Erro: "), [&pendente](db::Recordset&) { pendente = true; });
+    if (!lido)
+        return EstadoRateio::Desconhecido;
+    return pendente ? EstadoRateio::EmConstrucao : EstadoRateio::Pronto;
+}
+
+void frmGrupoKPZ::BuscaRateio(long idGrupo)
+{
+    lngGrupoRateioCarregado = idGrupo;
+    QVector<RateioPontoGrupo> linhas;
+    QVector<long> pontos;
+    const bool lido = ConsultaPrimeiraLinha(
+        cnWeb,
+        QStringLiteral("SELECT SubstationID, RAT_DemandaFP, RAT_DemandaP, ") +
+            QStringLiteral(" RAT_ConsumoFP, RAT_ConsumoP, RAT_ValorRateio, ") +
+            QStringLiteral(" RAT_InicioSimulacao, RAT_FimSimulacao ") + QStringLiteral(" FROM GRUPO WHERE GroupID=") +
+            QString::number(idGrupo) + QStringLiteral(" AND ParticipaRateio=1 "),
+        objectName() + QStringLiteral(".BuscaRateio - Erro: "), [&linhas, &pontos](db::Recordset& rs) {
+            const auto numero = [&rs](int i) {
+                const QVariant v = rs.value(i);
+                if (v.isNull())
+                    throw ErroConversao(QStringLiteral("resultado nulo em ") + rs.fieldName(i));
+                return v.toDouble();
+            };
+            for (; !rs.eof(); rs.moveNext()) {
+                RateioPontoGrupo r;
+                pontos.append(CampoLong(rs.field(0)));
+                r.DemandaFP = numero(1);
+                r.DemandaP = numero(2);
+                r.ConsumoFP = numero(3);
+                r.ConsumoP = numero(4);
+                r.ValorRateio = numero(5);
+                r.InicioSimulacao = CampoData(rs.field(6));
+                r.FimSimulacao = CampoData(rs.field(7));
+                linhas.append(r);
+            }
+        });
+    if (!lido) {
+        // A result that cannot be read whole is not shown at all: never the rows of an earlier group
+        // under this one's name.
+        arrRateioGrupo.clear();
+        lngLinhasGrid2 = 0;
+        GridEX2->setNumeroRegistros(0);
+        lblTitulo->setText(QStringLiteral("Rateio de Custos"));
+        MsgBox(QStringLiteral("Não foi possível ler o resultado do rateio do grupo no portal."), vbCritical);
+        return;
+    }
+    if (linhas.isEmpty()) {
+        // No participating point (or never processed): an empty view, no dates to show.
+        arrRateioGrupo.clear();
+        lngLinhasGrid2 = 0;
+        GridEX2->setNumeroRegistros(0);
+        lblTitulo->setText(QStringLiteral("Rateio de Custos: nenhum resultado para o grupo"));
+        return;
+    }
+    // The names are looked up once the result is read whole (one statement open at a time).
+    for (int i = 0; i < linhas.size(); ++i)
+        linhas[i].NomePonto = RetornaNomePontoMedicao(pontos.at(i));
+    RateioPontoGrupo totais;
+    totais.NomePonto = QStringLiteral("TOTAIS");
+    for (const RateioPontoGrupo& r : linhas) {
+        totais.ConsumoFP += r.ConsumoFP;
+        totais.ConsumoP += r.ConsumoP;
+        totais.ValorRateio += r.ValorRateio;
+        totais.DemandaFP += r.DemandaFP;
+        totais.DemandaP += r.DemandaP;
+    }
+    const RateioPontoGrupo ultimo = linhas.constLast();
+    linhas.append(totais);
+    arrRateioGrupo = std::move(linhas);
+    lngLinhasGrid2 = int(arrRateioGrupo.size());
+    GridEX2->setNumeroRegistros(lngLinhasGrid2);
+    lblTitulo->setText(QStringLiteral("Rateio de ") + rt::Format(ultimo.InicioSimulacao, u"dd/mm/yyyy hh:mm") +
+                       QStringLiteral(" a ") + rt::Format(ultimo.FimSimulacao, u"dd/mm/yyyy hh:mm"));
+}
+
+long frmGrupoKPZ::RetornaSubPrincipalGrupo(long idGrupo)
+{
+    long principal = 0;
+    if (idGrupo <= 0)
+        return principal;
+    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT * FROM GRUPOS WHERE GroupsId=") + QString::number(idGrupo),
+                          QStringLiteral("frmGrupoKPZ.RetornaSubPrincipalGrupo - Erro: "),
+                          [&principal](db::Recordset& rs) {
+                              const db::Field criterio = rs.field(QStringLiteral("RAT_Criterio"));
+                              const db::Field p1 = rs.field(QStringLiteral("RAT_P1"));
+                              if (criterio.isNull() || p1.isNull())
+                                  return;
+                              const long long c = criterio.toLong();
+                              if (c == 2 || c == 4)
+                                  principal = long(rt::Round(p1.toDouble()));
+                          });
+    return principal;
+}
+
+QString frmGrupoKPZ::RetornaEmailGerenteGrupo(long idGrupo)
+{
+    QString email;
+    if (idGrupo <= 0)
+        return email;
+    const long principal = RetornaSubPrincipalGrupo(idGrupo);
+    if (principal <= 0)
+        return email;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT EmailRateio FROM GRUPO ") + QStringLiteral(" WHERE GroupID=") +
+                              QString::number(idGrupo) + QStringLiteral(" AND SubstationId=") + QString::number(principal),
+                          QStringLiteral("frmGrupoKPZ.RetornaEmailGerenteGrupo: "), [&email](db::Recordset& rs) {
+                              const QVariant v = rs.value(0);
+                              if (!v.isNull())
+                                  email = v.toString();
+                          });
+    return email;
+}
+
+QString frmGrupoKPZ::BuscaNomeGrupo(long idGrupo)
+{
+    QString nome;
+    if (idGrupo < 0)
+        return nome;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT GROUPSNAME ") + QStringLiteral(" FROM GRUPOS WHERE GroupsId=") +
+                              QString::number(idGrupo),
+                          QStringLiteral("frmGrupoKPZ.BuscaNomeGrupo - Erro: "), [&nome](db::Recordset& rs) {
+                              const QVariant v = rs.value(0);
+                              if (!v.isNull())
+                                  nome = v.toString();
+                          });
+    return nome;
 }

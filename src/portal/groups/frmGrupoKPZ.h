@@ -47,6 +47,13 @@ struct RateioPontoGrupo {
     QDateTime InicioSimulacao, FimSimulacao;
 };
 
+// What a look at the task queue found about a group's cost sharing.
+enum class EstadoRateio {
+    Pronto,        // no cost-sharing task of the group is pending
+    EmConstrucao,  // a pending one is in the queue
+    Desconhecido,  // the queue could not be read
+};
+
 class frmGrupoKPZ : public Form {
     Q_OBJECT
 public:
@@ -63,6 +70,22 @@ public:
     int TipoRelatorio() const { return intTipoRelatorio; }
     long IDGrupo() const { return lngIDGrupo; }
     const QVector<GrandezasPontoGrupo>& Grandezas() const { return arrGrandezasGrupo; }
+    // "&Rateio de Custos": the configuration (modal), the request to the portal's server (then a poll
+    // every 15 s until the task has left the queue) and the result of the last processing.
+    void mnuConfigurarRateio_Click();
+    void mnuProcessarRateio_Click();
+    void mnuExibirRateio_Click();
+    void tmrRateio_Timer();
+    const QVector<RateioPontoGrupo>& Rateio() const { return arrRateioGrupo; }
+
+    // Lookups on a group.
+    static EstadoRateio TemRateioEmConstrucao(long idGrupo);
+    // The main point of criteria 2 and 4 (GRUPOS.RAT_P1); 0 when there is none.
+    static long RetornaSubPrincipalGrupo(long idGrupo);
+    // The cost-sharing report address of the group's main point, as stored; "" when there is none.
+    static QString RetornaEmailGerenteGrupo(long idGrupo);
+    static QString BuscaNomeGrupo(long idGrupo);
+
     // The title and the grid layout function name of a view (1 to 8; "" outside).
     static QString TituloVista(int codigo);
     // The menu entry of a view (1 to 9).
@@ -117,6 +140,7 @@ private:
     void ConfiguraGridEXRateio();
     void AplicaLayoutVista(int codigo);
     void imgExcel_Click();
+    void BuscaRateio(long idGrupo);
 
     int intTipoRelatorio = 0;
     long lngIDGrupo = 0;
@@ -129,4 +153,7 @@ private:
     long lngGrupoRateioCarregado = -1;
     int lngLinhasGrid2 = 0;
     QVector<RateioPontoGrupo> arrRateioGrupo;
+    // What the last look at the queue found (set by the poll, read by "Exibir Resultado").
+    EstadoRateio m_estadoRateio = EstadoRateio::Pronto;
+    bool bolRateioPronto = true;
 };

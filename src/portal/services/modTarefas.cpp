@@ -7,6 +7,9 @@
 #include "portal/services/modGateways.h"
 
 #include <QCoreApplication>
+#include <QVariant>
+
+#include <iterator>
 
 namespace {
 
@@ -30,6 +33,92 @@ void executa(const QString& sql)
 }
 
 } // namespace
+
+QString RetornaNomeTarefa(long evento)
+{
+    static const char* const nomes[] = {
+        "",
+        "Alarme Demanda Fora Ponta",
+        "Alarme Demanda Ponta",
+        "Alarme Sem Concessionaria",
+        "Relatório Mensal",
+        "Limpando HISTORICO",
+        "Limpando HISTORICODEMANDAS",
+        "Alarme Intervalo Estimado",
+        "Aviso de Falha de Hardware",
+        "Aviso de Disco Cheio",
+        "Aviso de Exclusão de Intervalo",
+        "Relatório Mensal",
+        "Relatório Semanal",
+        "Excesso Intervalos Inseridos",
+        "Alarme F.Potência Baixo",
+        "Alarme Consumo Alto Utilidades",
+        "Aviso Controlador Ligado",
+        "Alarme Consumo Alto FP",
+        "Alarme Consumo Alto Ponta",
+        "Alarme Consumo Baixo Utilidades",
+        "Aviso de LOG grande",
+        "Tempo excedido na consolidação",
+        "Consolidação diária do ponto",
+        "Apaga cache do ponto",
+        "Apaga ultimo mês consolidado",
+        "Troca HISTORICO do ponto",
+        "Troca HISTORICODEMANDAS do ponto",
+        "Troca ocorrencias",
+        "Limpa ocorrencias",
+        "Apagando Ponto de Medição",
+        "Fechamento Fatura Duvidoso",
+        "Recalcula Meta de Consumo",
+        "Recalcula Detalhes Acumulados",
+        "Recalcula Rateio do Grupo",
+        "Envia Planilha de Medição (XLS)",
+        "Consolidação Semanal (CCEE)",
+        "Consolidação de Patamares CCEE",
+        "Limpeza Histórico Demandas antigas",
+        "Limpeza Histórico antigo",
+        "Apagando ocorrências de um gateway",
+        "Apagando ocorrências antigas",
+        "Buscando pontos virtuais associados",
+        "Reconstruindo ponto virtual",
+        "Marca ação no LOG",
+        "Exclui gateway",
+        "Envia alerta para rateio definitivo",
+        "Verifica registro do intervalo",
+        "Confere dados da tabela do Web Service",
+        "Consolidação mensal do ponto",
+        "Relatório corporativo (grupo)",
+        "Verificação de novos parâmetros",
+        "Busca dados nas ocorrências",
+        "Alarmes no histórico",
+        "Alarmes nas demandas",
+        "Análise da medição",
+        "Relatório de Consumo Diário",
+        "Reconsolida dados a partir de uma data",
+    };
+    if (evento >= 0 && evento < long(std::size(nomes)))
+        return QString::fromUtf8(nomes[evento]);
+    return QStringLiteral("Evento=") + QString::number(evento);
+}
+
+bool TarefaDeLimpeza(int evento)
+{
+    switch (evento) {
+    case 5: case 6: case 28: case 37: case 38: case 39: case 40: return true;
+    default: return false;
+    }
+}
+
+QString TextoStatusTarefa(const QVariant& status, const QVariant& dataEvento, const QDateTime& agora)
+{
+    bool ok = false;
+    const int s = status.isNull() ? 0 : status.toInt(&ok);
+    if (!ok || (s != stTarefaPendente && s != stTarefaBloqueada))
+        return QStringLiteral("OK");
+    if (dataEvento.typeId() == QMetaType::QDateTime && dataEvento.toDateTime().isValid() &&
+        dataEvento.toDateTime() > agora.addSecs(3 * 3600))
+        return QStringLiteral("Espera");
+    return s == stTarefaPendente ? QStringLiteral("Pendente") : QStringLiteral("Bloqueada");
+}
 
 bool EventoAlarme(int evento)
 {

@@ -211,3 +211,61 @@ TEST_F(Tarefas, DeletePointTaskIsEvent29WithEmptyTexts)
     EXPECT_GE(t[0].dataEvento, antes);
     EXPECT_EQ(t[0].status, 10);
 }
+
+namespace {
+
+TEST(CodigosTarefa, NomesDosTiposDeTarefa)
+{
+    const struct {
+        long evento;
+        const char* nome;
+    } casos[] = {
+        {0, ""},
+        {1, "Alarme Demanda Fora Ponta"},
+        {4, "Relatório Mensal"},
+        {11, "Relatório Mensal"},
+        {14, "Alarme F.Potência Baixo"},
+        {21, "Tempo excedido na consolidação"},
+        {33, "Recalcula Rateio do Grupo"},
+        {34, "Envia Planilha de Medição (XLS)"},
+        {46, "Verifica registro do intervalo"},
+        {54, "Análise da medição"},
+        {56, "Reconsolida dados a partir de uma data"},
+        {57, "Evento=57"},
+        {-1, "Evento=-1"},
+        {1000, "Evento=1000"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RetornaNomeTarefa(c.evento), QString::fromUtf8(c.nome)) << c.evento;
+    // Every code of the set has a name of its own (4 and 11 share one).
+    for (long e = 1; e <= 56; ++e)
+        EXPECT_FALSE(RetornaNomeTarefa(e).isEmpty()) << e;
+}
+
+TEST(CodigosTarefa, TextoDoEstadoDaTarefa)
+{
+    const QDateTime agora(QDate(2024, 3, 5), QTime(10, 0));
+    const QVariant semData;
+    const struct {
+        QVariant status;
+        QVariant data;
+        const char* texto;
+    } casos[] = {
+        {10, agora.addSecs(4 * 3600), "Espera"},
+        {10, agora.addSecs(2 * 3600), "Pendente"},
+        {10, agora.addSecs(3 * 3600), "Pendente"},   // exactly three hours ahead is not yet waiting
+        {10, agora.addSecs(3 * 3600 + 1), "Espera"},
+        {11, agora.addSecs(4 * 3600), "Espera"},
+        {11, agora.addSecs(-3600), "Bloqueada"},
+        {10, semData, "Pendente"},
+        {11, semData, "Bloqueada"},
+        {0, agora.addSecs(4 * 3600), "OK"},
+        {12, semData, "OK"},
+        {QVariant(), agora.addSecs(4 * 3600), "OK"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoStatusTarefa(c.status, c.data, agora), QString::fromUtf8(c.texto))
+            << c.status.toString().toStdString() << " " << c.data.toString().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// "Configurações para Rateio de Custos": how a portal group's energy costs are shared among its
+// points: the quantity basis, the criterion with its parameters and, per member point, whether it
+// takes part and where its report goes. The portal's server does the sharing; this form only stores
+// its configuration (GRUPOS.RAT_..., GRUPO.ParticipaRateio / EmailRateio). Opened modal by the group
+// report with RecebeGrupo.
+#include "core/forms/Form.h"
+
+#include <QDateTime>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// GrandezaCalculoRateio: the quantity basis (index of cboGrandeza).
+enum GrandezaCalculoRateio : int {
+    gcNaoDefinida = 0,
+    gcEnergiaAcumulada = 1,
+    gcConsumosDiarios = 2,
+    gcDemandasConsumosDiarios = 3,
+    gcPadraoCliente = 4,
+};
+
+// CriterioRateio: the criterion (index of cboCriterioRateio).
+enum CriterioRateio : int {
+    crNaoDefinido = 0,
+    crTarifaFixa = 1,
+    crProporcional = 2,
+    crValorPredefinido = 3,
+    crPadraoCliente = 4,
+};
+
+struct ConfigRateioGrupo {
+    long GroupsId = 0;
+    QString GroupsName;
+    long RAT_GrandezaCalculo = 0;
+    long RAT_Criterio = 0;
+    QDateTime RAT_UltimoRateio;
+    double RAT_P1 = 0, RAT_P2 = 0, RAT_P3 = 0, RAT_P4 = 0, RAT_P5 = 0, RAT_P6 = 0;
+};
+
+struct PontoRateio {
+    long ID = 0;
+    long SubstationID = 0;
+    bool ParticipaRateio = false;
+    QString NomePonto;
+    QString EmailRateio;
+};
+
+class frmRateioConfig : public Form {
+    Q_OBJECT
+public:
+    frmRateioConfig();
+
+    void RecebeGrupo(long Grupo);
+    int RetornaPtoPrincipalIndex(long SubID) const;
+    // Saves the configuration in one transaction; false (after telling the user) when nothing was saved.
+    bool Salva();
+
+    const QVector<PontoRateio>& Pontos() const { return arrPontosRateio; }
+    const ConfigRateioGrupo& Config() const { return m_config; }
+
+    QComboBox* cboGrandeza;
+    QComboBox* cboCriterioRateio;
+    QLabel *lblTarifaConsumo1, *lblTarifaConsumo2;
+    QLineEdit* txtTarifaConsumo;
+    QLabel* lblValorARatear;
+    QLineEdit* txtValorARatear;
+    QLabel* lblPontoPrincipal;
+    QComboBox* cboPontoPrincipal;
+    QLabel *lblTaxaAdm1, *lblTaxaAdm2;
+    QLineEdit* txtTaxaAdm;
+    QCheckBox* chkICMS;
+    QCheckBox* chkReativos;
+    QCheckBox* chkDemCoincidente;
+    QCheckBox* chkDivideProp;
+    QLabel* lblUltRateio;
+    QLabel* lblDataUltRateio;
+    QPushButton* cmdSalvar;
+    QTableWidget* GridEX1;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void BuscaConfigGrupo();
+    void BuscaPontosParticipantesRateio();
+    void ConfiguraGridEXRateio(int linhas);
+    void MostraPontos();
+    void cboGrandeza_Click();
+    void cboCriterioRateio_Click();
+    void GridEX1_Click(int linha, int coluna);
+    void GridEX1_Editado(int linha, int coluna);
+    void FinalizaEdicaoGrid();
+
+    long m_grupo = 0;
+    ConfigRateioGrupo m_config;
+    QVector<PontoRateio> arrPontosRateio;
+    bool m_carregado = false;
+    bool m_preenchendo = false;
+};
