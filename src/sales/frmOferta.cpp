@@ -457,6 +457,7 @@ void frmOferta::lblEmpresa_DblClick()
     bolHabContas = true;
     bolHabOrdemProducao = true;
     bolHabImpressao = true;
+    bolHabReservado = true;
     if (lngIDEmpresa == 0)
         return;
     lngContextoTela = ctEmpresaEdit;
