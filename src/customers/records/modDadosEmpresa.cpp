@@ -98,3 +98,36 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
 void CarregaDadosEmpresa(long idEmpresa, QWidget* form) { preencheBloco(idEmpresa, form, kPrincipal); }
 
 void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form) { preencheBloco(idEmpresa, form, kCobranca); }
+
+long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados)
+{
+    dados = DadosEmpresa{};
+    long achou = 0;
+    DadosEmpresa lidos;
+    const bool ok = ConsultaPrimeiraLinha(
+        cnLocal,
+        QStringLiteral("SELECT EMP_RAZAOSOCIAL, EMP_ENDERECO, EMP_Cidade, EMP_Estado, EMP_Telefone, EMP_Fax, EMP_CNPJ, "
+                       "EMP_IE, EMP_NomeFantasia,  CAST(ISNULL(EMP_Latitude, 0) AS VARCHAR) as EMP_Latitude,  "
+                       "CAST(ISNULL(EMP_Longitude, 0) AS VARCHAR) as EMP_Longitude  FROM QVR_EMPRESAS  WHERE "
+                       "(QVR_EMPRESAS.IDEMPRESA=") +
+            QString::number(idEmpresa) + QStringLiteral(") "),
+        QStringLiteral("BuscaDadosEmpresa - Erro: "), [&](db::Recordset& rs) {
+            auto texto = [&](int i) { return rs.field(i).isNull() ? QString() : rs.field(i).toString(); };
+            lidos.RazaoSocial = texto(0);
+            lidos.Endereco = texto(1);
+            lidos.Cidade = texto(2);
+            lidos.Estado = texto(3);
+            lidos.Telefone = texto(4);
+            lidos.Fax = texto(5);
+            lidos.CNPJ = texto(6);
+            lidos.IE = texto(7);
+            lidos.NomeFantasia = texto(8);
+            lidos.Latitude = texto(9);
+            lidos.Longitude = texto(10);
+            achou = idEmpresa;
+        });
+    if (!ok || achou == 0)
+        return 0;
+    dados = lidos;
+    return achou;
+}

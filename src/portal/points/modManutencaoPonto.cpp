@@ -1,6 +1,7 @@
 #include "portal/points/modManutencaoPonto.h"
 
 #include "core/app/Globals.h"
+#include "core/files/modLog.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"

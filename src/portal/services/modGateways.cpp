@@ -71,10 +71,10 @@ db::Connection& ConexaoAberta(const db::ConnectionPtr& conexao)
     return *conexao;
 }
 
-void ExecutaOuFalha(db::Connection& conexao, const QString& sql)
+void ExecutaOuFalha(db::Connection& conexao, const QString& sql, long long* linhasAfetadas)
 {
     conexao.clearErrors();
-    if (!conexao.execute(sql))
+    if (!conexao.execute(sql, linhasAfetadas))
         throw db::DbError(conexao.errors().isEmpty() ? QString() : conexao.errors().constLast(), db::errCommandText);
 }
 

@@ -42,8 +42,8 @@ QString DescricaoErro(const std::exception& e);
 // empty while configuration bit 0 is set or the last opening failed).
 db::Connection& ConexaoAberta(const db::ConnectionPtr& conexao);
 // Runs one statement on an open connection; a rejection becomes a db::DbError carrying the driver's
-// message, so every failure takes the same path.
-void ExecutaOuFalha(db::Connection& conexao, const QString& sql);
+// message, so every failure takes the same path. `linhasAfetadas` receives the rows it changed.
+void ExecutaOuFalha(db::Connection& conexao, const QString& sql, long long* linhasAfetadas = nullptr);
 
 // Opens `sql` forward-only and read-only on `conexao`; when it returns a row, `le` reads the current
 // (first) row, and may walk further. The recordset is closed on every path. A failure anywhere

@@ -1,0 +1,631 @@
+#include "portal/gateways/frmDetalhesGW.h"
+
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modCombosContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modDadosContrato.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/modContatos.h"
+#include "customers/records/modCacheEmpresas.h"
+#include "customers/records/modDadosEmpresa.h"
+#include "portal/gateways/frmHistoricoGW.h"
+#include "portal/gateways/modDetalhesWeb.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modManutencaoGateway.h"
+#include "portal/services/modVinculoGateway.h"
+#include "shell/modDireitos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmDetalhesGW);
+
+namespace {
+
+const QString kNomeDetalhesGW = QStringLiteral("frmDetalhesGW");
+const QString kEditorEmpresa = QStringLiteral("frmEmpresasEdit");
+const QString kEditorOS = QStringLiteral("frmOrdemServico");
+const QString kTipoSAT = QStringLiteral("frmTipoSAT");
+const QString kNDDetalhes = QStringLiteral("N.D.");
+
+// A date in the window's range as "dd/mm/yyyy"; empty otherwise.
+QString dataMostrada(const QDateTime& data)
+{
+    return DataNaJanela(data) ? rt::Format(data, u"dd/mm/yyyy") : QString();
+}
+
+// The request-kind chooser of the service orders: 1 gateway swap, 2 spare gateway, 0 none.
+short perguntaTipoSATDetalhes()
+{
+    Form* f = Forms::load(kTipoSAT);
+    if (!f)
+        return 0;
+    f->exec();
+    const short resposta = short(f->property("BotaoTipoSAT").toInt());
+    Forms::unload(kTipoSAT);
+    return resposta > 0 ? resposta : 0;
+}
+
+struct AmpulhetaDetalhesGW {
+    AmpulhetaDetalhesGW() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~AmpulhetaDetalhesGW() { QApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit* caixaMostrada(QWidget* pai, const char* nome)
+{
+    QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), 255);
+    c->setEnabled(false);
+    return c;
+}
+
+// A box that is only double-clicked: it shows a value that cannot be edited.
+QLineEdit* caixaClicavel(QWidget* pai, const char* nome)
+{
+    QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), 255);
+    c->setReadOnly(true);
+    c->setCursor(Qt::WhatsThisCursor);
+    c->setToolTip(QStringLiteral("Clique duas vezes para abrir"));
+    return c;
+}
+
+QToolButton* iconeSalvarDetalhes(QWidget* pai, const char* nome)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setIcon(pai->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    b->setToolTip(QStringLiteral("Salvar"));
+    b->setAutoRaise(true);
+    return b;
+}
+
+void corDeFundo(QLineEdit* caixa, bool cinza)
+{
+    caixa->setStyleSheet(cinza ? QStringLiteral("QLineEdit { background-color: rgb(224, 224, 224); }") : QString());
+}
+
+} // namespace
+
+frmDetalhesGW::frmDetalhesGW() : Form(kNomeDetalhesGW)
+{
+    setWindowTitle(QStringLiteral("Detalhes do Gateway"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto rotulo = [](const char* texto, QWidget* pai) { return new QLabel(QString::fromUtf8(texto), pai); };
+
+    frmDadosContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
+    frmDadosContrato->setObjectName(QStringLiteral("frmDadosContrato"));
+    txtNumContrato = caixaClicavel(frmDadosContrato, "txtNumContrato");
+    txtDataInicio = caixaMostrada(frmDadosContrato, "txtDataInicio");
+    txtDataFinal = caixaMostrada(frmDadosContrato, "txtDataFinal");
+    cboPlano = new QComboBox(frmDadosContrato);
+    cboPlano->setObjectName(QStringLiteral("cboPlano"));
+    cboPlano->setEnabled(false);
+    txtDescricao = caixaMostrada(frmDadosContrato, "txtDescricao");
+    txtDataEntrega = NovaCaixaTexto(frmDadosContrato, QStringLiteral("txtDataEntrega"), 10);
+    pctSalvaEntrega = iconeSalvarDetalhes(frmDadosContrato, "pctSalvaEntrega");
+    txtNomeFantasia = caixaClicavel(frmDadosContrato, "txtNomeFantasia");
+    txtDataUltFatura = NovaCaixaTexto(frmDadosContrato, QStringLiteral("txtDataUltFatura"), 10);
+    pctSalvaCobranca = iconeSalvarDetalhes(frmDadosContrato, "pctSalvaCobranca");
+    for (QLineEdit* data : {txtDataEntrega, txtDataUltFatura})
+        data->setFixedWidth(TwipsParaPixels(1500));
+    {
+        auto* g = new QGridLayout(frmDadosContrato);
+        g->addWidget(rotulo("Contrato:", frmDadosContrato), 0, 0);
+        g->addWidget(txtNumContrato, 0, 1);
+        g->addWidget(rotulo("Início:", frmDadosContrato), 0, 2);
+        g->addWidget(txtDataInicio, 0, 3);
+        g->addWidget(rotulo("Final:", frmDadosContrato), 0, 4);
+        g->addWidget(txtDataFinal, 0, 5);
+        g->addWidget(rotulo("Plano:", frmDadosContrato), 1, 0);
+        g->addWidget(cboPlano, 1, 1);
+        g->addWidget(rotulo("Descrição:", frmDadosContrato), 1, 2);
+        g->addWidget(txtDescricao, 1, 3, 1, 3);
+        g->addWidget(rotulo("Contratante:", frmDadosContrato), 2, 0);
+        g->addWidget(txtNomeFantasia, 2, 1);
+        auto* entrega = new QHBoxLayout;
+        entrega->addWidget(txtDataEntrega);
+        entrega->addWidget(pctSalvaEntrega);
+        entrega->addStretch();
+        g->addWidget(rotulo("Entrega:", frmDadosContrato), 2, 2);
+        g->addLayout(entrega, 2, 3);
+        auto* cobranca = new QHBoxLayout;
+        cobranca->addWidget(txtDataUltFatura);
+        cobranca->addWidget(pctSalvaCobranca);
+        cobranca->addStretch();
+        g->addWidget(rotulo("Cobrança:", frmDadosContrato), 2, 4);
+        g->addLayout(cobranca, 2, 5);
+        g->setColumnStretch(1, 2);
+        g->setColumnStretch(3, 1);
+        g->setColumnStretch(5, 1);
+    }
+
+    frmInstalacao = new QGroupBox(QString::fromUtf8("Dados do Local de Instalação"), this);
+    frmInstalacao->setObjectName(QStringLiteral("frmInstalacao"));
+    txtInstEmpresa = caixaClicavel(frmInstalacao, "txtInstEmpresa");
+    txtInstEndereco = caixaMostrada(frmInstalacao, "txtInstEndereco");
+    txtInstCidade = caixaMostrada(frmInstalacao, "txtInstCidade");
+    txtInstContato = caixaMostrada(frmInstalacao, "txtInstContato");
+    txtInstTelefone = caixaMostrada(frmInstalacao, "txtInstTelefone");
+    txtInstEmail = caixaMostrada(frmInstalacao, "txtInstEmail");
+    {
+        auto* g = new QGridLayout(frmInstalacao);
+        g->addWidget(rotulo("Empresa:", frmInstalacao), 0, 0);
+        g->addWidget(txtInstEmpresa, 0, 1, 1, 3);
+        g->addWidget(rotulo("Endereço:", frmInstalacao), 1, 0);
+        g->addWidget(txtInstEndereco, 1, 1);
+        g->addWidget(rotulo("Cidade:", frmInstalacao), 1, 2);
+        g->addWidget(txtInstCidade, 1, 3);
+        g->addWidget(rotulo("Contato:", frmInstalacao), 2, 0);
+        g->addWidget(txtInstContato, 2, 1);
+        g->addWidget(rotulo("Fone:", frmInstalacao), 2, 2);
+        g->addWidget(txtInstTelefone, 2, 3);
+        g->addWidget(rotulo("Email:", frmInstalacao), 3, 0);
+        g->addWidget(txtInstEmail, 3, 1, 1, 3);
+        g->setColumnStretch(1, 2);
+        g->setColumnStretch(3, 1);
+    }
+
+    frmDadosHW = new QGroupBox(QStringLiteral("Dados do Hardware"), this);
+    frmDadosHW->setObjectName(QStringLiteral("frmDadosHW"));
+    txtSIMM = NovaCaixaTexto(frmDadosHW, QStringLiteral("txtSIMM"), 30);
+    txtNumTelefone = caixaMostrada(frmDadosHW, "txtNumTelefone");
+    txtRabbit = caixaMostrada(frmDadosHW, "txtRabbit");
+    txtCelular = caixaMostrada(frmDadosHW, "txtCelular");
+    txtFonte = caixaMostrada(frmDadosHW, "txtFonte");
+    for (QLineEdit* c : {txtSIMM, txtNumTelefone, txtRabbit, txtCelular, txtFonte}) {
+        c->setEnabled(false);
+        corDeFundo(c, true);
+    }
+    InstalaFiltros(txtSIMM, fiCaracteres | fiEnterParaTab);
+    {
+        auto* g = new QGridLayout(frmDadosHW);
+        g->addWidget(rotulo("SIM:", frmDadosHW), 0, 0);
+        g->addWidget(txtSIMM, 0, 1);
+        g->addWidget(rotulo("Telefone:", frmDadosHW), 0, 2);
+        g->addWidget(txtNumTelefone, 0, 3);
+        g->addWidget(rotulo("Rabbit:", frmDadosHW), 1, 0);
+        g->addWidget(txtRabbit, 1, 1);
+        g->addWidget(rotulo("Celular:", frmDadosHW), 1, 2);
+        g->addWidget(txtCelular, 1, 3);
+        g->addWidget(rotulo("Fonte:", frmDadosHW), 2, 0);
+        g->addWidget(txtFonte, 2, 1);
+        g->setColumnStretch(1, 1);
+        g->setColumnStretch(3, 1);
+    }
+
+    frmObs = new QGroupBox(QString::fromUtf8("Observações"), this);
+    frmObs->setObjectName(QStringLiteral("frmObs"));
+    txtObs = new QPlainTextEdit(frmObs);
+    txtObs->setObjectName(QStringLiteral("txtObs"));
+    // Nothing typed here would be stored: the box shows the contract's notes and takes no typing.
+    txtObs->setReadOnly(true);
+    txtObs->installEventFilter(this);
+    (new QVBoxLayout(frmObs))->addWidget(txtObs);
+
+    auto botao = [this](const char* nome, const char* texto) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdExcluir = botao("cmdExcluir", "&Excluir");
+    cmdServicos = botao("cmdServicos", "&SAT");
+    cmdHistorico = botao("cmdHistorico", "&Hist.GW");
+    cmdSalvar = botao("cmdSalvar", "&Salvar");
+    cmdZentrova = botao("cmdZentrova", "&Servidor");
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(frmDadosContrato);
+    esquerda->addWidget(frmInstalacao);
+    esquerda->addWidget(frmDadosHW);
+    esquerda->addWidget(frmObs, 1);
+    auto* botoes = new QVBoxLayout;
+    for (QPushButton* b : {cmdExcluir, cmdServicos, cmdHistorico, cmdSalvar, cmdZentrova})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    auto* principal = new QHBoxLayout(this);
+    principal->addLayout(esquerda, 1);
+    principal->addLayout(botoes);
+    resize(780, 600);
+
+    for (QLineEdit* c : {txtNumContrato, txtNomeFantasia, txtInstEmpresa})
+        c->installEventFilter(this);
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(pctSalvaEntrega, &QToolButton::clicked, this, [this] { pctSalvaEntrega_Click(); });
+    connect(pctSalvaCobranca, &QToolButton::clicked, this, [this] { pctSalvaCobranca_Click(); });
+    connect(cmdExcluir, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
+    connect(cmdHistorico, &QPushButton::clicked, this, [this] { cmdHistorico_Click(); });
+    connect(cmdServicos, &QPushButton::clicked, this, [this] { cmdServicos_Click(); });
+    connect(cmdZentrova, &QPushButton::clicked, this, [this] { cmdZentrova_Click(); });
+}
+
+void frmDetalhesGW::RecebeIdController(long IDController) { m_controllerId = IDController; }
+
+void frmDetalhesGW::RecebeIDContrato(long IDContrato) { m_idContrato = IDContrato; }
+
+void frmDetalhesGW::Form_Load()
+{
+    AmpulhetaDetalhesGW ampulheta;
+    PreencheCboPlano(this);
+    m_ativacoes = 1;
+    CentralizaForm(this);
+}
+
+void frmDetalhesGW::Form_Activate()
+{
+    if (m_ativacoes > 1)
+        return;
+    m_ativacoes = 2;
+    AmpulhetaDetalhesGW ampulheta;
+    preenche();
+}
+
+void frmDetalhesGW::preenche()
+{
+    // Rights.
+    cmdExcluir->setVisible(lngDireitosUsuario == kTodosDireitos);
+    const bool financas = VerificaDireito(dirFinancas);
+    pctSalvaEntrega->setVisible(financas);
+    pctSalvaCobranca->setVisible(financas);
+    txtDataEntrega->setEnabled(financas);
+    txtDataUltFatura->setEnabled(financas);
+    if (!financas) {
+        txtDataEntrega->setFixedWidth(TwipsParaPixels(1660));
+        txtDataUltFatura->setFixedWidth(TwipsParaPixels(1660));
+    }
+    const bool contratos = VerificaDireito(dirContratosClientes);
+    frmObs->setVisible(contratos);
+    cmdSalvar->setVisible(contratos);
+
+    // Contract and companies.
+    txtNomeFantasia->setEnabled(false);
+    txtInstEmpresa->setEnabled(false);
+    txtNumContrato->setEnabled(false);
+    for (QLineEdit* c : {txtNomeFantasia, txtInstEmpresa, txtInstEndereco, txtInstCidade, txtInstContato,
+                         txtInstTelefone, txtInstEmail})
+        c->clear();
+    txtDataEntrega->setText(kNDDetalhes);
+    txtDataUltFatura->setText(kNDDetalhes);
+
+    DadosContrato d;
+    m_contratoLido = BuscaDadosContrato(m_idContrato, d) > 0;
+    bool empresaContAchada = false, empresaInstAchada = false;
+    if (m_contratoLido) {
+        m_numContrato = d.NumContrato;
+        m_numAnexo = d.NumAnexo;
+        m_idEmpresaCont = d.IDEmpresa;
+        m_idEmpresaInst = d.IDEmpresaInst;
+        m_descricao = d.Descricao.trimmed();
+        QString numero = rt::Format(double(m_numContrato), u"####0");
+        if (m_numAnexo > 0)
+            numero += u'/' + rt::Format(double(m_numAnexo), u"##000");
+        txtNumContrato->setText(numero);
+        if (m_numAnexo == 0 && m_idEmpresaInst == 0)
+            m_idEmpresaInst = m_idEmpresaCont;
+        txtDataInicio->setText(dataMostrada(d.DataInicio));
+        txtDataFinal->setText(dataMostrada(d.DataFinal));
+        // A plan code outside the list selects nothing.
+        cboPlano->setCurrentIndex(d.Plano >= 0 && d.Plano < cboPlano->count() ? d.Plano : -1);
+        txtDescricao->setText(m_descricao);
+
+        DadosEmpresa empresa;
+        if (BuscaDadosEmpresa(m_idEmpresaCont, empresa) > 0) {
+            empresaContAchada = true;
+            txtNomeFantasia->setText(empresa.NomeFantasia);
+            txtNomeFantasia->setEnabled(true);
+        }
+        if (BuscaDadosEmpresa(m_idEmpresaInst, empresa) > 0) {
+            empresaInstAchada = true;
+            txtInstEmpresa->setEnabled(true);
+            txtInstEmpresa->setText(empresa.RazaoSocial);
+            txtInstEndereco->setText(empresa.Endereco);
+            txtInstCidade->setText(empresa.Cidade + u'/' + empresa.Estado);
+            QString nome, telefone, email;
+            if (BuscaDadosContato(m_idEmpresaInst, 0, nome, telefone, email) > 0) {
+                txtInstContato->setText(nome);
+                txtInstTelefone->setText(telefone);
+                txtInstEmail->setText(email);
+            }
+        }
+        if (DataNaJanela(d.DataEntrega))
+            txtDataEntrega->setText(rt::Format(d.DataEntrega, u"dd/mm/yyyy"));
+        if (DataNaJanela(d.DataUltFatura))
+            txtDataUltFatura->setText(rt::Format(d.DataUltFatura, u"dd/mm/yyyy"));
+        // The contract's notes, for reading: this window stores none.
+        ConsultaPrimeiraLinha(cnLocal,
+                              QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
+                                  QString::number(m_idContrato),
+                              kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: "), [&](db::Recordset& rs) {
+                                  if (!rs.field(0).isNull())
+                                      txtObs->setPlainText(rs.field(0).toString().trimmed());
+                              });
+        try {
+            long numero = 0, anexo = 0;
+            BuscaNumTipoContrato(m_idContrato, numero, anexo, m_tipoContrato);
+        } catch (const std::exception& e) {
+            m_tipoContrato = -1;
+            GravaLog(kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: ") + DescricaoErro(e));
+        }
+    } else {
+        m_numContrato = m_numAnexo = m_idEmpresaCont = m_idEmpresaInst = 0;
+        m_descricao.clear();
+        m_tipoContrato = -1;
+    }
+    // The company boxes open the editor only for a company that exists, while the editor is free.
+    const bool editorLivre = Forms::exists(kEditorEmpresa) && !VerificaFormCarregado(kEditorEmpresa);
+    if (m_idEmpresaInst != 0)
+        txtInstEmpresa->setEnabled(empresaInstAchada && editorLivre);
+    if (m_idEmpresaCont != 0)
+        txtNomeFantasia->setEnabled(empresaContAchada && editorLivre);
+    if (m_idContrato != 0)
+        txtNumContrato->setEnabled(m_contratoLido && ExisteAbridorContrato(m_tipoContrato) &&
+                                   !VerificaFormCarregado(QStringLiteral("frmListaContratos")) &&
+                                   !VerificaFormCarregado(QStringLiteral("frmContratos")));
+
+    // Hardware.
+    m_serialNumber = RetornaSerialNumber(m_controllerId);
+    m_sim = RetornaNumeroSIMMCard(m_controllerId);
+    const bool simEditavel = m_controllerId > 0 && !IsQz(m_controllerId);
+    txtSIMM->setEnabled(simEditavel);
+    txtSIMM->setText(m_sim);
+    corDeFundo(txtSIMM, !simEditavel);
+    m_numTelefone = RetornaNumeroCelular(m_sim);
+    txtNumTelefone->setText(m_numTelefone);
+
+    setWindowTitle(RetornaNomeFantasia(m_idEmpresaCont) + QStringLiteral(" - ") + m_descricao);
+
+    const bool temGateway = m_controllerId != 0;
+    cmdServicos->setEnabled(temGateway && Forms::exists(kEditorOS) && Forms::exists(kTipoSAT));
+    cmdHistorico->setEnabled(temGateway);
+    if (VerificaConfiguracao(cfgBloqueiaZentrova))
+        cmdZentrova->setVisible(false);
+    else
+        cmdZentrova->setEnabled(temGateway);
+}
+
+bool frmDetalhesGW::Form_Unload()
+{
+    lngTempoOcioso = 0;
+    return true;
+}
+
+bool frmDetalhesGW::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == txtObs && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        unload();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (alvo == txtInstEmpresa) {
+            txtInstEmpresa_DblClick();
+            return true;
+        }
+        if (alvo == txtNomeFantasia) {
+            txtNomeFantasia_DblClick();
+            return true;
+        }
+        if (alvo == txtNumContrato) {
+            txtNumContrato_DblClick();
+            return true;
+        }
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+bool frmDetalhesGW::contratoExiste()
+{
+    bool existe = false;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
+                              QString::number(m_idContrato),
+                          kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: "),
+                          [&](db::Recordset&) { existe = true; });
+    return existe;
+}
+
+bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
+{
+    const auto data = rt::CDate(caixa->text().trimmed());
+    if (!data)
+        return true;   // "N.D." or any text that is not a date: nothing to store
+    if (m_idContrato <= 0 || !contratoExiste()) {
+        MsgBox(QString::fromUtf8("Este gateway não está ligado a um contrato cadastrado: a data não foi gravada."),
+               vbExclamation);
+        return false;
+    }
+    if (!cnLocal)
+        return false;
+    return ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(coluna) + u'=' +
+                                    FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true) +
+                                    QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(m_idContrato));
+}
+
+bool frmDetalhesGW::pctSalvaEntrega_Click() { return salvaData(txtDataEntrega, "DATA_ENTREGA"); }
+
+bool frmDetalhesGW::pctSalvaCobranca_Click() { return salvaData(txtDataUltFatura, "DATA_ULT_FATURA"); }
+
+void frmDetalhesGW::cmdSalvar_Click()
+{
+    const QString prefixo = kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: ");
+    if (!pctSalvaEntrega->isHidden() && !pctSalvaEntrega_Click())
+        return;
+    if (!pctSalvaCobranca->isHidden() && !pctSalvaCobranca_Click())
+        return;
+    if (txtSIMM->isEnabled() && txtSIMM->text().trimmed() != m_sim.trimmed()) {
+        try {
+            long long linhas = 0;
+            ExecutaOuFalha(ConexaoAberta(cnWeb),
+                           QStringLiteral("UPDATE CONTROLLERS SET SIM=") + SqlQuote(txtSIMM->text()) +
+                               QStringLiteral(" WHERE CONTROLLERID=") + QString::number(m_controllerId),
+                           &linhas);
+            if (linhas == 0) {
+                GravaLog(prefixo + QStringLiteral("gateway ") + QString::number(m_controllerId) +
+                         QString::fromUtf8(" não encontrado no portal"));
+                MsgBox(QString::fromUtf8("O gateway não foi encontrado no servidor: o SIM não foi gravado."), vbCritical);
+                return;
+            }
+            m_sim = txtSIMM->text();
+        } catch (const std::exception& e) {
+            GravaLog(prefixo + DescricaoErro(e));
+            MsgBox(QString::fromUtf8("Não foi possível gravar o SIM no servidor.\r") + DescricaoErro(e), vbCritical);
+            return;
+        }
+    }
+    if (m_idContrato <= 0) {
+        unload();
+        return;
+    }
+    if (!SalvaGWNoContrato(m_idContrato, m_controllerId)) {
+        GravaLog(prefixo + QStringLiteral("o contrato ") + QString::number(m_idContrato) +
+                 QString::fromUtf8(" não foi gravado"));
+        return;
+    }
+    if (!contratoExiste()) {
+        GravaLog(prefixo + QStringLiteral("contrato ") + QString::number(m_idContrato) +
+                 QString::fromUtf8(" não encontrado"));
+        MsgBox(QString::fromUtf8("O contrato deste gateway não foi encontrado: o gateway não foi gravado nele."),
+               vbCritical);
+        return;
+    }
+    unload();
+}
+
+void frmDetalhesGW::cmdExcluir_Click()
+{
+    if (MsgBox(QStringLiteral("Tem certeza que deseja excluir este gateway ? "), vbYesNo | vbExclamation) != vbYes)
+        return;
+    bool excluiu = false;
+    {
+        AmpulhetaDetalhesGW ampulheta;
+        excluiu = DeletaGateway(m_controllerId);
+    }
+    if (excluiu) {
+        MsgBox(QStringLiteral("Gateway excluido com sucesso !!!"), vbInformation);
+        unload();
+    } else {
+        MsgBox(QString::fromUtf8("Gateway não pode ser excluido !!!"), vbCritical);
+    }
+}
+
+void frmDetalhesGW::cmdHistorico_Click()
+{
+    auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
+    if (!h)
+        return;
+    h->RecebeControllerID(m_controllerId);
+    h->RecebeSerialNumber(m_serialNumber);
+    h->exec();
+}
+
+void frmDetalhesGW::cmdServicos_Click()
+{
+    if (!Forms::exists(kEditorOS))
+        return;
+    const short tipo = perguntaTipoSATDetalhes();
+    long empresa = 0;
+    short evento = 0;
+    if (tipo == 1) {
+        empresa = m_idEmpresaInst;
+        evento = 6;   // gateway swap
+    } else if (tipo == 2) {
+        empresa = BuscaEmpresaSuporte(m_numContrato, m_numAnexo);
+        if (empresa <= 0 && m_numAnexo > 0 && m_idEmpresaCont > 0)
+            empresa = m_idEmpresaCont;
+        if (empresa <= 0) {
+            MsgBox(QString::fromUtf8("Não há empresa cadastrada para suporte a este ponto"));
+            return;
+        }
+        evento = 7;   // spare gateway
+    } else {
+        return;
+    }
+    Form* os = Forms::load(kEditorOS);
+    if (!os)
+        return;
+    os->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(0));
+    os->setProperty("lngIDEmpresaSAT", QVariant::fromValue<qlonglong>(empresa));
+    const bool chamou =
+        QMetaObject::invokeMethod(os, "RecebeEvento", Qt::DirectConnection, Q_ARG(short, evento)) &&
+        QMetaObject::invokeMethod(os, "RecebeDadosExtrasSAT", Qt::DirectConnection, Q_ARG(long, m_idContrato),
+                                  Q_ARG(long, m_serialNumber), Q_ARG(long, m_controllerId), Q_ARG(long, 0),
+                                  Q_ARG(long, 0), Q_ARG(short, 0));
+    if (!chamou) {
+        GravaLog(kNomeDetalhesGW + QStringLiteral(".cmdServicos - Erro: ") + kEditorOS +
+                 QString::fromUtf8(" não recebe os dados da SAT"));
+        Forms::unload(kEditorOS);
+        return;
+    }
+    if (tipo == 2) {
+        if (QWidget* descricao = Controle(os, QStringLiteral("txtDescricao")))
+            DefineTexto(descricao, QStringLiteral("Sobressalente para ") + RetornaNomeFantasia(m_idEmpresaInst).trimmed().toUpper());
+    }
+    os->exec();
+}
+
+void frmDetalhesGW::cmdZentrova_Click() { ExibeFormDetalhesWeb(m_controllerId, m_numTelefone, m_idContrato); }
+
+void frmDetalhesGW::abreEmpresa(long idEmpresa)
+{
+    if (VerificaFormCarregado(kEditorEmpresa) || !Forms::exists(kEditorEmpresa))
+        return;
+    bolHabContratos = true;
+    bolHabContas = true;
+    bolHabOrdemProducao = true;
+    bolHabImpressao = true;
+    if (idEmpresa == 0)
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    if (Form* editor = Forms::find(kEditorEmpresa))
+        editor->exec();
+}
+
+void frmDetalhesGW::txtInstEmpresa_DblClick()
+{
+    if (txtInstEmpresa->isEnabled())
+        abreEmpresa(m_idEmpresaInst);
+}
+
+void frmDetalhesGW::txtNomeFantasia_DblClick()
+{
+    if (txtNomeFantasia->isEnabled())
+        abreEmpresa(m_idEmpresaCont);
+}
+
+void frmDetalhesGW::txtNumContrato_DblClick()
+{
+    if (!txtNumContrato->isEnabled())
+        return;
+    long numero = 0, anexo = 0;
+    short tipo = -1;
+    try {
+        BuscaNumTipoContrato(m_idContrato, numero, anexo, tipo);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesGW + QStringLiteral(".txtNumContrato_DblClick - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler o contrato.\r") + DescricaoErro(e), vbCritical);
+        return;
+    }
+    if (tipo >= tcMonitoracao && tipo <= tcServicos)
+        AbreContrato(tipo, numero, anexo);
+}

@@ -1,0 +1,352 @@
+// The gateway details window against real business and portal databases: what it shows of the
+// contract, companies and SIM card, its rights rules, its saves and their failures, the deletion, and
+// the windows it opens.
+#include "GatewaysTest.h"
+
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "core/forms/modFormularios.h"
+#include "customers/records/frmEmpresasEdit.h"
+#include "portal/gateways/frmDetalhesGW.h"
+#include "portal/gateways/frmHistoricoGW.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "shell/modDireitos.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class DetalhesGW : public GatewaysTest {
+protected:
+    void SetUp() override
+    {
+        GatewaysTest::SetUp();
+        acme = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"),
+                      QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA, EMP_ENDERECO, EMP_CIDADE, EMP_ESTADO"),
+                      QStringLiteral("'Acme Ltda', 'ACME', 'Rua Um, 10', 'Campinas', 'SP'"));
+        loja = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"),
+                      QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA, EMP_ENDERECO, EMP_CIDADE, EMP_ESTADO"),
+                      QStringLiteral("'Loja Sul SA', 'Loja Sul', 'Av. Dois', 'Curitiba', 'PR'"));
+        bolCacheEmpresas = false;
+        insere(dbs.business(), QStringLiteral("QVR_CONTATOS"),
+               QStringLiteral("IDEmpresa, Cont_Nome, Cont_Telefone, Cont_Celular, Cont_Email, Cont_Principal"),
+               QString::number(loja) + QStringLiteral(", 'Bia', '', '(41) 99999-0000', 'bia@loja.com', 1"));
+        gw = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM, RSP_ID"),
+                     QStringLiteral("'GW 1', 4321, ' 8955101234 ', 'R1'"));
+        insere(dbs.business(), QStringLiteral("QVR_Componentes"), QStringLiteral("TipoComponente, NumeroSerie, NumeroTelefone"),
+               QStringLiteral("3, '8955101234', '11987654321'"));
+    }
+
+    long contratoCom(long numero, long anexo, long empresaCont, long empresaInst, const QString& inicio = "'2001-02-03'",
+                     const QString& entrega = "'2010-05-06'")
+    {
+        return contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                                       "DESCRICAO_CONT, PLANO_CONT, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_ENTREGA, "
+                                       "DATA_ULT_FATURA, OBSERVACOES, CONTROLLERID"),
+                        QStringLiteral("%1, %2, %3, %4, %5, ' Monitoração Loja ', 1, %6, '2000-12-31', %7, NULL, "
+                                       "'Cliente pede aviso', 0")
+                            .arg(numero)
+                            .arg(anexo)
+                            .arg(anexo > 0 ? 2 : 0)
+                            .arg(empresaCont)
+                            .arg(empresaInst == 0 ? QStringLiteral("NULL") : QString::number(empresaInst))
+                            .arg(inicio, entrega));
+    }
+
+    // Opens the window on a gateway and a contract, runs `acao` once it has filled itself.
+    void abre(long idController, long idContrato, const std::function<void(frmDetalhesGW*)>& acao)
+    {
+        auto* f = Forms::get<frmDetalhesGW>(QStringLiteral("frmDetalhesGW"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdController(idController);
+        f->RecebeIDContrato(idContrato);
+        mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+            auto* e = static_cast<frmDetalhesGW*>(d);
+            ASSERT_TRUE(espera([e] { return e->carregado(); }));
+            acao(e);
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmDetalhesGW"));
+    }
+    QVariant coluna(const QString& col, long idContrato)
+    {
+        return valor(dbs.business(), QStringLiteral("SELECT ") + col + QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
+                                         QString::number(idContrato));
+    }
+
+    long acme = 0, loja = 0, gw = 0;
+};
+
+TEST_F(DetalhesGW, ShowsContractCompaniesAndSimCard)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        EXPECT_EQ(f->txtNumContrato->text(), "512");
+        EXPECT_EQ(f->txtDataInicio->text(), "03/02/2001");
+        EXPECT_EQ(f->txtDataFinal->text(), "");           // the year 2000 is not shown
+        EXPECT_EQ(f->cboPlano->currentText(), "Advanced");
+        EXPECT_EQ(f->txtDescricao->text(), QString::fromUtf8("Monitoração Loja"));
+        EXPECT_EQ(f->txtNomeFantasia->text(), "ACME");
+        EXPECT_EQ(f->txtDataEntrega->text(), "06/05/2010");
+        EXPECT_EQ(f->txtDataUltFatura->text(), "N.D.");
+        EXPECT_EQ(f->txtInstEmpresa->text(), "Loja Sul SA");
+        EXPECT_EQ(f->txtInstEndereco->text(), QString::fromUtf8("Av. Dois"));
+        EXPECT_EQ(f->txtInstCidade->text(), "Curitiba/PR");
+        EXPECT_EQ(f->txtInstContato->text(), "Bia");
+        EXPECT_EQ(f->txtInstTelefone->text(), "(41) 99999-0000");   // the mobile when the phone is empty
+        EXPECT_EQ(f->txtInstEmail->text(), "bia@loja.com");
+        EXPECT_EQ(f->txtSIMM->text(), "8955101234");
+        EXPECT_TRUE(f->txtSIMM->isEnabled());
+        EXPECT_EQ(f->txtNumTelefone->text(), "11987654321");
+        EXPECT_EQ(f->txtObs->toPlainText(), "Cliente pede aviso");
+        EXPECT_TRUE(f->txtObs->isReadOnly());
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("ACME - Monitoração Loja"));
+        EXPECT_EQ(f->serialNumber(), 4321);
+        EXPECT_TRUE(f->txtNomeFantasia->isEnabled());
+        EXPECT_TRUE(f->txtInstEmpresa->isEnabled());
+        // No contract editor is part of the program yet: the contract box opens nothing.
+        EXPECT_EQ(f->txtNumContrato->isEnabled(), ExisteAbridorContrato(tcMonitoracao));
+    });
+}
+
+TEST_F(DetalhesGW, ContractNumbersAnnexesAndDateWindow)
+{
+    const int ano = QDate::currentDate().year();
+    struct Caso {
+        long numero, anexo, inst;
+        QString inicio;
+        const char* numeroMostrado;
+        const char* inicioMostrado;
+        const char* instalacao;
+    };
+    const Caso casos[] = {
+        {512, 0, 0, "'2001-01-01'", "512", "01/01/2001", "Acme Ltda"},   // annex 0: the contracting company
+        {512, 3, 0, "'2000-06-01'", "512/003", "", ""},                  // an annex without one: nothing
+        {512, 125, 0, QStringLiteral("'%1-03-04'").arg(ano + 4), "512/125", "", ""},
+        {7, 1, 0, QStringLiteral("'%1-03-04'").arg(ano + 5), "7/001", "", ""},
+    };
+    for (const Caso& k : casos) {
+        const long c = contratoCom(k.numero, k.anexo, acme, k.inst, k.inicio);
+        abre(gw, c, [&](frmDetalhesGW* f) {
+            EXPECT_EQ(f->txtNumContrato->text(), k.numeroMostrado) << k.numero << "/" << k.anexo;
+            EXPECT_EQ(f->txtInstEmpresa->text(), k.instalacao) << k.anexo;
+            if (k.anexo == 125)
+                EXPECT_EQ(f->txtDataInicio->text(), QStringLiteral("04/03/%1").arg(ano + 4));
+            else
+                EXPECT_EQ(f->txtDataInicio->text(), k.inicioMostrado) << k.inicio.toStdString();
+        });
+    }
+    // No contract: every contract box empty and disabled, the dates "N.D.", the placeholder caption.
+    abre(gw, 0, [&](frmDetalhesGW* f) {
+        EXPECT_EQ(f->txtNumContrato->text(), "");
+        EXPECT_FALSE(f->txtNumContrato->isEnabled());
+        EXPECT_FALSE(f->txtNomeFantasia->isEnabled());
+        EXPECT_FALSE(f->txtInstEmpresa->isEnabled());
+        EXPECT_EQ(f->txtDataEntrega->text(), "N.D.");
+        EXPECT_EQ(f->txtDataUltFatura->text(), "N.D.");
+        EXPECT_EQ(f->windowTitle(), "? 0 ? - ");
+    });
+}
+
+TEST_F(DetalhesGW, RightsRulesAsTable)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    const long financas = 1L << dirFinancas, contratos = 1L << dirContratosClientes;
+    struct Caso {
+        long direitos;
+        long configuracao;
+        long controller;
+        bool excluir, datas, salvar, servidorVisivel, servidorHabilitado, historico;
+    };
+    const Caso casos[] = {
+        {65535, 0, gw, true, true, true, true, true, true},
+        {65535 & ~1L, 0, gw, false, true, true, true, true, true},   // all rights but one: no deletion
+        {financas, 0, gw, false, true, false, true, true, true},
+        {contratos, 0, gw, false, false, true, true, true, true},
+        {0, 1, gw, false, false, false, false, false, true},         // portal module blocked: no "&Servidor"
+        {65535, 0, 0, true, true, true, true, false, false},         // no gateway: its buttons disabled
+    };
+    for (const Caso& k : casos) {
+        lngDireitosUsuario = k.direitos;
+        lngConfiguracao = k.configuracao;
+        abre(k.controller, c, [&](frmDetalhesGW* f) {
+            const std::string id = std::to_string(k.direitos) + "/" + std::to_string(k.configuracao) + "/" +
+                                   std::to_string(k.controller);
+            EXPECT_EQ(!f->cmdExcluir->isHidden(), k.excluir) << id;
+            EXPECT_EQ(!f->pctSalvaEntrega->isHidden(), k.datas) << id;
+            EXPECT_EQ(!f->pctSalvaCobranca->isHidden(), k.datas) << id;
+            EXPECT_EQ(f->txtDataEntrega->isEnabled(), k.datas) << id;
+            EXPECT_EQ(f->txtDataUltFatura->isEnabled(), k.datas) << id;
+            if (!k.datas)
+                EXPECT_EQ(f->txtDataEntrega->width(), TwipsParaPixels(1660)) << id;
+            EXPECT_EQ(!f->cmdSalvar->isHidden(), k.salvar) << id;
+            EXPECT_EQ(!f->frmObs->isHidden(), k.salvar) << id;
+            EXPECT_EQ(!f->cmdZentrova->isHidden(), k.servidorVisivel) << id;
+            if (k.servidorVisivel)
+                EXPECT_EQ(f->cmdZentrova->isEnabled(), k.servidorHabilitado) << id;
+            EXPECT_EQ(f->cmdHistorico->isEnabled(), k.historico) << id;
+            // No service-order editor in the program yet.
+            EXPECT_FALSE(f->cmdServicos->isEnabled()) << id;
+        });
+    }
+    lngConfiguracao = 0;
+}
+
+TEST_F(DetalhesGW, SaveWritesDatesSimAndContractLink)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        f->txtDataEntrega->setText("15/03/2021");
+        f->txtDataUltFatura->setText("N.D.");   // not a date: stays as stored
+        f->txtSIMM->setText("8955'0000001");
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), gw);
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), QDateTime(QDate(2021, 3, 15), QTime(0, 0)));
+    EXPECT_TRUE(coluna("DATA_ULT_FATURA", c).isNull());
+    // The typed apostrophe is stored as typed, not as the end of the text.
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw))
+                  .toString(),
+              "8955'0000001");
+    EXPECT_GE(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 2);
+}
+
+TEST_F(DetalhesGW, SimRulesAndSaveWithoutContract)
+{
+    // Blanks around the same number: nothing is written (the portal being down would tell otherwise).
+    const long c = contratoCom(512, 0, acme, loja);
+    tiraPortal(Queda::Fechada);
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        f->txtSIMM->setText("  " + f->txtSIMM->text() + " ");
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    devolvePortal();
+
+    // A Qz gateway (no RSP_ID): the SIM box is disabled and grey.
+    const long qz = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'Qz', 77, '1234567890'"));
+    abre(qz, 0, [&](frmDetalhesGW* f) {
+        EXPECT_FALSE(f->txtSIMM->isEnabled());
+        EXPECT_TRUE(f->txtSIMM->styleSheet().contains("224"));
+        f->cmdSalvar_Click();   // no contract: closes
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+
+    // No contract: only the SIM is written, then the window closes.
+    abre(gw, 0, [&](frmDetalhesGW* f) {
+        f->txtSIMM->setText("5511000000");
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw))
+                  .toString(),
+              "5511000000");
+}
+
+TEST_F(DetalhesGW, SaveFailuresKeepTheWindowOpenAndSay)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    // Portal down: the SIM is not written, the contract is not touched, the user is told.
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        tiraPortal(Queda::Ausente);
+        f->txtSIMM->setText("5511000000");
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        devolvePortal();
+    });
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Não foi possível gravar o SIM")));
+    EXPECT_TRUE(logDoDia().contains("frmDetalhesGW.cmdSalvar - Erro: "));
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
+
+    // The gateway was deleted from the portal meanwhile: the update matched no row.
+    mensagens::clear();
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        portal(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw));
+        f->txtSIMM->setText("5511000000");
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não foi encontrado no servidor")));
+
+    // The contract was deleted meanwhile: neither the date nor the link is reported as stored.
+    mensagens::clear();
+    const long gw2 = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, RSP_ID"), QStringLiteral("'GW 2', 5, 'R'"));
+    abre(gw2, c, [&](frmDetalhesGW* f) {
+        business(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(c));
+        f->txtDataEntrega->setText("01/02/2020");
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("a data não foi gravada")));
+        f->txtDataEntrega->setText("N.D.");
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não foi gravado nele")));
+    });
+}
+
+TEST_F(DetalhesGW, DeletionHistoryAndOpener)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gw));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(c));
+
+    // The opener hands in the contract the portal links to the gateway; "&Hist.GW" opens the history.
+    bool historico = false;
+    mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+        auto* f = static_cast<frmDetalhesGW*>(d);
+        ASSERT_TRUE(espera([f] { return f->carregado(); }));
+        EXPECT_EQ(f->txtNumContrato->text(), "512");
+        mensagens::onNextModal(QStringLiteral("frmHistoricoGW"), [&](QDialog* h) {
+            auto* hist = static_cast<frmHistoricoGW*>(h);
+            historico = espera([hist] { return hist->txtSerialNumber->text() == "4321"; });
+        });
+        f->cmdHistorico_Click();
+        // "No" keeps everything.
+        mensagens::queueAnswer(vbNo);
+        f->cmdExcluir_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    ExibeFormDetalhesGW(gw);
+    EXPECT_TRUE(historico);
+    EXPECT_EQ(mensagens::last().prompt, "Gateway excluido com sucesso !!!");
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS")), 0);
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
+
+    // A deletion that fails (portal down) keeps the window open.
+    const long gw2 = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW 2', 5"));
+    abre(gw2, 0, [&](frmDetalhesGW* f) {
+        tiraPortal(Queda::Ausente);
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+        devolvePortal();
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Gateway não pode ser excluido !!!"));
+}
+
+TEST_F(DetalhesGW, CompanyDoubleClickOpensTheCompanyEditor)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    long aberta = 0;
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+            aberta = static_cast<frmEmpresasEdit*>(d)->idEmpresa();
+        });
+        f->txtInstEmpresa_DblClick();
+        EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+        EXPECT_TRUE(bolHabContratos && bolHabContas && bolHabOrdemProducao && bolHabImpressao);
+    });
+    EXPECT_EQ(aberta, loja);
+}
+
+} // namespace
