@@ -3,5 +3,7 @@
 CREATE TABLE Franquias (
     CodigoFranquia INT NOT NULL PRIMARY KEY,
     NomeFranquia VARCHAR(50) NULL,
-    USAGESTRIX INT NULL DEFAULT 0
+    USAGESTRIX INT NULL DEFAULT 0,
+    -- The franchise's address (or a list separated by ";").
+    EMAIL VARCHAR(255) NULL
 );

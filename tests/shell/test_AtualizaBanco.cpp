@@ -195,9 +195,11 @@ TEST_F(AtualizaBancoTest, UpgradeAddsTheListAndIsSilentTheSecondTime)
 
 TEST_F(AtualizaBancoTest, UpgradeStopsAtTheFirstColumnThatCannotBeAdded)
 {
-    // A table missing from the database makes its column impossible to add.
-    if (temColuna(QStringLiteral("QVR_ENTREGAS"), QStringLiteral("*")))
-        ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_ENTREGAS")));
+    // A table missing from the database makes its column impossible to add; the table after it in the
+    // list is made bare, so that its column shows whether the upgrade went on.
+    for (const QString t : {QStringLiteral("QVR_ENTREGAS"), QStringLiteral("QVR_FATCONTRATOS")})
+        if (temColuna(t, QStringLiteral("*")))
+            ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE ") + t));
     criaTabelasDaLista({QStringLiteral("QVR_ENTREGAS")});
     CriaNovosCampos();
     EXPECT_TRUE(temColuna(QStringLiteral("QVR_PRODUCAO"), QStringLiteral("CODIGO_ERP")));

@@ -17,16 +17,8 @@ QuadroGrafico::QuadroGrafico(Form* janela, const QString& caption, const QString
     janela->setWindowTitle(caption);
     janela->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    lblTitulo = new QLabel(titulo, janela);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo = NovoBanner(janela, titulo);
     lblTitulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont fonte = lblTitulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 6);
-    lblTitulo->setFont(fonte);
-    lblTitulo->setStyleSheet(QStringLiteral("QLabel#lblTitulo { color: white; padding: 6px 10px;"
-                                            " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                                            " stop:0 #1c3f7a, stop:1 #5b86c5); }"));
     imgExcel = NovoBotaoPlanilha(janela);
     imgExcel->setIconSize(QSize(32, 32));
 

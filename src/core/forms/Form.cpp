@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QStyle>
+#include <QLabel>
 #include <QToolButton>
 
 #include "core/forms/FormRegistry.h"
@@ -37,6 +38,22 @@ QToolButton* NovoBotaoPlanilha(QWidget* pai)
     b->setIcon(b->style()->standardIcon(QStyle::SP_DialogSaveButton));
     b->setAutoRaise(true);
     return b;
+}
+
+QLabel* NovoBanner(QWidget* pai, const QString& titulo, const QString& nome)
+{
+    auto* l = new QLabel(titulo, pai);
+    l->setObjectName(nome);
+    QFont fonte = l->font();
+    fonte.setBold(true);
+    fonte.setPointSize(fonte.pointSize() + 6);
+    l->setFont(fonte);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("QLabel#%1 { color: white; padding: 6px 10px;"
+                                    " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                                    " stop:0 #1c3f7a, stop:1 #5b86c5); }")
+                         .arg(nome));
+    return l;
 }
 
 Form::Form(const QString& nome, QWidget* parent) : QDialog(parent)

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -22,6 +23,9 @@ int TwipsParaPixels(double twips);
 QLineEdit* NovaCaixaTexto(QWidget* pai, const QString& nome, int tamanho = 50, bool senha = false);
 // The list screens' spreadsheet button ("imgExcel", "Planilha Excel") that starts the CSV export.
 QToolButton* NovoBotaoPlanilha(QWidget* pai);
+// The banner across the top of a window: its title in large white bold type on the program's blue
+// gradient (named "lblTitulo" unless another name is given).
+QLabel* NovoBanner(QWidget* pai, const QString& titulo, const QString& nome = QStringLiteral("lblTitulo"));
 
 class Form : public QDialog {
     Q_OBJECT

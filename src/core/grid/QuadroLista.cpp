@@ -45,16 +45,7 @@ QuadroLista::QuadroLista(Form* janela, const QString& titulo, const QString& pre
     janela->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
 
-    lblTitulo = new QLabel(titulo, janela);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fonte = lblTitulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 6);
-    lblTitulo->setFont(fonte);
-    lblTitulo->setAutoFillBackground(true);
-    lblTitulo->setStyleSheet(QStringLiteral("QLabel#lblTitulo { color: white; padding: 6px 10px;"
-                                            " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                                            " stop:0 #1c3f7a, stop:1 #5b86c5); }"));
+    lblTitulo = NovoBanner(janela, titulo);
 
     imgExcel = NovoBotaoPlanilha(janela);
     imgExcel->setIconSize(QSize(32, 32));

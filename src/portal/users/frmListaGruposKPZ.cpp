@@ -129,6 +129,19 @@ void frmListaGruposKPZ::DefineUsuario(long IDUsuario, const QString& Nome_Usuari
     }
 }
 
+frmListaGruposKPZ* frmListaGruposKPZ::JanelaModal()
+{
+    const QString principal = QStringLiteral("frmListaGruposKPZ");
+    if (!Forms::isLoaded(principal))
+        return Forms::get<frmListaGruposKPZ>(principal);
+    const QString segunda = QStringLiteral("frmListaGruposKPZModal");
+    if (auto* f = Forms::find(segunda))
+        return qobject_cast<frmListaGruposKPZ*>(f);
+    auto* f = new frmListaGruposKPZ(segunda);
+    Forms::adopt(f);
+    return f;
+}
+
 void frmListaGruposKPZ::Form_Activate()
 {
     BuscaGruposKPZ();

@@ -26,6 +26,10 @@ public:
     // The main menu's single window; another window (a modal request while that one is open) is
     // created under a name of its own.
     explicit frmListaGruposKPZ(const QString& nome = QStringLiteral("frmListaGruposKPZ"));
+    // The window for a modal request of another window: the registered one when it is not loaded,
+    // else a second one ("frmListaGruposKPZModal"), so the menu's list stays as it is. The caller
+    // shows it and unloads it.
+    static frmListaGruposKPZ* JanelaModal();
 
     // 0 or less: search mode; otherwise the groups of that portal user, whose name is shown. The list
     // is read when the window is activated.

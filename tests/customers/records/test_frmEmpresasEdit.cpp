@@ -126,8 +126,9 @@ TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
             EXPECT_EQ(b->y(), f->cmdGravar->y());
             esquerda += b->width();
             // A button is live once the window it opens is registered: of these, so far the
-            // contracts window, the service-order list and the production orders.
-            EXPECT_EQ(b->isEnabled(), b == f->cmdContratos || b == f->cmdSATs || b == f->cmdOrdemProducao)
+            // contracts window, the service-order list, the production orders and the offers.
+            EXPECT_EQ(b->isEnabled(), b == f->cmdContratos || b == f->cmdSATs || b == f->cmdOrdemProducao ||
+                                          b == f->cmdOfertas)
                 << b->objectName().toStdString();
         }
     });

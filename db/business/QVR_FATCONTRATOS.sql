@@ -1,0 +1,31 @@
+-- Contract invoice rows: one row for each invoice to be issued, or issued, for a contract or an
+-- annex. Rows come from the periodic monthly fees (written outside the program), the adhesion fees
+-- and their rectifications (contract saves), pro-rata charges and the invoice editor. A row starts
+-- "to invoice" (FATURADO 0, NUMFATURA empty, ERP_STATUS negative = never handed to the ERP), so a
+-- writer that leaves those columns out lists its row among the rows to invoice.
+CREATE TABLE QVR_FATCONTRATOS (
+    ID_REG_FAT INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    NUM_CONTRATO INT NULL DEFAULT 0,
+    NUM_ANEXO INT NULL DEFAULT 0,
+    DATA_FATURA DATETIME NULL,
+    ID_EMPRESA INT NULL DEFAULT 0,
+    VALOR_NOMINAL FLOAT NULL DEFAULT 0,
+    VALOR_REAL FLOAT NULL DEFAULT 0,
+    INICIO_PERIODO DATETIME NULL,
+    FINAL_PERIODO DATETIME NULL,
+    DESCRICAO VARCHAR(255) NULL,
+    DETALHES VARCHAR(4000) NULL,
+    FATURADO SMALLINT NOT NULL DEFAULT 0,
+    NUMFATURA VARCHAR(50) NOT NULL DEFAULT '',
+    TIPO_SERVICO INT NULL DEFAULT 0,
+    PEDIDO_CLIENTE VARCHAR(50) NOT NULL DEFAULT '',
+    CondPgtoId SMALLINT NULL DEFAULT 0,
+    VENCIMENTO DATETIME NOT NULL DEFAULT '1900-01-01 00:00:00',
+    CODIGO_ERP CHAR(10) NOT NULL DEFAULT '',
+    ERP_STATUS INT NOT NULL DEFAULT -1,
+    ERP_NFISCAL INT NULL DEFAULT 0,
+    ERP_DATAFAT DATETIME NULL,
+    ERP_VENCTO DATETIME NULL
+);
+CREATE INDEX IX_QVR_FATCONTRATOS_Contrato ON QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO);
+CREATE INDEX IX_QVR_FATCONTRATOS_Faturado ON QVR_FATCONTRATOS (FATURADO);

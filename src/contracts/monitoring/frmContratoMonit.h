@@ -1,0 +1,133 @@
+#pragma once
+// frmContratoMonit: the monitoring contract editor (TiposContrato 0). One instance, reached by name.
+//
+// New contract (the company contracts window, or hidden by code): load it, RecebeIdEmpresaContMonit,
+// PreencheCboContatos, lngIdController / lngIdControllerOriginal 0, txtNumContrato (a number reserved
+// by BuscaNumProxContrato: the save keeps it), DefineAcaoCM(1), show it modal, or call Form_Activate,
+// set the controls and call cmdSalvar_Click without showing it (the save unloads the form).
+// Stored contract: ExibeFormContratoMonit(number), which fills it in edit mode (DefineIDContCM,
+// DefineAcaoCM(2)); a stored contract opens locked until "Re&tificar".
+//
+// The save writes the contract row and, in the same transaction, the adhesion invoice rows and the
+// start-up order of a first gateway; the portal side of a gateway change is written before and put
+// back when the business side fails. Occurrences, installation site, plan, data wipe, e-mails and the
+// pro-rata charge follow once the row is stored.
+#include "core/forms/Form.h"
+
+#include <QDateTime>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmContratoMonit : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long lngIdController MEMBER lngIdController)
+    Q_PROPERTY(long lngIdControllerOriginal MEMBER lngIdControllerOriginal)
+    Q_PROPERTY(double ValorNegociado MEMBER ValorNegociado)
+    Q_PROPERTY(QDateTime DataBaseNegociada MEMBER DataBaseNegociada)
+
+public:
+    frmContratoMonit();
+
+    Q_INVOKABLE void RecebeIdEmpresaContMonit(long lngIdEmp);
+    Q_INVOKABLE void DefineAcaoCM(long intAcao);
+    Q_INVOKABLE void DefineIDContCM(long IDContrato);
+    // Installation company of a stored contract (the loader's second company).
+    void DefineEmpresaInstCM(long lngIdEmp) { m_idEmpresaInst = lngIdEmp; }
+    Q_INVOKABLE void CalculaTotais();
+    // Public: the hidden new-contract path applies the defaults through it.
+    Q_INVOKABLE void Form_Activate() override;
+    Q_INVOKABLE void cmdSalvar_Click();
+
+    long lngIdController = 0;
+    long lngIdControllerOriginal = 0;
+    double ValorNegociado = 0;
+    QDateTime DataBaseNegociada;
+
+    long acao() const { return m_acao; }
+    long idContrato() const { return m_idContrato; }
+    long idEmpresa() const { return m_idEmpresa; }
+    bool retificando() const { return m_retificando; }
+
+    // Buttons and events, public for the tests and for callers that drive the form.
+    void cmdRetificar_Click();
+    void cmdRescindir_Click();
+    void cmdControlador_Click();
+    void cmdPagtos_Click();
+    void cmdSAT_Click();
+    void cmdReajuste_Click();
+    void cboServico_Click(int linha);
+    void txtQtde_LostFocus(int linha);
+    void cboContato_Click();
+    void TotalMensal_DblClick();
+    void lblTaxaAdesao_DblClick();
+    void lblControlador_DblClick();
+    void fraContrato_DblClick();
+    void txtNomeFantasia_DblClick();
+    // Whether line 0 is a service delivered with a gateway ("Controlador"), else "Entrega".
+    bool precisaGateway() const;
+    // Locks or unlocks the contract's fields (a stored contract opens locked).
+    void HabilitaEdicao(bool habilita);
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void montaTela();
+    void aplicaPadroesNovo();
+    void ativacaoEdicao();
+    void atualizaBotoes();
+    void atualizaLegendaControlador();
+    bool valida();
+    double totalLido(const QLabel* l) const;
+    void enviaEmails(bool novo, bool primeiroGateway, bool jaFaturada, const QDateTime& entrega);
+
+    long m_acao = 0;
+    long m_idContrato = 0;
+    long m_idEmpresa = 0;
+    long m_idEmpresaInst = 0;
+    bool m_ativado = false;
+    bool m_retificando = false;
+    bool m_salvando = false;
+    double m_totalMensalAntes = 0;
+    double m_totalAdesaoAntes = 0;
+
+public:
+    // Controls, by their names in the system.
+    QGroupBox* fraEmpresa = nullptr;
+    QGroupBox* fraContrato = nullptr;
+    QGroupBox* fraServicos = nullptr;
+    QLabel* lblNomeFantasia = nullptr;
+    QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
+              *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
+    QComboBox* cboCondPgto = nullptr;
+    QLineEdit *txtNumContrato = nullptr, *txtDescricao = nullptr, *txtDataInicio = nullptr, *txtDataFinal = nullptr,
+              *txtDataBase = nullptr, *txtRescisao = nullptr, *txtMulta = nullptr, *txtJuros = nullptr,
+              *txtDiasDemo = nullptr, *txtNumOP = nullptr, *txtVezesAdesao = nullptr, *txtComissao1 = nullptr,
+              *txtComissao2 = nullptr;
+    QComboBox *cboContato = nullptr, *cboPlano = nullptr, *cboAcesso = nullptr, *cboInstalacao = nullptr,
+              *cboPropEqptos = nullptr, *cboCarencia = nullptr, *cboIndiceReaj = nullptr, *cboFreqReaj = nullptr,
+              *cboMoeda = nullptr, *cboGerente = nullptr, *cboSuporte = nullptr, *cboComissao1 = nullptr,
+              *cboComissao2 = nullptr;
+    QCheckBox *chkDemo = nullptr, *chkProforma = nullptr;
+    QPlainTextEdit *txtObs = nullptr, *txtObsContrato = nullptr;
+    QList<QComboBox*> cboServico;
+    QList<QLineEdit*> txtQtde, txtAdesao, txtMensal;
+    QLabel *TotalAdesao = nullptr, *TotalMensal = nullptr, *lblTaxaAdesao = nullptr, *lblControlador = nullptr,
+           *lblIgual = nullptr;
+    QPushButton *cmdControlador = nullptr, *cmdSalvar = nullptr, *cmdRescindir = nullptr, *cmdRetificar = nullptr,
+                *cmdSAT = nullptr, *cmdPagtos = nullptr, *cmdReajuste = nullptr, *cmdMostraGerente = nullptr,
+                *cmdSair = nullptr;
+};
+
+// Opens the stored monitoring contract (annex 0) of that number in the editor, modal, and unloads the
+// editor afterwards. Nothing for 0, while the editor is loaded, or when there is no such row; a
+// failure writes "ExibeFormContratoMonit - Erro: ..." to the daily log and shows nothing.
+void ExibeFormContratoMonit(long numContrato);

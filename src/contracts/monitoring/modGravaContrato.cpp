@@ -1,0 +1,200 @@
+#include "contracts/monitoring/modGravaContrato.h"
+
+#include "contracts/registry/modCombosContrato.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "core/text/modUtilitarios.h"
+#include "customers/lookup/modContatos.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modOcorrencias.h"
+#include "portal/services/modVinculoGateway.h"
+#include "service/modServicos.h"
+
+namespace {
+
+FaturaProRata& faturaRegistrada()
+{
+    static FaturaProRata f;
+    return f;
+}
+
+bool insereFaturaContrato(long numContrato, long numAnexo, const QDateTime& data, long idEmpresa, double valor,
+                          const QDateTime& inicio, const QDateTime& fim, const QString& detalhes, const QString& descricao)
+{
+    const QString sql = QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, "
+                                       "VALOR_NOMINAL, VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DETALHES, DESCRICAO) VALUES (")
+        + QString::number(numContrato) + QStringLiteral(", ") + QString::number(numAnexo) + QStringLiteral(", ")
+        + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", ") + QString::number(idEmpresa) + QStringLiteral(", ")
+        + FormatNumSQL(valor) + QStringLiteral(", ") + FormatNumSQL(valor) + QStringLiteral(", ")
+        + FormatDateSQL(inicio, intTipoBanco, true) + QStringLiteral(", ") + FormatDateSQL(fim, intTipoBanco, true)
+        + QStringLiteral(", ") + SqlQuote(detalhes) + QStringLiteral(", ") + SqlQuote(descricao) + QStringLiteral(") ");
+    db::Connection& c = ConexaoAberta(cnLocal);
+    c.clearErrors();
+    return ExecutaSQL(c, sql) && c.errors().isEmpty();
+}
+
+QDateTime hojeContrato() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+
+bool executaPortalContrato(const QString& sql, const QString& textoLog)
+{
+    try {
+        ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(textoLog + DescricaoErro(e));
+        return false;
+    }
+}
+
+} // namespace
+
+QString DetalhesFaturaContrato(long numContrato, const QString& descricao, double valor)
+{
+    QString t;
+    if (numContrato >= 1)
+        t = FormataString(QStringLiteral("Contrato "), 9, false)
+            + FormataString(rt::Format(double(numContrato), u"##000"), 12, false);
+    else
+        t = rt::Space(21);
+    t += FormataString(descricao, 30, false) + FormataString(rt::Format(valor, u"###,###,##0.00"), 13, true);
+    return t.trimmed();
+}
+
+bool IncluiFaturasAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
+                         long vezes, const QDateTime& inicio)
+{
+    if (total <= 0)
+        return true;
+    const long n = vezes > 1 ? vezes : 1;
+    const double parcela = Trunca(total / double(n), 2);
+    const QString base = QString::fromUtf8("Taxa de Adesão ") + descricao.trimmed();
+    for (long i = 1; i <= n; ++i) {
+        const double valor = i < n ? parcela : rt::Round(total - parcela * double(n - 1), 2);
+        const QString desc = n > 1 ? base + QStringLiteral(" ") + QString::number(i) + u'/' + QString::number(n) : base;
+        const QDateTime data = rt::DateAdd(u"m", i - 1, hojeContrato());
+        if (!insereFaturaContrato(numContrato, numAnexo, data, idEmpresa, valor, inicio, inicio,
+                                  DetalhesFaturaContrato(numContrato, desc, valor), desc))
+            return false;
+    }
+    return true;
+}
+
+bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao,
+                                   double diferenca, const QDateTime& inicio)
+{
+    const QString desc = QString::fromUtf8("Retificação de Taxa de Adesão ") + descricao.trimmed();
+    return insereFaturaContrato(numContrato, numAnexo, hojeContrato(), idEmpresa, diferenca, inicio, inicio,
+                                DetalhesFaturaContrato(numContrato, desc, diferenca), desc);
+}
+
+long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
+{
+    const long numero = BuscaNumProxSAT();
+    if (numero <= 0)
+        return 0;
+    const QString sql = QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, "
+                                       "PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, IDCONTRATO, PROVIDENCIA) VALUES (")
+        + QString::number(numero) + QStringLiteral(", ") + QString::number(idEmpresa) + QStringLiteral(", ")
+        + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", 0, ")
+        + QString::number(kResponsavelStartup) + QStringLiteral(", 3, 2, 0, 0, ") + QString::number(idContrato)
+        + QStringLiteral(", ") + SqlQuote(rt::Left(QStringLiteral("Start-up - ") + descricao.trimmed(), 255)) + QStringLiteral(")");
+    db::Connection& c = ConexaoAberta(cnLocal);
+    c.clearErrors();
+    return ExecutaSQL(c, sql) && c.errors().isEmpty() ? numero : 0;
+}
+
+bool TrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo)
+{
+    if (gwAntigo == gwNovo)
+        return true;
+    if (gwAntigo > 0 && !SalvaIDContratoNoGW(gwAntigo, 0))
+        return false;
+    if (gwNovo > 0 && !SalvaIDContratoNoGW(gwNovo, idContrato)) {
+        if (gwAntigo > 0)
+            SalvaIDContratoNoGW(gwAntigo, idContrato);
+        return false;
+    }
+    return true;
+}
+
+bool DesfazTrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo)
+{
+    bool ok = true;
+    if (gwNovo > 0 && gwNovo != gwAntigo)
+        ok = SalvaIDContratoNoGW(gwNovo, 0) && ok;
+    if (gwAntigo > 0 && gwNovo != gwAntigo)
+        ok = SalvaIDContratoNoGW(gwAntigo, idContrato) && ok;
+    return ok;
+}
+
+void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
+{
+    if (gwAntigo == gwNovo)
+        return;
+    const QDateTime agora = QDateTime::currentDateTime();
+    const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo) : 0;
+    const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo) : 0;
+    if (gwAntigo > 0)
+        InsereOcorrenciaGW(coRetiradoContrato, agora, snAntigo, idEmpresa, snNovo, 0, QString());
+    if (gwNovo > 0)
+        InsereOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString());
+}
+
+bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato)
+{
+    if (controllerId <= 0)
+        return true;
+    QString endereco, cidade, estado;
+    const bool leu = ConsultaPrimeiraLinha(
+        cnLocal,
+        QStringLiteral("SELECT EMP_Endereco, EMP_EnderecoNumero, EMP_Cidade, EMP_Estado FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+            + QString::number(idEmpresaInst),
+        QStringLiteral("GravaLocalInstalacaoGateway - Erro: "), [&](db::Recordset& rs) {
+            auto t = [&](int i) { return rs.field(i).isNull() ? QString() : rs.field(i).toString().trimmed(); };
+            endereco = t(0);
+            if (!t(1).isEmpty())
+                endereco += QStringLiteral(", ") + t(1);
+            cidade = t(2);
+            estado = t(3);
+        });
+    if (!leu)
+        return false;
+    QString nome, telefone, email;
+    BuscaDadosContato(idEmpresaInst, idContato, nome, telefone, email);
+    return executaPortalContrato(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" Ende_Instalacao=") + SqlQuote(rt::Left(endereco, 255))
+                             + QStringLiteral(", Cidade_Instalacao=") + SqlQuote(rt::Left(cidade, 50))
+                             + QStringLiteral(", Estado_Instalacao=") + SqlQuote(rt::Left(estado, 2))
+                             + QStringLiteral(", Contato_Local=") + SqlQuote(rt::Left(nome, 50))
+                             + QStringLiteral(", Telefone_Contato=") + SqlQuote(rt::Left(telefone, 50))
+                             + QStringLiteral(", Email_Contato=") + SqlQuote(rt::Left(email, 256))
+                             + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+                         QStringLiteral("GravaLocalInstalacaoGateway - Erro: "));
+}
+
+bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente)
+{
+    if (controllerId <= 0)
+        return true;
+    QString sets = QStringLiteral(" PlanoContratado=") + rt::Format(double(plano + kDeslocamentoPlanoPortal), u"#0");
+    if (idGerente > 0)
+        sets += QStringLiteral(", GERENTEID=") + QString::number(idGerente);
+    return executaPortalContrato(QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=")
+                             + QString::number(controllerId),
+                         QStringLiteral("GravaPlanoGerenteGateway - Erro: "));
+}
+
+void RegistraFaturaContrato(FaturaProRata fatura) { faturaRegistrada() = std::move(fatura); }
+
+bool ExisteFaturaContrato() { return bool(faturaRegistrada()); }
+
+bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor)
+{
+    if (!faturaRegistrada())
+        return false;
+    faturaRegistrada()(numContrato, numAnexo, inicio, fim, valor);
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What the contract editors' saves write besides the contract row itself: the adhesion invoice rows
+// and the rectification of the adhesion fee, the start-up service order of a contract's first
+// gateway, the portal side of a gateway change with its occurrences, the installation site and plan
+// of the gateway in the portal, and the pro-rata charge after a rectification. The monitoring editor
+// uses them now; the annex editor uses the same paths.
+//
+// Business rows go through the audited execution on cnLocal, so a caller that holds a transaction
+// on it (db::Transaction) gets them inside that transaction. Portal writes go to cnWeb directly.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// Fixed responsible user of the start-up orders (the same as of spare-gateway orders).
+inline constexpr long kResponsavelStartup = 7341;
+// Service type of a line that is delivered with a gateway.
+inline constexpr long kServicoComGateway = 1;
+
+// The 64-column details text of a contract invoice row: "Contrato " + number "##000" (12 wide) +
+// description (30 wide) + value "###,###,##0.00" (13 wide, right-aligned), trimmed. A number below 1
+// leaves the contract part blank.
+QString DetalhesFaturaContrato(long numContrato, const QString& descricao, double valor);
+
+// The adhesion invoice rows of a contract: one row for the whole fee, or, when it is paid in
+// `vezes` instalments (above 1), one row per instalment, each the fee divided by `vezes` (cents cut,
+// the last row taking the rest), dated a month apart from today, described "Taxa de Adesão " +
+// description (+ " n/N" per instalment). Nothing for a total of 0 or less. False when a row could not
+// be written (the caller's transaction then undoes the others).
+bool IncluiFaturasAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
+                         long vezes, const QDateTime& inicio);
+// The row of a charged difference of the adhesion fee ("Retificação de Taxa de Adesão " + description).
+bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao,
+                                   double diferenca, const QDateTime& inicio);
+
+// The start-up service order of a contract's first gateway: number from BuscaNumProxSAT, company,
+// now, author 0, the fixed responsible user, priority 3, event 2, status 0, the contract's row key
+// and "Start-up - " + description. Returns the order number, 0 when none was written.
+long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao);
+
+// Portal side of a change of a contract's gateway: the old gateway (when above 0) loses the
+// contract, the new one (when above 0) takes it. Both or neither: when the second write fails the
+// first is put back. False (with its log line) when the portal is down or refused a statement.
+bool TrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo);
+// Puts the portal side back after a change whose business side could not be written. False when
+// that also failed (the caller tells the user what is left).
+bool DesfazTrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo);
+// Occurrences of a gateway change: 10005 for the old gateway, 10001 for the new one (P1 the
+// company, P2 the other gateway's serial number or 0). Queued when the portal is down.
+void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
+
+// The installation site of the gateway in the portal: the company's street, city and state and the
+// contact (the given one, else the company's first) with phone and e-mail. False when the portal
+// could not be written or the company not read.
+bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
+// The contract's plan on the gateway's points (portal code = plan + 2) and, when above 0, the
+// account executive. False when the portal could not be written.
+bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente);
+
+// Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value). The billing
+// subsystem registers it; until then no charge can be made and the editors do not offer it.
+using FaturaProRata = std::function<void(long numContrato, long numAnexo, const QDateTime& inicio,
+                                         const QDateTime& fim, double valor)>;
+void RegistraFaturaContrato(FaturaProRata fatura);
+bool ExisteFaturaContrato();
+// Calls the registered charge; false when none is registered.
+bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor);

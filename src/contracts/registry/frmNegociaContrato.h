@@ -1,0 +1,60 @@
+#pragma once
+// "Negociação de Valores Contratuais": records the renegotiation of one contract (the monthly value
+// from now on, the new readjustment base date, who negotiated it and a note) in its row of
+// QVR_CONTRATOS, and hands the value and the date back to the contract editor that opened it.
+//
+// How an editor opens it (the monitoring editor with origin 2, the annex editor with origin 3):
+//
+//   auto* n = Forms::get<frmNegociaContrato>("frmNegociaContrato");
+//   n->DefineFormOrigem(ofContratoMonit);          // 2; the annex editor passes 3
+//   n->DefineContrato(idContrato);                 // loads negotiator and note of the row
+//   n->MostraValoresDoEditor(ValorNegociado, DataBaseNegociada, lblTotal->text(), txtDataBase->text());
+//   n->exec();                                     // the dialog unloads itself on save, Cancel, Esc
+//
+// After a successful save the dialog sets the opener's Qt properties `ValorNegociado` (double) and
+// `DataBaseNegociada` (QDateTime): the two editors declare them with Q_PROPERTY.
+#include "core/forms/Form.h"
+
+#include <QDateTime>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmNegociaContrato : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long lngIDContrato MEMBER lngIDContrato)
+public:
+    frmNegociaContrato();
+
+    // Who opened it: 2 frmContratoMonit, 3 frmContratoAnexo; any other code gets nothing back.
+    Q_INVOKABLE void DefineFormOrigem(long NumForm);
+    // The contract (ID_CONTRATO) and its stored negotiation; 0 only stores the id.
+    Q_INVOKABLE void DefineContrato(long IDContrato);
+    // The value and the date the dialog shows, as its openers give them: the editor's negotiated
+    // value when above 0, else the text of its monthly total; the negotiated base date when its year
+    // is after 2000 and not after this year, else the text of the editor's base-date box.
+    void MostraValoresDoEditor(double valorNegociado, const QDateTime& dataBaseNegociada, const QString& totalEditor,
+                               const QString& dataBaseEditor);
+
+    void cmdSalvar_Click();
+
+    long lngIDContrato = 0;
+
+    QLineEdit* txtValorNegociado;
+    QLineEdit* txtDataBase;
+    QComboBox* cboAutor;
+    QPlainTextEdit* txtObs;
+    QPushButton* cmdSalvar;
+    QPushButton* cmdCancelar;
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void saiValor();
+
+    long m_origem = 0;
+};

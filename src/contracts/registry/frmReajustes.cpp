@@ -1,0 +1,168 @@
+#include "contracts/registry/frmReajustes.h"
+
+#include "contracts/registry/modReajuste.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "shell/modExibeForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmReajustes);
+
+namespace {
+
+const QString kNomeFormReajustes = QStringLiteral("frmReajustes");
+
+} // namespace
+
+void ExibeFormReajustes(double valor, const QDateTime& inicio, const QDateTime& fim, int indice, int frequencia)
+{
+    auto* f = Forms::get<frmReajustes>(kNomeFormReajustes);
+    if (!f)
+        return;
+    f->RecebeDadosReajuste(valor, inicio, fim, indice, frequencia);
+    ExibeForm(*f, true);
+}
+
+frmReajustes::frmReajustes() : Form(kNomeFormReajustes)
+{
+    setFechaComEsc(true);
+    setWindowTitle(QString::fromUtf8("Cálculo de Reajustes"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    txtValOriginal = NovaCaixaTexto(this, QStringLiteral("txtValOriginal"), 12);
+    txtValOriginal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtDataInicio = NovaCaixaTexto(this, QStringLiteral("txtDataInicio"), 20);
+    txtDataInicio->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    txtDataFinal = NovaCaixaTexto(this, QStringLiteral("txtDataFinal"), 20);
+    txtDataFinal->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    cboIndiceReaj = new QComboBox(this);
+    cboIndiceReaj->setObjectName(QStringLiteral("cboIndiceReaj"));
+    cboFreqReaj = new QComboBox(this);
+    cboFreqReaj->setObjectName(QStringLiteral("cboFreqReaj"));
+    cmdCalcular = new QPushButton(QStringLiteral("&Calcular"), this);
+    cmdCalcular->setObjectName(QStringLiteral("cmdCalcular"));
+    cmdCalcular->setDefault(true);
+    auto resultado = [this](const QString& nome) {
+        auto* l = new QLabel(QStringLiteral("0,00"), this);
+        l->setObjectName(nome);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        return l;
+    };
+    lblReajuste = resultado(QStringLiteral("lblReajuste"));
+    lblValAtual = resultado(QStringLiteral("lblValAtual"));
+
+    auto* g = new QGridLayout;
+    int linha = 0;
+    auto campo = [&](const QString& rotulo, QWidget* w, QWidget* depois = nullptr) {
+        auto* l = new QLabel(rotulo, this);
+        l->setBuddy(w);
+        g->addWidget(l, linha, 0, Qt::AlignRight);
+        g->addWidget(w, linha, 1);
+        if (depois)
+            g->addWidget(depois, linha, 2);
+        ++linha;
+    };
+    campo(QStringLiteral("Valor Original:"), txtValOriginal);
+    campo(QStringLiteral("Data Inicial:"), txtDataInicio);
+    campo(QStringLiteral("Data Final:"), txtDataFinal);
+    campo(QStringLiteral("Indice de Reajuste:"), cboIndiceReaj);
+    campo(QString::fromUtf8("Frequência de Reajuste:"), cboFreqReaj);
+    campo(QStringLiteral("Reajuste:"), lblReajuste, new QLabel(QStringLiteral("%"), this));
+    campo(QStringLiteral("Valor Atual:"), lblValAtual);
+    g->setColumnStretch(1, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(cmdCalcular);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(NovoBanner(this, QStringLiteral("Reajustes")));
+    principal->addLayout(g);
+    principal->addLayout(botoes);
+
+    InstalaFiltros(txtValOriginal, fiCaracteres | fiEnterParaTab);
+    for (QLineEdit* t : {txtValOriginal, txtDataInicio, txtDataFinal})
+        t->installEventFilter(this);
+    connect(txtValOriginal, &QLineEdit::editingFinished, this, [this] { saiValor(); });
+    connect(cmdCalcular, &QPushButton::clicked, this, [this] { cmdCalcular_Click(); });
+}
+
+void frmReajustes::Form_Load()
+{
+    PreencheCboFreqReaj(this);
+    PreencheCboIndiceReaj(this);
+    adjustSize();
+    setFixedSize(size().expandedTo(QSize(TwipsParaPixels(5200), 0)));
+    CentralizaForm(this);
+}
+
+void frmReajustes::RecebeDadosReajuste(double valor, QDateTime inicio, QDateTime fim, int indice, int frequencia)
+{
+    txtValOriginal->setText(rt::Format(valor, u"###,###,###,##0.00"));
+    txtDataInicio->setText(rt::Format(inicio, u"dd/mm/yyyy"));
+    txtDataFinal->setText(rt::Format(fim, u"dd/mm/yyyy"));
+    // A code outside the list leaves no entry chosen, which computes no readjustment.
+    cboIndiceReaj->setCurrentIndex(indice >= 0 && indice < cboIndiceReaj->count() ? indice : -1);
+    cboFreqReaj->setCurrentIndex(frequencia >= 0 && frequencia < cboFreqReaj->count() ? frequencia : -1);
+}
+
+void frmReajustes::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // Each time the window shows (its activation): the result is on screen as soon as it opens.
+    cmdCalcular_Click();
+}
+
+bool frmReajustes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn)
+        if (auto* caixa = qobject_cast<QLineEdit*>(objeto))
+            QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+    return Form::eventFilter(objeto, evento);
+}
+
+void frmReajustes::saiValor()
+{
+    const QString texto = rt::Trim(txtValOriginal->text());
+    double valor = 0;
+    if (!texto.isEmpty()) {
+        if (const auto v = rt::CDbl(texto))
+            valor = *v;
+        else
+            QApplication::beep();
+    }
+    txtValOriginal->setText(rt::Format(valor, u"###,###,##0.00"));
+}
+
+void frmReajustes::cmdCalcular_Click()
+{
+    const auto inicio = rt::CDate(rt::Trim(txtDataInicio->text()));
+    if (!inicio) {
+        MsgBox(QStringLiteral("Formato incorreto do campo Data Inicial "), vbOKOnly, QString::fromUtf8("Atenção"));
+        return;
+    }
+    const auto fim = rt::CDate(rt::Trim(txtDataFinal->text()));
+    if (!fim) {
+        MsgBox(QStringLiteral("Formato incorreto do campo Data Final "), vbOKOnly, QString::fromUtf8("Atenção"));
+        return;
+    }
+    const double fator = CalculaIndiceReajuste(*inicio, *fim, short(cboIndiceReaj->currentIndex()),
+                                               short(cboFreqReaj->currentIndex()));
+    lblReajuste->setText(rt::Format(rt::Round((fator - 1) * 100, 2), u"##0.00"));
+    lblValAtual->setText(rt::Format(Trunca(fator * TextoParaNumero(txtValOriginal->text()), 2), u"##,###,###,##0.00"));
+}

@@ -1,0 +1,665 @@
+#include "sales/frmOferta.h"
+
+#include "core/app/Globals.h"
+#include "core/app/modEmail.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/frmSearch.h"
+#include "customers/lookup/modContatos.h"
+#include "portal/services/modGateways.h"
+#include "sales/modFiliaisProdutos.h"
+#include "sales/modOfertas.h"
+#include "service/modComentarios.h"
+#include "shell/modCombosEquipe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmOferta);
+
+namespace {
+
+const QString kSemValorOferta = QStringLiteral("-x-x-");
+const QString kMascaraValorOferta = QStringLiteral("###,###,##0.00");
+
+QString agoraOferta() { return rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:nn"); }
+
+// A date box's date when it holds one after the year 2000.
+std::optional<QDateTime> dataDaCaixa(const QLineEdit* caixa)
+{
+    const auto d = rt::CDate(rt::Trim(caixa->text()));
+    if (d && d->date().year() > 2000)
+        return d;
+    return std::nullopt;
+}
+
+QLineEdit* caixaOferta(QWidget* pai, const char* nome, int tamanho, bool habilitada = true)
+{
+    QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
+    c->setEnabled(habilitada);
+    return c;
+}
+
+QComboBox* comboOferta(QWidget* pai, const char* nome)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+QPushButton* botaoOferta(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(dica);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* rotuloOferta(const QString& texto, QWidget* pai) { return new QLabel(texto, pai); }
+
+// Selects the first entry whose text equals the name ignoring case; none when there is no such entry.
+void selecionaAutorPorNome(QComboBox* combo, const QString& nome)
+{
+    const QString procurado = rt::UCase(nome);
+    for (int i = 0; i < combo->count(); ++i)
+        if (rt::UCase(combo->itemText(i)) == procurado) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    combo->setCurrentIndex(-1);
+}
+
+} // namespace
+
+frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
+{
+    setWindowTitle(QStringLiteral("Detalhes da Oferta"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    // Customer.
+    auto* fraCliente = new QGroupBox(QStringLiteral("Dados do Cliente"), this);
+    fraCliente->setObjectName(QStringLiteral("fraCliente"));
+    lblEmpresa = rotuloOferta(QStringLiteral("Empresa:"), fraCliente);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    lblEmpresa->setToolTip(QStringLiteral("Clique duas vezes para abrir o cadastro da empresa"));
+    txtInstEmpresa = caixaOferta(fraCliente, "txtInstEmpresa", 255);
+    cmdBusca = botaoOferta(fraCliente, "cmdBusca", QStringLiteral("Busca"), QStringLiteral("Busca a empresa"));
+    txtInstEndereco = caixaOferta(fraCliente, "txtInstEndereco", 255, false);
+    txtInstBairro = caixaOferta(fraCliente, "txtInstBairro", 100, false);
+    txtInstCidade = caixaOferta(fraCliente, "txtInstCidade", 100, false);
+    txtInstCEP = caixaOferta(fraCliente, "txtInstCEP", 20, false);
+    txtInstTelefone = caixaOferta(fraCliente, "txtInstTelefone", 40, false);
+    txtInstContato = caixaOferta(fraCliente, "txtInstContato", 128, false);
+    txtInstCargo = caixaOferta(fraCliente, "txtInstCargo", 128, false);
+    cboContato = comboOferta(fraCliente, "cboContato");
+    auto* gc = new QGridLayout(fraCliente);
+    gc->addWidget(lblEmpresa, 0, 0);
+    gc->addWidget(txtInstEmpresa, 0, 1, 1, 3);
+    gc->addWidget(cmdBusca, 0, 4);
+    gc->addWidget(rotuloOferta(QString::fromUtf8("Endereço:"), fraCliente), 1, 0);
+    gc->addWidget(txtInstEndereco, 1, 1, 1, 4);
+    gc->addWidget(rotuloOferta(QStringLiteral("Bairro:"), fraCliente), 2, 0);
+    gc->addWidget(txtInstBairro, 2, 1);
+    gc->addWidget(rotuloOferta(QStringLiteral("Cidade:"), fraCliente), 2, 2);
+    gc->addWidget(txtInstCidade, 2, 3, 1, 2);
+    gc->addWidget(rotuloOferta(QStringLiteral("CEP:"), fraCliente), 3, 0);
+    gc->addWidget(txtInstCEP, 3, 1);
+    gc->addWidget(rotuloOferta(QStringLiteral("Telefone:"), fraCliente), 3, 2);
+    gc->addWidget(txtInstTelefone, 3, 3, 1, 2);
+    gc->addWidget(rotuloOferta(QStringLiteral("Contato:"), fraCliente), 4, 0);
+    gc->addWidget(txtInstContato, 4, 1);
+    gc->addWidget(rotuloOferta(QStringLiteral("Cargo:"), fraCliente), 4, 2);
+    gc->addWidget(txtInstCargo, 4, 3, 1, 2);
+    gc->addWidget(cboContato, 5, 1, 1, 4);
+    gc->setColumnStretch(1, 1);
+    gc->setColumnStretch(3, 1);
+
+    // The offer.
+    auto* fraOferta = new QGroupBox(QStringLiteral("Oferta"), this);
+    fraOferta->setObjectName(QStringLiteral("fraOferta"));
+    lblNumero = rotuloOferta(QStringLiteral("Numero:"), fraOferta);
+    lblNumero->setObjectName(QStringLiteral("lblNumero"));
+    txtNumero = caixaOferta(fraOferta, "txtNumero", 20);
+    txtNumero->setReadOnly(true);
+    cboTipo = comboOferta(fraOferta, "cboTipo");
+    txtProjeto = caixaOferta(fraOferta, "txtProjeto", 50);
+    cboStatus = comboOferta(fraOferta, "cboStatus");
+    cboAutor = comboOferta(fraOferta, "cboAutor");
+    cboEnvio = comboOferta(fraOferta, "cboEnvio");
+    cboProduto = comboOferta(fraOferta, "cboProduto");
+    cboFilial = comboOferta(fraOferta, "cboFilial");
+    txtValorOferta = caixaOferta(fraOferta, "txtValorOferta", 20);
+    txtValorNegociado = caixaOferta(fraOferta, "txtValorNegociado", 20);
+    for (QLineEdit* v : {txtValorOferta, txtValorNegociado}) {
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setText(QStringLiteral("0,00"));
+    }
+    txtDataPedido = caixaOferta(fraOferta, "txtDataPedido", 20, false);
+    txtDataEmissao = caixaOferta(fraOferta, "txtDataEmissao", 20, false);
+    txtDataUpdate = caixaOferta(fraOferta, "txtDataUpdate", 20, false);
+    lblCriador = rotuloOferta(QString(), fraOferta);
+    lblCriador->setObjectName(QStringLiteral("lblCriador"));
+    auto* fraSO = new QGroupBox(QString::fromUtf8("Número da SO"), fraOferta);
+    fraSO->setObjectName(QStringLiteral("fraSO"));
+    txtNumeroSO = caixaOferta(fraSO, "txtNumeroSO", 20);
+    (new QHBoxLayout(fraSO))->addWidget(txtNumeroSO);
+    auto* go = new QGridLayout(fraOferta);
+    go->addWidget(lblNumero, 0, 0);
+    go->addWidget(txtNumero, 0, 1);
+    go->addWidget(rotuloOferta(QStringLiteral("Tipo:"), fraOferta), 0, 2);
+    go->addWidget(cboTipo, 0, 3);
+    go->addWidget(rotuloOferta(QStringLiteral("Projeto:"), fraOferta), 1, 0);
+    go->addWidget(txtProjeto, 1, 1, 1, 3);
+    go->addWidget(rotuloOferta(QStringLiteral("Status:"), fraOferta), 2, 0);
+    go->addWidget(cboStatus, 2, 1);
+    go->addWidget(rotuloOferta(QStringLiteral("Envio:"), fraOferta), 2, 2);
+    go->addWidget(cboEnvio, 2, 3);
+    go->addWidget(rotuloOferta(QString::fromUtf8("Responsável:"), fraOferta), 3, 0);
+    go->addWidget(cboAutor, 3, 1, 1, 3);
+    go->addWidget(rotuloOferta(QString::fromUtf8("Tipo de Produto/Serviço:"), fraOferta), 4, 0);
+    go->addWidget(cboProduto, 4, 1, 1, 3);
+    go->addWidget(rotuloOferta(QStringLiteral("Filial:"), fraOferta), 5, 0);
+    go->addWidget(cboFilial, 5, 1, 1, 3);
+    go->addWidget(rotuloOferta(QStringLiteral("Ofertado:"), fraOferta), 6, 0);
+    go->addWidget(txtValorOferta, 6, 1);
+    go->addWidget(rotuloOferta(QStringLiteral("Negociado:"), fraOferta), 6, 2);
+    go->addWidget(txtValorNegociado, 6, 3);
+    go->addWidget(rotuloOferta(QStringLiteral("Solic.:"), fraOferta), 7, 0);
+    go->addWidget(txtDataPedido, 7, 1);
+    go->addWidget(rotuloOferta(QStringLiteral("Envio:"), fraOferta), 7, 2);
+    go->addWidget(txtDataEmissao, 7, 3);
+    go->addWidget(rotuloOferta(QStringLiteral("Update:"), fraOferta), 8, 0);
+    go->addWidget(txtDataUpdate, 8, 1);
+    go->addWidget(fraSO, 8, 2, 1, 2);
+    go->addWidget(rotuloOferta(QStringLiteral("Criada por:"), fraOferta), 9, 0);
+    go->addWidget(lblCriador, 9, 1);
+    go->setColumnStretch(1, 1);
+    go->setColumnStretch(3, 1);
+    go->setRowStretch(10, 1);
+    for (QLineEdit* d : {txtDataPedido, txtDataEmissao, txtDataUpdate})
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 16);
+
+    txtObs = new QPlainTextEdit(this);
+    txtObs->setObjectName(QStringLiteral("txtObs"));
+    txtObs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // History.
+    fraHistorico = new QGroupBox(QString::fromUtf8("Histórico da Oferta"), this);
+    fraHistorico->setObjectName(QStringLiteral("fraHistorico"));
+    txtSolucao = new QPlainTextEdit(fraHistorico);
+    txtSolucao->setObjectName(QStringLiteral("txtSolucao"));
+    txtSolucao->setReadOnly(true);
+    txtSolucao->setToolTip(QString::fromUtf8("Para incluir comentário, use o quadro abaixo."));
+    txtComentario = new QPlainTextEdit(fraHistorico);
+    txtComentario->setObjectName(QStringLiteral("txtComentario"));
+    txtComentario->setToolTip(QString::fromUtf8("Digite seu comentário aqui e clique no botão ao lado."));
+    txtComentario->setMaximumHeight(TwipsParaPixels(900));
+    cmdIncluiComentario = botaoOferta(fraHistorico, "cmdIncluiComentario", QStringLiteral("+"),
+                                      QString::fromUtf8("Inclui comentário"));
+    auto* gh = new QGridLayout(fraHistorico);
+    gh->addWidget(txtSolucao, 0, 0, 1, 2);
+    gh->addWidget(rotuloOferta(QString::fromUtf8("Digite seu comentário aqui:"), fraHistorico), 1, 0, 1, 2);
+    gh->addWidget(txtComentario, 2, 0);
+    gh->addWidget(cmdIncluiComentario, 2, 1, Qt::AlignTop);
+
+    cmdFile = botaoOferta(this, "cmdFile", QStringLiteral("&Arquivo"), QStringLiteral("Envia arquivo de proposta para o servidor"));
+    cmdWord = botaoOferta(this, "cmdWord", QStringLiteral("&Word"), QStringLiteral("Abre arquivos de propostas"));
+    cmdSalvar = botaoOferta(this, "cmdSalvar", QStringLiteral("&Salvar"), QString::fromUtf8("Salva alterações"));
+    // The documents of an offer arrive with their own work; until then both buttons stay disabled.
+    cmdFile->setEnabled(false);
+    cmdWord->setEnabled(false);
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(fraCliente);
+    esquerda->addWidget(rotuloOferta(QString::fromUtf8("Observações:"), this));
+    esquerda->addWidget(txtObs, 1);
+    auto* cima = new QHBoxLayout;
+    cima->addLayout(esquerda, 1);
+    cima->addWidget(fraOferta, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdFile);
+    botoes->addWidget(cmdWord);
+    botoes->addWidget(cmdSalvar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(cima);
+    principal->addWidget(fraHistorico, 1);
+    principal->addLayout(botoes);
+    resize(TwipsParaPixels(13500), TwipsParaPixels(9000));
+
+    // Esc closes the editor from these controls only.
+    for (QWidget* w : std::initializer_list<QWidget*>{cboAutor, cboFilial, cboProduto, cboStatus, cmdBusca, txtProjeto,
+                                                      txtValorOferta})
+        w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtInstEmpresa, txtValorNegociado, txtNumero, lblEmpresa})
+        w->installEventFilter(this);
+
+    connect(cboStatus, &QComboBox::currentIndexChanged, this, [this] { AjustaCamposStatus(); });
+    connect(cboContato, &QComboBox::activated, this, [this] { cboContato_Click(); });
+    connect(cboAutor, &QComboBox::activated, this, [this] { cboAutor_Click(); });
+    connect(cmdBusca, &QPushButton::clicked, this, [this] { cmdBusca_Click(); });
+    connect(cmdIncluiComentario, &QPushButton::clicked, this, [this] { cmdIncluiComentario_Click(); });
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+}
+
+void frmOferta::Form_Load()
+{
+    PreencheCboAutor(this, 1);
+    PreencheCboTipoProduto(this);
+    cboProduto->setCurrentIndex(0);
+    PreencheCboFilial(this);
+    cboFilial->setCurrentIndex(0);
+    cboStatus->clear();
+    cboStatus->addItems(LegendasStatusOferta());
+    cboStatus->setCurrentIndex(0);
+    cboEnvio->clear();
+    cboEnvio->addItems(LegendasMeioEnvioOferta());
+    cboEnvio->setCurrentIndex(0);
+    cboTipo->clear();
+    cboTipo->addItems(LegendasModalidadeOferta());
+    cboTipo->setCurrentIndex(0);
+    m_responsavelAbertura = -1;
+    m_pdfs.clear();
+    m_ativacoes = 1;
+    AjustaCamposStatus();
+}
+
+void frmOferta::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // The show is the editor's first activation; the window system's own activation that follows it
+    // must not count as a second one.
+    if (m_ativacoes == 1) {
+        m_pulaAtivacaoDoShow = true;
+        ativacao();
+    }
+}
+
+void frmOferta::Form_Activate()
+{
+    if (m_pulaAtivacaoDoShow) {
+        m_pulaAtivacaoDoShow = false;
+        return;
+    }
+    ativacao();
+}
+
+void frmOferta::ativacao()
+{
+    if (m_ativacoes == 1) {
+        m_numero.clear();
+        m_statusAbertura = cboStatus->currentIndex();
+        if (cboAutor->currentIndex() >= 0)
+            m_responsavelAbertura = ItemData(cboAutor, cboAutor->currentIndex());
+        if (lngIDOferta != 0) {
+            defineBotaoPadrao(cmdSalvar);
+            lblNumero->show();
+            txtNumero->show();
+            m_numero = txtNumero->text();
+        } else {
+            cboAutor->setCurrentIndex(-1);
+            txtDataPedido->setText(agoraOferta());
+            txtObs->clear();
+            txtValorOferta->setText(QStringLiteral("0,00"));
+            lblNumero->hide();
+            txtNumero->hide();
+            defineBotaoPadrao(cmdBusca);
+            if (lngIDEmpresa != 0)
+                txtInstEmpresa->setText(QString::number(lngIDEmpresa));
+            if (!rt::Trim(txtInstEmpresa->text()).isEmpty())
+                cmdBusca_Click();
+        }
+    } else {
+        defineBotaoPadrao(cmdSalvar);
+    }
+    if (lngIDEmpresa != 0)
+        txtInstEmpresa->setEnabled(!VerificaFormCarregado(QStringLiteral("frmEmpresasEdit")));
+    MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
+    fraHistorico->setVisible(lngIDOferta > 0);
+    cmdWord->setVisible(!txtNumero->isHidden());
+    cmdFile->setVisible(!cmdWord->isHidden());
+    if (IDCriador <= 0)
+        IDCriador = lngIDUsuario;
+    lblCriador->setText(RetornaNomeAutor(long(IDCriador)));
+    ++m_ativacoes;
+}
+
+bool frmOferta::Form_Unload()
+{
+    if (VerificaFormCarregado(QStringLiteral("frmArquivo")))
+        Forms::unload(QStringLiteral("frmArquivo"));
+    return true;
+}
+
+void frmOferta::defineBotaoPadrao(QPushButton* botao)
+{
+    for (QPushButton* b : {cmdBusca, cmdSalvar})
+        b->setDefault(b == botao);
+}
+
+bool frmOferta::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && alvo != txtInstEmpresa &&
+        alvo != txtValorNegociado && alvo != txtNumero && alvo != lblEmpresa) {
+        QTimer::singleShot(0, this, [this] { unload(); });
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && alvo == lblEmpresa) {
+        lblEmpresa_DblClick();
+        return true;
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (alvo == txtNumero) {
+            txtNumero->setText(QString(m_numero).remove(u'.'));
+            QTimer::singleShot(0, txtNumero, [c = txtNumero] { c->selectAll(); });
+        } else if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && caixa != txtNumero) {
+            if (caixa == txtInstEmpresa || caixa == txtProjeto || caixa == txtValorOferta || caixa == txtValorNegociado)
+                QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        if (alvo == txtNumero) {
+            txtNumero->setText(m_numero);
+        } else if (alvo == txtValorOferta || alvo == txtValorNegociado) {
+            auto* caixa = static_cast<QLineEdit*>(alvo);
+            if (const auto v = rt::CDbl(caixa->text()))
+                caixa->setText(rt::Format(*v, kMascaraValorOferta));
+        }
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+void frmOferta::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
+{
+    m_idAutorNovo = lngIdAutor;
+    m_nomeAutorNovo = strNomeAutor;
+}
+
+void frmOferta::AjustaCamposStatus()
+{
+    const int status = cboStatus->currentIndex();
+    txtValorOferta->setEnabled(status > soNaoEnviada);
+    txtValorNegociado->setEnabled(status == soFechada);
+}
+
+void frmOferta::cmdBusca_Click()
+{
+    try {
+        const QString texto = rt::Trim(txtInstEmpresa->text());
+        if (SoDigitos(texto)) {
+            const auto id = rt::CLng(texto);
+            if (!id)
+                throw std::runtime_error("número de empresa fora do limite");
+            lngIDEmpresa = *id;
+        } else {
+            const long escolhida = EscolheEmpresa(texto);
+            if (escolhida > 0)
+                lngIDEmpresa = escolhida;
+        }
+        CarregaDadosEmpresaAnexo(long(lngIDEmpresa), this);
+        PreencheCboContatos(this, long(lngIDEmpresa), 0);
+        cboContato->setCurrentIndex(0);
+        if (txtInstEmpresa->text().isEmpty())
+            txtInstEmpresa->setFocus();
+        defineBotaoPadrao(cmdSalvar);
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".cmdBusca_Click - Erro: ") + DescricaoErro(e));
+    }
+}
+
+void frmOferta::cboContato_Click()
+{
+    if (cboContato->count() == 0)
+        AdicionaItem(cboContato, QString::fromUtf8("--- Não definido ---"), 0);
+    const int i = cboContato->currentIndex();
+    txtInstTelefone->setText(RetornaTelefoneContato(i >= 0 ? ItemData(cboContato, i) : 0));
+}
+
+void frmOferta::cboAutor_Click()
+{
+    if (cboAutor->currentIndex() < 0 || rt::UCase(cboAutor->currentText()) != QLatin1String("OUTROS..."))
+        return;
+    m_nomeAutorNovo.clear();
+    m_idAutorNovo = 0;
+    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
+        dialogo->exec();
+    if (m_nomeAutorNovo.isEmpty()) {
+        cboAutor->setCurrentIndex(-1);
+        return;
+    }
+    PreencheCboAutor(this, 1);
+    selecionaAutorPorNome(cboAutor, m_nomeAutorNovo);
+}
+
+void frmOferta::lblEmpresa_DblClick()
+{
+    const QString editor = QStringLiteral("frmEmpresasEdit");
+    if (VerificaFormCarregado(editor) || !Forms::exists(editor))
+        return;
+    bolHabContratos = true;
+    bolHabContas = true;
+    bolHabOrdemProducao = true;
+    bolHabImpressao = true;
+    bolHabReservado = true;
+    if (lngIDEmpresa == 0)
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, long(lngIDEmpresa));
+    if (Form* f = Forms::find(editor))
+        f->exec();
+}
+
+void frmOferta::cmdIncluiComentario_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    IncluiComentario(kTabelaOfertas, long(lngIDOferta), txtComentario->toPlainText());
+    MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
+    QApplication::restoreOverrideCursor();
+    txtComentario->clear();
+}
+
+void frmOferta::cmdSalvar_Click()
+{
+    QString erro;
+    bool gravou = false;
+    try {
+        gravou = salva(erro);
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+    }
+    if (gravou) {
+        unload();
+        return;
+    }
+    // A save that failed keeps the editor open with what was typed, so nothing is lost.
+    if (!erro.isNull()) {
+        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + erro);
+        MsgBox(QString::fromUtf8("A oferta não foi gravada.") + QChar(13) + erro, vbCritical);
+    }
+}
+
+// True when the offer was stored. False with `erro` null when a check stopped the save (its message
+// already shown), or with the description of what failed.
+bool frmOferta::salva(QString& erro)
+{
+    erro = QString();
+    if (lngIDEmpresa == 0) {
+        MsgBox(QStringLiteral("Cadastre a empresa !!!"), vbExclamation);
+        txtInstEmpresa->setFocus();
+        return false;
+    }
+    if (cboContato->count() == 0)
+        AdicionaItem(cboContato, QString::fromUtf8("--- Não definido ---"), 0);
+    if (cboContato->currentIndex() < 0)
+        cboContato->setCurrentIndex(0);
+    if (cboContato->count() == 2)
+        cboContato->setCurrentIndex(1);
+    const int status = cboStatus->currentIndex();
+    if (status > soNaoEnviada && cboContato->count() > 1 && cboContato->currentIndex() < 1) {
+        MsgBox(QStringLiteral("Cadastre o contato !!!"), vbExclamation);
+        cboContato->setFocus();
+        return false;
+    }
+    if (cboAutor->currentIndex() < 0) {
+        MsgBox(QString::fromUtf8("Identifique o responsável pela Oferta !!!"), vbExclamation);
+        cboAutor->setFocus();
+        return false;
+    }
+    const auto valorLido = LeNumeroDigitado(txtValorOferta->text());
+    const float valor = valorLido ? float(*valorLido) : 0.0f;
+    if (!valorLido || (valor == 0.0f && status > soNaoEnviada)) {
+        MsgBox(QStringLiteral("Cadastre o valor da oferta !!!"), vbExclamation);
+        txtValorOferta->setFocus();
+        return false;
+    }
+    if (status > soNaoEnviada && m_statusAbertura == soNaoEnviada)
+        txtDataEmissao->setText(agoraOferta());
+    if (status > soNaoEnviada)
+        txtDataUpdate->setText(agoraOferta());
+    if (status == soFechada) {
+        if (!rt::IsNumeric(txtValorNegociado->text()))
+            txtValorNegociado->setText(txtValorOferta->text());
+    } else {
+        txtValorNegociado->setText(kSemValorOferta);
+    }
+    txtProjeto->setText(RemoveSinais(txtProjeto->text()));
+    txtObs->setPlainText(RemoveSinais(txtObs->toPlainText()));
+    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa));
+    const QString estado = BuscaEstadoUF(long(lngIDEmpresa));
+    const long responsavel = ItemData(cboAutor, cboAutor->currentIndex());
+    const bool delegada = responsavel != m_responsavelAbertura && m_responsavelAbertura > 0;
+
+    const QString tipo = QString::number(qMax(0, cboTipo->currentIndex()));
+    const QString envio = QString::number(qMax(0, cboEnvio->currentIndex()));
+    const QString filial = QString::number(cboFilial->currentIndex() >= 0 ? ItemData(cboFilial, cboFilial->currentIndex()) : 0);
+    const QString produto =
+        QString::number(cboProduto->currentIndex() >= 0 ? ItemData(cboProduto, cboProduto->currentIndex()) : 0);
+    const QString contato = QString::number(ItemData(cboContato, cboContato->currentIndex()));
+    const QString valorSQL = FormatNumSQL(TextoParaNumero(txtValorOferta->text()));
+    const QString negociado = status == soFechada ? FormatNumSQL(TextoParaNumero(txtValorNegociado->text())) : QStringLiteral("0");
+    const QString dataNula = FormatDateSQL(rt::DateSerial(1900, 1, 1), intTipoBanco, true);
+    const auto pedido = dataDaCaixa(txtDataPedido);
+    const auto emissao = dataDaCaixa(txtDataEmissao);
+    const auto atualizacao = dataDaCaixa(txtDataUpdate);
+    auto dataSQL = [](const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); };
+
+    QString sql;
+    if (lngIDOferta != 0) {
+        sql = QStringLiteral("UPDATE QVR_OFERTAS SET ") + QStringLiteral("TIPOOFERTA=") + tipo + QStringLiteral(", ") +
+              QStringLiteral("IDEMPRESA=") + QString::number(lngIDEmpresa) + QStringLiteral(", ") +
+              QStringLiteral("IDCLIENTEFINAL=0, CANALVENDA=0, RAMOATIVIDADE=") + QString::number(ramo) +
+              QStringLiteral(", ") + QStringLiteral("ESTADO=") + SqlQuote(estado) + QStringLiteral(", NOMEPROJETO=") +
+              SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ");
+        // A request date the box does not hold (an old offer shows "-x-x-") stays as stored.
+        if (pedido)
+            sql += QStringLiteral("DATAPEDIDO=") + dataSQL(*pedido) + QStringLiteral(", ");
+        if (emissao)
+            sql += QStringLiteral("DATAEMISSAO=") + dataSQL(*emissao) + QStringLiteral(", ");
+        sql += QStringLiteral("VALOROFERTA=") + valorSQL + QStringLiteral(", ") + QStringLiteral("TIPOENVIO=") + envio +
+               QStringLiteral(", ") + QStringLiteral("IDAUTOR=") + QString::number(responsavel) + QStringLiteral(", ") +
+               QStringLiteral("STATUS=") + QString::number(status) + QStringLiteral(", ") + QStringLiteral("FILIAL=") +
+               filial + QStringLiteral(", ") + QStringLiteral("TIPOPRODUTO=") + produto + QStringLiteral(", ");
+        if (IDCriador <= 0)
+            sql += QStringLiteral("IDCRIADAPOR=") + QString::number(IDCriador) + QStringLiteral(", ");
+        sql += QStringLiteral("ID_PESSOA_CONTATO=") + contato + QStringLiteral(", ");
+        if (atualizacao)
+            sql += QStringLiteral("DATAUPDATE=") + dataSQL(*atualizacao) + QStringLiteral(", ");
+        sql += QStringLiteral("NUMEROSO=") + SqlQuote(rt::Trim(txtNumeroSO->text())) + QStringLiteral(", ");
+        sql += QStringLiteral("VALORNEGOCIADO=") + negociado + QStringLiteral(", ");
+        sql += QStringLiteral("OBSERVACAO=") + SqlQuote(txtObs->toPlainText()) + QStringLiteral(" ") +
+               QStringLiteral(" WHERE IDOFERTA=") + QString::number(lngIDOferta);
+    } else {
+        if (!pedido)
+            throw std::runtime_error("data de solicitação inválida");
+        const QString numero = NumeroProximaOferta(QDateTime::currentDateTime());
+        txtNumero->setText(numero);
+        if (rt::Trim(numero).isEmpty()) {
+            MsgBox(QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente."),
+                   vbExclamation);
+            txtProjeto->setFocus();
+            return false;
+        }
+        sql = QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, ") +
+              QStringLiteral(" TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, ") +
+              QStringLiteral(" CanalVenda, Estado, NomeProjeto, DataPedido, ") +
+              QStringLiteral(" DataEmissao, ValorOferta, TipoEnvio, IDAutor, ") +
+              QStringLiteral(" Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, ") +
+              QStringLiteral(" Filial, TipoProduto, ID_Pessoa_Contato, IDCriadaPor) VALUES ( ") +
+              SqlQuote(rt::Trim(numero)) + QStringLiteral(", ") + tipo + QStringLiteral(", ") +
+              QString::number(lngIDEmpresa) + QStringLiteral(", 0, ") + QString::number(ramo) + QStringLiteral(", 0, ") +
+              SqlQuote(estado) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ") +
+              dataSQL(*pedido) + QStringLiteral(", ") + (emissao ? dataSQL(*emissao) : dataNula) + QStringLiteral(", ") +
+              valorSQL + QStringLiteral(", ") + envio + QStringLiteral(", ") + QString::number(responsavel) +
+              QStringLiteral(", ") + QString::number(status) + QStringLiteral(", ") +
+              (atualizacao ? dataSQL(*atualizacao) : dataNula) + QStringLiteral(", ") + negociado + QStringLiteral(", ") +
+              SqlQuote(rt::Trim(txtObs->toPlainText())) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtNumeroSO->text())) +
+              QStringLiteral(", ") + filial + QStringLiteral(", ") + produto + QStringLiteral(", ") + contato +
+              QStringLiteral(", ") + QString::number(IDCriador) + QStringLiteral(")");
+    }
+
+    long long idNovo = 0;
+    db::Connection& conexao = ConexaoAberta(cnLocal);
+    if (!ExecutaSQL(conexao, sql, lngIDOferta == 0 ? &idNovo : nullptr)) {
+        erro = conexao.errors().join(QLatin1Char(' '));
+        // ExecutaSQL has told the user already.
+        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + erro);
+        erro = QString();
+        return false;
+    }
+    if (lngIDOferta == 0)
+        lngIDOferta = idNovo;
+
+    // The delegation is recorded only with the stored offer.
+    QString emailDelegado;
+    if (delegada) {
+        txtComentario->setPlainText(QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
+        cmdIncluiComentario_Click();
+        emailDelegado = RetornaEmailAutor(responsavel);
+    }
+
+    DadosAvisosOferta d;
+    d.numero = txtNumero->text();
+    d.agora = QDateTime::currentDateTime();
+    d.empresa = txtInstEmpresa->text();
+    d.cidade = txtInstCidade->text();
+    d.contato = cboContato->currentText();
+    d.valorTexto = txtValorOferta->text();
+    d.valor = valor;
+    d.produto = cboProduto->currentText();
+    d.projeto = txtProjeto->text();
+    d.historico = txtSolucao->toPlainText();
+    d.pdfs = m_pdfs;
+    d.usuario = strNomeUsuario;
+    d.emailDelegado = emailDelegado;
+    d.statusAbertura = m_statusAbertura;
+    d.status = status;
+    d.idProduto = produto.toLong();
+    d.idFilial = filial.toLong();
+    d.idEmpresa = long(lngIDEmpresa);
+    for (const AvisoOferta& a : MontaAvisosOferta(d))
+        PoeEmailnaTabela(a.destinatarios, a.assunto, a.corpo, a.anexos);
+
+    if (status != soNaoEnviada && m_statusAbertura == soNaoEnviada && valor > 19999.0f)
+        MsgBox(QStringLiteral("Os dados foram gravados com sucesso.") + QChar(13) + QChar(13) +
+                   QString::fromUtf8("ATENÇÃO: Não envie esta oferta ao destinatário sem aprovação da gerência !!!"),
+               vbCritical);
+    m_statusAbertura = status;
+    return true;
+}

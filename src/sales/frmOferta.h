@@ -1,0 +1,104 @@
+#pragma once
+// "Detalhes da Oferta": creates and edits one offer (QVR_OFERTAS): customer company and contact,
+// responsible, type, project, branch, product type, status, values, dates, notes, order number and
+// the comment history. Opened modal by the offers list only, which sets lngIDOferta (0 = new),
+// lngIDEmpresa and IDCriador and, for a stored offer, fills the boxes before the show. "&Salvar"
+// validates, numbers a new offer, stores it, records a delegation and queues the e-mail notices.
+#include "core/forms/Form.h"
+
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmOferta : public Form {
+    Q_OBJECT
+    Q_PROPERTY(qlonglong lngIDOferta MEMBER lngIDOferta)
+    Q_PROPERTY(qlonglong lngIDEmpresa MEMBER lngIDEmpresa)
+    Q_PROPERTY(qlonglong IDCriador MEMBER IDCriador)
+public:
+    frmOferta();
+
+    qlonglong lngIDOferta = 0;
+    qlonglong lngIDEmpresa = 0;
+    qlonglong IDCriador = 0;
+
+    // The author quick-add dialog reports the author it added (0 and "" when cancelled).
+    Q_INVOKABLE void AutorNovo(long lngIdAutor, const QString& strNomeAutor);
+
+    // What a person's actions run.
+    void cmdSalvar_Click();
+    void cmdBusca_Click();
+    void cmdIncluiComentario_Click();
+    void cboAutor_Click();
+    void cboContato_Click();
+    void lblEmpresa_DblClick();
+    // The fields that depend on the status (run at every change of cboStatus).
+    void AjustaCamposStatus();
+
+    // Whether the first activation (the opening's set-up) has run.
+    bool ativado() const { return m_ativacoes > 1; }
+    int statusAbertura() const { return m_statusAbertura; }
+    long responsavelAbertura() const { return m_responsavelAbertura; }
+
+    QLabel* lblNumero;
+    QLineEdit* txtNumero;
+    QComboBox* cboTipo;
+    QLineEdit* txtProjeto;
+    QPlainTextEdit* txtObs;
+    QComboBox* cboStatus;
+    QComboBox* cboAutor;
+    QComboBox* cboEnvio;
+    QComboBox* cboProduto;
+    QComboBox* cboFilial;
+    QLineEdit* txtNumeroSO;
+    QLineEdit* txtValorOferta;
+    QLineEdit* txtValorNegociado;
+    QLineEdit* txtDataPedido;
+    QLineEdit* txtDataEmissao;
+    QLineEdit* txtDataUpdate;
+    QLabel* lblCriador;
+    QLabel* lblEmpresa;
+    QLineEdit* txtInstEmpresa;
+    QLineEdit* txtInstEndereco;
+    QLineEdit* txtInstBairro;
+    QLineEdit* txtInstCidade;
+    QLineEdit* txtInstCEP;
+    QLineEdit* txtInstTelefone;
+    QLineEdit* txtInstContato;
+    QLineEdit* txtInstCargo;
+    QComboBox* cboContato;
+    QGroupBox* fraHistorico;
+    QPlainTextEdit* txtSolucao;
+    QPlainTextEdit* txtComentario;
+    QPushButton* cmdIncluiComentario;
+    QPushButton* cmdBusca;
+    QPushButton* cmdFile;
+    QPushButton* cmdWord;
+    QPushButton* cmdSalvar;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool Form_Unload() override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void ativacao();
+    bool salva(QString& erro);
+    void defineBotaoPadrao(QPushButton* botao);
+
+    int m_ativacoes = 1;
+    bool m_pulaAtivacaoDoShow = false;
+    int m_statusAbertura = 0;
+    long m_responsavelAbertura = -1;
+    QString m_numero;
+    QString m_nomeAutorNovo;
+    long m_idAutorNovo = 0;
+    QString m_pdfs;
+};

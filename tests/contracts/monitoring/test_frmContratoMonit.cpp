@@ -1,0 +1,526 @@
+// The monitoring contract editor: a new contract from the company contracts window, the hidden
+// new-contract drive, the gateway link and its adhesion invoice, the rectification charges, and the
+// loader of a stored contract.
+#include "../registry/ContratosTeste.h"
+
+#include "GuardaEstado.h"
+#include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/monitoring/modGravaContrato.h"
+#include "contracts/registry/frmContratos.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modNumeracaoContratos.h"
+#include "core/text/Runtime.h"
+#include "contracts/registry/modTiposServicos.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "customers/lookup/modContatos.h"
+#include "shell/modDireitos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kMonit = QStringLiteral("frmContratoMonit");
+
+class ContratoMonit : public ContratosTeste {
+protected:
+    void SetUp() override
+    {
+        lngIDUsuario = 1;
+        lngDireitosUsuario = kTodosDireitos;
+        bolModoDiscreto = false;
+        varEmailContratoLib = QStringLiteral("contratos@quorvane.com");
+        mensagens::setScripted(true);
+        mensagens::clear();
+        auto& c = dbs.business();
+        ASSERT_TRUE(c.execute(QString::fromUtf8(
+            "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Endereco, EMP_EnderecoNumero, "
+            "EMP_Cidade, EMP_Estado) VALUES ('Acme Medições Ltda', 'Acme', '(11) 3333.4444', 'Rua das Flores', '12', "
+            "'Campinas', 'SP')")));
+        acme = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal, Cont_Email) VALUES (")
+                              + n(acme) + QStringLiteral(", 'Bia', 1, 'bia@acme.com')")));
+        bia = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
+        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')")));
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                             "Nota_Fiscal, Valor_Mensalidade) VALUES (7, 1, 450, 0, 120.5)")));
+        BuscaTiposServicos();
+        auto& p = dbs.portal();
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Acme', 9001, 0)")));
+        gw = long(p.lastInsertId());
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Reserva', 9002, 0)")));
+        gw2 = long(p.lastInsertId());
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(gw) + QStringLiteral(", 0)")));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        RegistraFaturaContrato(nullptr);
+        mensagens::setScripted(false);
+    }
+
+    // A stored monitoring contract of Acme, running, with one gateway line.
+    long contratoGravado(long numero, const QString& extra = QString(), const QString& valores = QString())
+    {
+        const QDateTime inicio(QDate::currentDate().addMonths(-6), QTime(0, 0));
+        auto& c = dbs.business();
+        c.clearErrors();
+        EXPECT_TRUE(c.execute(
+            QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                           "ID_PESSOA_CONTATO, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, DESCRICAO_CONT, "
+                           "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, "
+                           "TOTAL_ADESAO, CONTROLLERID")
+            + extra + QStringLiteral(") VALUES (") + n(numero) + QStringLiteral(", 0, 0, ") + n(acme) + QStringLiteral(", ") + n(acme)
+            + QStringLiteral(", 0, ") + sqlData(inicio) + QStringLiteral(", ") + sqlData(inicio.addYears(3)) + QStringLiteral(", ")
+            + sqlData(inicio) + QStringLiteral(", ") + sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))
+            + QString::fromUtf8(", 'Monitoração Matriz', 1, 1, 1, 450, 120.5, 120.5, 450, 0") + valores + QStringLiteral(")")))
+            << c.errors().join(u' ').toStdString();
+        return long(c.lastInsertId());
+    }
+
+    long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
+    QVariant portal(const QString& sql)
+    {
+        auto rs = dbs.portal().openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+
+    // Opens the stored contract through its loader; `acao` runs inside the editor's modal show.
+    void abreGravado(long numero, const std::function<void(frmContratoMonit*)>& acao)
+    {
+        bool mostrou = false;
+        mensagens::onNextModal(kMonit, [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<frmContratoMonit*>(d);
+            f->Form_Activate();
+            acao(f);
+        });
+        ExibeFormContratoMonit(numero);
+        EXPECT_TRUE(mostrou);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    }
+
+    // Rectification with the gateway picked as the picker writes it, then the save.
+    void salvaComGateway(long numero, long controller)
+    {
+        abreGravado(numero, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            ASSERT_TRUE(f->retificando());
+            f->setProperty("lngIdController", QVariant::fromValue(controller));
+            f->cmdSalvar_Click();
+        });
+    }
+
+    GuardaEstado estado;
+    long acme = 0, bia = 0, gw = 0, gw2 = 0;
+};
+
+TEST_F(ContratoMonit, NewContractFromTheCompanyWindowStoresTheRowWithItsAuditAndMail)
+{
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(acme);
+    janela->Form_Activate();
+    auto* botao = janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao"));
+    ASSERT_TRUE(botao && botao->isEnabled());
+    bool mostrou = false;
+    mensagens::onNextModal(kMonit, [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoMonit*>(d);
+        f->Form_Activate();
+        EXPECT_EQ(f->acao(), 1);
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("1"));
+        EXPECT_EQ(f->cboContato->currentIndex(), 1);
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+        EXPECT_EQ(f->cboPlano->currentIndex(), 2);
+        EXPECT_EQ(f->cboCarencia->currentIndex(), 6);
+        EXPECT_EQ(f->cboIndiceReaj->currentIndex(), 1);
+        EXPECT_EQ(f->cboFreqReaj->currentIndex(), 1);
+        EXPECT_EQ(f->cboInstalacao->currentIndex(), 1);
+        EXPECT_EQ(f->txtDescricao->text(), QString::fromUtf8("Monitoração "));
+        EXPECT_FALSE(f->cmdRetificar->isVisibleTo(f));
+        EXPECT_FALSE(f->cmdSAT->isVisibleTo(f));
+        EXPECT_FALSE(f->cmdRescindir->isEnabled());
+        EXPECT_EQ(f->lblControlador->text(), QString::fromUtf8("Não definido"));
+        // Choosing the gateway line takes its prices from model 7.
+        f->cboServico[0]->setCurrentIndex(1);
+        EXPECT_EQ(f->txtAdesao[0]->text(), QStringLiteral("450,00"));
+        EXPECT_EQ(f->txtMensal[0]->text(), QStringLiteral("120,50"));
+        EXPECT_EQ(f->cmdControlador->text(), QStringLiteral("Controlador"));
+        f->txtQtde[0]->setText(QStringLiteral("2"));
+        f->CalculaTotais();
+        EXPECT_EQ(f->TotalAdesao->text(), QStringLiteral("900,00"));
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("241,00"));
+        f->txtDescricao->setText(QStringLiteral("Monitoração d'Acme"));
+        f->txtObs->setPlainText(QStringLiteral("ver com o 'gerente'"));
+        f->cmdSalvar_Click();
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    EXPECT_FALSE(Forms::isLoaded(kMonit));
+    EXPECT_EQ(mensagens::shown().size(), 0);
+
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=1"));
+    ASSERT_FALSE(rs->eof());
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(rs->field(QStringLiteral("NUM_ANEXO_CONT")).toLong(), 0);
+    EXPECT_EQ(rs->field(QStringLiteral("TIPO_CONTRATO")).toLong(), 0);
+    EXPECT_EQ(rs->field(QStringLiteral("IDEMPRESA_CONT")).toLong(), acme);
+    EXPECT_EQ(rs->field(QStringLiteral("IDEMPRESA_INST")).toLong(), acme);
+    EXPECT_EQ(rs->field(QStringLiteral("ID_PESSOA_CONTATO")).toLong(), bia);
+    EXPECT_EQ(rs->field(QStringLiteral("CONTROLLERID")).toLong(), 0);
+    EXPECT_EQ(rs->field(QStringLiteral("DATA_INICIO_CONT")).toDateTime().date(), hoje);
+    EXPECT_EQ(rs->field(QStringLiteral("DATA_FINAL_CONT")).toDateTime().date(), hoje.addMonths(36).addDays(-1));
+    EXPECT_EQ(rs->field(QStringLiteral("DATA_RESCISAO_CONT")).toDateTime().date(), QDate(2030, 1, 1));
+    EXPECT_EQ(rs->field(QStringLiteral("DATA_INTRODUCAO")).toDateTime().date(), hoje);
+    EXPECT_EQ(rs->field(QStringLiteral("DATA_FAT_ADESAO")).toDateTime().date(), QDate(1900, 1, 1));
+    EXPECT_EQ(rs->field(QStringLiteral("DESCRICAO_CONT")).toString(), QStringLiteral("Monitoração d'Acme"));
+    EXPECT_EQ(rs->field(QStringLiteral("OBSERVACOES")).toString(), QStringLiteral("ver com o 'gerente'"));
+    EXPECT_EQ(rs->field(QStringLiteral("PLANO_CONT")).toLong(), 2);
+    EXPECT_EQ(rs->field(QStringLiteral("CARENCIA_RESCISAO_CONT")).toLong(), 6);
+    EXPECT_EQ(rs->field(QStringLiteral("INDICE_REAJUSTE_CONT")).toLong(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("FREQUENCIA_REAJUSTE_CONT")).toLong(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("INSTALACAO_QVR")).toLong(), 1);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("MULTA_CONT")).toDouble(), 2.0);
+    EXPECT_EQ(rs->field(QStringLiteral("QTDE_ITEM_1")).toLong(), 2);
+    EXPECT_EQ(rs->field(QStringLiteral("TIPO_SERV_ITEM_1")).toLong(), 1);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("PRECO_ADESAO_ITEM_1")).toDouble(), 450);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("PRECO_MENSAL_ITEM_1")).toDouble(), 120.5);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_ADESAO")).toDouble(), 900);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_MENSAL")).toDouble(), 241);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_MENSAL_REAJ")).toDouble(), 241);
+    EXPECT_EQ(rs->field(QStringLiteral("Dias_Demonstracao")).toLong(), 0);
+    EXPECT_EQ(rs->field(QStringLiteral("NUM_VEZES_ADESAO")).toLong(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("TIPO_SERV_ESP")).toLong(), 0);
+    for (const char* nulo : {"BLOQUEIO", "STATUS_COBRANCA", "PASSEVIP_ATIVO", "Modelo_Contrato", "KIT_STARTUP", "GerenteID",
+                             "FATURA_EMPRESA_INST", "PROFORMA", "FAT_ULT3MESES"})
+        EXPECT_FALSE(rs->field(QString::fromLatin1(nulo)).isNull()) << nulo;
+    rs.reset();
+    // The insert is audited, the release mail queued, and the list shows the new contract.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE 'INSERT INTO QVR_CONTRATOS%'")), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TXTEMAIL FROM QVR_NOVOSEMAILS")).toString(), QStringLiteral("contratos@quorvane.com"));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT ASSUNTO FROM QVR_NOVOSEMAILS")).toString().contains(QStringLiteral("Acme (Campinas/SP)")));
+    bool listado = false;
+    for (const auto& l : janela->linhas())
+        listado = listado || l.NumContrato == 1;
+    EXPECT_TRUE(listado);
+    // No gateway: no adhesion row yet.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+}
+
+TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
+{
+    auto* f = Forms::get<frmContratoMonit>(kMonit);
+    f->RecebeIdEmpresaContMonit(acme);
+    PreencheCboContatos(f, acme, 0);
+    f->cboContato->setCurrentIndex(f->cboContato->count() > 1 ? 1 : 0);
+    f->setProperty("lngIdController", 0);
+    f->setProperty("lngIdControllerOriginal", 0);
+    const long numero = BuscaNumProxContrato();
+    f->txtNumContrato->setText(QString::number(numero));
+    f->DefineAcaoCM(1);
+    f->Form_Activate();
+    const QDate hoje = QDate::currentDate();
+    f->txtDataFinal->setText(rt::Format(QDateTime(hoje.addMonths(12).addDays(-1), QTime(0, 0)), u"dd/mm/yyyy"));
+    f->txtDescricao->setText(QStringLiteral("Passe VIP - ACME"));
+    f->cboAcesso->setCurrentIndex(0);
+    f->cboInstalacao->setCurrentIndex(0);
+    f->txtQtde[0]->setText(QStringLiteral("1"));
+    f->cboServico[0]->setCurrentIndex(1);
+    f->txtAdesao[0]->setText(QStringLiteral("0"));
+    f->txtMensal[0]->setText(QStringLiteral("216,66"));
+    f->txtDiasDemo->setText(QStringLiteral("365"));
+    f->chkDemo->setChecked(true);
+    f->chkProforma->setChecked(true);
+    f->cboPropEqptos->setCurrentIndex(1);
+    f->txtNumOP->setText(QStringLiteral("3150"));
+    f->CalculaTotais();
+    f->cmdSalvar_Click();
+    EXPECT_FALSE(Forms::isLoaded(kMonit));
+    EXPECT_EQ(mensagens::shown().size(), 0);
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(QStringLiteral("DESCRICAO_CONT")).toString(), QStringLiteral("Passe VIP - ACME"));
+    EXPECT_EQ(rs->field(QStringLiteral("Dias_Demonstracao")).toLong(), 365);
+    EXPECT_EQ(rs->field(QStringLiteral("PROFORMA")).toLong(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("PROPRIEDADE_EQPTOS")).toLong(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("NUM_OP")).toLong(), 3150);
+    EXPECT_EQ(rs->field(QStringLiteral("INSTALACAO_QVR")).toLong(), 0);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_MENSAL")).toDouble(), 216.66);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_ADESAO")).toDouble(), 0);
+    EXPECT_EQ(rs->field(QStringLiteral("DATA_FINAL_CONT")).toDateTime().date(), hoje.addMonths(12).addDays(-1));
+    rs.reset();
+    // The reserved number is the one stored: the row is found under it, and only once.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")), 1);
+}
+
+TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
+{
+    struct Caso {
+        bool ocupado;
+        long esperado;
+    };
+    for (const Caso caso : {Caso{false, 0}, Caso{true, 1}}) {
+        dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+        const long numero = BuscaNumProxContrato();
+        if (caso.ocupado)
+            contratoGravado(numero);
+        auto* f = Forms::get<frmContratoMonit>(kMonit);
+        f->RecebeIdEmpresaContMonit(acme);
+        f->txtNumContrato->setText(QString::number(numero));
+        f->DefineAcaoCM(1);
+        f->Form_Activate();
+        f->cboServico[0]->setCurrentIndex(2);
+        f->cmdSalvar_Click();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_CONTRATOS")), numero + caso.esperado);
+    }
+}
+
+TEST_F(ContratoMonit, FirstGatewayLinksBothSidesBillsTheAdhesionOnceAndRemovalUnlinks)
+{
+    const long id = contratoGravado(77);
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    salvaComGateway(77, gw);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja apagar os dados deste gateway ?"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77")), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10001 AND ControllerNS=9001")).toLongLong(), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(), n(acme));
+    // The adhesion invoice row, listed as to invoice, and the fee marked billed.
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(QStringLiteral("NUM_CONTRATO")).toLong(), 77);
+    EXPECT_EQ(rs->field(QStringLiteral("NUM_ANEXO")).toLong(), 0);
+    EXPECT_EQ(rs->field(QStringLiteral("ID_EMPRESA")).toLong(), acme);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("VALOR_REAL")).toDouble(), 450);
+    EXPECT_EQ(rs->field(QStringLiteral("DESCRICAO")).toString(), QString::fromUtf8("Taxa de Adesão Monitoração Matriz"));
+    EXPECT_EQ(rs->field(QStringLiteral("FATURADO")).toLong(), 0);
+    EXPECT_LT(rs->field(QStringLiteral("ERP_STATUS")).toLong(), 0);
+    EXPECT_TRUE(rs->field(QStringLiteral("DETALHES")).toString().startsWith(QStringLiteral("Contrato 077")));
+    rs.reset();
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_FAT_ADESAO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77")).toDateTime().date(),
+              QDate::currentDate());
+    // Start-up order, point plan (+2), installation site with the contact.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)
+                    + QStringLiteral(" AND PROVIDENCIA LIKE 'Start-up - %' AND PRIORIDADE=3 AND TIPO_EVENTO=2 AND ID_RESPONSAVEL=7341")),
+              1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 3);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("Bia"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'Entrega%'")), 1);
+
+    // A second save with the same gateway bills nothing again.
+    salvaComGateway(77, gw);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")), 1);
+
+    // Removing the gateway records 10005 and clears the portal side.
+    salvaComGateway(77, 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77")), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10005 AND ControllerNS=9001")).toLongLong(), 1);
+
+    // Linked again (another gateway): the fee was billed, so no adhesion row; the mail says so.
+    mensagens::queueAnswer(vbNo);
+    salvaComGateway(77, gw2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toLongLong(), id);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS ORDER BY IDEMAIL DESC")).toString().contains(
+        QStringLiteral("-- SIMPLES REMESSA --")));
+}
+
+TEST_F(ContratoMonit, AGatewayChangeIsRefusedWithoutThePortalAndUndoneWhenTheContractFails)
+{
+    contratoGravado(78);
+    // The business side fails after the portal took the link: the portal is put back.
+    dbs.business().execute(QStringLiteral("DROP TABLE QVR_FATCONTRATOS"));
+    mensagens::queueAnswer(vbNo);
+    salvaComGateway(78, gw);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=78")), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")), 0);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O contrato não foi gravado")));
+    EXPECT_TRUE(log().contains(QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")));
+
+    // Without the portal a gateway change is refused before anything is written.
+    abreGravado(78, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        const auto portalGuardado = cnWeb;
+        cnWeb.reset();
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        f->txtDescricao->setText(QStringLiteral("alterada"));
+        f->cmdSalvar_Click();
+        cnWeb = portalGuardado;
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+    });
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! "));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=78")).toString(),
+              QString::fromUtf8("Monitoração Matriz"));
+}
+
+TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYes)
+{
+    QList<QVariantList> cobrancas;
+    RegistraFaturaContrato([&](long num, long anexo, const QDateTime& inicio, const QDateTime& fim, double valor) {
+        cobrancas.append({qlonglong(num), qlonglong(anexo), inicio, fim, valor});
+    });
+    struct Caso {
+        int resposta;
+        long linhas;
+        int cobrancas;
+    };
+    long numero = 80;
+    for (const Caso caso : {Caso{vbYes, 1, 1}, Caso{vbNo, 0, 0}}) {
+        cobrancas.clear();
+        dbs.business().execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS"));
+        // Billed last month: the contract is being charged.
+        contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA"),
+                        QStringLiteral(", ") + sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0))));
+        mensagens::queueAnswer(caso.resposta);   // adhesion difference
+        mensagens::queueAnswer(caso.resposta);   // pro rata
+        abreGravado(numero, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            f->txtAdesao[0]->setText(QStringLiteral("500"));
+            f->txtMensal[0]->setText(QStringLiteral("150"));
+            f->CalculaTotais();
+            f->cmdSalvar_Click();
+        });
+        const QString dif = QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE VALOR_REAL=50 AND DESCRICAO LIKE ")
+            + SqlQuote(QString::fromUtf8("Retificação de Taxa de Adesão %"));
+        EXPECT_EQ(conta(dif), caso.linhas);
+        ASSERT_EQ(cobrancas.size(), caso.cobrancas);
+        if (caso.cobrancas) {
+            EXPECT_EQ(cobrancas[0][0].toLongLong(), numero);
+            EXPECT_EQ(cobrancas[0][1].toLongLong(), 0);
+            EXPECT_EQ(cobrancas[0][2].toDateTime().date(), QDate::currentDate().addMonths(-6));
+            EXPECT_EQ(cobrancas[0][3].toDateTime(), QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)));
+            EXPECT_DOUBLE_EQ(cobrancas[0][4].toDouble(), 120.5);
+        }
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)).toDouble(), 150);
+        ++numero;
+    }
+}
+
+TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNullInstallation)
+{
+    const long id90 = contratoGravado(90, QStringLiteral(", VALOR_NEGOCIADO, MOEDA, Dias_Demonstracao"), QStringLiteral(", 300, 0, 30"));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id90));
+    bool preenchido = false;
+    abreGravado(90, [&](frmContratoMonit* f) {
+        preenchido = true;
+        EXPECT_EQ(f->acao(), 2);
+        EXPECT_GT(f->idContrato(), 0);
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("90"));
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Contrato de Monitoração n. 90 - Acme"));
+        EXPECT_EQ(f->cboContato->itemData(f->cboContato->currentIndex()).toLongLong(), bia);
+        EXPECT_EQ(f->cboServico[0]->currentIndex(), 1);
+        EXPECT_EQ(f->txtAdesao[0]->text(), QStringLiteral("450,00"));   // stored prices, not the table's
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("300,00"));    // the negotiated value
+        EXPECT_TRUE(f->chkDemo->isChecked());
+        EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
+        EXPECT_TRUE(f->cmdRetificar->isVisibleTo(f));
+        EXPECT_FALSE(f->txtDescricao->isEnabled());   // locked until rectified
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+        // The loader does nothing while the editor is open.
+        ExibeFormContratoMonit(90);
+        EXPECT_EQ(Forms::find(kMonit), f);
+    });
+    EXPECT_TRUE(preenchido);
+
+    const QString antes = log();
+    ExibeFormContratoMonit(0);
+    ExibeFormContratoMonit(12345);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_FALSE(Forms::isLoaded(kMonit));
+    EXPECT_EQ(log(), antes);
+
+    // A Null installation company: one log line, nothing shown, the editor unloaded.
+    const long id = contratoGravado(91);
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=NULL WHERE ID_CONTRATO=") + n(id));
+    bool mostrou = false;
+    mensagens::onNextModal(kMonit, [&](QDialog*) { mostrou = true; });
+    ExibeFormContratoMonit(91);
+    EXPECT_FALSE(mostrou);
+    EXPECT_FALSE(Forms::isLoaded(kMonit));
+    EXPECT_EQ(log().count(QStringLiteral("ExibeFormContratoMonit - Erro: ")), 1);
+    mensagens::clear();
+}
+
+// Stands in for a dialog of another screen that is reached by name: a window of that name with the
+// controls the editor reads.
+Form* dialogoSubstituto(const QString& nome, const QStringList& caixas)
+{
+    auto* d = new Form(nome);
+    for (const QString& c : caixas) {
+        auto* t = new QLineEdit(d);
+        t->setObjectName(c);
+    }
+    Forms::adopt(d);
+    return d;
+}
+
+TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
+{
+    // A contract whose first line needs no gateway takes a delivery date instead.
+    contratoGravado(96);
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2 WHERE NUM_CONTRATO_CONT=96"));
+    const QString data = rt::Format(QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)), u"dd/mm/yyyy");
+    abreGravado(96, [&](frmContratoMonit* f) {
+        EXPECT_EQ(f->cmdControlador->text(), QStringLiteral("Entrega"));
+        dialogoSubstituto(QStringLiteral("frmEntrega"), {QStringLiteral("txtDataEntrega")});
+        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("txtDataEntrega"))->setText(data);
+            d->setProperty("SalvouEntrega", true);
+            d->hide();
+        });
+        f->cmdControlador_Click();
+    });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEntrega")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=96")).toDateTime().date(),
+              QDate::currentDate().addDays(-2));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().contains(QStringLiteral("Data de entrega: ") + data));
+
+    // "&Rescindir": the date typed in the rescission dialog, stored after the confirmation.
+    mensagens::queueAnswer(vbYes);
+    abreGravado(96, [&](frmContratoMonit* f) {
+        dialogoSubstituto(QStringLiteral("frmRescisao"), {QStringLiteral("txtDataRescisao")});
+        f->Form_Activate();
+        EXPECT_TRUE(f->cmdRescindir->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Rescisão de Contrato"));
+            d->findChild<QLineEdit*>(QStringLiteral("txtDataRescisao"))->setText(data);
+            d->setProperty("SalvouRescisao", true);
+            d->hide();
+        });
+        f->cmdRescindir_Click();
+    });
+    EXPECT_EQ(mensagens::last().title, QStringLiteral("Rescindir Contrato"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=96")).toDateTime().date(),
+              QDate::currentDate().addDays(-2));
+}
+
+TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleClick)
+{
+    contratoGravado(95);
+    int abertos = 0;
+    mensagens::onNextModal(kMonit, [&](QDialog* d) {
+        ++abertos;
+        EXPECT_EQ(qobject_cast<frmContratoMonit*>(d)->txtNumContrato->text(), QStringLiteral("95"));
+    });
+    EXPECT_TRUE(AbreContrato(tcMonitoracao, 95, 0));
+    EXPECT_EQ(abertos, 1);
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+// The small dialogs of the contract editors: negotiation (stored row, quoting, hand-back, refusals),
+// rescission and billing date, delivery date, adhesion instalments.
+#include "ContratosTeste.h"
+
+#include "GuardaEstado.h"
+#include "contracts/registry/frmEntrega.h"
+#include "contracts/registry/frmNegociaContrato.h"
+#include "contracts/registry/frmParcelaAdesao.h"
+#include "contracts/registry/frmRescisao.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Stands in for the monitoring contract editor: what the negotiation hands back lands here.
+class EditorNegociacaoFalso : public Form {
+    Q_OBJECT
+    Q_PROPERTY(double ValorNegociado MEMBER ValorNegociado)
+    Q_PROPERTY(QDateTime DataBaseNegociada MEMBER DataBaseNegociada)
+public:
+    EditorNegociacaoFalso() : Form(QStringLiteral("frmContratoMonit")) {}
+    double ValorNegociado = -1;
+    QDateTime DataBaseNegociada;
+};
+
+class DialogosContrato : public ContratosTeste {
+protected:
+    void SetUp() override
+    {
+        mensagens::setScripted(true);
+        mensagens::clear();
+        auto& c = dbs.business();
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Bruno', 1)")));
+        bruno = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Ana', 1)")));
+        ana = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Velho', 0)")));
+        velho = long(c.lastInsertId());
+        contrato = insere({{"NUM_CONTRATO_CONT", "42"}, {"VALOR_NEGOCIADO", "980.5"},
+                           {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(2023, 6, 1), QTime(0, 0)))},
+                           {"NEGOCIADOR", n(ana)}, {"OBSERVACAO_NEGOCIACAO", "'  desconto de fidelidade  '"}});
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        mensagens::setScripted(false);
+    }
+
+    frmNegociaContrato* negociacao() { return Forms::get<frmNegociaContrato>(QStringLiteral("frmNegociaContrato")); }
+    QVariant coluna(const char* nome)
+    {
+        return valor(QStringLiteral("SELECT ") + QLatin1String(nome) + QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
+                     + n(contrato));
+    }
+
+    GuardaEstado estado;
+    long bruno = 0, ana = 0, velho = 0, contrato = 0;
+};
+
+TEST_F(DialogosContrato, NegotiationOpensWithDefaultsAndLoadsTheStoredRow)
+{
+    frmNegociaContrato* f = negociacao();
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Negociação de Valores Contratuais"));
+    EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->txtDataBase->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+    EXPECT_EQ(f->cboAutor->count(), 2);   // active users only
+    f->DefineContrato(contrato);
+    EXPECT_EQ(f->lngIDContrato, contrato);
+    EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("980,50"));
+    EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("01/06/2023"));
+    EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("Ana"));
+    EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("desconto de fidelidade"));
+
+    // A negotiator who is no longer active, or 0, leaves "Negociado por:" as it was / empty.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NEGOCIADOR=") + n(velho));
+    f->DefineContrato(contrato);
+    EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("Ana"));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NEGOCIADOR=0"));
+    f->DefineContrato(contrato);
+    EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+}
+
+TEST_F(DialogosContrato, NegotiationShowsTheEditorsValueAndDate)
+{
+    frmNegociaContrato* f = negociacao();
+    f->DefineContrato(contrato);
+    const QDateTime nunca(QDate(1899, 12, 30), QTime(0, 0));
+    f->MostraValoresDoEditor(0, nunca, QStringLiteral("1.500,00"), QStringLiteral("10/01/2024"));
+    EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("1.500,00"));
+    EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("10/01/2024"));
+    f->MostraValoresDoEditor(1278, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QStringLiteral("1.500,00"), QStringLiteral("10/01/2024"));
+    EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("1.278,00"));
+    EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("05/03/2024"));
+    // A base date in a future year is not the editor's negotiation.
+    f->MostraValoresDoEditor(1278, QDateTime(QDate(QDate::currentDate().year() + 1, 1, 1), QTime(0, 0)), QString(),
+                             QStringLiteral("10/01/2024"));
+    EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("10/01/2024"));
+}
+
+TEST_F(DialogosContrato, NegotiationSavesTheRowQuotedAndHandsValueAndDateBack)
+{
+    auto* editor = new EditorNegociacaoFalso();
+    frmNegociaContrato* f = negociacao();
+    f->DefineFormOrigem(2);
+    f->DefineContrato(contrato);
+    f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
+    f->txtDataBase->setText(QStringLiteral("05/03/2024"));
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+    f->txtObs->setPlainText(QStringLiteral("cliente d'Ávila; -- pediu 10%"));
+    f->cmdSalvar->click();
+    EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 1278.0);
+    EXPECT_EQ(coluna("DATABASE_NEGOCIADA").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(coluna("NEGOCIADOR").toLongLong(), bruno);
+    EXPECT_EQ(rt::Trim(coluna("OBSERVACAO_NEGOCIACAO").toString()), QStringLiteral("cliente d'Ávila; -- pediu 10%"));
+    EXPECT_DOUBLE_EQ(editor->ValorNegociado, 1278.0);
+    EXPECT_EQ(editor->DataBaseNegociada, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    editor->unload();
+}
+
+TEST_F(DialogosContrato, NegotiationThatCannotBeSavedStaysOpenAndHandsNothingBack)
+{
+    auto* editor = new EditorNegociacaoFalso();
+    frmNegociaContrato* f = negociacao();
+    f->DefineFormOrigem(2);
+    // Without a contract: the user is told, nothing is written or handed back.
+    f->cboAutor->setCurrentIndex(0);
+    f->cmdSalvar->click();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Salve o contrato antes de registrar uma negociação."));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    EXPECT_EQ(editor->ValorNegociado, -1);
+    // No negotiator chosen: a log line, the dialog stays, the row is unchanged.
+    f->DefineContrato(contrato);
+    f->cboAutor->setCurrentIndex(-1);
+    f->cmdSalvar->click();
+    EXPECT_TRUE(log().contains(QStringLiteral("frmNegociaContrato.cmdSalvar_Click - Erro: ")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 980.5);
+    EXPECT_EQ(editor->ValorNegociado, -1);
+    // Cancel changes nothing either.
+    f->cboAutor->setCurrentIndex(0);
+    f->cmdCancelar->click();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 980.5);
+    EXPECT_EQ(editor->ValorNegociado, -1);
+    editor->unload();
+}
+
+TEST_F(DialogosContrato, NegotiationValueBoxAndEsc)
+{
+    frmNegociaContrato* f = negociacao();
+    f->show();
+    const struct {
+        const char* digitado;
+        const char* mostrado;
+    } casos[] = {{"", "0,00"}, {"abc", "0,00"}, {"1278", "1.278,00"}, {"1.278,5", "1.278,50"}};
+    for (const auto& c : casos) {
+        f->txtValorNegociado->setText(QString::fromUtf8(c.digitado));
+        emit f->txtValorNegociado->editingFinished();
+        EXPECT_EQ(f->txtValorNegociado->text(), QString::fromUtf8(c.mostrado)) << c.digitado;
+    }
+    QTest::keyClick(f->txtDataBase, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    QTest::keyClick(f->txtObs, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+}
+
+TEST_F(DialogosContrato, RescissionDateIsProposedCheckedAndHandedBack)
+{
+    auto* f = Forms::get<frmRescisao>(QStringLiteral("frmRescisao"));
+    EXPECT_FALSE(f->txtNotaFiscal->isVisibleTo(f));
+    f->RecebeDataRescisao(QDateTime(QDate(2023, 8, 15), QTime(17, 30)));
+    f->show();
+    EXPECT_EQ(f->txtDataRescisao->text(), QStringLiteral("15/08/2023"));
+    // Not a date (or nothing): refused, the dialog stays.
+    for (const char* t : {"31/02/2024", "", "amanhã"}) {
+        mensagens::clear();
+        f->txtDataRescisao->setText(QString::fromUtf8(t));
+        f->cmdOk->click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data inválida !!!")) << t;
+        EXPECT_TRUE(f->isVisible()) << t;
+        EXPECT_FALSE(f->SalvouRescisao()) << t;
+    }
+    f->txtDataRescisao->setText(QStringLiteral("5/3/24"));
+    f->cmdOk->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(f->property("SalvouRescisao").toBool());
+    EXPECT_EQ(f->txtDataRescisao->text(), QStringLiteral("05/03/2024"));
+    // Shown again as a billing date with its invoice box; Cancel clears the flag.
+    f->setWindowTitle(QStringLiteral("Data de Faturamento"));
+    f->MostraNotaFiscal(true);
+    f->show();
+    EXPECT_TRUE(f->txtNotaFiscal->isVisible());
+    f->cmdCancelar->click();
+    EXPECT_FALSE(f->SalvouRescisao());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmRescisao")));   // the caller unloads it
+}
+
+TEST_F(DialogosContrato, DeliveryDateMayBeEmptyButNeverAnythingElse)
+{
+    auto* f = Forms::get<frmEntrega>(QStringLiteral("frmEntrega"));
+    f->show();
+    EXPECT_EQ(f->txtDataEntrega->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    f->txtDataEntrega->setText(QStringLiteral("32/01/2024"));
+    f->cmdOk->click();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data inválida !!!"));
+    EXPECT_FALSE(f->SalvouEntrega());
+    f->txtDataEntrega->setText(QStringLiteral("  "));
+    f->cmdOk->click();
+    EXPECT_TRUE(f->SalvouEntrega());
+    EXPECT_FALSE(f->DataEntrega().isValid());
+    f->show();
+    f->txtDataEntrega->setText(QStringLiteral("1/2/2024"));
+    f->cmdOk->click();
+    EXPECT_EQ(f->DataEntrega(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(f->txtDataEntrega->text(), QStringLiteral("01/02/2024"));
+}
+
+TEST_F(DialogosContrato, AdhesionInstalmentsFollowTheCount)
+{
+    auto* f = Forms::get<frmParcelaAdesao>(QStringLiteral("frmParcelaAdesao"));
+    EXPECT_EQ(f->txtVezesAdesao->text(), QStringLiteral("1"));
+    struct Caso {
+        const char* aberto;
+        bool marcado;
+        const char* mostrado;
+    };
+    for (const Caso& c : {Caso{"1", false, "1"}, Caso{"0", false, "1"}, Caso{"3", true, "3"}, Caso{"2,5", true, "2,5"}}) {
+        f->hide();
+        f->chkDemo->setChecked(false);
+        f->txtVezesAdesao->setText(QString::fromUtf8(c.aberto));
+        f->show();
+        EXPECT_EQ(f->chkDemo->isChecked(), c.marcado) << c.aberto;
+        EXPECT_EQ(f->txtVezesAdesao->isEnabled(), c.marcado) << c.aberto;
+        EXPECT_EQ(f->txtVezesAdesao->text(), QString::fromUtf8(c.mostrado)) << c.aberto;
+    }
+    // Clearing the box while the count is above 1 ticks it again; at 1 it clears and resets.
+    f->txtVezesAdesao->setText(QStringLiteral("4"));
+    f->chkDemo->click();
+    EXPECT_TRUE(f->chkDemo->isChecked());
+    f->txtVezesAdesao->setText(QStringLiteral("x4"));
+    f->chkDemo->click();
+    EXPECT_FALSE(f->chkDemo->isChecked());
+    EXPECT_EQ(f->txtVezesAdesao->text(), QStringLiteral("1"));
+    // Ok hands the count back as typed, or "1" when it does not split.
+    f->chkDemo->click();
+    f->txtVezesAdesao->setText(QStringLiteral("12"));
+    f->cmdOk->click();
+    EXPECT_TRUE(f->SalvouAdesao);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->txtVezesAdesao->text(), QStringLiteral("12"));
+    f->show();
+    f->txtVezesAdesao->setText(QStringLiteral("0"));
+    f->cmdOk->click();
+    EXPECT_FALSE(f->chkDemo->isChecked());
+    EXPECT_EQ(f->txtVezesAdesao->text(), QStringLiteral("1"));
+    f->show();
+    f->cmdCancelar->click();
+    EXPECT_FALSE(f->SalvouAdesao);
+}
+
+} // namespace
+
+#include "test_DialogosContrato.moc"

@@ -1,0 +1,167 @@
+#include "PortalTest.h"
+#include "core/app/Globals.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "portal/users/frmGerEmails.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ListaEmails, RemoveOuTrocaSoAEntradaInteira)
+{
+    const struct {
+        const char* valor;
+        bool troca;
+        const char* antigo;
+        const char* resultado;  // nullptr: the row stays as it is
+    } casos[] = {
+        {"a@x.com; b@x.com; c@x.com", false, "b@x.com", "a@x.com; c@x.com"},
+        {"a@x.com;b@x.com", false, "a@x.com", "b@x.com"},
+        {"a@x.com; b@x.com;", false, "b@x.com", "a@x.com"},
+        {"a@x.com", false, "a@x.com", ""},
+        {"a@x.com; b@x.com; c@x.com", true, "b@x.com", "a@x.com; n@x.com; c@x.com"},
+        {"a@x.com;b@x.com", true, "a@x.com", "n@x.com; b@x.com"},
+        {"b@x.com", true, "b@x.com", "n@x.com"},
+        // Another letter case is the same address.
+        {"A@X.COM; b@x.com", false, "a@x.com", "b@x.com"},
+        // A longer address that contains the one sought is another address: neither it nor its
+        // neighbours are cut.
+        {"xb@x.com; b@x.com.br; b@x.com", false, "b@x.com", "xb@x.com; b@x.com.br"},
+        {"xb@x.com; b@x.com.br", false, "b@x.com", nullptr},
+        // "_" is no wildcard here.
+        {"aXb@x.com", false, "a_b@x.com", nullptr},
+        {"a_b@x.com; c@x.com", true, "a_b@x.com", "n@x.com; c@x.com"},
+        // Twice in the list: the first goes, the second stays for another run.
+        {"b@x.com; c@x.com; b@x.com", false, "b@x.com", "c@x.com; b@x.com"},
+        // Replacing by itself normalises the separators.
+        {"a@x.com ;b@x.com ;  c@x.com", true, "b@x.com", "a@x.com; n@x.com; c@x.com"},
+    };
+    for (const auto& c : casos) {
+        const auto r = frmGerEmails::ReescreveListaEmails(QString::fromUtf8(c.valor), QString::fromUtf8(c.antigo),
+                                                          QStringLiteral("n@x.com"), c.troca);
+        if (!c.resultado)
+            EXPECT_FALSE(r.has_value()) << c.valor;
+        else
+            EXPECT_EQ(r.value_or(QStringLiteral("<sem troca>")), QString::fromUtf8(c.resultado)) << c.valor;
+    }
+    EXPECT_EQ(frmGerEmails::ReescreveListaEmails(QStringLiteral("a@x.com; b@x.com"), QStringLiteral("b@x.com"),
+                                                 QStringLiteral("a@x.com"), true),
+              QStringLiteral("a@x.com; a@x.com"));
+}
+
+class GerEmails : public PortalTest {
+protected:
+    void SetUp() override
+    {
+        PortalTest::SetUp();
+        exec("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, Email_Contato) VALUES "
+             "(1, 'GW', 'velho@x.com; outro@x.com'), (2, 'GW2', 'povelho@x.com')");
+        exec("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, EMAIL_ALARMES, EMAILRELSEM, EMAILXLSCONSUMO) VALUES "
+             "(1, 1, 'VELHO@X.COM', 'a@x.com;velho@x.com;', NULL), (2, 1, 'velhoX@x.com', '', 'velho@x.com')");
+        exec("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'G')");
+        exec("INSERT INTO GRUPO (ID, GroupID, SUBSTATIONID, EmailRateio) VALUES (7, 1, 1, 'velho@x.com')");
+        exec("INSERT INTO ALARMES (HIST_ALARMEID, EMAIL) VALUES (3, 'z@x.com; velho@x.com')");
+        exec("INSERT INTO PARAMETROS (ID_GERAL, PAR_Tipo, PAR_Codigo, PAR_EMAIL) VALUES (1, 1, 1, 'velho@x.com')");
+        exec("INSERT INTO Franquias (CodigoFranquia, NomeFranquia, EMAIL) VALUES (1, 'F', 'velho@x.com')");
+        exec("INSERT INTO GERENTES (GERENTEID, GERNOME, GEREMAIL) VALUES (1, 'G', 'velho@x.com')");
+        exec("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersEMail) VALUES (1, 'u', '', 'velho@x.com')");
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        PortalTest::TearDown();
+    }
+    void exec(const char* sql)
+    {
+        ASSERT_TRUE(dbs.portal().execute(QString::fromUtf8(sql))) << dbs.portal().errors().join(u' ').toStdString();
+    }
+    QString texto(const char* sql) { return valor(dbs.portal(), QString::fromUtf8(sql)).toString(); }
+    frmGerEmails* abre()
+    {
+        auto* f = Forms::get<frmGerEmails>(QStringLiteral("frmGerEmails"));
+        f->show();
+        return f;
+    }
+};
+
+TEST_F(GerEmails, ApagaEmTodosOsLugaresNumaSoVez)
+{
+    auto* f = abre();
+    EXPECT_FALSE(f->txtNovoEmail->isVisible());
+    EXPECT_TRUE(f->frmApagaEmail->isVisible());
+    EXPECT_EQ(f->cmdTrocar->text(), QStringLiteral("Trocar Email"));
+    f->txtEmailAntigo->setText(QStringLiteral("  velho@x.com "));
+    // The boxes stay fixed while the run lets window events through.
+    bool fixas = false;
+    QTimer::singleShot(0, f, [&] { fixas = f->txtEmailAntigo->isReadOnly() && !f->cmdSalvar->isVisible(); });
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_TRUE(fixas);
+    const auto vistos = mensagens::shown();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_EQ(vistos[0].prompt, QStringLiteral("Confirma a exclusão do email velho@x.com de todos os cadastros do sistema web?"));
+    EXPECT_EQ(vistos[1].prompt, QStringLiteral("10 registros alterados"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmGerEmails")));
+    EXPECT_EQ(texto("SELECT Email_Contato FROM CONTROLLERS WHERE CONTROLLERID=1"), QStringLiteral("outro@x.com"));
+    EXPECT_EQ(texto("SELECT Email_Contato FROM CONTROLLERS WHERE CONTROLLERID=2"), QStringLiteral("povelho@x.com"));
+    EXPECT_EQ(texto("SELECT EMAIL_ALARMES FROM SUBSTATIONS WHERE SUBSTATIONID=1"), QString());
+    EXPECT_EQ(texto("SELECT EMAIL_ALARMES FROM SUBSTATIONS WHERE SUBSTATIONID=2"), QStringLiteral("velhoX@x.com"));
+    EXPECT_EQ(texto("SELECT EMAILRELSEM FROM SUBSTATIONS WHERE SUBSTATIONID=1"), QStringLiteral("a@x.com"));
+    EXPECT_EQ(texto("SELECT EMAILXLSCONSUMO FROM SUBSTATIONS WHERE SUBSTATIONID=2"), QString());
+    EXPECT_EQ(texto("SELECT EmailRateio FROM GRUPO WHERE ID=7"), QString());
+    EXPECT_EQ(texto("SELECT EMAIL FROM ALARMES"), QStringLiteral("z@x.com"));
+    EXPECT_EQ(texto("SELECT UsersEMail FROM Usuarios"), QString());
+    EXPECT_EQ(texto("SELECT EMAIL FROM Franquias"), QString());
+    EXPECT_EQ(texto("SELECT GEREMAIL FROM GERENTES"), QString());
+    EXPECT_EQ(texto("SELECT PAR_EMAIL FROM PARAMETROS"), QString());
+}
+
+TEST_F(GerEmails, TrocaPerguntaAntesETudoOuNada)
+{
+    auto* f = abre();
+    QTest::mouseClick(f->cmdTrocar, Qt::LeftButton);
+    EXPECT_TRUE(f->txtNovoEmail->isVisible());
+    EXPECT_TRUE(f->frmTrocaEmail->isVisible());
+    EXPECT_FALSE(f->frmApagaEmail->isVisible());
+    EXPECT_EQ(f->cmdTrocar->text(), QStringLiteral("Apagar Email"));
+    // Invalid addresses stop before anything is asked.
+    f->txtEmailAntigo->setText(QStringLiteral("velho"));
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Email antigo é inválido !!!"));
+    f->txtEmailAntigo->setText(QStringLiteral("velho@x.com"));
+    f->txtNovoEmail->setText(QStringLiteral("n@"));
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Novo email é inválido !!!"));
+    // No to the question: nothing changes.
+    f->txtNovoEmail->setText(QStringLiteral("O'Novo@x.com"));
+    mensagens::queueAnswer(vbNo);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(texto("SELECT EMAIL FROM ALARMES"), QStringLiteral("z@x.com; velho@x.com"));
+    // A place that fails takes the whole run back.
+    exec("DROP TABLE GERENTES");
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível alterar os emails no portal. Nada foi alterado."));
+    EXPECT_TRUE(f->cmdSalvar->isVisible());
+    EXPECT_FALSE(f->txtEmailAntigo->isReadOnly());
+    EXPECT_EQ(texto("SELECT EMAIL FROM ALARMES"), QStringLiteral("z@x.com; velho@x.com"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGerEmails.GerenciaEmail - Erro: ")));
+    exec("CREATE TABLE GERENTES (GERENTEID INTEGER PRIMARY KEY, GEREMAIL TEXT)");
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("9 registros alterados"));
+    EXPECT_EQ(texto("SELECT EMAIL FROM ALARMES"), QStringLiteral("z@x.com; O'Novo@x.com"));
+    EXPECT_EQ(texto("SELECT Email_Contato FROM CONTROLLERS WHERE CONTROLLERID=1"), QStringLiteral("O'Novo@x.com; outro@x.com"));
+    EXPECT_EQ(texto("SELECT EMAIL_ALARMES FROM SUBSTATIONS WHERE SUBSTATIONID=2"), QStringLiteral("velhoX@x.com"));
+}
+
+} // namespace
