@@ -14,6 +14,7 @@
 #include "core/text/modUtilitarios.h"
 #include "customers/lookup/modContatos.h"
 #include "customers/records/modCacheEmpresas.h"
+#include "customers/records/modDadosEmpresa.h"
 #include "portal/services/modGateways.h"
 #include "sales/frmOferta.h"
 #include "sales/modFiliaisProdutos.h"
