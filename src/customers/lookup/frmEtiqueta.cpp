@@ -12,6 +12,7 @@
 #include "shell/modDireitos.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 
 #include <iterator>
+#include <utility>
 
 REGISTRA_FORM(frmEtiqueta);
 
@@ -100,7 +102,24 @@ QFont fonteDestinatario() { return fonteEtiqueta(9.75, true); }
 
 QColor corQuadro() { return QApplication::palette().color(QPalette::Highlight); }
 
-int larguraRotulo(const CampoEtiqueta& c) { return c.esquerda - c.esquerdaRotulo - 30; }
+// Where a caption goes (left and width, twips): at its place when its text fits before the field,
+// otherwise ending just before the field, so that a font wider than the one the layout was drawn for
+// never cuts a caption.
+std::pair<double, double> areaRotulo(const CampoEtiqueta& c, double larguraTexto)
+{
+    const double disponivel = c.esquerda - c.esquerdaRotulo - 30;
+    if (larguraTexto <= disponivel)
+        return {c.esquerdaRotulo, disponivel};
+    return {c.esquerda - 30 - larguraTexto, larguraTexto};
+}
+
+// The width of a caption in twips, for a font given in points.
+double larguraEmTwips(const QFont& fonte, const QString& texto)
+{
+    QFont f = fonte;
+    f.setPixelSize(qRound(fonte.pointSizeF() * 20));
+    return QFontMetricsF(f).horizontalAdvance(texto) + 30;
+}
 
 void posiciona(QWidget* w, int esquerda, int topo, int largura, int altura)
 {
@@ -129,7 +148,6 @@ void montaBloco(QGroupBox* quadro, const QuadroEtiqueta& q, const CampoEtiqueta*
         caixa->setObjectName(QLatin1String(c.nome));
         caixa->setMaxLength(c.maximo);
         caixa->setFont(fonteCampos);
-        caixa->setPalette(QApplication::palette());
         posiciona(caixa, c.esquerda, c.topo, c.largura, kAlturaCampo);
         if (c.topo > q.altura)   // the hidden pair below the frame's visible area
             caixa->setEnabled(false);
@@ -137,8 +155,13 @@ void montaBloco(QGroupBox* quadro, const QuadroEtiqueta& q, const CampoEtiqueta*
             auto* rotulo = new QLabel(QString::fromUtf8(c.rotulo), quadro);
             rotulo->setObjectName(QLatin1String("lbl") + QLatin1String(c.nome));
             rotulo->setFont(fontePadrao());
-            rotulo->setPalette(QApplication::palette());
-            posiciona(rotulo, c.esquerdaRotulo, c.topo + q.descidaRotulo + c.ajusteRotulo, larguraRotulo(c), kAlturaRotulo);
+            QPalette pal = rotulo->palette();   // the frame's caption colour is not the captions'
+            pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+            rotulo->setPalette(pal);
+            const double larguraTexto =
+                PixelsParaTwips(QFontMetrics(rotulo->font()).horizontalAdvance(rotulo->text())) + 30;
+            const auto [esquerda, largura] = areaRotulo(c, larguraTexto);
+            posiciona(rotulo, int(esquerda), c.topo + q.descidaRotulo + c.ajusteRotulo, int(largura), kAlturaRotulo);
         }
     }
 }
@@ -148,10 +171,8 @@ void montaBloco(QGroupBox* quadro, const QuadroEtiqueta& q, const CampoEtiqueta*
 void descreveBloco(SecaoRelatorio& s, const QuadroEtiqueta& q, const CampoEtiqueta* campos, int n, const QFont& fonteCampos)
 {
     const QString legenda = QString::fromUtf8(q.legenda);
-    QFont fq = fonteQuadro();
-    QFont medida = fq;
-    medida.setPixelSize(qRound(fq.pointSizeF() * 20));   // twips, as the report draws it
-    const double larguraLegenda = QFontMetricsF(medida).horizontalAdvance(legenda) + 120;
+    const QFont fq = fonteQuadro();
+    const double larguraLegenda = larguraEmTwips(fq, legenda) + 90;
     s.caixa(q.esquerda, q.topo + 110, q.largura, q.altura - 110);
     s.caixa(q.esquerda + 90, q.topo, larguraLegenda, 240, QColor(Qt::white), false);
     s.setFonte(fq);
@@ -163,8 +184,9 @@ void descreveBloco(SecaoRelatorio& s, const QuadroEtiqueta& q, const CampoEtique
             continue;
         if (c.rotulo) {
             s.setFonte(fontePadrao());
-            s.rotulo(q.esquerda + c.esquerdaRotulo, q.topo + c.topo + q.descidaRotulo + c.ajusteRotulo, larguraRotulo(c),
-                     kAlturaRotulo, QString::fromUtf8(c.rotulo));
+            const QString texto = QString::fromUtf8(c.rotulo);
+            const auto [esquerda, largura] = areaRotulo(c, larguraEmTwips(fontePadrao(), texto));
+            s.rotulo(q.esquerda + esquerda, q.topo + c.topo + q.descidaRotulo + c.ajusteRotulo, largura, kAlturaRotulo, texto);
         }
         s.setFonte(fonteCampos);
         s.campo(q.esquerda + c.esquerda, q.topo + c.topo, c.largura, kAlturaCampo, QLatin1String(c.nome));
@@ -265,11 +287,6 @@ void frmEtiqueta::Form_Load()
 
 void frmEtiqueta::Form_Activate()
 {
-    // Both blocks are filled once per opening: a later activation (after a question box, say) must
-    // not wipe what the user corrected or typed.
-    if (m_preenchida)
-        return;
-    m_preenchida = true;
     if (lngDireitosUsuario == kTodosDireitos) {
         txtIDEmpresa->setVisible(true);
         txtRazaoSocial2->resize(TwipsParaPixels(7995 - 855 - 60), txtRazaoSocial2->height());

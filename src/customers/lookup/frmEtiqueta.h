@@ -74,5 +74,4 @@ private:
 
     long m_idEmpresa = 0;          // recipient
     long m_idEmpresaDefault = 0;   // default sender, 0 when none
-    bool m_preenchida = false;
 };
