@@ -7,6 +7,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
+#include "core/forms/modFuncoesComuns.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
