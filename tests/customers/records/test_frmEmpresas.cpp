@@ -222,6 +222,26 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     EXPECT_FALSE(achou);
 }
 
+TEST_F(NovaEmpresa, TheLabelChoiceOpensTheShippingLabelOfTheEditedCompany)
+{
+    bool viuEtiqueta = false;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+            QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(0), Qt::LeftButton);
+        });
+        mensagens::onNextModal(QStringLiteral("frmEtiqueta"), [&](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            viuEtiqueta = true;
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Impressão de Etiqueta"));
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtRazaoSocial"))->text(), QString::fromUtf8("ACME MEDIÇÕES LTDA"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSai")), Qt::LeftButton);
+        });
+        QTest::mouseClick(f->cmdImpressao, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEtiqueta")));
+    });
+    EXPECT_TRUE(viuEtiqueta);
+}
+
 TEST_F(NovaEmpresa, PrintChooserCancelChoosesNothing)
 {
     auto* t = Forms::get<frmTipoPrint>("frmTipoPrint");
