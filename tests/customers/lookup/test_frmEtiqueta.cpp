@@ -3,6 +3,7 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
+#include "TextoPDF.h"
 
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -13,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -78,13 +78,6 @@ protected:
     GuardaEstado estado;
     TestDatabases dbs;
 };
-
-QString textoDoPDF(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    return p.waitForFinished(30000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-}
 
 TEST_F(Etiqueta, RecipientFromTheMainAddressSenderFromTheDefaultCompanysBillingAddressAllInCapitals)
 {
@@ -204,7 +197,7 @@ TEST_F(Etiqueta, PrintsTheLabelInAsManyPagesAsCopies)
     });
     EXPECT_TRUE(viuPrevia);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEtiqueta")));
-    const QString texto = textoDoPDF(pdf);
+    const QString texto = TextoDoPDF(pdf);
     EXPECT_EQ(texto.count(u'\f'), 3) << texto.toStdString();
     // Once a page, the captions common to both blocks twice.
     for (const char* esperado : {"Destinatário", "ACME MEDIÇÕES LTDA", "RUA DAS FLORES 10, CENTRO", "SÃO PAULO", "01310-100",
