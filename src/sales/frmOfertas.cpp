@@ -9,6 +9,7 @@
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/forms/modFormularios.h"
+#include "core/forms/modFuncoesComuns.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
