@@ -173,8 +173,11 @@ void frmRanking::BuscaRanking()
 {
     if (!m_carregado)
         return;
-    ConfiguraGridEXPontosMed();
     const int agrupamento = cboAgrupamento->currentIndex() == 1 ? 1 : 0;
+    // The columns follow the grouping; with the same grouping they stay, so a failed read leaves the
+    // ranking on screen as it was.
+    if (m_quadro->GridEX1->numeroColunas() != (agrupamento == 1 ? 5 : 6))
+        ConfiguraGridEXPontosMed();
     const QString sql = MontaBuscaRanking(qMax(0, cboModCriterio->currentIndex()), agrupamento);
     double totalGeral = 0, melhor = 0;
     int melhorRegistro = -1, registro = 0;
