@@ -95,10 +95,8 @@ frmFranquias::frmFranquias() : Form(QStringLiteral("frmFranquias"))
 {
     setFechaComEsc(true);
     m_quadro = new QuadroLista(this, QStringLiteral("Franquias e Parceiros"), QStringLiteral("FRANQUIAS"));
-    m_quadro->ButtonBar1->hide();
     ListaGrid* g = m_quadro->GridEX1;
-    g->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    g->setCaixaAgrupamento(true, PromptAgrupamentoVendas());
+    QHBoxLayout* escolhas = MontaQuadroVendas(m_quadro, cmdOK);
     g->setLeitor([this](int registro, int coluna) { return celula(registro, coluna); });
     g->setLeitorChave([this](int registro) -> QVariant {
         return registro >= 0 && registro < m_linhas.size() ? QVariant(qlonglong(m_linhas.at(registro).idEmpresa))
@@ -107,17 +105,8 @@ frmFranquias::frmFranquias() : Form(QStringLiteral("frmFranquias"))
 
     cboModContrato = new QComboBox(this);
     cboModContrato->setObjectName(QStringLiteral("cboModContrato"));
-    cmdOK = new QPushButton(QStringLiteral("Ok"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
-
-    QVBoxLayout* principal = m_quadro->montaLayoutPadrao();
-    auto* escolhas = new QHBoxLayout;
-    escolhas->addWidget(new QLabel(QString::fromUtf8("Seleção por tipo de contrato:"), this));
-    escolhas->addWidget(cboModContrato, 1);
-    escolhas->addWidget(cmdOK);
-    principal->insertLayout(1, escolhas);
+    escolhas->insertWidget(0, new QLabel(QString::fromUtf8("Seleção por tipo de contrato:"), this));
+    escolhas->insertWidget(1, cboModContrato, 1);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { BuscaFranquias(); });
     connect(m_quadro, &QuadroLista::duploClique, this, [this](int registro) {

@@ -64,10 +64,8 @@ frmRanking::frmRanking() : Form(QStringLiteral("frmRanking"))
 {
     setFechaComEsc(true);
     m_quadro = new QuadroLista(this, QStringLiteral("Ranking de Vendas"), QStringLiteral("RANKING"));
-    m_quadro->ButtonBar1->hide();
     ListaGrid* g = m_quadro->GridEX1;
-    g->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    g->setCaixaAgrupamento(true, PromptAgrupamentoVendas());
+    QHBoxLayout* escolhas = MontaQuadroVendas(m_quadro, cmdOK);
     g->setLeitor([this](int registro, int coluna) { return celula(registro, coluna); });
     g->setLeitorChave([this](int registro) -> QVariant {
         return registro >= 0 && registro < m_linhas.size() ? QVariant(qlonglong(m_linhas.at(registro).id)) : QVariant();
@@ -77,20 +75,11 @@ frmRanking::frmRanking() : Form(QStringLiteral("frmRanking"))
     cboModCriterio->setObjectName(QStringLiteral("cboModCriterio"));
     cboAgrupamento = new QComboBox(this);
     cboAgrupamento->setObjectName(QStringLiteral("cboAgrupamento"));
-    cmdOK = new QPushButton(QStringLiteral("Ok"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
-
-    QVBoxLayout* principal = m_quadro->montaLayoutPadrao();
-    auto* escolhas = new QHBoxLayout;
-    escolhas->addWidget(new QLabel(QString::fromUtf8("Período:"), this));
-    escolhas->addWidget(cboModCriterio, 1);
-    escolhas->addSpacing(12);
-    escolhas->addWidget(new QLabel(QStringLiteral("Agrupamento:"), this));
-    escolhas->addWidget(cboAgrupamento, 1);
-    escolhas->addWidget(cmdOK);
-    principal->insertLayout(1, escolhas);
+    escolhas->insertWidget(0, new QLabel(QString::fromUtf8("Período:"), this));
+    escolhas->insertWidget(1, cboModCriterio, 1);
+    escolhas->insertSpacing(2, 12);
+    escolhas->insertWidget(3, new QLabel(QStringLiteral("Agrupamento:"), this));
+    escolhas->insertWidget(4, cboAgrupamento, 1);
 
     connect(cboModCriterio, &QComboBox::currentIndexChanged, this, [this] { BuscaRanking(); });
     connect(cboAgrupamento, &QComboBox::currentIndexChanged, this, [this] { BuscaRanking(); });

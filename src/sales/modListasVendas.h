@@ -12,3 +12,11 @@ QString CidadeEstado(const QVariant& cidade, const QVariant& estado);
 void AbreEmpresaNoEditor(long idEmpresa);
 
 QString PromptAgrupamentoVendas();
+
+class QHBoxLayout;
+class QPushButton;
+class QuadroLista;
+// The frame of a sales list: no button bar, several rows selectable, the group-by box, and under the
+// banner a row of choices ending in "Ok" (the default button, returned in `cmdOK`). Returns that row,
+// so the window puts its own labels and combos before the "Ok".
+QHBoxLayout* MontaQuadroVendas(QuadroLista* quadro, QPushButton*& cmdOK);
