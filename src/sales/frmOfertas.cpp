@@ -8,6 +8,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
+#include "core/forms/modFuncoesComuns.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
