@@ -50,6 +50,21 @@ bool Connection::openEmbedded(const QString& filePath)
     return true;
 }
 
+bool Connection::openOdbc(const QString& odbcConnectionString, bool translate)
+{
+    close();
+    m_errors.clear();
+    auto backend = std::make_unique<OdbcBackend>(*this);
+    backend->setTranslation(translate);
+    QString error;
+    if (!backend->open(odbcConnectionString, m_connectTimeout, m_commandTimeout, error)) {
+        m_errors.append(error);
+        return false;
+    }
+    m_backend = std::move(backend);
+    return true;
+}
+
 void Connection::close()
 {
     if (m_backend) {

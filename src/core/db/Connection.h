@@ -41,6 +41,9 @@ public:
     bool open(const QString& connectionString = QString());
     // Opens an embedded database file directly (":memory:" for a private in-memory database).
     bool openEmbedded(const QString& filePath);
+    // Opens an ODBC connection string as it stands. translate: the embedded engine's dialect
+    // translation in front of it (tests of the database layer over an SQLite ODBC driver).
+    bool openOdbc(const QString& odbcConnectionString, bool translate = false);
     void close();
     bool isOpen() const;
     bool isEmbedded() const;

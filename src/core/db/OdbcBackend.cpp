@@ -1,8 +1,15 @@
 #include "core/db/OdbcBackend.h"
 
 #include "core/db/Connection.h"
+#include "core/db/ProcedureRegistry.h"
+#include "core/db/SqlDates.h"
 
 #include <QDateTime>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -102,6 +109,47 @@ QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT type)
     }
 }
 
+// Cancels a statement that runs past the command time-out. SQL Server's driver honours the
+// statement's query time-out by itself; a driver that ignores it (the SQLite ODBC driver) is stopped
+// by SQLCancel from this watchdog, and the failure then reads as a time-out either way.
+class PrazoComando {
+public:
+    PrazoComando(SQLHSTMT stmt, int segundos)
+    {
+        if (segundos <= 0)
+            return;
+        m_vigia = std::thread([this, stmt, segundos] {
+            std::unique_lock<std::mutex> trava(m_mutex);
+            if (!m_fim.wait_for(trava, std::chrono::seconds(segundos), [this] { return m_terminou; })) {
+                m_expirou = true;
+                SQLCancel(stmt);
+            }
+        });
+    }
+    ~PrazoComando() { termina(); }
+    PrazoComando(const PrazoComando&) = delete;
+    PrazoComando& operator=(const PrazoComando&) = delete;
+    void termina()
+    {
+        if (!m_vigia.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> trava(m_mutex);
+            m_terminou = true;
+        }
+        m_fim.notify_all();
+        m_vigia.join();
+    }
+    bool expirou() const { return m_expirou; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_fim;
+    bool m_terminou = false;
+    std::atomic<bool> m_expirou{false};
+    std::thread m_vigia;
+};
+
 class OdbcRecordset : public RecordsetImpl {
 public:
     OdbcRecordset(OdbcBackend* backend, SQLHSTMT stmt) : m_backend(backend), m_stmt(stmt)
@@ -116,7 +164,10 @@ public:
             m_names << QString::fromUtf8(reinterpret_cast<const char*>(name), std::min<int>(len, 255));
             m_types.push_back(type);
         }
+        // A failure of the first row leaves the statement to the caller, which frees it.
+        m_abrindo = true;
         fetch();
+        m_abrindo = false;
     }
     ~OdbcRecordset() override { close(); }
     bool eof() const override { return m_eof; }
@@ -153,12 +204,32 @@ private:
         }
         if (!ok(rc)) {
             m_eof = true;
-            m_backend->check(rc, SQL_HANDLE_STMT, m_stmt, true);
+            // The diagnostics are read off the statement before it is freed: a recordset whose
+            // row failed is closed, as on the embedded engine.
+            try {
+                m_backend->check(rc, SQL_HANDLE_STMT, m_stmt, true);
+            } catch (...) {
+                if (!m_abrindo)
+                    close();
+                throw;
+            }
+            if (!m_abrindo)
+                close();
+            return;
         }
         // Callers read fields in any order; ODBC only forwards, so the row is read whole.
         m_row.resize(m_names.size());
-        for (int i = 0; i < m_names.size(); ++i)
+        for (int i = 0; i < m_names.size(); ++i) {
             m_row[i] = readColumn(m_stmt, SQLUSMALLINT(i + 1), m_types[i]);
+            // An SQLite file keeps dates as text, and the driver reports a computed column
+            // (MAX(D), GETDATE()) as text: read such a value as the embedded engine does.
+            if (m_backend->translates() && m_row[i].typeId() == QMetaType::QString) {
+                const QByteArray t = m_row[i].toString().toUtf8();
+                SqlDateParts p;
+                if (parseIsoDateTime(t.constData(), int(t.size()), p))
+                    m_row[i] = p.toDateTime();
+            }
+        }
     }
 
     OdbcBackend* m_backend;
@@ -167,6 +238,7 @@ private:
     QVector<SQLSMALLINT> m_types;
     QVector<QVariant> m_row;
     bool m_eof = false;
+    bool m_abrindo = false;
 };
 
 } // namespace
@@ -250,13 +322,72 @@ void* OdbcBackend::newStatement(int timeout)
     return stmt;
 }
 
+QVector<ColumnInfo> OdbcBackend::DriverSchema::columns(const QString& table) const
+{
+    const QString key = table.toUpper();
+    if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+        return it.value();
+    QVector<ColumnInfo> cols;
+    try {
+        auto rs = m_b.queryText(QStringLiteral("SELECT name, type FROM pragma_table_info('")
+                                + QString(table).replace(u'\'', QLatin1String("''")) + QStringLiteral("')"));
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString type = rs->value(1).toString();
+            cols.push_back({rs->value(0).toString(), type.compare(QLatin1String("DATETIME"), Qt::CaseInsensitive) == 0
+                                                         || type.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0});
+        }
+    } catch (const DbError&) {
+        m_b.m_owner.clearErrors();
+    }
+    if (!cols.isEmpty())
+        m_cache.insert(key, cols);
+    return cols;
+}
+
+Translation OdbcBackend::translated(const QString& sql) { return SqlTranslator::translateBatch(sql, &m_schema); }
+
 bool OdbcBackend::execute(const QString& sql, long long* rowsAffected)
+{
+    if (!m_translate)
+        return runText(sql, rowsAffected);
+    ensureOpen();
+    if (rowsAffected)
+        *rowsAffected = 0;
+    for (const TranslatedStatement& st : translated(sql).statements) {
+        if (st.kind == TranslatedStatement::NoOp)
+            continue;
+        if (st.kind == TranslatedStatement::Procedure) {
+            QVector<Parameter> params;
+            for (const ProcedureArgument& a : st.arguments)
+                params.push_back({a.name, ParamDirection::Input, a.value});
+            bool ok = true;
+            runRegisteredProcedure(m_owner, st.procedure, params, ok);
+            if (!ok)
+                return false;
+            continue;
+        }
+        long long n = 0;
+        if (!runText(QString::fromUtf8(st.sql), rowsAffected ? &n : nullptr))
+            return false;
+        if (rowsAffected)
+            *rowsAffected += n;
+        if (st.createsTable || st.changesSchema)
+            m_schema.clear();
+    }
+    return true;
+}
+
+bool OdbcBackend::runText(const QString& sql, long long* rowsAffected)
 {
     SQLHSTMT stmt = newStatement(m_timeout);
     QByteArray text = sql.toUtf8();
     bool result = true;
     try {
+        PrazoComando prazo(stmt, m_timeout);
         SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+        prazo.termina();
+        if (!ok(rc) && rc != SQL_NO_DATA && prazo.expirou())
+            throw DbError(QStringLiteral("Query timeout expired"), errTimeout);
         result = check(rc, SQL_HANDLE_STMT, stmt);
         if (rowsAffected) {
             *rowsAffected = 0;
@@ -276,8 +407,43 @@ bool OdbcBackend::execute(const QString& sql, long long* rowsAffected)
 
 std::unique_ptr<Recordset> OdbcBackend::openRecordset(const QString& sql)
 {
+    if (!m_translate)
+        return queryText(sql);
+    ensureOpen();
+    const Translation tr = translated(sql);
+    for (const TranslatedStatement& st : tr.statements) {
+        if (st.kind == TranslatedStatement::NoOp)
+            continue;
+        if (st.kind == TranslatedStatement::Procedure) {
+            QVector<Parameter> params;
+            for (const ProcedureArgument& a : st.arguments)
+                params.push_back({a.name, ParamDirection::Input, a.value});
+            bool ok = true;
+            auto rs = runRegisteredProcedure(m_owner, st.procedure, params, ok);
+            if (!ok)
+                throw DbError(m_owner.errors().value(m_owner.errors().size() - 1), errCommandText);
+            if (rs && rs->fieldCount() > 0)
+                return rs;
+            continue;
+        }
+        const QString text = QString::fromUtf8(st.sql);
+        const bool rows = text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+            || text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive)
+            || text.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive)
+            || text.startsWith(QLatin1String("VALUES"), Qt::CaseInsensitive);
+        if (rows)
+            return queryText(text);
+        if (!runText(text, nullptr))
+            throw DbError(m_owner.errors().value(m_owner.errors().size() - 1), errCommandText);
+    }
+    return memoryRecordset({}, {});
+}
+
+std::unique_ptr<Recordset> OdbcBackend::queryText(const QString& sql)
+{
     SQLHSTMT stmt = newStatement(m_timeout);
     QByteArray text = sql.toUtf8();
+    PrazoComando prazo(stmt, m_timeout);
     try {
         SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
         check(rc, SQL_HANDLE_STMT, stmt, true);
@@ -289,8 +455,18 @@ std::unique_ptr<Recordset> OdbcBackend::openRecordset(const QString& sql)
                 break;
             check(rc, SQL_HANDLE_STMT, stmt, true);
         }
-        return std::make_unique<Recordset>(std::make_unique<OdbcRecordset>(this, stmt));
+        // The first row is read here, so the time-out also covers a query that computes before it.
+        auto rs = std::make_unique<Recordset>(std::make_unique<OdbcRecordset>(this, stmt));
+        prazo.termina();
+        return rs;
+    } catch (const DbError& e) {
+        prazo.termina();
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (prazo.expirou() && e.number() != errTimeout)
+            throw DbError(QStringLiteral("Query timeout expired"), errTimeout);
+        throw;
     } catch (...) {
+        prazo.termina();
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         throw;
     }

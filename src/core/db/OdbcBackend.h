@@ -1,6 +1,7 @@
 #pragma once
 // A real SQL Server through unixODBC and the FreeTDS driver.
 #include "core/db/Backend.h"
+#include "core/db/SqlTranslator.h"
 
 namespace db {
 
@@ -31,16 +32,38 @@ public:
     std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                              bool& ok) override;
 
+    // Tests only: the embedded engine's dialect translation (and its procedures) in front of this
+    // backend, for an ODBC driver over an SQLite file. The SQL Server dialect then reaches the driver
+    // as the embedded engine would run it, so the same expectations can be proven through ODBC.
+    void setTranslation(bool on) { m_translate = on; }
+    bool translates() const { return m_translate; }
+
     // Used by the recordset: records or raises the diagnostics of a failed call.
     bool check(short rc, short handleType, void* handle, bool raiseAlways = false);
 
 private:
+    bool runText(const QString& sql, long long* rowsAffected);
+    std::unique_ptr<Recordset> queryText(const QString& sql);
+    Translation translated(const QString& sql);
     void* newStatement(int timeout);
     void ensureOpen() const;
     void* m_env = nullptr;
     void* m_dbc = nullptr;
     int m_timeout = 30;
     bool m_inTrans = false;
+    bool m_translate = false;
+    // The date columns, asked of the SQLite file behind the driver.
+    class DriverSchema : public SchemaInfo {
+    public:
+        explicit DriverSchema(OdbcBackend& b) : m_b(b) {}
+        QVector<ColumnInfo> columns(const QString& table) const override;
+        void clear() { m_cache.clear(); }
+
+    private:
+        OdbcBackend& m_b;
+        mutable QHash<QString, QVector<ColumnInfo>> m_cache;
+    };
+    DriverSchema m_schema{*this};
 };
 
 } // namespace db

@@ -89,4 +89,24 @@ const Procedure* ProcedureRegistry::find(const QString& name)
     return it == r.constEnd() ? nullptr : &it.value();
 }
 
+std::unique_ptr<Recordset> runRegisteredProcedure(Connection& connection, const QString& name,
+                                                  QVector<Parameter>& params, bool& ok)
+{
+    ok = true;
+    const Procedure* proc = ProcedureRegistry::find(name);
+    if (!proc) {
+        connection.addError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+        ok = false;
+        return nullptr;
+    }
+    ProcedureCall call(connection, params);
+    (*proc)(call);
+    if (!call.failure().isEmpty()) {
+        connection.addError(call.failure());
+        ok = false;
+        return nullptr;
+    }
+    return call.takeResult();
+}
+
 } // namespace db

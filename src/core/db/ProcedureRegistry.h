@@ -50,6 +50,11 @@ private:
 
 using Procedure = std::function<void(ProcedureCall&)>;
 
+// Runs a registered procedure on behalf of a backend: nullptr with the message in the connection's
+// errors() (ok false) when the name is unknown or the procedure fails.
+std::unique_ptr<Recordset> runRegisteredProcedure(Connection& connection, const QString& name,
+                                                  QVector<Parameter>& params, bool& ok);
+
 class ProcedureRegistry {
 public:
     static void add(const QString& name, Procedure procedure);

@@ -538,21 +538,7 @@ std::unique_ptr<Recordset> SqliteBackend::callProcedure(const QString& name, QVe
 {
     ensureOpen();
     (void)timeout;
-    ok = true;
-    const Procedure* proc = ProcedureRegistry::find(name);
-    if (!proc) {
-        m_owner.addError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
-        ok = false;
-        return nullptr;
-    }
-    ProcedureCall call(m_owner, params);
-    (*proc)(call);
-    if (!call.failure().isEmpty()) {
-        m_owner.addError(call.failure());
-        ok = false;
-        return nullptr;
-    }
-    return call.takeResult();
+    return runRegisteredProcedure(m_owner, name, params, ok);
 }
 
 } // namespace db

@@ -2,6 +2,8 @@
 #include "core/db/Connection.h"
 #include "core/db/ConnectionString.h"
 
+#include "BancoDeTeste.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,7 +15,10 @@ namespace {
 
 class DbEngine : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(cn.openEmbedded(QStringLiteral(":memory:"))) << cn.errors().join(u' ').toStdString(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(AbreBancoDeTeste(cn, QStringLiteral(":memory:"))) << cn.errors().join(u' ').toStdString();
+    }
 
     bool run(const QString& sql)
     {
