@@ -6,6 +6,10 @@
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
 bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato, long numAnexo, const QString& descricao,
                          double& valor, const QString& detalhes, short tipo)
 {
@@ -38,4 +42,26 @@ bool TemContaCorrente(long idEmpresa)
                               + QStringLiteral(")  AND TIPO_CONTRATO=1"),
                           QStringLiteral("TemContaCorrente - Erro: "), [&](db::Recordset&) { tem = true; });
     return tem;
+}
+
+void PreencheCboTipoMov(QWidget* form)
+{
+    auto* combo = form ? form->findChild<QComboBox*>(QStringLiteral("cboTipo")) : nullptr;
+    if (!combo)
+        return;
+    combo->clear();
+    combo->addItem(QString::fromUtf8("Débito"));
+    combo->addItem(QString::fromUtf8("Crédito"));
+}
+
+void CopiaDadosEmpresa(QWidget* destino, QWidget* origem)
+{
+    if (!destino || !origem)
+        return;
+    for (const char* nome : {"txtNomeFantasia", "txtRazaoSocial", "txtTelefone", "txtFax", "txtCidade", "txtCNPJ", "txtIE"}) {
+        auto* de = origem->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        auto* para = destino->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        if (de && para)
+            para->setText(de->text());
+    }
 }
