@@ -1,0 +1,302 @@
+#include "portal/gateways/frmTrocaCadastroGW.h"
+
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/modCSV.h"
+#include "core/text/Runtime.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modOcorrencias.h"
+#include "shell/modDireitos.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmTrocaCadastroGW);
+
+namespace {
+
+const QString kNomeTrocaCadastro = QStringLiteral("frmTrocaCadastroGW");
+
+// ID_CONTRATO of a gateway as a SQL value ("NULL" when it holds none), to put it back.
+QString contratoDoGatewaySQL(db::Connection& web, long idController)
+{
+    auto rs = web.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") +
+                                QString::number(idController));
+    if (rs->eof() || rs->field(0).isNull())
+        return QStringLiteral("NULL");
+    return QString::number(CampoLong(rs->field(0)));
+}
+
+QString vinculoPortal(long idContrato, long idController)
+{
+    return QStringLiteral("UPDATE CONTROLLERS  SET ID_CONTRATO=") + QString::number(idContrato) +
+           QStringLiteral(" WHERE CONTROLLERID=") + QString::number(idController);
+}
+
+QString vinculoPortalSQL(const QString& valor, long idController)
+{
+    return QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + valor + QStringLiteral(" WHERE CONTROLLERID=") +
+           QString::number(idController);
+}
+
+QString vinculoContrato(long idController, long idContrato)
+{
+    return QStringLiteral("UPDATE QVR_CONTRATOS  SET CONTROLLERID=") + QString::number(idController) +
+           QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato);
+}
+
+} // namespace
+
+frmTrocaCadastroGW::frmTrocaCadastroGW() : Form(kNomeTrocaCadastro)
+{
+    setWindowTitle(QString::fromUtf8("Gateways Disponíveis"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFechaComEsc(true);
+
+    auto* banner = new QLabel(QStringLiteral("Troca de Gateways"), this);
+    QFont fb = banner->font();
+    fb.setPointSizeF(fb.pointSizeF() * 1.4);
+    fb.setBold(true);
+    banner->setFont(fb);
+    imgExcel = NovoBotaoPlanilha(this);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(banner, 1);
+    topo->addWidget(imgExcel);
+
+    GridEX1 = new ListaGrid(this);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+    GridEX1->setFechaComEsc(true);
+    GridEX1->setLeitor([this](int registro, int coluna) -> QVariant {
+        if (registro < 0 || registro >= m_contratos.size())
+            return {};
+        const ContratoGateway& c = m_contratos[registro];
+        switch (coluna) {
+        case 0: return qlonglong(c.IdController);
+        case 1: return c.NomeController.trimmed();
+        default: return c.Descricao;
+        }
+    });
+
+    auto* frame = new QGroupBox(QStringLiteral("Gateways a serem trocados"), this);
+    lblGW1 = new QLabel(frame);
+    lblGW1->setObjectName(QStringLiteral("lblGW1"));
+    lblGW2 = new QLabel(frame);
+    lblGW2->setObjectName(QStringLiteral("lblGW2"));
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(QStringLiteral("1:"), frame), 0, 0);
+    g->addWidget(lblGW1, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("2:"), frame), 1, 0);
+    g->addWidget(lblGW2, 1, 1);
+    g->setColumnStretch(1, 1);
+    cmdSalvar = new QPushButton(QStringLiteral("&Trocar"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdSalvar->setDefault(true);
+    auto* baixo = new QHBoxLayout;
+    baixo->addWidget(frame, 1);
+    baixo->addWidget(cmdSalvar, 0, Qt::AlignBottom);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(topo);
+    principal->addWidget(GridEX1, 1);
+    principal->addLayout(baixo);
+    resize(TwipsParaPixels(1500 + 2790 + 2900) + 60, 420);
+
+    connect(GridEX1, &ListaGrid::abreLinha, this, [this](int registro) { Escolhe(registro); });
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("CADASTRO_GW")); });
+}
+
+void frmTrocaCadastroGW::Form_Load()
+{
+    ConfiguraGridEXPontosMed();
+    m_escolhidos = 0;
+    lblGW1->clear();
+    lblGW2->clear();
+    cmdSalvar->setEnabled(false);
+    CentralizaForm(this);
+}
+
+void frmTrocaCadastroGW::ConfiguraGridEXPontosMed()
+{
+    GridEX1->setNumeroRegistros(0);
+    GridEX1->limpaColunas();
+    GridEX1->adicionaColuna(QStringLiteral("ID"), QStringLiteral("NUMCONT"), 1500,
+                            [](const QVariant& v) { return rt::Format(v.toDouble(), u"###########0"); },
+                            Qt::AlignRight | Qt::AlignVCenter);
+    GridEX1->adicionaColuna(QStringLiteral("Nome Controlador"), QStringLiteral("NOME"), 2790);
+    GridEX1->adicionaColuna(QStringLiteral("Contrato"), QStringLiteral("DESCCONT"), 2900);
+    GridEX1->setCoresAlternadas(QColor(255, 255, 128), QColor(255, 255, 192));
+}
+
+void frmTrocaCadastroGW::Form_Activate() { BuscaControllers(); }
+
+void frmTrocaCadastroGW::BuscaControllers()
+{
+    CursorAmpulheta ampulheta;
+    QVector<ContratoGateway> lidos;
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime limiteAberto(QDate(agora.date().year() + 1, 1, 1), QTime(0, 0));
+    try {
+        if (!cnLocal)
+            throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
+        auto rs = cnLocal->openRecordset(
+            QStringLiteral("SELECT ID_CONTRATO, CONTROLLERID, DESCRICAO_CONT,  DATA_INICIO_CONT, DATA_FINAL_CONT, "
+                           "DATA_RESCISAO_CONT  FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT=") +
+            QString::number(IDEmpresa) + QStringLiteral(")  ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
+        for (; !rs->eof(); rs->moveNext()) {
+            const db::Field gw = rs->field(1);
+            if (gw.isNull() || CampoLong(gw) == 0)
+                continue;
+            const db::Field rescisao = rs->field(5);
+            const QDateTime limite = rescisao.isNull() ? limiteAberto : CampoData(rescisao);
+            if (limite < agora)
+                continue;
+            ContratoGateway c;
+            c.IdController = CampoLong(gw);
+            c.IdContrato = CampoLong(rs->field(0));
+            c.Descricao = rs->field(2).isNull() ? QString() : rs->field(2).toString();
+            c.NomeController = RetornaControllerName(c.IdController);
+            lidos.append(c);
+        }
+    } catch (const std::exception& e) {
+        if (cnWeb)
+            VerificaErroConexao(cnWeb.get(), this);
+        GravaLog(kNomeTrocaCadastro + QStringLiteral(".BuscaControllers - Erro: ") + DescricaoErro(e));
+        return;
+    }
+    m_contratos = std::move(lidos);
+    GridEX1->setNumeroRegistros(int(m_contratos.size()));
+}
+
+void frmTrocaCadastroGW::Escolhe(int registro)
+{
+    if (registro < 0 || registro >= m_contratos.size())
+        return;
+    const ContratoGateway& c = m_contratos[registro];
+    const QString texto = c.NomeController + QStringLiteral(" - ") + c.Descricao;
+    // One contract cannot be both sides of the exchange.
+    const long outro = m_escolhidos == 1 ? m_idContrato1 : m_escolhidos == 2 ? m_idContrato2 : 0;
+    if (m_escolhidos > 0 && c.IdContrato == outro) {
+        MsgBox(QString::fromUtf8("Este contrato já foi escolhido: escolha outro."), vbExclamation);
+        return;
+    }
+    if (m_escolhidos == 0) {
+        m_idController1 = c.IdController;
+        m_idContrato1 = c.IdContrato;
+        lblGW1->setText(texto);
+        m_escolhidos = 1;
+    } else {
+        if (m_escolhidos == 2) {
+            m_idController1 = m_idController2;
+            m_idContrato1 = m_idContrato2;
+            lblGW1->setText(lblGW2->text());
+        }
+        m_idController2 = c.IdController;
+        m_idContrato2 = c.IdContrato;
+        lblGW2->setText(texto);
+        m_escolhidos = 2;
+    }
+    cmdSalvar->setEnabled(m_escolhidos == 2);
+}
+
+bool frmTrocaCadastroGW::cmdSalvar_Click()
+{
+    if (m_escolhidos != 2 || m_idContrato1 == m_idContrato2)
+        return false;
+    if (MsgBox(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), vbYesNo) != vbYes)
+        return false;
+    // The company's contracts window offers this window to rights 9 and 11; the exchange asks the same.
+    if (!VerificaDireito(dirCadastroGateways) && !VerificaDireito(dirDemonstracoes)) {
+        MsgBox(QString::fromUtf8("Você não tem permissão para trocar os gateways dos contratos."), vbExclamation);
+        return false;
+    }
+    const QString prefixo = kNomeTrocaCadastro + QStringLiteral(".cmdSalvar - Erro: ");
+    const long gw1 = m_idController1, gw2 = m_idController2, c1 = m_idContrato1, c2 = m_idContrato2;
+    const long serial1 = RetornaSerialNumber(gw1);
+    const long serial2 = RetornaSerialNumber(gw2);
+
+    // Portal side first, both links or neither.
+    QString antes1, antes2;
+    try {
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction t(web);
+        antes1 = contratoDoGatewaySQL(web, gw1);
+        antes2 = contratoDoGatewaySQL(web, gw2);
+        ExecutaOuFalha(web, vinculoPortal(c1, gw2));
+        ExecutaOuFalha(web, vinculoPortal(c2, gw1));
+        t.commit();
+    } catch (const std::exception& e) {
+        GravaLog(prefixo + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") +
+                   DescricaoErro(e),
+               vbCritical);
+        return false;
+    }
+
+    // Business side, both contracts or neither.
+    bool gravou = false;
+    QString erro;
+    try {
+        if (!cnLocal)
+            throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
+        db::Transaction t(*cnLocal);
+        gravou = ExecutaSQL(*cnLocal, vinculoContrato(gw2, c1)) && ExecutaSQL(*cnLocal, vinculoContrato(gw1, c2));
+        if (gravou)
+            t.commit();
+    } catch (const std::exception& e) {
+        gravou = false;
+        erro = DescricaoErro(e);
+    }
+    if (!gravou) {
+        GravaLog(prefixo + erro);
+        // Put the portal side back as it was.
+        const QString volta2 = vinculoPortalSQL(antes2, gw2);
+        const QString volta1 = vinculoPortalSQL(antes1, gw1);
+        try {
+            db::Connection& web = ConexaoAberta(cnWeb);
+            db::Transaction t(web);
+            ExecutaOuFalha(web, volta2);
+            ExecutaOuFalha(web, volta1);
+            t.commit();
+            MsgBox(QString::fromUtf8("A troca não pôde ser gravada nos contratos e foi desfeita no servidor: nada foi "
+                                     "alterado."),
+                   vbCritical);
+        } catch (const std::exception& e) {
+            GravaLog(prefixo + QString::fromUtf8("a troca não foi desfeita no servidor: ") + DescricaoErro(e));
+            ExecutaSQL_Web(volta2);
+            ExecutaSQL_Web(volta1);
+            MsgBox(QString::fromUtf8("A troca não pôde ser gravada nos contratos, que continuam como estavam. No "
+                                     "servidor, porém, o gateway ") +
+                       QString::number(gw2) + QString::fromUtf8(" ainda aponta para o contrato ") + QString::number(c1) +
+                       QString::fromUtf8(" e o gateway ") + QString::number(gw1) +
+                       QString::fromUtf8(" para o contrato ") + QString::number(c2) +
+                       QString::fromUtf8(". A correção foi armazenada e será aplicada quando o servidor responder."),
+                   vbCritical);
+        }
+        return false;
+    }
+
+    InsereOcorrenciaGW(coTrocaRegistro, QDateTime::currentDateTime(), serial1, IDEmpresa, serial2, 0, QString());
+    InsereOcorrenciaGW(coTrocaRegistro, QDateTime::currentDateTime(), serial2, IDEmpresa, serial1, 0, QString());
+    unload();
+    return true;
+}
+
+bool frmTrocaCadastroGW::Form_Unload()
+{
+    lngTempoOcioso = 0;
+    return true;
+}

@@ -1,0 +1,367 @@
+// The two swap windows: the loose gateway swap (choices through the picker, the portal's swap, the
+// occurrences) and the registry swap between two contracts of a company (list, pair choice, the
+// exchange on both databases and its end state after a failure at each step).
+#include "GatewaysTest.h"
+
+#include "core/app/modExecucao.h"
+#include "core/db/SqliteBackend.h"
+#include "core/grid/ListaGrid.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "portal/gateways/frmTrocaCadastroGW.h"
+#include "portal/gateways/frmTrocaGateway.h"
+#include "portal/services/modGateways.h"
+#include "shell/modDireitos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+
+void sqliteDiretoTroca(db::Connection& c, const char* sql)
+{
+    auto* b = static_cast<db::SqliteBackend*>(c.backend());
+    char* erro = nullptr;
+    ASSERT_EQ(sqlite3_exec(b->handle(), sql, nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "");
+}
+
+// ---- loose swap ------------------------------------------------------------------------------------------
+
+class TrocaGateway : public GatewaysTest {
+protected:
+    void SetUp() override
+    {
+        GatewaysTest::SetUp();
+        empresa = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                         QStringLiteral("'Acme Ltda', 'ACME'"));
+        antigo = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Velho', 1000, 0"));
+        novo = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Novo', 2000, 0"));
+        ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME"), QString::number(antigo) + QStringLiteral(", 1, 'Medidor'"));
+    }
+    // The picker, as opened by the window: `resposta` > 0 chooses that gateway, 0 "Desmarca GW", -1 closes.
+    void respondePicker(long resposta)
+    {
+        mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [resposta](QDialog* d) {
+            auto* p = static_cast<frmLocalizaController*>(d);
+            espera([p] { return !p->linhas().isEmpty(); });
+            if (resposta == 0) {
+                p->Desmarca();
+            } else if (resposta > 0) {
+                for (int i = 0; i < p->linhas().size(); ++i)
+                    if (p->linhas()[i].idController == resposta)
+                        p->Escolhe(i);
+            }
+        });
+    }
+    void abre(const std::function<void(frmTrocaGateway*)>& acao)
+    {
+        auto* f = Forms::get<frmTrocaGateway>(QStringLiteral("frmTrocaGateway"));
+        ASSERT_NE(f, nullptr);
+        mensagens::onNextModal(QStringLiteral("frmTrocaGateway"), [&](QDialog* d) { acao(static_cast<frmTrocaGateway*>(d)); });
+        f->exec();
+        Forms::unload(QStringLiteral("frmTrocaGateway"));
+    }
+    long ocorrencias(long serial, long codigo)
+    {
+        return long(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=%1 AND "
+                                                       "CodOcorrencia=%2")
+                                            .arg(serial)
+                                            .arg(codigo)));
+    }
+    long empresa = 0, antigo = 0, novo = 0;
+};
+
+TEST_F(TrocaGateway, ChoosingBothSides)
+{
+    abre([&](frmTrocaGateway* f) {
+        EXPECT_EQ(f->lblGW1->text(), "--- Clique aqui para selecionar ---");
+        EXPECT_EQ(f->lblSN1->text(), "");
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+        respondePicker(antigo);
+        f->EscolheGateway(0);
+        EXPECT_EQ(f->lblGW1->text(), "Velho - Medidor");
+        EXPECT_EQ(f->lblSN1->text(), "Serial Number: 1000");
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());   // one side only
+        // The same gateway on both sides: refused and said.
+        respondePicker(antigo);
+        f->EscolheGateway(1);
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O gateway antigo e o novo são o mesmo !!!"));
+        respondePicker(novo);
+        f->EscolheGateway(1);
+        EXPECT_EQ(f->lblGW2->text(), "Novo - ");
+        EXPECT_TRUE(f->cmdSalvar->isEnabled());
+        // Leaving the picker without an answer keeps the side; "Desmarca GW" clears it.
+        respondePicker(-1);
+        f->EscolheGateway(1);
+        EXPECT_EQ(f->idNovo(), novo);
+        EXPECT_TRUE(f->cmdSalvar->isEnabled());
+        respondePicker(0);
+        f->EscolheGateway(1);
+        EXPECT_EQ(f->idNovo(), 0);
+        EXPECT_EQ(f->lblGW2->text(), "--- Clique aqui para selecionar ---");
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+    });
+}
+
+TEST_F(TrocaGateway, SwapRecordsTheOccurrencesOfTheNewGatewaysCompany)
+{
+    contrato(QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID"),
+             QStringLiteral("10, %1, %2").arg(empresa).arg(novo));
+    abre([&](frmTrocaGateway* f) {
+        respondePicker(antigo);
+        f->EscolheGateway(0);
+        respondePicker(novo);
+        f->EscolheGateway(1);
+        mensagens::queueAnswer(vbNo);
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+        EXPECT_EQ(RetornaCID(1000), antigo);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+    });
+    EXPECT_EQ(RetornaCID(2000), antigo);   // the portal's swap ran
+    auto rs = dbs.portal().openRecordset(
+        QStringLiteral("SELECT CodOcorrencia, ControllerNS, P1, P2 FROM OCORRENCIAS ORDER BY IDOcorrencia"));
+    QStringList linhas;
+    for (; !rs->eof(); rs->moveNext())
+        linhas << QStringLiteral("%1 %2 %3 %4").arg(rs->field(0).toString(), rs->field(1).toString(),
+                                                    rs->field(2).toString(), rs->field(3).toString());
+    const QString e = QString::number(empresa);
+    EXPECT_EQ(linhas, QStringList({"10002 2000 " + e + " 1000", "10004 1000 " + e + " 2000"}));
+}
+
+TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
+{
+    // No contract holds the new gateway: swapped, nothing recorded.
+    abre([&](frmTrocaGateway* f) {
+        respondePicker(antigo);
+        f->EscolheGateway(0);
+        respondePicker(novo);
+        f->EscolheGateway(1);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(RetornaCID(2000), antigo);
+    EXPECT_EQ(ocorrencias(1000, 10004) + ocorrencias(2000, 10002), 0);
+
+    // Without right 2 the window swaps nothing, whoever opened it.
+    lngDireitosUsuario = 65535 & ~(1L << dirApagarDadosMedicao);
+    abre([&](frmTrocaGateway* f) {
+        respondePicker(antigo);
+        f->EscolheGateway(0);
+        respondePicker(novo);
+        f->EscolheGateway(1);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+    });
+    EXPECT_EQ(RetornaCID(2000), antigo);   // unchanged since the first swap
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
+}
+
+// ---- registry swap between contracts --------------------------------------------------------------------
+
+class TrocaCadastroGW : public GatewaysTest {
+protected:
+    void SetUp() override
+    {
+        GatewaysTest::SetUp();
+        empresa = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                         QStringLiteral("'Acme Ltda', 'ACME'"));
+        g1 = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'Um', 101"));
+        g2 = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'Dois', 202"));
+        c1 = contratoCom(20, 0, g1, "NULL", "'Matriz'");
+        c2 = contratoCom(10, 2, g2, "'2030-01-01'", "'Filial'");
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(c1).arg(g1));
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(c2).arg(g2));
+    }
+    long contratoCom(long numero, long anexo, long gw, const QString& rescisao, const QString& descricao)
+    {
+        return contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, CONTROLLERID, DATA_RESCISAO_CONT, "
+                                       "DESCRICAO_CONT"),
+                        QStringLiteral("%1, %2, %3, %4, %5, %6").arg(numero).arg(anexo).arg(empresa).arg(gw).arg(rescisao, descricao));
+    }
+    void abre(const std::function<void(frmTrocaCadastroGW*)>& acao)
+    {
+        auto* f = Forms::get<frmTrocaCadastroGW>(QStringLiteral("frmTrocaCadastroGW"));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("IDEmpresa", qlonglong(empresa));
+        mensagens::onNextModal(QStringLiteral("frmTrocaCadastroGW"), [&](QDialog* d) {
+            auto* t = static_cast<frmTrocaCadastroGW*>(d);
+            ASSERT_TRUE(espera([t] { return !t->contratos().isEmpty(); }));
+            acao(t);
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
+    }
+    // Chooses the two contracts (c1 first) and answers Yes to the exchange.
+    bool troca()
+    {
+        bool ok = false;
+        abre([&](frmTrocaCadastroGW* f) {
+            for (long c : {c1, c2})
+                for (int i = 0; i < f->contratos().size(); ++i)
+                    if (f->contratos()[i].IdContrato == c)
+                        f->Escolhe(i);
+            mensagens::queueAnswer(vbYes);
+            ok = f->cmdSalvar_Click();
+        });
+        return ok;
+    }
+    // "contract1 contract2 | gateway1 gateway2 | occurrences": who holds what on each side.
+    QString estado()
+    {
+        auto v = [](db::Connection& c, const QString& sql) { return valor(c, sql).toString(); };
+        return v(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(c1)) + u' ' +
+               v(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(c2)) +
+               QStringLiteral(" | ") +
+               v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g1)) + u' ' +
+               v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g2)) +
+               QStringLiteral(" | ") +
+               QString::number(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10006")));
+    }
+    QString inicial() const { return QStringLiteral("%1 %2 | %3 %4 | 0").arg(g1).arg(g2).arg(c1).arg(c2); }
+    QString trocado() const { return QStringLiteral("%1 %2 | %3 %4 | 2").arg(g2).arg(g1).arg(c2).arg(c1); }
+
+    long empresa = 0, g1 = 0, g2 = 0, c1 = 0, c2 = 0;
+};
+
+TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
+{
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    contratoCom(5, 0, 0, "NULL", "'Sem gateway'");
+    contratoCom(6, 0, g1, QStringLiteral("'%1'").arg(hoje.toString("yyyy-MM-dd")), "'Rescindido hoje'");
+    contratoCom(7, 0, g2, QStringLiteral("'%1'").arg(hoje.addDays(1).toString("yyyy-MM-dd")), "'Rescinde amanha'");
+    abre([&](frmTrocaCadastroGW* f) {
+        QStringList linhas;
+        for (int r = 0; r < f->GridEX1->numeroLinhas(); ++r)
+            linhas << f->GridEX1->modelo()->data(f->GridEX1->modelo()->index(r, 0)).toString() + u'/' +
+                          f->GridEX1->modelo()->data(f->GridEX1->modelo()->index(r, 1)).toString() + u'/' +
+                          f->GridEX1->modelo()->data(f->GridEX1->modelo()->index(r, 2)).toString();
+        const QString a = QString::number(g1), b = QString::number(g2);
+        EXPECT_EQ(linhas, QStringList({b + "/Dois/Rescinde amanha", b + "/Dois/Filial", a + "/Um/Matriz"}));
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+        // The export writes the listed rows to CADASTRO_GW_<moment>.csv in the program folder.
+        mensagens::queueAnswer(vbYes);
+        f->imgExcel->click();
+        const QStringList arquivos =
+            QDir(ProgramFolder()).entryList({QStringLiteral("CADASTRO_GW_*.csv")}, QDir::Files);
+        ASSERT_EQ(arquivos.size(), 1);
+        QFile csv(QDir(ProgramFolder()).filePath(arquivos.first()));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromLatin1(csv.readAll());
+        EXPECT_TRUE(texto.contains(QStringLiteral("Rescinde amanha"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Sem gateway")));
+    });
+}
+
+TEST_F(TrocaCadastroGW, PairChoice)
+{
+    const long c3 = contratoCom(30, 0, g1, "NULL", "'Loja'");
+    abre([&](frmTrocaCadastroGW* f) {
+        auto reg = [f](long c) {
+            for (int i = 0; i < f->contratos().size(); ++i)
+                if (f->contratos()[i].IdContrato == c)
+                    return i;
+            return -1;
+        };
+        f->Escolhe(reg(c1));
+        EXPECT_EQ(f->lblGW1->text(), "Um - Matriz");
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+        // The same row again is refused.
+        f->Escolhe(reg(c1));
+        EXPECT_EQ(f->escolhidos(), 1);
+        EXPECT_FALSE(f->cmdSalvar->isEnabled());
+        f->Escolhe(reg(c2));
+        f->Escolhe(reg(c3));
+        EXPECT_EQ(f->lblGW1->text(), "Dois - Filial");
+        EXPECT_EQ(f->lblGW2->text(), "Um - Loja");
+        EXPECT_TRUE(f->cmdSalvar->isEnabled());
+        // No keeps everything.
+        mensagens::queueAnswer(vbNo);
+        EXPECT_FALSE(f->cmdSalvar_Click());
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaCadastroGW")));
+    });
+    EXPECT_EQ(estado(), inicial());
+}
+
+TEST_F(TrocaCadastroGW, ExchangeEndStateAfterSuccessAndAfterEachFailure)
+{
+    // Without rights 9 and 11 the window exchanges nothing, whoever opened it.
+    const long todos = lngDireitosUsuario;
+    lngDireitosUsuario = todos & ~(1L << dirCadastroGateways) & ~(1L << dirDemonstracoes);
+    EXPECT_FALSE(troca());
+    EXPECT_EQ(estado(), inicial());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
+    // Either right is enough.
+    lngDireitosUsuario = todos & ~(1L << dirCadastroGateways);
+    EXPECT_TRUE(troca());
+    EXPECT_EQ(estado(), trocado());
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10006 AND "
+                                                 "ControllerNS=101 AND P1='%1' AND P2='202'")
+                                      .arg(empresa)),
+              1);
+}
+
+TEST_F(TrocaCadastroGW, FailureOnThePortalSideChangesNothing)
+{
+    // Portal down.
+    tiraPortal(Queda::Ausente);
+    EXPECT_FALSE(troca());
+    devolvePortal();
+    EXPECT_EQ(estado(), inicial());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("nada foi alterado")));
+    // The portal refuses the second link: the first is taken back with it.
+    sqliteDiretoTroca(dbs.portal(), QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF ID_CONTRATO ON CONTROLLERS "
+                                                   "WHEN NEW.CONTROLLERID=%1 BEGIN SELECT RAISE(ABORT, 'recusado'); END;")
+                                        .arg(g1)
+                                        .toUtf8()
+                                        .constData());
+    EXPECT_FALSE(troca());
+    EXPECT_EQ(estado(), inicial());
+}
+
+TEST_F(TrocaCadastroGW, FailureOnTheBusinessSideUndoesThePortal)
+{
+    // The second contract cannot be written: both contracts stay, the portal is put back.
+    sqliteDiretoTroca(dbs.business(), QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF CONTROLLERID ON QVR_CONTRATOS "
+                                                     "WHEN NEW.ID_CONTRATO=%1 BEGIN SELECT RAISE(ABORT, 'recusado'); END;")
+                                          .arg(c2)
+                                          .toUtf8()
+                                          .constData());
+    EXPECT_FALSE(troca());
+    EXPECT_EQ(estado(), inicial());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("foi desfeita no servidor")));
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+
+    // ... and when the portal cannot be put back, the repair is queued and the user told what is left.
+    sqliteDiretoTroca(dbs.portal(), QStringLiteral("CREATE TRIGGER desfaz BEFORE UPDATE OF ID_CONTRATO ON CONTROLLERS "
+                                                   "WHEN NEW.CONTROLLERID=%1 AND NEW.ID_CONTRATO=%2 BEGIN "
+                                                   "SELECT RAISE(ABORT, 'fora do ar'); END;")
+                                        .arg(g2)
+                                        .arg(c2)
+                                        .toUtf8()
+                                        .constData());
+    mensagens::clear();
+    EXPECT_FALSE(troca());
+    EXPECT_EQ(estado(), QStringLiteral("%1 %2 | %3 %4 | 0").arg(g1).arg(g2).arg(c2).arg(c1));
+    const QString aviso = mensagens::last().prompt;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("o gateway %1 ainda aponta para o contrato %2").arg(g2).arg(c1))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QString::fromUtf8("A correção foi armazenada")));
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 2);
+    // Once the portal takes it, the queued repair puts the portal back too.
+    sqliteDiretoTroca(dbs.portal(), "DROP TRIGGER desfaz;");
+    EXPECT_FALSE(bolConectadoWeb);   // the failed repair marked the portal away; the main timer reconnects
+    bolConectadoWeb = true;
+    TransfereSQLWeb();
+    TransfereSQLWeb();
+    EXPECT_EQ(estado(), inicial());
+}
+
+} // namespace
