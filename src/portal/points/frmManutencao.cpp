@@ -109,6 +109,8 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     m_comandos.insert(entrada(QStringLiteral("mnuEmpresaDona")), [this] { mnuEmpresaDona_Click(); });
     m_comandos.insert(entrada(QStringLiteral("mnuSair")), [this] { unload(); });
     m_comandos.insert(entrada(QStringLiteral("mnuIncluiDadosFatura")), [this] { mnuIncluiDadosFatura_Click(); });
+    if (Forms::exists(QStringLiteral("frmProgGMM")))
+        m_comandos.insert(entrada(QStringLiteral("mnuGMM")), [this] { mnuGMM_Click(); });
     for (auto it = m_entradas.cbegin(); it != m_entradas.cend(); ++it) {
         QAction* a = it.value();
         a->setEnabled(m_comandos.contains(a));
@@ -392,6 +394,32 @@ void frmManutencao::mnuIncluiDadosFatura_Click()
     f->lngSubstationId = SubstationId;
     f->exec();
     Forms::unload(QStringLiteral("frmIntFaturas"));
+}
+
+// The mass-memory channels of this point's gateway, for this point only (its number in the gateway).
+void frmManutencao::mnuGMM_Click()
+{
+    long numero = 0;
+    bool achou = false;
+    try {
+        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("select subdeviceid from substations where SubstationId=") +
+                                                     QString::number(SubstationId));
+        if (!rs->eof()) {
+            achou = true;
+            numero = CampoLong(rs->field(0));
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("frmManutencao.mnuGMM_Click - Erro: ") + DescricaoErro(e));
+    }
+    if (!achou)
+        return;
+    Form* f = Forms::load(QStringLiteral("frmProgGMM"));
+    if (!f)
+        return;
+    if (QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, lngSerialNumber),
+                                  Q_ARG(long, lngControllerID), Q_ARG(long, ControllerVersion), Q_ARG(long, numero)))
+        f->exec();
+    Forms::unload(QStringLiteral("frmProgGMM"));
 }
 
 // ---- the gateway link ---------------------------------------------------------------------------

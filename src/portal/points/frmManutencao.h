@@ -63,6 +63,7 @@ public:
     void cmdSalvar_Click();
     void cmdCancelar_Click();
     void mnuIncluiDadosFatura_Click();
+    void mnuGMM_Click();
 
     Painel painel() const { return m_painel; }
     bool ativado() const { return intAtivado > 0; }
