@@ -37,6 +37,8 @@ CREATE TABLE CONTROLLERS (
     , CEP VARCHAR(9) NULL
     , Cidade_Instalacao VARCHAR(50) NULL
     , Estado_Instalacao VARCHAR(2) NULL
+    , Latitude FLOAT NULL
+    , Longitude FLOAT NULL
     , Estado INT NULL
     , Cidade INT NULL
     , Contato_Local VARCHAR(50) NULL

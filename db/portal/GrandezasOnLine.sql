@@ -5,5 +5,6 @@ CREATE TABLE GrandezasOnLine (
     IDSubstation INT NOT NULL,
     IDGrandeza INT NOT NULL,
     Valor FLOAT NULL,
+    LastDataUpdate DATETIME NULL,
     CONSTRAINT PK_GrandezasOnLine PRIMARY KEY (IDSubstation, IDGrandeza)
 );

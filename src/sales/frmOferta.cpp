@@ -14,6 +14,7 @@
 #include "customers/lookup/modContatos.h"
 #include "portal/services/modGateways.h"
 #include "sales/modFiliaisProdutos.h"
+#include "customers/records/modDadosEmpresa.h"
 #include "sales/modOfertas.h"
 #include "service/modComentarios.h"
 #include "shell/modCombosEquipe.h"

@@ -43,18 +43,6 @@ long maiorSequencia(db::Connection& c, const QString& tabela, const QString& pre
     return maior;
 }
 
-void poeTexto(QWidget* form, const char* nome, const QString& texto)
-{
-    if (auto* caixa = Controle(form, QLatin1String(nome)))
-        DefineTexto(caixa, texto);
-}
-
-QString textoCampo(db::Recordset& rs, const char* nome)
-{
-    const db::Field f = rs.field(QLatin1String(nome));
-    return f.isNull() ? QString() : f.value().toString();
-}
-
 // First column of the first row as text, trimmed; "" when none or Null. Failures are logged.
 QString primeiroTexto(const QString& sql, const QString& textoLog, int coluna = 0)
 {
@@ -175,47 +163,6 @@ QString RetornaEmailGerenteGrupo(long idEmpresa)
                                        QStringLiteral(" WHERE QVR_EMPRESAS.EMP_GRUPO=QVR_GRUPOS.IDGrupo ") +
                                        QStringLiteral(" AND QVR_EMPRESAS.IDEmpresa=") + QString::number(idEmpresa),
                                    QStringLiteral("RetornaEmailGerenteGrupo - Erro: "), 1));
-}
-
-void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form)
-{
-    const QString log = QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ");
-    ConsultaPrimeiraLinha(cnLocal, QStringLiteral("SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idEmpresa),
-                          log, [&](db::Recordset& rs) {
-                              poeTexto(form, "txtInstEmpresa", textoCampo(rs, "Emp_RazaoSocial"));
-                              poeTexto(form, "txtInstEndereco", textoCampo(rs, "Emp_Endereco"));
-                              poeTexto(form, "txtInstBairro", textoCampo(rs, "Emp_Bairro"));
-                              poeTexto(form, "txtInstCidade",
-                                       textoCampo(rs, "Emp_Cidade") + QStringLiteral("/") + textoCampo(rs, "Emp_Estado"));
-                              poeTexto(form, "txtInstCEP", textoCampo(rs, "EMP_CEP"));
-                              poeTexto(form, "txtInstTelefone", textoCampo(rs, "Emp_Telefone"));
-                          });
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT * FROM QVR_CONTATOS ") + QStringLiteral(" WHERE IDEMPRESA=") +
-                              QString::number(idEmpresa) + QStringLiteral(" ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"),
-                          log, [&](db::Recordset& rs) {
-                              poeTexto(form, "txtInstContato", textoCampo(rs, "Cont_Nome"));
-                              poeTexto(form, "txtInstCargo", textoCampo(rs, "Cont_Cargo"));
-                          });
-}
-
-QString BuscaEstadoUF(long idEmpresa)
-{
-    return primeiroTexto(QStringLiteral("SELECT EMP_ESTADO FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idEmpresa),
-                         QStringLiteral("BuscaEstadoUF - Erro: "));
-}
-
-long BuscaRamoAtividade(long idEmpresa)
-{
-    long r = 0;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT EMP_RamoAtividade FROM QVR_EMPRESAS WHERE IDEMPRESA=") +
-                              QString::number(idEmpresa),
-                          QStringLiteral("BuscaRamoAtividade - Erro: "), [&](db::Recordset& rs) {
-                              if (!rs.field(0).isNull())
-                                  r = CampoLong(rs.field(0));
-                          });
-    return r;
 }
 
 QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor)

@@ -77,14 +77,6 @@ QString RetornaNomeAutor(long idAutor);           // AUT_Nome, trimmed, upper ca
 QString RetornaEmailAutor(long idAutor);          // AUT_Email, trimmed, lower case
 QString RetornaEmailGerenteGrupo(long idEmpresa); // the e-mail of the manager of the company's group
 
-// A company's data put into the boxes the form has (txtInstEmpresa, txtInstEndereco, txtInstBairro,
-// txtInstCidade "city/state", txtInstCEP, txtInstTelefone, and the principal contact's txtInstContato
-// and txtInstCargo).
-void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form);
-// The company's state (trimmed) and line of business; "" and 0 when none.
-QString BuscaEstadoUF(long idEmpresa);
-long BuscaRamoAtividade(long idEmpresa);
-
 // The recipients of the sent and result notices: the product type's addresses, and above 3999 the
 // branch's (when the product type asks for it) and the group manager's.
 QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor);

@@ -33,6 +33,10 @@ inline constexpr const char* kChaveLastUser = "LastUser";
 inline constexpr const char* kChaveConfigAdm = "ConfigAdm"; // 1: the configuration panel is offered
 inline constexpr const char* kChaveSaltSenha = "SaltSenha"; // replaces the password digest's salt
 inline constexpr const char* kChaveIDUsuarioGerente = "IDUsuarioGerente"; // user who passes the management test
+// Ids (";"-separated) of the full-rights users who may delete measurement points; 8163 and 8179 when empty.
+inline constexpr const char* kChaveUsuariosExclusaoPonto = "UsuariosExclusaoPonto";
+// Where alerts of forbidden actions go (no built-in address: without it no alert is queued).
+inline constexpr const char* kChaveEmailSupervisor = "EmailSupervisor";
 // company under which the installation of owner code 1 files contacts saved without a company
 inline constexpr const char* kChaveIDEmpresaContatosSemEmpresa = "IDEmpresaContatosSemEmpresa";
 

@@ -12,6 +12,7 @@
 #include "sales/frmOferta.h"
 #include "sales/frmOfertas.h"
 #include "sales/modFiliaisProdutos.h"
+#include "customers/records/modDadosEmpresa.h"
 #include "sales/modOfertas.h"
 #include "service/modComentarios.h"
 

@@ -1,5 +1,8 @@
 #include "TestDatabases.h"
 
+#include "BancoDeTeste.h"
+#include "core/db/ConnectionString.h"
+
 #include "core/app/Globals.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,21 @@ QString TestDatabases::connectionString(const QString& catalog) const
 db::ConnectionPtr TestDatabases::open(const QString& catalog, const QString& schema)
 {
     auto c = std::make_shared<db::Connection>();
+    if (TestesViaOdbc()) {
+        // The schema is laid down by the embedded engine, as the program does on first start; the
+        // test then reaches the same file through the ODBC driver.
+        db::Connection criador;
+        if (!criador.open(connectionString(catalog)) || !criador.ensureSchema(schema))
+            ADD_FAILURE() << "schema " << schema.toStdString() << ": " << criador.errors().join(u' ').toStdString();
+        criador.close();
+        const QString arquivo = db::ConnectionString(connectionString(catalog)).embeddedFile();
+        if (!AbreBancoDeTeste(*c, arquivo))
+            ADD_FAILURE() << "cannot open " << arquivo.toStdString() << " through ODBC: "
+                          << c->errors().join(u' ').toStdString();
+        else if (c->isEmbedded())
+            ADD_FAILURE() << arquivo.toStdString() << " was opened embedded, not through ODBC";
+        return c;
+    }
     if (!c->open(connectionString(catalog)))
         ADD_FAILURE() << "cannot open " << catalog.toStdString() << ": " << c->errors().join(u' ').toStdString();
     else if (!c->ensureSchema(schema))

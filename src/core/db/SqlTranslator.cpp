@@ -204,7 +204,8 @@ bool isSchemaName(const Tok& t)
     if (t.t != T::Word && t.t != T::QIdent)
         return false;
     return t.s.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0
-        || t.s.compare(QLatin1String("KPZAdmin"), Qt::CaseInsensitive) == 0;
+        || t.s.compare(QLatin1String("KPZAdmin"), Qt::CaseInsensitive) == 0
+        || t.s.compare(QLatin1String("Energy"), Qt::CaseInsensitive) == 0;
 }
 
 Tok word(const char* w) { return {T::Word, QString::fromLatin1(w), QString::fromLatin1(w).toUpper()}; }
@@ -394,7 +395,7 @@ private:
         return s.toUtf8();
     }
 
-    // Skips "dbo." / "KPZAdmin." and returns the last name of a dotted name starting at k.
+    // Skips "dbo." / "KPZAdmin." / "Energy." and returns the last name of a dotted name starting at k.
     int qualifiedName(int k, int e, Tok& name) const
     {
         while (k < e && (at(k).t == T::Word || at(k).t == T::QIdent)) {

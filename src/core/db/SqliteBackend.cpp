@@ -2,6 +2,7 @@
 
 #include "core/db/Connection.h"
 #include "core/db/ProcedureRegistry.h"
+#include "core/db/TableFunctions.h"
 #include "core/db/SqlDates.h"
 #include "core/db/SqliteFunctions.h"
 
@@ -210,6 +211,7 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
         return false;
     }
     registerSqlServerFunctions(h);
+    registerTableFunctions(h, m_owner);
     setCommandTimeout(commandTimeout);
     sqlite3_progress_handler(h, 10000, &SqliteBackend::progress, this);
     return true;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <memory>
 #include <QPushButton>
 #include <QPointer>
 #include <QQueue>
@@ -100,11 +101,12 @@ public:
 
 } // namespace
 
-int MsgBox(const QString& prompt, int style, const QString& title)
+namespace {
+int caixaMensagem(const QString& prompt, int style, const QString& title, int esperaSimMs)
 {
     const QString t = tituloOuPadrao(title);
     if (g_scripted) {
-        g_shown.append({QStringLiteral("MsgBox"), prompt, t, style});
+        g_shown.append({QStringLiteral("MsgBox"), prompt, t, style, esperaSimMs});
         QList<int> allowed = botoes(style);
         if (style & vbEscCancela)
             allowed.append(vbCancel);
@@ -143,6 +145,26 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     } else if (b.size() == 1) {
         box.setEscapeButton(QMessageBox::Ok);
     }
+    if (QAbstractButton* sim = box.button(QMessageBox::Yes); sim && esperaSimMs > 0) {
+        // The rest of the program keeps running while the person reads the warning.
+        const QString texto = sim->text();
+        auto* relogio = new QTimer(&box);
+        auto restante = std::make_shared<int>((esperaSimMs + 999) / 1000);
+        const auto mostra = [sim, texto, restante] {
+            sim->setEnabled(*restante <= 0);
+            sim->setText(*restante <= 0 ? texto : texto + QStringLiteral(" (%1)").arg(*restante));
+        };
+        mostra();
+        QObject::connect(relogio, &QTimer::timeout, &box, [relogio, restante, mostra] {
+            --*restante;
+            mostra();
+            if (*restante <= 0)
+                relogio->stop();
+        });
+        relogio->start(1000);
+        if (box.defaultButton() == sim)
+            box.setDefaultButton(QMessageBox::No);
+    }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (sair && clicked == sair)
@@ -151,6 +173,14 @@ int MsgBox(const QString& prompt, int style, const QString& title)
         if (clicked == box.button(paraQt(a)))
             return a;
     return b.contains(vbCancel) ? vbCancel : b.last();
+}
+} // namespace
+
+int MsgBox(const QString& prompt, int style, const QString& title) { return caixaMensagem(prompt, style, title, 0); }
+
+int MsgBoxSimAposEspera(const QString& prompt, int style, int esperaMs, const QString& title)
+{
+    return caixaMensagem(prompt, style, title, esperaMs);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)

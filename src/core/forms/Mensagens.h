@@ -33,6 +33,9 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 inline constexpr const char* kTituloPrograma = "QVRGestrix";
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// A question whose "Sim" can be pressed only after `esperaMs` milliseconds, counted down on the
+// button; the program keeps running meanwhile. Otherwise as MsgBox (scripted mode records the wait).
+int MsgBoxSimAposEspera(const QString& prompt, int style, int esperaMs, const QString& title = QString());
 // Returns the typed text, or "" when the user cancels.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
@@ -43,6 +46,7 @@ struct Shown {
     QString prompt;
     QString title;
     int style = 0;  // MsgBox style; 0 for input boxes
+    int esperaSimMs = 0; // how long "Sim" stayed disabled (MsgBoxSimAposEspera)
 };
 
 // Scripted mode for tests: boxes are recorded, never shown. A MsgBox takes the next queued answer,

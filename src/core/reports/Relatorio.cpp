@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -49,7 +50,7 @@ void desenhaSecao(QPainter& p, const SecaoRelatorio& secao, double topo, const R
             // The painter works in twips: a point is 20 twips.
             f.setPixelSize(qMax(1, qRound(item.fonte.pointSizeF() * 20)));
             p.setFont(f);
-            p.setPen(Qt::black);
+            p.setPen(item.cor.isValid() ? item.cor : QColor(Qt::black));
             int flags = int(item.alinhamento);
             if (item.quebraLinhas)
                 flags |= Qt::TextWordWrap;
@@ -200,4 +201,19 @@ void VisualizaRelatorio(const Relatorio& relatorio, QWidget* pai)
                      [&relatorio](QPrinter* destino) { relatorio.desenha(*destino); });
     previa.setWindowState(Qt::WindowMaximized);
     previa.exec();
+}
+
+int ImprimeRelatorio(const Relatorio& relatorio, QWidget* pai)
+{
+    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+    if (padrao.isNull()) {
+        VisualizaRelatorio(relatorio, pai);
+        return 0;
+    }
+    QPrinter impressora(padrao, QPrinter::HighResolution);
+    preparaImpressora(impressora, relatorio);
+    const int paginas = relatorio.desenha(impressora);
+    if (paginas == 0)
+        GravaLog(QStringLiteral("ImprimeRelatorio - Erro: não foi possível imprimir em ") + padrao.printerName());
+    return paginas;
 }

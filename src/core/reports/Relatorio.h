@@ -29,6 +29,7 @@ struct ItemRelatorio {
     QString campo;               // name of the bound value (Campo)
     QString arquivo;             // picture file (Imagem); nothing is drawn when it cannot be read
     QFont fonte;
+    QColor cor;                  // text colour (invalid: black)
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     bool quebraLinhas = false;   // long texts wrap inside the area (and are cut at its bottom)
     QColor preenchimento;        // Caixa: fill colour (invalid: none)
@@ -98,3 +99,6 @@ bool GravaPDFRelatorio(const Relatorio& relatorio, const QString& caminho);
 // The print preview (maximised, 100 %), from which the user prints or saves a PDF. Modal; its
 // objectName is "VisualizacaoRelatorio", so a test can drive it through the message layer.
 void VisualizaRelatorio(const Relatorio& relatorio, QWidget* pai = nullptr);
+// Prints the report on the default printer without asking; returns the pages sent. Where no printer
+// is installed the print preview opens instead (0 pages), so the user can still save a PDF.
+int ImprimeRelatorio(const Relatorio& relatorio, QWidget* pai = nullptr);

@@ -4,9 +4,15 @@
 #include "core/app/Globals.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/modFuncoesComuns.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
+#include <QLocale>
+
+#include <stdexcept>
 
 namespace {
 
@@ -93,6 +99,39 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
     });
 }
 
+// The column's value untouched; the empty text for Null.
+QString comoGravado(db::Recordset& rs, const char* coluna)
+{
+    const db::Field f = rs.field(QLatin1String(coluna));
+    return f.isNull() ? QString() : f.toString();
+}
+
+// The column's value without leading and trailing blanks; the empty text for Null.
+QString textoAparado(db::Recordset& rs, const char* coluna) { return rt::Trim(comoGravado(rs, coluna)); }
+
+// A control the filler sets without asking whether the form has it: its absence is a failure.
+QWidget* controleObrigatorio(QWidget* form, const char* nome)
+{
+    if (QWidget* w = Controle(form, QLatin1String(nome)))
+        return w;
+    throw std::runtime_error(std::string("o formulário não tem o controle ") + nome);
+}
+
+void poeSeExiste(QWidget* form, const char* nome, const QString& texto)
+{
+    if (QWidget* w = Controle(form, QLatin1String(nome)))
+        DefineTexto(w, texto);
+}
+
+const QString kMonitoracao = QString::fromUtf8("Monitoração ");
+
+// An empty annex or problem description (blanks only counts as empty).
+QWidget* descricaoVazia(QWidget* form)
+{
+    QWidget* d = Controle(form, QStringLiteral("txtDescricao"));
+    return d && rt::Trim(Texto(d)).isEmpty() ? d : nullptr;
+}
+
 } // namespace
 
 void CarregaDadosEmpresa(long idEmpresa, QWidget* form) { preencheBloco(idEmpresa, form, kPrincipal); }
@@ -130,4 +169,95 @@ long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados)
         return 0;
     dados = lidos;
     return achou;
+}
+
+QString CoordenadaSQL(const QString& texto)
+{
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double valor = QLocale::c().toDouble(t, &ok);
+    return ok ? FormatNumSQL(valor) : QStringLiteral("0");
+}
+
+void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form)
+{
+    if (!form)
+        return;
+    const QString log = QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ");
+    bool achou = false;
+    const bool leu = ConsultaPrimeiraLinha(
+        cnLocal, QStringLiteral("SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idEmpresa), log,
+        [&](db::Recordset& rs) {
+            achou = true;
+            if (QWidget* d = descricaoVazia(form); d && form->objectName() == QLatin1String("frmContratoAnexo")) {
+                DefineTexto(d, comoGravado(rs, "EMP_NomeFantasia"));
+                DefineTexto(d, kMonitoracao + rt::UCase(rt::Trim(Texto(d))));
+            }
+            DefineTexto(controleObrigatorio(form, "txtInstEmpresa"), comoGravado(rs, "EMP_RazaoSocial"));
+            DefineTexto(controleObrigatorio(form, "txtInstEndereco"), comoGravado(rs, "EMP_Endereco"));
+            DefineTexto(controleObrigatorio(form, "txtInstBairro"), comoGravado(rs, "EMP_Bairro"));
+            QWidget* cidade = controleObrigatorio(form, "txtInstCidade");
+            DefineTexto(cidade, comoGravado(rs, "EMP_Cidade"));
+            DefineTexto(cidade, Texto(cidade) + u'/' + comoGravado(rs, "EMP_Estado"));
+            DefineTexto(controleObrigatorio(form, "txtInstCEP"), comoGravado(rs, "EMP_CEP"));
+            DefineTexto(controleObrigatorio(form, "txtInstTelefone"), comoGravado(rs, "EMP_Telefone"));
+            poeSeExiste(form, "txtInstFax", textoAparado(rs, "EMP_Fax"));
+            poeSeExiste(form, "txtInstCNPJ", textoAparado(rs, "EMP_CNPJ"));
+            poeSeExiste(form, "txtInstIEst", textoAparado(rs, "EMP_IE"));
+        });
+    if (!leu)
+        return;
+    if (achou) {
+        CarregaDadosContato(idEmpresa, form);
+        return;
+    }
+    try {
+        if (QWidget* d = descricaoVazia(form))
+            DefineTexto(d, kMonitoracao);
+        for (const char* nome : {"txtInstEmpresa", "txtInstEndereco", "txtInstBairro", "txtInstCidade", "txtInstCEP",
+                                 "txtInstTelefone", "txtInstContato", "txtInstCargo"})
+            DefineTexto(controleObrigatorio(form, nome), QString());
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
+    }
+}
+
+void CarregaDadosContato(long idEmpresa, QWidget* form)
+{
+    if (!form)
+        return;
+    for (const char* nome : {"txtInstContato", "txtInstCargo", "txtInstEmail"})
+        poeSeExiste(form, nome, QString());
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT * FROM QVR_CONTATOS  WHERE IDEMPRESA=") + QString::number(idEmpresa) +
+                              QStringLiteral(" ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"),
+                          QStringLiteral("CarregaDadosContato - Erro: "), [&](db::Recordset& rs) {
+                              DefineTexto(controleObrigatorio(form, "txtInstContato"), textoAparado(rs, "Cont_Nome"));
+                              DefineTexto(controleObrigatorio(form, "txtInstCargo"), textoAparado(rs, "Cont_Cargo"));
+                              poeSeExiste(form, "txtInstEmail", textoAparado(rs, "Cont_Email"));
+                          });
+}
+
+QString BuscaEstadoUF(long idEmpresa)
+{
+    QString estado;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT EMP_ESTADO FROM QVR_EMPRESAS  WHERE IDEMPRESA=") + QString::number(idEmpresa),
+                          QStringLiteral("BuscaEstadoUF - Erro: "),
+                          [&](db::Recordset& rs) { estado = textoAparado(rs, "EMP_ESTADO"); });
+    return estado;
+}
+
+long BuscaRamoAtividade(long idEmpresa)
+{
+    long ramo = 0;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT EMP_RamoAtividade FROM QVR_EMPRESAS  WHERE IDEMPRESA=") +
+                              QString::number(idEmpresa),
+                          QStringLiteral("BuscaRamoAtividade - Erro: "), [&](db::Recordset& rs) {
+                              if (!rs.field(0).isNull())
+                                  ramo = CampoLong(rs.field(0));
+                          });
+    return ramo;
 }

@@ -32,3 +32,25 @@ struct DadosEmpresa {
 // The company's id when its row exists, else 0 (the texts then empty); a failure is logged
 // ("BuscaDadosEmpresa - Erro: ") and gives 0.
 long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados);
+
+// A latitude or longitude text (as BuscaDadosEmpresa gives it, or as typed) as a SQL number: a decimal
+// comma becomes a point whatever the locale wrote, and a text that is no number gives 0. A statement
+// that writes coordinates puts them in through this, unquoted.
+QString CoordenadaSQL(const QString& texto);
+
+// The installation-site block of a form (the boxes named txtInst...), from the company's row:
+// txtInstEmpresa, txtInstEndereco, txtInstBairro, txtInstCidade ("city/state", slash always written),
+// txtInstCEP and txtInstTelefone as stored, and txtInstContato / txtInstCargo from its principal contact
+// are required (a form without one of them ends the fill with a log line); txtInstFax, txtInstCNPJ,
+// txtInstIEst (trimmed) and txtInstEmail are set when the form has them. On the annex form
+// ("frmContratoAnexo") an empty txtDescricao becomes "Monitoração " + the trade name in capitals. A
+// company without a row empties the required boxes and, on any form, an empty txtDescricao becomes
+// "Monitoração ".
+void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form);
+// The contact boxes of that block (txtInstContato, txtInstCargo, and txtInstEmail when present) from the
+// company's principal contact, or its first by name; emptied when the company has no contact.
+void CarregaDadosContato(long idEmpresa, QWidget* form);
+// The company's state, trimmed; "" when there is none (or on failure, which is logged).
+QString BuscaEstadoUF(long idEmpresa);
+// The company's line of business (IDRamoAtividade); 0 when there is none (or on failure, logged).
+long BuscaRamoAtividade(long idEmpresa);

@@ -12,7 +12,12 @@
 #include "core/text/modLiterais.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "portal/points/frmIntFaturas.h"
+#include "core/app/modEmail.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "core/text/modUtilitarios.h"
+#include "portal/points/modCorrecaoDados.h"
 #include "portal/points/modManutencaoPonto.h"
+#include "portal/services/modTarefas.h"
 #include "portal/services/modCombosPortal.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modPontosMedicao.h"
@@ -23,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +37,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmManutencao);
@@ -41,9 +50,12 @@ namespace {
 const QString kNomeManutencao = QStringLiteral("frmManutencao");
 
 const char* const kNaoAutorizado = "Você não está autorizado a executar esta operação !!!";
+// The task-scheduling dialog's code for this window.
+constexpr int kOrigemAgendaManutencao = 2;
 
-// The two users who may delete points, besides holding every right.
-constexpr long kUsuariosExclusaoPonto[] = {8163, 8179};
+const char* const kAcessoNegado = "Acesso negado para esta função.";
+const char* const kTarefaAgendada = "Tarefa agendada com sucesso !!!";
+const QString kMascaraDataOperacao = QStringLiteral("dd/mm/yyyy hh:nn");
 
 // Virtual points: their offsets and gateway link are kept here.
 constexpr long kTipoPontoVirtual = 1002;
@@ -53,6 +65,17 @@ QLabel* rotuloManutencao(QWidget* pai, const char* nome, const QString& texto)
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QLatin1String(nome));
     return l;
+}
+
+QToolButton* figuraManutencao(QWidget* pai, const char* nome, QStyle::StandardPixmap icone, const QString& dica)
+{
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setIcon(pai->style()->standardIcon(icone));
+    b->setToolTip(dica);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 QGroupBox* quadroManutencao(QWidget* pai, const char* nome, const QString& titulo)
@@ -109,6 +132,18 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     m_comandos.insert(entrada(QStringLiteral("mnuEmpresaDona")), [this] { mnuEmpresaDona_Click(); });
     m_comandos.insert(entrada(QStringLiteral("mnuSair")), [this] { unload(); });
     m_comandos.insert(entrada(QStringLiteral("mnuIncluiDadosFatura")), [this] { mnuIncluiDadosFatura_Click(); });
+    m_comandos.insert(entrada(QStringLiteral("mnuApagaPonto")), [this] { mnuApagaPonto_Click(); });
+    m_comandos.insert(entrada(QStringLiteral("mnufrmDetalhes")), [this] { mnufrmDetalhes_Click(); });
+    m_comandos.insert(entrada(QStringLiteral("mnuTarefasServ")), [this] { mnuTarefasServ_Click(); });
+    m_comandos.insert(entrada(QStringLiteral("mnuConsolida")), [this] { mnuConsolida_Click(); });
+    m_comandos.insert(entrada(QStringLiteral("mnuDetalhes")), [this] { mnuDetalhes_Click(); });
+    m_comandos.insert(entrada(QStringLiteral("mnuMetaConsumo")), [this] { mnuMetaConsumo_Click(); });
+    m_comandos.insert(entrada(QStringLiteral("mnuRelSemanal")), [this] { mnuRelSemanal_Click(); });
+    // Entries that open windows of other screens work once those windows are registered.
+    if (Forms::exists(QStringLiteral("frmSemanaMAE")))
+        m_comandos.insert(entrada(QStringLiteral("mnuSemanaMAE")), [this] { mnuSemanaMAE_Click(); });
+    if (Forms::exists(QStringLiteral("frmAgendaTarefa")))
+        m_comandos.insert(entrada(QStringLiteral("mnuAgendaTarefa")), [this] { mnuAgendaTarefa_Click(); });
     if (Forms::exists(QStringLiteral("frmProgGMM")))
         m_comandos.insert(entrada(QStringLiteral("mnuGMM")), [this] { mnuGMM_Click(); });
     for (auto it = m_entradas.cbegin(); it != m_entradas.cend(); ++it) {
@@ -152,6 +187,61 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     // ---- panels -------------------------------------------------------------------------------
     // The corrections of stored data live in "Operação".
     frmOperacao = quadroManutencao(this, "frmOperacao", QString::fromUtf8("Operação"));
+    cboAcao = new QComboBox(frmOperacao);
+    cboAcao->setObjectName(QStringLiteral("cboAcao"));
+    lblData = rotuloManutencao(frmOperacao, "lblData", QStringLiteral("Data:"));
+    txtData = NovaCaixaTexto(frmOperacao, QStringLiteral("txtData"), 20);
+    lblDtFinal = rotuloManutencao(frmOperacao, "lblDtFinal", QStringLiteral("Data Final:"));
+    txtDtFinal = NovaCaixaTexto(frmOperacao, QStringLiteral("txtDtFinal"), 20);
+    cmdAcao = new QPushButton(QString::fromUtf8("Executar operação"), frmOperacao);
+    cmdAcao->setObjectName(QStringLiteral("cmdAcao"));
+    auto* go = new QGridLayout(frmOperacao);
+    go->addWidget(cboAcao, 0, 0, 1, 4);
+    go->addWidget(lblData, 1, 0);
+    go->addWidget(txtData, 1, 1);
+    go->addWidget(lblDtFinal, 1, 2);
+    go->addWidget(txtDtFinal, 1, 3);
+    go->addWidget(cmdAcao, 2, 3, Qt::AlignRight);
+    go->setColumnStretch(1, 1);
+    go->setColumnStretch(3, 1);
+
+    frmNovoIntervalo = quadroManutencao(this, "frmNovoIntervalo", QString::fromUtf8("Correção de Dados Armazenados"));
+    lblDataIntervalo = rotuloManutencao(frmNovoIntervalo, "lblDataIntervalo", QString());
+    {
+        QFont f = lblDataIntervalo->font();
+        f.setBold(true);
+        lblDataIntervalo->setFont(f);
+        lblDataIntervalo->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 8);
+        lblDataIntervalo->setAlignment(Qt::AlignCenter);
+    }
+    Image1 = figuraManutencao(frmNovoIntervalo, "Image1", QStyle::SP_ArrowLeft, QStringLiteral("Intervalo anterior"));
+    Image2 = figuraManutencao(frmNovoIntervalo, "Image2", QStyle::SP_ArrowRight, QString::fromUtf8("Próximo intervalo"));
+    txtNovaDemAtiva = NovaCaixaTexto(frmNovoIntervalo, QStringLiteral("txtNovaDemAtiva"), 20);
+    txtNovaDemReativa = NovaCaixaTexto(frmNovoIntervalo, QStringLiteral("txtNovaDemReativa"), 20);
+    cboPosto = new QComboBox(frmNovoIntervalo);
+    cboPosto->setObjectName(QStringLiteral("cboPosto"));
+    pctSalvaCobranca = figuraManutencao(frmNovoIntervalo, "pctSalvaCobranca", QStyle::SP_DialogSaveButton,
+                                        QStringLiteral("Grava o intervalo"));
+    auto* gi = new QGridLayout(frmNovoIntervalo);
+    gi->addWidget(rotuloManutencao(frmNovoIntervalo, "lblIntervalo", QStringLiteral("Intervalo:")), 0, 0);
+    {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(Image1);
+        linha->addWidget(lblDataIntervalo);
+        linha->addWidget(Image2);
+        linha->addStretch(1);
+        linha->addWidget(pctSalvaCobranca);
+        gi->addLayout(linha, 0, 1, 1, 2);
+    }
+    gi->addWidget(rotuloManutencao(frmNovoIntervalo, "lblDemAtiva", QStringLiteral("Demanda Ativa:")), 1, 0);
+    gi->addWidget(txtNovaDemAtiva, 1, 1);
+    gi->addWidget(rotuloManutencao(frmNovoIntervalo, "lblUnidAtiva", QStringLiteral("kW")), 1, 2);
+    gi->addWidget(rotuloManutencao(frmNovoIntervalo, "lblDemReativa", QStringLiteral("Demanda Reativa:")), 2, 0);
+    gi->addWidget(txtNovaDemReativa, 2, 1);
+    gi->addWidget(rotuloManutencao(frmNovoIntervalo, "lblUnidReativa", QStringLiteral("kVAr")), 2, 2);
+    gi->addWidget(rotuloManutencao(frmNovoIntervalo, "lblPosto", QString::fromUtf8("Posto Tarifário:")), 3, 0);
+    gi->addWidget(cboPosto, 3, 1);
+    gi->setColumnStretch(1, 1);
 
     frmExportacao = quadroManutencao(this, "frmExportacao", QString::fromUtf8("Parâmetros para Exportação de Dados"));
     chkExporta = new QCheckBox(QStringLiteral("Exporta dados via Web Service"), frmExportacao);
@@ -193,7 +283,7 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     gd->setColumnStretch(1, 1);
     gd->setRowStretch(1, 1);
 
-    for (QGroupBox* q : {frmOperacao, frmExportacao, frmVirtuais, frmEmpresaDona})
+    for (QGroupBox* q : {frmOperacao, frmExportacao, frmVirtuais, frmEmpresaDona, frmNovoIntervalo})
         q->setMinimumHeight(TwipsParaPixels(1590));
 
     // Never shown: the task-scheduling dialog answers through them.
@@ -204,7 +294,8 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     for (QLineEdit* c : {txtTarefa, txtEmailXLS, txtDataEnvio})
         c->hide();
     for (QWidget* c : std::initializer_list<QWidget*>{txtNomePonto, chkExporta, txtBancoDados, txtTabelaBanco, txtKW,
-                                                      txtKVAR, cboLogotipo}) {
+                                                      txtKVAR, cboLogotipo, txtNovaDemAtiva, txtNovaDemReativa,
+                                                      cboPosto}) {
         m_camposDosPaineis.insert(c);
         c->installEventFilter(this);
     }
@@ -213,12 +304,19 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     principal->setMenuBar(barraMenus);
     principal->setSizeConstraint(QLayout::SetFixedSize);
     principal->addWidget(frmPonto);
-    for (QGroupBox* q : {frmOperacao, frmExportacao, frmVirtuais, frmEmpresaDona})
+    for (QGroupBox* q : {frmOperacao, frmExportacao, frmVirtuais, frmEmpresaDona, frmNovoIntervalo})
         principal->addWidget(q);
     mostraPainel(pnOperacao);
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(cmdAcao, &QPushButton::clicked, this, [this] { cmdAcao_Click(); });
+    connect(cboAcao, &QComboBox::currentIndexChanged, this, [this] { mostraDatasOperacao(); });
+    connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
+    connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
+    connect(pctSalvaCobranca, &QToolButton::clicked, this, [this] { pctSalvaCobranca_Click(); });
+    for (QLineEdit* c : {txtData, txtDtFinal})
+        c->installEventFilter(this);
     connect(chkExporta, &QCheckBox::toggled, this, [this](bool marcado) {
         txtBancoDados->setEnabled(marcado);
         txtTabelaBanco->setEnabled(marcado);
@@ -245,13 +343,16 @@ void frmManutencao::Form_Load()
 {
     // Each step runs whatever happened in the one before.
     try {
-        const bool privilegiado = lngDireitosUsuario == kTodosDireitos &&
-                                  std::find(std::begin(kUsuariosExclusaoPonto), std::end(kUsuariosExclusaoPonto),
-                                            lngIDUsuario) != std::end(kUsuariosExclusaoPonto);
-        habilita(entrada(QStringLiteral("mnuApagaPonto")), privilegiado);
+        habilita(entrada(QStringLiteral("mnuApagaPonto")), PodeExcluirPontos());
     } catch (...) {
     }
     intAtivado = 0;
+    // The operations panel: yesterday at 23:59, no operation chosen, no date shown.
+    txtData->setText(rt::Format(SoData(QDateTime::currentDateTime()).addSecs(-60), kMascaraDataOperacao));
+    cboAcao->clear();
+    cboAcao->addItems(TextosOperacoesDados());
+    cboAcao->setCurrentIndex(-1);
+    mostraDatasOperacao();
     if (!VerificaDireito(dirConsolidarDados))
         entrada(QStringLiteral("mnuConsolida"))->setEnabled(false);
     QAction* dona = entrada(QStringLiteral("mnuEmpresaDona"));
@@ -300,6 +401,13 @@ bool frmManutencao::eventFilter(QObject* alvo, QEvent* e)
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
         m_camposDosPaineis.contains(alvo))
         return true;
+    if (e->type() == QEvent::FocusOut && (alvo == txtData || alvo == txtDtFinal)) {
+        auto* c = static_cast<QLineEdit*>(alvo);
+        if (const auto d = rt::CDate(c->text().trimmed()))
+            c->setText(rt::Format(*d, kMascaraDataOperacao));
+    } else if (e->type() == QEvent::FocusIn && (alvo == txtData || alvo == txtDtFinal)) {
+        QMetaObject::invokeMethod(static_cast<QLineEdit*>(alvo), &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
     if (e->type() == QEvent::FocusOut && (alvo == txtKW || alvo == txtKVAR)) {
         auto* c = static_cast<QLineEdit*>(alvo);
         c->setText(TextoOffSetVirtual(c->text()));
@@ -324,6 +432,7 @@ void frmManutencao::mostraPainel(Painel p)
     frmExportacao->setVisible(p == pnExportacao);
     frmVirtuais->setVisible(p == pnVirtuais);
     frmEmpresaDona->setVisible(p == pnEmpresaDona);
+    frmNovoIntervalo->setVisible(p == pnNovoIntervalo);
     lblSubestacao->setVisible(p != pnRenomeia);
     txtNomePonto->setVisible(p == pnRenomeia);
     // "&Salvar" saves the panel shown; with "Operação" there is nothing for it to save.
@@ -396,32 +505,6 @@ void frmManutencao::mnuIncluiDadosFatura_Click()
     Forms::unload(QStringLiteral("frmIntFaturas"));
 }
 
-// The mass-memory channels of this point's gateway, for this point only (its number in the gateway).
-void frmManutencao::mnuGMM_Click()
-{
-    long numero = 0;
-    bool achou = false;
-    try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("select subdeviceid from substations where SubstationId=") +
-                                                     QString::number(SubstationId));
-        if (!rs->eof()) {
-            achou = true;
-            numero = CampoLong(rs->field(0));
-        }
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("frmManutencao.mnuGMM_Click - Erro: ") + DescricaoErro(e));
-    }
-    if (!achou)
-        return;
-    Form* f = Forms::load(QStringLiteral("frmProgGMM"));
-    if (!f)
-        return;
-    if (QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, lngSerialNumber),
-                                  Q_ARG(long, lngControllerID), Q_ARG(long, ControllerVersion), Q_ARG(long, numero)))
-        f->exec();
-    Forms::unload(QStringLiteral("frmProgGMM"));
-}
-
 // ---- the gateway link ---------------------------------------------------------------------------
 
 void frmManutencao::mnuLigaGateway_Click()
@@ -486,6 +569,11 @@ void frmManutencao::cmdSalvar_Click()
         switch (m_painel) {
         case pnOperacao:
             return;
+        case pnNovoIntervalo:
+            // The routine tells a failure itself; the window stays on the interval.
+            if (!AtualizaIntervaloDemanda())
+                return;
+            break;
         case pnExportacao: {
             if (!pergunta(QStringLiteral("Tem certeza que deseja configurar Web Service para este ponto ?"))) {
                 unload();
@@ -561,4 +649,411 @@ void frmManutencao::cmdSalvar_Click()
     }
     MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!"), vbInformation);
     unload();
+}
+
+// ---- the frame "Operação" -----------------------------------------------------------------------
+
+void frmManutencao::mostraDatasOperacao()
+{
+    const bool escolhida = cboAcao->currentIndex() >= 0;
+    lblData->setVisible(escolhida);
+    txtData->setVisible(escolhida);
+    lblData->setText(QStringLiteral("Data:"));
+    lblDtFinal->hide();
+    txtDtFinal->hide();
+}
+
+void frmManutencao::cmdAcao_Click()
+{
+    switch (cboAcao->currentIndex()) {
+    case opApagaFaturasParaFrente: apagaFaturas(true); break;
+    case opApagaFaturasParaTras: apagaFaturas(false); break;
+    case opCorrigeIntervalo: corrigeIntervalo(); break;
+    case opApagaDadosFuturos: apagaDadosFuturos(); break;
+    default: break;
+    }
+}
+
+void frmManutencao::erroOperacao(const QString& descricao, const QString& comando)
+{
+    MsgBox(QString::fromUtf8("ATENÇÃO: Houve um erro e o comando não foi executado !!! ") + QStringLiteral("\r\r")
+               + descricao + QStringLiteral("\r") + QStringLiteral("Comando: ") + comando,
+           vbCritical);
+}
+
+void frmManutencao::apagaFaturas(bool paraFrente)
+{
+    if (!VerificaDireito(dirApagarDadosMedicao)) {
+        MsgBox(QString::fromUtf8(kAcessoNegado), vbExclamation);
+        return;
+    }
+    const auto digitada = rt::CDate(txtData->text().trimmed());
+    if (!digitada) {
+        QApplication::beep();
+        txtData->setFocus();
+        return;
+    }
+    const QDateTime d = paraFrente ? SoData(*digitada) : *digitada;
+    const QString pergunta = paraFrente ? QStringLiteral("Tem certeza que deseja apagar as faturas desde ")
+                                              + rt::Format(d, u"dd/mm/yyyy") + QStringLiteral(" ?")
+                                        : QStringLiteral("Tem certeza que deseja apagar as faturas de ")
+                                              + rt::Format(d, kMascaraDataOperacao) + QString::fromUtf8(" para trás ?");
+    if (MsgBox(pergunta, vbYesNo + vbCritical) != vbYes)
+        return;
+    if (paraFrente && PontoParticipaAlgumRateio(SubstationId)
+        && MsgBox(QString::fromUtf8("Ponto participa de rateio. Confirma exclusão de faturas ?"), vbYesNo + vbCritical)
+               != vbYes)
+        return;
+    const QString sql = SqlApagaFaturas(SubstationId, d, paraFrente);
+    try {
+        CursorAmpulheta ampulheta;
+        ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
+    } catch (const std::exception& e) {
+        erroOperacao(DescricaoErro(e), sql);
+        return;
+    }
+    MsgBox(QStringLiteral("Dados apagados com sucesso !!!"), vbInformation);
+    unload();
+}
+
+void frmManutencao::apagaDadosFuturos()
+{
+    if (MsgBox(QStringLiteral("Deseja apagar os registros futuros (maiores que 6 meses)?"), vbYesNo + vbCritical) != vbYes)
+        return;
+    QString comando, erro;
+    bool apagou = false;
+    {
+        CursorAmpulheta ampulheta;
+        apagou = ApagaDadosFuturos(SubstationId, comando, erro);
+    }
+    if (!apagou) {
+        erroOperacao(erro, comando);
+        return;
+    }
+    MsgBox(QStringLiteral("Os registros futuros foram apagados."), vbOKOnly);
+}
+
+void frmManutencao::corrigeIntervalo()
+{
+    if (!VerificaDireito(dirConsolidarDados)) {
+        MsgBox(QString::fromUtf8(kAcessoNegado), vbExclamation);
+        return;
+    }
+    const auto digitada = rt::CDate(txtData->text().trimmed());
+    if (!digitada) {
+        QApplication::beep();
+        txtData->setFocus();
+        return;
+    }
+    mostraPainel(pnNovoIntervalo);
+    QString problema;
+    {
+        CursorAmpulheta ampulheta;
+        const QDateTime d = AcertaDataHora(*digitada);
+        lblDataIntervalo->setText(rt::Format(d, kMascaraDataOperacao));
+        IntervaloDemanda iv;
+        const bool leu = BuscaParametrosIntervalo(SubstationId, d, iv);
+        varIdHistDemAtiva = iv.idAtiva;
+        varIdHistDemReativa = iv.idReativa;
+        const bool constanteConhecida = AtualizaConstante(SubstationId, d, dblConstante, arrDadosCadastrais, true);
+        // Values read or scaled with an unknown are not shown as if they were the stored ones, and
+        // cannot be saved over them.
+        m_intervaloValido = leu && constanteConhecida;
+        const auto mostra = [&](double armazenado) {
+            const double v = SemValorDemanda(armazenado) || !m_intervaloValido ? 0 : armazenado * dblConstante;
+            return rt::Format(v, u"#####0.0");
+        };
+        txtNovaDemAtiva->setText(mostra(iv.ativa));
+        txtNovaDemReativa->setText(mostra(iv.reativa));
+        cboPosto->clear();
+        cboPosto->addItems(TextosPostosTarifarios());
+        cboPosto->setCurrentIndex(iv.posto >= 1 && iv.posto <= 3 ? iv.posto - 1 : -1);
+        if (!leu)
+            problema = QString::fromUtf8("Não foi possível ler os dados deste intervalo no portal.");
+        else if (!constanteConhecida)
+            problema = QString::fromUtf8("A constante deste ponto de medição não pôde ser determinada para o "
+                                         "intervalo (Ke, RTP ou RTC sem valor).");
+    }
+    if (!problema.isEmpty())
+        MsgBox(problema + QStringLiteral("\r") + QString::fromUtf8("O intervalo não pode ser corrigido agora."),
+               vbExclamation);
+}
+
+void frmManutencao::moveIntervalo(int minutos)
+{
+    if (const auto d = rt::CDate(txtData->text().trimmed()))
+        txtData->setText(rt::Format(d->addSecs(qint64(minutos) * 60), kMascaraDataOperacao));
+    cmdAcao_Click();
+}
+
+void frmManutencao::Image1_Click() { moveIntervalo(-15); }
+void frmManutencao::Image2_Click() { moveIntervalo(15); }
+void frmManutencao::pctSalvaCobranca_Click() { AtualizaIntervaloDemanda(); }
+
+bool frmManutencao::AtualizaIntervaloDemanda()
+{
+    const QString titulo = QString::fromUtf8("Não foi possível gravar o intervalo.");
+    if (!m_intervaloValido) {
+        MsgBox(titulo + QStringLiteral("\r") + QString::fromUtf8("Os dados deste intervalo não puderam ser lidos."),
+               vbExclamation);
+        return false;
+    }
+    const auto ativa = LeNumeroDigitado(txtNovaDemAtiva->text());
+    const auto reativa = LeNumeroDigitado(txtNovaDemReativa->text());
+    const auto intervalo = rt::CDate(lblDataIntervalo->text());
+    if (!ativa || !reativa || !intervalo) {
+        GravaLog(kNomeManutencao + QStringLiteral(".AtualizaIntervaloDemanda: valor digitado que não é um número"));
+        MsgBox(titulo + QStringLiteral("\r") + QString::fromUtf8("O valor digitado não é um número."), vbExclamation);
+        return false;
+    }
+    GravacaoIntervalo g;
+    g.substationId = SubstationId;
+    g.intervalo = *intervalo;
+    g.ativaDigitada = *ativa;
+    g.reativaDigitada = *reativa;
+    g.posto = short(cboPosto->currentIndex() + 1);
+    g.constante = dblConstante;
+    bool exportou = true;
+    QString erro;
+    bool gravou = false;
+    {
+        CursorAmpulheta ampulheta;
+        gravou = GravaIntervaloDemanda(g, varIdHistDemAtiva, varIdHistDemReativa, exportou, erro);
+    }
+    if (!gravou) {
+        MsgBox(titulo + QStringLiteral("\r") + erro, vbCritical);
+        return false;
+    }
+    if (!exportou)
+        MsgBox(QString::fromUtf8("O intervalo foi gravado, mas não pôde ser copiado para a tabela de exportação do "
+                                 "ponto."),
+               vbExclamation);
+    return true;
+}
+
+// ---- deletion -----------------------------------------------------------------------------------
+
+void frmManutencao::mnuApagaPonto_Click()
+{
+    const long gateway = lngControllerID;
+    const auto fim = [this, gateway] {
+        unload();
+        // The gateway details window shows the point no more.
+        if (Form* web = Forms::find(QStringLiteral("frmDetalhesWeb")))
+            QMetaObject::invokeMethod(web, "BuscaPontosMedicao", Q_ARG(long, gateway));
+    };
+    if (MsgBox(QString::fromUtf8("Tem certeza que deseja apagar este ponto de medição ? "), vbYesNo + vbCritical)
+        != vbYes) {
+        fim();
+        return;
+    }
+    // The second question cannot be answered "Sim" by a reflex: its button waits ten seconds.
+    if (MsgBoxSimAposEspera(QString::fromUtf8("ATENÇÃO! O ponto será DEFINITIVAMENTE APAGADO. Deseja Continuar?"),
+                            vbYesNo + vbCritical, 10000)
+        != vbYes) {
+        fim();
+        return;
+    }
+    if (EmpresaDona(gateway) == 1 && lngCodigoDonoSessao > 2) {
+        EnviaAvisoEmergencial(TextoAvisoExclusaoPonto(lngCodigoDonoSessao, gateway, lblControlador->text(), SubstationId,
+                                                      lblSubestacao->text()));
+        unload();
+        return;
+    }
+    QString erro;
+    bool apagou = false;
+    {
+        CursorAmpulheta ampulheta;
+        apagou = ApagaPontoMedicao(SubstationId, gateway, lblSubestacao->text(), erro);
+    }
+    if (apagou)
+        MsgBox(QString::fromUtf8("Ponto de Medição Deletado!!!"), vbInformation);
+    else
+        MsgBox(QString::fromUtf8("O ponto de medição não foi apagado.") + QStringLiteral("\r") + erro, vbCritical);
+    fim();
+}
+
+// ---- analyses and tasks -------------------------------------------------------------------------
+
+bool frmManutencao::portalPresente(const QString& rotina)
+{
+    try {
+        ConexaoAberta(cnWeb);
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(kNomeManutencao + u'.' + rotina + QStringLiteral(" - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler os dados do ponto de medição no portal.") + QStringLiteral("\r")
+                   + DescricaoErro(e),
+               vbCritical);
+        return false;
+    }
+}
+
+bool frmManutencao::agendaTarefa(const QString& nomePonto, const QDateTime& data, int evento, double medido,
+                                 const QString& email, const QString& nomeGateway)
+{
+    ResultadoTarefa r;
+    {
+        CursorAmpulheta ampulheta;
+        r = MarcaTarefa(SubstationId, nomePonto, data, evento, medido, 0, email, nomeGateway);
+    }
+    if (r == ResultadoTarefa::Inserida || r == ResultadoTarefa::Renovada)
+        return true;
+    // MarcaTarefa has written its log line.
+    MsgBox(QString::fromUtf8("A tarefa não pôde ser agendada no portal.") + QStringLiteral("\r")
+               + QString::fromUtf8("Verifique a conexão com o banco de dados da Zentrova."),
+           vbCritical);
+    return false;
+}
+
+void frmManutencao::mnufrmDetalhes_Click()
+{
+    if (!portalPresente(QStringLiteral("mnufrmDetalhes_Click")))
+        return;
+    MostraDetalhesTabela(cnWeb.get(), QStringLiteral("SUBSTATIONS"),
+                         QStringLiteral("SUBSTATIONID=") + QString::number(SubstationId));
+}
+
+void frmManutencao::mnuSemanaMAE_Click()
+{
+    if (!portalPresente(QStringLiteral("mnuSemanaMAE_Click")))
+        return;
+    const QString nome = QStringLiteral("frmSemanaMAE");
+    Form* f = Forms::load(nome);
+    if (!f)
+        return;
+    if (!QMetaObject::invokeMethod(f, "PassaParametros", Q_ARG(long, SubstationId),
+                                   Q_ARG(QString, lblControlador->text().trimmed() + QStringLiteral(" - ")
+                                                      + lblSubestacao->text().trimmed()))) {
+        GravaLog(kNomeManutencao + QString::fromUtf8(".mnuSemanaMAE_Click - Erro: frmSemanaMAE não recebeu o ponto"));
+        Forms::unload(nome);
+        return;
+    }
+    f->exec();
+    Forms::unload(nome);
+}
+
+void frmManutencao::mnuTarefasServ_Click()
+{
+    MsgBox(QString::fromUtf8("Esta tela foi desabilitada. Caso tenha alguma dúvida ou sugestão procure a equipe de "
+                             "desenvolvimento."),
+           vbInformation, QString::fromUtf8("Atenção"));
+}
+
+void frmManutencao::mnuConsolida_Click()
+{
+    mostraDatasOperacao();
+    lblData->hide();
+    txtData->hide();
+    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), etConsolidacaoDiaria, 1, QString(), QString()))
+        return;
+    MsgBox(QString::fromUtf8("Consolidação agendada com sucesso !!!"), vbInformation);
+    unload();
+}
+
+void frmManutencao::mnuDetalhes_Click()
+{
+    mostraDatasOperacao();
+    lblData->hide();
+    txtData->hide();
+    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), etRecalculaAcumulados, 0, QString(), QString()))
+        return;
+    MsgBox(QString::fromUtf8(kTarefaAgendada), vbInformation);
+    unload();
+}
+
+void frmManutencao::mnuMetaConsumo_Click()
+{
+    mostraDatasOperacao();
+    lblData->hide();
+    txtData->hide();
+    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), etRecalculaMetaConsumo, 0, QString(), QString()))
+        return;
+    MsgBox(QString::fromUtf8(kTarefaAgendada), vbInformation);
+    unload();
+}
+
+void frmManutencao::mnuRelSemanal_Click()
+{
+    if (!VerificaDireito(dirConsolidarDados)) {
+        MsgBox(QString::fromUtf8(kNaoAutorizado), vbInformation);
+        return;
+    }
+    if (!portalPresente(QStringLiteral("mnuRelSemanal_Click")))
+        return;
+    const QDateTime sabado = SabadoRelatorioSemanal(QDateTime::currentDateTime());
+    const QString endereco = RetornaEmailRelSemanal(SubstationId).trimmed();
+    if (!IsEmailAddress(endereco)) {
+        MsgBox(QString::fromUtf8("O ponto não possui cadastro para este relatório !!!"), vbExclamation);
+        return;
+    }
+    if (agendaTarefa(RetornaNomePontoMedicao(SubstationId), sabado, etRelatorioSemanal, 0, endereco,
+                     RetornaControllerName(BuscaControllerID(SubstationId))))
+        MsgBox(QString::fromUtf8(kTarefaAgendada), vbInformation);
+}
+
+void frmManutencao::mnuAgendaTarefa_Click()
+{
+    // Only the answer of this dialog counts, not what an earlier one left in the fields.
+    txtTarefa->clear();
+    txtEmailXLS->clear();
+    txtDataEnvio->clear();
+    strDataEvento.clear();
+    const QString nome = QStringLiteral("frmAgendaTarefa");
+    Form* d = Forms::load(nome);
+    if (!d)
+        return;
+    if (!QMetaObject::invokeMethod(d, "DefineFormOrigem", Q_ARG(int, kOrigemAgendaManutencao))) {
+        GravaLog(kNomeManutencao + QString::fromUtf8(".mnuAgendaTarefa_Click - Erro: frmAgendaTarefa não recebeu a "
+                                                     "origem"));
+        Forms::unload(nome);
+        return;
+    }
+    d->exec();
+    Forms::unload(nome);
+    const QString destinatarios = txtEmailXLS->text();
+    const int codigo = int(rt::Val(txtTarefa->text()));
+    const TarefaAgendada t = TarefaDoAgendamento(codigo, destinatarios, txtDataEnvio->text(), strDataEvento,
+                                                 QDateTime::currentDateTime());
+    if (!t.agenda)
+        return;
+    if (!t.valida) {
+        GravaLog(QString::fromUtf8("mnuAgendaTarefa_Click - Erro: a data do evento não é uma data: ") + strDataEvento);
+        return;
+    }
+    if (agendaTarefa(RetornaNomePontoMedicao(SubstationId), t.data, codigo, 0, destinatarios, QString()))
+        MsgBox(QStringLiteral("Tarefa agendada com sucesso"), vbExclamation);
+}
+
+void frmManutencao::mnuGMM_Click()
+{
+    if (!portalPresente(QStringLiteral("mnuGMM_Click")))
+        return;
+    long device = 0;
+    bool achou = false;
+    if (!ConsultaPrimeiraLinha(cnWeb,
+                               QStringLiteral("select subdeviceid from substations where SubstationId=")
+                                   + QString::number(SubstationId),
+                               kNomeManutencao + QStringLiteral(".mnuGMM_Click - Erro: "),
+                               [&](db::Recordset& rs) {
+                                   device = rs.field(0).isNull() ? 0 : CampoLong(rs.field(0));
+                                   achou = true;
+                               })) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os dados do ponto de medição no portal."), vbCritical);
+        return;
+    }
+    if (!achou)
+        return;
+    const QString nome = QStringLiteral("frmProgGMM");
+    Form* f = Forms::load(nome);
+    if (!f)
+        return;
+    if (!QMetaObject::invokeMethod(f, "SetParam", Q_ARG(long, lngSerialNumber), Q_ARG(long, lngControllerID),
+                                   Q_ARG(long, ControllerVersion), Q_ARG(long, device))) {
+        GravaLog(kNomeManutencao + QString::fromUtf8(".mnuGMM_Click - Erro: frmProgGMM não recebeu o gateway"));
+        Forms::unload(nome);
+        return;
+    }
+    f->exec();
+    Forms::unload(nome);
 }

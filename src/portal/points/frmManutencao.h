@@ -6,8 +6,12 @@
 // the point frame; "&Salvar" saves what is shown. "Associa a Gateway" opens the gateway picker, whose
 // choice (written into lngControllerID) becomes the point's gateway.
 //
-// Every statement runs directly on the portal connection cnWeb. Entries whose commands are not part of
-// this build stay disabled whatever the rights say.
+// The frame "Operação" corrects the point's stored data (bills, one demand interval, future data);
+// the menus "Análises" and "Ações" queue portal server tasks, open the point's analysis windows and
+// delete the point.
+//
+// Every statement runs directly on the portal connection cnWeb. Entries whose windows are not
+// registered (task-scheduling dialog, mass-memory dialog, weekly consumption) stay disabled.
 #include "core/forms/Form.h"
 #include "portal/points/modConstantesPonto.h"
 
@@ -25,6 +29,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QToolButton;
 
 class frmManutencao : public Form {
     Q_OBJECT
@@ -36,7 +41,7 @@ class frmManutencao : public Form {
 
 public:
     // The panel under the point frame ("Operação" when none of the settings is shown).
-    enum Painel { pnOperacao, pnExportacao, pnVirtuais, pnEmpresaDona, pnRenomeia };
+    enum Painel { pnOperacao, pnExportacao, pnVirtuais, pnEmpresaDona, pnRenomeia, pnNovoIntervalo };
 
     frmManutencao();
 
@@ -63,6 +68,25 @@ public:
     void cmdSalvar_Click();
     void cmdCancelar_Click();
     void mnuIncluiDadosFatura_Click();
+
+    // The frame "Operação" and the interval correction.
+    void cmdAcao_Click();
+    void Image1_Click();
+    void Image2_Click();
+    void pctSalvaCobranca_Click();
+    // Writes the interval shown; false (told to the user) when nothing was stored.
+    bool AtualizaIntervaloDemanda();
+
+    // Deletion and the task menus.
+    void mnuApagaPonto_Click();
+    void mnufrmDetalhes_Click();
+    void mnuSemanaMAE_Click();
+    void mnuTarefasServ_Click();
+    void mnuConsolida_Click();
+    void mnuDetalhes_Click();
+    void mnuMetaConsumo_Click();
+    void mnuAgendaTarefa_Click();
+    void mnuRelSemanal_Click();
     void mnuGMM_Click();
 
     Painel painel() const { return m_painel; }
@@ -70,6 +94,8 @@ public:
     long serialNumber() const { return lngSerialNumber; }
     long tipoPonto() const { return lngTipoPonto; }
     double constante() const { return dblConstante; }
+    long idHistDemAtiva() const { return varIdHistDemAtiva; }
+    long idHistDemReativa() const { return varIdHistDemReativa; }
     QAction* entrada(const QString& nome) const;
 
     QMenuBar* barraMenus;
@@ -81,6 +107,20 @@ public:
     QLineEdit* txtNomePonto;
     QPushButton* cmdSalvar;
     QGroupBox* frmOperacao;
+    QComboBox* cboAcao;
+    QLabel* lblData;
+    QLineEdit* txtData;
+    QLabel* lblDtFinal;
+    QLineEdit* txtDtFinal;
+    QPushButton* cmdAcao;
+    QGroupBox* frmNovoIntervalo;
+    QLabel* lblDataIntervalo;
+    QToolButton* Image1;
+    QToolButton* Image2;
+    QLineEdit* txtNovaDemAtiva;
+    QLineEdit* txtNovaDemReativa;
+    QComboBox* cboPosto;
+    QToolButton* pctSalvaCobranca;
     QGroupBox* frmExportacao;
     QCheckBox* chkExporta;
     QLineEdit* txtBancoDados;
@@ -109,6 +149,16 @@ private:
     void mostraPainel(Painel p);
     void gravaGatewayEscolhido();
     void falhaAoSalvar(const QString& descricao);
+    void mostraDatasOperacao();
+    void apagaFaturas(bool paraFrente);
+    void apagaDadosFuturos();
+    void corrigeIntervalo();
+    void moveIntervalo(int minutos);
+    void erroOperacao(const QString& descricao, const QString& comando);
+    // Queues one task of the point; false (told) when the queue could not be written.
+    bool agendaTarefa(const QString& nomePonto, const QDateTime& data, int evento, double medido,
+                      const QString& email, const QString& nomeGateway);
+    bool portalPresente(const QString& rotina);
 
     QHash<QString, QAction*> m_entradas;
     QHash<QAction*, std::function<void()>> m_comandos;
@@ -119,6 +169,11 @@ private:
     double dblConstante = 1;
     // The registrations behind dblConstante (AtualizaConstante), entries 1 to 3.
     DadosCadastrais arrDadosCadastrais{};
+    // Row ids (IDHISTDEM) of the interval shown; 0 when it has no such row.
+    long varIdHistDemAtiva = 0;
+    long varIdHistDemReativa = 0;
+    // Whether the interval shown was read and scaled with a known constant (only then it can be saved).
+    bool m_intervaloValido = false;
     bool m_gatewayEscolhido = false;
     long m_gatewayAnterior = 0;
     QSet<QObject*> m_camposDosPaineis;

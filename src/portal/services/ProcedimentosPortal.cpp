@@ -2,6 +2,8 @@
 
 #include "core/db/ProcedureRegistry.h"
 #include "core/db/SqlDates.h"
+#include "core/db/TableFunctions.h"
+#include "core/db/DbError.h"
 #include "core/text/modLiterais.h"
 
 namespace {
@@ -93,7 +95,48 @@ void trocaGateways(db::ProcedureCall& call)
     call.setOutput(QStringLiteral("iRC"), 0);
 }
 
+// An instant given as a date or as a date literal's text; invalid otherwise.
+QDateTime argumentoData(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    db::SqlDateParts p;
+    if (!v.isNull() && db::parseSqlDate(v.toString().trimmed(), p))
+        return p.toDateTime();
+    return QDateTime();
+}
+
+// Energy.getHistoricoDemandas(point, quantity, from, to): the point's demand rows of one quantity
+// whose quarter hour lies between the two instants, both included, in time order.
+db::TableFunctionRows historicoDemandas(db::Connection& c, const QVector<QVariant>& args)
+{
+    long long ponto = 0;
+    long long grandeza = 0;
+    const QDateTime de = argumentoData(args.value(2));
+    const QDateTime ate = argumentoData(args.value(3));
+    if (!argumentoInteiro(args.value(0), ponto) || !argumentoInteiro(args.value(1), grandeza) || !de.isValid()
+        || !ate.isValid())
+        throw db::DbError(QStringLiteral("Function 'getHistoricoDemandas' expects a point, a quantity and two dates."));
+    auto rs = c.openRecordset(
+        QStringLiteral("SELECT IDHISTDEM, IDGRANDEZA, VALOR, POSTOTARIFARIO, HORARIO, TIPO FROM HISTORICODEMANDAS")
+        + QStringLiteral(" WHERE IDSUBSTATION=") + QString::number(ponto) + QStringLiteral(" AND IDGRANDEZA=")
+        + QString::number(grandeza) + QStringLiteral(" AND HORARIO>=") + FormatDateSQL(de, tbSQLServer, true)
+        + QStringLiteral(" AND HORARIO<=") + FormatDateSQL(ate, tbSQLServer, true)
+        + QStringLiteral(" ORDER BY HORARIO, IDHISTDEM"));
+    db::TableFunctionRows linhas;
+    for (; !rs->eof(); rs->moveNext())
+        linhas.append({rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5)});
+    rs->close();
+    return linhas;
+}
+
 const db::ProcedureRegistration registroApaga("sp_Delete_DadosAntigos", apagaDadosAntigos);
 const db::ProcedureRegistration registroTroca("KPZAdmin.ChangeOfGatewayVB", trocaGateways);
+const db::TableFunctionRegistration registroHistoricoDemandas(
+    "Energy.getHistoricoDemandas",
+    {QStringLiteral("Id"), QStringLiteral("GrandezaId"), QStringLiteral("Valor"), QStringLiteral("PostoTarifario"),
+     QStringLiteral("Horario"), QStringLiteral("Tipo")},
+    {QStringLiteral("SubstationId"), QStringLiteral("GrandezaId"), QStringLiteral("De"), QStringLiteral("Ate")},
+    historicoDemandas);
 
 } // namespace

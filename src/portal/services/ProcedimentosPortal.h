@@ -12,6 +12,12 @@
 //       2 when the new device's points already hold more daily rows than kLimiteLinhasPontoNovo
 //       (their data would have to be cleared first), 1 when either serial number has no gateway or
 //       both name the same gateway. Nothing changes unless @iRC is 0.
+//
+// and the table-valued function
+//
+//   Energy.getHistoricoDemandas(point, quantity, from, to)
+//       The point's HISTORICODEMANDAS rows of one quantity whose quarter hour lies between the two
+//       instants (both included), in time order: Id, GrandezaId, Valor, PostoTarifario, Horario, Tipo.
 
 // Daily rows the new device's points may already hold for a swap to go ahead (a month of readings).
 inline constexpr long kLimiteLinhasPontoNovo = 31;

@@ -7,6 +7,11 @@
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/frmContratos.h"
+#include "contracts/registry/frmEntrega.h"
+#include "contracts/registry/frmNegociaContrato.h"
+#include "contracts/registry/frmParcelaAdesao.h"
+#include "contracts/registry/frmReajustes.h"
+#include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modNumeracaoContratos.h"
@@ -458,19 +463,6 @@ TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNu
     mensagens::clear();
 }
 
-// Stands in for a dialog of another screen that is reached by name: a window of that name with the
-// controls the editor reads.
-Form* dialogoSubstituto(const QString& nome, const QStringList& caixas)
-{
-    auto* d = new Form(nome);
-    for (const QString& c : caixas) {
-        auto* t = new QLineEdit(d);
-        t->setObjectName(c);
-    }
-    Forms::adopt(d);
-    return d;
-}
-
 TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
 {
     // A contract whose first line needs no gateway takes a delivery date instead.
@@ -479,11 +471,11 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
     const QString data = rt::Format(QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)), u"dd/mm/yyyy");
     abreGravado(96, [&](frmContratoMonit* f) {
         EXPECT_EQ(f->cmdControlador->text(), QStringLiteral("Entrega"));
-        dialogoSubstituto(QStringLiteral("frmEntrega"), {QStringLiteral("txtDataEntrega")});
         mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
-            d->findChild<QLineEdit*>(QStringLiteral("txtDataEntrega"))->setText(data);
-            d->setProperty("SalvouEntrega", true);
-            d->hide();
+            auto* e = qobject_cast<frmEntrega*>(d);
+            ASSERT_TRUE(e);
+            e->caixaData->setText(data);
+            e->cmdOk_Click();
         });
         f->cmdControlador_Click();
     });
@@ -492,23 +484,102 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
               QDate::currentDate().addDays(-2));
     EXPECT_TRUE(valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().contains(QStringLiteral("Data de entrega: ") + data));
 
+    // Cancelling the delivery dialog stores nothing and leaves it unloaded.
+    abreGravado(96, [&](frmContratoMonit* f) {
+        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
+            auto* e = qobject_cast<frmEntrega*>(d);
+            e->caixaData->setText(QStringLiteral("01/01/2020"));
+            e->cmdCancelar_Click();
+        });
+        f->cmdControlador_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEntrega")));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=96")).toDateTime().date(),
+              QDate::currentDate().addDays(-2));
+
     // "&Rescindir": the date typed in the rescission dialog, stored after the confirmation.
     mensagens::queueAnswer(vbYes);
     abreGravado(96, [&](frmContratoMonit* f) {
-        dialogoSubstituto(QStringLiteral("frmRescisao"), {QStringLiteral("txtDataRescisao")});
         f->Form_Activate();
         EXPECT_TRUE(f->cmdRescindir->isEnabled());
         mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+            auto* r = qobject_cast<frmRescisao*>(d);
+            ASSERT_TRUE(r);
             EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Rescisão de Contrato"));
-            d->findChild<QLineEdit*>(QStringLiteral("txtDataRescisao"))->setText(data);
-            d->setProperty("SalvouRescisao", true);
-            d->hide();
+            EXPECT_FALSE(r->txtNotaFiscal->isVisibleTo(r));
+            // The dialog proposes today.
+            EXPECT_EQ(r->caixaData->text(), rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy"));
+            r->caixaData->setText(data);
+            r->cmdOk_Click();
         });
         f->cmdRescindir_Click();
     });
     EXPECT_EQ(mensagens::last().title, QStringLiteral("Rescindir Contrato"));
     EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=96")).toDateTime().date(),
               QDate::currentDate().addDays(-2));
+}
+
+// The negotiation, instalment and readjustment dialogs of the contract registry, driven from the editor.
+TEST_F(ContratoMonit, NegotiationInstalmentsAndReadjustmentDialogsWorkFromTheEditor)
+{
+    auto& c = dbs.business();
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Carla', 1)")));
+    const long carla = long(c.lastInsertId());
+    const long id = contratoGravado(97);
+    const QString dataBase = rt::Format(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)), u"dd/mm/yyyy");
+
+    abreGravado(97, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->retificando());
+
+        // Negotiation: the dialog opens with the editor's total and base date, and a save hands the
+        // value and the date back to the editor.
+        mensagens::onNextModal(QStringLiteral("frmNegociaContrato"), [&](QDialog* d) {
+            auto* neg = qobject_cast<frmNegociaContrato*>(d);
+            ASSERT_TRUE(neg);
+            EXPECT_EQ(neg->txtValorNegociado->text(), f->TotalMensal->text());
+            neg->txtValorNegociado->setText(QStringLiteral("150,00"));
+            neg->txtDataBase->setText(dataBase);
+            neg->cboAutor->setCurrentIndex(neg->cboAutor->findData(int(carla)));
+            neg->cmdSalvar_Click();
+        });
+        f->TotalMensal_DblClick();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+        EXPECT_DOUBLE_EQ(f->property("ValorNegociado").toDouble(), 150.0);
+        EXPECT_EQ(f->property("DataBaseNegociada").toDateTime().date(), QDate::currentDate().addMonths(-1));
+
+        // Instalments: three, and the marker line heads the notes; back to one removes it.
+        for (const QString vezes : {QStringLiteral("3"), QStringLiteral("1")}) {
+            mensagens::onNextModal(QStringLiteral("frmParcelaAdesao"), [&](QDialog* d) {
+                auto* p = qobject_cast<frmParcelaAdesao*>(d);
+                ASSERT_TRUE(p);
+                p->chkDemo->setChecked(vezes != QStringLiteral("1"));
+                p->txtVezesAdesao->setText(vezes);
+                p->cmdOk_Click();
+            });
+            f->lblTaxaAdesao_DblClick();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmParcelaAdesao")));
+            EXPECT_EQ(f->txtVezesAdesao->text(), vezes);
+            EXPECT_EQ(f->txtObsContrato->toPlainText().contains(QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ")),
+                      vezes == QStringLiteral("3"));
+        }
+
+        // Readjustment calculator: receives the monthly total, now the negotiated value, up to today.
+        ASSERT_TRUE(f->cmdReajuste->isEnabled());
+        bool calculou = false;
+        mensagens::onNextModal(QStringLiteral("frmReajustes"), [&](QDialog* d) {
+            auto* r = qobject_cast<frmReajustes*>(d);
+            ASSERT_TRUE(r);
+            calculou = true;
+            EXPECT_EQ(r->txtValOriginal->text(), QStringLiteral("150,00"));
+            EXPECT_EQ(r->txtDataFinal->text(), rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy"));
+        });
+        f->cmdReajuste_Click();
+        EXPECT_TRUE(calculou);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmReajustes")));
+    });
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VALOR_NEGOCIADO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 150.0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NEGOCIADOR FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), carla);
 }
 
 TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleClick)

@@ -5,7 +5,6 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 
-#include "core/db/SqliteBackend.h"
 #include "core/text/CodePage1252.h"
 
 #include <QCoreApplication>
@@ -61,12 +60,20 @@ protected:
                 + u'_' + ExecutableName() + QStringLiteral(".log"));
         return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
     }
-    // Raw SQL on an embedded file, for what the dialect cannot say (triggers).
-    static void sqliteDireto(db::Connection& c, const char* sql)
+    // Raw SQL on a database file through a handle of its own, for what the dialect cannot say
+    // (triggers); the test's connection, embedded or through ODBC, sees the change on its next statement.
+    void sqliteDireto(const QString& catalogo, const char* sql)
     {
-        auto* b = static_cast<db::SqliteBackend*>(c.backend());
+        sqlite3* h = nullptr;
+        const QByteArray arquivo = QFile::encodeName(dbs.folder() + u'/' + catalogo + QStringLiteral(".db"));
+        ASSERT_EQ(sqlite3_open_v2(arquivo.constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(h, 5000);
         char* erro = nullptr;
-        ASSERT_EQ(sqlite3_exec(b->handle(), sql, nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "");
+        const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &erro);
+        const std::string texto = erro ? erro : "";
+        sqlite3_free(erro);
+        sqlite3_close(h);
+        ASSERT_EQ(rc, SQLITE_OK) << texto;
     }
     void enfileira(const QString& sql)
     {
@@ -266,7 +273,7 @@ TEST_F(Execucao, QueuedStatementTakesEffectOnceWhenTheMarkFails)
     for (int i = 1; i <= 10; ++i)
         enfileira(QStringLiteral("INSERT INTO CONTROLLERS (ID) VALUES (%1)").arg(i));
     // Every other attempt to mark a row done fails, as a business database that goes away would.
-    sqliteDireto(dbs.business(), "CREATE TABLE falhas (n INTEGER); INSERT INTO falhas VALUES (0);"
+    sqliteDireto(QStringLiteral("business"), "CREATE TABLE falhas (n INTEGER); INSERT INTO falhas VALUES (0);"
                                  "CREATE TRIGGER falha BEFORE UPDATE OF STATUS ON LogSQL_Web BEGIN "
                                  "UPDATE falhas SET n = n + 1; "
                                  "SELECT RAISE(FAIL, 'falha simulada') WHERE (SELECT n FROM falhas) % 2 = 1; END;");

@@ -1,26 +1,10 @@
 // The report layer: a description drawn into a real PDF file, read back with pdftotext.
+#include "TextoPDF.h"
+
 #include "core/reports/Relatorio.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The text of a PDF, page by page (pdftotext separates pages with a form feed).
-QStringList paginasDoPDF(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(0x0C));
-    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
-        paginas.removeLast();
-    return paginas;
-}
-
-} // namespace
 
 TEST(Relatorio, DetailRowsFlowOverPagesWithHeaderFooterAndBreaks)
 {
@@ -40,7 +24,7 @@ TEST(Relatorio, DetailRowsFlowOverPagesWithHeaderFooterAndBreaks)
                         i == 70);
     const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
     ASSERT_TRUE(GravaPDFRelatorio(r, pdf));
-    const QStringList paginas = paginasDoPDF(pdf);
+    const QStringList paginas = PaginasDoPDF(pdf);
     ASSERT_EQ(paginas.size(), 3);
     for (int p = 0; p < 3; ++p) {
         EXPECT_TRUE(paginas[p].contains(QString::fromUtf8("Cabeçalho da Lista"))) << p;
@@ -64,7 +48,7 @@ TEST(Relatorio, AReportWithoutRowsIsOnePageAndAnUnwritableFileFails)
     r.cabecalho().rotulo(0, 0, 4000, 300, QStringLiteral("Sem linhas"));
     const QString pdf = dir.filePath(QStringLiteral("vazio.pdf"));
     ASSERT_TRUE(GravaPDFRelatorio(r, pdf));
-    const QStringList paginas = paginasDoPDF(pdf);
+    const QStringList paginas = PaginasDoPDF(pdf);
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_TRUE(paginas[0].contains("Sem linhas"));
     EXPECT_FALSE(GravaPDFRelatorio(r, dir.filePath(QStringLiteral("nao/existe/x.pdf"))));

@@ -95,3 +95,189 @@ TEST_F(DadosEmpresa, FillsTheControlsTheFormHasAndSelectsThePaymentCondition)
 }
 
 } // namespace
+
+// ---- installation-site block, company lookups, coordinates ----------------------------------------
+
+#include "PastaPrograma.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+
+#include <QLocale>
+#include <memory>
+
+namespace {
+
+class LocalInstalacao : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        exec("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_RazaoSocial, EMP_NomeFantasia, EMP_Endereco, EMP_Bairro, EMP_Cidade, "
+             "EMP_Estado, EMP_CEP, EMP_Telefone, EMP_Fax, EMP_CNPJ, EMP_IE, EMP_Latitude, EMP_Longitude, EMP_RamoAtividade) VALUES "
+             "(1, 'Padaria Sol Ltda', ' Padaria Sol ', 'Rua A 10  ', 'Centro', 'Campinas', NULL, '13010-000', '(19) 3333.4444', "
+             "' (19) 3333.5555 ', ' 011.222.333/0001-81 ', ' 123 ', -23.5, -46.625, 7),"
+             "(2, 'Sem Cidade SA', 'SEMCID', NULL, NULL, NULL, 'SP ', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+        // Company 1: Ana sorts first but Zeca is the principal contact. Company 2: two contacts, neither principal.
+        exec("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Cargo, Cont_Email, Cont_Principal) VALUES "
+             "(1, 'Ana', 'Compras', 'ana@sol.com', 0), (1, ' Zeca ', ' Diretor ', ' zeca@sol.com ', 1),"
+             "(2, 'Rui', NULL, NULL, 0), (2, 'Bia', 'Gerente', 'bia@x.com', 0)");
+    }
+    void exec(const char* sql) { ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(sql))) << sql; }
+
+    // A form of the given name with the installation block; `opcionais` adds fax, CNPJ, state
+    // registration and e-mail; `descricao` adds txtDescricao.
+    static std::unique_ptr<QWidget> formulario(const char* nome, bool opcionais, bool descricao)
+    {
+        auto form = std::make_unique<QWidget>();
+        form->setObjectName(QString::fromLatin1(nome));
+        for (const char* c : {"txtInstEmpresa", "txtInstEndereco", "txtInstBairro", "txtInstCidade", "txtInstCEP",
+                              "txtInstTelefone", "txtInstContato", "txtInstCargo"})
+            poe(form.get(), c, QStringLiteral("antes"));
+        if (opcionais)
+            for (const char* c : {"txtInstFax", "txtInstCNPJ", "txtInstIEst", "txtInstEmail"})
+                poe(form.get(), c, QStringLiteral("antes"));
+        if (descricao)
+            poe(form.get(), "txtDescricao", QString());
+        return form;
+    }
+    static void poe(QWidget* form, const char* nome, const QString& texto)
+    {
+        auto* t = new QLineEdit(texto, form);
+        t->setObjectName(QString::fromLatin1(nome));
+    }
+    static QString txt(QWidget* form, const char* nome) { return Texto(Controle(form, QString::fromLatin1(nome))); }
+
+    TestDatabases dbs;
+};
+
+TEST_F(LocalInstalacao, AnnexFormTakesTheCompanyItsPrincipalContactAndProposesTheDescription)
+{
+    auto f = formulario("frmContratoAnexo", true, true);
+    CarregaDadosEmpresaAnexo(1, f.get());
+    EXPECT_EQ(txt(f.get(), "txtDescricao"), QString::fromUtf8("Monitoração PADARIA SOL"));
+    EXPECT_EQ(txt(f.get(), "txtInstEmpresa"), QStringLiteral("Padaria Sol Ltda"));
+    EXPECT_EQ(txt(f.get(), "txtInstEndereco"), QStringLiteral("Rua A 10  "));   // as stored
+    EXPECT_EQ(txt(f.get(), "txtInstBairro"), QStringLiteral("Centro"));
+    EXPECT_EQ(txt(f.get(), "txtInstCidade"), QStringLiteral("Campinas/"));      // Null state: the slash stays
+    EXPECT_EQ(txt(f.get(), "txtInstCEP"), QStringLiteral("13010-000"));
+    EXPECT_EQ(txt(f.get(), "txtInstTelefone"), QStringLiteral("(19) 3333.4444"));
+    EXPECT_EQ(txt(f.get(), "txtInstFax"), QStringLiteral("(19) 3333.5555"));    // trimmed
+    EXPECT_EQ(txt(f.get(), "txtInstCNPJ"), QStringLiteral("011.222.333/0001-81"));
+    EXPECT_EQ(txt(f.get(), "txtInstIEst"), QStringLiteral("123"));
+    EXPECT_EQ(txt(f.get(), "txtInstContato"), QStringLiteral("Zeca"));          // the principal, though Ana sorts first
+    EXPECT_EQ(txt(f.get(), "txtInstCargo"), QStringLiteral("Diretor"));
+    EXPECT_EQ(txt(f.get(), "txtInstEmail"), QStringLiteral("zeca@sol.com"));
+
+    // A description that holds text is never replaced.
+    DefineTexto(Controle(f.get(), QStringLiteral("txtDescricao")), QStringLiteral("Contrato antigo"));
+    CarregaDadosEmpresaAnexo(2, f.get());
+    EXPECT_EQ(txt(f.get(), "txtDescricao"), QStringLiteral("Contrato antigo"));
+    EXPECT_EQ(txt(f.get(), "txtInstCidade"), QStringLiteral("/SP "));            // Null city, state as stored
+    EXPECT_EQ(txt(f.get(), "txtInstContato"), QStringLiteral("Bia"));            // no principal: first by name
+    EXPECT_EQ(txt(f.get(), "txtInstCargo"), QStringLiteral("Gerente"));
+    EXPECT_EQ(logDoDia(), QString());
+}
+
+TEST_F(LocalInstalacao, OtherFormsKeepTheirDescriptionAndAnUnknownCompanyEmptiesTheBlock)
+{
+    auto os = formulario("frmOrdemServico", false, true);
+    CarregaDadosEmpresaAnexo(1, os.get());
+    EXPECT_EQ(txt(os.get(), "txtDescricao"), QString());
+    EXPECT_EQ(txt(os.get(), "txtInstEmpresa"), QStringLiteral("Padaria Sol Ltda"));
+
+    CarregaDadosEmpresaAnexo(999, os.get());
+    EXPECT_EQ(txt(os.get(), "txtDescricao"), QString::fromUtf8("Monitoração "));
+    for (const char* c : {"txtInstEmpresa", "txtInstEndereco", "txtInstBairro", "txtInstCidade", "txtInstCEP",
+                          "txtInstTelefone", "txtInstContato", "txtInstCargo"})
+        EXPECT_EQ(txt(os.get(), c), QString()) << c;
+
+    // Unknown company on the annex form: the optional boxes keep their texts.
+    auto anexo = formulario("frmContratoAnexo", true, false);
+    CarregaDadosEmpresaAnexo(0, anexo.get());
+    EXPECT_EQ(txt(anexo.get(), "txtInstEmpresa"), QString());
+    EXPECT_EQ(txt(anexo.get(), "txtInstFax"), QStringLiteral("antes"));
+    EXPECT_EQ(txt(anexo.get(), "txtInstEmail"), QStringLiteral("antes"));
+    EXPECT_EQ(logDoDia(), QString());
+}
+
+TEST_F(LocalInstalacao, ContactBoxesAreEmptiedForACompanyWithoutContacts)
+{
+    exec("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_RazaoSocial) VALUES (3, 'Sozinha')");
+    auto f = formulario("frmContratoAnexo", true, false);
+    CarregaDadosEmpresaAnexo(3, f.get());
+    EXPECT_EQ(txt(f.get(), "txtInstEmpresa"), QStringLiteral("Sozinha"));
+    for (const char* c : {"txtInstContato", "txtInstCargo", "txtInstEmail"})
+        EXPECT_EQ(txt(f.get(), c), QString()) << c;
+}
+
+TEST_F(LocalInstalacao, AFormWithoutARequiredBoxStopsTheFillWithOneLogLine)
+{
+    QWidget f;
+    f.setObjectName(QStringLiteral("frmOferta"));
+    for (const char* c : {"txtInstEmpresa", "txtInstEndereco", "txtInstCidade", "txtInstContato", "txtInstCargo"})
+        poe(&f, c, QStringLiteral("antes"));
+    CarregaDadosEmpresaAnexo(1, &f);
+    EXPECT_EQ(txt(&f, "txtInstEmpresa"), QStringLiteral("Padaria Sol Ltda"));
+    EXPECT_EQ(txt(&f, "txtInstEndereco"), QStringLiteral("Rua A 10  "));
+    EXPECT_EQ(txt(&f, "txtInstCidade"), QStringLiteral("antes"));     // after the missing txtInstBairro
+    EXPECT_EQ(txt(&f, "txtInstContato"), QStringLiteral("antes"));    // the contact is not read
+    EXPECT_EQ(logDoDia().count(QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ")), 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("txtInstBairro")));
+}
+
+TEST_F(LocalInstalacao, CompanyLookups)
+{
+    ::DadosEmpresa d;
+    EXPECT_EQ(BuscaDadosEmpresa(1, d), 1);
+    EXPECT_EQ(d.RazaoSocial, QStringLiteral("Padaria Sol Ltda"));
+    EXPECT_EQ(d.Endereco, QStringLiteral("Rua A 10  "));
+    EXPECT_EQ(d.NomeFantasia, QStringLiteral(" Padaria Sol "));
+    EXPECT_EQ(rt::Val(d.Latitude), -23.5);
+    EXPECT_EQ(rt::Val(d.Longitude), -46.625);
+    EXPECT_EQ(BuscaDadosEmpresa(2, d), 2);
+    EXPECT_EQ(d.Latitude, QStringLiteral("0"));
+    EXPECT_EQ(d.Longitude, QStringLiteral("0"));
+    EXPECT_EQ(BuscaDadosEmpresa(999, d), 0);
+    EXPECT_EQ(d.RazaoSocial, QString());
+    EXPECT_EQ(d.Estado, QString());
+
+    EXPECT_EQ(BuscaEstadoUF(2), QStringLiteral("SP"));
+    EXPECT_EQ(BuscaEstadoUF(1), QString());
+    EXPECT_EQ(BuscaEstadoUF(999), QString());
+    EXPECT_EQ(BuscaRamoAtividade(1), 7);
+    EXPECT_EQ(BuscaRamoAtividade(2), 0);
+    EXPECT_EQ(BuscaRamoAtividade(999), 0);
+    EXPECT_EQ(logDoDia(), QString());
+}
+
+// Coordinates reach a portal statement as numbers, whatever decimal separator the text came with.
+TEST_F(LocalInstalacao, CoordinatesAreWrittenAsSqlNumbersWhateverTheLocale)
+{
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* texto;
+        double esperado;
+    } casos[] = {{"-23.5", -23.5}, {"-23,5", -23.5}, {" -46.625 ", -46.625}, {"0", 0}, {"", 0}, {"abc", 0}, {"1.5e-3", 0.0015}};
+    for (const Caso& c : casos) {
+        const QString literal = CoordenadaSQL(QString::fromUtf8(c.texto));
+        EXPECT_FALSE(literal.contains(u',')) << c.texto;
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT ") + literal);
+        ASSERT_FALSE(rs->eof()) << c.texto;
+        EXPECT_DOUBLE_EQ(rs->field(0).toDouble(), c.esperado) << c.texto << " -> " << literal.toStdString();
+    }
+
+    // The stored company's coordinates, into the portal's gateway row and back.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID) VALUES (5)")));
+    ::DadosEmpresa d;
+    ASSERT_EQ(BuscaDadosEmpresa(1, d), 1);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(d.Latitude) +
+                                     QStringLiteral(", Longitude=") + CoordenadaSQL(d.Longitude) +
+                                     QStringLiteral(" WHERE CONTROLLERID=5")));
+    auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT Latitude, Longitude FROM CONTROLLERS WHERE CONTROLLERID=5"));
+    EXPECT_DOUBLE_EQ(rs->field(0).toDouble(), -23.5);
+    EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), -46.625);
+    QLocale::setDefault(anterior);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // The new-company form driven as a person drives it, from the company list's "Nova Empresa".
 #include "EditorEmpresaTeste.h"
+#include "TextoPDF.h"
 
 #include "core/grid/ButtonBar.h"
 #include "customers/lookup/frmListaEmps2.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 
 namespace {
@@ -171,17 +171,6 @@ TEST_F(NovaEmpresa, TheEditorsPostalCodeButtonsWorkToo)
     });
 }
 
-namespace {
-
-QString textoDoPDF(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    return p.waitForFinished(30000) && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
-}
-
-} // namespace
-
 TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
 {
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Bairro='Centro', EMP_CEP='01310-100', EMP_Fax=NULL, "
@@ -211,7 +200,7 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     ASSERT_TRUE(achou);
     const QString pdf = dir.filePath(QStringLiteral("ficha.pdf"));
     ASSERT_TRUE(GravaPDFRelatorio(r, pdf));
-    const QString texto = textoDoPDF(pdf);
+    const QString texto = TextoDoPDF(pdf);
     for (const char* esperado : {"Dados da Empresa", "Acme Medições Ltda", "Rua A - Centro", "São Paulo", "01310-100",
                                  "(11) 3333.4444", "Indústria", "05/03/2024", "Contato 1", "Zeca", "Diretor",
                                  "zeca@acme.com", "Contato 2", "Ana Contato", "(11) 99999.0000", "Contato 3",
@@ -220,6 +209,26 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     // No such company: nothing to show.
     FichaCompletaEmpresa(999999, {}, &achou);
     EXPECT_FALSE(achou);
+}
+
+TEST_F(NovaEmpresa, TheLabelChoiceOpensTheShippingLabelOfTheEditedCompany)
+{
+    bool viuEtiqueta = false;
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+            QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(0), Qt::LeftButton);
+        });
+        mensagens::onNextModal(QStringLiteral("frmEtiqueta"), [&](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            viuEtiqueta = true;
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Impressão de Etiqueta"));
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtRazaoSocial"))->text(), QString::fromUtf8("ACME MEDIÇÕES LTDA"));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSai")), Qt::LeftButton);
+        });
+        QTest::mouseClick(f->cmdImpressao, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEtiqueta")));
+    });
+    EXPECT_TRUE(viuEtiqueta);
 }
 
 TEST_F(NovaEmpresa, PrintChooserCancelChoosesNothing)

@@ -125,9 +125,13 @@ TEST_F(Manutencao, EntriesFollowRightsOwnerAndPointType)
             // The owner list is filled only where the entry shows.
             EXPECT_EQ(m->cboLogotipo->count(), c.donaVisivel ? 2 : 0);
             EXPECT_EQ(m->cboLogotipo->currentIndex(), -1);
-            // Commands of other parts of the window are not part of this build.
-            for (const char* n : {"mnuApagaPonto", "mnuConsolida", "mnufrmDetalhes", "mnuSemanaMAE", "mnuTarefasServ",
-                                  "mnuDetalhes", "mnuMetaConsumo", "mnuAgendaTarefa", "mnuRelSemanal"})
+            // Deletion only for the privileged users with every right.
+            EXPECT_EQ(m->entrada(QStringLiteral("mnuApagaPonto"))->isEnabled(), c.usuario == 8163 && c.direitos == 65535);
+            for (const char* n : {"mnuConsolida", "mnufrmDetalhes", "mnuSemanaMAE", "mnuTarefasServ", "mnuDetalhes",
+                                  "mnuMetaConsumo", "mnuRelSemanal", "mnuIncluiDadosFatura"})
+                EXPECT_TRUE(m->entrada(QLatin1String(n))->isEnabled()) << n;
+            // The task-scheduling dialog is not registered in this build.
+            for (const char* n : {"mnuAgendaTarefa"})
                 EXPECT_FALSE(m->entrada(QLatin1String(n))->isEnabled()) << n;
             EXPECT_TRUE(m->entrada(QStringLiteral("mnuGMM"))->isEnabled());
             EXPECT_EQ(m->tipoPonto(), QString::fromLatin1(c.tipo).toLong());

@@ -1,6 +1,6 @@
 #pragma once
-// The database the database layer's tests run on. By default the embedded engine; with the
-// environment variable GX_DB_VIA_ODBC set, the same SQLite file reached through unixODBC and the
+// The database the database layer's tests (and TestDatabases) run on. By default the embedded engine;
+// with the environment variable GX_DB_VIA_ODBC set, the same SQLite file reached through unixODBC and the
 // SQLite ODBC driver (registered in an odbcinst file of the test's own, never the system's), with
 // the embedded engine's dialect translation and functions in front of it, so that the same
 // expectations are proven through a real driver manager and driver.

@@ -1,0 +1,290 @@
+#include "portal/points/modCorrecaoDados.h"
+
+#include "core/app/Globals.h"
+#include "core/app/modEmail.h"
+#include "core/charts/modPeriodo.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "core/text/modUtilitarios.h"
+#include "portal/points/modManutencaoPonto.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modOcorrencias.h"
+#include "portal/services/modTarefas.h"
+#include "shell/modDireitos.h"
+#include "shell/modINI.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+
+const double kSemValorDemanda = double(1E-20f);
+
+namespace {
+
+QString numCorrecao(long long v) { return QString::number(v); }
+
+// Ids of the users who may delete points when the setting names none.
+constexpr long kUsuariosExclusaoPadrao[] = {8163, 8179};
+
+} // namespace
+
+QStringList TextosOperacoesDados()
+{
+    return {QStringLiteral("Apaga Faturas Mensais de uma data especificada para frente"),
+            QString::fromUtf8("Apaga Faturas Mensais de uma data especificada para trás"),
+            QString::fromUtf8("Corrige demanda ativa/reativa de um intervalo específico"),
+            QStringLiteral("Apagar dados futuros (maiores que 6 meses)")};
+}
+
+QStringList TextosPostosTarifarios()
+{
+    return {QStringLiteral("Fora de Ponta"), QStringLiteral("Ponta"), QStringLiteral("Capacitivo")};
+}
+
+QString SqlApagaFaturas(long substationId, const QDateTime& data, bool paraFrente)
+{
+    return QStringLiteral("DELETE FROM FATURAS_MENSAIS ") + QStringLiteral(" WHERE (SubstationID=")
+           + numCorrecao(substationId) + QStringLiteral(")")
+           + (paraFrente ? QStringLiteral(" AND DataFatura>=") : QStringLiteral(" AND DataFatura<="))
+           + FormatDateSQL(data, intTipoBanco, true);
+}
+
+QStringList SqlApagaDadosFuturos(long substationId)
+{
+    const QString id = numCorrecao(substationId);
+    return {QStringLiteral(" DELETE FROM GrandezasOnline ")
+                + QStringLiteral("  WHERE LastDataUpdate > DateAdd(MM, 6, GETDATE())")
+                + QStringLiteral("    AND IdSubstation = ") + id,
+            QStringLiteral(" DELETE FROM HistoricoDemandas") + QStringLiteral("  WHERE Horario > DateAdd(MM, 6, GETDATE())")
+                + QStringLiteral("    AND IdSubstation = ") + id,
+            QStringLiteral(" UPDATE Substations") + QStringLiteral("    SET alm_LastValueDate = '2000-01-01'")
+                + QStringLiteral("  WHERE SubstationId = ") + id};
+}
+
+bool ApagaDadosFuturos(long substationId, QString& comando, QString& erro)
+{
+    comando.clear();
+    try {
+        db::Connection& c = ConexaoAberta(cnWeb);
+        db::Transaction t(c);
+        for (const QString& sql : SqlApagaDadosFuturos(substationId)) {
+            comando = sql;
+            ExecutaOuFalha(c, sql);
+        }
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+        GravaLog(QStringLiteral("ApagaDadosFuturos - Erro: ") + erro + QStringLiteral(" - SQL: ") + comando);
+        return false;
+    }
+}
+
+bool SemValorDemanda(double valor)
+{
+    const float a = float(valor);
+    const float b = 1E-20f;
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+QString SqlBuscaParametrosIntervalo(long substationId, const QDateTime& instante)
+{
+    const QDateTime d = AcertaDataHora(instante);
+    const QString de = FormatDateSQL(d.addSecs(-7 * 60), intTipoBanco, true);
+    const QString ate = FormatDateSQL(d.addSecs(7 * 60), intTipoBanco, true);
+    const QString ponto = numCorrecao(substationId);
+    const auto parte = [&](const char* grandeza) {
+        return QStringLiteral("SELECT Id IdHistDem, GrandezaId IdGrandeza, Valor, PostoTarifario")
+               + QStringLiteral("  FROM Energy.getHistoricoDemandas(") + ponto + QStringLiteral(", ")
+               + QLatin1String(grandeza) + QStringLiteral(", ") + de + QStringLiteral(", ") + ate + QStringLiteral(")");
+    };
+    return parte("30") + QStringLiteral(" UNION ALL ") + parte("31");
+}
+
+bool BuscaParametrosIntervalo(long substationId, const QDateTime& instante, IntervaloDemanda& saida)
+{
+    saida = IntervaloDemanda{kSemValorDemanda, kSemValorDemanda, 1, 0, 0};
+    IntervaloDemanda lido = saida;
+    const bool ok = ConsultaPrimeiraLinha(
+        cnWeb, SqlBuscaParametrosIntervalo(substationId, instante), QStringLiteral("BuscaParametrosIntervalo: "),
+        [&](db::Recordset& rs) {
+            for (; !rs.eof(); rs.moveNext()) {
+                const long grandeza = CampoLong(rs.field(1));
+                if (grandeza == kGrandezaDemandaAtiva && SemValorDemanda(lido.ativa)) {
+                    lido.ativa = rs.field(2).isNull() ? 0 : rs.field(2).toDouble();
+                    lido.idAtiva = CampoLong(rs.field(0));
+                    lido.posto = rs.field(3).isNull() ? short(0) : CampoInt(rs.field(3));
+                } else if (grandeza == kGrandezaDemandaReativa && SemValorDemanda(lido.reativa)) {
+                    lido.reativa = rs.field(2).isNull() ? 0 : rs.field(2).toDouble();
+                    lido.idReativa = CampoLong(rs.field(0));
+                }
+            }
+        });
+    if (ok)
+        saida = lido;
+    return ok;
+}
+
+double ValorArmazenadoDemanda(double digitado, double constante) { return rt::Round(digitado / constante); }
+
+QString SqlGravaDemanda(long substationId, long grandeza, long idLinha, double valor, short posto,
+                        const QDateTime& intervalo)
+{
+    if (idLinha > 0)
+        return QStringLiteral("UPDATE dbo.HISTORICODEMANDAS SET ") + QStringLiteral(" Valor=") + FormatNumSQL(valor)
+               + QStringLiteral(", ") + QStringLiteral(" PostoTarifario=") + numCorrecao(posto) + QStringLiteral(", ")
+               + QStringLiteral(" TIPO=7 WHERE IDHISTDEM=") + numCorrecao(idLinha);
+    return QStringLiteral("INSERT INTO HISTORICODEMANDAS") + QStringLiteral(" (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, ")
+           + QStringLiteral(" POSTOTARIFARIO, TIPO) VALUES (") + numCorrecao(substationId) + QStringLiteral(", ")
+           + numCorrecao(grandeza) + QStringLiteral(", ") + FormatDateSQL(intervalo, intTipoBanco, true)
+           + QStringLiteral(", ") + FormatNumSQL(valor) + QStringLiteral(", ") + numCorrecao(posto)
+           + QStringLiteral(", 7)");
+}
+
+bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idReativa, bool& exportou, QString& erro)
+{
+    exportou = true;
+    if (g.constante == 0) {
+        erro = QString::fromUtf8("a constante do ponto é zero.");
+        return false;
+    }
+    long novaAtiva = idAtiva;
+    long novaReativa = idReativa;
+    try {
+        db::Connection& c = ConexaoAberta(cnWeb);
+        db::Transaction t(c);
+        const auto grava = [&](long grandeza, double digitado, long& id) {
+            ExecutaOuFalha(c, SqlGravaDemanda(g.substationId, grandeza, id,
+                                              ValorArmazenadoDemanda(digitado, g.constante), g.posto, g.intervalo));
+            // A second save of the same interval updates the rows this one inserted.
+            if (id <= 0)
+                id = long(c.lastInsertId());
+        };
+        grava(kGrandezaDemandaAtiva, g.ativaDigitada, novaAtiva);
+        grava(kGrandezaDemandaReativa, g.reativaDigitada, novaReativa);
+        // The portal's server reconsolidates the point from this quarter hour on.
+        if (MarcaTarefa(g.substationId, QString(), g.intervalo, etReconsolidaDesdeData, 1, 0, QString(), QString())
+            != ResultadoTarefa::Inserida)
+            throw db::DbError(QString::fromUtf8("a tarefa de reconsolidação não pôde ser agendada."));
+        t.commit();
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+        GravaLog(QStringLiteral("frmManutencao.AtualizaIntervaloDemanda: ") + erro);
+        return false;
+    }
+    idAtiva = novaAtiva;
+    idReativa = novaReativa;
+
+    bool exporta = false;
+    QString banco, tabela, unidade;
+    BuscaParametrosExportacao(g.substationId, exporta, banco, tabela, unidade);
+    if (exporta) {
+        const long gateway = BuscaControllerID(g.substationId);
+        exportou = ExportaDadosSQL(g.substationId, kGrandezaDemandaAtiva, g.ativaDigitada, g.posto, g.intervalo,
+                                   kTipoCorrigidoManual, gateway, banco, tabela, unidade);
+        exportou = ExportaDadosSQL(g.substationId, kGrandezaDemandaReativa, g.reativaDigitada, g.posto, g.intervalo,
+                                   kTipoCorrigidoManual, gateway, banco, tabela, unidade)
+                   && exportou;
+    }
+    return true;
+}
+
+// ---- point deletion -----------------------------------------------------------------------------
+
+bool PodeExcluirPontos()
+{
+    if (lngDireitosUsuario != kTodosDireitos || lngIDUsuario == 0)
+        return false;
+    const QString lista = strArquivoINI.isEmpty()
+                              ? QString()
+                              : LeIni(kSecaoUser, kChaveUsuariosExclusaoPonto, strArquivoINI).trimmed();
+    if (lista.isEmpty())
+        return std::find(std::begin(kUsuariosExclusaoPadrao), std::end(kUsuariosExclusaoPadrao), lngIDUsuario)
+               != std::end(kUsuariosExclusaoPadrao);
+    const QStringList ids = lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        bool ok = false;
+        if (id.trimmed().toLong(&ok) == lngIDUsuario && ok)
+            return true;
+    }
+    return false;
+}
+
+QString TextoAvisoExclusaoPonto(long codigoDono, long controllerId, const QString& rotuloGateway, long substationId,
+                                const QString& rotuloPonto)
+{
+    const QString quebra = QStringLiteral("vbCrLf");
+    return quebra + QString::fromUtf8("EMERGÊNCIA !!!   EMERGÊNCIA !!!") + quebra + quebra
+           + QString::fromUtf8("Usuário da empresa ") + numCorrecao(codigoDono) + QString::fromUtf8(" está querendo deletar: ")
+           + quebra + QStringLiteral("Gateway : ") + numCorrecao(controllerId) + QStringLiteral(" - ") + rotuloGateway
+           + quebra + QStringLiteral("Ponto   : ") + numCorrecao(substationId) + QStringLiteral(" - ") + rotuloPonto
+           + quebra + quebra + quebra;
+}
+
+bool EnviaAvisoEmergencial(const QString& texto)
+{
+    const QString assunto = lngIDUsuario != 0 ? QString::fromUtf8("AÇÃO INDEVIDA - USUARIO: ") + strNomeUsuario
+                                               : QStringLiteral("AVISO EMERGENCIAL - GESTRIX");
+    const QString endereco =
+        strArquivoINI.isEmpty() ? QString() : LeIni(kSecaoUser, kChaveEmailSupervisor, strArquivoINI).trimmed();
+    if (endereco.isEmpty()) {
+        GravaLog(QString::fromUtf8("EnviaAvisoEmergencial - Erro: o endereço do supervisor não está configurado "
+                                   "([USER] EmailSupervisor do KPZ.ini); aviso não enviado: ")
+                 + assunto);
+        return false;
+    }
+    if (PoeEmailnaTabela(endereco, assunto, texto, QString()) != reEmailNaFila) {
+        GravaLog(QStringLiteral("EnviaAvisoEmergencial - Erro: o aviso não foi posto na fila: ") + assunto);
+        return false;
+    }
+    return true;
+}
+
+bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotuloPonto, QString& erro)
+{
+    try {
+        db::Connection& c = ConexaoAberta(cnWeb);
+        const long serie = BuscaSerialNumber(controllerId);
+        db::Transaction t(c);
+        ExecutaOuFalha(c, QStringLiteral("DELETE FROM Substations WHERE SubstationId = ") + numCorrecao(substationId));
+        if (serie > 0
+            && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, QDateTime::currentDateTime(),
+                                  strNomeUsuario, rotuloPonto + QStringLiteral("(") + numCorrecao(substationId) + u')',
+                                  RetornaControllerName(controllerId) + QStringLiteral("(") + numCorrecao(controllerId)
+                                      + u')'))
+            throw db::DbError(QString::fromUtf8("a ocorrência da exclusão não pôde ser gravada."));
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+        GravaLog(QStringLiteral("mnuApagaPonto_Click - Erro: ") + erro);
+        return false;
+    }
+}
+
+// ---- task dates ---------------------------------------------------------------------------------
+
+QDateTime SabadoRelatorioSemanal(const QDateTime& agora) { return RecuaParaSabado(SoData(agora)); }
+
+TarefaAgendada TarefaDoAgendamento(int codigo, const QString& destinatarios, const QString& dataEnvio,
+                                   const QString& dataEvento, const QDateTime& agora)
+{
+    TarefaAgendada r;
+    if (codigo <= 0)
+        return r;
+    if ((codigo == etApagaUltimoMesConsolidado || codigo == etPlanilhaMedicao) && !IsEmailAddress(destinatarios))
+        return r;
+    r.agenda = true;
+    if (codigo == etRelatorioMensal || codigo == etRelatorioSemanal) {
+        const auto d = rt::CDate(dataEvento.trimmed());
+        r.valida = d.has_value();
+        r.data = d.value_or(QDateTime());
+    } else {
+        const auto d = rt::CDate(dataEnvio.trimmed());
+        r.data = d ? *d : agora;
+    }
+    return r;
+}

@@ -1,0 +1,213 @@
+// The shipping label: recipient and default sender filled from the companies, copy count, the
+// installation's default sender, and the printed label read back from a PDF.
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "TestDatabases.h"
+#include "TextoPDF.h"
+
+#include "core/app/Globals.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "customers/lookup/frmEtiqueta.h"
+
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Etiqueta : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        // No print server: printing falls back to the print preview, which the tests drive.
+        qputenv("CUPS_SERVER", QByteArray("/nonexistent/cups.sock"));
+        mensagens::setScripted(true);
+        mensagens::clear();
+        lngDireitosUsuario = 65535;
+        lngCodigoDonoSessao = 1;
+        exec("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_RazaoSocial, EMP_NomeFantasia, EMP_Endereco, EMP_Bairro, EMP_Cidade, "
+             "EMP_Estado, EMP_CEP, EMP_CNPJ, EMP_IE, EMP_Telefone, EMP_EndeCobranca, EMP_BairroCob, EMP_CidadeCob, "
+             "EMP_EstadoCob, EMP_CepCob) VALUES "
+             "(1, 'Acme Medições Ltda', 'ACME', 'Rua das Flores 10', 'Centro', 'São Paulo', 'SP', '01310-100', "
+             "'011.222.333/0001-81', NULL, '(11) 3333.4444', 'Caixa Postal 9', 'Vila', 'Osasco', 'SP', '06000-000'),"
+             "(2, 'Remetente Telemetria SA', 'REM', 'Av Fiscal 1', 'Fiscal', 'Campinas', 'SP', '13000-000', "
+             "'022.333.444/0001-99', '111.222', '(19) 4444.5555', 'Rua da Cobrança 5', 'Jardim', 'Jundiaí', 'SP', '13200-000')");
+        exec("INSERT INTO QVR_GESTRIX (ID_GESTRIX, IDEMPRESA_DEFAULT) VALUES (1, 2), (7, NULL)");
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        mensagens::clear();
+        mensagens::setScripted(false);
+        PastaProgramaTest::TearDown();
+    }
+    void exec(const char* sql) { ASSERT_TRUE(dbs.business().execute(QString::fromUtf8(sql))) << sql; }
+    QVariant padrao(int idGestrix)
+    {
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT IDEMPRESA_DEFAULT FROM QVR_GESTRIX WHERE ID_GESTRIX=") +
+                                               QString::number(idGestrix));
+        return rs->field(0).isNull() ? QVariant() : QVariant(rs->field(0).toDouble());
+    }
+
+    // Opens the label for `idEmpresa`, runs `acao` while it is shown (after its activation).
+    void abre(long idEmpresa, const std::function<void(frmEtiqueta*)>& acao,
+              const std::function<void(frmEtiqueta*)>& antes = nullptr)
+    {
+        auto* f = Forms::get<frmEtiqueta>(QStringLiteral("frmEtiqueta"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaEtiq(idEmpresa);
+        if (antes)
+            antes(f);
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmEtiqueta"), [&](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            rodou = true;
+            acao(f);
+        });
+        f->exec();
+        EXPECT_TRUE(rodou);
+    }
+
+    GuardaEstado estado;
+    TestDatabases dbs;
+};
+
+TEST_F(Etiqueta, RecipientFromTheMainAddressSenderFromTheDefaultCompanysBillingAddressAllInCapitals)
+{
+    abre(
+        1,
+        [](frmEtiqueta* f) {
+            EXPECT_EQ(f->txtRazaoSocial->text(), QString::fromUtf8("ACME MEDIÇÕES LTDA"));
+            EXPECT_EQ(f->txtEndereco->text(), QStringLiteral("RUA DAS FLORES 10, CENTRO"));
+            EXPECT_EQ(f->txtCidade->text(), QString::fromUtf8("SÃO PAULO"));   // the state has its own box
+            EXPECT_EQ(f->txtEstado->text(), QStringLiteral("SP"));
+            EXPECT_EQ(f->txtCEP->text(), QStringLiteral("01310-100"));
+            EXPECT_EQ(f->txtIE->text(), QString());
+            EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(11) 3333.4444"));
+            EXPECT_EQ(f->Text1->text(), QString::fromUtf8("JOÃO"));
+            EXPECT_EQ(f->txtRazaoSocial2->text(), QStringLiteral("REMETENTE TELEMETRIA SA"));
+            EXPECT_EQ(f->txtEndereco2->text(), QString::fromUtf8("RUA DA COBRANÇA 5, JARDIM"));
+            EXPECT_EQ(f->txtCidade2->text(), QString::fromUtf8("JUNDIAÍ"));
+            EXPECT_EQ(f->txtCEP2->text(), QStringLiteral("13200-000"));
+            EXPECT_EQ(f->txtCNPJ2->text(), QStringLiteral("022.333.444/0001-99"));
+            EXPECT_EQ(f->txtIE2->text(), QStringLiteral("111.222"));
+            EXPECT_TRUE(f->txtIDEmpresa->isVisible());
+            EXPECT_EQ(f->txtIDEmpresa->text(), QStringLiteral("2"));
+            EXPECT_LT(f->txtRazaoSocial2->width(), f->txtEndereco2->width());
+            EXPECT_EQ(f->txtPrintQtde->text(), QStringLiteral("2"));
+            QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+        },
+        [](frmEtiqueta* f) { f->Text1->setText(QString::fromUtf8("João")); });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEtiqueta")));
+    EXPECT_TRUE(mensagens::shown().isEmpty());   // the key was not changed: no question
+}
+
+TEST_F(Etiqueta, WithoutADefaultSenderOrAllRightsTheSenderStaysEmptyAndItsKeyHidden)
+{
+    lngCodigoDonoSessao = 7;
+    lngDireitosUsuario = 255;
+    abre(999, [](frmEtiqueta* f) {
+        EXPECT_FALSE(f->txtIDEmpresa->isVisible());
+        EXPECT_EQ(f->txtRazaoSocial2->text(), QString());
+        EXPECT_EQ(f->txtRazaoSocial->text(), QString());   // a company that does not exist
+        f->txtIDEmpresa->setText(QStringLiteral("1"));
+        QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(padrao(7).isValid());
+}
+
+TEST_F(Etiqueta, UnreadableInstallationTableMeansNoSenderAndOneLogLine)
+{
+    exec("DROP TABLE QVR_GESTRIX");
+    abre(1, [](frmEtiqueta* f) {
+        EXPECT_EQ(f->txtIDEmpresa->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txtRazaoSocial2->text(), QString());
+        EXPECT_EQ(f->txtRazaoSocial->text(), QString::fromUtf8("ACME MEDIÇÕES LTDA"));
+        QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+    });
+    EXPECT_EQ(logDoDia().count(QStringLiteral("frmEtiqueta.RetornaEmpresaDefault - Erro: ")), 1);
+}
+
+TEST_F(Etiqueta, CopyCountStaysBetweenOneAndFive)
+{
+    abre(1, [](frmEtiqueta* f) {
+        EXPECT_FALSE(f->txtPrintQtde->isEnabled());
+        struct Passo {
+            QToolButton* botao;
+            int vezes;
+            const char* esperado;
+        } passos[] = {{f->UpDown1Down, 1, "1"}, {f->UpDown1Down, 3, "1"}, {f->UpDown1Up, 2, "3"}, {f->UpDown1Up, 9, "5"},
+                      {f->UpDown1Down, 1, "4"}};
+        for (const Passo& p : passos) {
+            for (int i = 0; i < p.vezes; ++i)
+                QTest::mouseClick(p.botao, Qt::LeftButton);
+            EXPECT_EQ(f->txtPrintQtde->text(), QString::fromLatin1(p.esperado));
+        }
+        QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+    });
+}
+
+TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmed)
+{
+    struct Caso {
+        int resposta;
+        double esperado;
+    } casos[] = {{vbNo, 2}, {vbYes, 1}};
+    for (const Caso& c : casos) {
+        mensagens::clear();
+        mensagens::queueAnswer(c.resposta);
+        abre(1, [](frmEtiqueta* f) {
+            f->txtIDEmpresa->setText(QStringLiteral("1"));
+            QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+        });
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma nova empresa padrão ?"));
+        EXPECT_EQ(mensagens::last().style, vbYesNo | vbQuestion);
+        EXPECT_EQ(padrao(1).toDouble(), c.esperado);
+        EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
+        exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
+    }
+}
+
+TEST_F(Etiqueta, PrintsTheLabelInAsManyPagesAsCopies)
+{
+    const QString pdf = pasta.filePath(QStringLiteral("etiqueta.pdf"));
+    bool viuPrevia = false;
+    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+        viuPrevia = true;
+        auto* previa = qobject_cast<QPrintPreviewDialog*>(d);
+        ASSERT_NE(previa, nullptr);
+        previa->printer()->setOutputFormat(QPrinter::PdfFormat);
+        previa->printer()->setOutputFileName(pdf);
+        previa->findChild<QPrintPreviewWidget*>()->print();
+        d->reject();
+    });
+    abre(1, [](frmEtiqueta* f) {
+        f->Text11->setText(QStringLiteral("Compras"));
+        QTest::mouseClick(f->UpDown1Up, Qt::LeftButton);
+        QTest::mouseClick(f->cmdImprime, Qt::LeftButton);
+    });
+    EXPECT_TRUE(viuPrevia);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEtiqueta")));
+    const QString texto = TextoDoPDF(pdf);
+    EXPECT_EQ(texto.count(u'\f'), 3) << texto.toStdString();
+    // Once a page, the captions common to both blocks twice.
+    for (const char* esperado : {"Destinatário", "ACME MEDIÇÕES LTDA", "RUA DAS FLORES 10, CENTRO", "SÃO PAULO", "01310-100",
+                                 "011.222.333/0001-81", "(11) 3333.4444", "A/C:", "Departamento:", "Compras", "Remetente",
+                                 "REMETENTE TELEMETRIA SA", "RUA DA COBRANÇA 5, JARDIM", "JUNDIAÍ", "13200-000", "111.222"})
+        EXPECT_EQ(texto.count(QString::fromUtf8(esperado)), 3) << esperado;
+    for (const char* esperado : {"CNPJ:", "I.E.:", "Fone:", "CEP:"})
+        EXPECT_EQ(texto.count(QString::fromUtf8(esperado)), 6) << esperado;
+    EXPECT_FALSE(texto.contains(QStringLiteral("Nome Fantasia")));   // the hidden pair is not printed
+    EXPECT_FALSE(texto.contains(QStringLiteral("Imprimir")));
+}
+
+} // namespace
