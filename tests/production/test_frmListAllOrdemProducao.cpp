@@ -7,6 +7,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/forms/frmAguarde.h"
+#include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
@@ -129,7 +130,10 @@ TEST_F(ConsoleOP, OrderViewsListTheirOrdersByErpFilterAndPeriodWithTheirTotals)
     ordem(4, cols, QStringLiteral("0, 1, %1, 1, 1, 7, 0, 'X', 5").arg(data(proximo)));            // end of the period
     ordem(5, cols, QStringLiteral("0, NULL, NULL, NULL, NULL, NULL, NULL, '', NULL"));              // Nulls: value 0
 
+    // The menu shows the wait box before loading the console; the loaded console closes it.
+    MostraAguarde(QString(), false);
     auto* f = console();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
     EXPECT_EQ(f->tipoLista(), -1);
     EXPECT_EQ(titulo(f), QString::fromUtf8("Produção / Vendas"));
     EXPECT_EQ(f->cboBaaN->currentText(), QStringLiteral("Todas"));
