@@ -676,4 +676,73 @@ TEST_F(OrdemServico, AuthorByEmail)
     EXPECT_EQ(mensagens::last().prompt, "Identifique o autor da Ordem de Servico !!!");
 }
 
+TEST_F(OrdemServico, SwapEventFindsTheCompanyContractAndTheLinksOpenTheirWindows)
+{
+    portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('GW', 777, 0)"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                           "IDEMPRESA_INST, CONTROLLERID, ID_PESSOA_CONTATO, DATA_INICIO_CONT) VALUES (120, 0, 0, 1, 1, 1, 0, ") +
+            FormatDateSQL(D(2023, 1, 1), 2) + QStringLiteral(")"));
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_RESPONSAVEL, TIPO_EVENTO, STATUS) "
+                           "VALUES (7, 1, ") + FormatDateSQL(D(2024, 3, 5), 2) + QStringLiteral(", 2, 1, 0)"));
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->txtContrato->text(), "N.D.");
+    EXPECT_EQ(f->txtController->text(), "N.D.");
+    f->cboEvento->setCurrentIndex(eoTrocaGateway);
+    f->cboEvento_Click();
+    EXPECT_EQ(f->txtContrato->text(), "120");
+    EXPECT_EQ(f->txtController->text(), "777");
+    EXPECT_EQ(f->idContrato(), 0);
+
+    // The contract and the company open in their editors.
+    QString aberto;
+    mensagens::onNextModal(QStringLiteral("frmContratoMonit"), [&](QDialog* d) {
+        aberto = d->findChild<QLineEdit*>(QStringLiteral("txtNumContrato"))->text();
+    });
+    QTest::mouseDClick(f->lblContrato, Qt::LeftButton);
+    EXPECT_EQ(aberto.trimmed(), "120") << logDoDia().toStdString();
+    QString empresa;
+    mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+        empresa = d->findChild<QLineEdit*>(QStringLiteral("txtRazaoSocial"))->text();
+    });
+    QTest::mouseDClick(f->txtInstEmpresa, Qt::LeftButton);
+    EXPECT_EQ(empresa, "Padaria Sol Ltda");
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+
+    f->cmdSalvar_Click();
+    ASSERT_TRUE(fechou());
+    EXPECT_EQ(coluna("TIPO_EVENTO").toLongLong(), eoTrocaGateway);
+    EXPECT_EQ(coluna("IDCONTRATO").toLongLong(), 0);
+    EXPECT_EQ(coluna("CONTROLLERSN").toLongLong(), 777);
+    EXPECT_EQ(presos(1), QList<long>{777});
+}
+
+TEST_F(OrdemServico, AnAuthorAddedFromTheComboBecomesTheResponsible)
+{
+    ordemGuardada(soPendenciaSuporte);
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
+    auto* f = abre(1, 0);
+    ASSERT_EQ(f->cboAutor->count(), 1);
+    EXPECT_EQ(f->cboAutor->itemText(0), "Outros...");
+    mensagens::onNextModal(QStringLiteral("frmAutor"), [](QDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtAutor")), QStringLiteral("CARLA"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    f->cboAutor->setCurrentIndex(0);
+    f->cboAutor_Click();
+    EXPECT_EQ(f->cboAutor->currentText(), "CARLA");
+    const long carla = valor(dbs.business(), QStringLiteral("SELECT IDAutor FROM QVR_AUTORES WHERE AUT_Nome='CARLA'")).toLongLong();
+    ASSERT_GT(carla, 3);
+
+    // Cancelled: no responsible chosen.
+    mensagens::onNextModal(QStringLiteral("frmAutor"), [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    });
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
+    f->cboAutor->clear();
+    f->cboAutor->addItem(QStringLiteral("Outros..."), 0);
+    f->cboAutor->setCurrentIndex(0);
+    f->cboAutor_Click();
+    EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+}
+
 } // namespace
