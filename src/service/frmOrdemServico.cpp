@@ -919,6 +919,8 @@ void frmOrdemServico::cmdSalvar_Click()
     m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
     QStringList feitos;
     bool fecha = true;
+    bool falhou = false;
+    QString falha;
     try {
         CursorAmpulheta ampulheta;
         if (lngIDSAT == 0)
@@ -926,18 +928,16 @@ void frmOrdemServico::cmdSalvar_Click()
         else
             fecha = gravaExistente(dataEvento, condPgto, feitos);
     } catch (const FalhaGravacaoOS& f) {
-        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + f.descricao);
-        // The editor stays open with what was typed; the user learns what is already stored.
-        MsgBox(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.") + QChar(13) + f.descricao +
-                   QChar(13) +
-                   (feitos.isEmpty() ? QStringLiteral("Nada foi gravado.")
-                                     : QString::fromUtf8("Já gravado: ") + feitos.join(QStringLiteral("; ")) + QStringLiteral(".")),
-               vbCritical);
-        return;
+        falhou = true;
+        falha = f.descricao;
     } catch (const std::exception& e) {
-        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.") + QChar(13) + DescricaoErro(e) +
-                   QChar(13) +
+        falhou = true;
+        falha = DescricaoErro(e);
+    }
+    if (falhou) {
+        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + falha);
+        // The editor stays open with what was typed; the user learns what is already stored.
+        MsgBox(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.") + QChar(13) + falha + QChar(13) +
                    (feitos.isEmpty() ? QStringLiteral("Nada foi gravado.")
                                      : QString::fromUtf8("Já gravado: ") + feitos.join(QStringLiteral("; ")) + QStringLiteral(".")),
                vbCritical);
