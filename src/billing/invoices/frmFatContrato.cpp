@@ -3,6 +3,7 @@
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modERP.h"
 #include "billing/accounts/modOVBaaN.h"
+#include "billing/invoices/modCaixasFatura.h"
 #include "billing/invoices/modCarregaFatContrato.h"
 #include "billing/invoices/modCodServicos.h"
 #include "billing/invoices/modCondPgto.h"
@@ -277,9 +278,8 @@ void frmFatContrato::CarregaDadosFatContrato(long idRegFat) { ::CarregaDadosFatC
 
 void frmFatContrato::condicaoEscolhida(int indice)
 {
-    if (indice < 0 || indice + 1 >= arrCondPgto.size())
-        return;
-    txtVencto->setText(rt::Format(QDateTime(QDate::currentDate().addDays(arrCondPgto.at(indice).dias), QTime(0, 0)), u"dd/mm/yyyy"));
+    if (const QString vencimento = VencimentoDaCondicao(indice); !vencimento.isEmpty())
+        txtVencto->setText(vencimento);
 }
 
 bool frmFatContrato::linkNotaFiscal() const
@@ -362,16 +362,8 @@ void frmFatContrato::regraContrato()
 
 void frmFatContrato::saiDeData(QLineEdit* caixa)
 {
-    if (const auto d = rt::CDate(caixa->text())) {
-        caixa->setText(rt::Format(*d, u"dd/mm/yyyy"));
-        if (caixa == txtVencto)
-            RegraBotaoSAP();
-        return;
-    }
-    if (caixa->text().trimmed().isEmpty())
-        return;
-    MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
-    QTimer::singleShot(0, caixa, [caixa] { caixa->setFocus(); });
+    if (SaiDeCaixaData(caixa) && caixa == txtVencto)
+        RegraBotaoSAP();
 }
 
 bool frmFatContrato::eventFilter(QObject* alvo, QEvent* e)

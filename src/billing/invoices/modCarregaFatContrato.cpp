@@ -2,6 +2,7 @@
 
 #include "billing/accounts/modBaaN.h"
 #include "billing/invoices/modCondPgto.h"
+#include "billing/invoices/modCaixasFatura.h"
 #include "billing/invoices/modCodServicos.h"
 #include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
@@ -25,19 +26,6 @@
 
 namespace {
 
-void poeTextoCF(QWidget* form, const char* nome, const QString& texto)
-{
-    QWidget* w = Controle(form, QString::fromLatin1(nome));
-    if (auto* t = qobject_cast<QLineEdit*>(w))
-        t->setText(texto);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(texto);
-    else if (auto* r = qobject_cast<QTextEdit*>(w))
-        r->setPlainText(texto);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(texto);
-}
-
 bool temCF(QWidget* form, const char* nome) { return Controle(form, QString::fromLatin1(nome)) != nullptr; }
 
 QString dataCF(const db::Field& f) { return f.isNull() ? QString() : rt::Format(CampoData(f), u"dd/mm/yyyy"); }
@@ -59,25 +47,25 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
         const bool faturado = !campo("FATURADO").isNull() && campo("FATURADO").toLong() == 1;
         const bool travada = faturado && !VerificaPermissaoGerente();
 
-        poeTextoCF(form, "txtDataFatura", dataCF(campo("DATA_FATURA")));
-        poeTextoCF(form, "txtValorNominal", valorCF(campo("VALOR_NOMINAL")));
-        poeTextoCF(form, "txtValorFatura", valorCF(campo("VALOR_REAL")));
-        poeTextoCF(form, "txtNumFatura", campo("NUMFATURA").toString().trimmed());
-        poeTextoCF(form, "txtPerInicial", dataCF(campo("INICIO_PERIODO")));
-        poeTextoCF(form, "txtPerFinal", dataCF(campo("FINAL_PERIODO")));
-        poeTextoCF(form, "txtDetalhes", campo("DETALHES").toString());
+        PoeTextoControle(form, "txtDataFatura", dataCF(campo("DATA_FATURA")));
+        PoeTextoControle(form, "txtValorNominal", valorCF(campo("VALOR_NOMINAL")));
+        PoeTextoControle(form, "txtValorFatura", valorCF(campo("VALOR_REAL")));
+        PoeTextoControle(form, "txtNumFatura", campo("NUMFATURA").toString().trimmed());
+        PoeTextoControle(form, "txtPerInicial", dataCF(campo("INICIO_PERIODO")));
+        PoeTextoControle(form, "txtPerFinal", dataCF(campo("FINAL_PERIODO")));
+        PoeTextoControle(form, "txtDetalhes", campo("DETALHES").toString());
         const QString contrato = campo("NUM_CONTRATO").isNull() ? QString() : rt::Format(campo("NUM_CONTRATO").toDouble(), u"#####0");
-        poeTextoCF(form, "txtNumContrato", contrato);
-        poeTextoCF(form, "txtNumAnexo", campo("NUM_ANEXO").isNull() ? QString() : rt::Format(campo("NUM_ANEXO").toDouble(), u"#####0"));
+        PoeTextoControle(form, "txtNumContrato", contrato);
+        PoeTextoControle(form, "txtNumAnexo", campo("NUM_ANEXO").isNull() ? QString() : rt::Format(campo("NUM_ANEXO").toDouble(), u"#####0"));
         if (!campo("NUM_ANEXO").isNull() && campo("NUM_ANEXO").toLong() > 0)
-            poeTextoCF(form, "txtNumContrato", contrato + u'/' + rt::Format(campo("NUM_ANEXO").toDouble(), u"##000"));
+            PoeTextoControle(form, "txtNumContrato", contrato + u'/' + rt::Format(campo("NUM_ANEXO").toDouble(), u"##000"));
         QString descricao = campo("DESCRICAO").toString().trimmed();
-        poeTextoCF(form, "txtDescricao", descricao);
+        PoeTextoControle(form, "txtDescricao", descricao);
         if (descricao.isEmpty())
-            poeTextoCF(form, "txtDescricao",
+            PoeTextoControle(form, "txtDescricao",
                        RetornaDescricaoContrato(CampoLong(campo("NUM_CONTRATO")), CampoLong(campo("NUM_ANEXO"))).trimmed());
         if (temCF(form, "txtPedidoCliente"))
-            poeTextoCF(form, "txtPedidoCliente", campo("PEDIDO_CLIENTE").toString().trimmed());
+            PoeTextoControle(form, "txtPedidoCliente", campo("PEDIDO_CLIENTE").toString().trimmed());
         if (auto* servico = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboCodServico")))) {
             const long tipo = campo("TIPO_SERVICO").isNull() ? 0 : CampoLong(campo("TIPO_SERVICO"));
             if (tipo < 0 || tipo > kNumCodServicos)
@@ -85,7 +73,7 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
             servico->setCurrentIndex(int(tipo) - 1);
         }
         if (temCF(form, "txtFaturado"))
-            poeTextoCF(form, "txtFaturado", campo("FATURADO").isNull() ? QStringLiteral("0") : campo("FATURADO").toString());
+            PoeTextoControle(form, "txtFaturado", campo("FATURADO").isNull() ? QStringLiteral("0") : campo("FATURADO").toString());
         if (auto* cond = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboCondPgto"))); cond && !campo("CondPgtoId").isNull()) {
             const long id = campo("CondPgtoId").toLong();
             for (int i = 0; i + 1 < arrCondPgto.size(); ++i) {
@@ -98,13 +86,13 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
         if (temCF(form, "txtVencto") && !campo("VENCIMENTO").isNull()) {
             const QDateTime vence = CampoData(campo("VENCIMENTO"));
             if (vence.date().year() >= 2000)
-                poeTextoCF(form, "txtVencto", rt::Format(vence, u"dd/mm/yyyy"));
+                PoeTextoControle(form, "txtVencto", rt::Format(vence, u"dd/mm/yyyy"));
         }
         const QString codigoERP = campo("CODIGO_ERP").toString().trimmed();
         if (temCF(form, "txtCodigoBaan"))
-            poeTextoCF(form, "txtCodigoBaan", codigoERP);
+            PoeTextoControle(form, "txtCodigoBaan", codigoERP);
         if (temCF(form, "lblOVBaaN"))
-            poeTextoCF(form, "lblOVBaaN", codigoERP.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigoERP);
+            PoeTextoControle(form, "lblOVBaaN", codigoERP.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigoERP);
         if (travada && lngDireitosUsuario < kTodosDireitos)
             if (auto* salvar = qobject_cast<QPushButton*>(Controle(form, QStringLiteral("cmdSalvar"))))
                 salvar->setEnabled(false);
@@ -113,7 +101,7 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
         const long estado = campo("ERP_STATUS").isNull() ? -1 : campo("ERP_STATUS").toLong();
         form->setProperty("JaMandouProBaaN", estado >= 0);
         auto* painel = qobject_cast<QGroupBox*>(Controle(form, QStringLiteral("frmBaaN")));
-        auto rotulo = [form](const char* nome, const QString& texto) { poeTextoCF(form, nome, texto); };
+        auto rotulo = [form](const char* nome, const QString& texto) { PoeTextoControle(form, nome, texto); };
         auto dadosND = [&] {
             for (const char* n : {"lblNumOV", "lblNF", "lblDataFat", "lblVencto"})
                 rotulo(n, QStringLiteral("N.D."));
