@@ -446,6 +446,22 @@ TEST_F(FatContrato, DeleteAndTheSalesOrderCode)
         EXPECT_FALSE(Forms::isLoaded(kEditor));
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
+    // A delete the database refuses says so and keeps the editor open.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE DELETE ON QVR_FATCONTRATOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    abre(id, [&](frmFatContrato* f) {
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
     mensagens::queueAnswer(vbYes);
     abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 0);
