@@ -32,6 +32,7 @@
 #include "production/modProdutos.h"
 #include "shell/modCombosEquipe.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
