@@ -1,5 +1,6 @@
 #include "contracts/franchise/frmContratoAnexo.h"
 
+#include "contracts/franchise/modTelaContrato.h"
 #include "contracts/franchise/rptAdendoContratual.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
@@ -71,77 +72,6 @@ const QString kSemPortalCA = QString::fromUtf8("Não é possível executar esta 
 
 bool portalAbertoCA() { return cnWeb && cnWeb->isOpen(); }
 
-double numeroCaixaCA(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? 0 : rt::CDbl(t).value_or(0);
-}
-
-QDateTime dataCaixaCA(const QString& texto) { return rt::CDate(texto.trimmed()).value_or(QDateTime()); }
-
-QLineEdit* caixaCA(QWidget* pai, const QString& nome, int largura = 0, bool somenteLeitura = false)
-{
-    auto* t = new QLineEdit(pai);
-    t->setObjectName(nome);
-    if (largura > 0)
-        t->setFixedWidth(largura);
-    t->setReadOnly(somenteLeitura);
-    return t;
-}
-
-QComboBox* comboCA(QWidget* pai, const QString& nome)
-{
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return c;
-}
-
-QLabel* rotuloCA(QWidget* pai, const QString& texto, const QString& nome = QString())
-{
-    auto* l = new QLabel(texto, pai);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-QPushButton* botaoCA(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-Form* dialogoCA(const QString& nome) { return Forms::exists(nome) ? Forms::load(nome) : nullptr; }
-
-void chamaCA(QObject* o, const char* membro, long valor)
-{
-    if (!QMetaObject::invokeMethod(o, membro, Q_ARG(long, valor)) && !QMetaObject::invokeMethod(o, membro, Q_ARG(int, int(valor)))
-        && !QMetaObject::invokeMethod(o, membro, Q_ARG(short, short(valor))))
-        GravaLog(kNomeAnexo + QStringLiteral(" - Erro: membro ausente ") + QString::fromLatin1(membro));
-}
-
-QString textoDeCA(QWidget* dono, const QString& nome)
-{
-    QWidget* w = Controle(dono, nome);
-    return w ? Texto(w) : QString();
-}
-
-long itemAtualCA(const QComboBox* c) { return c && c->currentIndex() >= 0 ? ItemData(c, c->currentIndex()) : 0; }
-
-QString dataSqlCA(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
-
-// A stored code selected in a combo that has no range test of its own: a code outside the list
-// is a failure of the load.
-void selecionaCodigoEstritoCA(QComboBox* c, const db::Field& f, const char* coluna)
-{
-    const long v = CampoLong(f);
-    if (v < 0 || v >= c->count())
-        throw ErroConversao(QString::fromLatin1(coluna) + QString::fromUtf8(" fora da lista: ") + QString::number(v));
-    c->setCurrentIndex(int(v));
-}
-
 } // namespace
 
 frmContratoAnexo::frmContratoAnexo() : Form(kNomeAnexo)
@@ -158,13 +88,13 @@ void frmContratoAnexo::montaTela()
     fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
     fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
     auto* ge = new QGridLayout(fraEmpresa);
-    txtNomeFantasia = caixaCA(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
-    txtRazaoSocial = caixaCA(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
-    txtTelefone = caixaCA(fraEmpresa, QStringLiteral("txtTelefone"), 0, true);
-    txtFax = caixaCA(fraEmpresa, QStringLiteral("txtFax"), 0, true);
-    txtCidade = caixaCA(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
-    txtCNPJ = caixaCA(fraEmpresa, QStringLiteral("txtCNPJ"), 0, true);
-    txtIE = caixaCA(fraEmpresa, QStringLiteral("txtIE"), 0, true);
+    txtNomeFantasia = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
+    txtRazaoSocial = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
+    txtTelefone = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtTelefone"), 0, true);
+    txtFax = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtFax"), 0, true);
+    txtCidade = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
+    txtCNPJ = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCNPJ"), 0, true);
+    txtIE = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtIE"), 0, true);
     int c = 0;
     for (QLineEdit* t : {txtNomeFantasia, txtRazaoSocial, txtTelefone, txtFax, txtCidade, txtCNPJ, txtIE})
         ge->addWidget(t, 0, c++);
@@ -175,8 +105,8 @@ void frmContratoAnexo::montaTela()
     fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
     fraContrato->setObjectName(QStringLiteral("fraContrato"));
     auto* gc = new QGridLayout(fraContrato);
-    txtNumContrato = caixaCA(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
-    txtNumAnexo = caixaCA(fraContrato, QStringLiteral("txtNumAnexo"), 60);
+    txtNumContrato = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
+    txtNumAnexo = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumAnexo"), 60);
     imgBack = new QToolButton(fraContrato);
     imgBack->setObjectName(QStringLiteral("imgBack"));
     imgBack->setArrowType(Qt::LeftArrow);
@@ -185,74 +115,74 @@ void frmContratoAnexo::montaTela()
     imgNext->setObjectName(QStringLiteral("imgNext"));
     imgNext->setArrowType(Qt::RightArrow);
     imgNext->setToolTip(QString::fromUtf8("Próximo anexo"));
-    txtDescricao = caixaCA(fraContrato, QStringLiteral("txtDescricao"));
+    txtDescricao = NovaCaixaContrato(fraContrato, QStringLiteral("txtDescricao"));
     txtDescricao->setMaxLength(150);
-    cboContato = comboCA(fraContrato, QStringLiteral("cboContato"));
-    cboGerente = comboCA(fraContrato, QStringLiteral("cboGerente"));
-    cmdMostraGerente = botaoCA(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
-    txtDataInicio = caixaCA(fraContrato, QStringLiteral("txtDataInicio"), 95);
-    txtDataFinal = caixaCA(fraContrato, QStringLiteral("txtDataFinal"), 95);
-    txtDataBase = caixaCA(fraContrato, QStringLiteral("txtDataBase"), 95);
-    txtRescisao = caixaCA(fraContrato, QStringLiteral("txtRescisao"), 95, true);
+    cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
+    cboGerente = NovoComboContrato(fraContrato, QStringLiteral("cboGerente"));
+    cmdMostraGerente = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
+    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
+    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
+    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
+    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
     txtRescisao->setText(QString::fromUtf8("Não Definida"));
-    cboPlano = comboCA(fraContrato, QStringLiteral("cboPlano"));
-    cboAcesso = comboCA(fraContrato, QStringLiteral("cboAcesso"));
-    cboInstalacao = comboCA(fraContrato, QStringLiteral("cboInstalacao"));
-    cboStartup = comboCA(fraContrato, QStringLiteral("cboStartup"));
-    cboPropEqptos = comboCA(fraContrato, QStringLiteral("cboPropEqptos"));
+    cboPlano = NovoComboContrato(fraContrato, QStringLiteral("cboPlano"));
+    cboAcesso = NovoComboContrato(fraContrato, QStringLiteral("cboAcesso"));
+    cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
+    cboStartup = NovoComboContrato(fraContrato, QStringLiteral("cboStartup"));
+    cboPropEqptos = NovoComboContrato(fraContrato, QStringLiteral("cboPropEqptos"));
     chkNFInstalacao = new QCheckBox(QString::fromUtf8("NF para Local/Instalação"), fraContrato);
     chkNFInstalacao->setObjectName(QStringLiteral("chkNFInstalacao"));
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
-    txtCodFin = caixaCA(fraContrato, QStringLiteral("txtCodFin"), 100);
-    lblControlador = rotuloCA(fraContrato, kNaoDefinidoGWCA, QStringLiteral("lblControlador"));
+    txtCodFin = NovaCaixaContrato(fraContrato, QStringLiteral("txtCodFin"), 100);
+    lblControlador = NovoRotuloContrato(fraContrato, kNaoDefinidoGWCA, QStringLiteral("lblControlador"));
     lblControlador->setMinimumWidth(160);
     lblControlador->setFrameShape(QFrame::Panel);
     lblControlador->setFrameShadow(QFrame::Sunken);
-    lblIgual = rotuloCA(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
-    cmdControlador = botaoCA(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+    lblIgual = NovoRotuloContrato(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
+    cmdControlador = NovoBotaoContrato(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
 
     int r = 0;
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Contrato:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
     gc->addWidget(txtNumContrato, r, 1);
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Anexo:")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Anexo:")), r, 2);
     auto* nav = new QHBoxLayout;
     nav->addWidget(imgBack);
     nav->addWidget(txtNumAnexo);
     nav->addWidget(imgNext);
     gc->addLayout(nav, r, 3);
-    gc->addWidget(rotuloCA(fraContrato, QString::fromUtf8("Descrição:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Descrição:")), r, 4);
     gc->addWidget(txtDescricao, r, 5, 1, 3);
     ++r;
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Contato:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contato:")), r, 0);
     gc->addWidget(cboContato, r, 1, 1, 3);
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Gerente:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Gerente:")), r, 4);
     gc->addWidget(cboGerente, r, 5, 1, 2);
     gc->addWidget(cmdMostraGerente, r, 7);
     ++r;
-    gc->addWidget(rotuloCA(fraContrato, QString::fromUtf8("Início:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
     gc->addWidget(txtDataInicio, r, 1);
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Final:")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
     gc->addWidget(txtDataFinal, r, 3);
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Data Base:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
     gc->addWidget(txtDataBase, r, 5);
-    gc->addWidget(rotuloCA(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
     gc->addWidget(txtRescisao, r, 7);
     ++r;
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Plano:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Plano:")), r, 0);
     gc->addWidget(cboPlano, r, 1);
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Acesso:")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Acesso:")), r, 2);
     gc->addWidget(cboAcesso, r, 3);
-    gc->addWidget(rotuloCA(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
     gc->addWidget(cboInstalacao, r, 5);
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Start-up:")), r, 6);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Start-up:")), r, 6);
     gc->addWidget(cboStartup, r, 7);
     ++r;
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Equipamentos:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Equipamentos:")), r, 0);
     gc->addWidget(cboPropEqptos, r, 1);
     gc->addWidget(chkNFInstalacao, r, 2, 1, 2);
     gc->addWidget(chkProforma, r, 4);
-    gc->addWidget(rotuloCA(fraContrato, QStringLiteral("Cód. Financeiro:")), r, 5);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Cód. Financeiro:")), r, 5);
     gc->addWidget(txtCodFin, r, 6);
     ++r;
     gc->addWidget(cmdControlador, r, 0);
@@ -266,46 +196,46 @@ void frmContratoAnexo::montaTela()
     fraInstalacao = new QGroupBox(QString::fromUtf8("Local de Instalação"), this);
     fraInstalacao->setObjectName(QStringLiteral("fraInstalacao"));
     auto* gi = new QGridLayout(fraInstalacao);
-    txtInstEmpresa = caixaCA(fraInstalacao, QStringLiteral("txtInstEmpresa"));
-    cmdBuscaInst = botaoCA(fraInstalacao, QStringLiteral("cmdBuscaInst"), QStringLiteral("Busca"));
-    txtInstEndereco = caixaCA(fraInstalacao, QStringLiteral("txtInstEndereco"));
-    txtInstBairro = caixaCA(fraInstalacao, QStringLiteral("txtInstBairro"));
-    txtInstCidade = caixaCA(fraInstalacao, QStringLiteral("txtInstCidade"));
-    txtInstCEP = caixaCA(fraInstalacao, QStringLiteral("txtInstCEP"), 95);
-    txtInstCNPJ = caixaCA(fraInstalacao, QStringLiteral("txtInstCNPJ"), 150);
-    txtInstIEst = caixaCA(fraInstalacao, QStringLiteral("txtInstIEst"), 130);
-    txtInstEmail = caixaCA(fraInstalacao, QStringLiteral("txtInstEmail"));
-    txtInstTelefone = caixaCA(fraInstalacao, QStringLiteral("txtInstTelefone"), 130);
-    txtInstFax = caixaCA(fraInstalacao, QStringLiteral("txtInstFax"), 130);
-    txtInstContato = caixaCA(fraInstalacao, QStringLiteral("txtInstContato"));
-    txtInstCargo = caixaCA(fraInstalacao, QStringLiteral("txtInstCargo"));
+    txtInstEmpresa = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstEmpresa"));
+    cmdBuscaInst = NovoBotaoContrato(fraInstalacao, QStringLiteral("cmdBuscaInst"), QStringLiteral("Busca"));
+    txtInstEndereco = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstEndereco"));
+    txtInstBairro = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstBairro"));
+    txtInstCidade = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCidade"));
+    txtInstCEP = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCEP"), 95);
+    txtInstCNPJ = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCNPJ"), 150);
+    txtInstIEst = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstIEst"), 130);
+    txtInstEmail = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstEmail"));
+    txtInstTelefone = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstTelefone"), 130);
+    txtInstFax = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstFax"), 130);
+    txtInstContato = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstContato"));
+    txtInstCargo = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCargo"));
     for (QLineEdit* t : {txtInstEndereco, txtInstBairro, txtInstCidade, txtInstCEP, txtInstCNPJ, txtInstIEst, txtInstEmail,
                          txtInstTelefone, txtInstFax, txtInstContato, txtInstCargo})
         t->setReadOnly(true);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Empresa:")), 0, 0);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Empresa:")), 0, 0);
     gi->addWidget(txtInstEmpresa, 0, 1, 1, 3);
     gi->addWidget(cmdBuscaInst, 0, 4);
-    gi->addWidget(rotuloCA(fraInstalacao, QString::fromUtf8("Endereço:")), 1, 0);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QString::fromUtf8("Endereço:")), 1, 0);
     gi->addWidget(txtInstEndereco, 1, 1, 1, 3);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Bairro:")), 1, 4);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Bairro:")), 1, 4);
     gi->addWidget(txtInstBairro, 1, 5);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Cidade:")), 2, 0);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Cidade:")), 2, 0);
     gi->addWidget(txtInstCidade, 2, 1);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("CEP:")), 2, 2);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("CEP:")), 2, 2);
     gi->addWidget(txtInstCEP, 2, 3);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("CNPJ:")), 2, 4);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("CNPJ:")), 2, 4);
     gi->addWidget(txtInstCNPJ, 2, 5);
-    gi->addWidget(rotuloCA(fraInstalacao, QString::fromUtf8("Insc. Est.:")), 3, 0);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QString::fromUtf8("Insc. Est.:")), 3, 0);
     gi->addWidget(txtInstIEst, 3, 1);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Telefone:")), 3, 2);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Telefone:")), 3, 2);
     gi->addWidget(txtInstTelefone, 3, 3);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Fax:")), 3, 4);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Fax:")), 3, 4);
     gi->addWidget(txtInstFax, 3, 5);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Contato:")), 4, 0);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Contato:")), 4, 0);
     gi->addWidget(txtInstContato, 4, 1);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Cargo:")), 4, 2);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Cargo:")), 4, 2);
     gi->addWidget(txtInstCargo, 4, 3);
-    gi->addWidget(rotuloCA(fraInstalacao, QStringLiteral("Email:")), 4, 4);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Email:")), 4, 4);
     gi->addWidget(txtInstEmail, 4, 5);
     raiz->addWidget(fraInstalacao);
 
@@ -313,21 +243,21 @@ void frmContratoAnexo::montaTela()
     fraServicos = new QGroupBox(QString::fromUtf8("Serviços"), this);
     fraServicos->setObjectName(QStringLiteral("fraServicos"));
     auto* gs = new QGridLayout(fraServicos);
-    gs->addWidget(rotuloCA(fraServicos, QString::fromUtf8("Serviço")), 0, 0);
-    gs->addWidget(rotuloCA(fraServicos, QStringLiteral("Qtde")), 0, 1);
-    lblTaxaAdesao = rotuloCA(fraServicos, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
+    gs->addWidget(NovoRotuloContrato(fraServicos, QString::fromUtf8("Serviço")), 0, 0);
+    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Qtde")), 0, 1);
+    lblTaxaAdesao = NovoRotuloContrato(fraServicos, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
     gs->addWidget(lblTaxaAdesao, 0, 2);
-    gs->addWidget(rotuloCA(fraServicos, QStringLiteral("Mensalidade")), 0, 3);
+    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Mensalidade")), 0, 3);
     for (int i = 0; i < kLinhasServicoCA; ++i) {
-        auto* cb = comboCA(fraServicos, QStringLiteral("cboServico"));
+        auto* cb = NovoComboContrato(fraServicos, QStringLiteral("cboServico"));
         cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cb->setMinimumContentsLength(28);
         DefineIndice(cb, i);
-        auto* q = caixaCA(fraServicos, QStringLiteral("txtQtde"), 60);
+        auto* q = NovaCaixaContrato(fraServicos, QStringLiteral("txtQtde"), 60);
         DefineIndice(q, i);
-        auto* a = caixaCA(fraServicos, QStringLiteral("txtAdesao"), 110);
+        auto* a = NovaCaixaContrato(fraServicos, QStringLiteral("txtAdesao"), 110);
         DefineIndice(a, i);
-        auto* m = caixaCA(fraServicos, QStringLiteral("txtMensal"), 110);
+        auto* m = NovaCaixaContrato(fraServicos, QStringLiteral("txtMensal"), 110);
         DefineIndice(m, i);
         for (QLineEdit* t : {q, a, m}) {
             t->setAlignment(Qt::AlignRight);
@@ -343,20 +273,20 @@ void frmContratoAnexo::montaTela()
         gs->addWidget(a, i + 1, 2);
         gs->addWidget(m, i + 1, 3);
     }
-    TotalAdesao = rotuloCA(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
-    TotalMensal = rotuloCA(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
+    TotalAdesao = NovoRotuloContrato(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
+    TotalMensal = NovoRotuloContrato(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
     for (QLabel* l : {TotalAdesao, TotalMensal}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
     }
-    gs->addWidget(rotuloCA(fraServicos, QStringLiteral("Totais:")), kLinhasServicoCA + 1, 1);
+    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Totais:")), kLinhasServicoCA + 1, 1);
     gs->addWidget(TotalAdesao, kLinhasServicoCA + 1, 2);
     gs->addWidget(TotalMensal, kLinhasServicoCA + 1, 3);
-    txtVezesAdesao = caixaCA(fraServicos, QStringLiteral("txtVezesAdesao"), 40, true);
+    txtVezesAdesao = NovaCaixaContrato(fraServicos, QStringLiteral("txtVezesAdesao"), 40, true);
     txtVezesAdesao->setText(QStringLiteral("1"));
     auto* vezes = new QHBoxLayout;
-    vezes->addWidget(rotuloCA(fraServicos, QString::fromUtf8("Parcelas da adesão:")));
+    vezes->addWidget(NovoRotuloContrato(fraServicos, QString::fromUtf8("Parcelas da adesão:")));
     vezes->addWidget(txtVezesAdesao);
     vezes->addStretch();
     gs->addLayout(vezes, kLinhasServicoCA + 2, 0, 1, 4);
@@ -366,11 +296,11 @@ void frmContratoAnexo::montaTela()
     fraOutros = new QGroupBox(QString::fromUtf8("Parceiros e Observações"), this);
     fraOutros->setObjectName(QStringLiteral("fraOutros"));
     auto* go = new QGridLayout(fraOutros);
-    cboSuporte = comboCA(fraOutros, QStringLiteral("cboSuporte"));
-    cboComissao1 = comboCA(fraOutros, QStringLiteral("cboComissao1"));
-    cboComissao2 = comboCA(fraOutros, QStringLiteral("cboComissao2"));
-    txtComissao1 = caixaCA(fraOutros, QStringLiteral("txtComissao1"), 60);
-    txtComissao2 = caixaCA(fraOutros, QStringLiteral("txtComissao2"), 60);
+    cboSuporte = NovoComboContrato(fraOutros, QStringLiteral("cboSuporte"));
+    cboComissao1 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao1"));
+    cboComissao2 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao2"));
+    txtComissao1 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao1"), 60);
+    txtComissao2 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao2"), 60);
     txtObs = new QPlainTextEdit(fraOutros);
     txtObs->setObjectName(QStringLiteral("txtObs"));
     txtObsContrato = new QPlainTextEdit(fraOutros);
@@ -379,34 +309,34 @@ void frmContratoAnexo::montaTela()
         t->setFixedHeight(54);
         InstalaFiltros(t, fiCaracteres);
     }
-    go->addWidget(rotuloCA(fraOutros, QStringLiteral("Suporte:")), 0, 0);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Suporte:")), 0, 0);
     go->addWidget(cboSuporte, 0, 1, 1, 3);
-    go->addWidget(rotuloCA(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
     go->addWidget(cboComissao1, 1, 1);
     go->addWidget(txtComissao1, 1, 2);
-    go->addWidget(rotuloCA(fraOutros, QStringLiteral("%")), 1, 3);
-    go->addWidget(rotuloCA(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 1, 3);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
     go->addWidget(cboComissao2, 2, 1);
     go->addWidget(txtComissao2, 2, 2);
-    go->addWidget(rotuloCA(fraOutros, QStringLiteral("%")), 2, 3);
-    go->addWidget(rotuloCA(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 2, 3);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
     go->addWidget(txtObs, 1, 4, 2, 1);
-    go->addWidget(rotuloCA(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
     go->addWidget(txtObsContrato, 1, 5, 2, 1);
     raiz->addWidget(fraOutros);
 
     // Buttons.
     auto* barra = new QHBoxLayout;
-    cmdSalvar = botaoCA(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
-    cmdRetificar = botaoCA(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
-    cmdRescindir = botaoCA(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
-    cmdImpressao = botaoCA(this, QStringLiteral("cmdImpressao"), QStringLiteral("&Imprimir"));
-    cmdFatEmit = botaoCA(this, QStringLiteral("cmdFatEmit"), QStringLiteral("A Faturar"));
-    cmdPagtos = botaoCA(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturados"));
-    cmdSAT = botaoCA(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
-    cmdReajuste = botaoCA(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
-    cmdCopiar = botaoCA(this, QStringLiteral("cmdCopiar"), QStringLiteral("&Copiar Anexo"));
-    cmdSair = botaoCA(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
+    cmdSalvar = NovoBotaoContrato(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
+    cmdRetificar = NovoBotaoContrato(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
+    cmdRescindir = NovoBotaoContrato(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
+    cmdImpressao = NovoBotaoContrato(this, QStringLiteral("cmdImpressao"), QStringLiteral("&Imprimir"));
+    cmdFatEmit = NovoBotaoContrato(this, QStringLiteral("cmdFatEmit"), QStringLiteral("A Faturar"));
+    cmdPagtos = NovoBotaoContrato(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturados"));
+    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
+    cmdReajuste = NovoBotaoContrato(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
+    cmdCopiar = NovoBotaoContrato(this, QStringLiteral("cmdCopiar"), QStringLiteral("&Copiar Anexo"));
+    cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
     for (QPushButton* b : {cmdSalvar, cmdRetificar, cmdRescindir, cmdImpressao, cmdFatEmit, cmdPagtos, cmdSAT, cmdReajuste, cmdCopiar})
         barra->addWidget(b);
     barra->addStretch();
@@ -501,7 +431,7 @@ void frmContratoAnexo::aplicaPadroesNovo()
     // The readjustment of an annex is its franchise's.
     if (!m_dataBaseReaj.isValid()) {
         const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-        SubDadosReajuste(long(numeroCaixaCA(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje);
+        SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje);
     }
     CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
     if (lngIdController == 0)
@@ -513,8 +443,8 @@ void frmContratoAnexo::aplicaPadroesNovo()
 
 void frmContratoAnexo::ativacaoEdicao()
 {
-    const long numero = long(numeroCaixaCA(txtNumContrato->text()));
-    const long anexo = long(numeroCaixaCA(txtNumAnexo->text()));
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
     txtNumAnexo->setEnabled(false);
     m_kitOriginal = cboStartup->currentIndex();
     m_idEmpresaInst = RetornaEmpresaInst(numero, anexo);
@@ -593,9 +523,9 @@ void frmContratoAnexo::CalculaTotAnexo()
 {
     double adesao = 0, mensal = 0;
     for (int i = 0; i < kLinhasServicoCA; ++i) {
-        const double q = numeroCaixaCA(txtQtde[i]->text());
-        const double a = numeroCaixaCA(txtAdesao[i]->text());
-        const double m = numeroCaixaCA(txtMensal[i]->text());
+        const double q = NumeroCaixaContrato(txtQtde[i]->text());
+        const double a = NumeroCaixaContrato(txtAdesao[i]->text());
+        const double m = NumeroCaixaContrato(txtMensal[i]->text());
         adesao += q * a;
         mensal += q * m;
         txtQtde[i]->setText(rt::Format(q, u"###0"));
@@ -616,7 +546,7 @@ void frmContratoAnexo::cboServico_Click(int linha)
     if (!(m_acao == 1 || m_retificando))
         return;
     QComboBox* c = cboServico[linha];
-    const long codigo = itemAtualCA(c);
+    const long codigo = ItemAtualContrato(c);
     if (codigo <= 0)
         return;
     double taxa = 0, nf = 0, mensalidade = 0;
@@ -624,7 +554,7 @@ void frmContratoAnexo::cboServico_Click(int linha)
     BuscaPrecosContrato(ModeloContrato, codigo, taxa, nf, mensalidade, idPreco);
     txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
     txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
-    if (numeroCaixaCA(txtQtde[linha]->text()) <= 0)
+    if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)
         txtQtde[linha]->setText(QStringLiteral("1"));
     CalculaTotAnexo();
 }
@@ -687,11 +617,11 @@ void frmContratoAnexo::TotalMensal_DblClick()
 {
     if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
         return;
-    Form* f = dialogoCA(QStringLiteral("frmNegociaContrato"));
+    Form* f = DialogoContrato(QStringLiteral("frmNegociaContrato"));
     if (!f)
         return;
-    chamaCA(f, "DefineFormOrigem", 3);
-    chamaCA(f, "DefineContrato", m_idContrato);
+    ChamaMembroContrato(f, "DefineFormOrigem", 3, kNomeAnexo);
+    ChamaMembroContrato(f, "DefineContrato", m_idContrato, kNomeAnexo);
     if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
         DefineTexto(v, ValorNegociado > 0 ? rt::Format(ValorNegociado, u"###,###,##0.00") : TotalMensal->text());
     if (QWidget* d = Controle(f, QStringLiteral("txtDataBase")))
@@ -706,16 +636,16 @@ void frmContratoAnexo::lblTaxaAdesao_DblClick()
     if (!txtDescricao->isEnabled())
         return;
     const QString nome = QStringLiteral("frmParcelaAdesao");
-    Form* f = dialogoCA(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
     if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
         DefineTexto(v, txtVezesAdesao->text());
     f->exec();
     if (f->property("SalvouAdesao").toBool()) {
-        const QString vezesTexto = textoDeCA(f, QStringLiteral("txtVezesAdesao")).trimmed();
+        const QString vezesTexto = TextoControleContrato(f, QStringLiteral("txtVezesAdesao")).trimmed();
         txtVezesAdesao->setText(vezesTexto);
-        const long vezes = long(numeroCaixaCA(vezesTexto));
+        const long vezes = long(NumeroCaixaContrato(vezesTexto));
         QString obs = txtObsContrato->toPlainText();
         const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
         if (obs.startsWith(inicio)) {
@@ -741,26 +671,26 @@ void frmContratoAnexo::cmdRetificar_Click()
     }
     HabilitaEdicao(true);
     CalculaTotAnexo();
-    m_totalMensalAntes = numeroCaixaCA(TotalMensal->text());
-    m_totalAdesaoAntes = numeroCaixaCA(TotalAdesao->text());
+    m_totalMensalAntes = NumeroCaixaContrato(TotalMensal->text());
+    m_totalAdesaoAntes = NumeroCaixaContrato(TotalAdesao->text());
     m_retificando = true;
 }
 
 void frmContratoAnexo::cmdRescindir_Click()
 {
     const QString nome = QStringLiteral("frmRescisao");
-    Form* f = dialogoCA(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
     f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
-    const QDateTime atual = dataCaixaCA(txtRescisao->text());
+    const QDateTime atual = DataCaixaContrato(txtRescisao->text());
     QMetaObject::invokeMethod(f, "RecebeDataRescisao",
                               Q_ARG(QDateTime, atual.isValid() ? atual : QDateTime(QDate::currentDate(), QTime(0, 0))));
     if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
         nf->setVisible(false);
     f->exec();
     const bool salvou = f->property("SalvouRescisao").toBool();
-    const QString data = textoDeCA(f, QStringLiteral("txtDataRescisao")).trimmed();
+    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
     Forms::unload(nome);
     if (!salvou)
         return;
@@ -774,12 +704,12 @@ void frmContratoAnexo::cmdRescindir_Click()
 void frmContratoAnexo::cmdControlador_Click()
 {
     if (!precisaGateway()) {
-        Form* f = dialogoCA(QStringLiteral("frmEntrega"));
+        Form* f = DialogoContrato(QStringLiteral("frmEntrega"));
         if (!f)
             return;
         f->exec();
         if (f->property("SalvouEntrega").toBool()) {
-            const QString data = textoDeCA(f, QStringLiteral("txtDataEntrega")).trimmed();
+            const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
             lblControlador->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
             cmdSalvar_Click();
         } else {
@@ -789,7 +719,7 @@ void frmContratoAnexo::cmdControlador_Click()
     }
     if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
         Form* f = Forms::load(QStringLiteral("frmBaixaOP"));
-        chamaCA(f, "DefineEmpresa", m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa);
+        ChamaMembroContrato(f, "DefineEmpresa", m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa, kNomeAnexo);
         f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
         f->setProperty("lngIDContrato", QVariant::fromValue(m_idContrato));
         f->exec();
@@ -803,7 +733,7 @@ void frmContratoAnexo::cmdControlador_Click()
         return;
     }
     const QString nome = QStringLiteral("frmLocalizaController");
-    Form* f = dialogoCA(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
     QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, short(3)));
@@ -817,13 +747,13 @@ void frmContratoAnexo::cmdImpressao_Click() { ImprimeAdendoContratual(); }
 
 void frmContratoAnexo::abreFaturas(bool passados)
 {
-    const long numero = long(numeroCaixaCA(txtNumContrato->text()));
-    const long anexo = long(numeroCaixaCA(txtNumAnexo->text()));
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
     if (chkNFInstalacao->isChecked()) {
         const QString nome = QStringLiteral("frmFaturasEmit");
         if (VerificaFormCarregado(nome))
             return;
-        Form* f = dialogoCA(nome);
+        Form* f = DialogoContrato(nome);
         if (!f)
             return;
         QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(long, numero), Q_ARG(long, anexo), Q_ARG(bool, true),
@@ -835,10 +765,10 @@ void frmContratoAnexo::abreFaturas(bool passados)
     const QString nome = QStringLiteral("frmContasCorrentes");
     if (VerificaFormCarregado(nome))
         return;
-    Form* f = dialogoCA(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
-    chamaCA(f, "RecebeEmpresa", m_idEmpresa);
+    ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeAnexo);
     QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(bool, passados), Q_ARG(long, numero), Q_ARG(long, anexo),
                               Q_ARG(long, m_idContrato), Q_ARG(bool, true));
     CarregaDadosEmpresa(m_idEmpresa, f);
@@ -869,11 +799,11 @@ void frmContratoAnexo::cmdSAT_Click()
 void frmContratoAnexo::cmdReajuste_Click()
 {
     const QString nome = QStringLiteral("frmReajustes");
-    Form* f = dialogoCA(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
-    const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : dataCaixaCA(txtDataInicio->text());
-    QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Q_ARG(double, numeroCaixaCA(TotalMensal->text())), Q_ARG(QDateTime, base),
+    const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : DataCaixaContrato(txtDataInicio->text());
+    QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Q_ARG(double, NumeroCaixaContrato(TotalMensal->text())), Q_ARG(QDateTime, base),
                               Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))), Q_ARG(int, int(m_indiceReaj)),
                               Q_ARG(int, int(m_freqReaj)));
     f->exec();
@@ -883,7 +813,7 @@ void frmContratoAnexo::cmdReajuste_Click()
 void frmContratoAnexo::cmdCopiar_Click()
 {
     // A new annex of the same franchise, prefilled from this one, under the next annex number.
-    const long numero = long(numeroCaixaCA(txtNumContrato->text()));
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     const long proximo = BuscaNumProxAnexo(numero);
     if (proximo <= 0) {
         MsgBox(QString::fromUtf8("Não foi possível obter um número para o novo anexo. Tente novamente."), vbExclamation);
@@ -914,7 +844,7 @@ void frmContratoAnexo::imgBack_Click()
     const QString t = txtNumAnexo->text().trimmed();
     if (!rt::IsNumeric(t) || rt::Val(t) < 2)
         return;
-    ReabreFormContratoAnexo(long(numeroCaixaCA(txtNumContrato->text())), long(rt::Val(t)) - 1);
+    ReabreFormContratoAnexo(long(NumeroCaixaContrato(txtNumContrato->text())), long(rt::Val(t)) - 1);
 }
 
 void frmContratoAnexo::imgNext_Click()
@@ -922,7 +852,7 @@ void frmContratoAnexo::imgNext_Click()
     const QString t = txtNumAnexo->text().trimmed();
     if (!rt::IsNumeric(t))
         return;
-    ReabreFormContratoAnexo(long(numeroCaixaCA(txtNumContrato->text())), long(rt::Val(t)) + 1);
+    ReabreFormContratoAnexo(long(NumeroCaixaContrato(txtNumContrato->text())), long(rt::Val(t)) + 1);
 }
 
 bool frmContratoAnexo::valida()
@@ -931,7 +861,7 @@ bool frmContratoAnexo::valida()
         MsgBox(kSemAutorizacaoCA, vbExclamation);
         return false;
     }
-    const QDateTime inicio = dataCaixaCA(txtDataInicio->text()), fim = dataCaixaCA(txtDataFinal->text());
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
     if (!inicio.isValid()) {
         MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
         return false;
@@ -940,29 +870,19 @@ bool frmContratoAnexo::valida()
         MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
         return false;
     }
-    if (long(numeroCaixaCA(txtNumContrato->text())) <= 0) {
+    if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
         MsgBox(QString::fromUtf8("Anexo sem contrato de franquia !!!"), vbExclamation);
         return false;
     }
     bool temServico = false;
     for (QComboBox* c : cboServico)
-        temServico = temServico || itemAtualCA(c) > 0;
+        temServico = temServico || ItemAtualContrato(c) > 0;
     if (!temServico) {
         MsgBox(QString::fromUtf8("Escolha ao menos um serviço para o anexo !!!"), vbExclamation);
         return false;
     }
     return true;
 }
-
-namespace {
-
-struct ColunaContratoCA {
-    QString nome;
-    QString valor;
-    bool soInsercao = false;
-};
-
-} // namespace
 
 void frmContratoAnexo::cmdSalvar_Click()
 {
@@ -978,14 +898,14 @@ void frmContratoAnexo::cmdSalvar_Click()
     m_salvando = true;
     const bool primeiroGw = gwNovo > 0 && gwAntigo == 0;
     const QString descricao = txtDescricao->text();
-    const QDateTime inicio = dataCaixaCA(txtDataInicio->text());
-    const double totalAdesao = numeroCaixaCA(TotalAdesao->text()), totalMensal = numeroCaixaCA(TotalMensal->text());
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
+    const double totalAdesao = NumeroCaixaContrato(TotalAdesao->text()), totalMensal = NumeroCaixaContrato(TotalMensal->text());
     const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
     const bool nfInstalacao = chkNFInstalacao->isChecked();
     // The company invoiced for the annex: the installation's when its box is ticked.
     const long idFaturada = nfInstalacao ? idEmpresaInst : m_idEmpresa;
-    const long numero = long(numeroCaixaCA(txtNumContrato->text()));
-    long anexo = long(numeroCaixaCA(txtNumAnexo->text()));
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
 
     bool apagaDados = false;
     if (gwNovo > 0 && trocaGw)
@@ -1000,21 +920,21 @@ void frmContratoAnexo::cmdSalvar_Click()
     QDateTime entrega;
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
     if (fEntrega)
-        entrega = dataCaixaCA(textoDeCA(fEntrega, QStringLiteral("txtDataEntrega")));
+        entrega = DataCaixaContrato(TextoControleContrato(fEntrega, QStringLiteral("txtDataEntrega")));
     Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
     if (fBaixa && gwNovo > 0) {
-        entrega = dataCaixaCA(textoDeCA(fBaixa, QStringLiteral("txtDataBaixa")));
+        entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
         if (!entrega.isValid())
             entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
     }
 
-    const QDateTime rescisao = dataCaixaCA(txtRescisao->text());
-    const QDateTime base = dataCaixaCA(txtDataBase->text());
-    QList<ColunaContratoCA> col = {
+    const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
+    const QDateTime base = DataCaixaContrato(txtDataBase->text());
+    QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcAnexo), true},
-        {QStringLiteral("DATA_INTRODUCAO"), dataSqlCA(QDateTime::currentDateTime()), true},
-        {QStringLiteral("DATA_FAT_ADESAO"), dataSqlCA(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
         {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
         {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
@@ -1028,18 +948,18 @@ void frmContratoAnexo::cmdSalvar_Click()
         {QStringLiteral("FATURA_EMPRESA_INST"), nfInstalacao ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("Modelo_Contrato"), QString::number(ModeloContrato)},
         {QStringLiteral("KIT_STARTUP"), QString::number(qMax(0, cboStartup->currentIndex()))},
-        {QStringLiteral("GerenteID"), QString::number(itemAtualCA(cboGerente))},
-        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(itemAtualCA(cboContato))},
-        {QStringLiteral("DATA_RESCISAO_CONT"), dataSqlCA(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
+        {QStringLiteral("GerenteID"), QString::number(ItemAtualContrato(cboGerente))},
+        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemAtualContrato(cboContato))},
+        {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
         {QStringLiteral("PROPRIEDADE_EQPTOS"), QString::number(qMax(0, cboPropEqptos->currentIndex()))},
-        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(itemAtualCA(cboSuporte))},
-        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(itemAtualCA(cboComissao1))},
-        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(itemAtualCA(cboComissao2))},
+        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(ItemAtualContrato(cboSuporte))},
+        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(ItemAtualContrato(cboComissao1))},
+        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(ItemAtualContrato(cboComissao2))},
         {QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(TextoParaNumero(txtComissao1->text()))},
         {QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(TextoParaNumero(txtComissao2->text()))},
-        {QStringLiteral("DATA_INICIO_CONT"), dataSqlCA(inicio)},
-        {QStringLiteral("DATA_FINAL_CONT"), dataSqlCA(dataCaixaCA(txtDataFinal->text()))},
-        {QStringLiteral("DATA_BASE_REAJ"), dataSqlCA(base.isValid() ? base : inicio)},
+        {QStringLiteral("DATA_INICIO_CONT"), DataSqlContrato(inicio)},
+        {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
+        {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
         {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(m_indiceReaj)},
         {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(m_freqReaj)},
         {QStringLiteral("PLANO_CONT"), QString::number(qMax(0, cboPlano->currentIndex()))},
@@ -1051,20 +971,20 @@ void frmContratoAnexo::cmdSalvar_Click()
         {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(descricao, 150))},
         {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(txtObs->toPlainText(), 2000))},
         {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(txtObsContrato->toPlainText(), 250))},
-        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(numeroCaixaCA(txtVezesAdesao->text()))))},
+        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(txtVezesAdesao->text()))))},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
     };
     for (int i = 0; i < kLinhasServicoCA; ++i) {
         const QString n = QString::number(i + 1);
-        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(numeroCaixaCA(txtQtde[i]->text()))});
-        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(itemAtualCA(cboServico[i]))});
-        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(numeroCaixaCA(txtAdesao[i]->text()))});
-        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(numeroCaixaCA(txtMensal[i]->text()))});
+        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtQtde[i]->text()))});
+        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(ItemAtualContrato(cboServico[i]))});
+        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtAdesao[i]->text()))});
+        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtMensal[i]->text()))});
     }
     if (entrega.isValid())
-        col.append({QStringLiteral("DATA_ENTREGA"), dataSqlCA(entrega)});
+        col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
     bool portalTrocado = false, gravou = false;
     QString falha;
@@ -1085,26 +1005,15 @@ void frmContratoAnexo::cmdSalvar_Click()
                     throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o anexo"));
                 txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
             }
-            QStringList nomes{QStringLiteral("NUM_CONTRATO_CONT"), QStringLiteral("NUM_ANEXO_CONT")},
-                valores{QString::number(numero), QString::number(anexo)};
-            for (const ColunaContratoCA& k : col) {
-                nomes << k.nome;
-                valores << k.valor;
-            }
+            col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
+            col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
-            executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                        + valores.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                    &id);
+            executa(SqlInsereContrato(col), &id);
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
-            QStringList sets;
-            for (const ColunaContratoCA& k : col)
-                if (!k.soInsercao)
-                    sets << k.nome + u'=' + k.valor;
-            executa(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID_CONTRATO=")
-                    + QString::number(m_idContrato));
+            executa(SqlAtualizaContrato(col, m_idContrato));
         }
         if (trocaGw) {
             if (!TrocaGatewayNoPortal(m_idContrato, gwAntigo, gwNovo))
@@ -1119,7 +1028,7 @@ void frmContratoAnexo::cmdSalvar_Click()
             if (!consultou)
                 throw ErroConversao(QString::fromUtf8("não foi possível saber se a adesão já foi faturada"));
             if (!jaFaturada) {
-                if (!IncluiFaturasAdesao(numero, anexo, idFaturada, descricao, totalAdesao, long(numeroCaixaCA(txtVezesAdesao->text())), inicio))
+                if (!IncluiFaturasAdesao(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio))
                     throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
                 if (!MarcaFaturamentoAdesao(numero, anexo, QDateTime::currentDateTime()))
                     throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
@@ -1173,8 +1082,8 @@ void frmContratoAnexo::cmdSalvar_Click()
             CursorAmpulheta ampulheta;
             DeletaDadosController(gwNovo);
         }
-        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, itemAtualCA(cboContato)) && portalOk;
-        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), itemAtualCA(cboGerente)) && portalOk;
+        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, ItemAtualContrato(cboContato)) && portalOk;
+        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente)) && portalOk;
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
         if (BuscaDadosEmpresa(idEmpresaInst, dados) > 0) {
@@ -1359,8 +1268,8 @@ void ExibeFormContratoAnexo(long numContrato, long numAnexo)
         f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
         SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
         SelecionaCodigoContrato(f->cboPlano, campo("PLANO_CONT").value(), pcSpecial);
-        selecionaCodigoEstritoCA(f->cboInstalacao, campo("INSTALACAO_QVR"), "INSTALACAO_QVR");
-        selecionaCodigoEstritoCA(f->cboStartup, campo("KIT_STARTUP"), "KIT_STARTUP");
+        SelecionaCodigoEstritoContrato(f->cboInstalacao, campo("INSTALACAO_QVR"));
+        SelecionaCodigoEstritoContrato(f->cboStartup, campo("KIT_STARTUP"));
         const long nf = CampoLong(campo("FATURA_EMPRESA_INST"));
         if (nf < 0 || nf > 1)
             throw ErroConversao(QStringLiteral("FATURA_EMPRESA_INST: ") + QString::number(nf));
