@@ -4,6 +4,7 @@
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/app/modExecucao.h"
+#include "core/db/SqliteBackend.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,9 +37,8 @@ double bareRun(const QString& file)
         plain.execute(QString::fromLatin1(kTable));
     }
     sqlite3* h = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &h,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &h, db::kFlagsAbertura, nullptr);
+    sqlite3_exec(h, db::kPragmasAbertura, nullptr, nullptr, nullptr);
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < kRows; ++i) {

@@ -1,6 +1,7 @@
 // Reading speed of the recordset against a bare sqlite3_step loop over the same query and file.
 // Run by hand: build target "benchmarks", then ./bench/bench_db
 #include "core/db/Connection.h"
+#include "core/db/SqliteBackend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,10 +20,8 @@ double bareLoop(const QString& file, long long& checksum)
 {
     // Opened exactly as the program opens its embedded files.
     sqlite3* h = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &h,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr, nullptr,
-                 nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &h, db::kFlagsAbertura, nullptr);
+    sqlite3_exec(h, db::kPragmasAbertura, nullptr, nullptr, nullptr);
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* s = nullptr;

@@ -182,9 +182,7 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     }
     const QByteArray name = file.toUtf8();
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &h,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &h, kFlagsAbertura, nullptr);
     if (rc != SQLITE_OK) {
         error = QStringLiteral("Cannot open the database file %1: %2")
                     .arg(path, QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)));
@@ -197,13 +195,10 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = h;
     sqlite3_extended_result_codes(h, 0);
-    // WAL with synchronous=NORMAL: a killed program loses nothing it committed; the schema check
-    // also proves that the file is a database. A page cache of up to 64 MB (the default is 2 MB)
-    // keeps the tables of a whole-business list in memory between its searches.
+    // The opening pragmas; the schema check also proves that the file is a database.
     char* msg = nullptr;
-    if (sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-                        " PRAGMA cache_size=-65536; SELECT count(*) FROM sqlite_master;",
-                     nullptr, nullptr, &msg) != SQLITE_OK) {
+    const QByteArray abertura = QByteArray(kPragmasAbertura) + " SELECT count(*) FROM sqlite_master;";
+    if (sqlite3_exec(h, abertura.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         error = QStringLiteral("Cannot open the database file %1: %2").arg(path, QString::fromUtf8(msg));
         sqlite3_free(msg);
         sqlite3_close(h);

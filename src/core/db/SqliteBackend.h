@@ -4,6 +4,7 @@
 #include "core/db/SqlTranslator.h"
 
 #include <QByteArray>
+#include <sqlite3.h>
 #include <QHash>
 #include <chrono>
 #include <set>
@@ -12,6 +13,13 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+// What every embedded file is opened with (the benchmarks' bare baselines open theirs the same way).
+inline constexpr int kFlagsAbertura = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+// WAL with synchronous=NORMAL: a killed program loses nothing it committed. A page cache of up to
+// 64 MB (the default is 2 MB) keeps the tables of a whole-business list in memory between searches.
+inline constexpr const char* kPragmasAbertura =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-65536;";
 
 class SqliteRecordset;
 

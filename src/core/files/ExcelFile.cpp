@@ -53,8 +53,6 @@ QString descricao(int erro)
     return QStringLiteral("Application-defined or object-defined error");
 }
 
-constexpr size_t kTamanhoBuffer = 1 << 18;
-
 // The number formats offered to the cells, in index order (the cell's format byte points here).
 const char* const kFormatos[24] = {
     "General",
@@ -87,6 +85,17 @@ bool cabeEmByte(qint64 v) { return v >= 0 && v <= 255; }
 bool cabeEm16(qint64 v) { return v >= -32768 && v <= 32767; }
 // Rows and columns are 1-based and stored 0-based in an unsigned 16-bit field.
 bool linhaColunaValida(qint32 v) { return v >= 1 && v <= 65536; }
+
+// The text a variant holds, or null when it holds anything else (a database null included). Read
+// inline from the variant's own fields: in the cell loop of a large sheet the two library calls of
+// typeId() and isNull() cost more than writing the cell.
+const QString* textoDaVariante(const QVariant& v)
+{
+    const QVariant::Private& d = v.data_ptr();
+    return !d.is_null && d.typeInterface() == QMetaType::fromType<QString>().iface()
+               ? static_cast<const QString*>(v.constData())
+               : nullptr;
+}
 
 // An empty variant has type 0; a typed one can still hold a database null.
 bool ehNulo(const QVariant& v) { return v.typeId() == QMetaType::UnknownType || v.isNull(); }
@@ -414,11 +423,12 @@ int ExcelFile::WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignmen
     case xlsText: {
         // A text variant is read in place; other values are converted first.
         QString convertido;
-        const QString* texto = &convertido;
-        if (value.typeId() == QMetaType::QString && !value.isNull()) [[likely]]
-            texto = static_cast<const QString*>(value.constData());
-        else if (const int erro = paraTexto(value, convertido))
-            return falha("WriteValue", erro);
+        const QString* texto = textoDaVariante(value);
+        if (!texto) [[unlikely]] {
+            if (const int erro = paraTexto(value, convertido))
+                return falha("WriteValue", erro);
+            texto = &convertido;
+        }
         if (texto->size() > 255)
             return falha("WriteValue", kOverflow);
         if (!aberto())
@@ -435,8 +445,8 @@ int ExcelFile::WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignmen
     return m_erroEscrita ? falha("WriteValue", m_erroEscrita) : 0;
 }
 
-int ExcelFile::WriteNumber(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol,
-                           double value, qint32 CellFormat)
+int ExcelFile::gravaNumero(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol,
+                            double value, qint32 CellFormat)
 {
     if (!linhaColunaValida(lrow) || !linhaColunaValida(lcol)) [[unlikely]]
         return falha("WriteValue", kOverflow);

@@ -16,7 +16,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QtEndian>
 
+#include <cstring>
 #include <memory>
 
 class ExcelFile
@@ -47,8 +49,32 @@ public:
                    qint32 lcol, const QVariant& value, qint32 CellFormat = 0);
     // The number cell of WriteValue(xlsNumber, ...) for a value the caller already holds as a double:
     // the path of large sheets, with no variant to build or read. Same bytes, same errors.
+    // Inline: a sheet of a million numbers spends more in the call than in the cell.
     int WriteNumber(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol,
-                    double value, qint32 CellFormat = 0);
+                    double value, qint32 CellFormat = 0)
+    {
+        const quint32 linha = quint32(lrow) - 1u, coluna = quint32(lcol) - 1u;
+        const quint32 formato = quint32(CellFormat) + quint32(CellFontUsed);
+        if (linha <= 0xFFFF && coluna <= 0xFFFF && quint32(HiddenLocked) <= 0xFF && quint32(CellFormat) <= 0xFF
+            && quint32(CellFontUsed) <= 0xFF && formato <= 0xFF && quint32(Alignment) <= 0xFF && m_aberto
+            && m_usado + 19 <= kTamanhoBuffer && m_erroEscrita == 0) [[likely]] {
+            // NUMBER record: header, row, column, three attribute bytes, the IEEE double.
+            char* p = m_buffer.get() + m_usado;
+            qToLittleEndian<quint32>(0x000F0003u, p); // record 0x0003, 15 bytes
+            qToLittleEndian<quint16>(static_cast<quint16>(linha), p + 4);
+            qToLittleEndian<quint16>(static_cast<quint16>(coluna), p + 6);
+            p[8] = static_cast<char>(HiddenLocked);
+            p[9] = static_cast<char>(formato);
+            p[10] = static_cast<char>(Alignment);
+            quint64 bits;
+            static_assert(sizeof bits == sizeof value);
+            std::memcpy(&bits, &value, sizeof bits);
+            qToLittleEndian<quint64>(bits, p + 11);
+            m_usado += 19;
+            return 0;
+        }
+        return gravaNumero(CellFontUsed, Alignment, HiddenLocked, lrow, lcol, value, CellFormat);
+    }
     // Margin is the record number (see Margem); the value in inches.
     int SetMargin(qint32 Margin, double MarginValue);
     // Columns 1-based; width in characters.
@@ -86,6 +112,11 @@ private:
     void poeBytes(const char* dados, qsizetype n);
     int esvazia();
     int gravaTexto(const char* membro, quint16 registro, const QString& texto);
+    // WriteNumber with its checks and errors, and a full buffer.
+    int gravaNumero(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol, double value,
+                    qint32 CellFormat);
+
+    static constexpr size_t kTamanhoBuffer = 1 << 18;
 
     QFile m_arquivo;
     bool m_aberto = false;

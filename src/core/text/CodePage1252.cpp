@@ -1,5 +1,9 @@
 #include "core/text/CodePage1252.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // 0x80..0x9F differ from Latin-1; 0 marks the five unassigned positions.
@@ -29,17 +33,42 @@ char ansiDe(char16_t c)
 void ParaAnsi(const QChar* texto, qsizetype n, char* out)
 {
     // Nearly every character of the system's texts (ASCII and Latin-1 letters) keeps its code in the
-    // code page: one plain pass copies them all (the compiler turns it into vector code), and only a
-    // text that held anything else is converted again character by character.
+    // code page: one plain pass copies them all, eight at a time where the processor allows, and only
+    // a text that held anything else is converted again character by character.
     const char16_t* p = reinterpret_cast<const char16_t*>(texto);
+    qsizetype i = 0;
     bool outros = false;
-    for (qsizetype i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+    const __m128i mascaraAlta = _mm_set1_epi16(short(0xFF00));
+    const __m128i mascaraC1 = _mm_set1_epi16(short(0xFFE0));
+    const __m128i c1 = _mm_set1_epi16(0x80);
+    __m128i achados = _mm_setzero_si128();
+    const auto oito = [&](qsizetype k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        // Above 0xFF, or in 0x80..0x9F (where the code page differs from Latin-1).
+        achados = _mm_or_si128(achados, _mm_and_si128(v, mascaraAlta));
+        achados = _mm_or_si128(achados, _mm_cmpeq_epi16(_mm_and_si128(v, mascaraC1), c1));
+        // Saturating pack: only the characters found above are changed by it, and those texts are
+        // written again below.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(v, v));
+    };
+    if (n >= 8) {
+        for (; i + 8 <= n; i += 8)
+            oito(i);
+        // The last characters as the last eight, overlapping some already written.
+        if (i < n)
+            oito(n - 8);
+        i = n;
+    }
+    outros = _mm_movemask_epi8(_mm_cmpeq_epi8(achados, _mm_setzero_si128())) != 0xFFFF;
+#endif
+    for (; i < n; ++i) {
         const char16_t c = p[i];
         outros |= (c > 0xFF) | (char16_t(c - 0x80) < 0x20);
         out[i] = static_cast<char>(c);
     }
     if (outros)
-        for (qsizetype i = 0; i < n; ++i)
+        for (i = 0; i < n; ++i)
             out[i] = ansiDe(p[i]);
 }
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -387,8 +389,25 @@ TEST_F(ExcelFileTest, TypedNumberPathWritesTheSameBytes)
         EXPECT_EQ(a.WriteValue(ExcelFile::xlsNumber, 64, 2, 1, k, k + 1, QVariant(v), 3), 0);
         EXPECT_EQ(b.WriteNumber(64, 2, 1, k, k + 1, v, 3), 0);
     }
-    EXPECT_EQ(a.WriteValue(ExcelFile::xlsNumber, 0, 1, 0, 70000, 1, QVariant(1.0)), b.WriteNumber(0, 1, 0, 70000, 1, 1.0));
-    EXPECT_EQ(a.WriteValue(ExcelFile::xlsNumber, 0, 300, 0, 1, 1, QVariant(1.0)), b.WriteNumber(0, 300, 0, 1, 1, 1.0));
+    // The same verdict on every field at and beyond its limits (font, alignment, hidden, row, column,
+    // format); accepted cells land in both files.
+    struct Limite {
+        qint32 fonte, alinhamento, oculto, linha, coluna, formato;
+    } limites[] = {{0, 1, 0, 70000, 1, 0},     {0, 300, 0, 1, 1, 0},    {0, 1, 0, 0, 1, 0},
+                   {0, 1, 0, -1, 1, 0},        {0, 1, 0, INT_MIN, 1, 0}, {0, 1, 0, 65536, 65536, 0},
+                   {0, 1, 0, 65537, 1, 0},     {0, 1, 0, 1, 0, 0},      {0, 1, 0, 1, 65537, 0},
+                   {0, 1, -1, 1, 1, 0},        {0, 1, 256, 1, 1, 0},    {0, -1, 0, 1, 1, 0},
+                   {-64, 1, 0, 1, 1, 64},      {192, 1, 0, 1, 1, 63},   {192, 1, 0, 1, 1, 64},
+                   {0, 1, 0, 1, 1, 255},       {0, 1, 0, 1, 1, 256},    {0, 1, 0, 1, 1, -1}};
+    for (const Limite& l : limites)
+        EXPECT_EQ(a.WriteValue(ExcelFile::xlsNumber, l.fonte, l.alinhamento, l.oculto, l.linha, l.coluna, QVariant(2.5), l.formato),
+                  b.WriteNumber(l.fonte, l.alinhamento, l.oculto, l.linha, l.coluna, 2.5, l.formato))
+            << l.linha << "," << l.coluna << " font " << l.fonte << " format " << l.formato;
+    // Enough cells to fill the write buffer several times over.
+    for (int i = 0; i < 50000; ++i) {
+        a.WriteValue(ExcelFile::xlsNumber, 0, 1, 0, i / 20 + 1, i % 20 + 1, QVariant(i * 0.5));
+        b.WriteNumber(0, 1, 0, i / 20 + 1, i % 20 + 1, i * 0.5);
+    }
     ASSERT_EQ(a.CloseFile(), 0);
     ASSERT_EQ(b.CloseFile(), 0);
     EXPECT_EQ(lerArquivo(caminho), lerArquivo(outro));
