@@ -40,6 +40,11 @@ inline constexpr const char* kChaveEmailSupervisor = "EmailSupervisor";
 // company under which the installation of owner code 1 files contacts saved without a company
 inline constexpr const char* kChaveIDEmpresaContatosSemEmpresa = "IDEmpresaContatosSemEmpresa";
 
+// Section "PRODUCAO": the product (QVR_PRODUTOS id) whose deliveries always count one unit; 138 when empty.
+inline constexpr const char* kSecaoProducao = "PRODUCAO";
+inline constexpr const char* kChaveProdutoEntregaUnitaria = "ProdutoEntregaUnitaria";
+inline constexpr long kPadraoProdutoEntregaUnitaria = 138;
+
 // Section "Ofertas": folder of offer attachments (empty: the program folder).
 inline constexpr const char* kSecaoOfertas = "Ofertas";
 inline constexpr const char* kChaveDirOfertas = "DirOfertas";

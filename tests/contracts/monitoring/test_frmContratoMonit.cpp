@@ -21,6 +21,8 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "customers/lookup/modContatos.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "production/frmBaixaOP.h"
 #include "shell/modDireitos.h"
 
 #include <QCheckBox>
@@ -517,6 +519,70 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
     EXPECT_EQ(mensagens::last().title, QStringLiteral("Rescindir Contrato"));
     EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=96")).toDateTime().date(),
               QDate::currentDate().addDays(-2));
+}
+
+// The first gateway of a contract goes through the delivery dialog: the gateway chosen there comes
+// into the editor, and the editor's save reads the delivery boxes and unloads the dialog.
+TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
+{
+    const long id = contratoGravado(98);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
+    const QString kBaixa = QStringLiteral("frmBaixaOP");
+    abreGravado(98, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->retificando());
+        bool mostrou = false;
+        mensagens::onNextModal(kBaixa, [&](QDialog* d) {
+            mostrou = true;
+            auto* b = qobject_cast<frmBaixaOP*>(d);
+            ASSERT_TRUE(b);
+            b->Form_Activate();
+            EXPECT_EQ(b->windowTitle(), QStringLiteral("Entrega de Gateway"));
+            EXPECT_EQ(b->Label30->text(), QStringLiteral("Entrega de Gateway"));
+            EXPECT_EQ(b->lngIDContrato, id);
+            EXPECT_EQ(b->cboContrato->currentText(), QString::fromUtf8("098/000 Monitoração Matriz"));
+            EXPECT_EQ(b->txtQtdeBaixa->text(), QStringLiteral("1"));
+            EXPECT_FALSE(b->txtQtdeBaixa->isEnabled());
+            mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* p) {
+                auto* picker = static_cast<frmLocalizaController*>(p);
+                picker->BuscaControolers();
+                EXPECT_FALSE(picker->linhas().isEmpty());
+                for (int i = 0; i < picker->linhas().size(); ++i)
+                    if (picker->linhas()[i].idController == gw)
+                        picker->Escolhe(i);
+            });
+            b->cmdControlador_Click();
+            EXPECT_EQ(b->lblControlador->text(), QStringLiteral("GW Acme"));
+            b->txtNumSerie->setText(QStringLiteral("SN-77"));
+            b->txtMacAddress->setText(QStringLiteral("00:11:22"));
+            b->txtNumTelefone->setText(QStringLiteral("11987654321"));
+            b->cboOperadora->setCurrentIndex(2);
+            b->txtDataBaixa->setText(QStringLiteral("05/03/2026"));
+            b->cmdSalvar_Click();
+        });
+        f->cmdControlador_Click();
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(intBotaoBaixaOP, 1);
+        EXPECT_TRUE(Forms::isLoaded(kBaixa));
+        EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_FALSE(Forms::isLoaded(kBaixa));
+    EXPECT_EQ(intBotaoBaixaOP, 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=98")), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("SN-77"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT MACADDRESS FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("00:11:22"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 2);
+
+    // Cancelling the delivery dialog leaves the contract without a gateway.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE NUM_CONTRATO_CONT=98")));
+    abreGravado(98, [&](frmContratoMonit* f) {
+        mensagens::onNextModal(kBaixa, [&](QDialog* d) { QTest::mouseClick(qobject_cast<frmBaixaOP*>(d)->cmdCancelar, Qt::LeftButton); });
+        f->cmdControlador_Click();
+        EXPECT_FALSE(Forms::isLoaded(kBaixa));
+        EXPECT_LE(f->property("lngIdController").toLongLong(), 0);
+        f->unload();
+    });
 }
 
 // The negotiation, instalment and readjustment dialogs of the contract registry, driven from the editor.
