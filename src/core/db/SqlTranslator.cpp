@@ -265,7 +265,7 @@ const QSet<QString>& stringFunctions()
 {
     static const QSet<QString> f = {QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("LTRIM"),
                                     QStringLiteral("RTRIM"), QStringLiteral("SUBSTR"), QStringLiteral("LEFTSTR"),
-                                    QStringLiteral("RIGHTSTR"), QStringLiteral("REPLACE"), QStringLiteral("SS_FORMAT"),
+                                    QStringLiteral("RIGHTSTR"), QStringLiteral("REPLACE"), QStringLiteral("SS_FORMAT"), QStringLiteral("SS_FORMATNET"),
                                     QStringLiteral("TRIM")};
     return f;
 }
@@ -1109,6 +1109,8 @@ private:
             return simple("RIGHTSTR");
         if (u == u"SCOPE_IDENTITY")
             return simple("last_insert_rowid");
+        if (u == u"FORMAT")
+            return simple("SS_FORMATNET");
         if (u == u"DATEADD" || u == u"DATEDIFF" || u == u"DATEPART" || u == u"DATENAME") {
             const auto args = split(k + 2, m);
             out.push_back(Tok{T::Word, u, u});

@@ -481,6 +481,20 @@ void fnFormat(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, dt.toString(f));
 }
 
+// FORMAT(date, pattern) with the custom date pattern letters (dd, MM, yyyy, HH, mm, ss, ...); a value
+// that is not a date comes back as it is.
+void fnFormatNet(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    SqlDateParts p;
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT || !argDate(argv[0], p)) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    resultText(ctx, p.toDateTime().toString(argText(argv[1])));
+}
+
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
@@ -576,6 +590,7 @@ void registerSqlServerFunctions(sqlite3* h)
     sqlite3_create_function(h, "SS_DATE", 1, flags, &marker, fnToDateTime, nullptr, nullptr);
     sqlite3_create_function(h, "SS_DATE", 2, flags, &marker, fnToDateTime, nullptr, nullptr);
     sqlite3_create_function(h, "SS_FORMAT", 2, flags, nullptr, fnFormat, nullptr, nullptr);
+    sqlite3_create_function(h, "SS_FORMATNET", 2, flags, nullptr, fnFormatNet, nullptr, nullptr);
     sqlite3_create_function(h, "LEN", 1, flags, nullptr, fnLen, nullptr, nullptr);
     sqlite3_create_function(h, "LEFTSTR", 2, flags, nullptr, fnSide, nullptr, nullptr);
     sqlite3_create_function(h, "RIGHTSTR", 2, flags, &marker, fnSide, nullptr, nullptr);

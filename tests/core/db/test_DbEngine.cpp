@@ -178,6 +178,8 @@ TEST_F(DbEngine, DateFunctionsFollowSqlServer)
         {"DAY('2026-06-15 10:00:00')", 15},
         {"CONVERT(varchar(10), CONVERT(datetime, '15/06/2026', 103), 103)", QStringLiteral("15/06/2026")},
         {"CONVERT(varchar, '06/15/2026 13:45:07', 108)", QStringLiteral("13:45:07")},
+        {"FORMAT(CONVERT(datetime, '06/05/2026 09:45:07'), 'dd/MM/yyyy HH:mm')", QStringLiteral("05/06/2026 09:45")},
+        {"FORMAT(NULL, 'dd/MM/yyyy')", QVariant()},
         {"CAST('20260615' AS datetime)", dt(2026, 6, 15)},
         {"CONVERT(date, '06/15/2026 13:45:07')", dt(2026, 6, 15)},
         {"DATEADD(d, 1, NULL)", QVariant()},

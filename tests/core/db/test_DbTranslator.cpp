@@ -52,6 +52,8 @@ const Case kCases[] = {
     {"CAST and CONVERT to dates", "SELECT CAST('20260615' AS datetime), CONVERT(date, d), CONVERT(datetime, '01/02/2026', 103)",
      "SELECT SS_DATETIME('20260615'), SS_DATE(d), SS_DATETIME('01/02/2026', 103)"},
     {"CONVERT with a style", "SELECT CONVERT(varchar(10), d, 103)", "SELECT substr(SS_FORMAT(d, 103), 1, 10)"},
+    {"FORMAT with a date pattern", "SELECT FORMAT(d, 'dd/MM/yyyy HH:mm') FROM t",
+     "SELECT SS_FORMATNET(d, 'dd/MM/yyyy HH:mm') FROM t"},
     {"SCOPE_IDENTITY and @@IDENTITY", "SELECT SCOPE_IDENTITY(), @@IDENTITY", "SELECT last_insert_rowid(), last_insert_rowid()"},
     {"qualified INSERT columns", "INSERT INTO dbo.T (T.A, [T].[B]) VALUES (1, 2)", "INSERT INTO T(A, \"B\") VALUES (1, 2)"},
     {"INSERT without INTO", "INSERT T (A) VALUES (1)", "INSERT INTO T(A) VALUES (1)"},

@@ -1,0 +1,121 @@
+#include "portal/points/modTransfDados.h"
+
+#include "core/app/Globals.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString numTransf(long v) { return QString::number(v); }
+
+ResultadoTarefa tarefaTransferencia(int evento, long ponto, long outro, const QDateTime& inicio, const QDateTime& fim)
+{
+    return MarcaTarefa(ponto, QString(), QDateTime::currentDateTime().addSecs(-2 * 3600), evento, double(outro), 0,
+                       QString(), TextoPeriodoTransferencia(inicio, fim));
+}
+
+// A task that is not in the queue fails the run (and takes the statements back with it).
+void exigeTarefa(ResultadoTarefa r, int evento)
+{
+    if (r != ResultadoTarefa::Inserida)
+        throw db::DbError(QString::fromUtf8("a tarefa %1 não pôde ser agendada.").arg(evento));
+}
+
+} // namespace
+
+QStringList TextosModosTransferencia()
+{
+    return {QStringLiteral("Transfere dados (apaga ponto antigo)"), QString::fromUtf8("Copia dados (e mantém ambos os pontos)")};
+}
+
+QString TextoPeriodoTransferencia(const QDateTime& inicio, const QDateTime& fim)
+{
+    return rt::Format(inicio, u"dd/mm/yyyy hh:nn:ss") + u'-' + rt::Format(fim, u"dd/mm/yyyy hh:nn:ss");
+}
+
+ResultadoTarefa MarcaTarefaTransfDados25(long ponto, long outro, const QDateTime& inicio, const QDateTime& fim)
+{
+    return tarefaTransferencia(etTrocaHistorico, ponto, outro, inicio, fim);
+}
+
+ResultadoTarefa MarcaTarefaTransfDados26(long ponto, long outro, const QDateTime& inicio, const QDateTime& fim)
+{
+    return tarefaTransferencia(etTrocaHistoricoDemandas, ponto, outro, inicio, fim);
+}
+
+QStringList SqlTransfereDados(long antigo, long novo)
+{
+    const QString a = numTransf(antigo), n = numTransf(novo);
+    QStringList r{QStringLiteral("DELETE FROM GRANDEZASONLINE ") + QStringLiteral(" WHERE IDSubstation=") + a};
+    for (const char* tabela : {"GrandezasDiarias", "GrandezasMensais", "Faturas_Mensais", "DADOSCADASTRAIS"}) {
+        const QString t = QLatin1String(tabela);
+        r << QStringLiteral("DELETE FROM ") + t + QStringLiteral(" ") + QStringLiteral(" WHERE SubstationID=") + n;
+        r << QStringLiteral("UPDATE ") + t + QStringLiteral(" SET SubstationID=") + n + QStringLiteral(" WHERE SubstationID=")
+                 + a;
+    }
+    return r;
+}
+
+QStringList SqlCopiaDados(long novo, const QDateTime& inicio, const QDateTime& fim)
+{
+    const QString condicao = QStringLiteral(" WHERE (IDSUBSTATION=") + numTransf(novo) + QStringLiteral(")")
+                             + QStringLiteral(" AND (HORARIO>") + FormatDateSQL(inicio, intTipoBanco, true)
+                             + QStringLiteral(")") + QStringLiteral(" AND (HORARIO<=")
+                             + FormatDateSQL(fim, intTipoBanco, true) + QStringLiteral(")");
+    return {QStringLiteral("DELETE FROM HISTORICODEMANDAS ") + condicao, QStringLiteral("DELETE FROM HISTORICO ") + condicao};
+}
+
+bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const QDateTime& fim, QString& erro)
+{
+    if (antigo == 0 || novo == 0) {
+        erro = QString::fromUtf8("os dois pontos de medição precisam ser escolhidos.");
+        return false;
+    }
+    QString passo;
+    try {
+        db::Connection& c = ConexaoAberta(cnWeb);
+        db::Transaction t(c);
+        const auto executa = [&](const QStringList& comandos) {
+            for (const QString& sql : comandos) {
+                passo = sql;
+                ExecutaOuFalha(c, sql);
+                QCoreApplication::processEvents();
+            }
+        };
+        const auto tarefasHistorico = [&] {
+            passo = QStringLiteral("tarefas 25 e 26");
+            exigeTarefa(MarcaTarefaTransfDados25(antigo, novo, inicio, fim), etTrocaHistorico);
+            exigeTarefa(MarcaTarefaTransfDados26(antigo, novo, inicio, fim), etTrocaHistoricoDemandas);
+        };
+        if (modo == mtCopia) {
+            // The server may take tasks 25 and 26 only once the period has been cleared.
+            executa(SqlCopiaDados(novo, inicio, fim));
+            tarefasHistorico();
+            passo = QStringLiteral("tarefa 56");
+            exigeTarefa(MarcaTarefa(novo, QString(), inicio, etReconsolidaDesdeData, 1, 0, QString(), QString()),
+                        etReconsolidaDesdeData);
+        } else {
+            tarefasHistorico();
+            executa(SqlTransfereDados(antigo, novo));
+            const QDateTime agora = QDateTime::currentDateTime();
+            passo = QStringLiteral("tarefa 22");
+            exigeTarefa(MarcaTarefa(novo, QString(), agora.addSecs(2 * 3600), etConsolidacaoDiaria, 1, 0, QString(),
+                                    QString()),
+                        etConsolidacaoDiaria);
+            passo = QStringLiteral("tarefa 29");
+            exigeTarefa(MarcaTarefa(antigo, QString(), agora.addDays(1), etDeletaPonto, 0, 0, QString(), QString()),
+                        etDeletaPonto);
+        }
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+        GravaLog(QStringLiteral("TrocaSUBs: ") + erro + QStringLiteral(" - ") + passo);
+        return false;
+    }
+}

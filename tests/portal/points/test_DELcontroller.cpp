@@ -1,0 +1,147 @@
+// Deletion requests for gateways and meters: the checks of a request, its row, the last 500 requests
+// and the texts of their states and types.
+#include "PontosTest.h"
+#include "PortalGatilhos.h"
+
+#include "core/grid/ListaGrid.h"
+#include "portal/points/frmDELcontroller.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class DELcontroller : public PontosTest {
+protected:
+    frmDELcontroller* abre() { return Forms::get<frmDELcontroller>(QStringLiteral("frmDELcontroller")); }
+    QString celula(frmDELcontroller* f, int linha, int coluna)
+    {
+        return f->GridEX1->view()->model()->index(linha, coluna).data().toString();
+    }
+};
+
+TEST_F(DELcontroller, ARequestNeedsAWholeIdATypeAndTheRight)
+{
+    struct Caso {
+        const char* id;
+        int tipo;
+        int resposta;
+        const char* mensagem;
+        long linhas;
+    };
+    const Caso casos[] = {
+        {"", 1, vbYes, "Antes de Salvar preencha o campo com um número válido", 0},
+        {"12a", 1, vbYes, "Antes de Salvar preencha o campo com um número válido", 0},
+        {"1,5", 1, vbYes, "Antes de Salvar preencha o campo com um número válido", 0},
+        {"12", 0, vbYes, "Antes de Salvar escolha o TIPO do ITEM a ser excluído", 0},
+        {"12", 1, vbNo, "Tem certeza de que deseja apagar os dados deste item? Após a operação não será possível "
+                        "recuparar os dados.", 0},
+        {" 12 ", 2, vbYes, "Tem certeza de que deseja apagar os dados deste item? Após a operação não será possível "
+                           "recuparar os dados.", 1},
+        {"12", 2, vbYes, "Tem certeza de que deseja apagar os dados deste item? Após a operação não será possível "
+                         "recuparar os dados.", 2},
+    };
+    auto* f = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.id) + " type " + std::to_string(c.tipo));
+        mensagens::clear();
+        f->txtControllerId->setText(QString::fromUtf8(c.id));
+        f->cmbAssetType->setCurrentIndex(c.tipo);
+        mensagens::queueAnswer(c.resposta);
+        f->cmd_salvar->click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET")), c.linhas);
+    }
+    // The new request on top: "MEDIDOR", "NÃO INICIADO", no start nor end.
+    ASSERT_EQ(f->GridEX1->numeroRegistros(), 2);
+    EXPECT_EQ(celula(f, 0, 0), QStringLiteral("12"));
+    EXPECT_EQ(celula(f, 0, 1), QStringLiteral("MEDIDOR"));
+    EXPECT_EQ(celula(f, 0, 5), QString::fromUtf8("NÃO INICIADO"));
+    EXPECT_TRUE(celula(f, 0, 3).isEmpty());
+    EXPECT_TRUE(celula(f, 0, 4).isEmpty());
+    EXPECT_EQ(celula(f, 0, 2).size(), 16); // dd/mm/yyyy hh:mm
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT DEL_STATUS FROM DEL_ASSET WHERE ID=2")).toInt(), 3);
+
+    // Without right 2 nothing is queued.
+    lngDireitosUsuario = 65535 & ~(1 << 2);
+    f->txtControllerId->setText(QStringLiteral("13"));
+    f->cmbAssetType->setCurrentIndex(1);
+    mensagens::queueAnswer(vbYes);
+    f->cmd_salvar->click();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Você não está autorizado a executar esta operação !!!"));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET")), 2);
+
+    // A refused insert is told and logged; the list is read again.
+    lngDireitosUsuario = 65535;
+    ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("DEL_ASSET")));
+    mensagens::queueAnswer(vbYes);
+    f->cmd_salvar->click();
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Erro ao adionar registro.")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" frmDELcontroller :: InserirItem - ")));
+}
+
+TEST_F(DELcontroller, ListShowsTheLast500WithTheirStates)
+{
+    struct Caso {
+        const char* tipo;
+        const char* estado;
+        const char* textoTipo;
+        const char* textoEstado;
+    };
+    const Caso casos[] = {
+        {"1", "NULL", "GATEWAY", "INICIADO"},      {"2", "1", "MEDIDOR", "FINALIZADO"},
+        {"5", "2", "NÃO DEFINIDO", "EXECUTANDO"},  {"1", "3", "GATEWAY", "NÃO INICIADO"},
+        {"1", "4", "GATEWAY", "ERRO"},             {"1", "9", "GATEWAY", "DESCONHECIDO"},
+    };
+    for (int i = 0; i < 495; ++i)
+        portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) VALUES (%1, 1, "
+                              "'2024-01-01', 1)")
+                   .arg(1000 + i));
+    for (const Caso& c : casos)
+        portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_BEGIN, DEL_STATUS, MESSAGE) "
+                              "VALUES (7, %1, '2024-03-15 10:30:00', '2024-03-15 11:00:00', %2, ' apagado ')")
+                   .arg(QLatin1String(c.tipo), QLatin1String(c.estado)));
+    auto* f = abre();
+    // 501 requests: the oldest is left out.
+    ASSERT_EQ(f->GridEX1->numeroRegistros(), 500);
+    EXPECT_EQ(f->pedidos().constLast().assetId, 1001);
+    const int n = int(std::size(casos));
+    for (int i = 0; i < n; ++i) {
+        const Caso& c = casos[n - 1 - i];
+        SCOPED_TRACE(c.textoEstado);
+        EXPECT_EQ(celula(f, i, 1), QString::fromUtf8(c.textoTipo));
+        EXPECT_EQ(celula(f, i, 5), QString::fromUtf8(c.textoEstado));
+        EXPECT_EQ(celula(f, i, 2), QStringLiteral("15/03/2024 10:30"));
+        EXPECT_EQ(celula(f, i, 3), QStringLiteral("15/03/2024 11:00"));
+        EXPECT_EQ(celula(f, i, 6), QStringLiteral("apagado"));
+    }
+    // Reading cells never asks anything.
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    // A failed reading keeps the list.
+    tiraPortal(Queda::Fechada);
+    EXPECT_FALSE(f->BuscarGW());
+    EXPECT_EQ(f->GridEX1->numeroRegistros(), 500);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" frmDELcontroller :: BuscarGW - ")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DELcontroller, LookOfTheWindows)
+{
+    portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) VALUES (12, 1, '2024-03-15 10:30', 3)"));
+    const auto foto = [](QWidget* w, const char* arquivo) {
+        w->show();
+        w->adjustSize();
+        QTest::qWait(20);
+        EXPECT_TRUE(w->grab().save(QLatin1String(arquivo)));
+    };
+    foto(abre(), "/tmp/points_del.png");
+    foto(Forms::get<Form>(QStringLiteral("frmTransfDados")), "/tmp/points_transf.png");
+    foto(Forms::get<Form>(QStringLiteral("frmImportaHistoricoDemandasXLS")), "/tmp/points_importa.png");
+    foto(Forms::get<Form>(QStringLiteral("frmLocalizaSub")), "/tmp/points_localiza.png");
+}
+
+} // namespace
