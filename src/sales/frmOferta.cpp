@@ -1,4 +1,5 @@
 #include "sales/frmOferta.h"
+#include "sales/frmArquivo.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
@@ -20,6 +21,13 @@
 #include "shell/modCombosEquipe.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -224,7 +232,6 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
     cmdFile = botaoOferta(this, "cmdFile", QStringLiteral("&Arquivo"), QStringLiteral("Envia arquivo de proposta para o servidor"));
     cmdWord = botaoOferta(this, "cmdWord", QStringLiteral("&Word"), QStringLiteral("Abre arquivos de propostas"));
     cmdSalvar = botaoOferta(this, "cmdSalvar", QStringLiteral("&Salvar"), QString::fromUtf8("Salva alterações"));
-    // The documents of an offer arrive with their own work; until then both buttons stay disabled.
     cmdFile->setEnabled(false);
     cmdWord->setEnabled(false);
 
@@ -259,6 +266,8 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
     connect(cmdBusca, &QPushButton::clicked, this, [this] { cmdBusca_Click(); });
     connect(cmdIncluiComentario, &QPushButton::clicked, this, [this] { cmdIncluiComentario_Click(); });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdFile, &QPushButton::clicked, this, [this] { cmdFile_Click(); });
+    connect(cmdWord, &QPushButton::clicked, this, [this] { cmdWord_Click(); });
 }
 
 void frmOferta::Form_Load()
@@ -328,6 +337,8 @@ void frmOferta::ativacao()
             if (!rt::Trim(txtInstEmpresa->text()).isEmpty())
                 cmdBusca_Click();
         }
+        if (!txtNumero->isHidden())
+            coletaDocumentos();
     } else {
         defineBotaoPadrao(cmdSalvar);
     }
@@ -398,6 +409,104 @@ void frmOferta::AjustaCamposStatus()
     const int status = cboStatus->currentIndex();
     txtValorOferta->setEnabled(status > soNaoEnviada);
     txtValorNegociado->setEnabled(status == soFechada);
+    cmdFile->setEnabled(status > soNaoEnviada);
+}
+
+void frmOferta::coletaDocumentos()
+{
+    auto* picker = qobject_cast<frmArquivo*>(Forms::load(QStringLiteral("frmArquivo")));
+    if (!picker)
+        return;
+    const QString base = PastaOfertasLocal() + rt::Trim(QString(m_numero).remove(u'.'));
+    for (const char* tipo : {"*.DOC", "*.XLS", "*.PDF"})
+        picker->BuscaArquivos(base + QLatin1String(tipo));
+    cmdWord->setEnabled(picker->NumeroDeArquivos > 0);
+}
+
+void frmOferta::cmdFile_Click()
+{
+    QString pastaInicial = LeIni(QStringLiteral("Ofertas"), QStringLiteral("DirOfertas"), strArquivoINI);
+    if (rt::Trim(pastaInicial).isEmpty())
+        pastaInicial = ProgramFolder();
+    QFileDialog dialogo(this, QStringLiteral("Selecione o arquivo a ser transferido"), pastaInicial.replace(u'\\', u'/'));
+    dialogo.setObjectName(QStringLiteral("dlgArquivoOferta"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setNameFilters({QStringLiteral("Arquivos Word (*.doc *.DOC)"), QStringLiteral("Arquivos Excel (*.xls *.XLS)"),
+                            QStringLiteral("Arquivos Adobe (*.pdf *.PDF)"), QStringLiteral("Todos os arquivos (*)")});
+    dialogo.selectNameFilter(dialogo.nameFilters().first());
+    dialogo.setModal(true);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    const QString origem = rt::Trim(dialogo.selectedFiles().value(0));
+    if (origem.isEmpty())
+        return;
+    QString nome = origem;
+    nome.replace(u'\\', u'/');
+    nome = nome.mid(nome.lastIndexOf(u'/') + 1);
+    const QString destino = rt::Trim(PastaOfertasLocal() + nome);
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        if (QFileInfo::exists(destino)) {
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            const int resposta = MsgBox(QStringLiteral("Já existe o arquivo ") + nome +
+                                            QStringLiteral(" na pasta de ofertas.") + QChar(13) +
+                                            QStringLiteral("Deseja substituí-lo?"),
+                                        vbYesNo + vbQuestion + vbDefaultButton2);
+            QApplication::restoreOverrideCursor();
+            if (resposta != vbYes)
+                throw std::runtime_error("o arquivo já existe e não foi substituído");
+        }
+        // The copy lands beside the target first and replaces it only when whole, so a failed copy
+        // never leaves the offer without its document (nor one cut short).
+        const QString temporario = destino + QStringLiteral(".copiando");
+        QFile::remove(temporario);
+        QFile entrada(origem);
+        if (!entrada.copy(temporario))
+            throw std::runtime_error(entrada.errorString().toStdString());
+        if (QFileInfo::exists(destino) && !QFile::remove(destino)) {
+            QFile::remove(temporario);
+            throw std::runtime_error("o arquivo existente não pôde ser substituído");
+        }
+        if (!QFile::rename(temporario, destino)) {
+            QFile::remove(temporario);
+            throw std::runtime_error("a cópia não pôde ser gravada na pasta de ofertas");
+        }
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8("Não foi possível enviar arquivo"), vbCritical);
+        GravaLog(Name() + QStringLiteral(".cmdFile - Erro: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (rt::UCase(destino.right(3)) == u"PDF")
+        m_pdfs += (m_pdfs.isEmpty() ? QString() : QStringLiteral("; ")) + destino;
+    txtComentario->setPlainText(QStringLiteral("Enviado arquivo ") + rt::UCase(nome) + QStringLiteral(" para o servidor"));
+    cmdIncluiComentario_Click();
+}
+
+void frmOferta::cmdWord_Click()
+{
+    QPointer<frmArquivo> picker = qobject_cast<frmArquivo*>(Forms::find(QStringLiteral("frmArquivo")));
+    if (!picker) {
+        // The picker closed with Esc is gone: collect the documents again.
+        coletaDocumentos();
+        picker = qobject_cast<frmArquivo*>(Forms::find(QStringLiteral("frmArquivo")));
+    }
+    if (!picker || picker->NumeroDeArquivos <= 0)
+        return;
+    if (picker->NumeroDeArquivos > 1) {
+        picker->exec();
+        // Closed without a choice: nothing is opened and the offer is not saved.
+        if (!picker || !picker->escolheu())
+            return;
+    }
+    const QString caminho = PastaOfertasLocal() + picker->NomeArquivo;
+    Forms::unload(QStringLiteral("frmArquivo"));
+    m_documentoAberto = caminho;
+    if (!mensagens::isScripted())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    cmdSalvar_Click();
 }
 
 void frmOferta::cmdBusca_Click()

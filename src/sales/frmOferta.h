@@ -37,6 +37,14 @@ public:
     void cboAutor_Click();
     void cboContato_Click();
     void lblEmpresa_DblClick();
+    // "&Arquivo": copies a chosen document into the offers folder and records it in the history.
+    void cmdFile_Click();
+    // "&Word": opens the offer's document (chosen in the picker when there are several), then saves.
+    void cmdWord_Click();
+    // The document last handed to the desktop to open ("" until then).
+    QString documentoAberto() const { return m_documentoAberto; }
+    // Target paths of the PDF files copied during this editing, joined with "; ".
+    QString listaPdfs() const { return m_pdfs; }
     // The fields that depend on the status (run at every change of cboStatus).
     void AjustaCamposStatus();
 
@@ -92,6 +100,8 @@ private:
     void ativacao();
     bool salva(QString& erro);
     void defineBotaoPadrao(QPushButton* botao);
+    // Loads the file picker and collects the offer's documents; "&Word" follows what it found.
+    void coletaDocumentos();
 
     int m_ativacoes = 1;
     bool m_pulaAtivacaoDoShow = false;
@@ -101,4 +111,5 @@ private:
     QString m_nomeAutorNovo;
     long m_idAutorNovo = 0;
     QString m_pdfs;
+    QString m_documentoAberto;
 };

@@ -1,4 +1,5 @@
 // Market weeks, the period chart frame, the prices chart and its spreadsheet, the weekly consumption.
+#include "CelulasPlanilha.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -184,29 +185,7 @@ TEST_F(Grafico, FiveYearsOfWeeklyPricesDrawQuickly)
 }
 
 // Cells of a spreadsheet file: (row, column) -> text or number, both 1-based.
-std::map<std::pair<int, int>, QVariant> celulas(const QString& caminho)
-{
-    std::map<std::pair<int, int>, QVariant> r;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    const QByteArray b = f.readAll();
-    const auto u16 = [&](qsizetype p) { return int(qFromLittleEndian<quint16>(b.constData() + p)); };
-    for (qsizetype p = 0; p + 4 <= b.size();) {
-        const int tipo = u16(p);
-        const int tamanho = u16(p + 2);
-        const qsizetype d = p + 4;
-        if (tipo == 0x0003) {
-            double v;
-            std::memcpy(&v, b.constData() + d + 7, 8);
-            r[{u16(d) + 1, u16(d + 2) + 1}] = v;
-        } else if (tipo == 0x0004) {
-            r[{u16(d) + 1, u16(d + 2) + 1}] = QString::fromLatin1(b.mid(d + 8, uchar(b[d + 7])));
-        }
-        p = d + tamanho;
-    }
-    return r;
-}
+std::map<std::pair<int, int>, QVariant> celulas(const QString& caminho) { return CelulasPlanilha(caminho); }
 
 TEST_F(Grafico, PricesWindowFillsWeeksChartsASubmarketAndExports)
 {

@@ -9,6 +9,7 @@
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
+#include "sales/frmArquivo.h"
 #include "sales/frmOferta.h"
 #include "sales/frmOfertas.h"
 #include "sales/modFiliaisProdutos.h"
@@ -18,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -783,3 +785,185 @@ TEST_F(Ofertas, FirstScreenOfAHundredThousandOffersUnderASecond)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Documents of an offer
+
+namespace {
+
+void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray leArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// Answers the next file dialog of the editor with a file, or cancels it ("").
+void escolheArquivo(const QString& caminho)
+{
+    mensagens::onNextModal(QStringLiteral("dlgArquivoOferta"), [caminho](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        if (caminho.isEmpty()) {
+            fd->reject();
+            return;
+        }
+        fd->selectFile(caminho);
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+}
+
+} // namespace
+
+TEST_F(Ofertas, DocumentsAreCopiedIntoTheOffersFolderOnlyWhenChosenAndNeverOverAnotherUnasked)
+{
+    cenario();
+    mensagens::setScripted(true);
+    const QString ofertas = pasta.filePath(QStringLiteral("ofertas"));
+    const QString origem = pasta.filePath(QStringLiteral("meus documentos"));
+    ASSERT_TRUE(QDir().mkpath(ofertas));
+    ASSERT_TRUE(QDir().mkpath(origem));
+    strPathOfertas = ofertas + u'\\';
+    const QString pdf = origem + QStringLiteral("/Proposta O'Brien.pdf");
+    gravaArquivo(pdf, "versao 1");
+    const QString alvo = ofertas + QStringLiteral("/Proposta O'Brien.pdf");
+    const QDateTime agora = QDateTime::currentDateTime();
+    oferta("M3.09.24.01.0001", 1, soEmAnalise, 4000, agora, agora, agora);
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
+
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->cboStatus->setCurrentIndex(soEmAnalise);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+
+    bool aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        aberto = true;
+        const auto comentarios = [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")); };
+        EXPECT_TRUE(o->cmdFile->isEnabled());
+
+        // Cancelled: nothing copied, nothing said, nothing recorded.
+        escolheArquivo(QString());
+        o->cmdFile_Click();
+        EXPECT_FALSE(QFile::exists(alvo));
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        EXPECT_EQ(comentarios(), 0);
+
+        // A new document: copied, listed among the PDFs, recorded with its name through the quoting.
+        escolheArquivo(pdf);
+        o->cmdFile_Click();
+        EXPECT_EQ(leArquivo(alvo), QByteArray("versao 1"));
+        EXPECT_EQ(o->listaPdfs(), alvo);
+        EXPECT_EQ(texto(QStringLiteral("SELECT TEXTO FROM QVR_COMENTARIOS")),
+                  QStringLiteral("Enviado arquivo PROPOSTA O'BRIEN.PDF para o servidor"));
+        EXPECT_TRUE(o->txtSolucao->toPlainText().contains(QStringLiteral("PROPOSTA O'BRIEN.PDF")));
+
+        // The same name again: the user is asked; No keeps the stored document and ends as a failure.
+        gravaArquivo(pdf, "versao 2");
+        mensagens::queueAnswer(vbNo);
+        escolheArquivo(pdf);
+        o->cmdFile_Click();
+        ASSERT_EQ(mensagens::shown().size(), 2);
+        EXPECT_TRUE(mensagens::shown().at(0).prompt.contains(QStringLiteral("Deseja substituí-lo?")));
+        EXPECT_EQ(mensagens::shown().at(1).prompt, QStringLiteral("Não foi possível enviar arquivo"));
+        EXPECT_EQ(leArquivo(alvo), QByteArray("versao 1"));
+        EXPECT_EQ(comentarios(), 1);
+        EXPECT_EQ(o->listaPdfs(), alvo);
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmOferta.cmdFile - Erro: ")));
+
+        // Yes replaces it.
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        escolheArquivo(pdf);
+        o->cmdFile_Click();
+        EXPECT_EQ(leArquivo(alvo), QByteArray("versao 2"));
+        EXPECT_EQ(comentarios(), 2);
+        EXPECT_EQ(o->listaPdfs(), alvo + QStringLiteral("; ") + alvo);
+        EXPECT_EQ(QDir(ofertas).entryList(QDir::Files), QStringList{QStringLiteral("Proposta O'Brien.pdf")});
+
+        // Saved with the status unchanged: the copied PDFs still announce the offer.
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(o->isVisible());
+    });
+    QTest::mouseClick(f->quadro()->GridEX1->view()->viewport(), Qt::LeftButton);
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'Gerada%'")), 1);
+}
+
+TEST_F(Ofertas, WordOpensTheOfferDocumentChosenInThePickerAndNothingWithoutAChoice)
+{
+    cenario();
+    mensagens::setScripted(true);
+    const QString ofertas = pasta.filePath(QStringLiteral("ofertas"));
+    ASSERT_TRUE(QDir().mkpath(ofertas));
+    strPathOfertas = ofertas + u'\\';
+    for (const char* nome : {"M30924010001 proposta.doc", "m30924010001.Pdf", "M30924010001.txt", "OUTRA.doc",
+                             ".M30924010001 oculto.doc"})
+        gravaArquivo(ofertas + u'/' + QLatin1String(nome), "x");
+    ASSERT_TRUE(QDir().mkpath(ofertas + QStringLiteral("/M30924010001 pasta.doc")));
+    const QDateTime agora = QDateTime::currentDateTime();
+    oferta("M3.09.24.01.0001", 1, soEmAnalise, 4000, agora, agora, agora);
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
+
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->cboStatus->setCurrentIndex(soEmAnalise);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+
+    // Two documents: the picker lists them; closed without a choice it opens and saves nothing.
+    bool aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        aberto = true;
+        auto* picker = qobject_cast<frmArquivo*>(Forms::find(QStringLiteral("frmArquivo")));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->arquivos(),
+                  (QStringList{QStringLiteral("M30924010001 proposta.doc"), QStringLiteral("m30924010001.Pdf")}));
+        EXPECT_EQ(picker->NumeroDeArquivos, 2);
+        EXPECT_TRUE(o->cmdWord->isEnabled());
+
+        mensagens::onNextModal(QStringLiteral("frmArquivo"), [](QDialog* d) { d->reject(); });
+        o->cmdWord_Click();
+        EXPECT_TRUE(o->documentoAberto().isEmpty());
+        EXPECT_TRUE(o->isVisible());
+
+        o->cboStatus->setCurrentIndex(soFechada);
+        mensagens::onNextModal(QStringLiteral("frmArquivo"), [](QDialog* d) {
+            auto* p = static_cast<frmArquivo*>(d);
+            emit p->GridEX1->abreLinha(1);
+        });
+        o->cmdWord_Click();
+        EXPECT_EQ(o->documentoAberto(), ofertas + QStringLiteral("/m30924010001.Pdf"));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmArquivo")));
+        EXPECT_FALSE(o->isVisible());
+    });
+    QTest::mouseClick(f->quadro()->GridEX1->view()->viewport(), Qt::LeftButton);
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Status FROM QVR_OFERTAS")), soFechada);
+
+    // One document: opened at once, without the picker.
+    ASSERT_TRUE(QFile::remove(ofertas + QStringLiteral("/M30924010001 proposta.doc")));
+    f->cboStatus->setCurrentIndex(soFechada);
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+    aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        aberto = true;
+        o->cmdWord_Click();
+        EXPECT_EQ(o->documentoAberto(), ofertas + QStringLiteral("/m30924010001.Pdf"));
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+}

@@ -22,21 +22,6 @@ FaturaProRata& faturaRegistrada()
     return f;
 }
 
-bool insereFaturaContrato(long numContrato, long numAnexo, const QDateTime& data, long idEmpresa, double valor,
-                          const QDateTime& inicio, const QDateTime& fim, const QString& detalhes, const QString& descricao)
-{
-    const QString sql = QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, "
-                                       "VALOR_NOMINAL, VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DETALHES, DESCRICAO) VALUES (")
-        + QString::number(numContrato) + QStringLiteral(", ") + QString::number(numAnexo) + QStringLiteral(", ")
-        + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", ") + QString::number(idEmpresa) + QStringLiteral(", ")
-        + FormatNumSQL(valor) + QStringLiteral(", ") + FormatNumSQL(valor) + QStringLiteral(", ")
-        + FormatDateSQL(inicio, intTipoBanco, true) + QStringLiteral(", ") + FormatDateSQL(fim, intTipoBanco, true)
-        + QStringLiteral(", ") + SqlQuote(detalhes) + QStringLiteral(", ") + SqlQuote(descricao) + QStringLiteral(") ");
-    db::Connection& c = ConexaoAberta(cnLocal);
-    c.clearErrors();
-    return ExecutaSQL(c, sql) && c.errors().isEmpty();
-}
-
 QDateTime hojeContrato() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 
 bool executaPortalContrato(const QString& sql, const QString& textoLog)
@@ -51,6 +36,22 @@ bool executaPortalContrato(const QString& sql, const QString& textoLog)
 }
 
 } // namespace
+
+bool IncluiLinhaFatContrato(long numContrato, long numAnexo, const QDateTime& data, long idEmpresa, double valorNominal,
+                            double valorReal, const QDateTime& inicio, const QDateTime& fim, const QString& detalhes,
+                            const QString& descricao)
+{
+    const QString sql = QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, "
+                                       "VALOR_NOMINAL, VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DETALHES, DESCRICAO) VALUES (")
+        + QString::number(numContrato) + QStringLiteral(", ") + QString::number(numAnexo) + QStringLiteral(", ")
+        + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", ") + QString::number(idEmpresa) + QStringLiteral(", ")
+        + FormatNumSQL(valorNominal) + QStringLiteral(", ") + FormatNumSQL(valorReal) + QStringLiteral(", ")
+        + FormatDateSQL(inicio, intTipoBanco, true) + QStringLiteral(", ") + FormatDateSQL(fim, intTipoBanco, true)
+        + QStringLiteral(", ") + SqlQuote(detalhes) + QStringLiteral(", ") + SqlQuote(descricao) + QStringLiteral(") ");
+    db::Connection& c = ConexaoAberta(cnLocal);
+    c.clearErrors();
+    return ExecutaSQL(c, sql) && c.errors().isEmpty();
+}
 
 QString DetalhesFaturaContrato(long numContrato, const QString& descricao, double valor)
 {
@@ -76,7 +77,7 @@ bool IncluiFaturasAdesao(long numContrato, long numAnexo, long idEmpresa, const 
         const double valor = i < n ? parcela : rt::Round(total - parcela * double(n - 1), 2);
         const QString desc = n > 1 ? base + QStringLiteral(" ") + QString::number(i) + u'/' + QString::number(n) : base;
         const QDateTime data = rt::DateAdd(u"m", i - 1, hojeContrato());
-        if (!insereFaturaContrato(numContrato, numAnexo, data, idEmpresa, valor, inicio, inicio,
+        if (!IncluiLinhaFatContrato(numContrato, numAnexo, data, idEmpresa, valor, valor, inicio, inicio,
                                   DetalhesFaturaContrato(numContrato, desc, valor), desc))
             return false;
     }
@@ -87,7 +88,7 @@ bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpre
                                    double diferenca, const QDateTime& inicio)
 {
     const QString desc = QString::fromUtf8("Retificação de Taxa de Adesão ") + descricao.trimmed();
-    return insereFaturaContrato(numContrato, numAnexo, hojeContrato(), idEmpresa, diferenca, inicio, inicio,
+    return IncluiLinhaFatContrato(numContrato, numAnexo, hojeContrato(), idEmpresa, diferenca, diferenca, inicio, inicio,
                                 DetalhesFaturaContrato(numContrato, desc, diferenca), desc);
 }
 
@@ -193,8 +194,5 @@ bool ExisteFaturaContrato() { return bool(faturaRegistrada()); }
 
 bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor)
 {
-    if (!faturaRegistrada())
-        return false;
-    faturaRegistrada()(numContrato, numAnexo, inicio, fim, valor);
-    return true;
+    return faturaRegistrada() && faturaRegistrada()(numContrato, numAnexo, inicio, fim, valor);
 }

@@ -16,6 +16,13 @@ inline constexpr long kResponsavelStartup = 7341;
 // Service type of a line that is delivered with a gateway.
 inline constexpr long kServicoComGateway = 1;
 
+// One contract invoice row "to invoice" (the ten columns every contract charge writes; the others
+// keep the table's defaults), through the audited execution on cnLocal. False when it was refused;
+// throws db::DbError when cnLocal is not open.
+bool IncluiLinhaFatContrato(long numContrato, long numAnexo, const QDateTime& data, long idEmpresa, double valorNominal,
+                            double valorReal, const QDateTime& inicio, const QDateTime& fim, const QString& detalhes,
+                            const QString& descricao);
+
 // The 64-column details text of a contract invoice row: "Contrato " + number "##000" (12 wide) +
 // description (30 wide) + value "###,###,##0.00" (13 wide, right-aligned), trimmed. A number below 1
 // leaves the contract part blank.
@@ -56,11 +63,12 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
 // account executive. False when the portal could not be written.
 bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente);
 
-// Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value). The billing
-// subsystem registers it; until then no charge can be made and the editors do not offer it.
-using FaturaProRata = std::function<void(long numContrato, long numAnexo, const QDateTime& inicio,
+// Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); true when
+// nothing failed. The billing subsystem registers it (FaturaContrato); until then no charge can be
+// made and the editors do not offer it.
+using FaturaProRata = std::function<bool(long numContrato, long numAnexo, const QDateTime& inicio,
                                          const QDateTime& fim, double valor)>;
 void RegistraFaturaContrato(FaturaProRata fatura);
 bool ExisteFaturaContrato();
-// Calls the registered charge; false when none is registered.
+// Calls the registered charge; false when none is registered or the charge failed.
 bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor);

@@ -357,9 +357,7 @@ bool OdbcBackend::execute(const QString& sql, long long* rowsAffected)
         if (st.kind == TranslatedStatement::NoOp)
             continue;
         if (st.kind == TranslatedStatement::Procedure) {
-            QVector<Parameter> params;
-            for (const ProcedureArgument& a : st.arguments)
-                params.push_back({a.name, ParamDirection::Input, a.value});
+            QVector<Parameter> params = ParametrosDaChamada(st.arguments);
             bool ok = true;
             runRegisteredProcedure(m_owner, st.procedure, params, ok);
             if (!ok)
@@ -415,9 +413,7 @@ std::unique_ptr<Recordset> OdbcBackend::openRecordset(const QString& sql)
         if (st.kind == TranslatedStatement::NoOp)
             continue;
         if (st.kind == TranslatedStatement::Procedure) {
-            QVector<Parameter> params;
-            for (const ProcedureArgument& a : st.arguments)
-                params.push_back({a.name, ParamDirection::Input, a.value});
+            QVector<Parameter> params = ParametrosDaChamada(st.arguments);
             bool ok = true;
             auto rs = runRegisteredProcedure(m_owner, st.procedure, params, ok);
             if (!ok)

@@ -9,6 +9,7 @@
 //       call.setResult(call.connection().openRecordset("SELECT ..."));
 //   });
 #include "core/db/Command.h"
+#include "core/db/SqlTranslator.h"
 
 #include <QString>
 #include <QVariant>
@@ -49,6 +50,16 @@ private:
 };
 
 using Procedure = std::function<void(ProcedureCall&)>;
+
+// The input parameters of a procedure call the translator found in a statement.
+inline QVector<Parameter> ParametrosDaChamada(const QVector<ProcedureArgument>& argumentos)
+{
+    QVector<Parameter> params;
+    params.reserve(argumentos.size());
+    for (const ProcedureArgument& a : argumentos)
+        params.push_back({a.name, ParamDirection::Input, a.value});
+    return params;
+}
 
 // Runs a registered procedure on behalf of a backend: nullptr with the message in the connection's
 // errors() (ok false) when the name is unknown or the procedure fails.

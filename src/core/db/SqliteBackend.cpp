@@ -356,9 +356,7 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows,
     if (st.kind == TranslatedStatement::NoOp)
         return true;
     if (st.kind == TranslatedStatement::Procedure) {
-        QVector<Parameter> params;
-        for (const ProcedureArgument& a : st.arguments)
-            params.push_back({a.name, ParamDirection::Input, a.value});
+        QVector<Parameter> params = ParametrosDaChamada(st.arguments);
         bool ok = true;
         callProcedure(st.procedure, params, m_timeout, ok);
         return ok;
@@ -405,9 +403,7 @@ std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
     const auto prepared = m_translator.translate(sql);
     for (const TranslatedStatement& st : prepared.translation->statements) {
         if (st.kind == TranslatedStatement::Procedure) {
-            QVector<Parameter> params;
-            for (const ProcedureArgument& a : st.arguments)
-                params.push_back({a.name, ParamDirection::Input, a.value});
+            QVector<Parameter> params = ParametrosDaChamada(st.arguments);
             bool ok = true;
             auto rs = callProcedure(st.procedure, params, m_timeout, ok);
             if (!ok)

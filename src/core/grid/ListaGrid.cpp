@@ -288,11 +288,21 @@ QVariant ListaGrid::valor(const QString& chave) const
     return valor(indiceColuna(chave));
 }
 
+void ListaGrid::setColunaMarcacao(int coluna)
+{
+    if (coluna < 0 || coluna >= numeroColunas())
+        return;
+    modelo_->coluna(coluna).marcacao = true;
+    modelo_->recarrega();
+}
+
 void ListaGrid::clicaCabecalho(int coluna)
 {
     if (coluna < 0 || coluna >= numeroColunas())
         return;
     emit cabecalhoClicado(coluna);
+    if (modelo_->coluna(coluna).marcacao)
+        return;
     const int antes = registroAtual();
     if (coluna == modelo_->colunaAgrupada()) {
         modelo_->inverteOrdemGrupo();

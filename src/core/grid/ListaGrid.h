@@ -96,6 +96,9 @@ public:
     QString chaveColuna(int coluna) const;
     int indiceColuna(const QString& chave) const { return modelo_->indiceColuna(chave); }
     void setColunaVisivel(int coluna, bool visivel);
+    // Makes the column a check box column (see grid::Coluna::marcacao); the screen flips the value on
+    // linhaClicada / cabecalhoClicado itself.
+    void setColunaMarcacao(int coluna);
     int larguraColunaTwips(int coluna) const;
 
     // Rows.

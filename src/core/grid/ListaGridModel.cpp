@@ -395,7 +395,13 @@ QVariant ListaGridModel::dadosRegistro(int registro, int linha, int coluna, int 
 {
     switch (role) {
     case Qt::DisplayRole:
+        if (colunas_[coluna].marcacao)
+            return {};
         return texto(registro, coluna);
+    case Qt::CheckStateRole:
+        if (!colunas_[coluna].marcacao)
+            return {};
+        return valor(registro, coluna).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(colunas_[coluna].alinhamento);
     case Qt::BackgroundRole: {

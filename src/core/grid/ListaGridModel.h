@@ -35,6 +35,7 @@ struct Coluna {
     int larguraTwips = 1440;  // the screens give widths in twips; 15 twips make one pixel
     Formato formato;          // empty: plain text form
     bool visivel = true;      // hidden columns are still exported
+    bool marcacao = false;    // a check box ticked when the reader gives true; its header click does not sort
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

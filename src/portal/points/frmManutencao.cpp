@@ -940,37 +940,30 @@ void frmManutencao::mnuTarefasServ_Click()
            vbInformation, QString::fromUtf8("Atenção"));
 }
 
-void frmManutencao::mnuConsolida_Click()
+void frmManutencao::tarefaImediata(int evento, double medido, const QString& mensagem)
 {
     mostraDatasOperacao();
     lblData->hide();
     txtData->hide();
-    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), etConsolidacaoDiaria, 1, QString(), QString()))
+    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), evento, medido, QString(), QString()))
         return;
-    MsgBox(QString::fromUtf8("Consolidação agendada com sucesso !!!"), vbInformation);
+    MsgBox(mensagem, vbInformation);
     unload();
+}
+
+void frmManutencao::mnuConsolida_Click()
+{
+    tarefaImediata(etConsolidacaoDiaria, 1, QString::fromUtf8("Consolidação agendada com sucesso !!!"));
 }
 
 void frmManutencao::mnuDetalhes_Click()
 {
-    mostraDatasOperacao();
-    lblData->hide();
-    txtData->hide();
-    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), etRecalculaAcumulados, 0, QString(), QString()))
-        return;
-    MsgBox(QString::fromUtf8(kTarefaAgendada), vbInformation);
-    unload();
+    tarefaImediata(etRecalculaAcumulados, 0, QString::fromUtf8(kTarefaAgendada));
 }
 
 void frmManutencao::mnuMetaConsumo_Click()
 {
-    mostraDatasOperacao();
-    lblData->hide();
-    txtData->hide();
-    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), etRecalculaMetaConsumo, 0, QString(), QString()))
-        return;
-    MsgBox(QString::fromUtf8(kTarefaAgendada), vbInformation);
-    unload();
+    tarefaImediata(etRecalculaMetaConsumo, 0, QString::fromUtf8(kTarefaAgendada));
 }
 
 void frmManutencao::mnuRelSemanal_Click()

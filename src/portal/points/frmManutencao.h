@@ -159,6 +159,8 @@ private:
     bool agendaTarefa(const QString& nomePonto, const QDateTime& data, int evento, double medido,
                       const QString& email, const QString& nomeGateway);
     bool portalPresente(const QString& rotina);
+    // A task of the point dated now (consolidation, details, target): told and the window closed.
+    void tarefaImediata(int evento, double medido, const QString& mensagem);
 
     QHash<QString, QAction*> m_entradas;
     QHash<QAction*, std::function<void()>> m_comandos;

@@ -4,6 +4,7 @@
 #include "../registry/ContratosTeste.h"
 
 #include "GuardaEstado.h"
+#include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/frmContratos.h"
@@ -72,7 +73,7 @@ protected:
     void TearDown() override
     {
         Forms::unloadAll();
-        RegistraFaturaContrato(nullptr);
+        RegistraFaturaContrato(FaturaContrato);
         mensagens::setScripted(false);
     }
 
@@ -382,6 +383,7 @@ TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYe
     QList<QVariantList> cobrancas;
     RegistraFaturaContrato([&](long num, long anexo, const QDateTime& inicio, const QDateTime& fim, double valor) {
         cobrancas.append({qlonglong(num), qlonglong(anexo), inicio, fim, valor});
+        return true;
     });
     struct Caso {
         int resposta;

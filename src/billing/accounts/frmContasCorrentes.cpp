@@ -1,0 +1,692 @@
+#include "billing/accounts/frmContasCorrentes.h"
+
+#include "billing/accounts/frmNovaTransacao.h"
+#include "billing/accounts/modContasCorrentes.h"
+#include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/modContratos.h"
+#include "core/app/Globals.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/frmEmail.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/modCSV.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/modContatos.h"
+#include "customers/records/modDadosEmpresa.h"
+#include "portal/services/modGateways.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QString kNomeLedger = QStringLiteral("frmContasCorrentes");
+const QString kFatContratoCC = QStringLiteral("frmFatContrato");
+const QString kHistFaturasCC = QStringLiteral("frmHistFaturas");
+const QString kOrdemServicoCC = QStringLiteral("frmOrdemServico");
+const QString kEditorEmpresaCC = QStringLiteral("frmEmpresasEdit");
+
+enum ColunaCC { ccSelec, ccData, ccContrato, ccAnexo, ccDescricao, ccValor, ccUltima };
+
+QLineEdit* caixaCC(QWidget* pai, const QString& nome)
+{
+    auto* t = new QLineEdit(pai);
+    t->setObjectName(nome);
+    t->setReadOnly(true);
+    return t;
+}
+
+QDateTime dataOuInvalidaCC(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
+
+// Writes a value into a control of another window, by the control's name.
+void preencheCC(QWidget* form, const char* nome, const QString& texto)
+{
+    QWidget* w = Controle(form, QString::fromLatin1(nome));
+    if (auto* t = qobject_cast<QLineEdit*>(w))
+        t->setText(texto);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->setPlainText(texto);
+    else if (auto* r = qobject_cast<QTextEdit*>(w))
+        r->setPlainText(texto);
+}
+
+} // namespace
+
+frmContasCorrentes::frmContasCorrentes() : Form(kNomeLedger)
+{
+    setFechaComEsc(true);
+    setWindowTitle(QStringLiteral("Conta Corrente"));
+
+    Label8 = new QLabel(QStringLiteral("Conta Corrente"), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    QFont titulo = Label8->font();
+    titulo.setBold(true);
+    titulo.setPointSizeF(titulo.pointSizeF() * 1.3);
+    Label8->setFont(titulo);
+
+    auto* fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
+    fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
+    txtNomeFantasia = caixaCC(fraEmpresa, QStringLiteral("txtNomeFantasia"));
+    txtRazaoSocial = caixaCC(fraEmpresa, QStringLiteral("txtRazaoSocial"));
+    txtTelefone = caixaCC(fraEmpresa, QStringLiteral("txtTelefone"));
+    txtFax = caixaCC(fraEmpresa, QStringLiteral("txtFax"));
+    txtCidade = caixaCC(fraEmpresa, QStringLiteral("txtCidade"));
+    txtCNPJ = caixaCC(fraEmpresa, QStringLiteral("txtCNPJ"));
+    txtIE = caixaCC(fraEmpresa, QStringLiteral("txtIE"));
+    cboCondPgto = new QComboBox(fraEmpresa);
+    cboCondPgto->setObjectName(QStringLiteral("cboCondPgto"));
+    Label2 = new QLabel(QStringLiteral("Nome Fantasia:"), fraEmpresa);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->installEventFilter(this);
+    auto* ge = new QGridLayout(fraEmpresa);
+    auto rotulo = [&](QLabel* l, const QString& texto, QWidget* w, int linha, int coluna, int largura = 1) {
+        if (!l)
+            l = new QLabel(texto, fraEmpresa);
+        l->setBuddy(w);
+        ge->addWidget(l, linha, coluna, Qt::AlignRight);
+        ge->addWidget(w, linha, coluna + 1, 1, largura);
+    };
+    rotulo(Label2, {}, txtNomeFantasia, 0, 0);
+    rotulo(nullptr, QString::fromUtf8("Razão Social:"), txtRazaoSocial, 0, 2, 3);
+    rotulo(nullptr, QStringLiteral("Telefone:"), txtTelefone, 1, 0);
+    rotulo(nullptr, QStringLiteral("Fax:"), txtFax, 1, 2);
+    rotulo(nullptr, QStringLiteral("Cidade:"), txtCidade, 1, 4);
+    rotulo(nullptr, QStringLiteral("CNPJ:"), txtCNPJ, 2, 0);
+    rotulo(nullptr, QStringLiteral("I.Estadual:"), txtIE, 2, 2);
+    rotulo(nullptr, QStringLiteral("Pagamento:"), cboCondPgto, 2, 4);
+    ge->setColumnStretch(1, 2);
+    ge->setColumnStretch(3, 2);
+    ge->setColumnStretch(5, 2);
+
+    lblValTotal = new QLabel(QStringLiteral("Total dos Contratos: R$ 0,00"), this);
+    lblValTotal->setObjectName(QStringLiteral("lblValTotal"));
+    QFont negrito = lblValTotal->font();
+    negrito.setBold(true);
+    lblValTotal->setFont(negrito);
+    frmFiltro = new QGroupBox(QStringLiteral("Filtro"), this);
+    frmFiltro->setObjectName(QStringLiteral("frmFiltro"));
+    cboFiltraContrato = new QComboBox(frmFiltro);
+    cboFiltraContrato->setObjectName(QStringLiteral("cboFiltraContrato"));
+    cboFiltraContrato->setMinimumContentsLength(8);
+    auto* lf = new QHBoxLayout(frmFiltro);
+    auto* lblFiltro = new QLabel(QStringLiteral("Contrato:"), frmFiltro);
+    lblFiltro->setBuddy(cboFiltraContrato);
+    lf->addWidget(lblFiltro);
+    lf->addWidget(cboFiltraContrato);
+    imgExcel = NovoBotaoPlanilha(this);
+
+    GridEX1 = new ListaGrid(this);
+    GridEX1->setObjectName(QStringLiteral("GridEX1"));
+    GridEX1->setCoresAlternadas(QColor(255, 255, 192), QColor(255, 255, 128));
+    QFont fonteGrid(QStringLiteral("Tahoma"));
+    fonteGrid.setPointSizeF(GridEX1->font().pointSizeF());
+    GridEX1->view()->setFont(fonteGrid);
+    GridEX1->setFechaComEsc(false);
+    GridEX1->setLeitor([this](int r, int c) { return celula(r, c); });
+    GridEX1->setLeitorChave([this](int r) { return QVariant::fromValue<qlonglong>(m_linhas.at(r).IDMovimento); });
+
+    auto botao = [this](const QString& nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdFechaConta = botao(QStringLiteral("cmdFechaConta"), QStringLiteral("&Fatura"));
+    cmdIncluir = botao(QStringLiteral("cmdIncluir"), QStringLiteral("&Incluir"));
+    cmdHistorico = botao(QStringLiteral("cmdHistorico"), QStringLiteral("&Historico"));
+    cmdEmail = botao(QStringLiteral("cmdEmail"), QStringLiteral("&Extrato"));
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(Label8, 1);
+    topo->addWidget(imgExcel);
+    auto* meio = new QHBoxLayout;
+    meio->addWidget(frmFiltro);
+    meio->addStretch(1);
+    meio->addWidget(lblValTotal, 0, Qt::AlignRight | Qt::AlignBottom);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(cmdHistorico);
+    botoes->addWidget(cmdEmail);
+    botoes->addStretch(1);
+    botoes->addWidget(cmdIncluir);
+    botoes->addWidget(cmdFechaConta);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(topo);
+    principal->addWidget(fraEmpresa);
+    principal->addLayout(meio);
+    principal->addWidget(GridEX1, 1);
+    principal->addLayout(botoes);
+
+    connect(GridEX1, &ListaGrid::esc, this, [this] { unload(); });
+    connect(GridEX1, &ListaGrid::linhaClicada, this, [this](int r) { clicaLinha(r); });
+    connect(GridEX1, &ListaGrid::cabecalhoClicado, this, [this](int c) { clicaCabecalho(c); });
+    connect(GridEX1, &ListaGrid::abreLinha, this, [this](int r) { abreLinha(r); });
+    connect(cboFiltraContrato, &QComboBox::activated, this, [this] { cboFiltraContrato_Click(); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("CONTAS_CORRENTES")); });
+    connect(cmdFechaConta, &QPushButton::clicked, this, [this] { cmdFechaConta_Click(); });
+    connect(cmdIncluir, &QPushButton::clicked, this, [this] { cmdIncluir_Click(); });
+    connect(cmdHistorico, &QPushButton::clicked, this, [this] { cmdHistorico_Click(); });
+    connect(cmdEmail, &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
+}
+
+REGISTRA_FORM(frmContasCorrentes);
+
+void frmContasCorrentes::Form_Load()
+{
+    m_historico = false;
+    m_porAdendo = false;
+    m_numContrato = 0;
+    m_numAnexo = 0;
+    ConfiguraGridEXCC(0);
+    try {
+        PreencheCboCondPgto(cboCondPgto);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeLedger + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+    }
+    m_contratoFatura = 0;
+    m_contratosFiltro = QStringLiteral("--");
+    cboFiltraContrato->clear();
+    cboFiltraContrato->addItem(QStringLiteral("Todos"), 0);
+    cboFiltraContrato->setCurrentIndex(-1);
+    m_proxItemFiltro = 1;
+    MudouTransacao = true;
+    // The invoice editor and the invoice history are windows of their own: their buttons work once
+    // those windows are part of the program.
+    cmdFechaConta->setEnabled(Forms::exists(kFatContratoCC));
+    cmdHistorico->setEnabled(Forms::exists(kHistFaturasCC));
+    resize(qMax(sizeHint().width(), 900), qMax(sizeHint().height(), 600));
+    CentralizaForm(this);
+}
+
+void frmContasCorrentes::RecebeEmpresa(long IDEmpresa)
+{
+    m_idEmpresa = IDEmpresa;
+    CarregaDadosEmpresa(IDEmpresa, this);
+}
+
+void frmContasCorrentes::RecebeParametros(bool PagamentosPassados, long NumContrato, long NumAnexo, long IDContrato, bool VaiPeloAdendo)
+{
+    m_historico = PagamentosPassados;
+    m_numContrato = NumContrato;
+    m_numAnexo = NumAnexo;
+    m_idContrato = IDContrato;
+    m_porAdendo = VaiPeloAdendo;
+}
+
+void frmContasCorrentes::Form_Activate()
+{
+    if (!MudouTransacao)
+        return;
+    if (m_historico) {
+        ConfiguraGridEXCC(0);
+        cmdFechaConta->setEnabled(false);
+        cmdEmail->setEnabled(false);
+    }
+    m_saldo = 0;
+    BuscaCC(m_idEmpresa);
+    Label2->setCursor(VerificaFormCarregado(kEditorEmpresaCC) ? Qt::ArrowCursor : Qt::WhatsThisCursor);
+}
+
+void frmContasCorrentes::cboFiltraContrato_Click()
+{
+    MudouTransacao = true;
+    Form_Activate();
+}
+
+void frmContasCorrentes::ConfiguraGridEXCC(int registros)
+{
+    GridEX1->setNumeroRegistros(0);
+    GridEX1->limpaColunas();
+    const auto numero = [](const char* mascara) {
+        return [mascara](const QVariant& v) { return rt::Format(v.toDouble(), QString::fromLatin1(mascara)); };
+    };
+    GridEX1->adicionaColuna(QStringLiteral(" "), QStringLiteral("SELEC"), m_historico ? 0 : 250,
+                            [](const QVariant& v) { return v.toBool() ? QStringLiteral("1") : QStringLiteral("0"); });
+    GridEX1->setColunaMarcacao(ccSelec);
+    GridEX1->setColunaVisivel(ccSelec, !m_historico);
+    GridEX1->adicionaColuna(QStringLiteral("Data"), QStringLiteral("DATAMOV"), 1250,
+                            [](const QVariant& v) { return rt::Format(v.toDateTime(), u"dd/mm/yyyy"); });
+    GridEX1->adicionaColuna(QStringLiteral("Contrato"), QStringLiteral("NUMCONTR"), 900, [](const QVariant& v) {
+        const long n = long(v.toLongLong());
+        return n == 0 ? QStringLiteral("-") : n < 0 ? QStringLiteral("SAT") : rt::Format(double(n), u"#####0");
+    });
+    GridEX1->adicionaColuna(QStringLiteral("Adendo"), QStringLiteral("NUMANEXO"), 900, [](const QVariant& v) {
+        const long n = long(v.toLongLong());
+        return n < 1 ? QStringLiteral("-") : rt::Format(double(n), u"###000");
+    });
+    GridEX1->adicionaColuna(QString::fromUtf8("Descrição"), QStringLiteral("DESCRICAO"), m_historico ? 3120 : 2870);
+    GridEX1->adicionaColuna(
+        QStringLiteral("Valor (R$)"), QStringLiteral("VALOR"), 1140,
+        [](const QVariant& v) { return v.toDouble() == 0 ? QStringLiteral("-x-") : rt::Format(v.toDouble(), u"##,###,##0.00"); },
+        Qt::AlignRight | Qt::AlignVCenter);
+    if (m_historico)
+        GridEX1->adicionaColuna(QString::fromUtf8("Número OV"), QStringLiteral("NUMOV"), 1200, [](const QVariant& v) {
+            return v.toLongLong() < 1 ? QStringLiteral("-x-") : QString::number(v.toLongLong());
+        });
+    else
+        GridEX1->adicionaColuna(QStringLiteral("Saldo (R$)"), QStringLiteral("SALDO"), 1200, numero("##,###,##0.00"),
+                                Qt::AlignRight | Qt::AlignVCenter);
+    GridEX1->setNumeroRegistros(registros);
+}
+
+QVariant frmContasCorrentes::celula(int registro, int coluna) const
+{
+    if (registro < 0 || registro >= m_linhas.size())
+        return {};
+    const LinhaContaCorrente& l = m_linhas.at(registro);
+    switch (coluna) {
+    case ccSelec:
+        return l.Selecionado;
+    case ccData:
+        return l.DataMov;
+    case ccContrato:
+        return qlonglong(l.NumContrato);
+    case ccAnexo:
+        return qlonglong(l.NumAnexo);
+    case ccDescricao:
+        return l.Descricao;
+    case ccValor:
+        return l.Tipo == tmCredito ? -l.Valor : l.Valor;
+    case ccUltima:
+        return m_historico ? QVariant(qlonglong(l.NumOV)) : QVariant(l.Saldo);
+    default:
+        return {};
+    }
+}
+
+void frmContasCorrentes::BuscaCC(long IDEmpresa)
+{
+    // A reload asked for while one runs (a filter choice made by the load itself) is the same load.
+    if (m_carregando)
+        return;
+    m_carregando = true;
+    CursorAmpulheta ampulheta;
+    frmFiltro->setVisible(!m_historico);
+    m_saldo = 0;
+    QDateTime ultima;
+    int idxUltima = -1;
+
+    QString sql = QStringLiteral("SELECT DATA_MOV, NUM_CONTRATO,  NUM_ANEXO, DESCRICAO, VALOR_MOV,  DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, "
+                                 " DATA_INICIO, DATA_FINAL  FROM QVR_CONTAS_CORRENTES ");
+    const bool porEmpresa = !m_porAdendo;
+    if (m_porAdendo)
+        sql += QStringLiteral(" WHERE NUM_CONTRATO=") + QString::number(m_numContrato) + QStringLiteral(" AND NUM_ANEXO=")
+            + QString::number(m_numAnexo);
+    else
+        sql += QStringLiteral(" WHERE (IDEMPRESA=") + QString::number(IDEmpresa) + QStringLiteral(") ");
+    cmdFechaConta->setVisible(porEmpresa);
+    cmdHistorico->setVisible(porEmpresa);
+    cmdEmail->setVisible(porEmpresa);
+    if (m_historico) {
+        sql += QStringLiteral(" AND (CONCILIADO=1) ");
+        cmdFechaConta->setEnabled(false);
+        cmdEmail->setEnabled(false);
+    } else {
+        sql += QStringLiteral(" AND (CONCILIADO=0) ");
+        if (cboFiltraContrato->currentIndex() > 0)
+            sql += QStringLiteral(" AND NUM_CONTRATO=") + QString::number(cboFiltraContrato->currentData().toLongLong());
+    }
+    sql += QStringLiteral(" ORDER BY DATA_MOV ");
+
+    QVector<LinhaContaCorrente> linhas;
+    try {
+        auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
+        const QDateTime agora = QDateTime::currentDateTime();
+        QSet<long> contratosVistos;
+        for (; !rs->eof(); rs->moveNext()) {
+            LinhaContaCorrente l;
+            l.DataMov = dataOuInvalidaCC(rs->value(0));
+            l.IDMovimento = long(rs->value(8).toLongLong());
+            if (!ultima.isValid() || !(l.DataMov < ultima)) {
+                ultima = l.DataMov;
+                idxUltima = int(linhas.size());
+            }
+            l.NumContrato = long(rs->value(1).toLongLong());
+            if (!contratosVistos.contains(l.NumContrato)) {
+                contratosVistos.insert(l.NumContrato);
+                const QString codigo = rt::Format(double(l.NumContrato), u"00000");
+                if (!m_contratosFiltro.contains(codigo)) {
+                    m_contratosFiltro += codigo + u'-';
+                    cboFiltraContrato->insertItem(m_proxItemFiltro++, QString::number(l.NumContrato), qlonglong(l.NumContrato));
+                }
+            }
+            l.NumAnexo = long(rs->value(2).toLongLong());
+            l.Descricao = rs->value(3).toString().trimmed();
+            l.Valor = rs->value(4).toDouble();
+            l.Tipo = short(rs->value(6).toLongLong());
+            AplicaRegraSinal(l.Valor, l.Tipo);
+            if (l.Tipo == tmDebito && l.NumContrato > 0 && m_contratoFatura == 0)
+                m_contratoFatura = l.NumContrato;
+            m_saldo += l.Tipo == tmCredito ? -l.Valor : l.Valor;
+            l.Detalhes = rs->value(5).toString().trimmed();
+            l.NumFatura = rs->value(7).toString();
+            l.IDEmpresa = IDEmpresa;
+            l.Saldo = m_saldo;
+            l.Selecionado = rt::DateAdd(u"m", -1, l.DataMov) < agora;
+            // A movement without a period loads as having none.
+            l.DataInicio = dataOuInvalidaCC(rs->value(9));
+            l.DataFinal = dataOuInvalidaCC(rs->value(10));
+            linhas.append(l);
+        }
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("BuscaCC - Erro: ") + DescricaoErro(e));
+        m_carregando = false;
+        return;
+    }
+    ++m_cargas;
+    m_linhas = linhas;
+    if (m_historico && !m_linhas.isEmpty()) {
+        PegaHistFats(m_numContrato, m_numAnexo, ultima, idxUltima, m_saldo);
+        PegaHistSATs(m_idContrato, ultima, idxUltima, m_saldo);
+    }
+    GridEX1->setNumeroRegistros(int(m_linhas.size()));
+    if (m_historico) {
+        GridEX1->modelo()->ordena(ccData, Qt::DescendingOrder);
+        GridEX1->setNumeroRegistros(int(m_linhas.size()));
+        if (idxUltima >= 0)
+            GridEX1->setRegistroAtual(idxUltima);
+        lblValTotal->setText(QStringLiteral("Total Faturado: R$ ") + rt::Format(m_saldo, u"###,###,##0.00"));
+    } else {
+        lblValTotal->setText(QStringLiteral("Saldo da Conta: R$ ") + rt::Format(m_saldo, u"###,###,##0.00"));
+    }
+    cmdEmail->setEnabled(m_saldo != 0 && !m_historico);
+    if (!m_historico) {
+        if (m_contratosFiltro.trimmed().size() < 10) {
+            frmFiltro->setVisible(false);
+        } else {
+            frmFiltro->setVisible(true);
+            // No entry chosen lists every contract, which is what "Todos" lists: choose it without
+            // loading the same rows again.
+            if (cboFiltraContrato->currentIndex() < 0) {
+                const QSignalBlocker bloqueio(cboFiltraContrato);
+                cboFiltraContrato->setCurrentIndex(0);
+            }
+        }
+    }
+    m_carregando = false;
+}
+
+void frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo)
+{
+    CursorAmpulheta ampulheta;
+    try {
+        auto rs = ConexaoAberta(cnLocal).openRecordset(
+            QStringLiteral("SELECT DATA_FATURA, NUM_CONTRATO,  NUM_ANEXO, DESCRICAO, VALOR_REAL, NUMFATURA,  ID_REG_FAT, INICIO_PERIODO, "
+                           "FINAL_PERIODO, CODIGO_ERP  FROM QVR_FATCONTRATOS  WHERE (FATURADO=1)  AND NUM_CONTRATO=")
+            + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO=") + QString::number(numAnexo)
+            + QStringLiteral(" AND VALOR_REAL<>0 ORDER BY DATA_FATURA "));
+        for (; !rs->eof(); rs->moveNext()) {
+            LinhaContaCorrente l;
+            l.IDMovimento = -CampoLong(rs->field(QStringLiteral("ID_REG_FAT")));
+            l.DataMov = CampoData(rs->field(QStringLiteral("DATA_FATURA")));
+            l.NumContrato = long(rs->value(1).toLongLong());
+            l.NumAnexo = long(rs->value(2).toLongLong());
+            l.Descricao = rs->value(3).toString().trimmed();
+            if (rs->value(4).isNull())
+                throw ErroConversao(QStringLiteral("VALOR_REAL nulo"));
+            l.Valor = Trunca(rs->value(4).toDouble(), 2);
+            l.Tipo = tmDebito;
+            l.IDEmpresa = m_idEmpresa;
+            l.DataInicio = dataOuInvalidaCC(rs->value(7));
+            l.DataFinal = dataOuInvalidaCC(rs->value(8));
+            if (!rs->value(9).isNull()) {
+                const QString ov = rs->value(9).toString().trimmed();
+                bool ok = ov.isEmpty();
+                l.NumOV = ov.isEmpty() ? 0 : ov.toLong(&ok);
+                if (!ok)
+                    throw ErroConversao(QString::fromUtf8("CODIGO_ERP não numérico: ") + ov);
+            }
+            m_linhas.append(l);
+            if (!(l.DataMov < ultima)) {
+                ultima = l.DataMov;
+                idxUltima = int(m_linhas.size()) - 1;
+            }
+            saldo += l.Valor;
+        }
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PegaHistFats - Erro: ") + DescricaoErro(e));
+    }
+}
+
+void frmContasCorrentes::PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo)
+{
+    CursorAmpulheta ampulheta;
+    try {
+        auto rs = ConexaoAberta(cnLocal).openRecordset(
+            QStringLiteral("SELECT ID_SAT, NUMERO, ID_EMPRESA,  DATA_FATURA, TIPO_EVENTO, PROVIDENCIA,  VALOR, PRIORIDADE, DATA_SOLUCAO, "
+                           "DATA_EVENTO, CODIGO_ERP  FROM QVR_SERVICOS  WHERE (STATUS=2) AND (VALOR>0)  AND (FATURADO=1) AND IDCONTRATO=")
+            + QString::number(idContrato) + QStringLiteral(" ORDER BY DATA_FATURA DESC "));
+        for (; !rs->eof(); rs->moveNext()) {
+            LinhaContaCorrente l;
+            l.IDMovimento = CampoLong(rs->field(QStringLiteral("ID_SAT")));
+            l.DataMov = CampoData(rs->field(QStringLiteral("DATA_FATURA")));
+            l.NumContrato = -1;
+            l.NumAnexo = long(rs->value(1).toLongLong());
+            l.Descricao = rs->value(5).toString().trimmed();
+            l.Valor = Trunca(rs->value(6).toDouble(), 2);
+            l.Tipo = tmDebito;
+            l.IDEmpresa = m_idEmpresa;
+            if (!rs->value(10).isNull()) {
+                const QString ov = rs->value(10).toString().trimmed();
+                bool ok = ov.isEmpty();
+                l.NumOV = ov.isEmpty() ? 0 : ov.toLong(&ok);
+                if (!ok)
+                    throw ErroConversao(QString::fromUtf8("CODIGO_ERP não numérico: ") + ov);
+            }
+            m_linhas.append(l);
+            if (l.DataMov > ultima) {
+                ultima = l.DataMov;
+                idxUltima = int(m_linhas.size()) - 1;
+            }
+            saldo += l.Valor;
+        }
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PegaHistSATs - Erro: ") + DescricaoErro(e));
+    }
+}
+
+QString frmContasCorrentes::extrato() const
+{
+    // The statement of the last load: its movements with the balance after each.
+    QString t;
+    for (const LinhaContaCorrente& l : m_linhas)
+        if (l.IDMovimento > 0 && l.NumContrato >= 0)
+            t += EntradaExtratoCC(l, l.Saldo);
+    return t;
+}
+
+void frmContasCorrentes::clicaLinha(int registro)
+{
+    if (GridEX1->view()->currentIndex().column() != ccSelec || m_historico || registro < 0 || registro >= m_linhas.size())
+        return;
+    m_linhas[registro].Selecionado = !m_linhas[registro].Selecionado;
+    GridEX1->recarrega();
+    GridEX1->setRegistroAtual(registro);
+}
+
+void frmContasCorrentes::clicaCabecalho(int coluna)
+{
+    if (coluna != ccSelec || m_historico)
+        return;
+    for (LinhaContaCorrente& l : m_linhas)
+        l.Selecionado = !l.Selecionado;
+    GridEX1->recarrega();
+}
+
+void frmContasCorrentes::abreLinha(int registro)
+{
+    if (GridEX1->view()->currentIndex().column() == ccSelec && !m_historico)
+        return;
+    MudouTransacao = false;
+    if (registro < 0 || registro >= m_linhas.size())
+        return;
+    const LinhaContaCorrente l = m_linhas.at(registro);
+    if (l.NumContrato < 0) {
+        // A billed service order: its editor, once it is part of the program.
+        if (!Forms::exists(kOrdemServicoCC))
+            return;
+        Form* f = Forms::get<Form>(kOrdemServicoCC);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(l.IDMovimento));
+        f->exec();
+    } else if (l.IDMovimento < 0) {
+        // A billed contract invoice: the invoice editor, once it is part of the program.
+        if (!Forms::exists(kFatContratoCC))
+            return;
+        Form* f = Forms::get<Form>(kFatContratoCC);
+        CarregaDadosEmpresa(m_idEmpresa, f);
+        f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
+        f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(-l.IDMovimento));
+        QMetaObject::invokeMethod(f, "CarregaDadosFatContrato", Q_ARG(long, -l.IDMovimento));
+        f->exec();
+    } else if (l.IDMovimento > 0) {
+        auto* f = Forms::get<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
+        f->RecebeIdMovCC(l.IDMovimento);
+        CopiaDadosEmpresa(f, this);
+        f->lngIDEmpresaTR = m_idEmpresa;
+        f->txtDataFatura->setText(rt::Format(l.DataMov, u"dd/mm/yyyy"));
+        f->txtNumContrato->setText(rt::Format(double(l.NumContrato), u"#######0"));
+        f->txtNumAnexo->setText(rt::Format(double(l.NumAnexo), u"000"));
+        f->txtValor->setText(rt::Format(l.Valor, u"###,###,##0.00"));
+        f->txtDescricao->setText(l.Descricao);
+        f->txtDetalhes->setPlainText(l.Detalhes);
+        f->cboTipo->setCurrentIndex(l.Tipo);
+        f->exec();
+    }
+    GridEX1->setFocus();
+}
+
+void frmContasCorrentes::cmdFechaConta_Click()
+{
+    if (!Forms::exists(kFatContratoCC))
+        return;
+    try {
+        Form* f = Forms::get<Form>(kFatContratoCC);
+        f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(0));
+        f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
+        preencheCC(f, "txtNumFatura", QString());
+        const QDateTime agora = QDateTime::currentDateTime();
+        const PropostaFaturaCC p = MontaPropostaFaturaCC(m_linhas, m_contratoFatura, agora);
+        m_contratoFatura = p.contrato;
+        CarregaDadosEmpresa(m_idEmpresa, f);
+        preencheCC(f, "txtDataFatura", rt::Format(agora, u"dd/mm/yyyy"));
+        QString descricao = RetornaDescricaoContratoEmpresa(m_idEmpresa, m_contratoFatura).trimmed();
+        if (descricao.isEmpty() && m_contratoFatura > 0)
+            descricao = RetornaDescricaoContrato(m_contratoFatura, 0);
+        preencheCC(f, "txtDescricao", descricao);
+        preencheCC(f, "txtNumContrato", rt::Format(double(m_contratoFatura), u"#####0"));
+        preencheCC(f, "txtNumAnexo", QStringLiteral("0"));
+        preencheCC(f, "txtDetalhes", p.texto);
+        preencheCC(f, "txtValorFatura", rt::Format(p.total, u"##,###,##0.00"));
+        preencheCC(f, "txtValorNominal", rt::Format(p.total, u"##,###,##0.00"));
+        preencheCC(f, "txtPerInicial", rt::Format(p.inicio, u"dd/mm/yyyy"));
+        preencheCC(f, "txtPerFinal", rt::Format(p.fim, u"dd/mm/yyyy"));
+        f->exec();
+    } catch (const std::exception& e) {
+        GravaLog(kNomeLedger + QStringLiteral(".cmdFechaConta - Erro: ") + DescricaoErro(e));
+    }
+}
+
+bool frmContasCorrentes::FechaFatura(const QDateTime& DataFat, const QString& NumFatura)
+{
+    const QString data = FormatDateSQL(SoData(DataFat), intTipoBanco, true);
+    const QString numero = SqlQuote(NumFatura.trimmed());
+    bool gravou = false;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        db::Transaction t(c);
+        for (const LinhaContaCorrente& l : std::as_const(m_linhas)) {
+            if (!l.Selecionado || l.IDMovimento <= 0)
+                continue;
+            if (!c.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1,  DATA_CONCILIACAO=") + data
+                           + QStringLiteral(",  NUM_FATURA=") + numero + QStringLiteral(" WHERE IDMOVTOCC=") + QString::number(l.IDMovimento)))
+                break;
+        }
+        if (c.errors().isEmpty()) {
+            t.commit();
+            gravou = true;
+        } else {
+            GravaLog(QStringLiteral("FechaFatura - Erro: ") + c.errors().join(QStringLiteral(" ")));
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("FechaFatura - Erro: ") + DescricaoErro(e));
+    }
+    // Told only once the transaction is over, so the database is never held while the user reads.
+    if (!gravou)
+        MsgBox(QString::fromUtf8(" Não foi possível gravar os dados. "), vbOKOnly);
+    return gravou;
+}
+
+void frmContasCorrentes::cmdIncluir_Click()
+{
+    auto* f = Forms::get<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
+    f->RecebeIdMovCC(0);
+    CopiaDadosEmpresa(f, this);
+    f->lngIDEmpresaTR = m_idEmpresa;
+    f->txtDataFatura->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    f->txtValor->setText(QStringLiteral("0,00"));
+    f->txtNumContrato->clear();
+    f->txtNumAnexo->clear();
+    f->txtDescricao->clear();
+    f->txtDetalhes->clear();
+    f->cboTipo->setCurrentIndex(tmDebito);
+    f->exec();
+}
+
+void frmContasCorrentes::cmdEmail_Click()
+{
+    auto* f = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
+    f->txtDestinatario->setText(BuscaEmailsEmpresa(m_idEmpresa));
+    f->txtAssunto->setText(QStringLiteral("Conta Corrente com Quorvane"));
+    f->txtDetalhes->setPlainText(TextoEmailExtratoCC(extrato(), m_saldo));
+    f->exec();
+}
+
+void frmContasCorrentes::cmdHistorico_Click()
+{
+    if (!Forms::exists(kHistFaturasCC))
+        return;
+    Form* f = Forms::get<Form>(kHistFaturasCC);
+    QMetaObject::invokeMethod(f, "RecebeEmpresa", Q_ARG(long, m_idEmpresa));
+    f->exec();
+}
+
+void frmContasCorrentes::Label2_DblClick()
+{
+    if (m_idEmpresa <= 0 || VerificaFormCarregado(kEditorEmpresaCC) || !Forms::exists(kEditorEmpresaCC))
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, m_idEmpresa);
+    if (Form* f = Forms::find(kEditorEmpresaCC))
+        f->exec();
+}
+
+bool frmContasCorrentes::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == Label2 && e->type() == QEvent::MouseButtonDblClick) {
+        Label2_DblClick();
+        return true;
+    }
+    return Form::eventFilter(alvo, e);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// "Conta Corrente": the current-account movements of a company (open ones, with a contract filter), of
+// one contract and annex (open ones, "Faturas a Emitir") or its billing history (closed movements,
+// then the contract's billed invoices and service orders, "Histórico de Faturamentos"), with the
+// running balance; ticking for the invoice proposal ("&Fatura"), new movements ("&Incluir"), the
+// statement e-mail ("&Extrato"), the CSV export and the company's invoice history ("&Historico").
+//
+// Opening: Forms::get, RecebeEmpresa(id) (which fills the company header), RecebeParametros(...) for
+// the contract modes, optionally Label8's text and the caption, exec(). Editors that change its rows
+// set the Qt property MudouTransacao; the window reloads at its next activation.
+#include "billing/accounts/modExtratoCC.h"
+#include "core/forms/Form.h"
+
+class ListaGrid;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class frmContasCorrentes : public Form {
+    Q_OBJECT
+    Q_PROPERTY(bool MudouTransacao MEMBER MudouTransacao)
+public:
+    frmContasCorrentes();
+
+    Q_INVOKABLE void RecebeEmpresa(long IDEmpresa);
+    Q_INVOKABLE void RecebeParametros(bool PagamentosPassados, long NumContrato, long NumAnexo, long IDContrato, bool VaiPeloAdendo);
+    // Loads the rows and totals of the mode in force.
+    void BuscaCC(long IDEmpresa);
+    // Closes the ticked movements into the invoice of that date and number, all or none. False (after
+    // the rollback, with " Não foi possível gravar os dados. ") when any of them could not be written.
+    Q_INVOKABLE bool FechaFatura(const QDateTime& DataFat, const QString& NumFatura);
+
+    bool MudouTransacao = true;
+
+    void Form_Activate() override;
+    void cmdFechaConta_Click();
+    void cmdIncluir_Click();
+    void cmdEmail_Click();
+    void cmdHistorico_Click();
+    void Label2_DblClick();
+    void cboFiltraContrato_Click();
+
+    // Window state, read by the actions and by tests.
+    const QVector<LinhaContaCorrente>& linhas() const { return m_linhas; }
+    QVector<LinhaContaCorrente>& linhas() { return m_linhas; }
+    double saldo() const { return m_saldo; }
+    QString extrato() const;
+    long contratoFatura() const { return m_contratoFatura; }
+    int cargas() const { return m_cargas; }
+
+    QLabel* Label8;
+    QLabel* Label2;
+    QLineEdit *txtNomeFantasia, *txtRazaoSocial, *txtTelefone, *txtFax, *txtCidade, *txtCNPJ, *txtIE;
+    QComboBox* cboCondPgto;
+    QLabel* lblValTotal;
+    QGroupBox* frmFiltro;
+    QComboBox* cboFiltraContrato;
+    ListaGrid* GridEX1;
+    QPushButton *cmdFechaConta, *cmdIncluir, *cmdHistorico, *cmdEmail;
+    QToolButton* imgExcel;
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void ConfiguraGridEXCC(int registros);
+    QVariant celula(int registro, int coluna) const;
+    void clicaLinha(int registro);
+    void clicaCabecalho(int coluna);
+    void abreLinha(int registro);
+    void PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo);
+    void PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo);
+
+    long m_idEmpresa = 0;
+    bool m_historico = false;
+    bool m_porAdendo = false;
+    long m_numContrato = 0, m_numAnexo = 0, m_idContrato = 0;
+    double m_saldo = 0;
+    QVector<LinhaContaCorrente> m_linhas;
+    QString m_contratosFiltro;
+    int m_proxItemFiltro = 1;
+    long m_contratoFatura = 0;
+    bool m_carregando = false;
+    int m_cargas = 0;
+};

@@ -1,0 +1,337 @@
+#include "billing/accounts/frmNovaTransacao.h"
+
+#include "billing/accounts/modContasCorrentes.h"
+#include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+#include "shell/modDireitos.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+const QString kNomeNovaTransacao = QStringLiteral("frmNovaTransacao");
+const QString kLedgerNT = QStringLiteral("frmContasCorrentes");
+const QString kEditorEmpresaNT = QStringLiteral("frmEmpresasEdit");
+
+QLineEdit* caixaNT(QWidget* pai, const QString& nome, int tamanho, bool leitura)
+{
+    auto* t = new QLineEdit(pai);
+    t->setObjectName(nome);
+    t->setMaxLength(tamanho);
+    t->setReadOnly(leitura);
+    return t;
+}
+
+// A whole number typed in a box: blank is 0; anything but digits (after trimming) is not a number.
+std::optional<long> inteiroNT(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return 0L;
+    if (!SoDigitos(t) || t.size() > 9)
+        return std::nullopt;
+    return t.toLong();
+}
+
+} // namespace
+
+frmNovaTransacao::frmNovaTransacao() : Form(kNomeNovaTransacao)
+{
+    setWindowTitle(QString::fromUtf8("Transação de Conta Corrente"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
+    fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
+    txtNomeFantasia = caixaNT(fraEmpresa, QStringLiteral("txtNomeFantasia"), 128, true);
+    txtRazaoSocial = caixaNT(fraEmpresa, QStringLiteral("txtRazaoSocial"), 255, true);
+    txtTelefone = caixaNT(fraEmpresa, QStringLiteral("txtTelefone"), 20, true);
+    txtFax = caixaNT(fraEmpresa, QStringLiteral("txtFax"), 20, true);
+    txtCidade = caixaNT(fraEmpresa, QStringLiteral("txtCidade"), 20, true);
+    txtCNPJ = caixaNT(fraEmpresa, QStringLiteral("txtCNPJ"), 20, true);
+    txtIE = caixaNT(fraEmpresa, QStringLiteral("txtIE"), 20, true);
+    cboCondPgto = new QComboBox(fraEmpresa);
+    cboCondPgto->setObjectName(QStringLiteral("cboCondPgto"));
+    auto* ge = new QGridLayout(fraEmpresa);
+    Label2 = new QLabel(QStringLiteral("Nome Fantasia:"), fraEmpresa);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    auto rotuloE = [&](QLabel* l, const QString& texto, QWidget* w, int linha, int coluna, int largura = 1) {
+        if (!l)
+            l = new QLabel(texto, fraEmpresa);
+        l->setBuddy(w);
+        ge->addWidget(l, linha, coluna, Qt::AlignRight);
+        ge->addWidget(w, linha, coluna + 1, 1, largura);
+    };
+    rotuloE(Label2, {}, txtNomeFantasia, 0, 0, 3);
+    rotuloE(nullptr, QString::fromUtf8("Razão Social:"), txtRazaoSocial, 1, 0, 3);
+    rotuloE(nullptr, QStringLiteral("Telefone:"), txtTelefone, 2, 0);
+    rotuloE(nullptr, QStringLiteral("Fax:"), txtFax, 2, 2);
+    rotuloE(nullptr, QStringLiteral("Cidade:"), txtCidade, 3, 0);
+    rotuloE(nullptr, QStringLiteral("CNPJ:"), txtCNPJ, 3, 2);
+    rotuloE(nullptr, QStringLiteral("I.Estadual:"), txtIE, 4, 0);
+    rotuloE(nullptr, QStringLiteral("Pagamento:"), cboCondPgto, 4, 2);
+
+    auto* fraTransacao = new QGroupBox(QString::fromUtf8("Dados da Transação"), this);
+    fraTransacao->setObjectName(QStringLiteral("fraTransacao"));
+    txtDataFatura = caixaNT(fraTransacao, QStringLiteral("txtDataFatura"), 20, false);
+    txtNumContrato = caixaNT(fraTransacao, QStringLiteral("txtNumContrato"), 50, false);
+    txtNumAnexo = caixaNT(fraTransacao, QStringLiteral("txtNumAnexo"), 12, false);
+    txtValor = caixaNT(fraTransacao, QStringLiteral("txtValor"), 20, false);
+    txtValor->setAlignment(Qt::AlignRight);
+    txtDescricao = caixaNT(fraTransacao, QStringLiteral("txtDescricao"), 50, false);
+    cboTipo = new QComboBox(fraTransacao);
+    cboTipo->setObjectName(QStringLiteral("cboTipo"));
+    txtDetalhes = new QPlainTextEdit(fraTransacao);
+    txtDetalhes->setObjectName(QStringLiteral("txtDetalhes"));
+    txtDetalhes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Statement lines are 75 fixed-width columns: they are not wrapped.
+    txtDetalhes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixa.setFamilies({QStringLiteral("Courier New"), fixa.family()});
+    fixa.setPointSizeF(8.25);
+    txtDetalhes->setFont(fixa);
+    txtDetalhes->setMinimumWidth(fixa.pointSizeF() > 0 ? QFontMetrics(fixa).horizontalAdvance(QString(76, u'0')) : 480);
+    lblContrato = new QLabel(QStringLiteral("Contrato:"), fraTransacao);
+    lblContrato->setObjectName(QStringLiteral("lblContrato"));
+    auto* gt = new QGridLayout(fraTransacao);
+    auto rotuloT = [&](QLabel* l, const QString& texto, QWidget* w, int linha, int coluna, int largura = 1) {
+        if (!l)
+            l = new QLabel(texto, fraTransacao);
+        l->setBuddy(w);
+        gt->addWidget(l, linha, coluna, Qt::AlignRight);
+        gt->addWidget(w, linha, coluna + 1, 1, largura);
+    };
+    rotuloT(nullptr, QStringLiteral("Data:"), txtDataFatura, 0, 0);
+    rotuloT(nullptr, QStringLiteral("Tipo:"), cboTipo, 0, 2);
+    rotuloT(lblContrato, {}, txtNumContrato, 1, 0);
+    rotuloT(nullptr, QStringLiteral("Anexo:"), txtNumAnexo, 1, 2);
+    rotuloT(nullptr, QStringLiteral("Valor:"), txtValor, 2, 0);
+    rotuloT(nullptr, QString::fromUtf8("Descrição:"), txtDescricao, 3, 0, 3);
+    auto* lblDetalhes = new QLabel(QStringLiteral("Detalhes:"), fraTransacao);
+    lblDetalhes->setBuddy(txtDetalhes);
+    gt->addWidget(lblDetalhes, 4, 0, Qt::AlignRight | Qt::AlignTop);
+    gt->addWidget(txtDetalhes, 4, 1, 1, 3);
+
+    cmdSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdSalvar->setDefault(true);
+    cmdExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
+    cmdExcluir->setObjectName(QStringLiteral("cmdExcluir"));
+    cmdExcluir->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(cmdExcluir);
+    botoes->addWidget(cmdSalvar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(fraEmpresa);
+    principal->addWidget(fraTransacao, 1);
+    principal->addLayout(botoes);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDataFatura, txtNumContrato, txtNumAnexo, txtValor, txtDescricao, cboTipo,
+                                                      txtDetalhes, lblContrato, Label2})
+        w->installEventFilter(this);
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdExcluir, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
+}
+
+REGISTRA_FORM(frmNovaTransacao);
+
+void frmNovaTransacao::RecebeIdMovCC(long IDMovCC) { m_idMovCC = IDMovCC; }
+
+void frmNovaTransacao::Form_Load()
+{
+    try {
+        PreencheCboCondPgto(cboCondPgto);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeNovaTransacao + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+    }
+    PreencheCboTipoMov(this);
+    m_tipoContrato = -1;
+    adjustSize();
+    CentralizaForm(this);
+}
+
+void frmNovaTransacao::Form_Activate()
+{
+    cmdExcluir->setEnabled(VerificaPermissaoGerente() && m_idMovCC != 0);
+    lblContrato->setCursor(inteiroNT(txtNumContrato->text()).value_or(0) > 0 ? Qt::WhatsThisCursor : Qt::ArrowCursor);
+    if (lngIDEmpresaTR != 0)
+        Label2->setCursor(VerificaFormCarregado(kEditorEmpresaNT) ? Qt::ArrowCursor : Qt::WhatsThisCursor);
+}
+
+bool frmNovaTransacao::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        QTimer::singleShot(0, this, [this] { unload(); });
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (alvo == lblContrato) {
+            lblContrato_DblClick();
+            return true;
+        }
+        if (alvo == Label2) {
+            Label2_DblClick();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (auto* caixa = qobject_cast<QLineEdit*>(alvo);
+            caixa && (caixa == txtDataFatura || caixa == txtNumContrato || caixa == txtNumAnexo || caixa == txtValor))
+            QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+    } else if (e->type() == QEvent::FocusOut) {
+        if (alvo == txtDataFatura) {
+            if (const auto d = rt::CDate(txtDataFatura->text()))
+                txtDataFatura->setText(rt::Format(*d, u"dd/mm/yyyy"));
+        } else if (alvo == txtValor) {
+            if (const auto v = LeNumeroDigitado(txtValor->text()))
+                txtValor->setText(rt::Format(*v, u"###,###,##0.00"));
+        }
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+void frmNovaTransacao::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        unload();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+void frmNovaTransacao::avisaLedger()
+{
+    if (Form* ledger = Forms::find(kLedgerNT))
+        ledger->setProperty("MudouTransacao", true);
+}
+
+void frmNovaTransacao::cmdSalvar_Click()
+{
+    const auto data = rt::CDate(txtDataFatura->text());
+    if (!data) {
+        MsgBox(QString::fromUtf8("Data inválida !!!"), vbExclamation);
+        txtDataFatura->setFocus();
+        return;
+    }
+    const auto contrato = inteiroNT(txtNumContrato->text());
+    const auto anexo = inteiroNT(txtNumAnexo->text());
+    if (!contrato || !anexo) {
+        MsgBox(QString::fromUtf8("Número de contrato ou de anexo inválido !!!"), vbExclamation);
+        (contrato ? txtNumAnexo : txtNumContrato)->setFocus();
+        return;
+    }
+    const auto valor = LeNumeroDigitado(txtValor->text());
+    if (!valor) {
+        MsgBox(QString::fromUtf8("Valor inválido !!!"), vbExclamation);
+        txtValor->setFocus();
+        return;
+    }
+    if (*contrato == 0)
+        txtNumContrato->setText(QStringLiteral("0"));
+    if (*anexo == 0)
+        txtNumAnexo->setText(QStringLiteral("0"));
+
+    const QString sqlData = FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true);
+    const QString sqlValor = FormatNumSQL(Trunca(*valor, 2));
+    const QString tipo = QString::number(qMax(0, cboTipo->currentIndex()));
+    const QString detalhes = txtDetalhes->toPlainText().trimmed();
+    QString sql;
+    if (m_idMovCC == 0)
+        sql = QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  "
+                             "IDEMPRESA) VALUES (")
+            + sqlData + QStringLiteral(", ") + QString::number(*contrato) + QStringLiteral(", ") + QString::number(*anexo)
+            + QStringLiteral(", ") + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + sqlValor + QStringLiteral(", ")
+            + SqlQuote(detalhes) + QStringLiteral(", ") + tipo + QStringLiteral(", ") + FormatNumSQL(double(lngIDEmpresaTR))
+            + QStringLiteral(") ");
+    else
+        sql = QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET  DATA_MOV=") + sqlData + QStringLiteral(",  NUM_CONTRATO=")
+            + QString::number(*contrato) + QStringLiteral(",  NUM_ANEXO=") + QString::number(*anexo) + QStringLiteral(",  DESCRICAO=")
+            + SqlQuote(txtDescricao->text()) + QStringLiteral(",  VALOR_MOV=") + sqlValor + QStringLiteral(",  DETALHES=")
+            + SqlQuote(detalhes) + QStringLiteral(",  TIPO=") + tipo + QStringLiteral("  WHERE IDMOVTOCC=") + QString::number(m_idMovCC);
+
+    avisaLedger();
+    bool gravou = false;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
+    } catch (const std::exception& e) {
+        GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+    }
+    if (!gravou) {
+        MsgBox(QString::fromUtf8("A transação não foi gravada."), vbCritical);
+        return;
+    }
+    unload();
+}
+
+void frmNovaTransacao::cmdExcluir_Click()
+{
+    if (MsgBox(QString::fromUtf8("Confirma exclusão da transação ?"), vbYesNo | vbCritical) == vbYes) {
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES  WHERE IDMOVTOCC=") + QString::number(m_idMovCC));
+        } catch (const std::exception& e) {
+            GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        }
+        avisaLedger();
+    }
+    unload();
+}
+
+void frmNovaTransacao::lblContrato_DblClick()
+{
+    const long numero = inteiroNT(txtNumContrato->text()).value_or(0);
+    if (numero <= 0)
+        return;
+    const long anexo = inteiroNT(txtNumAnexo->text()).value_or(0);
+    if (m_tipoContrato == -1) {
+        bool consultou = false;
+        const long tipo = BuscaTipoContrato(numero, anexo, &consultou);
+        if (consultou && BuscaIDContrato(numero, anexo) > 0)
+            m_tipoContrato = tipo;
+    }
+    if (m_tipoContrato >= 0)
+        AbreContrato(int(m_tipoContrato), numero, anexo);
+}
+
+void frmNovaTransacao::Label2_DblClick()
+{
+    if (VerificaFormCarregado(kEditorEmpresaNT) || !Forms::exists(kEditorEmpresaNT))
+        return;
+    bolHabContratos = true;
+    bolHabContas = true;
+    bolHabReservado = true;
+    bolHabOrdemProducao = true;
+    bolHabImpressao = true;
+    if (lngIDEmpresaTR == 0)
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, lngIDEmpresaTR);
+    if (Form* f = Forms::find(kEditorEmpresaNT))
+        f->exec();
+}

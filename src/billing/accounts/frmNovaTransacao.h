@@ -1,0 +1,50 @@
+#pragma once
+// "Transação de Conta Corrente": enters, corrects or deletes one current-account movement, and opens
+// the contract or the company behind it. Opened only by the ledger (frmContasCorrentes): load it,
+// RecebeIdMovCC(id or 0), CopiaDadosEmpresa(editor, ledger), lngIDEmpresaTR = the company, fill the
+// movement boxes and cboTipo, exec(). A save or a delete sets the loaded ledger's MudouTransacao.
+// A date, amount, contract or annex it cannot read is refused with a message and the editor stays
+// open; so does a save the database refused.
+#include "core/forms/Form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmNovaTransacao : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long lngIDEmpresaTR MEMBER lngIDEmpresaTR)
+public:
+    frmNovaTransacao();
+
+    Q_INVOKABLE void RecebeIdMovCC(long IDMovCC);
+    long idMovimento() const { return m_idMovCC; }
+    long lngIDEmpresaTR = 0;
+
+    QLineEdit *txtNomeFantasia, *txtRazaoSocial, *txtTelefone, *txtFax, *txtCidade, *txtCNPJ, *txtIE;
+    QComboBox* cboCondPgto;
+    QLineEdit *txtDataFatura, *txtNumContrato, *txtNumAnexo, *txtValor, *txtDescricao;
+    QComboBox* cboTipo;
+    QPlainTextEdit* txtDetalhes;
+    QLabel *lblContrato, *Label2;
+    QPushButton *cmdSalvar, *cmdExcluir;
+
+    void Form_Activate() override;
+    void cmdSalvar_Click();
+    void cmdExcluir_Click();
+    void lblContrato_DblClick();
+    void Label2_DblClick();
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void avisaLedger();
+
+    long m_idMovCC = 0;
+    long m_tipoContrato = -1;
+};

@@ -1,0 +1,67 @@
+#include "billing/accounts/modContasCorrentes.h"
+
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato, long numAnexo, const QString& descricao,
+                         double& valor, const QString& detalhes, short tipo)
+{
+    valor = Trunca(valor, 2);
+    const QString sql = QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                       "VALOR_MOV,  DETALHES, TIPO, CONCILIADO, NUM_FATURA ) VALUES (")
+        + QString::number(idEmpresa) + QStringLiteral(", ") + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", ")
+        + QString::number(numContrato) + QStringLiteral(", ") + QString::number(numAnexo) + QStringLiteral(", ")
+        + SqlQuote(descricao) + QStringLiteral(", ") + FormatNumSQL(valor) + QStringLiteral(", ") + SqlQuote(detalhes)
+        + QStringLiteral(", ") + QString::number(tipo) + QStringLiteral(", 0, '') ");
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        if (ExecutaSQL(c, sql) && c.errors().isEmpty())
+            return true;
+        GravaLog(QStringLiteral("IncluiContaCorrente - Erro: ") + c.errors().join(QStringLiteral(" ")));
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("IncluiContaCorrente - Erro: ") + DescricaoErro(e));
+    }
+    return false;
+}
+
+bool TemContaCorrente(long idEmpresa)
+{
+    if (idEmpresa <= 0)
+        return false;
+    bool tem = false;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT TIPO_CONTRATO FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT = ") + QString::number(idEmpresa)
+                              + QStringLiteral(")  AND TIPO_CONTRATO=1"),
+                          QStringLiteral("TemContaCorrente - Erro: "), [&](db::Recordset&) { tem = true; });
+    return tem;
+}
+
+void PreencheCboTipoMov(QWidget* form)
+{
+    auto* combo = form ? form->findChild<QComboBox*>(QStringLiteral("cboTipo")) : nullptr;
+    if (!combo)
+        return;
+    combo->clear();
+    combo->addItem(QString::fromUtf8("Débito"));
+    combo->addItem(QString::fromUtf8("Crédito"));
+}
+
+void CopiaDadosEmpresa(QWidget* destino, QWidget* origem)
+{
+    if (!destino || !origem)
+        return;
+    for (const char* nome : {"txtNomeFantasia", "txtRazaoSocial", "txtTelefone", "txtFax", "txtCidade", "txtCNPJ", "txtIE"}) {
+        auto* de = origem->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        auto* para = destino->findChild<QLineEdit*>(QString::fromLatin1(nome));
+        if (de && para)
+            para->setText(de->text());
+    }
+}

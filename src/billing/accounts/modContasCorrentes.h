@@ -1,0 +1,30 @@
+#pragma once
+// Current accounts of the companies billed through one (franchise and partner companies): the shared
+// insert of one movement, the test whether a company has an account at all, the movement-type combo
+// and the copy of a company header between two windows.
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+
+// TipoMovimentoCC (QVR_CONTAS_CORRENTES.TIPO), the list index of the type combo.
+enum TipoMovimentoCC : short { tmDebito = 0, tmCredito = 1 };
+
+// Inserts one open movement through the audited execution on cnLocal. The amount is cut to cents
+// (Trunca) and the cut value is left in `valor`. Texts are quoted. False, with the log line
+// "IncluiContaCorrente - Erro: ...", when the row was not written; inside the caller's transaction
+// a failure leaves the transaction for the caller to undo.
+bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato, long numAnexo, const QString& descricao,
+                         double& valor, const QString& detalhes, short tipo);
+
+// Whether the company is the contracting party of a franchise or partner contract (it then has a
+// current account). False for an id of 0 or less (no query) and when the read fails (logged).
+bool TemContaCorrente(long idEmpresa);
+
+// Empties the form's cboTipo and adds "Débito" and "Crédito" (list index = TipoMovimentoCC). Nothing
+// when the form has no such combo.
+void PreencheCboTipoMov(QWidget* form);
+
+// Copies the texts of txtNomeFantasia, txtRazaoSocial, txtTelefone, txtFax, txtCidade, txtCNPJ and
+// txtIE from one window to another, each by name; a box missing on either side is skipped.
+void CopiaDadosEmpresa(QWidget* destino, QWidget* origem);

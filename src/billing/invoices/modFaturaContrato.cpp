@@ -1,0 +1,276 @@
+#include "billing/invoices/modFaturaContrato.h"
+
+#include "billing/accounts/modContasCorrentes.h"
+#include "contracts/monitoring/modGravaContrato.h"
+#include "contracts/registry/modReajuste.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "core/text/modUtilitarios.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modPontosMedicao.h"
+
+#include <QVector>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// One contract row as the charge reads it; Null columns are empty optionals.
+struct ContratoProRata {
+    long idContrato = 0;
+    long numContrato = 0;
+    long numAnexo = 0;
+    long tipo = 0;
+    std::optional<long> idEmpresaCont, idEmpresaInst;
+    long faturaEmpresaInst = 0;
+    QString descricao;
+    std::optional<QDateTime> inicioContrato, rescisao, ultimaFatura, entrega;
+    long tipoServItem1 = 0;
+    long instalacao = 0;
+    long controllerId = 0;
+    long tipoServEsp = 0;
+    std::optional<long> idComissao[2];
+    std::optional<double> percComissao[2];
+};
+
+std::optional<long> longOuNulo(const db::Field& f)
+{
+    if (f.isNull())
+        return std::nullopt;
+    return CampoLong(f);
+}
+std::optional<QDateTime> dataOuNula(const db::Field& f)
+{
+    if (f.isNull())
+        return std::nullopt;
+    return CampoData(f);
+}
+
+QVector<ContratoProRata> leContratosProRata(long numContrato, long numAnexo)
+{
+    auto rs = ConexaoAberta(cnLocal).openRecordset(
+        QStringLiteral("SELECT ID_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                       "FATURA_EMPRESA_INST, DESCRICAO_CONT, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ULT_FATURA, "
+                       "TIPO_SERV_ITEM_1, INSTALACAO_QVR, CONTROLLERID, DATA_ENTREGA, TIPO_SERV_ESP, IDEMPRESA_COMISSAO1, "
+                       "PERC_COMISSAO1, IDEMPRESA_COMISSAO2, PERC_COMISSAO2 FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
+        + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo));
+    QVector<ContratoProRata> linhas;
+    for (; !rs->eof(); rs->moveNext()) {
+        ContratoProRata c;
+        c.idContrato = CampoLong(rs->field(QStringLiteral("ID_CONTRATO")));
+        c.numContrato = longOuNulo(rs->field(QStringLiteral("NUM_CONTRATO_CONT"))).value_or(0);
+        c.numAnexo = longOuNulo(rs->field(QStringLiteral("NUM_ANEXO_CONT"))).value_or(0);
+        c.tipo = longOuNulo(rs->field(QStringLiteral("TIPO_CONTRATO"))).value_or(-1);
+        c.idEmpresaCont = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_CONT")));
+        c.idEmpresaInst = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_INST")));
+        c.faturaEmpresaInst = longOuNulo(rs->field(QStringLiteral("FATURA_EMPRESA_INST"))).value_or(0);
+        c.descricao = rs->field(QStringLiteral("DESCRICAO_CONT")).toString().trimmed();
+        c.inicioContrato = dataOuNula(rs->field(QStringLiteral("DATA_INICIO_CONT")));
+        c.rescisao = dataOuNula(rs->field(QStringLiteral("DATA_RESCISAO_CONT")));
+        c.ultimaFatura = dataOuNula(rs->field(QStringLiteral("DATA_ULT_FATURA")));
+        c.tipoServItem1 = longOuNulo(rs->field(QStringLiteral("TIPO_SERV_ITEM_1"))).value_or(0);
+        c.instalacao = longOuNulo(rs->field(QStringLiteral("INSTALACAO_QVR"))).value_or(0);
+        c.controllerId = longOuNulo(rs->field(QStringLiteral("CONTROLLERID"))).value_or(0);
+        c.entrega = dataOuNula(rs->field(QStringLiteral("DATA_ENTREGA")));
+        c.tipoServEsp = longOuNulo(rs->field(QStringLiteral("TIPO_SERV_ESP"))).value_or(0);
+        for (int k = 0; k < 2; ++k) {
+            const QString sufixo = QString::number(k + 1);
+            c.idComissao[k] = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_COMISSAO") + sufixo));
+            const db::Field perc = rs->field(QStringLiteral("PERC_COMISSAO") + sufixo);
+            if (!perc.isNull())
+                c.percComissao[k] = perc.toDouble();
+        }
+        linhas.append(c);
+    }
+    rs->close();
+    return linhas;
+}
+
+QDateTime umDia(const QDateTime& d, int dias) { return rt::DateAdd(u"d", dias, d); }
+
+// The readjustment factor of the charge. A factor that could not be worked out (a month missing
+// from the index series, the database unreadable) is not taken for "no readjustment".
+double fatorProRata(long numContrato, long numAnexo, const QDateTime& referencia, const QDateTime& inicio)
+{
+    bool calculou = true;
+    const double fator = CalculaValorReajContrato(numContrato, numAnexo, referencia, inicio, &calculou);
+    if (!calculou)
+        throw ErroConversao(QString::fromUtf8("fator de reajuste do contrato ") + QString::number(numContrato) + u'/'
+                            + QString::number(numAnexo) + QString::fromUtf8(" não calculado"));
+    return fator;
+}
+
+void exige(bool ok, const QString& oque)
+{
+    if (!ok)
+        throw ErroConversao(oque + QString::fromUtf8(" não gravado"));
+}
+
+// Charges one row: true when it was charged, false when the row is not to be charged. Throws on a
+// failure; the caller's transaction then undoes what the row wrote.
+bool cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime& inicioArg, const QDateTime& fimArg, double valorMensal)
+{
+    if (!c.idEmpresaCont)
+        throw ErroConversao(QString::fromUtf8("contrato ") + QString::number(numArgumento) + QString::fromUtf8(" sem empresa contratante"));
+    const QDateTime inicioContrato = c.inicioContrato.value_or(inicioArg);
+    const QDateTime ultimaFatura = c.ultimaFatura.value_or(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    const bool primeiraCobranca = !c.ultimaFatura.has_value();
+
+    QDateTime inicio = inicioArg, fim = fimArg;
+    if (c.inicioContrato && *c.inicioContrato > inicio)
+        inicio = *c.inicioContrato;
+    if (ultimaFatura > inicio)
+        inicio = ultimaFatura;
+    const QDateTime rescisao = c.rescisao.value_or(QDateTime(QDate(QDate::currentDate().year() + 10, 1, 1), QTime(0, 0)));
+    if (rescisao < fim)
+        fim = rescisao;
+    if (inicio > fim)
+        return false;
+    const QDateTime dataFatura = umDia(fim, 1);
+
+    const bool monitoracao = c.tipo == 0;
+    if (monitoracao ? c.numAnexo > 0 : c.numAnexo == 0)
+        return false;
+
+    const double valor = rt::Round(valorMensal, 2);
+    double valorCobrado = 0;
+    if (monitoracao) {
+        const double meses = ContaMesesPeriodo(inicio, fim, RetornaDiasMes(fim));
+        const double fator = fatorProRata(c.numContrato, 0, inicioContrato, inicio);
+        valorCobrado = Trunca(fator * meses * valor, 2);
+        exige(IncluiLinhaFatContrato(numArgumento, 0, dataFatura, *c.idEmpresaCont, valor, valorCobrado, inicio, fim,
+                                     DetalhesFaturaContrato(c.numContrato, c.descricao, valorCobrado), c.descricao),
+              QStringLiteral("a fatura"));
+    } else {
+        if (!(inicio > ultimaFatura))
+            inicio = umDia(ultimaFatura, 1);
+        if (primeiraCobranca && c.tipoServItem1 == 1) {
+            QDateTime inicioServico;
+            if (c.instalacao == 1) {
+                if (c.controllerId == 0)
+                    return false;
+                // The start of service is the first reading of the gateway's measurement point. Without
+                // the portal it cannot be known, and the charge is not made from the contract's start.
+                if (!cnWeb || !cnWeb->isOpen())
+                    throw ErroConversao(QString::fromUtf8("sem o portal não se sabe o início do serviço do anexo ")
+                                        + QString::number(c.numAnexo));
+                inicioServico = RetornaPrimeiraLeitura(RetornaSubstationID(c.controllerId));
+                if (inicioServico > QDateTime::currentDateTime())
+                    return false;
+            } else {
+                if (!c.entrega)
+                    return false;
+                inicioServico = umDia(*c.entrega, 6);
+            }
+            if (inicioServico > inicio)
+                inicio = inicioServico;
+        }
+        if (fim < inicio)
+            return false;
+        const double meses = ContaMesesPeriodo(inicio, fim, 30);
+        const double fator = fatorProRata(c.numContrato, c.numAnexo, inicioContrato, inicio);
+        valorCobrado = Trunca(fator * meses * valor, 2);
+        const long empresa = c.faturaEmpresaInst > 0 ? c.idEmpresaInst.value_or(*c.idEmpresaCont) : *c.idEmpresaCont;
+        double movimento = valorCobrado;
+        exige(IncluiContaCorrente(empresa, dataFatura, numArgumento, c.numAnexo, c.descricao, movimento,
+                                  DetalhesAnexoProRata(valor, fator, inicio, fim), c.tipoServEsp != 0 ? tmCredito : tmDebito),
+              QStringLiteral("o movimento do anexo"));
+    }
+
+    for (int k = 0; k < 2; ++k) {
+        if (!c.idComissao[k] || *c.idComissao[k] <= 0 || !c.percComissao[k] || *c.percComissao[k] == 0)
+            continue;
+        const double taxa = *c.percComissao[k];
+        double comissao = std::fabs(taxa * valorCobrado / 100.0);
+        exige(IncluiContaCorrente(*c.idComissao[k], dataFatura, 0, 0,
+                                  QString::fromUtf8("Comissão ") + rt::Format(taxa, u"##0.00") + QStringLiteral("% - Contrato ")
+                                      + QString::number(numArgumento),
+                                  comissao, DetalhesComissaoProRata(c.numContrato, c.numAnexo, valorCobrado, inicio, fim),
+                                  taxa > 0 ? tmCredito : tmDebito),
+              QString::fromUtf8("a comissão ") + QString::number(k + 1));
+    }
+
+    db::Connection& conexao = ConexaoAberta(cnLocal);
+    conexao.clearErrors();
+    exige(ExecutaSQL(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + FormatDateSQL(fim, intTipoBanco, true)
+                                  + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(c.idContrato))
+              && conexao.errors().isEmpty(),
+          QStringLiteral("DATA_ULT_FATURA"));
+    return true;
+}
+
+} // namespace
+
+double RetornaDiasMes(const QDateTime& data)
+{
+    const QDate d = data.date();
+    switch (d.month()) {
+    case 2:
+        return QDate::isLeapYear(d.year()) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
+
+double ContaMesesPeriodo(const QDateTime& inicio, const QDateTime& fim, double divisor)
+{
+    QDateTime d = umDia(fim, 1);
+    double meses = 0;
+    const QDateTime umMesDepois = rt::DateAdd(u"m", 1, inicio);
+    while (d > inicio) {
+        if (d < umMesDepois)
+            return meses + double(rt::DateDiff(u"d", inicio, d)) / divisor;
+        meses += 1;
+        d = rt::DateAdd(u"m", -1, d);
+    }
+    return meses;
+}
+
+QString DetalhesAnexoProRata(double valor, double fator, const QDateTime& inicio, const QDateTime& fim)
+{
+    QString t = QStringLiteral("Valor Contratado: R$ ") + rt::Format(valor, u"###,###,##0.00");
+    if (fator != 1.0)
+        t += QStringLiteral(" - Reajuste: ") + rt::Format(Trunca((fator - 1) * 100, 2), u"##0.00") + u'%';
+    return t + QStringLiteral(" - Periodo: ") + rt::Format(inicio, u"dd/mmm") + QStringLiteral(" a ") + rt::Format(fim, u"dd/mmm");
+}
+
+QString DetalhesComissaoProRata(long numContrato, long numAnexo, double valor, const QDateTime& inicio, const QDateTime& fim)
+{
+    return QStringLiteral("Contrato ")
+        + FormataString(rt::Format(double(numContrato), u"##000") + u'/' + rt::Format(double(numAnexo), u"##000"), 12, false)
+        + QStringLiteral(" - Valor: R$ ") + rt::Format(valor, u"###,###,##0.00") + QStringLiteral(" - ")
+        + rt::Format(inicio, u"dd/mmm/yyyy") + QStringLiteral(" a ") + rt::Format(fim, u"dd/mmm/yyyy");
+}
+
+bool FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal)
+{
+    if (numContrato < 1 || inicio > fim)
+        return true;
+    try {
+        const QVector<ContratoProRata> linhas = leContratosProRata(numContrato, numAnexo);
+        for (const ContratoProRata& c : linhas) {
+            db::Transaction t(ConexaoAberta(cnLocal));
+            if (cobraContrato(c, numContrato, inicio, fim, valorMensal))
+                t.commit();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("FaturaContrato - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+namespace {
+// The contract editors' pro-rata question charges through this routine.
+const bool g_faturaContratoRegistrada = (RegistraFaturaContrato(FaturaContrato), true);
+} // namespace

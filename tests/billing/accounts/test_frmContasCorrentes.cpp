@@ -1,0 +1,426 @@
+// The current-account ledger and its movement editor: the sign rule and balance, the contract filter,
+// the history mode, the statement and invoice-proposal texts, the closing of the ticked movements,
+// the movement editor's saves and refusals, and the company editor's "Con&tas".
+#include "../../customers/records/EditorEmpresaTeste.h"
+
+#include "billing/accounts/frmContasCorrentes.h"
+#include "billing/accounts/frmNovaTransacao.h"
+#include "billing/accounts/modContasCorrentes.h"
+#include "billing/accounts/modExtratoCC.h"
+#include "core/forms/frmEmail.h"
+#include "core/grid/ListaGrid.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kLedger = QStringLiteral("frmContasCorrentes");
+const QString kEditorMov = QStringLiteral("frmNovaTransacao");
+
+QDateTime D(int a, int m, int d) { return QDateTime(QDate(a, m, d), QTime(0, 0)); }
+QDateTime hojeMenos(int dias) { return QDateTime(QDate::currentDate().addDays(-dias), QTime(0, 0)); }
+
+class Ledger : public EditorEmpresaTeste {
+protected:
+    long movimento(long empresa, const QDateTime& data, long contrato, long anexo, const QString& descricao, double valor, int tipo,
+                   const QString& extra = QString(), const QString& valores = QString())
+    {
+        return insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                     "VALOR_MOV, TIPO")
+                      + extra + QStringLiteral(") VALUES (") + QString::number(empresa) + QStringLiteral(", ")
+                      + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", ") + QString::number(contrato) + QStringLiteral(", ")
+                      + QString::number(anexo) + QStringLiteral(", ") + SqlQuote(descricao) + QStringLiteral(", ") + FormatNumSQL(valor)
+                      + QStringLiteral(", ") + QString::number(tipo) + valores + QStringLiteral(")"));
+    }
+
+    // The ledger of a company, loaded and activated as its openers leave it.
+    frmContasCorrentes* ledger(long empresa)
+    {
+        auto* f = Forms::get<frmContasCorrentes>(kLedger);
+        f->RecebeEmpresa(empresa);
+        f->Form_Activate();
+        return f;
+    }
+
+    QVariant campo(const QString& sql)
+    {
+        auto rs = dbs.business().openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+
+    void sqliteDireto(const char* sql)
+    {
+        sqlite3* arquivo = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(arquivo, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(arquivo);
+        sqlite3_close(arquivo);
+    }
+};
+
+TEST_F(Ledger, TypeAndValueGiveTheShownTypeCellAndBalance)
+{
+    const struct {
+        int tipo;
+        double valor;
+        short mostrado;
+        const char* celula;
+        const char* saldo;
+    } casos[] = {
+        {0, 100, 0, "100,00", "100,00"},  {1, 30, 1, "-30,00", "70,00"},    {0, -50, 1, "-50,00", "20,00"},
+        {2, 10, 2, "10,00", "30,00"},     {1, -5, 0, "5,00", "35,00"},      {0, 10.019, 0, "10,01", "45,01"},
+        {0, 0, 0, "-x-", "45,01"},
+    };
+    int dia = 1;
+    for (const auto& c : casos)
+        movimento(idAcme, D(2024, 1, dia++), 0, 0, QStringLiteral("mov"), c.valor, c.tipo);
+    auto* f = ledger(idAcme);
+    QAbstractItemModelTester tester(f->GridEX1->modelo());
+    ASSERT_EQ(f->linhas().size(), int(std::size(casos)));
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f->linhas()[i].Tipo, casos[i].mostrado);   // any type but 1 counts as a debit
+        EXPECT_GE(f->linhas()[i].Valor, 0);
+        EXPECT_EQ(f->GridEX1->modelo()->texto(i, 5), QString::fromLatin1(casos[i].celula));
+        EXPECT_EQ(f->GridEX1->modelo()->texto(i, 6), QString::fromLatin1(casos[i].saldo));
+    }
+    EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Saldo da Conta: R$ 45,01"));
+    EXPECT_TRUE(f->cmdEmail->isEnabled());
+    EXPECT_FALSE(f->frmFiltro->isVisibleTo(f));   // no contract at all
+    // The check column shows a check box, not text.
+    const QModelIndex selec = f->GridEX1->modelo()->index(0, 0);
+    EXPECT_EQ(selec.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_FALSE(selec.data(Qt::DisplayRole).isValid());
+
+    // A company without open movements.
+    Forms::unload(kLedger);
+    auto* vazio = ledger(idBeta);
+    EXPECT_EQ(vazio->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(vazio->lblValTotal->text(), QStringLiteral("Saldo da Conta: R$ 0,00"));
+    EXPECT_FALSE(vazio->cmdEmail->isEnabled());
+}
+
+TEST_F(Ledger, ContractFilterTicksAndTheStatementEmail)
+{
+    movimento(idAcme, hojeMenos(40), 12, 2, QStringLiteral("Anexo doze"), 100, 0);
+    movimento(idAcme, hojeMenos(30), 0, 0, QStringLiteral("Sem contrato"), 30, 1);
+    movimento(idAcme, QDateTime(QDate::currentDate().addDays(20), QTime(0, 0)), 12, 2, QStringLiteral("Em 20 dias"), 5, 0);
+    movimento(idAcme, QDateTime(QDate::currentDate().addMonths(2), QTime(0, 0)), 12, 2, QStringLiteral("Em 2 meses"), 7, 0);
+    movimento(idAcme, hojeMenos(10), 12, 2, QStringLiteral("Fechado"), 1000, 0, QStringLiteral(", CONCILIADO"), QStringLiteral(", 1"));
+    auto* f = ledger(idAcme);
+    EXPECT_EQ(f->cargas(), 1);   // choosing "Todos" did not load the rows a second time
+    ASSERT_EQ(f->cboFiltraContrato->count(), 3);
+    EXPECT_EQ(f->cboFiltraContrato->itemText(1), QStringLiteral("12"));
+    EXPECT_EQ(f->cboFiltraContrato->itemText(2), QStringLiteral("0"));
+    EXPECT_EQ(f->cboFiltraContrato->currentIndex(), 0);
+    EXPECT_TRUE(f->frmFiltro->isVisibleTo(f));
+    ASSERT_EQ(f->linhas().size(), 4);
+    EXPECT_TRUE(f->linhas()[0].Selecionado);
+    EXPECT_TRUE(f->linhas()[2].Selecionado);    // 20 days ahead
+    EXPECT_FALSE(f->linhas()[3].Selecionado);   // two months ahead
+    EXPECT_EQ(f->contratoFatura(), 12);
+
+    // Ticking by the check column, one row and then all of them.
+    f->GridEX1->view()->setCurrentIndex(f->GridEX1->modelo()->index(1, 0));
+    emit f->GridEX1->linhaClicada(1);
+    EXPECT_FALSE(f->linhas()[1].Selecionado);
+    f->GridEX1->clicaCabecalho(0);
+    EXPECT_TRUE(f->linhas()[1].Selecionado);
+    EXPECT_FALSE(f->linhas()[0].Selecionado);
+
+    // The statement e-mail lists the loaded movements with the balance.
+    mensagens::onNextModal(QStringLiteral("frmEmail"), [&](QDialog* d) {
+        auto* e = qobject_cast<frmEmail*>(d);
+        EXPECT_EQ(e->txtAssunto->text(), QStringLiteral("Conta Corrente com Quorvane"));
+        EXPECT_EQ(e->txtDetalhes->toPlainText(),
+                  QString::fromUtf8("Segue movimentação de sua conta corrente:\n") + QString(51, u' ')
+                      + QStringLiteral("       Valor       Saldo\n"
+                                       "Contrato 012/002     Anexo doze                          100,00      100,00\n"
+                                       "                     Sem contrato                        -30,00       70,00\n"
+                                       "Contrato 012/002     Em 20 dias                            5,00       75,00\n"
+                                       "Contrato 012/002     Em 2 meses                            7,00       82,00\n\n"
+                                       "                                             Saldo da Conta: R$       82,00"));
+        e->unload();
+    });
+    f->cmdEmail_Click();
+
+    // Choosing contract 12 lists only its movements.
+    f->cboFiltraContrato->setCurrentIndex(1);
+    f->cboFiltraContrato_Click();
+    EXPECT_EQ(f->linhas().size(), 3);
+    EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Saldo da Conta: R$ 112,00"));
+}
+
+TEST_F(Ledger, HistoryModeAddsBilledInvoicesAndServiceOrdersNewestFirst)
+{
+    movimento(idAcme, D(2024, 1, 10), 40, 1, QStringLiteral("Fechado"), 100, 0, QStringLiteral(", CONCILIADO"), QStringLiteral(", 1"));
+    movimento(idAcme, D(2024, 1, 11), 40, 1, QStringLiteral("Aberto"), 999, 0);
+    const auto fatura = [&](const QDateTime& data, double valor, int faturado, const QString& ov) {
+        executa(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, VALOR_REAL, FATURADO, CODIGO_ERP, "
+                               "DESCRICAO) VALUES (40, 1, ")
+                + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", ") + FormatNumSQL(valor) + QStringLiteral(", ")
+                + QString::number(faturado) + QStringLiteral(", ") + SqlQuote(ov) + QStringLiteral(", 'Fatura')"));
+    };
+    fatura(D(2024, 2, 1), 50, 1, QStringLiteral("1234"));
+    fatura(D(2024, 3, 1), 20, 1, QString());
+    fatura(D(2024, 4, 1), 0, 1, QString());    // no value: not shown
+    fatura(D(2024, 5, 1), 70, 0, QString());   // not billed: not shown
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, STATUS, VALOR, FATURADO, IDCONTRATO, DATA_FATURA, PROVIDENCIA) "
+                           "VALUES (77, 2, 5, 1, 9, ")
+            + FormatDateSQL(D(2024, 3, 1), intTipoBanco, true) + QStringLiteral(", 'Visita')"));
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, STATUS, VALOR, FATURADO, IDCONTRATO, DATA_FATURA) VALUES (78, 1, 5, 1, 9, ")
+            + FormatDateSQL(D(2024, 3, 2), intTipoBanco, true) + QStringLiteral(")"));
+    auto* f = Forms::get<frmContasCorrentes>(kLedger);
+    f->RecebeEmpresa(idAcme);
+    f->RecebeParametros(true, 40, 1, 9, true);
+    f->Form_Activate();
+    ASSERT_EQ(f->linhas().size(), 4);
+    EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Total Faturado: R$ 175,00"));
+    EXPECT_FALSE(f->cmdFechaConta->isVisibleTo(f));
+    EXPECT_FALSE(f->frmFiltro->isVisibleTo(f));
+    auto* m = f->GridEX1->modelo();
+    // Newest first; the invoice (met before the service order) of 01/03 is the current row.
+    EXPECT_EQ(m->texto(m->registroDaLinha(0), 1), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(f->GridEX1->registroAtual(), 2);
+    const struct {
+        int registro;
+        const char* contrato;
+        const char* anexo;
+        const char* ov;
+    } linhas[] = {{0, "40", "001", "-x-"}, {1, "40", "001", "1234"}, {2, "40", "001", "-x-"}, {3, "SAT", "077", "-x-"}};
+    for (const auto& l : linhas) {
+        EXPECT_EQ(m->texto(l.registro, 2), QString::fromLatin1(l.contrato));
+        EXPECT_EQ(m->texto(l.registro, 3), QString::fromLatin1(l.anexo));
+        EXPECT_EQ(m->texto(l.registro, 6), QString::fromLatin1(l.ov));
+    }
+    EXPECT_EQ(f->GridEX1->larguraColunaTwips(4), 3120);
+
+    // Without a closed movement there is no history at all.
+    Forms::unload(kLedger);
+    executa(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=0"));
+    f = Forms::get<frmContasCorrentes>(kLedger);
+    f->RecebeEmpresa(idAcme);
+    f->RecebeParametros(true, 40, 1, 9, true);
+    f->Form_Activate();
+    EXPECT_EQ(f->linhas().size(), 0);
+    EXPECT_EQ(f->lblValTotal->text(), QStringLiteral("Total Faturado: R$ 0,00"));
+}
+
+TEST(PropostaFatura, TextOfTwoDebitsACreditDetailsAndAMovementWithoutContract)
+{
+    const QDateTime agora(QDate(2024, 6, 15), QTime(10, 0));
+    QVector<LinhaContaCorrente> linhas(4);
+    linhas[0] = {1, D(2024, 6, 1), 7, 2, 5, 100, QStringLiteral("Mensalidade junho"), QStringLiteral("Periodo: 01/jun a 30/jun"), 0};
+    linhas[1] = {2, D(2024, 6, 2), 0, 0, 5, 50, QStringLiteral("Ajuste"), QString(), 0};
+    linhas[2] = {3, D(2024, 6, 3), 7, 2, 5, 30, QString::fromUtf8("Comissão"), QString(), 1};
+    linhas[3] = {4, D(2024, 6, 4), 8, 0, 5, 999, QStringLiteral("Nao marcado"), QString(), 0};
+    for (int i = 0; i < 3; ++i)
+        linhas[i].Selecionado = true;
+    const PropostaFaturaCC p = MontaPropostaFaturaCC(linhas, 0, agora);
+    EXPECT_EQ(p.contrato, 7);
+    EXPECT_DOUBLE_EQ(p.total, 120);
+    EXPECT_EQ(p.texto,
+              QString(51, u' ')
+                  + QString::fromUtf8("       Valor       Saldo\r\n"
+                                      "Contrato 007/002     Mensalidade junho                   100,00      100,00\r\n"
+                                      "Periodo: 01/jun a 30/jun\r\n"
+                                      "                     Ajuste                               50,00      150,00\r\n"
+                                      "Contrato 007/002     Comissão                            -30,00      120,00\r\n"
+                                      "\r\n"
+                                      "                                             Saldo da Conta: R$      120,00"));
+    // Nothing ticked: the remembered contract, the header, the empty line and 0,00.
+    for (auto& l : linhas)
+        l.Selecionado = false;
+    const PropostaFaturaCC vazia = MontaPropostaFaturaCC(linhas, 12, agora);
+    EXPECT_EQ(vazia.contrato, 12);
+    EXPECT_EQ(vazia.texto, CabecalhoExtratoCC() + QStringLiteral("\r\n\r\n") + FechamentoExtratoCC(0));
+}
+
+TEST(PropostaFatura, PeriodOfTheTickedMovements)
+{
+    const QDateTime agora(QDate(2024, 6, 15), QTime(10, 0));
+    const struct {
+        const char* caso;
+        QVector<std::pair<QDateTime, QDateTime>> periodos;
+        QDateTime inicio, fim;
+    } casos[] = {
+        {"no period: this month", {{QDateTime(), QDateTime()}}, D(2024, 6, 1), D(2024, 6, 30)},
+        {"old dates mean no period", {{D(2000, 3, 1), D(1900, 1, 1)}}, D(2024, 6, 1), D(2024, 6, 30)},
+        {"March and April", {{D(2024, 3, 1), D(2024, 3, 31)}, {D(2024, 4, 1), D(2024, 4, 30)}}, D(2024, 3, 1), D(2024, 4, 30)},
+        {"an end older than eleven months ends today", {{D(2023, 5, 1), D(2023, 6, 30)}}, D(2023, 5, 1), D(2024, 6, 15)},
+        {"a start alone runs to today", {{D(2024, 2, 10), QDateTime()}}, D(2024, 2, 10), D(2024, 6, 15)},
+        {"an end alone in the future", {{QDateTime(), D(2024, 12, 31)}}, D(2024, 6, 1), D(2024, 6, 30)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QVector<LinhaContaCorrente> linhas;
+        for (const auto& [inicio, fim] : c.periodos) {
+            LinhaContaCorrente l;
+            l.IDMovimento = linhas.size() + 1;
+            l.Valor = 1;
+            l.Selecionado = true;
+            l.DataInicio = inicio;
+            l.DataFinal = fim;
+            linhas.append(l);
+        }
+        const PropostaFaturaCC p = MontaPropostaFaturaCC(linhas, 0, agora);
+        EXPECT_EQ(p.inicio, c.inicio);
+        EXPECT_EQ(p.fim, c.fim);
+    }
+}
+
+TEST_F(Ledger, FechaFaturaClosesTheTickedMovementsAllOrNone)
+{
+    const long a = movimento(idAcme, hojeMenos(3), 7, 0, QStringLiteral("a"), 10, 0);
+    const long b = movimento(idAcme, hojeMenos(2), 7, 0, QStringLiteral("b"), 20, 0);
+    const long c = movimento(idAcme, hojeMenos(1), 7, 0, QStringLiteral("c"), 30, 0);
+    auto* f = ledger(idAcme);
+    ASSERT_EQ(f->linhas().size(), 3);
+    f->linhas()[2].Selecionado = false;
+
+    // The database refuses the second: every movement stays open and the user is told afterwards.
+    sqliteDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_CONTAS_CORRENTES WHEN OLD.IDMOVTOCC=%1 "
+                                "BEGIN SELECT RAISE(ABORT, 'recusado'); END")
+                     .arg(b)
+                     .toUtf8()
+                     .constData());
+    EXPECT_FALSE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Não foi possível gravar os dados. "));
+    EXPECT_FALSE(cnLocal->inTransaction());
+    EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE CONCILIADO=1")).toLongLong(), 0);
+
+    sqliteDireto("DROP TRIGGER recusa");
+    EXPECT_TRUE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
+    for (const auto& [id, fechado] : {std::pair{a, true}, std::pair{b, true}, std::pair{c, false}}) {
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT CONCILIADO, NUM_FATURA, DATA_CONCILIACAO FROM QVR_CONTAS_CORRENTES "
+                                                              "WHERE IDMOVTOCC=") + QString::number(id));
+        EXPECT_EQ(rs->field(0).toLong(), fechado ? 1 : 0);
+        if (fechado) {
+            EXPECT_EQ(rs->field(1).toString(), QStringLiteral("123"));
+            EXPECT_EQ(rs->field(2).toDateTime(), D(2024, 7, 1));
+        }
+    }
+}
+
+TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
+{
+    // A management user: only such a user may delete a movement.
+    strEmailUsuario = QStringLiteral("gerencia@quorvane.com");
+    strEmailGerencia = QStringLiteral("diretoria@quorvane.com; gerencia@quorvane.com");
+    auto* f = ledger(idAcme);
+    // A new movement through "&Incluir": empty contract and annex are stored as 0.
+    mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+        auto* e = qobject_cast<frmNovaTransacao*>(d);
+        e->Form_Activate();
+        EXPECT_EQ(e->txtNomeFantasia->text(), QStringLiteral("Acme"));
+        EXPECT_EQ(e->txtValor->text(), QStringLiteral("0,00"));
+        EXPECT_FALSE(e->cmdExcluir->isEnabled());   // a new movement cannot be deleted
+        e->txtDataFatura->setText(QStringLiteral("32/01/2024"));
+        e->cmdSalvar_Click();   // refused: not a date
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data inválida !!!"));
+        EXPECT_TRUE(Forms::isLoaded(kEditorMov));
+        e->txtDataFatura->setText(QStringLiteral("05/02/2024"));
+        e->txtValor->setText(QStringLiteral("doze"));
+        e->cmdSalvar_Click();   // refused: not an amount
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido !!!"));
+        e->txtValor->setText(QStringLiteral("70,127"));
+        e->txtNumContrato->setText(QStringLiteral("12a"));
+        e->cmdSalvar_Click();   // refused: not a contract number
+        EXPECT_TRUE(Forms::isLoaded(kEditorMov));
+        e->txtNumContrato->clear();
+        e->txtDescricao->setText(QStringLiteral("  Acerto d'agua  "));
+        e->txtDetalhes->setPlainText(QStringLiteral("  linha\n"));
+        e->cboTipo->setCurrentIndex(1);
+        e->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(kEditorMov));
+    });
+    f->cmdIncluir_Click();
+    EXPECT_TRUE(f->MudouTransacao);
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT IDMOVTOCC, IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                                          "VALOR_MOV, DETALHES, TIPO, CONCILIADO FROM QVR_CONTAS_CORRENTES"));
+    ASSERT_FALSE(rs->eof());
+    const long id = long(rs->field(0).toLong());
+    EXPECT_EQ(rs->field(1).toLong(), idAcme);
+    EXPECT_EQ(rs->field(2).toDateTime(), D(2024, 2, 5));
+    EXPECT_EQ(rs->field(3).toLong(), 0);
+    EXPECT_EQ(rs->field(4).toLong(), 0);
+    EXPECT_EQ(rs->field(5).toString(), QStringLiteral("Acerto d'agua"));
+    EXPECT_DOUBLE_EQ(rs->field(6).toDouble(), 70.12);
+    EXPECT_EQ(rs->field(7).toString(), QStringLiteral("linha"));
+    EXPECT_EQ(rs->field(8).toLong(), 1);
+    EXPECT_EQ(rs->field(9).toLong(), 0);
+    rs->close();
+
+    // A correction from a double-click keeps the description as typed; a refused save is told and
+    // keeps the editor open.
+    f->Form_Activate();
+    ASSERT_EQ(f->linhas().size(), 1);
+    f->GridEX1->view()->setCurrentIndex(f->GridEX1->modelo()->index(0, 4));
+    mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+        auto* e = qobject_cast<frmNovaTransacao*>(d);
+        e->Form_Activate();
+        EXPECT_EQ(e->idMovimento(), id);
+        EXPECT_EQ(e->txtValor->text(), QStringLiteral("70,12"));
+        EXPECT_EQ(e->txtNumAnexo->text(), QStringLiteral("000"));
+        EXPECT_EQ(e->cboTipo->currentIndex(), 1);
+        EXPECT_TRUE(e->cmdExcluir->isEnabled());
+        e->txtDescricao->setText(QStringLiteral(" Corrigido "));
+        sqliteDireto("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_CONTAS_CORRENTES BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+        mensagens::queueAnswer(vbOK);   // the database error
+        e->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A transação não foi gravada."));
+        EXPECT_TRUE(Forms::isLoaded(kEditorMov));
+        sqliteDireto("DROP TRIGGER recusa");
+        e->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(kEditorMov));
+    });
+    emit f->GridEX1->abreLinha(0);
+    EXPECT_TRUE(f->MudouTransacao);
+    EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES")).toString(), QStringLiteral(" Corrigido "));
+
+    // Deleting: No keeps the movement, Yes deletes it; both close the editor.
+    f->Form_Activate();
+    for (int resposta : {vbNo, vbYes}) {
+        mensagens::queueAnswer(resposta);
+        mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+            auto* e = qobject_cast<frmNovaTransacao*>(d);
+            e->Form_Activate();
+            e->cmdExcluir_Click();
+            EXPECT_FALSE(Forms::isLoaded(kEditorMov));
+        });
+        emit f->GridEX1->abreLinha(0);
+        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), resposta == vbYes ? 0 : 1);
+    }
+}
+
+TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)
+{
+    movimento(idAcme, hojeMenos(3), 0, 0, QStringLiteral("Mensalidade"), 10, 0);
+    bool mostrou = false;
+    abre(idAcme, [&](frmEmpresasEdit* e) {
+        ASSERT_TRUE(e->cmdContas->isEnabled());
+        mensagens::onNextModal(kLedger, [&](QDialog* d) {
+            mostrou = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            auto* f = qobject_cast<frmContasCorrentes*>(d);
+            EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+            EXPECT_EQ(f->linhas().size(), 1);
+            EXPECT_FALSE(f->cmdFechaConta->isEnabled());   // until the invoice editor is part of the program
+            EXPECT_FALSE(f->cmdHistorico->isEnabled());
+            f->unload();
+        });
+        e->cmdContas->click();
+    });
+    EXPECT_TRUE(mostrou);
+}
+
+} // namespace
