@@ -379,6 +379,7 @@ TEST_F(ContratoAnexo, RectifiedFeeGoesToAnInvoiceRowOrTheFranchiseAccountByTheIn
     QList<Cobranca> cobrancas;
     RegistraFaturaContrato([&](long num, long anexo, const QDateTime& inicio, const QDateTime& fim, double valor) {
         cobrancas.append({num, anexo, inicio, fim, valor});
+        return true;
     });
     const QString ultimaFatura = sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)));
     anexoGravado(6, {{"FATURA_EMPRESA_INST", "1"}, {"DATA_ULT_FATURA", ultimaFatura}});
