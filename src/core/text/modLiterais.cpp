@@ -159,6 +159,15 @@ QString TrocaApostrofos(const QString& texto)
     return r;
 }
 
+QString ApenasDigitos(const QString& texto)
+{
+    QString digitos;
+    for (QChar c : texto)
+        if (c >= u'0' && c <= u'9')
+            digitos += c;
+    return digitos;
+}
+
 bool SoDigitos(const QString& texto)
 {
     if (texto.isEmpty())

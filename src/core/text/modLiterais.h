@@ -34,3 +34,5 @@ QString RemoveSinais(const QString& texto);
 QString TrocaApostrofos(const QString& texto);
 // True for a non-empty run of the digits 0-9 and nothing else (no sign, blank or separator).
 bool SoDigitos(const QString& texto);
+// Every digit 0-9 of the text, in order ("(11) 9999-8888" -> "1199998888").
+QString ApenasDigitos(const QString& texto);

@@ -1147,11 +1147,7 @@ void frmDetalhesWeb::SaiCaixa(QLineEdit* caixa)
         }
         caixa->setText(soDia(*data));
     } else if (caixa == txtNumTelefone) {
-        QString digitos;
-        for (QChar c : t.trimmed())
-            if (c >= u'0' && c <= u'9')
-                digitos += c;
-        caixa->setText(digitos);
+        caixa->setText(ApenasDigitos(t));
     } else {
         // A point count of the contract mirror.
         const double v = ValorNumerico(t);

@@ -3,6 +3,7 @@
 #include "GatewaysTest.h"
 
 #include "core/grid/ListaGrid.h"
+#include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "shell/modDireitos.h"
@@ -590,11 +591,39 @@ TEST_F(DetalhesWeb, UploadProgrammingGateByFirmware)
         for (const auto& [versao, recusa] : casos) {
             mensagens::clear();
             f->txtVersion->setText(QLatin1String(versao));
+            bool abriu = false;
+            if (!recusa)
+                mensagens::onNextModal(QStringLiteral("frmProgUpload"), [&](QDialog*) { abriu = true; });
             f->AbreProgramacao(QStringLiteral("mnuUpload"));
+            EXPECT_EQ(abriu, !recusa) << versao;
             EXPECT_EQ(!mensagens::shown().isEmpty(), recusa) << versao;
             if (recusa)
                 EXPECT_EQ(mensagens::last().title, QString::fromUtf8("Configuração remota"));
         }
+    });
+}
+
+TEST_F(DetalhesWeb, ProgrammingAndSmsOpenTheirDialogsForThisGateway)
+{
+    const long id = gatewayCompleto();
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtVersion->setText(QStringLiteral("3318"));
+        QString titulo;
+        mensagens::onNextModal(QStringLiteral("frmProgLinha"), [&](QDialog* d) { titulo = d->windowTitle(); });
+        f->AbreProgramacao(QStringLiteral("mnuLinha2"));
+        EXPECT_EQ(titulo, QString::fromUtf8("Programação linha 2"));
+
+        long serial = 0;
+        QString telefone;
+        mensagens::onNextModal(QStringLiteral("frmTipoSMS"), [&](QDialog* d) {
+            serial = d->property("ControllerSerialNumber").value<long>();
+            telefone = static_cast<frmTipoSMS*>(d)->telefone();
+        });
+        ASSERT_TRUE(f->cmdSMS->isEnabled());
+        f->cmdSMS->click();
+        EXPECT_EQ(serial, 15);
+        EXPECT_EQ(telefone, QStringLiteral("1133334444"));
+        EXPECT_EQ(mensagens::pendingModals(), 0);
     });
 }
 

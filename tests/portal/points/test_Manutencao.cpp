@@ -63,6 +63,30 @@ protected:
 
 } // namespace
 
+TEST_F(Manutencao, MassMemoryEntryProgramsThisPointOnly)
+{
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=17 WHERE SUBSTATIONID=") + QString::number(pontoId));
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET SUBDEVICEID=2 WHERE SUBSTATIONID=") + QString::number(vizinho));
+    abre(pontoId, [&](frmManutencao* m) {
+        m->ControllerVersion = 3318;
+        mensagens::onNextModal(QStringLiteral("frmProgGMM"), [](QDialog* d) {
+            d->findChildren<QCheckBox*>(QStringLiteral("chkLog")).first()->setChecked(true);   // "Demandas"
+            d->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+        });
+        m->entrada(QStringLiteral("mnuGMM"))->trigger();
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+    });
+    // Register 20028 of point 17 on the gateway's serial; nothing for the neighbour (point 2).
+    auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT COMANDO, SUBDEVICEID, CMDABNT FROM COMANDOS"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).value().toLongLong(), 20028);
+    EXPECT_EQ(rs->field(1).value().toLongLong(), 900);
+    EXPECT_EQ(rs->field(2).toString(), QStringLiteral("4E3C000200000001"));
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+}
+
 TEST_F(Manutencao, EntriesFollowRightsOwnerAndPointType)
 {
     struct Caso {
@@ -106,9 +130,10 @@ TEST_F(Manutencao, EntriesFollowRightsOwnerAndPointType)
             for (const char* n : {"mnuConsolida", "mnufrmDetalhes", "mnuSemanaMAE", "mnuTarefasServ", "mnuDetalhes",
                                   "mnuMetaConsumo", "mnuRelSemanal", "mnuIncluiDadosFatura"})
                 EXPECT_TRUE(m->entrada(QLatin1String(n))->isEnabled()) << n;
-            // The task-scheduling and mass-memory dialogs are not registered in this build.
-            for (const char* n : {"mnuAgendaTarefa", "mnuGMM"})
+            // The task-scheduling dialog is not registered in this build.
+            for (const char* n : {"mnuAgendaTarefa"})
                 EXPECT_FALSE(m->entrada(QLatin1String(n))->isEnabled()) << n;
+            EXPECT_TRUE(m->entrada(QStringLiteral("mnuGMM"))->isEnabled());
             EXPECT_EQ(m->tipoPonto(), QString::fromLatin1(c.tipo).toLong());
             EXPECT_EQ(m->lngControllerID, gwId);
             EXPECT_EQ(m->serialNumber(), 900);

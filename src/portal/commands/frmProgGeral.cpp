@@ -1,0 +1,152 @@
+#include "portal/commands/frmProgGeral.h"
+
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/modLiterais.h"
+#include "portal/commands/modPelk.h"
+#include "portal/commands/modProgramacao.h"
+#include "portal/services/modGateways.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmProgGeral);
+
+namespace {
+
+const QString kNomeProgGeral = QStringLiteral("frmProgGeral");
+constexpr long kRegistroNome = 7859;
+constexpr long kRegistroOcoInt = 7508;
+constexpr long kRegistroIntervalo = 7501;
+constexpr long kVersaoOcoInt = 3077;   // the occurrence register exists above this firmware
+
+} // namespace
+
+frmProgGeral::frmProgGeral() : Form(kNomeProgGeral)
+{
+    setWindowTitle(QString::fromUtf8("Configuração Geral"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFechaComEsc(true);
+
+    auto* frame = new QGroupBox(QString::fromUtf8(" Parâmetros Gerais "), this);
+    txtNome = new QLineEdit(frame);
+    txtNome->setObjectName(QStringLiteral("txtNome"));
+    txtNome->setMaxLength(32);
+    comboHoras = new QComboBox(frame);
+    comboHoras->setObjectName(QStringLiteral("comboHoras"));
+    comboMinutos = new QComboBox(frame);
+    comboMinutos->setObjectName(QStringLiteral("comboMinutos"));
+    chkOcoInt = new QCheckBox(QString::fromUtf8("&Gerar ocorrência de fim de intervalo"), frame);
+    chkOcoInt->setObjectName(QStringLiteral("chkOcoInt"));
+    chkOcoInt->setToolTip(QStringLiteral("Envia informações para Display Remoto"));
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(QStringLiteral("Nome do Gateway:"), frame), 0, 0);
+    g->addWidget(txtNome, 0, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Registrar grandezas a cada:"), frame), 1, 0);
+    g->addWidget(comboHoras, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("e"), frame), 1, 2);
+    g->addWidget(comboMinutos, 1, 3);
+    g->addWidget(chkOcoInt, 2, 0, 1, 4);
+
+    cmdAplicar = new QPushButton(QStringLiteral("&Aplicar"), this);
+    cmdAplicar->setObjectName(QStringLiteral("cmdAplicar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdAplicar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(frame);
+    principal->addLayout(botoes);
+    connect(cmdAplicar, &QPushButton::clicked, this, [this] { cmdAplicar_Click(); });
+}
+
+void frmProgGeral::Form_Load()
+{
+    comboHoras->clear();
+    for (int n = 0; n <= 24; ++n)
+        comboHoras->addItem(QString::number(n) + (n < 2 ? QStringLiteral(" hora") : QStringLiteral(" horas")), n);
+    comboMinutos->clear();
+    for (int n = 0; n <= 59; ++n)
+        comboMinutos->addItem(QString::number(n) + (n < 2 ? QStringLiteral(" minuto") : QStringLiteral(" minutos")), n);
+    comboHoras->setCurrentIndex(-1);
+    comboMinutos->setCurrentIndex(-1);
+    CentralizaForm(this);
+}
+
+void frmProgGeral::CarregaDados(long ControllerId)
+{
+    m_nome.clear();
+    m_horas = m_minutos = m_ocoInt = 0;
+    try {
+        auto rs = ConexaoAberta(cnWeb).openRecordset(
+            QStringLiteral("SELECT NOME, HISH, HISM, OCOINT FROM PROGGERAL WHERE CONTROLLERID=") +
+            QString::number(ControllerId));
+        if (rs->eof()) {
+            m_ocoInt = 1;
+            return;
+        }
+        m_nome = rs->field(0).isNull() ? QString() : rs->field(0).toString().trimmed();
+        m_horas = CampoLong(rs->field(1));
+        m_minutos = CampoLong(rs->field(2));
+        m_ocoInt = CampoLong(rs->field(3));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeProgGeral + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
+    }
+}
+
+void frmProgGeral::SetParam(long SerialNumber, long ControllerId, long Versao)
+{
+    CarregaDados(ControllerId);
+    m_controllerId = ControllerId;
+    m_versao = Versao;
+    m_serial = SerialNumber;
+    txtNome->setText(m_nome);
+    comboHoras->setCurrentIndex(m_horas >= 0 && m_horas < comboHoras->count() ? int(m_horas) : -1);
+    comboMinutos->setCurrentIndex(m_minutos >= 0 && m_minutos < comboMinutos->count() ? int(m_minutos) : -1);
+    chkOcoInt->setChecked(m_ocoInt != 0);
+}
+
+bool frmProgGeral::cmdAplicar_Click()
+{
+    txtNome->setText(txtNome->text().trimmed());
+    const QString nome = txtNome->text();
+    if (nome.isEmpty() || nome.size() > 32) {
+        RecusaCampo(txtNome);
+        return false;
+    }
+    if (!PodeProgramarGateway())
+        return false;
+    const long ocoInt = chkOcoInt->isChecked() ? 1 : 0;
+    const long horas = comboHoras->currentIndex() >= 0 ? comboHoras->currentData().toInt() : 0;
+    const long minutos = comboMinutos->currentIndex() >= 0 ? comboMinutos->currentData().toInt() : 0;
+    const bool gravou = GravaProgramacao(kNomeProgGeral + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
+        if (nome != m_nome) {
+            QVector<long> palavras(17, 0);
+            DesmontaNome(nome, palavras, 0);
+            EnviaRegistros(m_serial, tvRegistro16, kRegistroNome, 16, palavras);
+        }
+        if (m_versao > kVersaoOcoInt && ocoInt != m_ocoInt)
+            EnviaRegistros(m_serial, tvRegistro16, kRegistroOcoInt, 1, {ocoInt});
+        if (horas != m_horas || minutos != m_minutos)
+            EnviaRegistros(m_serial, tvRegistro16, kRegistroIntervalo, 1, {horas * 100 + minutos});
+        ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET  NOME = ") + SqlQuote(nome) + QStringLiteral(", HISH = ") +
+                                QString::number(horas) + QStringLiteral(", HISM = ") + QString::number(minutos) +
+                                QStringLiteral(", OCOINT = ") + QString::number(ocoInt) +
+                                QStringLiteral(" WHERE CONTROLLERID=") + QString::number(m_controllerId));
+    });
+    if (!gravou) {
+        MsgBox(kErroGravaProgramacao, vbCritical);
+        return false;
+    }
+    unload();
+    return true;
+}

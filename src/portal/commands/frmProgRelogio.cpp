@@ -1,0 +1,158 @@
+#include "portal/commands/frmProgRelogio.h"
+
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "portal/commands/modPelk.h"
+#include "portal/commands/modProgramacao.h"
+#include "portal/services/modGateways.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmProgRelogio);
+
+namespace {
+
+const QString kNomeProgRelogio = QStringLiteral("frmProgRelogio");
+constexpr long kRegistroModoRelogio = 7846;
+constexpr long kRegistroSincronismo = 7857;
+constexpr long kRegistroAjusteRelativo = 7696;
+constexpr long kVersaoAjusteRelativo = 3262;   // the relative adjustment exists above this firmware
+
+} // namespace
+
+frmProgRelogio::frmProgRelogio() : Form(kNomeProgRelogio)
+{
+    setWindowTitle(QString::fromUtf8("Relógio do gateway"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFechaComEsc(true);
+
+    auto* banner = new QLabel(QString::fromUtf8("Relógio do gateway"), this);
+    QFont fb = banner->font();
+    fb.setPointSizeF(fb.pointSizeF() * 1.4);
+    fb.setBold(true);
+    banner->setFont(fb);
+
+    const char* const modos[] = {"Ajustar relógio manualmente", "Pela Internet sempre que iniciar uma conexão",
+                                 "Pelo servidor sempre que se conectar", "Pela Internet uma única vez"};
+    auto* grupo = new QButtonGroup(this);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(banner);
+    for (int i = 0; i < 4; ++i) {
+        optAuto[i] = new QRadioButton(QString::fromUtf8(modos[i]), this);
+        optAuto[i]->setObjectName(QStringLiteral("optAuto"));
+        DefineIndice(optAuto[i], i);
+        grupo->addButton(optAuto[i], i);
+        principal->addWidget(optAuto[i]);
+    }
+    chkAjusteQuartoHora =
+        new QCheckBox(QString::fromUtf8("&Sincronizar relógio com a concessionária ao fim de cada intervalo."), this);
+    chkAjusteQuartoHora->setObjectName(QStringLiteral("chkAjusteQuartoHora"));
+    principal->addWidget(chkAjusteQuartoHora);
+    cmdAplicar = new QPushButton(QStringLiteral("&Aplicar"), this);
+    cmdAplicar->setObjectName(QStringLiteral("cmdAplicar"));
+    auto* linhaAplicar = new QHBoxLayout;
+    linhaAplicar->addStretch();
+    linhaAplicar->addWidget(cmdAplicar);
+    principal->addLayout(linhaAplicar);
+
+    auto* separador = new QFrame(this);
+    separador->setFrameShape(QFrame::HLine);
+    separador->setFrameShadow(QFrame::Sunken);
+    principal->addWidget(separador);
+    cmdRelativo = new QPushButton(QStringLiteral("Adiantar / Atrasar"), this);
+    cmdRelativo->setObjectName(QStringLiteral("cmdRelativo"));
+    cmdRelativo->setEnabled(false);
+    txtrelativo = new QLineEdit(this);
+    txtrelativo->setObjectName(QStringLiteral("txtrelativo"));
+    txtrelativo->setAlignment(Qt::AlignCenter);
+    txtrelativo->setMaximumWidth(80);
+    auto* linhaRelativo = new QHBoxLayout;
+    linhaRelativo->addWidget(cmdRelativo);
+    linhaRelativo->addWidget(txtrelativo);
+    linhaRelativo->addWidget(new QLabel(QStringLiteral("Minutos"), this));
+    linhaRelativo->addStretch();
+    principal->addLayout(linhaRelativo);
+
+    connect(cmdAplicar, &QPushButton::clicked, this, [this] { cmdAplicar_Click(); });
+    connect(cmdRelativo, &QPushButton::clicked, this, [this] { cmdRelativo_Click(); });
+    CentralizaForm(this);
+}
+
+void frmProgRelogio::CarregaDados(long ControllerId)
+{
+    m_modo = 0;
+    m_sinc = 0;
+    try {
+        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=") +
+                                                     QString::number(ControllerId));
+        if (!rs->eof()) {
+            m_sinc = CampoLong(rs->field(1));
+            m_modo = CampoLong(rs->field(0));
+        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeProgRelogio + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
+    }
+}
+
+void frmProgRelogio::SetParam(long SerialNumber, long ControllerId, long Versao)
+{
+    CarregaDados(ControllerId);
+    m_controllerId = ControllerId;
+    m_serial = SerialNumber;
+    optAuto[m_modo >= 0 && m_modo <= 3 ? m_modo : 0]->setChecked(true);
+    chkAjusteQuartoHora->setChecked(m_sinc != 0);
+    cmdRelativo->setEnabled(Versao > kVersaoAjusteRelativo);
+}
+
+bool frmProgRelogio::cmdAplicar_Click()
+{
+    if (!PodeProgramarGateway())
+        return false;
+    long modo = 0;
+    for (int i = 0; i < 4; ++i)
+        if (optAuto[i]->isChecked())
+            modo = i;
+    const long sinc = chkAjusteQuartoHora->isChecked() ? 1 : 0;
+    const bool gravou = GravaProgramacao(kNomeProgRelogio + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
+        ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET SINC = ") + QString::number(sinc) +
+                                QStringLiteral(", TSMODE = ") + QString::number(modo) +
+                                QStringLiteral(" WHERE CONTROLLERID=") + QString::number(m_controllerId));
+        EnviaRegistros(m_serial, tvRegistro16, kRegistroModoRelogio, 1, {modo});
+        EnviaRegistros(m_serial, tvRegistro16, kRegistroSincronismo, 1, {sinc});
+    });
+    if (!gravou) {
+        MsgBox(kErroGravaProgramacao, vbCritical);
+        return false;
+    }
+    unload();
+    return true;
+}
+
+bool frmProgRelogio::cmdRelativo_Click()
+{
+    const std::optional<double> valor = rt::CDbl(txtrelativo->text());
+    const std::optional<qint32> minutos = valor ? rt::CLng(*valor) : std::nullopt;
+    if (minutos && *minutos != 0) {
+        if (!PodeProgramarGateway())
+            return false;
+        if (WrRegs(m_serial, tvRegistro16, kRegistroAjusteRelativo, 1, {long(*minutos)})) {
+            MsgBox(QString::fromUtf8("Erro ao enviar ajuste do relógio"), vbCritical);
+            return false;
+        }
+    }
+    unload();
+    return true;
+}

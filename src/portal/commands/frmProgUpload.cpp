@@ -1,0 +1,110 @@
+#include "portal/commands/frmProgUpload.h"
+
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "portal/commands/modPelk.h"
+#include "portal/commands/modProgramacao.h"
+#include "portal/services/modGateways.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmProgUpload);
+
+namespace {
+
+const QString kNomeProgUpload = QStringLiteral("frmProgUpload");
+constexpr long kRegistroUpload = 26408;        // hundredths of hours
+constexpr long kRegistroUploadHoras = 7850;    // hours, firmware 400 to 599
+
+} // namespace
+
+frmProgUpload::frmProgUpload() : Form(kNomeProgUpload)
+{
+    setWindowTitle(QString::fromUtf8("Programação de upload"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFechaComEsc(true);
+
+    auto* banner = new QLabel(QStringLiteral("Upload"), this);
+    QFont fb = banner->font();
+    fb.setPointSizeF(fb.pointSizeF() * 1.4);
+    fb.setBold(true);
+    banner->setFont(fb);
+    cboConexao = new QComboBox(this);
+    cboConexao->setObjectName(QStringLiteral("cboConexao"));
+    cboConexao->setMinimumWidth(180);
+    Command1 = new QPushButton(QStringLiteral("&Aplicar"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QString::fromUtf8("Freqüência de upload"), this));
+    linha->addWidget(cboConexao, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(Command1);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(banner);
+    principal->addLayout(linha);
+    principal->addLayout(botoes);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void frmProgUpload::Form_Load()
+{
+    cboConexao->clear();
+    cboConexao->addItem(QString::fromUtf8("Conexão permanente"), 0);
+    for (int n = 3; n <= 24; ++n)
+        cboConexao->addItem(QStringLiteral("A cada ") + QString::number(n) + QStringLiteral(" horas"), n * 100);
+    cboConexao->setCurrentIndex(-1);
+    CentralizaForm(this);
+}
+
+void frmProgUpload::CarregaDados(long ControllerId)
+{
+    m_frequencia = 0;
+    try {
+        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT FREQUPLOAD FROM PROGGERAL WHERE CONTROLLERID=") +
+                                                     QString::number(ControllerId));
+        if (!rs->eof())
+            m_frequencia = CampoLong(rs->field(0));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeProgUpload + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
+    }
+}
+
+void frmProgUpload::SetParam(long SerialNumber, long ControllerId, long Versao)
+{
+    CarregaDados(ControllerId);
+    m_controllerId = ControllerId;
+    m_serial = SerialNumber;
+    m_versao = Versao;
+    m_registroHoras100 = Versao < 400 || Versao > 599;
+    long horas = m_frequencia / 100;
+    if (horas == 1 || horas == 2)
+        horas = 3;
+    cboConexao->setCurrentIndex(cboConexao->findData(int(horas * 100)));
+}
+
+bool frmProgUpload::Command1_Click()
+{
+    if (cboConexao->currentIndex() < 0) {
+        MsgBox(QString::fromUtf8("Escolha a freqüência de upload."), vbExclamation);
+        return false;
+    }
+    if (!PodeProgramarGateway())
+        return false;
+    const long valor = cboConexao->currentData().toInt();
+    const bool falhou = m_registroHoras100 ? WrRegs(m_serial, tvRegistro16, kRegistroUpload, 1, {valor})
+                                           : WrRegs(m_serial, tvRegistro16, kRegistroUploadHoras, 1, {valor / 100});
+    if (falhou) {
+        MsgBox(kErroGravaProgramacao, vbCritical);
+        return false;
+    }
+    unload();
+    return true;
+}

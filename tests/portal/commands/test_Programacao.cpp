@@ -1,0 +1,384 @@
+// The programming dialogs of one gateway, driven as the gateway editor opens them (load, SetParam by
+// name): the COMANDOS rows each dialog state queues, in order, what PROGGERAL records, and what a failed
+// write leaves (nothing, the dialog open and the user told).
+#include "GuardaEstado.h"
+#include "PortalTest.h"
+#include "core/app/Globals.h"
+#include "core/db/SqliteBackend.h"
+#include "core/forms/FormRegistry.h"
+#include "portal/commands/frmProgGMM.h"
+#include "portal/commands/frmProgGeral.h"
+#include "portal/commands/frmProgLinha.h"
+#include "portal/commands/frmProgMemoriaMassa.h"
+#include "portal/commands/frmProgRelogio.h"
+#include "portal/commands/frmProgUpload.h"
+#include "shell/modDireitos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr long kSerial = 4242;
+constexpr long kGateway = 31;
+
+class Programacao : public PortalTest {
+protected:
+    void SetUp() override
+    {
+        PortalTest::SetUp();
+        mensagens::setScripted(true);
+        lngIDUsuario = 7;
+        lngDireitosUsuario = 65535;
+        strNomeUsuario = QStringLiteral("Operador");
+        portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll({});
+        PortalTest::TearDown();
+    }
+    void portal(const QString& sql)
+    {
+        ASSERT_TRUE(dbs.portal().execute(sql)) << sql.toStdString() << " : " << dbs.portal().errors().join(u' ').toStdString();
+    }
+    void sqlitePortal(const char* sql)
+    {
+        auto* b = static_cast<db::SqliteBackend*>(dbs.portal().backend());
+        char* erro = nullptr;
+        ASSERT_EQ(sqlite3_exec(b->handle(), sql, nullptr, nullptr, &erro), SQLITE_OK) << (erro ? erro : "");
+    }
+    // Loads the dialog and hands it the gateway as the gateway editor does.
+    template <class T>
+    T* abre(const char* nome, long versao, std::optional<long> quarto = std::nullopt)
+    {
+        auto* f = Forms::get<T>(QLatin1String(nome));
+        EXPECT_NE(f, nullptr);
+        const bool ok = quarto ? QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, kSerial),
+                                                           Q_ARG(long, kGateway), Q_ARG(long, versao), Q_ARG(long, *quarto))
+                               : QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, kSerial),
+                                                           Q_ARG(long, kGateway), Q_ARG(long, versao));
+        EXPECT_TRUE(ok) << nome;
+        return f;
+    }
+    // "register payload" of every queued command, oldest first (the payload in groups of four).
+    QStringList comandos()
+    {
+        QStringList r;
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT COMANDO, CMDABNT, SUBDEVICEID FROM COMANDOS ORDER BY IDCOMANDO"));
+        for (; !rs->eof(); rs->moveNext()) {
+            EXPECT_EQ(rs->field(2).value().toLongLong(), kSerial);
+            const QString p = rs->field(1).toString();
+            QStringList grupos;
+            for (int i = 0; i < p.size(); i += 4)
+                grupos << p.mid(i, 4);
+            r << rs->field(0).value().toString() + u' ' + grupos.join(u' ');
+        }
+        return r;
+    }
+    QString proggeral()
+    {
+        auto rs = dbs.portal().openRecordset(QStringLiteral(
+            "SELECT NOME, HISH, HISM, OCOINT, TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=%1").arg(kGateway));
+        QStringList c;
+        for (int i = 0; i < 6 && !rs->eof(); ++i)
+            c << rs->field(i).value().toString();
+        return c.join(u'|');
+    }
+    GuardaEstado estado;
+};
+
+struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::function<bool()> aplica;   // true when the dialog said it queued and closed
+    QStringList esperados;
+};
+
+const char* const kDialogos[] = {"frmProgGeral", "frmProgRelogio", "frmProgUpload", "frmProgMemoriaMassa", "frmProgGMM",
+                                 "frmProgLinha"};
+
+TEST_F(Programacao, DialogStateToQueuedCommands)
+{
+    const QString nome14 = QStringLiteral(" 0000").repeated(14);
+    const Caso casos[] = {
+        {"general: minutes 15 -> 30",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 0, 15, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             f->comboMinutos->setCurrentIndex(30);
+             return f->cmdAplicar_Click();
+         },
+         {"7501 1D4D 0001 001E"}},
+        {"general: nothing changed",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 1, 30, 1)"); },
+         [this] { return abre<frmProgGeral>("frmProgGeral", 4000)->cmdAplicar_Click(); },
+         {}},
+        {"general: occurrence box at 3077",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 0, 15, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3077);
+             f->chkOcoInt->setChecked(true);
+             return f->cmdAplicar_Click();
+         },
+         {}},
+        {"general: occurrence box at 3078",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 0, 15, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
+             f->chkOcoInt->setChecked(true);
+             return f->cmdAplicar_Click();
+         },
+         {"7508 1D54 0001 0001"}},
+        {"general: the name GW B, no row",
+         nullptr,
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
+             f->txtNome->setText(QStringLiteral("  GW B "));
+             return f->cmdAplicar_Click();
+         },
+         {"7859 1EB3 0010 4757 2042" + nome14}},
+        {"clock: mode 2 with the box",
+         nullptr,
+         [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3000);
+             f->optAuto[2]->setChecked(true);
+             f->chkAjusteQuartoHora->setChecked(true);
+             return f->cmdAplicar_Click();
+         },
+         {"7846 1EA6 0001 0002", "7857 1EB1 0001 0001"}},
+        {"clock: -5 minutes",
+         nullptr,
+         [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             f->txtrelativo->setText(QStringLiteral("-5"));
+             return f->cmdRelativo_Click();
+         },
+         {"7696 1E10 0001 FFFB"}},
+        {"clock: 0 minutes",
+         nullptr,
+         [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             f->txtrelativo->setText(QStringLiteral("0"));
+             return f->cmdRelativo_Click();
+         },
+         {}},
+        {"upload 6 h at 399", nullptr,
+         [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 399);
+             f->cboConexao->setCurrentIndex(f->cboConexao->findData(600));
+             return f->Command1_Click();
+         },
+         {"26408 6728 0001 0258"}},
+        {"upload 6 h at 500", nullptr,
+         [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 500);
+             f->cboConexao->setCurrentIndex(f->cboConexao->findData(600));
+             return f->Command1_Click();
+         },
+         {"7850 1EAA 0001 0006"}},
+        {"upload 6 h at 600", nullptr,
+         [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 600);
+             f->cboConexao->setCurrentIndex(f->cboConexao->findData(600));
+             return f->Command1_Click();
+         },
+         {"26408 6728 0001 0258"}},
+        {"mass memory 2024-01-01 to 2024-01-02", nullptr,
+         [this] {
+             auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
+             f->txtdataInicial->setText(QStringLiteral("01/01/2024 00:00"));
+             f->txtDataFinal->setText(QStringLiteral("02/01/2024 00:00"));
+             return f->cmdSalvar_Click();
+         },
+         {"7697 1E11 0004 52C3 5A80 52C4 AC00"}},
+        {"mass-memory channels of points 3 and 17",
+         [this] {
+             portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres')");
+             portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 17, 'Dezessete')");
+             portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 40, 'Quarenta')");
+             portal("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (32, 4, 'Outro')");
+         },
+         [this] {
+             auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
+             for (int i : {0, 1, 3})
+                 f->chkLog[i]->setChecked(true);
+             return f->cmdSalvar_Click();
+         },
+         {"7102 1BBE 0001 0009", "20028 4E3C 0002 0000 000B"}},
+        {"line 2 without a row",
+         nullptr,
+         [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 2L)->cmdOK_Click(); },
+         {"22064 5630 0002 0001 86A0"}},
+        {"line 1: FPMAX -92 toggled to I",
+         [this] {
+             portal(
+                 "INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 500, 300, -92, 92, 0.5, 3, 7, 10, 0, 0, 7, 9)");
+         },
+         [this] {
+             auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
+             EXPECT_EQ(f->txtFpMax->text(), QStringLiteral("0,920"));
+             EXPECT_EQ(f->lblIndCapMax->text(), QStringLiteral("C"));
+             frmProgLinha::AlternaIndCap(f->lblIndCapMax);
+             return f->cmdOK_Click();
+         },
+         {"22004 55F4 0002 0000 C350", "22014 55FE 0002 0000 005C"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        portal(QStringLiteral("DELETE FROM COMANDOS"));
+        portal(QStringLiteral("DELETE FROM PROGGERAL"));
+        portal(QStringLiteral("DELETE FROM PROGMEDIDORES"));
+        portal(QStringLiteral("DELETE FROM SUBSTATIONS"));
+        if (c.prepara)
+            c.prepara();
+        mensagens::clear();
+        EXPECT_TRUE(c.aplica());
+        EXPECT_EQ(comandos(), c.esperados);
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        for (const char* d : kDialogos)
+            EXPECT_FALSE(Forms::isLoaded(QLatin1String(d))) << d;
+        Forms::unloadAll({});
+    }
+}
+
+TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
+{
+    portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (31, 'GW A', 0, 15, 0, 0, 0)"));
+    portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 3, 'Tres')"));
+    portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (31, 17, 'Dezessete')"));
+    const QString antes = proggeral();
+    const struct {
+        const char* dialogo;
+        const char* recusa;   // the command rows the portal refuses
+        std::function<bool()> aplica;
+    } casos[] = {
+        {"frmProgGeral", "1=1", [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
+             f->txtNome->setText(QStringLiteral("Novo"));
+             f->comboMinutos->setCurrentIndex(30);
+             return f->cmdAplicar_Click();
+         }},
+        // The second of two commands refused: the first goes back with it, and so does PROGGERAL.
+        {"frmProgRelogio", "NEW.COMANDO=7857", [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3000);
+             f->optAuto[2]->setChecked(true);
+             return f->cmdAplicar_Click();
+         }},
+        {"frmProgRelogio", "1=1", [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             f->txtrelativo->setText(QStringLiteral("10"));
+             return f->cmdRelativo_Click();
+         }},
+        {"frmProgUpload", "1=1", [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 600);
+             f->cboConexao->setCurrentIndex(2);
+             return f->Command1_Click();
+         }},
+        {"frmProgMemoriaMassa", "1=1", [this] { return abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000)->cmdSalvar_Click(); }},
+        {"frmProgGMM", "NEW.COMANDO=20028", [this] {
+             auto* f = abre<frmProgGMM>("frmProgGMM", 3318, 0L);
+             f->chkLog[0]->setChecked(true);
+             return f->cmdSalvar_Click();
+         }},
+        {"frmProgLinha", "NEW.COMANDO=22008", [this] {
+             auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
+             f->txtDemFP->setText(QStringLiteral("250"));
+             return f->cmdOK_Click();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dialogo);
+        sqlitePortal(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON COMANDOS WHEN %1 BEGIN SELECT RAISE(ABORT, 'cheio'); END;")
+                         .arg(QLatin1String(c.recusa))
+                         .toUtf8()
+                         .constData());
+        mensagens::clear();
+        EXPECT_FALSE(c.aplica());
+        sqlitePortal("DROP TRIGGER recusa;");
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+        EXPECT_EQ(proggeral(), antes);
+        EXPECT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(Forms::isLoaded(QLatin1String(c.dialogo)));
+        Forms::unloadAll({});
+    }
+
+    // A stored frequency beyond 24 hours selects no entry: "&Aplicar" asks for one and sends nothing.
+    portal(QStringLiteral("UPDATE PROGGERAL SET FREQUPLOAD=2500 WHERE CONTROLLERID=31"));
+    auto* u = abre<frmProgUpload>("frmProgUpload", 600);
+    EXPECT_EQ(u->cboConexao->currentIndex(), -1);
+    EXPECT_FALSE(u->Command1_Click());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgUpload")));
+    EXPECT_EQ(comandos(), QStringList());
+    Forms::unloadAll({});
+
+    // Without right 9 no dialog programs the gateway, whoever opened it.
+    lngDireitosUsuario = 65535 & ~(1L << dirCadastroGateways);
+    auto* f = abre<frmProgUpload>("frmProgUpload", 600);
+    f->cboConexao->setCurrentIndex(0);
+    EXPECT_FALSE(f->Command1_Click());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
+    EXPECT_EQ(comandos(), QStringList());
+}
+
+TEST_F(Programacao, RefusedEntriesSendNothing)
+{
+    // Each row: a box and the text typed into it on a line without a row; OK refuses it and keeps the dialog.
+    const struct {
+        const char* caixa;
+        const char* texto;
+        bool aceita;
+    } casos[] = {
+        {"txtNome", "   ", false},
+        {"txtNome", "123456789012345678901234567890123", false},
+        {"txtNome", " Entrada principal ", true},
+        {"txtDemFP", "-1", false},
+        {"txtDemFP", "abc", false},
+        {"txtDemP", "99999999999", false},
+        {"txtFpMax", "1,5", false},
+        {"txtFpMax", "1,49", true},
+        {"txtFpMin", "-0,3", true},
+        {"txtFpMin", "-0,6", false},
+        {"txtIP", "10.0.0.300", false},
+        {"txtIP", "nome-que-nao-existe.invalid", false},
+        {"txtIP", "10.0.0.7", true},
+        {"txtEndModBus", "-3", false},
+        {"txtEndModBus", "99999999999", false},
+        {"txtEndModBus", "", true},
+        {"txtConstMedidor", "-1", false},
+        {"txtConstMedidor", "30000", false},   // x 100000 does not fit 32 bits
+        {"txtConstMedidor", "21474,83647", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " = " + c.texto);
+        portal(QStringLiteral("DELETE FROM COMANDOS"));
+        auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 2L);
+        auto* caixa = f->findChild<QLineEdit*>(QLatin1String(c.caixa));
+        ASSERT_NE(caixa, nullptr);
+        caixa->setText(QString::fromUtf8(c.texto));
+        EXPECT_EQ(f->cmdOK_Click(), c.aceita);
+        EXPECT_EQ(comandos().isEmpty(), !c.aceita);
+        if (!c.aceita)
+            EXPECT_TRUE(f->cmdOK->isEnabled());
+        Forms::unloadAll({});
+    }
+    // 1,49 with "I" goes as 149, -0,3 with "C" as 30.
+    portal(QStringLiteral("DELETE FROM COMANDOS"));
+    auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
+    f->txtFpMax->setText(QStringLiteral("1,49"));
+    f->txtFpMin->setText(QStringLiteral("-0,3"));
+    frmProgLinha::AlternaIndCap(f->lblIndCapMin);
+    EXPECT_TRUE(f->cmdOK_Click());
+    EXPECT_EQ(comandos(), QStringList({"22004 55F4 0002 0001 86A0", "22014 55FE 0002 0000 0095", "22016 5600 0002 0000 001E"}));
+}
+
+} // namespace
