@@ -74,7 +74,12 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
     ResultadoBuscaContratos r;
     const bool implantacoes = tipoLista == 5;
     CursorAmpulheta ampulheta;
-    MostraAguarde(QString(), true);
+    // The wait box keeps the other windows (the console among them) from changing under the search.
+    OperacaoLonga operacao(QString(), true);
+    if (!operacao) {
+        r.falhou = true;
+        return r;
+    }
     try {
         const QString sql = implantacoes
                                 ? QStringLiteral(" EXEC PR_IMPLATACOES_PENDENTES_LIST ")
@@ -91,7 +96,7 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
 
         const qsizetype ultimo = linhas.size() - 1;
         for (qsizetype i = 0; i < linhas.size(); ++i) {
-            if (VerificaCancelamento()) {
+            if (operacao.cancelada()) {
                 r.linhas.clear();
                 r.total = 0;
                 r.cancelada = true;
@@ -170,6 +175,5 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
         GravaLog(nomeLog + QStringLiteral(".BuscaContratos - Erro: ") + DescricaoErro(e));
         r.falhou = true;
     }
-    Forms::unload(QStringLiteral("frmAguarde"));
     return r;
 }

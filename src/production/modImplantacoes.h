@@ -55,6 +55,8 @@ struct ResultadoBuscaContratos {
 
 // Runs the search of view `tipoLista` (5: pending implantations through PR_IMPLATACOES_PENDENTES_LIST;
 // any other value: pending contracts). Shows the wait box with its "Sair" button and the progress text
-// "Analisando contrato i/n"; "Sair" ends it with no rows and a total of 0. A row with a Null where a
-// number is needed is skipped with a log line headed by `nomeLog`.
+// "Analisando contrato i/n" (0-based index of the row read, of the last index); "Sair" ends it with no
+// rows and a total of 0 (the press is consumed). The wait box keeps input from the other windows while
+// the search runs; when another long operation is under way nothing runs and `falhou` is set. A row
+// with a Null where a number is needed is skipped with a log line headed by `nomeLog`.
 ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& nomeLog);

@@ -3,6 +3,7 @@
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
+#include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/forms/modFormularios.h"
@@ -312,6 +313,8 @@ TEST_F(OrdemTeste, ContractLabelOpensTheOrdersMonitoringContract)
             contrato ? QList<QPair<long, long>>{qMakePair(contrato, 0L)} : QList<QPair<long, long>>{};
         EXPECT_EQ(abertos, esperado) << contrato;
     }
+    // The program's own opener again: later tests open monitoring contracts for real.
+    RegistraAbridorContrato(tcMonitoracao, [](long num, long) { ExibeFormContratoMonit(num); });
 }
 
 TEST_F(OrdemTeste, QuickAddsHandTheirRecordsBackAndKeepWhatWasTyped)

@@ -6,6 +6,8 @@
 #include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
 #include "shell/modINI.h"
 
 #include <exception>
@@ -13,6 +15,13 @@
 namespace {
 
 constexpr int kTempoConexaoTeste = 60;
+constexpr int kTempoConexaoStatus = 3;
+constexpr int kTentativasStatus = 4;
+// A contract invoice row's reference in the ERP is its id plus this.
+constexpr long kBaseReferenciaFatura = 10000000;
+
+// The reference as the ERP's tables hold it: a text of plain digits.
+QString ReferenciaFaturaERP(long idRegFat) { return SqlQuote(QString::number(idRegFat + kBaseReferenciaFatura)); }
 
 QString LeOuPadrao(const char* chave, const QString& padrao)
 {
@@ -100,4 +109,92 @@ bool TentaConexaoBaaN(short tentativas, bool silenciosoSucesso, bool silenciosoF
         GravaLog(QStringLiteral("TentaConexaoBaaN - Erro: ") + QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+bool RetornaOVGeradaBaaN(db::Connection& conexaoERP, long idRegFat, long& status, long& numeroOV)
+{
+    numeroOV = 0;
+    auto rs = conexaoERP.openRecordset(QStringLiteral("SELECT T$ORNO$O AS NUM_OV, T$STAT$O AS STAT_OV ")
+                                       + QStringLiteral(" FROM baan.tscsls926170 ") + QStringLiteral(" WHERE T$SEDI$O=")
+                                       + ReferenciaFaturaERP(idRegFat));
+    if (rs->eof())
+        return false;
+    status = CampoLong(rs->field(QStringLiteral("STAT_OV")));
+    numeroOV = CampoLong(rs->field(QStringLiteral("NUM_OV")));
+    return true;
+}
+
+bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDateTime& dataNF, QDateTime& vencimento,
+                             long& status, QString& mensagem)
+{
+    const QDateTime nenhuma(QDate(1900, 1, 1), QTime(0, 0));
+    numeroOV = 0;
+    numeroNF = 0;
+    status = 0;
+    dataNF = nenhuma;
+    vencimento = nenhuma;
+    mensagem.clear();
+    const QString textoLog = QStringLiteral("RetornaStatusFaturaBaaN - Erro: ");
+    if (!BaaNConfigurado()) {
+        GravaLog(textoLog + QString::fromUtf8(kBaaNNaoConfigurado).replace(u'\r', u' '));
+        return false;
+    }
+    db::Connection cn;
+    for (int tentativa = 1;; ++tentativa) {
+        cn.setConnectionString(StringConexaoBaaN());
+        cn.setConnectionTimeout(kTempoConexaoStatus);
+        try {
+            cn.open();
+        } catch (const std::exception& e) {
+            cn.addError(QString::fromUtf8(e.what()));
+        }
+        if (cn.errors().isEmpty())
+            break;
+        if (tentativa >= kTentativasStatus) {
+            GravaLog(textoLog + cn.errors().join(QStringLiteral(" | ")));
+            return false;
+        }
+        try {
+            cn.close();
+        } catch (const std::exception&) {
+        }
+    }
+    bool faturada = false;
+    try {
+        // An embedded ERP database (development, a workstation without the ERP) gets its tables.
+        cn.ensureSchema(QStringLiteral("erp"));
+        try {
+            cn.execute(QStringLiteral("SET LANGUAGE us_english"));
+        } catch (const std::exception&) {
+        }
+        {
+            auto rs = cn.openRecordset(QStringLiteral("SELECT T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O ")
+                                       + QStringLiteral(" FROM baan.tscsls927170 ") + QStringLiteral(" WHERE T$SEDI$O=")
+                                       + ReferenciaFaturaERP(idRegFat));
+            if (!rs->eof()) {
+                // Read whole or not at all: a half-read invoice would hand the editor 1900 dates.
+                const long nf = CampoLong(rs->field(0));
+                const QDateTime data = CampoData(rs->field(1));
+                const QDateTime vence = CampoData(rs->field(2));
+                const QString texto = rs->field(3).toString();
+                numeroNF = nf;
+                dataNF = data;
+                vencimento = vence;
+                mensagem = texto;
+                faturada = true;
+            }
+            rs->close();
+        }
+        long numero = 0;
+        if (RetornaOVGeradaBaaN(cn, idRegFat, status, numero))
+            numeroOV = numero;
+    } catch (const std::exception& e) {
+        GravaLog(textoLog + DescricaoErro(e));
+        faturada = false;
+    }
+    try {
+        cn.close();
+    } catch (const std::exception&) {
+    }
+    return faturada;
 }

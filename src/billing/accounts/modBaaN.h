@@ -8,7 +8,12 @@
 //   "USER_BAAN" user (default "O_TELVIRA")
 //   "WORD_BAAN" password in Base64, entered by an administrator in the database location dialog.
 //               No password ships with the program: until it is set the ERP is "not configured".
+#include <QDateTime>
 #include <QString>
+
+namespace db {
+class Connection;
+}
 
 inline constexpr const char* kChaveIPBaaN = "IP_BAAN";
 inline constexpr const char* kChaveBDBaaN = "BD_BAAN";
@@ -37,3 +42,18 @@ bool TestaConexaoBAAN();
 // silenciosoFalha. Not configured: kBaaNNaoConfigurado (unless silenciosoFalha) and no attempt.
 // Returns the last result.
 bool TentaConexaoBaaN(short tentativas, bool silenciosoSucesso, bool silenciosoFalha);
+
+// The ERP's answer for a contract invoice row handed over as a sales order (reference ID_REG_FAT +
+// 10000000). Outputs start as order 0, invoice 0, status 0, both dates 1900-01-01 and no message.
+// Opens the ERP (3-second connect time-out, up to four attempts, silently), reads the invoice of the
+// order (baan.tscsls927170) and then the order itself (RetornaOVGeradaBaaN, which sets the status and
+// the order number). True only when the ERP has the invoice and its number and both dates were read;
+// an unreachable or unconfigured ERP, a failed read or an invoice row with a Null date answer False
+// (logged, never shown: the invoice stays pending).
+bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDateTime& dataNF, QDateTime& vencimento,
+                             long& status, QString& mensagem);
+
+// Reads the sales order of a contract invoice row (baan.tscsls926170) on an open ERP connection: True,
+// with the order's status and number, when the order exists; False otherwise (the status is then left
+// as it was, the number is 0). A failed read throws db::DbError.
+bool RetornaOVGeradaBaaN(db::Connection& conexaoERP, long idRegFat, long& status, long& numeroOV);

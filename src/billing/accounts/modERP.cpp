@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
+#include "portal/services/modGateways.h"
 
 long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QString& tipoOrdem)
 {
@@ -46,6 +47,23 @@ QString RetornaCodigoEmpresaBaaN(long idEmpresa)
         GravaLog(QStringLiteral("RetornaCodigoEmpresaBaaN - Erro: ") + e.message());
         return {};
     }
+}
+
+QString getInscricaoMunicipal(const db::ConnectionPtr& conexao, long idEmpresa)
+{
+    QString inscricao;
+    bool achou = false;
+    const bool leu = ConsultaPrimeiraLinha(
+        conexao, QStringLiteral("SELECT emp_InscMunicipal FROM qvr_Empresas WHERE IDEmpresa = ") + QString::number(idEmpresa),
+        QStringLiteral(" :: General :: getInscricaoMunicipal - Erro: "), [&](db::Recordset& rs) {
+            const db::Field campo = rs.field(0);
+            achou = !campo.isNull();
+            inscricao = campo.toString();
+        });
+    if (leu && !achou)
+        GravaLog(QStringLiteral(" :: General :: getInscricaoMunicipal - Erro: ") + QString::fromUtf8("a empresa ")
+                 + QString::number(idEmpresa) + QString::fromUtf8(" não tem inscrição municipal"));
+    return leu ? inscricao : QString();
 }
 
 bool RetornaStatusClienteBaaN(const QString&, long& bloqueio, long& limite, double& valorLimite,

@@ -1,6 +1,8 @@
 #pragma once
 // A company's data in the ERP as the business database keeps it (customer code, sales-order type,
 // ISS), and the ERP's view of the customer's credit.
+#include "core/db/Connection.h"
+
 #include <QString>
 
 // Reads the company's ERP customer code, ISS rate (a positive percentage divided by 100) and
@@ -11,6 +13,11 @@ long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QStri
 // The company's trimmed CODIGO_SAP; "" when it is Null or blank, the company is missing or the read
 // fails (logged).
 QString RetornaCodigoEmpresaBaaN(long idEmpresa);
+
+// The company's municipal registration (emp_InscMunicipal) read on `conexao`; "" when the company
+// has no row, the registration is Null, or the read fails (logged " :: General :: getInscricaoMunicipal
+// - Erro: ").
+QString getInscricaoMunicipal(const db::ConnectionPtr& conexao, long idEmpresa);
 
 // The customer's block status, credit limits and open balance in the ERP. No credit read reaches the
 // ERP: every customer answers as not blocked, limits 9999999 and balance 0.

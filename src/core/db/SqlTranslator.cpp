@@ -205,7 +205,9 @@ bool isSchemaName(const Tok& t)
         return false;
     return t.s.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0
         || t.s.compare(QLatin1String("KPZAdmin"), Qt::CaseInsensitive) == 0
-        || t.s.compare(QLatin1String("Energy"), Qt::CaseInsensitive) == 0;
+        || t.s.compare(QLatin1String("Energy"), Qt::CaseInsensitive) == 0
+        // The ERP's own schema: its tables live unqualified in an embedded ERP database.
+        || t.s.compare(QLatin1String("baan"), Qt::CaseInsensitive) == 0;
 }
 
 Tok word(const char* w) { return {T::Word, QString::fromLatin1(w), QString::fromLatin1(w).toUpper()}; }
@@ -395,7 +397,7 @@ private:
         return s.toUtf8();
     }
 
-    // Skips "dbo." / "KPZAdmin." / "Energy." and returns the last name of a dotted name starting at k.
+    // Skips "dbo." / "KPZAdmin." / "Energy." / "baan." and returns the last name of a dotted name starting at k.
     int qualifiedName(int k, int e, Tok& name) const
     {
         while (k < e && (at(k).t == T::Word || at(k).t == T::QIdent)) {
@@ -902,9 +904,45 @@ private:
         out.push_back(name);
         if (k < e && at(k).t == T::LParen && !(k + 1 < e && isWord(at(k + 1), "SELECT"))) {
             const int m = close(k);
+            const auto columns = split(k + 1, m);
+            // One VALUES row whose items may be the keyword DEFAULT: SQLite has no such value, so the
+            // column and its item are left out and the table's default applies as on SQL Server.
+            std::vector<std::pair<int, int>> values;
+            const int v = m + 1;
+            if (v + 1 < e && isWord(at(v), "VALUES") && at(v + 1).t == T::LParen && close(v + 1) == e - 1)
+                values = split(v + 2, e - 1);
+            auto isDefault = [&](size_t i) {
+                return values.size() == columns.size() && values[i].second == values[i].first + 1
+                    && isWord(at(values[i].first), "DEFAULT");
+            };
+            bool anyDefault = false, allDefault = !columns.empty();
+            for (size_t i = 0; i < columns.size(); ++i) {
+                anyDefault = anyDefault || isDefault(i);
+                allDefault = allDefault && isDefault(i);
+            }
+            if (anyDefault && !allDefault) {
+                std::vector<Tok> kept;
+                out.push_back(lp());
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    if (isDefault(i))
+                        continue;
+                    if (!kept.empty())
+                        out.push_back(comma());
+                    out.push_back(at(columns[i].second - 1));
+                    if (!kept.empty())
+                        kept.push_back(comma());
+                    expr(values[i].first, values[i].second, kept);
+                }
+                out.push_back(rp());
+                out.push_back(word("VALUES"));
+                out.push_back(lp());
+                out.insert(out.end(), kept.begin(), kept.end());
+                out.push_back(rp());
+                return;
+            }
             out.push_back(lp());
             bool first = true;
-            for (auto [s, t] : split(k + 1, m)) {
+            for (auto [s, t] : columns) {
                 if (!first)
                     out.push_back(comma());
                 first = false;

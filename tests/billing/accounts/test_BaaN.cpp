@@ -1,6 +1,7 @@
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 #include "billing/accounts/modBaaN.h"
+#include "billing/accounts/modERP.h"
 #include "core/app/Globals.h"
 #include "core/text/CodePage1252.h"
 #include "core/files/IniFile.h"
@@ -132,6 +133,88 @@ TEST_F(BaaNTest, UnreachableErpIsTriedOnceMoreThanTheAttemptsAndReportedOnce)
         EXPECT_EQ(novas.count(QStringLiteral("TestaConexaoBAAN - Erro: ")), c.chamadas) << c.tentativas;
         EXPECT_FALSE(novas.contains(QStringLiteral("SenhaDoErp")));
     }
+}
+
+TEST_F(BaaNTest, InvoiceStatusIsReadBackByTheInvoiceRowsReference)
+{
+    erpEmbutido();
+    auto erp = [this](const QString& sql) { ASSERT_TRUE(dbs.erp().execute(sql)) << sql.toStdString(); };
+    // Row 25 invoiced; row 26 refused without an invoice; row 27 an invoice still without dates;
+    // row 28's reference only as a longer text; row 29 unknown.
+    erp(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('10000025', 4711, 2)"));
+    erp(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                       "VALUES ('10000025', 123, '06/10/2024', '07/10/2024', 'faturada')"));
+    erp(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('10000026', 4712, 3)"));
+    erp(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('10000027', 4713, 1)"));
+    erp(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                       "VALUES ('10000027', 124, NULL, NULL, 'aguardando')"));
+    erp(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('100000280', 1, 2)"));
+    const QDateTime nenhuma(QDate(1900, 1, 1), QTime(0, 0));
+    const struct {
+        long id;
+        bool resultado;
+        long ov, nf, status;
+        QDateTime data, vencto;
+        const char* mensagem;
+    } casos[] = {
+        {25, true, 4711, 123, 2, QDateTime(QDate(2024, 6, 10), QTime(0, 0)), QDateTime(QDate(2024, 7, 10), QTime(0, 0)), "faturada"},
+        {26, false, 4712, 0, 3, nenhuma, nenhuma, ""},
+        {27, false, 0, 0, 0, nenhuma, nenhuma, ""},
+        {28, false, 0, 0, 0, nenhuma, nenhuma, ""},
+        {29, false, 0, 0, 0, nenhuma, nenhuma, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.id);
+        long ov = -1, nf = -1, status = -1;
+        QDateTime data, vencto;
+        QString mensagem = QStringLiteral("x");
+        EXPECT_EQ(RetornaStatusFaturaBaaN(c.id, ov, nf, data, vencto, status, mensagem), c.resultado);
+        if (c.id == 27)
+            continue;   // half read: only the answer matters
+        EXPECT_EQ(ov, c.ov);
+        EXPECT_EQ(nf, c.nf);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(vencto, c.vencto);
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // The order alone, on an open ERP connection: an unknown order leaves the status as it was.
+    long status = 9, ov = 9;
+    EXPECT_TRUE(RetornaOVGeradaBaaN(dbs.erp(), 26, status, ov));
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(ov, 4712);
+    EXPECT_FALSE(RetornaOVGeradaBaaN(dbs.erp(), 29, status, ov));
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(ov, 0);
+}
+
+TEST_F(BaaNTest, InvoiceStatusOfAnErpNotThereIsFalseAndSilent)
+{
+    long ov, nf, status;
+    QDateTime data, vencto;
+    QString mensagem;
+    // Not configured: nothing is tried.
+    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem));
+    EXPECT_EQ(data, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")));
+    // Unreachable: four silent attempts, one log line.
+    grava(kChaveIPBaaN, QStringLiteral("127.0.0.1,1"));
+    grava(kChaveWordBaaN, Base64Encode(QStringLiteral("SenhaDoErp")));
+    const QString antes = logDoDia();
+    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem));
+    EXPECT_EQ(logDoDia().mid(antes.size()).count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 1);
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("SenhaDoErp")));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    // An embedded ERP database that is still empty gets its tables and answers "no invoice".
+    const QString vazio = QDir(dbs.folder()).filePath(QStringLiteral("novo"));
+    QDir().mkpath(vazio);
+    grava(kChaveIPBaaN, vazio);
+    grava(kChaveBDBaaN, QStringLiteral("erp"));
+    EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem));
+    EXPECT_EQ(logDoDia().count(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")), 2);
+    EXPECT_TRUE(QFile::exists(vazio + QStringLiteral("/erp.db")));
 }
 
 } // namespace
