@@ -113,22 +113,6 @@ float valorIndicador(const db::Field& campo)
 
 } // namespace
 
-void PreencheLacunas(QVector<float>& pontos)
-{
-    int anterior = -1;  // last point with a value
-    for (int i = 0; i < pontos.size(); ++i) {
-        if (SemValor(pontos.at(i)))
-            continue;
-        const int j = i - anterior - 1;  // points of the gap between them
-        if (anterior >= 0 && j > 0) {
-            const double a = pontos.at(anterior), b = pontos.at(i);
-            for (int k = 1; k <= j; ++k)
-                pontos[anterior + k] = float(a + (b - a) / (j + 1) * k);
-        }
-        anterior = i;
-    }
-}
-
 QStringList frmIndicadores::Legendas()
 {
     QStringList l;

@@ -12,10 +12,6 @@
 
 class QuadroGrafico;
 
-// The interior runs of marked points that have a value on both sides become the straight line
-// between those values; runs at the start or the end stay marked.
-void PreencheLacunas(QVector<float>& pontos);
-
 class frmIndicadores : public Form {
     Q_OBJECT
 public:

@@ -30,6 +30,22 @@ constexpr double kDistanciaRotulo = 5.0;
 
 } // namespace
 
+void PreencheLacunas(QVector<float>& pontos)
+{
+    int anterior = -1;  // last point with a value
+    for (int i = 0; i < pontos.size(); ++i) {
+        if (SemValor(pontos.at(i)))
+            continue;
+        const int j = i - anterior - 1;  // points of the gap between them
+        if (anterior >= 0 && j > 0) {
+            const double a = pontos.at(anterior), b = pontos.at(i);
+            for (int k = 1; k <= j; ++k)
+                pontos[anterior + k] = float(a + (b - a) / (j + 1) * k);
+        }
+        anterior = i;
+    }
+}
+
 GraficoPeriodo::GraficoPeriodo(QWidget* parent) : QChartView(parent)
 {
     setObjectName(QStringLiteral("Chart2D1"));
@@ -51,6 +67,8 @@ GraficoPeriodo::GraficoPeriodo(QWidget* parent) : QChartView(parent)
 
 QDateTime GraficoPeriodo::dataDoPonto(int ponto) const
 {
+    if (unidade_ == UnidadeTempo::Minuto)
+        return inicio_.addSecs(qint64(ponto - 1) * 60);
     const int passo = unidade_ == UnidadeTempo::Semana ? 7 : 1;
     return inicio_.addDays(qint64(ponto - 1) * passo);
 }
@@ -80,7 +98,9 @@ void GraficoPeriodo::RepaintChart(const Tabela& DataArray, const QDateTime& Star
 
         auto* eixoX = new QCategoryAxis;
         eixoX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        const int passo = qMax(1, int(std::ceil(Window / 12.0)));
+        // Minutes are labelled on whole hours (every two hours over a day); other buckets about twelve times.
+        const int passo = unidade_ == UnidadeTempo::Minuto ? (Window > 720 ? 120 : 60)
+                                                           : qMax(1, int(std::ceil(Window / 12.0)));
         for (int i = 1; i <= Window; i += passo)
             eixoX->append(rt::Format(dataDoPonto(i), mascara_), i);
         eixoX->setRange(Window > 1 ? 1 : 0.5, Window > 1 ? Window : 1.5);
@@ -129,6 +149,10 @@ void GraficoPeriodo::RepaintChart(const Tabela& DataArray, const QDateTime& Star
         if (menor > maior) {
             eixoY->setRange(0, 1);
             c->setTitle(QString::fromUtf8("Não há valores no período escolhido."));
+        } else if (desdeZero_) {
+            eixoY->setRange(0, qMax(maior, 0.0) * 1.05 + (maior > 0 ? 0 : 1));
+            eixoY->applyNiceNumbers();
+            eixoY->setMin(0);
         } else {
             const double folga = maior > menor ? (maior - menor) * 0.05 : qMax(1.0, std::abs(maior) * 0.05);
             // Values that are never negative keep the axis from going below zero.

@@ -24,7 +24,11 @@ inline bool SemValor(float valor) { return valor == MarcaSemValor; }
 // A value as the chart takes it: 0 becomes the mark.
 inline float ValorGrafico(double valor) { return valor == 0 ? MarcaSemValor : float(valor); }
 
-enum class UnidadeTempo { Dia, Semana };
+// The interior runs of marked points that have a value on both sides become the straight line
+// between those values; runs at the start or the end stay marked.
+void PreencheLacunas(QVector<float>& pontos);
+
+enum class UnidadeTempo { Dia, Semana, Minuto };
 
 class GraficoPeriodo : public QChartView {
     Q_OBJECT
@@ -39,6 +43,8 @@ public:
     // The date mask of the time axis labels ("dd/mm/yy", "dd/mm").
     void setFormatoRotulo(const QString& mascara) { mascara_ = mascara; }
     void setNomesSeries(const QStringList& nomes) { nomes_ = nomes; }
+    // The value axis starts at 0 whatever the values (its top still follows them).
+    void setEixoDesdeZero(bool desdeZero) { desdeZero_ = desdeZero; }
 
     // Draws `Window` points of every series of the table, point i dated StartDate + (i - 1) units.
     // A window of 0 or less, or a table shorter than the window, draws nothing (logged). When every
@@ -70,6 +76,7 @@ private:
     UnidadeTempo unidade_ = UnidadeTempo::Dia;
     QString mascara_ = QStringLiteral("dd/mm");
     QStringList nomes_;
+    bool desdeZero_ = false;
     Tabela tabela_;
     QDateTime inicio_;
     int janela_ = 0;

@@ -1,0 +1,200 @@
+// The problem-gateway list of a day: the decoding of the joined rows, the day arrows, the counters of
+// a clicked gateway and the export.
+#include "GatewaysTest.h"
+
+#include "core/grid/ListaGrid.h"
+#include "core/grid/QuadroLista.h"
+#include "portal/gateways/frmCaveira.h"
+#include "portal/gateways/frmGateways.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class Caveira : public GatewaysTest {
+protected:
+    static QString dataSql(const QDate& d, int hora = 10)
+    {
+        return QLatin1Char('\'') + QDateTime(d, QTime(hora, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+               QLatin1Char('\'');
+    }
+    void diag(long gw, const QDate& dia, int alarmes, int timeout = 0, int power = 0, int aut = 0)
+    {
+        portal(QStringLiteral("INSERT INTO GWDIAG (CONTROLLERID, TS, EMALARME, TIMEOUT, POWERON, AUT) VALUES (%1, %2, %3, %4, %5, %6)")
+                   .arg(gw)
+                   .arg(dataSql(dia))
+                   .arg(alarmes)
+                   .arg(timeout)
+                   .arg(power)
+                   .arg(aut));
+    }
+    // The text of a cell as the grid shows it.
+    static QString celula(ListaGrid* g, int linha, int coluna)
+    {
+        return g->modelo()->index(linha, coluna).data().toString();
+    }
+};
+
+TEST(VersaoPontuada, TextoDaVersao)
+{
+    const struct {
+        const char* versao;
+        const char* texto;
+    } casos[] = {{"41", "41"}, {"305", "3.05"}, {"3264", "3.2.64"}, {"10000", "10000"}, {"", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(VersaoPontuada(QLatin1String(c.versao)), QLatin1String(c.texto)) << c.versao;
+}
+
+TEST_F(Caveira, ColunasDecodificadasDoDia)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString c = QStringLiteral("CONTROLLERNAME, MODEL, CONTROLLERVERSION, PLACA, CONTROLLERCOMUNICATION, SIM, CSQ, TS, ID_CONTRATO");
+    struct Caso {
+        QString valores;
+        QStringList celulas; // columns 1 to 10
+    };
+    // One gateway per case, each with a distinct number of events so the order is known (most first).
+    const QList<Caso> casos = {
+        {"'Alfa', 600, '305', 1, 'GPRS', '8955031234', '17', '2021-03-05 08:00:00', 12",
+         {"Alfa (%1)", "60", "QZ600", "3.05", "QZ600", "GPRS", "TIM", "17", "05/03/2021", "12"}},
+        {"'Bravo', 213, '3264', 13, 'Ethernet', '8955011234', '0', '2000-01-01 00:00:00', NULL",
+         {"Bravo (%1)", "50", "VEX213", "3.2.64", "JX6", "Ethernet", "OI", "", "", ""}},
+        {"'Charlie', 100, '41', 0, 'GPRS', '8955051234', '9', '2022-12-31 23:00:00', 7",
+         {"Charlie (%1)", "40", "100", "41", "", "GPRS", "CLARO", "9", "31/12/2022", "7"}},
+        {"'Delta', 600, '10000', 14, 'GPRS', '8955001234', '5', NULL, 3",
+         {"Delta (%1)", "30", "QZ600", "10000", "", "GPRS", "VIVO", "5", "", "3"}},
+        {"'Eco', 600, '305', NULL, 'GPRS', '8955071234', '5', NULL, 3",
+         {"Eco (%1)", "20", "QZ600", "3.05", "", "GPRS", "8955071234", "5", "", "3"}},
+        {"'Foxtrot', 600, '305', 8, 'GPRS', '', '5', NULL, 3",
+         {"Foxtrot (%1)", "10", "QZ600", "3.05", "MB5510", "GPRS", "", "5", "", "3"}},
+    };
+    QList<long> ids;
+    int eventos = 60;
+    for (const Caso& k : casos) {
+        ids << gateway(c, k.valores);
+        diag(ids.last(), hoje, eventos);
+        eventos -= 10;
+    }
+    // No alarm on the day, alarms only on another day: not listed.
+    const long calmo = gateway(c, QStringLiteral("'Golf', 600, '305', 1, 'GPRS', '', '5', NULL, 3"));
+    diag(calmo, hoje, 0, 4, 4, 4);
+    const long ontem = gateway(c, QStringLiteral("'Hotel', 600, '305', 1, 'GPRS', '', '5', NULL, 3"));
+    diag(ontem, hoje.addDays(-1), 9);
+
+    auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
+    ListaGrid* g = f->quadro()->GridEX1;
+    EXPECT_EQ(f->lblData->text(), QStringLiteral("Data: ") + hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_EQ(g->numeroLinhas(), casos.size()) << logDoDia().toStdString();
+    for (int i = 0; i < casos.size(); ++i)
+        for (int col = 0; col < 10; ++col)
+            EXPECT_EQ(celula(g, i, col), col == 0 ? casos[i].celulas[col].arg(ids[i]) : casos[i].celulas[col])
+                << "row " << i << " col " << col;
+
+    // Version, antenna and creation date sort by value, not by text.
+    g->clicaCabecalho(3);
+    EXPECT_EQ(celula(g, 0, 3), QStringLiteral("41"));
+    EXPECT_EQ(celula(g, casos.size() - 1, 3), QStringLiteral("10000"));
+    g->clicaCabecalho(8);
+    g->clicaCabecalho(8);
+    EXPECT_EQ(celula(g, 0, 8), QStringLiteral("31/12/2022"));
+}
+
+TEST_F(Caveira, ContadoresDoGatewayClicado)
+{
+    const QDate hoje = QDate::currentDate();
+    const long gw = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
+    diag(gw, hoje, 7, 3, 2, 11);
+    diag(gw, hoje.addDays(-1), 1, 9, 9, 9);
+    auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
+    ListaGrid* g = f->quadro()->GridEX1;
+    // The day selects the gateways; the join lists each of the gateway's stored days, and the
+    // counters are those of the day shown whichever of its rows is clicked.
+    ASSERT_EQ(g->numeroLinhas(), 2);
+    EXPECT_EQ(celula(g, 0, 1), QStringLiteral("7"));
+    EXPECT_EQ(celula(g, 1, 1), QStringLiteral("1"));
+    g->setLinhaAtual(1);
+    f->GridEX1_Click();
+    EXPECT_EQ(f->txtInt->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txtPower->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtAUT->text(), QStringLiteral("11"));
+    EXPECT_EQ(f->txtTotal->text(), QStringLiteral("7"));
+
+    // Another day keeps the boxes; a click on an empty list empties them and asks nothing.
+    f->pctAnterior->click();
+    EXPECT_EQ(f->diaAtual(), hoje.addDays(-1));
+    EXPECT_EQ(f->txtTotal->text(), QStringLiteral("7"));
+    f->pctAnterior->click();
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    EXPECT_EQ(f->lblData->text(), QStringLiteral("Data: ") + hoje.addDays(-2).toString(QStringLiteral("dd/MM/yyyy")));
+    f->GridEX1_Click();
+    EXPECT_TRUE(f->txtTotal->text().isEmpty());
+    EXPECT_TRUE(f->txtInt->text().isEmpty());
+}
+
+TEST_F(Caveira, SetasDoDiaParamEmHoje)
+{
+    const QDate hoje = QDate::currentDate();
+    const long gw = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
+    diag(gw, hoje.addDays(-3), 5);
+    auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
+    ListaGrid* g = f->quadro()->GridEX1;
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    f->pctProximo->click();
+    EXPECT_EQ(f->diaAtual(), hoje);
+    for (int i = 0; i < 3; ++i)
+        f->pctAnterior->click();
+    EXPECT_EQ(f->diaAtual(), hoje.addDays(-3));
+    EXPECT_EQ(g->numeroLinhas(), 1);
+    f->pctProximo->click();
+    EXPECT_EQ(f->diaAtual(), hoje.addDays(-2));
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    for (int i = 0; i < 5; ++i)
+        f->pctProximo->click();
+    EXPECT_EQ(f->diaAtual(), hoje);
+
+    // Refresh reads the current day again.
+    const long outro = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Bravo'"));
+    diag(outro, hoje, 8);
+    f->imgRefresh->click();
+    EXPECT_EQ(g->numeroLinhas(), 1);
+}
+
+TEST_F(Caveira, FalhaDaBuscaGuardaALista)
+{
+    const long gw = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
+    diag(gw, QDate::currentDate(), 5);
+    auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
+    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 1);
+    tiraPortal(Queda::Fechada);
+    f->pctAnterior->click();
+    EXPECT_EQ(f->quadro()->GridEX1->numeroLinhas(), 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmCaveira:RefreshGrid - "))) << logDoDia().toStdString();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(Caveira, ExportacaoEAberturaPeloNavegador)
+{
+    const long gw = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
+    diag(gw, QDate::currentDate(), 5);
+    auto* nav = Forms::get<frmGateways>(QStringLiteral("frmGateways"));
+    ASSERT_TRUE(nav->cmdCaveira->isEnabled());
+    nav->cmdCaveira->click();
+    auto* f = qobject_cast<frmCaveira*>(Forms::find(QStringLiteral("frmCaveira")));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Gateways com problemas"));
+    // A second click brings the same window forward on the day it shows.
+    f->pctAnterior->click();
+    nav->cmdCaveira->click();
+    EXPECT_EQ(qobject_cast<frmCaveira*>(Forms::find(QStringLiteral("frmCaveira"))), f);
+    EXPECT_EQ(f->diaAtual(), QDate::currentDate().addDays(-1));
+    f->pctProximo->click();
+    mensagens::queueAnswer(vbYes);
+    f->quadro()->exporta();
+    EXPECT_EQ(QDir(dbs.folder()).entryList({QStringLiteral("GW_PROBLEMAS_*.csv")}).size(), 1);
+}
+
+} // namespace
