@@ -8,6 +8,7 @@
 #include "core/db/SqliteBackend.h"
 #include "core/forms/Mensagens.h"
 #include "portal/points/modImportaHistorico.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,10 +24,7 @@ constexpr int kLinhas = 1000000;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
+    AplicacaoDeBench app(argc, argv);
     intTipoBanco = 2;
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
