@@ -29,11 +29,11 @@ QString ConsultaComentarios(const QString& tabela, long idRegistro, bool soUltim
 
 } // namespace
 
-void IncluiComentario(const QString& tabela, long idRegistro, const QString& texto)
+bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto)
 {
     const QString comentario = rt::Trim(texto);
     if (comentario.isEmpty())
-        return;
+        return true;
     try {
         const QString sql = QStringLiteral("INSERT INTO QVR_COMENTARIOS ") +
                             QStringLiteral("(TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES (") + SqlQuote(rt::Trim(tabela)) +
@@ -41,11 +41,13 @@ void IncluiComentario(const QString& tabela, long idRegistro, const QString& tex
                             SqlQuote(strNomeUsuario.toUpper()) + QStringLiteral(", ") +
                             FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", ") +
                             SqlQuote(comentario) + QStringLiteral(") ");
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql))
-            GravaLog(QStringLiteral("IncluiComentario - Erro: ") + cnLocal->errors().join(QLatin1Char(' ')));
+        if (ExecutaSQL(ConexaoAberta(cnLocal), sql))
+            return true;
+        GravaLog(QStringLiteral("IncluiComentario - Erro: ") + cnLocal->errors().join(QLatin1Char(' ')));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("IncluiComentario - Erro: ") + DescricaoErro(e));
     }
+    return false;
 }
 
 QString BuscaUltimoComentario(const QString& tabela, long idRegistro)

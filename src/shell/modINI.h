@@ -45,6 +45,14 @@ inline constexpr const char* kSecaoProducao = "PRODUCAO";
 inline constexpr const char* kChaveProdutoEntregaUnitaria = "ProdutoEntregaUnitaria";
 inline constexpr long kPadraoProdutoEntregaUnitaria = 138;
 
+// Section "SAT": the users a new gateway service order is handed to (QVR_AUTORES ids); 7352 for a
+// gateway swap and 7341 for a spare gateway when a key is missing or not a whole number.
+inline constexpr const char* kSecaoSAT = "SAT";
+inline constexpr const char* kChaveResponsavelTroca = "ResponsavelTrocaGateway";
+inline constexpr const char* kChaveResponsavelSobressalente = "ResponsavelSobressalente";
+inline constexpr long kPadraoResponsavelTroca = 7352;
+inline constexpr long kPadraoResponsavelSobressalente = 7341;
+
 // Section "Ofertas": folder of offer attachments (empty: the program folder).
 inline constexpr const char* kSecaoOfertas = "Ofertas";
 inline constexpr const char* kChaveDirOfertas = "DirOfertas";

@@ -89,7 +89,8 @@ TEST_F(Aguarde, ProgressGoesToTheWaitBoxOrTheServiceOrderOrNowhere)
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(VerificaFormCarregado("frmAguarde"));
 
-    auto* os = Forms::get<frmOrdemServicoTeste>("frmOrdemServico");
+    auto* os = new frmOrdemServicoTeste;   // stands in for the service-order editor
+    Forms::adopt(os);
     MostraAndamento("Passo 3 de 7");
     EXPECT_EQ(os->lblAndamento->text(), "Passo 3 de 7");
 

@@ -1,0 +1,1105 @@
+#include "service/frmOrdemServico.h"
+
+#include "billing/accounts/modContasCorrentes.h"
+#include "billing/invoices/modCodServicos.h"
+#include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modDadosContrato.h"
+#include "contracts/registry/modGerentes.h"
+#include "core/app/Globals.h"
+#include "core/app/modEmail.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/forms/modFuncoesComuns.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/frmSearch.h"
+#include "customers/records/modCacheEmpresas.h"
+#include "customers/records/modDadosEmpresa.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "portal/services/modGateways.h"
+#include "production/modProdutos.h"
+#include "service/modComentarios.h"
+#include "service/modOrdemServico.h"
+#include "service/modServicos.h"
+#include "shell/modCombosEquipe.h"
+#include "shell/modDireitos.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmOrdemServico);
+
+namespace {
+
+const QString kTabelaSAT = QStringLiteral("QVR_SERVICOS");
+const QString kMascaraValorOS = QStringLiteral("###,###,##0.00");
+const QString kND = QStringLiteral("N.D.");
+
+// The gateway steps and the billing actions of the editor come with their own work; until then their
+// controls are shown by the rules below but never enabled.
+constexpr bool kPassosTrocaDisponiveis = false;
+constexpr bool kFaturamentoDisponivel = false;
+
+// Design height of the progress box; a new order's box also covers the comment row.
+constexpr int kAlturaSolucaoTwips = 1440;
+
+QLineEdit* caixaOS(QWidget* pai, const char* nome, int tamanho = 255)
+{
+    return NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
+}
+
+QComboBox* comboOS(QWidget* pai, const char* nome)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+QPushButton* botaoOS(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* rotuloOS(QWidget* pai, const QString& texto, const char* nome = nullptr)
+{
+    auto* l = new QLabel(texto, pai);
+    if (nome)
+        l->setObjectName(QLatin1String(nome));
+    return l;
+}
+
+QPlainTextEdit* memoOS(QWidget* pai, const char* nome)
+{
+    auto* t = new QPlainTextEdit(pai);
+    t->setObjectName(QLatin1String(nome));
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+// The date of a box "dd/mm/yyyy[ hh:nn]"; nothing when it holds none.
+std::optional<QDateTime> dataDaCaixaOS(const QLineEdit* caixa)
+{
+    const QString t = rt::Trim(caixa->text());
+    if (t.isEmpty())
+        return std::nullopt;
+    return rt::CDate(t);
+}
+
+void marcaClicavel(QWidget* w, bool clicavel) { w->setCursor(clicavel ? Qt::WhatsThisCursor : Qt::ArrowCursor); }
+
+QString numeroContratoOS(long numero, long anexo, bool comAnexo)
+{
+    QString t = rt::Format(double(numero), u"###0");
+    if (comAnexo)
+        t += QStringLiteral("/") + rt::Format(double(anexo), u"000");
+    return t;
+}
+
+// Thrown by a save step: what failed.
+struct FalhaGravacaoOS {
+    QString descricao;
+};
+
+} // namespace
+
+frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
+{
+    setWindowTitle(QString::fromUtf8("Detalhes da Ordem de Serviço"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFechaComEsc(true);
+
+    // Customer.
+    frmInstalacao = new QGroupBox(QStringLiteral("Dados do Cliente"), this);
+    frmInstalacao->setObjectName(QStringLiteral("frmInstalacao"));
+    Label1 = rotuloOS(frmInstalacao, QStringLiteral("Empresa:"), "Label1");
+    txtInstEmpresa = caixaOS(frmInstalacao, "txtInstEmpresa");
+    cmdBusca = botaoOS(frmInstalacao, "cmdBusca", QStringLiteral("Busca"));
+    txtInstEndereco = caixaOS(frmInstalacao, "txtInstEndereco");
+    txtInstBairro = caixaOS(frmInstalacao, "txtInstBairro", 100);
+    txtInstCidade = caixaOS(frmInstalacao, "txtInstCidade", 100);
+    txtInstCEP = caixaOS(frmInstalacao, "txtInstCEP", 20);
+    txtInstTelefone = caixaOS(frmInstalacao, "txtInstTelefone", 40);
+    txtInstContato = caixaOS(frmInstalacao, "txtInstContato", 128);
+    txtInstCargo = caixaOS(frmInstalacao, "txtInstCargo", 128);
+    for (QLineEdit* c : {txtInstEndereco, txtInstBairro, txtInstCidade, txtInstCEP, txtInstTelefone, txtInstContato, txtInstCargo})
+        c->setReadOnly(true);
+    lblContrato = rotuloOS(frmInstalacao, QStringLiteral("Contrato:"), "lblContrato");
+    txtContrato = caixaOS(frmInstalacao, "txtContrato", 20);
+    txtContrato->setReadOnly(true);
+    txtContrato->setText(kND);
+    cmdContaCorrente = botaoOS(frmInstalacao, "cmdContaCorrente", QStringLiteral("-> &Conta"));
+    auto* gi = new QGridLayout(frmInstalacao);
+    gi->addWidget(Label1, 0, 0);
+    gi->addWidget(txtInstEmpresa, 0, 1, 1, 3);
+    gi->addWidget(cmdBusca, 0, 4);
+    gi->addWidget(rotuloOS(frmInstalacao, QString::fromUtf8("Endereço:")), 1, 0);
+    gi->addWidget(txtInstEndereco, 1, 1, 1, 4);
+    gi->addWidget(rotuloOS(frmInstalacao, QStringLiteral("Bairro:")), 2, 0);
+    gi->addWidget(txtInstBairro, 2, 1);
+    gi->addWidget(rotuloOS(frmInstalacao, QStringLiteral("Cidade:")), 2, 2);
+    gi->addWidget(txtInstCidade, 2, 3, 1, 2);
+    gi->addWidget(rotuloOS(frmInstalacao, QStringLiteral("CEP:")), 3, 0);
+    gi->addWidget(txtInstCEP, 3, 1);
+    gi->addWidget(rotuloOS(frmInstalacao, QStringLiteral("Telefone:")), 3, 2);
+    gi->addWidget(txtInstTelefone, 3, 3, 1, 2);
+    gi->addWidget(rotuloOS(frmInstalacao, QStringLiteral("Contato:")), 4, 0);
+    gi->addWidget(txtInstContato, 4, 1);
+    gi->addWidget(rotuloOS(frmInstalacao, QStringLiteral("Cargo:")), 4, 2);
+    gi->addWidget(txtInstCargo, 4, 3, 1, 2);
+    gi->addWidget(lblContrato, 5, 0);
+    gi->addWidget(txtContrato, 5, 1);
+    gi->addWidget(cmdContaCorrente, 5, 3, 1, 2, Qt::AlignRight);
+    gi->setColumnStretch(1, 1);
+    gi->setColumnStretch(3, 1);
+
+    // The order.
+    frmDadosOS = new QGroupBox(QString::fromUtf8("Dados do Serviço"), this);
+    frmDadosOS->setObjectName(QStringLiteral("frmDadosOS"));
+    txtNumero = caixaOS(frmDadosOS, "txtNumero", 10);
+    txtDataInicio = caixaOS(frmDadosOS, "txtDataInicio", 16);
+    Label30 = rotuloOS(frmDadosOS, QStringLiteral("Autor:"), "Label30");
+    cboAutor = comboOS(frmDadosOS, "cboAutor");
+    lblNotaFiscal = rotuloOS(frmDadosOS, QStringLiteral("Nota Fiscal:"), "lblNotaFiscal");
+    txtNotaFiscal = caixaOS(frmDadosOS, "txtNotaFiscal", 50);
+    txtValor = caixaOS(frmDadosOS, "txtValor", 20);
+    txtValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtValor->setText(QStringLiteral("0,00"));
+    txtPrioridade = caixaOS(frmDadosOS, "txtPrioridade", 6);
+    txtPrioridade->setText(QStringLiteral("5"));
+    cboEvento = comboOS(frmDadosOS, "cboEvento");
+    cboProduto = comboOS(frmDadosOS, "cboProduto");
+    cboStatus = comboOS(frmDadosOS, "cboStatus");
+    txtDescricao = caixaOS(frmDadosOS, "txtDescricao");
+    lblGateway = rotuloOS(frmDadosOS, QStringLiteral("Gateway Original:"), "lblGateway");
+    txtController = caixaOS(frmDadosOS, "txtController", 12);
+    txtController->setReadOnly(true);
+    cmdEscolheGW1 = new QToolButton(frmDadosOS);
+    cmdEscolheGW1->setObjectName(QStringLiteral("cmdEscolheGW1"));
+    cmdEscolheGW1->setText(QStringLiteral("..."));
+    cmdEscolheGW1->setToolTip(QStringLiteral("Localiza gateway"));
+    cmdSelectGW = botaoOS(frmDadosOS, "cmdSelectGW", QStringLiteral("Localiza gateway"));
+    cmdSelectGW->hide();
+    lblGateway2 = rotuloOS(frmDadosOS, QStringLiteral("Novo:"), "lblGateway2");
+    txtController2 = caixaOS(frmDadosOS, "txtController2", 12);
+    txtController2->setReadOnly(true);
+    cmdEscolheGW2 = new QToolButton(frmDadosOS);
+    cmdEscolheGW2->setObjectName(QStringLiteral("cmdEscolheGW2"));
+    cmdEscolheGW2->setText(QStringLiteral("..."));
+    cmdEscolheGW2->setToolTip(QStringLiteral("Localiza gateway"));
+    cmdSendGW = botaoOS(frmDadosOS, "cmdSendGW", QStringLiteral("&Enviar gateway"));
+    cmdChangeGW = botaoOS(frmDadosOS, "cmdChangeGW", QStringLiteral("&Trocar gateways"));
+    cmdRcvGW = botaoOS(frmDadosOS, "cmdRcvGW", QStringLiteral("&Receber gateway"));
+    auto* gd = new QGridLayout(frmDadosOS);
+    gd->addWidget(rotuloOS(frmDadosOS, QStringLiteral("Numero:")), 0, 0);
+    gd->addWidget(txtNumero, 0, 1);
+    gd->addWidget(rotuloOS(frmDadosOS, QStringLiteral("Data:")), 0, 2);
+    gd->addWidget(txtDataInicio, 0, 3);
+    gd->addWidget(Label30, 1, 0);
+    gd->addWidget(cboAutor, 1, 1, 1, 3);
+    gd->addWidget(lblNotaFiscal, 1, 0);
+    gd->addWidget(txtNotaFiscal, 1, 1, 1, 3);
+    gd->addWidget(rotuloOS(frmDadosOS, QStringLiteral("Valor:")), 2, 0);
+    gd->addWidget(txtValor, 2, 1);
+    gd->addWidget(rotuloOS(frmDadosOS, QStringLiteral("Prior.")), 2, 2);
+    gd->addWidget(txtPrioridade, 2, 3);
+    gd->addWidget(rotuloOS(frmDadosOS, QStringLiteral("Evento:")), 3, 0);
+    gd->addWidget(cboEvento, 3, 1, 1, 3);
+    gd->addWidget(rotuloOS(frmDadosOS, QStringLiteral("Produto:")), 4, 0);
+    gd->addWidget(cboProduto, 4, 1, 1, 3);
+    gd->addWidget(rotuloOS(frmDadosOS, QStringLiteral("Status:")), 5, 0);
+    gd->addWidget(cboStatus, 5, 1, 1, 3);
+    gd->addWidget(rotuloOS(frmDadosOS, QString::fromUtf8("Providência:")), 6, 0);
+    gd->addWidget(txtDescricao, 6, 1, 1, 3);
+    auto* linhaGW = new QHBoxLayout;
+    linhaGW->addWidget(lblGateway);
+    linhaGW->addWidget(txtController);
+    linhaGW->addWidget(cmdEscolheGW1);
+    linhaGW->addWidget(cmdSelectGW);
+    linhaGW->addWidget(lblGateway2);
+    linhaGW->addWidget(txtController2);
+    linhaGW->addWidget(cmdEscolheGW2);
+    linhaGW->addStretch();
+    gd->addLayout(linhaGW, 7, 0, 1, 4);
+    auto* linhaPassos = new QHBoxLayout;
+    linhaPassos->addWidget(cmdSendGW);
+    linhaPassos->addWidget(cmdChangeGW);
+    linhaPassos->addWidget(cmdRcvGW);
+    linhaPassos->addStretch();
+    gd->addLayout(linhaPassos, 8, 0, 1, 4);
+    gd->setColumnStretch(1, 1);
+    gd->setColumnStretch(3, 1);
+
+    // What the portal swap writes its progress into, in the place of the order's data.
+    frmTroca = new QGroupBox(QStringLiteral("Andamento da Troca"), this);
+    frmTroca->setObjectName(QStringLiteral("frmTroca"));
+    lblAndamento = rotuloOS(frmTroca, QStringLiteral("Status..."), "lblAndamento");
+    lblAndamento->setWordWrap(true);
+    (new QVBoxLayout(frmTroca))->addWidget(lblAndamento);
+    frmTroca->hide();
+
+    // Billing data.
+    frmBaaN = new QGroupBox(QStringLiteral("Dados de Faturamento (BaaN)"), this);
+    frmBaaN->setObjectName(QStringLiteral("frmBaaN"));
+    txtPedidoCliente = caixaOS(frmBaaN, "txtPedidoCliente", 50);
+    cboCodServico = comboOS(frmBaaN, "cboCodServico");
+    cboCondPgto = comboOS(frmBaaN, "cboCondPgto");
+    txtVencto = caixaOS(frmBaaN, "txtVencto", 10);
+    lblOVBaaN = rotuloOS(frmBaaN, QStringLiteral("Ordem Venda BaaN"), "lblOVBaaN");
+    txtCodigoBaan = caixaOS(frmBaaN, "txtCodigoBaan", 10);
+    txtCodigoBaan->hide();
+    cmdBaaN = botaoOS(frmBaaN, "cmdBaaN", QStringLiteral("-> &BaaN"));
+    txtVencto->setToolTip(QStringLiteral("Vencimento"));
+    txtVencto->setMaximumWidth(txtVencto->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    auto* gb = new QGridLayout(frmBaaN);
+    gb->addWidget(rotuloOS(frmBaaN, QStringLiteral("Pedido:")), 0, 0);
+    gb->addWidget(txtPedidoCliente, 0, 1);
+    gb->addWidget(lblOVBaaN, 0, 2);
+    gb->addWidget(cmdBaaN, 0, 3);
+    gb->addWidget(rotuloOS(frmBaaN, QString::fromUtf8("Serviço:")), 1, 0);
+    gb->addWidget(cboCodServico, 1, 1, 1, 3);
+    gb->addWidget(rotuloOS(frmBaaN, QStringLiteral("Forma de Pagamento:"), "Label11_2"), 2, 0);
+    gb->addWidget(cboCondPgto, 2, 1, 1, 2);
+    gb->addWidget(txtVencto, 2, 3);
+    gb->setColumnStretch(1, 1);
+
+    // Texts.
+    txtObs = memoOS(this, "txtObs");
+    txtSolucao = memoOS(this, "txtSolucao");
+    txtSolucao->setToolTip(QString::fromUtf8("Para incluir comentário, use o quadro abaixo."));
+    txtSolucao->setMinimumHeight(TwipsParaPixels(kAlturaSolucaoTwips));
+    Label22 = rotuloOS(this, QString::fromUtf8("Digite seu comentário aqui:"), "Label22");
+    txtComentario = memoOS(this, "txtComentario");
+    txtComentario->setToolTip(QString::fromUtf8("Digite seu comentário aqui e clique no botão ao lado."));
+    txtComentario->setMaximumHeight(TwipsParaPixels(700));
+    cmdIncluiComentario = botaoOS(this, "cmdIncluiComentario", QStringLiteral("+"));
+    cmdIncluiComentario->setToolTip(QString::fromUtf8("Inclui comentário"));
+    txtTokenPass = memoOS(this, "txtTokenPass");
+    txtTokenPass->setReadOnly(true);
+
+    cmdFaturar = botaoOS(this, "cmdFaturar", QStringLiteral("&Faturar"));
+    cmdSalvar = botaoOS(this, "cmdSalvar", QStringLiteral("&Salvar"));
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(frmInstalacao);
+    esquerda->addWidget(frmBaaN);
+    esquerda->addWidget(rotuloOS(this, QString::fromUtf8("Descrição do problema:")));
+    esquerda->addWidget(txtObs, 1);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(frmDadosOS);
+    direita->addWidget(frmTroca);
+    direita->addWidget(rotuloOS(this, QString::fromUtf8("Evolução:")));
+    direita->addWidget(txtTokenPass, 1);
+    auto* cima = new QHBoxLayout;
+    cima->addLayout(esquerda, 1);
+    cima->addLayout(direita, 1);
+    auto* comentario = new QHBoxLayout;
+    comentario->addWidget(txtComentario, 1);
+    comentario->addWidget(cmdIncluiComentario, 0, Qt::AlignTop);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdFaturar);
+    botoes->addWidget(cmdSalvar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(cima);
+    principal->addWidget(rotuloOS(this, QString::fromUtf8("Providências para a solução do problema:")));
+    principal->addWidget(txtSolucao, 1);
+    principal->addWidget(Label22);
+    principal->addLayout(comentario);
+    principal->addLayout(botoes);
+    resize(TwipsParaPixels(14500), TwipsParaPixels(10500));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{txtInstEmpresa, Label1, txtContrato, lblContrato, lblGateway, lblGateway2,
+                                                      txtVencto, txtValor, txtDataInicio, txtDescricao, txtPrioridade, cboStatus})
+        w->installEventFilter(this);
+
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdBusca, &QPushButton::clicked, this, [this] { cmdBusca_Click(); });
+    connect(cmdIncluiComentario, &QPushButton::clicked, this, [this] { cmdIncluiComentario_Click(); });
+    connect(cboAutor, &QComboBox::activated, this, [this] { cboAutor_Click(); });
+    connect(cboEvento, &QComboBox::activated, this, [this] { cboEvento_Click(); });
+    connect(cboStatus, &QComboBox::activated, this, [this] { AjustaFaturamento(); });
+    connect(cboCondPgto, &QComboBox::activated, this, [this] { cboCondPgto_Click(); });
+    connect(cboCodServico, &QComboBox::activated, this, [this] { cboCodServico_Click(); });
+}
+
+void frmOrdemServico::Form_Load()
+{
+    PreencheCboAutor(this, 1);
+    PreencheCboProduto(this, false);
+    PreencheCboStatus(this);
+    cboCodServico->clear();
+    PreencheCboCodServico(this);
+    try {
+        PreencheCboCondPgto(cboCondPgto);
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+    }
+    cboCondPgto_Click();
+    cboCodServico->setCurrentIndex(-1);
+    cboStatus->setCurrentIndex(soPendenciaQuorvane);
+    cboEvento->setCurrentIndex(-1);
+    m_ativacao = 1;
+}
+
+void frmOrdemServico::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // The show is the editor's first activation; the window system's own activation that follows it
+    // must not count as a second one.
+    if (m_ativacao == 1) {
+        m_pulaAtivacaoDoShow = true;
+        ativacao();
+    }
+}
+
+void frmOrdemServico::Form_Activate()
+{
+    if (m_pulaAtivacaoDoShow) {
+        m_pulaAtivacaoDoShow = false;
+        return;
+    }
+    ativacao();
+}
+
+void frmOrdemServico::ativacao()
+{
+    if (m_ativacao == 1) {
+        if (lngIDSAT != 0) {
+            PreencheCboEvento(this, true);
+            Label30->setText(QStringLiteral("Resp.:"));
+            BuscaDadosSAT(long(lngIDSAT));
+            CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this);
+            defineBotaoPadrao(cmdSalvar);
+            if (lngIDEmpresaSAT != 0)
+                txtInstEmpresa->setEnabled(!VerificaFormCarregado(QStringLiteral("frmEmpresasEdit")));
+        } else {
+            primeiraAtivacaoNova();
+        }
+        AjustaFaturamento();
+        if (cboStatus->currentIndex() == soAtendido)
+            cmdBusca->setEnabled(false);
+        const bool fatura = VerificaPermissaoGerente() && bolFaturar;
+        cmdFaturar->setVisible(fatura);
+        if (fatura)
+            defineBotaoPadrao(cmdFaturar);
+    }
+    ++m_ativacao;
+    aplicaEstadoBotoes();
+    txtController2->setText(m_gatewayNovo < 1 ? kND : QString::number(m_gatewayNovo));
+    if (txtDescricao->text().contains(QString::fromUtf8("Start-up - Monitoração")) && rt::Val(txtContrato->text()) > 0)
+        cboCodServico->setCurrentIndex(4);
+    const bool nova = lngIDSAT == 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtComentario, Label22, cmdIncluiComentario})
+        w->setVisible(!nova);
+    if (nova) {
+        // The progress of a new order is typed straight into its box.
+        txtSolucao->setToolTip(QString());
+        txtSolucao->setMinimumHeight(TwipsParaPixels(kAlturaSolucaoTwips) + Label22->sizeHint().height() +
+                                     txtComentario->sizeHint().height());
+    } else {
+        txtSolucao->setReadOnly(true);
+        QPalette p = txtSolucao->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        txtSolucao->setPalette(p);
+    }
+}
+
+void frmOrdemServico::primeiraAtivacaoNova()
+{
+    Label30->setText(QStringLiteral("Autor:"));
+    const long autor = RetornaIDAutorPorEmail(strEmailUsuario);
+    cboAutor->setCurrentIndex(RetornaAutorIndex(this, autor));
+    cboAutor->setEnabled(false);
+    cboProduto->setCurrentIndex(-1);
+    const bool gateway = m_eventoOS == eoTrocaGateway || m_eventoOS == eoUsoSobressalente;
+    PreencheCboEvento(this, gateway);
+    if (m_eventoOS == eoTrocaGateway) {
+        txtDescricao->setText(QStringLiteral("Trocar Gateway"));
+        txtPrioridade->setText(QStringLiteral("2"));
+        cboStatus->setCurrentIndex(soPendenciaQuorvane);
+    } else if (m_eventoOS == eoUsoSobressalente) {
+        txtDescricao->setText(QStringLiteral("Usar Gateway Sobressalente"));
+        txtPrioridade->setText(QStringLiteral("2"));
+        cboStatus->setCurrentIndex(soPendenciaSuporte);
+    } else {
+        txtDescricao->clear();
+        txtPrioridade->setText(QStringLiteral("5"));
+        cboStatus->setCurrentIndex(soPendenciaQuorvane);
+    }
+    cboEvento->setCurrentIndex(m_eventoOS < cboEvento->count() ? m_eventoOS : -1);
+    txtDataInicio->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:nn"));
+    txtObs->clear();
+    txtValor->setText(QStringLiteral("0,00"));
+    txtNumero->clear();
+    txtNumero->setEnabled(false);
+    cmdEscolheGW1->hide();
+    cmdEscolheGW2->hide();
+    if (lngIDEmpresaSAT != 0)
+        txtInstEmpresa->setText(QString::number(lngIDEmpresaSAT));
+    if (!rt::Trim(txtInstEmpresa->text()).isEmpty())
+        cmdBusca_Click();
+    lblGateway->setVisible(m_gatewayAntigo != 0);
+    txtController->setVisible(m_gatewayAntigo != 0);
+    txtController->setText(QString::number(m_gatewayAntigo));
+}
+
+void frmOrdemServico::aplicaEstadoBotoes()
+{
+    SituacaoOS s;
+    s.nova = lngIDSAT == 0;
+    s.status = cboStatus->currentIndex();
+    s.direitos = lngDireitosUsuario;
+    s.valor = TextoParaNumero(txtValor->text());
+    s.faturado = m_faturado;
+    s.evento = cboEvento->currentIndex();
+    s.gatewayAntigo = m_gatewayAntigo;
+    s.gatewayNovo = m_gatewayNovo;
+    s.statusTroca = int(StatusTroca);
+    s.notaFiscalCarregada = m_notaFiscalOS;
+    const EstadoBotoesOS e = CalculaEstadoBotoesOS(s);
+
+    // Gateway steps.
+    cmdSendGW->setText(e.legendaEnviar);
+    cmdRcvGW->setText(e.legendaReceber);
+    if (s.nova) {
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdSendGW, cmdChangeGW, cmdRcvGW, lblGateway2, txtController2})
+            w->hide();
+    } else {
+        StatusTroca = e.statusTroca;
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdSendGW, cmdChangeGW, cmdRcvGW})
+            w->setVisible(e.passosVisiveis);
+        for (QWidget* w : std::initializer_list<QWidget*>{lblGateway2, txtController2, cmdEscolheGW2})
+            w->setVisible(e.novoGatewayVisivel);
+        lblGateway->show();
+        txtController->show();
+        cmdEscolheGW1->setVisible(e.escolheAntigoVisivel);
+        cmdSelectGW->setVisible(e.localizaVisivel);
+        txtController->setText(m_gatewayAntigo <= 0 ? kND : QString::number(m_gatewayAntigo));
+        marcaClicavel(lblGateway, m_gatewayAntigo > 0);
+        marcaClicavel(lblGateway2, m_gatewayNovo >= 1);
+    }
+    cmdSendGW->setEnabled(kPassosTrocaDisponiveis && e.enviar);
+    cmdChangeGW->setEnabled(kPassosTrocaDisponiveis && e.trocar);
+    cmdRcvGW->setEnabled(kPassosTrocaDisponiveis && e.receber);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2})
+        w->setEnabled(kPassosTrocaDisponiveis);
+
+    cmdSalvar->setEnabled(e.salvar);
+    cmdFaturar->setEnabled(kFaturamentoDisponivel && e.faturar);
+    cmdContaCorrente->setEnabled(kFaturamentoDisponivel && e.contaCorrente);
+    lblNotaFiscal->setVisible(e.notaFiscalVisivel);
+    txtNotaFiscal->setVisible(e.notaFiscalVisivel);
+    Label30->setVisible(!e.notaFiscalVisivel);
+    cboAutor->setVisible(!e.notaFiscalVisivel);
+}
+
+void frmOrdemServico::defineBotaoPadrao(QPushButton* botao)
+{
+    for (QPushButton* b : {cmdBusca, cmdSalvar, cmdFaturar})
+        b->setDefault(b == botao);
+}
+
+void frmOrdemServico::RecebeEvento(short IDEvento) { m_eventoOS = IDEvento; }
+
+void frmOrdemServico::RecebeDadosExtrasSAT(long IDContrato, long ControllerSN, long IDController, long NumContrato,
+                                           long NumAnexo, short TipoContrato)
+{
+    m_idContrato = IDContrato;
+    m_tipoContrato = TipoContrato;
+    m_numAnexo = NumAnexo;
+    m_numContrato = NumContrato;
+    m_gatewayAntigo = ControllerSN;
+    try {
+        if (NumContrato == 0) {
+            short tipo = -1;
+            BuscaNumTipoContrato(IDContrato, m_numContrato, m_numAnexo, tipo);
+            m_tipoContrato = tipo;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".RecebeDadosExtrasSAT - Erro: ") + DescricaoErro(e));
+    }
+    if (ControllerSN == 0 && IDController > 0)
+        m_gatewayAntigo = RetornaControllerSerialNumber(IDController);
+}
+
+void frmOrdemServico::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
+{
+    m_idAutorNovo = lngIdAutor;
+    m_autorNovo = strNomeAutor;
+}
+
+void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
+{
+    CursorAmpulheta ampulheta;
+    ConsultaPrimeiraLinha(
+        cnLocal, QStringLiteral("SELECT * FROM QVR_SERVICOS ") + QStringLiteral("WHERE (ID_SAT = ") + QString::number(SAT_ID) + QStringLiteral(") "),
+        QStringLiteral("BuscaDadosSAT - Erro: "), [&](db::Recordset& rs) {
+            auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
+            auto texto = [&](const char* nome) {
+                const QVariant v = campo(nome).value();
+                return v.isNull() ? QString() : v.toString();
+            };
+            txtNumero->setText(rt::Format(double(CampoLong(campo("NUMERO"))), u"#####0"));
+            m_idEmpresaOS = CampoLong(campo("ID_EMPRESA"));
+            lngIDEmpresaSAT = m_idEmpresaOS;
+            txtDataInicio->setText(rt::Format(CampoData(campo("DATA_EVENTO")), u"dd/mm/yyyy hh:nn"));
+            const int evento = CampoInt(campo("TIPO_EVENTO"));
+            cboEvento->setCurrentIndex(evento >= 0 && evento < cboEvento->count() ? evento : -1);
+            cboEvento_Click();
+            const long responsavel = CampoLong(campo("ID_RESPONSAVEL"));
+            cboAutor->setCurrentIndex(RetornaAutorIndex(this, responsavel));
+            txtPrioridade->setText(QString::number(CampoInt(campo("PRIORIDADE"))));
+            const long produto = CampoLong(campo("ID_PRODUTO"));
+            cboProduto->setCurrentIndex(-1);
+            if (produto != 0)
+                MostraInfoCombo(cboProduto, produto, QString());
+            if (m_idRespAnterior < 0) {
+                m_idRespAnterior = responsavel;
+                m_respAnterior = rt::Trim(cboAutor->currentText());
+            }
+            const int status = CampoInt(campo("STATUS"));
+            cboStatus->setCurrentIndex(status >= 0 && status < cboStatus->count() ? status : -1);
+            m_statusCarregado = status;
+            txtValor->setText(rt::Format(campo("VALOR").value().toDouble(), kMascaraValorOS));
+            txtDescricao->setText(texto("PROVIDENCIA"));
+            txtObs->setPlainText(texto("OBSERVACOES"));
+            QString solucao = texto("DESCR_SOLUCAO");
+            BuscaComentarios(solucao, kTabelaSAT, SAT_ID);
+            txtSolucao->setPlainText(solucao);
+            m_historicoToken = rt::Trim(texto("PASSAGEM_TOKEN"));
+            txtTokenPass->setPlainText(m_historicoToken);
+            m_solucaoCarregada = CampoData(campo("DATA_SOLUCAO"));
+            m_dtaSolucao = SoData(m_solucaoCarregada);
+            m_idContrato = CampoLong(campo("IDCONTRATO"));
+            m_gatewayAntigo = CampoLong(campo("CONTROLLERSN"));
+            StatusTroca = CampoLong(campo("ANDAMENTOTROCA"));
+            m_faturado = CampoLong(campo("FATURADO")) == 1;
+            const QVariant fatura = campo("DATA_FATURA").value();
+            m_dataFatura = fatura.isNull() ? rt::DateSerial(1900, 1, 1) : fatura.toDateTime();
+            m_notaFiscalOS = rt::Trim(texto("NOTA_FISCAL"));
+            txtNotaFiscal->setText(m_notaFiscalOS);
+            m_gatewayNovo = CampoLong(campo("CONTROLLER2"));
+            const QString pedido = texto("PEDIDO_CLIENTE");
+            const long tipoServico = CampoLong(campo("TIPO_SERVICO"));
+            const QDateTime vencimento = CampoData(campo("VENCIMENTO"));
+            const QString codigo = rt::Trim(texto("CODIGO_ERP"));
+            txtCodigoBaan->setText(codigo);
+            lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
+            const QVariant cond = campo("CondPgtoId").value();
+            if (!cond.isNull())
+                for (int i = 0; i < cboCondPgto->count() && i < arrCondPgto.size(); ++i)
+                    if (arrCondPgto.at(i).id == cond.toLongLong()) {
+                        cboCondPgto->setCurrentIndex(i);
+                        break;
+                    }
+
+            if (tipoServico >= 0)
+                cboCodServico->setCurrentIndex(tipoServico >= 1 && tipoServico <= cboCodServico->count() ? int(tipoServico) - 1 : -1);
+            else
+                cboCodServico->setCurrentIndex(
+                    PropoeLinhaServico(m_idContrato, cboEvento->currentIndex(), txtDescricao->text(), txtValor->text()));
+            txtPedidoCliente->setText(pedido);
+            txtVencto->setText(vencimento.date().year() > 2000 ? rt::Format(vencimento, u"dd/mm/yyyy") : QString());
+            mostraContrato();
+            if (m_gatewayAntigo < 1) {
+                txtController->setText(kND);
+                marcaClicavel(lblGateway, false);
+                cmdSelectGW->setVisible(cboEvento->currentIndex() == eoEquipamentoRecebido);
+            } else {
+                txtController->setText(QString::number(m_gatewayAntigo));
+                marcaClicavel(lblGateway, true);
+                cmdSelectGW->hide();
+            }
+        });
+}
+
+void frmOrdemServico::mostraContrato()
+{
+    if (m_idContrato < 1) {
+        txtContrato->setText(kND);
+        marcaClicavel(lblContrato, false);
+        return;
+    }
+    long numero = 0, anexo = 0;
+    short tipo = -1;
+    try {
+        BuscaNumTipoContrato(m_idContrato, numero, anexo, tipo);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("BuscaDadosSAT - Erro: ") + DescricaoErro(e));
+    }
+    m_numContrato = numero;
+    m_numAnexo = anexo;
+    m_tipoContrato = tipo;
+    if (tipo >= tcMonitoracao)
+        txtContrato->setText(numeroContratoOS(numero, anexo, tipo == tcAnexo || tipo == tcServicos));
+    marcaClicavel(lblContrato, true);
+}
+
+void frmOrdemServico::cboEvento_Click()
+{
+    const int evento = cboEvento->currentIndex();
+    if (evento == m_eventoOS)
+        return;
+    if ((evento == eoTrocaGateway || evento == eoUsoSobressalente) && m_idContrato == 0) {
+        CursorAmpulheta ampulheta;
+        BuscaContratoEmpresa(m_idEmpresaOS, m_numContrato, m_numAnexo, m_idGatewayAntigo);
+        if (m_numContrato > 0) {
+            const bool anexo = m_numAnexo > 0;
+            txtContrato->setText(numeroContratoOS(m_numContrato, m_numAnexo, anexo));
+            m_tipoContrato = anexo ? tcAnexo : tcMonitoracao;
+            marcaClicavel(lblContrato, true);
+        }
+        if (m_idGatewayAntigo > 0) {
+            m_gatewayAntigo = RetornaSerialNumber(m_idGatewayAntigo);
+            txtController->setText(QString::number(m_gatewayAntigo));
+            marcaClicavel(lblGateway, true);
+        }
+    }
+    m_eventoOS = evento;
+    if (ativado())
+        aplicaEstadoBotoes();
+}
+
+void frmOrdemServico::AjustaFaturamento()
+{
+    const bool atendido = cboStatus->currentIndex() == soAtendido;
+    bool conta = m_destinoCC > 0;
+    frmBaaN->setEnabled(atendido);
+    if (m_destinoCC < 0 && atendido && TextoParaNumero(txtValor->text()) > 0) {
+        if (m_numContrato != 0 && !conta) {
+            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo);
+            conta = TemContaCorrente(m_idEmpresaFatura);
+            if (conta)
+                m_destinoCC = 2;
+        }
+        if (!conta) {
+            conta = TemContaCorrente(long(lngIDEmpresaSAT));
+            if (conta)
+                m_destinoCC = 1;
+        }
+    }
+    cmdContaCorrente->setEnabled(kFaturamentoDisponivel && conta);
+    const bool baan = txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
+                      cboCodServico->currentIndex() >= 0;
+    cmdBaaN->setEnabled(kFaturamentoDisponivel && baan);
+}
+
+void frmOrdemServico::cboCodServico_Click()
+{
+    if (!dataDaCaixaOS(txtVencto))
+        return;
+    cmdBaaN->setEnabled(kFaturamentoDisponivel && lngIDSAT != 0 && cboCodServico->currentIndex() >= 0 && bolERPBaaN);
+}
+
+void frmOrdemServico::cboCondPgto_Click()
+{
+    const int i = cboCondPgto->currentIndex();
+    const int dias = i >= 0 && i < arrCondPgto.size() ? arrCondPgto.at(i).dias : 0;
+    txtVencto->setText(rt::Format(QDateTime(QDate::currentDate().addDays(dias), QTime(0, 0)), u"dd/mm/yyyy"));
+}
+
+void frmOrdemServico::txtVencto_LostFocus()
+{
+    if (const auto d = dataDaCaixaOS(txtVencto)) {
+        txtVencto->setText(rt::Format(*d, u"dd/mm/yyyy"));
+        cboCodServico_Click();
+    } else if (!rt::Trim(txtVencto->text()).isEmpty()) {
+        MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
+        QTimer::singleShot(0, txtVencto, [c = txtVencto] { c->setFocus(); });
+    }
+}
+
+void frmOrdemServico::cmdBusca_Click()
+{
+    try {
+        const QString texto = rt::Trim(txtInstEmpresa->text());
+        const long escolhida = EscolheEmpresa(texto);
+        if (SoDigitos(texto) || escolhida > 0)
+            lngIDEmpresaSAT = escolhida;
+        CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this);
+        if (rt::Trim(txtInstEmpresa->text()).isEmpty())
+            txtInstEmpresa->setFocus();
+        else
+            txtDataInicio->setFocus();
+        defineBotaoPadrao(cmdSalvar);
+        m_idEmpresaFatura = long(lngIDEmpresaSAT);
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".cmdBusca_Click - Erro: ") + DescricaoErro(e));
+    }
+}
+
+void frmOrdemServico::cboAutor_Click()
+{
+    if (cboAutor->currentIndex() < 0 || rt::UCase(cboAutor->currentText()) != QLatin1String("OUTROS..."))
+        return;
+    m_idAutorNovo = 0;
+    m_autorNovo.clear();
+    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
+        dialogo->exec();
+    if (m_autorNovo.isEmpty()) {
+        cboAutor->setCurrentIndex(-1);
+        return;
+    }
+    PreencheCboAutor(this, 1);
+    const QString procurado = rt::UCase(m_autorNovo);
+    cboAutor->setCurrentIndex(-1);
+    for (int i = 0; i < cboAutor->count(); ++i)
+        if (rt::UCase(cboAutor->itemText(i)) == procurado) {
+            cboAutor->setCurrentIndex(i);
+            break;
+        }
+}
+
+void frmOrdemServico::cmdIncluiComentario_Click()
+{
+    bool gravou = false;
+    {
+        CursorAmpulheta ampulheta;
+        gravou = IncluiComentario(kTabelaSAT, long(lngIDSAT), txtComentario->toPlainText());
+        MostraComentarios(txtSolucao, kTabelaSAT, long(lngIDSAT));
+    }
+    // A comment that could not be stored stays in its box to be tried again.
+    if (gravou)
+        txtComentario->clear();
+}
+
+void frmOrdemServico::abreEmpresa()
+{
+    const QString editor = QStringLiteral("frmEmpresasEdit");
+    bolHabContratos = true;
+    bolHabContas = true;
+    bolHabReservado = true;
+    bolHabOrdemProducao = true;
+    bolHabImpressao = true;
+    if (lngIDEmpresaSAT == 0 || VerificaFormCarregado(editor) || !Forms::exists(editor))
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, long(lngIDEmpresaSAT));
+    if (Form* f = Forms::find(editor))
+        f->exec();
+}
+
+void frmOrdemServico::abreContrato()
+{
+    if (m_tipoContrato >= tcMonitoracao && m_tipoContrato <= tcServicos)
+        AbreContrato(m_tipoContrato, m_numContrato, m_numAnexo);
+}
+
+void frmOrdemServico::abreGateway(long serial)
+{
+    if (serial == 0 || VerificaFormCarregado(QStringLiteral("frmDetalhesGW")))
+        return;
+    const long cid = RetornaCID(serial);
+    if (cid > 0)
+        ExibeFormDetalhesGW(cid);
+}
+
+bool frmOrdemServico::eventFilter(QObject* alvo, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (alvo == txtInstEmpresa) {
+            abreEmpresa();
+            return true;
+        }
+        if (alvo == lblContrato) {
+            abreContrato();
+            return true;
+        }
+        if (alvo == lblGateway || alvo == lblGateway2) {
+            abreGateway(alvo == lblGateway ? m_gatewayAntigo : m_gatewayNovo);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (alvo == Label1)
+            abreEmpresa();
+        else if (alvo == txtContrato && m_numContrato != 0)
+            abreContrato();
+        break;
+    case QEvent::FocusIn:
+        if (alvo == txtDataInicio || alvo == txtDescricao || alvo == txtPrioridade || alvo == txtValor) {
+            auto* caixa = static_cast<QLineEdit*>(alvo);
+            QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
+        }
+        break;
+    case QEvent::FocusOut:
+        if (alvo == txtVencto) {
+            txtVencto_LostFocus();
+        } else if (alvo == txtValor) {
+            if (const auto v = LeNumeroDigitado(txtValor->text()))
+                txtValor->setText(rt::Format(*v, kMascaraValorOS));
+            AjustaFaturamento();
+        } else if (alvo == txtDataInicio) {
+            if (const auto d = dataDaCaixaOS(txtDataInicio))
+                txtDataInicio->setText(rt::Format(*d, u"dd/mm/yyyy hh:nn"));
+        } else if (alvo == cboStatus) {
+            AjustaFaturamento();
+        }
+        break;
+    default:
+        break;
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+// ---- the save ---------------------------------------------------------------------------------------
+
+bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto)
+{
+    if (lngIDEmpresaSAT == 0) {
+        MsgBox(QStringLiteral("Cadastre o cliente !!!"), vbExclamation);
+        txtInstEmpresa->setFocus();
+        return false;
+    }
+    if (cboAutor->currentIndex() < 0) {
+        MsgBox(QStringLiteral("Identifique o autor da Ordem de Servico !!!"), vbExclamation);
+        cboAutor->setFocus();
+        return false;
+    }
+    // Only a whole number may reach the priority column.
+    const QString prioridade = rt::Trim(txtPrioridade->text());
+    const auto p = SoDigitos(prioridade) ? rt::CInt(prioridade) : std::nullopt;
+    if (!p) {
+        MsgBox(QString::fromUtf8("A prioridade deve ser um número inteiro !!!"), vbExclamation);
+        txtPrioridade->setFocus();
+        return false;
+    }
+    const auto data = dataDaCaixaOS(txtDataInicio);
+    if (!data) {
+        MsgBox(QString::fromUtf8("Data inválida !!!"), vbExclamation);
+        txtDataInicio->setFocus();
+        return false;
+    }
+    dataEvento = *data;
+    switch (CondicaoParaGravar(cboCondPgto->currentIndex())) {
+    case CondicaoPgto::Escolhida:
+        condPgto = arrCondPgto.at(cboCondPgto->currentIndex()).id;
+        break;
+    case CondicaoPgto::FaltaEscolher:
+        MsgBox(QStringLiteral("Favor selecionar a forma de pagamento."), vbCritical);
+        cboCondPgto->setFocus();
+        return false;
+    case CondicaoPgto::Dispensada:
+    case CondicaoPgto::SemCadastro:
+        condPgto.reset();
+        break;
+    }
+    return true;
+}
+
+void frmOrdemServico::cmdSalvar_Click()
+{
+    QDateTime dataEvento;
+    std::optional<long> condPgto;
+    if (!validaGravacao(dataEvento, condPgto))
+        return;
+    m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
+    QStringList feitos;
+    bool fecha = true;
+    bool falhou = false;
+    QString falha;
+    try {
+        CursorAmpulheta ampulheta;
+        if (lngIDSAT == 0)
+            gravaNova(dataEvento, condPgto, feitos);
+        else
+            fecha = gravaExistente(dataEvento, condPgto, feitos);
+    } catch (const FalhaGravacaoOS& f) {
+        falhou = true;
+        falha = f.descricao;
+    } catch (const std::exception& e) {
+        falhou = true;
+        falha = DescricaoErro(e);
+    }
+    if (falhou) {
+        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + falha);
+        // The editor stays open with what was typed; the user learns what is already stored.
+        MsgBox(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.") + QChar(13) + falha + QChar(13) +
+                   (feitos.isEmpty() ? QStringLiteral("Nada foi gravado.")
+                                     : QString::fromUtf8("Já gravado: ") + feitos.join(QStringLiteral("; ")) + QStringLiteral(".")),
+               vbCritical);
+        return;
+    }
+    if (fecha)
+        unload();
+}
+
+void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+{
+    Q_UNUSED(feitos);
+    const long numero = BuscaNumProxSAT();
+    if (numero <= 0)
+        throw FalhaGravacaoOS{QString::fromUtf8("Não foi possível obter o número da Ordem de Serviço.")};
+    txtNumero->setText(rt::Format(double(numero), u"#####0"));
+    OrdemParaGravar o;
+    o.numero = numero;
+    o.idEmpresa = long(lngIDEmpresaSAT);
+    o.dataEvento = dataEvento;
+    o.idAutor = ItemData(cboAutor, cboAutor->currentIndex());
+    o.evento = cboEvento->currentIndex();
+    o.idResponsavel = ResponsavelNovaOS(o.evento, o.idAutor);
+    o.prioridade = *rt::CInt(rt::Trim(txtPrioridade->text()));
+    if (cboProduto->currentIndex() >= 0)
+        o.idProduto = ItemData(cboProduto, cboProduto->currentIndex());
+    o.status = cboStatus->currentIndex();
+    o.providencia = rt::Trim(txtDescricao->text());
+    o.valor = TextoParaNumero(txtValor->text());
+    o.dataSolucao = o.status == soAtendido ? QDateTime::currentDateTime() : rt::DateSerial(1900, 1, 1);
+    o.observacoes = rt::Trim(txtObs->toPlainText());
+    o.idContrato = m_idContrato;
+    o.gatewayAntigo = m_gatewayAntigo;
+    o.solucao = rt::Trim(txtSolucao->toPlainText());
+    o.condPgto = condPgto;
+    db::Connection& c = ConexaoAberta(cnLocal);
+    if (!ExecutaSQL(c, MontaInsertSAT(o)))
+        throw FalhaGravacaoOS{c.errors().join(QLatin1Char(' '))};
+}
+
+bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+{
+    const long idSat = long(lngIDSAT);
+    const bool temResponsavel = cboAutor->currentIndex() >= 0;
+    const long responsavel = temResponsavel ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
+    const int status = cboStatus->currentIndex();
+
+    // A solved order keeps the moment it was solved; only a fresh solution is stamped now.
+    QDateTime solucao = rt::DateSerial(1900, 1, 1);
+    if (status == soAtendido) {
+        solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
+                                                                                              : QDateTime::currentDateTime();
+        m_dtaSolucao = SoData(solucao);
+    }
+
+    OrdemParaGravar o;
+    o.numero = long(TextoParaInteiro(txtNumero->text()));
+    o.idEmpresa = long(lngIDEmpresaSAT);
+    o.dataEvento = dataEvento;
+    if (temResponsavel)
+        o.idResponsavel = responsavel;
+    o.prioridade = *rt::CInt(rt::Trim(txtPrioridade->text()));
+    o.evento = cboEvento->currentIndex();
+    if (cboProduto->currentIndex() >= 0)
+        o.idProduto = ItemData(cboProduto, cboProduto->currentIndex());
+    o.status = status;
+    o.providencia = rt::Trim(txtDescricao->text());
+    o.observacoes = txtObs->toPlainText();
+    if (frmBaaN->isEnabled()) {
+        o.gravaFaturamento = true;
+        o.pedidoCliente = rt::Trim(txtPedidoCliente->text());
+        o.tipoServico = cboCodServico->currentIndex() + 1;
+        o.vencimento = dataDaCaixaOS(txtVencto);
+    }
+    o.dataSolucao = solucao;
+    o.idContrato = m_idContrato;
+    o.gatewayAntigo = m_gatewayAntigo;
+    o.valor = TextoParaNumero(txtValor->text());
+    o.condPgto = condPgto;
+
+    db::Connection& local = ConexaoAberta(cnLocal);
+    if (!ExecutaSQL(local, MontaUpdateSAT(o, idSat)))
+        throw FalhaGravacaoOS{local.errors().join(QLatin1Char(' '))};
+    feitos << QString::fromUtf8("os dados da Ordem de Serviço");
+    m_statusCarregado = status;
+    m_solucaoCarregada = solucao;
+
+    // The sales order of the ERP is asked for only by the billing action.
+    const int resultadoOV = 1;
+
+    // Portal ties: released and tied again together, or not at all.
+    try {
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction t(web);
+        for (const QString& sql : MontaLigacoesPortalSAT(idSat, status, m_gatewayAntigo, m_gatewayNovo))
+            ExecutaOuFalha(web, sql);
+        t.commit();
+    } catch (const std::exception& e) {
+        throw FalhaGravacaoOS{QString::fromUtf8("Os gateways não puderam ser ligados à Ordem de Serviço no portal: ") +
+                              DescricaoErro(e)};
+    }
+    feitos << QStringLiteral("os gateways no portal");
+
+    if (temResponsavel && responsavel != m_idRespAnterior) {
+        if (status == soPendenciaQuorvane || status == soPendenciaCliente) {
+            const QString email = BuscaEmailAutor(responsavel, false);
+            if (IsEmailAddress(email)) {
+                DadosTransferenciaSAT d;
+                d.idRespAnterior = m_idRespAnterior;
+                d.respAnterior = m_respAnterior;
+                d.numero = long(TextoParaInteiro(txtNumero->text()));
+                d.agora = QDateTime::currentDateTime();
+                d.cliente = txtInstEmpresa->text();
+                d.valor = txtValor->text();
+                d.providencia = txtDescricao->text();
+                d.problema = txtObs->toPlainText();
+                d.andamento = txtSolucao->toPlainText();
+                if (PoeEmailnaTabela(email, AssuntoTransferenciaSAT(d.numero), CorpoTransferenciaSAT(d), QString()) != reEmailNaFila)
+                    MsgBox(QStringLiteral("Não foi possível enviar email comunicando a transferencia da SAT"), vbExclamation);
+            }
+        }
+        const QString historico = HistoricoToken(m_historicoToken, QDate::currentDate(), cboAutor->currentText());
+        if (!ExecutaSQL(local, MontaUpdateTokenSAT(idSat, historico)))
+            throw FalhaGravacaoOS{QString::fromUtf8("A passagem da Ordem de Serviço não pôde ser registrada: ") +
+                                  local.errors().join(QLatin1Char(' '))};
+        m_historicoToken = historico;
+        txtTokenPass->setPlainText(historico);
+        m_idRespAnterior = responsavel;
+        m_respAnterior = rt::Trim(cboAutor->currentText());
+        feitos << QStringLiteral("a passagem para o novo responsável");
+    }
+
+    if (resultadoOV == 0 || resultadoOV == 2) {
+        MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+        return false;
+    }
+
+    const QString notaFiscal = rt::Trim(txtNotaFiscal->text());
+    if (!notaFiscal.isEmpty() && notaFiscal != m_notaFiscalOS) {
+        DadosFaturamentoSAT d;
+        d.numero = txtNumero->text();
+        d.agora = QDateTime::currentDateTime();
+        d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
+        d.localInstalacao = txtInstEmpresa->text();
+        d.cidade = txtInstCidade->text();
+        d.valor = TextoParaNumero(txtValor->text());
+        d.descricao = txtDescricao->text();
+        d.autorizadoPor = strNomeUsuario;
+        QString corpo = CorpoFaturamentoSAT(d);
+        const QString assunto = AssuntoFaturamentoSAT(txtNumero->text(), d.valor);
+        const QString falhaEmail = QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT");
+        if (m_geraOV && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
+            MsgBox(falhaEmail, vbExclamation);
+        if (!rt::Trim(txtObs->toPlainText()).isEmpty())
+            corpo += QStringLiteral("vbCrLf") + txtObs->toPlainText() + QStringLiteral("vbCrLf");
+        corpo += QStringLiteral("vbCrLf");
+        if (m_dtaSolucao > QDateTime::currentDateTime().addDays(-30) &&
+            PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
+            MsgBox(falhaEmail, vbExclamation);
+        m_notaFiscalOS = notaFiscal;
+    }
+    if (m_geraOV && resultadoOV == 1)
+        MsgBox(QStringLiteral("Faturamento enviado para o SAP com sucesso!"), vbOKOnly);
+    return true;
+}

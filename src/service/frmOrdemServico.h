@@ -1,0 +1,180 @@
+#pragma once
+// "Detalhes da Ordem de Serviço": creates, shows and works on one service order (QVR_SERVICOS):
+// customer, request, status, responsible, the gateways of a swap, billing data and comments.
+//
+// Openers load it (Forms::load / Forms::get), set the properties lngIDSAT (0 = new order) and
+// lngIDEmpresaSAT, optionally bolFaturar (the invoices console), RecebeEvento(6 | 7) and
+// RecebeDadosExtrasSAT(...) (a gateway order opened from a contract or a gateway), and exec() it.
+// The first activation (at the show) loads the stored order or sets up the new one. "&Salvar" writes
+// the order and closes the editor; a refused check, or a step that failed (the user is told what was
+// already written), keeps it open with what was typed.
+#include "core/forms/Form.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+class frmOrdemServico : public Form {
+    Q_OBJECT
+    Q_PROPERTY(qlonglong lngIDSAT MEMBER lngIDSAT)
+    Q_PROPERTY(qlonglong lngIDEmpresaSAT MEMBER lngIDEmpresaSAT)
+    Q_PROPERTY(long ControllerSNAux MEMBER ControllerSNAux)
+    Q_PROPERTY(long StatusTroca MEMBER StatusTroca)
+    Q_PROPERTY(bool bolFaturar MEMBER bolFaturar)
+public:
+    frmOrdemServico();
+
+    qlonglong lngIDSAT = 0;
+    qlonglong lngIDEmpresaSAT = 0;
+    long ControllerSNAux = 0;
+    long StatusTroca = 0;
+    bool bolFaturar = false;
+
+    // Loads the stored order into the form (run by the first activation).
+    Q_INVOKABLE void BuscaDadosSAT(long SAT_ID);
+    // The event a new order starts with (6 swap, 7 spare).
+    Q_INVOKABLE void RecebeEvento(short IDEvento);
+    // The contract and the old gateway of a new order.
+    Q_INVOKABLE void RecebeDadosExtrasSAT(long IDContrato, long ControllerSN, long IDController, long NumContrato,
+                                          long NumAnexo, short TipoContrato);
+    // The author quick-add dialog reports the user it added ((0, "") when cancelled).
+    Q_INVOKABLE void AutorNovo(long lngIdAutor, const QString& strNomeAutor);
+
+    // What a person's actions run.
+    void cmdSalvar_Click();
+    void cmdBusca_Click();
+    void cmdIncluiComentario_Click();
+    void cboAutor_Click();
+    void cboEvento_Click();
+    void cboCondPgto_Click();
+    void cboCodServico_Click();
+    // The billing-control state (status click or leave, value leave, first activation).
+    void AjustaFaturamento();
+
+    // Whether the first activation (the opening's set-up) has run.
+    bool ativado() const { return m_ativacao > 1; }
+    // State read by tests and by the billing actions.
+    long idContrato() const { return m_idContrato; }
+    long numContrato() const { return m_numContrato; }
+    long numAnexo() const { return m_numAnexo; }
+    int tipoContrato() const { return m_tipoContrato; }
+    long gatewayAntigo() const { return m_gatewayAntigo; }
+    long gatewayNovo() const { return m_gatewayNovo; }
+    long idEmpresaFatura() const { return m_idEmpresaFatura; }
+    int destinoCC() const { return m_destinoCC; }
+    QDateTime dataSolucao() const { return m_dtaSolucao; }
+
+    QGroupBox* frmInstalacao;
+    QGroupBox* frmDadosOS;
+    QGroupBox* frmTroca;
+    QGroupBox* frmBaaN;
+    QLabel* lblAndamento;
+    QLabel* Label1;
+    QLineEdit* txtInstEmpresa;
+    QPushButton* cmdBusca;
+    QLineEdit* txtInstEndereco;
+    QLineEdit* txtInstBairro;
+    QLineEdit* txtInstCidade;
+    QLineEdit* txtInstCEP;
+    QLineEdit* txtInstTelefone;
+    QLineEdit* txtInstContato;
+    QLineEdit* txtInstCargo;
+    QLabel* lblContrato;
+    QLineEdit* txtContrato;
+    QLineEdit* txtNumero;
+    QLineEdit* txtDataInicio;
+    QLabel* Label30;
+    QComboBox* cboAutor;
+    QLabel* lblNotaFiscal;
+    QLineEdit* txtNotaFiscal;
+    QLineEdit* txtValor;
+    QLineEdit* txtPrioridade;
+    QComboBox* cboEvento;
+    QComboBox* cboProduto;
+    QComboBox* cboStatus;
+    QLineEdit* txtDescricao;
+    QPlainTextEdit* txtObs;
+    QPlainTextEdit* txtSolucao;
+    QPlainTextEdit* txtTokenPass;
+    QLabel* Label22;
+    QPlainTextEdit* txtComentario;
+    QPushButton* cmdIncluiComentario;
+    QLabel* lblGateway;
+    QLineEdit* txtController;
+    QLabel* lblGateway2;
+    QLineEdit* txtController2;
+    QPushButton* cmdSelectGW;
+    QToolButton* cmdEscolheGW1;
+    QToolButton* cmdEscolheGW2;
+    QPushButton* cmdSendGW;
+    QPushButton* cmdChangeGW;
+    QPushButton* cmdRcvGW;
+    QLineEdit* txtPedidoCliente;
+    QComboBox* cboCodServico;
+    QComboBox* cboCondPgto;
+    QLineEdit* txtVencto;
+    QLabel* lblOVBaaN;
+    QLineEdit* txtCodigoBaan;
+    QPushButton* cmdBaaN;
+    QPushButton* cmdContaCorrente;
+    QPushButton* cmdFaturar;
+    QPushButton* cmdSalvar;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void ativacao();
+    void primeiraAtivacaoNova();
+    void aplicaEstadoBotoes();
+    void defineBotaoPadrao(QPushButton* botao);
+    void mostraContrato();
+    void abreEmpresa();
+    void abreContrato();
+    void abreGateway(long serial);
+    void txtVencto_LostFocus();
+    // The save's steps; each throws with what failed. `feitos` collects what is already written.
+    bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
+    void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
+    bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
+
+    int m_ativacao = 1;
+    bool m_pulaAtivacaoDoShow = false;
+    int m_eventoOS = 0;
+    long m_idContrato = 0;
+    long m_numContrato = 0;
+    long m_numAnexo = 0;
+    int m_tipoContrato = 0;
+    long m_gatewayAntigo = 0;
+    long m_gatewayNovo = 0;
+    long m_idGatewayAntigo = 0;
+    long m_idEmpresaOS = 0;
+    long m_idEmpresaFatura = 0;
+    long m_idEmpresaOV = 0;
+    int m_destinoCC = -1;
+    bool m_faturado = false;
+    QString m_notaFiscalOS;
+    long m_idRespAnterior = -1;
+    QString m_respAnterior;
+    QString m_historicoToken;     // PASSAGEM_TOKEN as stored (the box shows it)
+    long m_idAutorNovo = 0;
+    QString m_autorNovo;
+    int m_statusCarregado = -1;
+    QDateTime m_solucaoCarregada;  // DATA_SOLUCAO as stored
+    QDateTime m_dtaSolucao;        // its date (dtaSolucaoOS)
+    QDateTime m_dataFatura;
+    bool m_geraOV = false;
+    QString m_codigoClienteOV;
+};

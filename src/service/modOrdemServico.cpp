@@ -1,0 +1,218 @@
+#include "service/modOrdemServico.h"
+
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+#include "service/modServicos.h"
+#include "shell/modINI.h"
+
+namespace {
+
+const QString kQuebraEmailOS = QStringLiteral("vbCrLf");
+
+QString dataSqlOS(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
+
+long responsavelDoIni(const char* chave, long padrao)
+{
+    if (strArquivoINI.isEmpty())
+        return padrao;
+    bool ok = false;
+    const long id = rt::Trim(LeIni(QLatin1String(kSecaoSAT), QLatin1String(chave), strArquivoINI)).toLong(&ok);
+    return ok && id > 0 ? id : padrao;
+}
+
+} // namespace
+
+long RetornaIDAutorPorEmail(const QString& email)
+{
+    long id = 0;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT IDAUTOR FROM QVR_AUTORES ") +
+                              QStringLiteral(" WHERE AUT_STATUS=1 AND AUT_EMAIL=") + SqlQuote(rt::LCase(rt::Trim(email))) +
+                              QStringLiteral(" "),
+                          QStringLiteral("RetornaIDAutorPorEmail - Erro: "),
+                          [&](db::Recordset& rs) { id = CampoLong(rs.field(0)); });
+    return id;
+}
+
+long ResponsavelNovaOS(int evento, long idAutor)
+{
+    if (evento == eoTrocaGateway)
+        return responsavelDoIni(kChaveResponsavelTroca, kPadraoResponsavelTroca);
+    if (evento == eoUsoSobressalente)
+        return responsavelDoIni(kChaveResponsavelSobressalente, kPadraoResponsavelSobressalente);
+    return idAutor;
+}
+
+QString MontaInsertSAT(const OrdemParaGravar& o)
+{
+    const QStringList valores = {
+        QString::number(o.numero),
+        QString::number(o.idEmpresa),
+        dataSqlOS(o.dataEvento),
+        QString::number(o.idAutor),
+        QString::number(o.idResponsavel.value_or(o.idAutor)),
+        QString::number(o.prioridade),
+        QString::number(o.evento),
+        QString::number(o.idProduto.value_or(0)),
+        QString::number(o.status),
+        SqlQuote(o.providencia),
+        FormatNumSQL(o.valor),
+        dataSqlOS(o.dataSolucao),
+        SqlQuote(o.observacoes),
+        QString::number(o.idContrato),
+        QString::number(o.gatewayAntigo),
+        SqlQuote(o.solucao),
+        QString::number(o.condPgto.value_or(0)),
+    };
+    return QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ") +
+           QStringLiteral("ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, ") +
+           QStringLiteral("STATUS, PROVIDENCIA, VALOR, DATA_SOLUCAO, OBSERVACOES, IDCONTRATO, CONTROLLERSN, ") +
+           QStringLiteral(" DESCR_SOLUCAO, CondPgtoId) VALUES ( ") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString MontaUpdateSAT(const OrdemParaGravar& o, long idSat)
+{
+    QString sql = QStringLiteral("UPDATE QVR_SERVICOS SET ");
+    sql += QStringLiteral("NUMERO=") + QString::number(o.numero) + QStringLiteral(", ");
+    sql += QStringLiteral("ID_EMPRESA=") + QString::number(o.idEmpresa) + QStringLiteral(", ");
+    sql += QStringLiteral("DATA_EVENTO=") + dataSqlOS(o.dataEvento) + QStringLiteral(", ");
+    if (o.idResponsavel)
+        sql += QStringLiteral("ID_RESPONSAVEL=") + QString::number(*o.idResponsavel) + QStringLiteral(", ");
+    sql += QStringLiteral("PRIORIDADE=") + QString::number(o.prioridade) + QStringLiteral(", ");
+    sql += QStringLiteral("TIPO_EVENTO=") + QString::number(o.evento) + QStringLiteral(", ");
+    if (o.idProduto)
+        sql += QStringLiteral("ID_PRODUTO=") + QString::number(*o.idProduto) + QStringLiteral(", ");
+    sql += QStringLiteral("STATUS=") + QString::number(o.status) + QStringLiteral(", ");
+    sql += QStringLiteral("PROVIDENCIA=") + SqlQuote(o.providencia) + QStringLiteral(", ");
+    sql += QStringLiteral("OBSERVACOES=") + SqlQuote(o.observacoes) + QStringLiteral(", ");
+    if (o.gravaFaturamento) {
+        sql += QStringLiteral("PEDIDO_CLIENTE=") + SqlQuote(o.pedidoCliente) + QStringLiteral(", ");
+        sql += QStringLiteral("TIPO_SERVICO=") + QString::number(o.tipoServico) + QStringLiteral(", ");
+        if (o.vencimento)
+            sql += QStringLiteral("VENCIMENTO=") + dataSqlOS(*o.vencimento) + QStringLiteral(", ");
+    }
+    sql += QStringLiteral("DATA_SOLUCAO=") + dataSqlOS(o.dataSolucao) + QStringLiteral(", ");
+    sql += QStringLiteral("IDCONTRATO=") + QString::number(o.idContrato) + QStringLiteral(", ");
+    sql += QStringLiteral("CONTROLLERSN=") + QString::number(o.gatewayAntigo) + QStringLiteral(", ");
+    sql += QStringLiteral("VALOR=") + FormatNumSQL(o.valor);
+    if (o.condPgto)
+        sql += QStringLiteral(",CondPgtoId=") + QString::number(*o.condPgto);
+    return sql + QStringLiteral(" WHERE ID_SAT=") + QString::number(idSat);
+}
+
+QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo)
+{
+    QStringList sql{QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 WHERE ID_SAT=") + QString::number(idSat)};
+    if (status == soAtendido)
+        return sql;
+    for (long serial : {gatewayAntigo, gatewayNovo})
+        if (serial > 0)
+            sql << QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" ID_SAT=") + QString::number(idSat) +
+                       QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(serial);
+    return sql;
+}
+
+QString MontaUpdateTokenSAT(long idSat, const QString& historico)
+{
+    return QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" PASSAGEM_TOKEN=") + SqlQuote(historico) +
+           QStringLiteral(" ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(idSat);
+}
+
+QString HistoricoToken(const QString& historicoAtual, const QDate& hoje, const QString& novoResponsavel)
+{
+    const QString linha = rt::Format(QDateTime(hoje, QTime(0, 0)), u"dd/mm") + QStringLiteral("->") + rt::Trim(novoResponsavel);
+    const QString atual = rt::Trim(historicoAtual);
+    return atual.size() >= 5 ? atual + QStringLiteral("\r\n") + linha : linha;
+}
+
+QString AssuntoTransferenciaSAT(long numero)
+{
+    return QStringLiteral("Transferencia da SAT ") + rt::Format(double(numero), u"######0");
+}
+
+QString CorpoTransferenciaSAT(const DadosTransferenciaSAT& d)
+{
+    const QString& q = kQuebraEmailOS;
+    QString corpo = d.idRespAnterior < 1
+                        ? QString::fromUtf8("Acaba de ser incluida a Ordem de Serviço abaixo:") + q + q
+                        : q + d.respAnterior + QString::fromUtf8(" passou a você a Ordem de Serviço abaixo:") + q + q;
+    corpo += QStringLiteral("SAT num.   : ") + rt::Format(double(d.numero), u"######0") + q;
+    corpo += QStringLiteral("Data       : ") + rt::Format(d.agora, u"dd/mm/yyyy hh:nn") + q;
+    corpo += QStringLiteral("Cliente    : ") + d.cliente + q;
+    corpo += QStringLiteral("Valor      : R$ ") + d.valor + q;
+    corpo += QString::fromUtf8("Providência: ") + d.providencia + q;
+    corpo += QStringLiteral("Problema   : ") + d.problema + q;
+    corpo += QStringLiteral("Andamento  : ") + d.andamento + q + q + q;
+    return corpo;
+}
+
+QString ValorFaturamentoSAT(double valor) { return QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00"); }
+
+QString AssuntoFaturamentoSAT(const QString& numero, double valor)
+{
+    return QStringLiteral("Faturamento SAT ") + numero + QStringLiteral(" - ") + ValorFaturamentoSAT(valor);
+}
+
+QString CorpoFaturamentoSAT(const DadosFaturamentoSAT& d)
+{
+    const QString& q = kQuebraEmailOS;
+    QString corpo = q + QStringLiteral("Solicitamos o faturamento do contrato abaixo:") + q + q;
+    corpo += QStringLiteral("SAT n.   : ") + rt::Trim(d.numero) + q;
+    corpo += QStringLiteral("Data     : ") + rt::Format(d.agora, u"dd/mm/yyyy hh:nn") + q;
+    corpo += QStringLiteral("Cliente  : ") + d.nomeFantasia + q;
+    corpo += QStringLiteral("L.Instal.: ") + rt::Trim(d.localInstalacao) + QStringLiteral(" - ") + rt::Trim(d.cidade) + q;
+    corpo += QStringLiteral("Valor    : ") + ValorFaturamentoSAT(d.valor) + q;
+    corpo += QString::fromUtf8("Descrição: ") + rt::Trim(d.descricao) + q + q;
+    corpo += QStringLiteral("Autorizado por: ") + rt::UCase(d.autorizadoPor) + q;
+    return corpo;
+}
+
+int PropoeLinhaServico(long idContrato, int evento, const QString& providencia, const QString& valorTexto)
+{
+    if (idContrato < 1)
+        return evento == eoStartUpSolicitado ? 1 : 3;
+    if (rt::Trim(providencia).contains(QStringLiteral("Start-up - Monit")))
+        return 4;
+    return rt::Val(valorTexto) < 1 ? 0 : 3;
+}
+
+EstadoBotoesOS CalculaEstadoBotoesOS(const SituacaoOS& s)
+{
+    EstadoBotoesOS e;
+    const bool atendido = s.status == soAtendido;
+    e.salvar = !(atendido && s.direitos < 65535);
+    if (s.valor > 0)
+        e.faturar = e.contaCorrente = !s.faturado;
+    e.notaFiscalVisivel = s.notaFiscalCarregada.size() > 1;
+    e.comentariosVisiveis = !s.nova;
+
+    const bool recebido = s.evento == eoEquipamentoRecebido;
+    e.legendaEnviar = recebido ? QStringLiteral("&Novo gateway") : QStringLiteral("&Enviar gateway");
+    e.legendaReceber = recebido ? QStringLiteral("&Enviar gateway") : QStringLiteral("&Receber gateway");
+    e.statusTroca = s.statusTroca;
+    if (s.nova)
+        return e;
+    if (s.gatewayNovo == 0)
+        e.statusTroca = 0;
+    e.passosVisiveis = s.gatewayAntigo > 0;
+    e.novoGatewayVisivel = s.gatewayNovo > 0;
+    e.escolheAntigoVisivel = recebido && s.gatewayAntigo > 0;
+    e.localizaVisivel = s.gatewayAntigo <= 0 &&
+                        (recebido || s.evento == eoTrocaGateway || s.evento == eoUsoSobressalente);
+    if (s.evento == eoTrocaGateway || s.evento == eoUsoSobressalente) {
+        if (!(e.statusTroca & atGatewayEnviado))
+            e.enviar = true;
+        else if (!(e.statusTroca & atGatewaysTrocados))
+            e.trocar = true;
+        else if (!(e.statusTroca & atGatewayRecebido))
+            e.receber = true;
+    } else {
+        e.enviar = e.trocar = e.receber = true;
+    }
+    if (atendido)
+        e.enviar = e.trocar = e.receber = false;
+    return e;
+}

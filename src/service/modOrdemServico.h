@@ -1,0 +1,122 @@
+#pragma once
+// What the service-order editor decides and writes, without widgets: the statements of a save, the
+// portal ties of an order's gateways, the hand-over and billing e-mails, the token history, the
+// service row proposed for billing, who a new gateway order is handed to, and which buttons its
+// activation shows and enables.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The active user (AUT_STATUS 1) whose e-mail is the one given (trimmed, lower case); 0 when none or
+// when the lookup failed (one log line).
+long RetornaIDAutorPorEmail(const QString& email);
+
+// Who a new order is handed to: the gateway-swap and spare-gateway orders go to the users set in
+// KPZ.ini ([SAT] "ResponsavelTrocaGateway", "ResponsavelSobressalente"; 7352 and 7341 when missing);
+// any other order to its author.
+long ResponsavelNovaOS(int evento, long idAutor);
+
+// One order as the editor writes it.
+struct OrdemParaGravar {
+    long numero = 0;
+    long idEmpresa = 0;
+    QDateTime dataEvento;
+    long idAutor = 0;
+    std::optional<long> idResponsavel; // stored order: no selection leaves the column as it is
+    int prioridade = 0;
+    int evento = 0;
+    std::optional<long> idProduto;     // stored order: no selection leaves the column as it is
+    int status = 0;
+    QString providencia;
+    QString observacoes;
+    QString solucao;                   // written for a new order only
+    double valor = 0;
+    QDateTime dataSolucao;             // 1900-01-01 when not solved
+    long idContrato = 0;
+    long gatewayAntigo = 0;
+    std::optional<long> condPgto;      // none offered: 0 for a new order, kept by a stored one
+    // Billing data, written to a stored order only while the billing frame is enabled.
+    bool gravaFaturamento = false;
+    QString pedidoCliente;
+    int tipoServico = 0;               // row + 1
+    std::optional<QDateTime> vencimento;
+};
+
+QString MontaInsertSAT(const OrdemParaGravar& o);
+QString MontaUpdateSAT(const OrdemParaGravar& o, long idSat);
+// The portal statements of a stored order's save: release every gateway the order holds, then, while
+// the order is not solved, tie its old and its new gateway (serials above 0) to it again.
+QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo);
+// The statement that records an order's token history.
+QString MontaUpdateTokenSAT(long idSat, const QString& historico);
+
+// The token history after a change of responsible: "dd/mm->name" replacing a history shorter than 5
+// characters (trimmed), else appended after a line break.
+QString HistoricoToken(const QString& historicoAtual, const QDate& hoje, const QString& novoResponsavel);
+
+// The hand-over e-mail to a new responsible. Lines are joined by the token "vbCrLf", which the mail
+// sender expands.
+struct DadosTransferenciaSAT {
+    long idRespAnterior = 0;
+    QString respAnterior;
+    long numero = 0;
+    QDateTime agora;
+    QString cliente;
+    QString valor;       // as typed
+    QString providencia;
+    QString problema;
+    QString andamento;
+};
+QString AssuntoTransferenciaSAT(long numero);
+QString CorpoTransferenciaSAT(const DadosTransferenciaSAT& d);
+
+// The billing request of an order (to the ERP billing list and the management list).
+struct DadosFaturamentoSAT {
+    QString numero;      // as shown
+    QDateTime agora;
+    QString nomeFantasia;
+    QString localInstalacao;
+    QString cidade;
+    double valor = 0;
+    QString descricao;
+    QString autorizadoPor;
+};
+QString ValorFaturamentoSAT(double valor); // "R$ 1.234,50"
+QString AssuntoFaturamentoSAT(const QString& numero, double valor);
+QString CorpoFaturamentoSAT(const DadosFaturamentoSAT& d);
+
+// The service row (invoice service type, counted from 0) proposed for an order whose TIPO_SERVICO
+// was never set.
+int PropoeLinhaServico(long idContrato, int evento, const QString& providencia, const QString& valorTexto);
+
+// What the editor's activation shows and enables, from the order's state.
+struct SituacaoOS {
+    bool nova = true;          // lngIDSAT = 0
+    int status = 0;
+    long direitos = 0;
+    double valor = 0;
+    bool faturado = false;
+    int evento = 0;
+    long gatewayAntigo = 0;
+    long gatewayNovo = 0;
+    int statusTroca = 0;
+    QString notaFiscalCarregada;
+};
+struct EstadoBotoesOS {
+    bool salvar = true;
+    bool faturar = false;              // enabled (its visibility belongs to the first activation)
+    bool contaCorrente = false;
+    bool notaFiscalVisivel = false;    // the invoice number takes the place of the responsible
+    bool comentariosVisiveis = false;
+    // Gateway steps.
+    QString legendaEnviar;
+    QString legendaReceber;
+    bool passosVisiveis = false;       // cmdSendGW, cmdChangeGW, cmdRcvGW
+    bool enviar = false, trocar = false, receber = false;
+    bool novoGatewayVisivel = false;   // lblGateway2, txtController2, cmdEscolheGW2
+    bool escolheAntigoVisivel = false; // cmdEscolheGW1
+    bool localizaVisivel = false;      // cmdSelectGW
+    int statusTroca = 0;               // progress after the rule (0 without a new gateway)
+};
+EstadoBotoesOS CalculaEstadoBotoesOS(const SituacaoOS& s);

@@ -1,0 +1,748 @@
+// The service-order editor: what its activation shows and enables, the load of a stored order, the
+// save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
+// refusals and failures, and the comment button.
+#include "GuardaEstado.h"
+#include "PastaPrograma.h"
+#include "TestDatabases.h"
+#include "billing/invoices/modCondPgto.h"
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "service/frmOrdemServico.h"
+#include "service/modOrdemServico.h"
+#include "service/modServicos.h"
+#include "shell/modINI.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+
+const QString kEditor = QStringLiteral("frmOrdemServico");
+
+class OrdemServico : public PastaProgramaTest {
+protected:
+    void SetUp() override
+    {
+        PastaProgramaTest::SetUp();
+        mensagens::clear();
+        lngDireitosUsuario = 65535;
+        lngIDUsuario = 1;
+        strNomeUsuario = QStringLiteral("suporte");
+        strEmailUsuario = QStringLiteral("Suporte@Quorvane.com ");
+        strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
+        strEmailFatBaaN = QStringLiteral("fat@quorvane.com");
+        m_condicoes = arrCondPgto;
+        arrCondPgto = {CondicaoPagamento{1, QStringLiteral("V"), QStringLiteral("A vista"), 0},
+                       CondicaoPagamento{2, QStringLiteral("T"), QStringLiteral("30 dias"), 30}, CondicaoPagamento{}};
+        executa(QStringLiteral("INSERT INTO BaaN_condicao_pgto VALUES (1, 'V', 'A vista', 0, 'V')"));
+        executa(QStringLiteral("INSERT INTO BaaN_condicao_pgto VALUES (2, 'T', '30 dias', 30, 'T')"));
+        executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
+                               "(1, 'SUPORTE', 'suporte@quorvane.com', 1)"));
+        executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
+                               "(2, 'ANA', 'ana@quorvane.com', 1)"));
+        executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
+                               "(3, 'BETO', ' Beto@Quorvane.com ', 1)"));
+        executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA, EMP_CIDADE, EMP_ESTADO) "
+                               "VALUES ('Padaria Sol Ltda', 'Sol', 'Campinas', 'SP')"));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        arrCondPgto = m_condicoes;
+        mensagens::clear();
+        PastaProgramaTest::TearDown();
+    }
+    void executa(const QString& sql)
+    {
+        dbs.business().clearErrors();
+        ASSERT_TRUE(dbs.business().execute(sql)) << dbs.business().errors().join(u' ').toStdString() << sql.toStdString();
+    }
+    void portal(const QString& sql)
+    {
+        dbs.portal().clearErrors();
+        ASSERT_TRUE(dbs.portal().execute(sql)) << dbs.portal().errors().join(u' ').toStdString() << sql.toStdString();
+    }
+    static QVariant valor(db::Connection& c, const QString& sql)
+    {
+        auto rs = c.openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+    QVariant coluna(const QString& col, long id = 1)
+    {
+        return valor(dbs.business(), QStringLiteral("SELECT ") + col + QStringLiteral(" FROM QVR_SERVICOS WHERE ID_SAT=") +
+                                         QString::number(id));
+    }
+    // Serial numbers of the gateways the portal ties to the order.
+    QList<long> presos(long idSat)
+    {
+        QList<long> r;
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS WHERE ID_SAT=") +
+                                             QString::number(idSat) + QStringLiteral(" ORDER BY SERIALNUMBER"));
+        for (; !rs->eof(); rs->moveNext())
+            r << long(rs->field(0).value().toLongLong());
+        return r;
+    }
+    long long emails() { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(); }
+
+    // Loads the editor as an opener does, lets `prepara` set what the opener sets, and shows it
+    // (which is its first activation).
+    frmOrdemServico* abre(long idSat, long empresa, const std::function<void(frmOrdemServico*)>& prepara = {})
+    {
+        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(kEditor));
+        EXPECT_NE(f, nullptr);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(idSat));
+        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(empresa));
+        if (prepara)
+            prepara(f);
+        f->show();
+        EXPECT_TRUE(f->ativado());
+        return f;
+    }
+    bool fechou() { return !Forms::isLoaded(kEditor) || Forms::find(kEditor)->isUnloading(); }
+
+    // A stored order: company 1, old gateway 501, new gateway 502, responsible 2, status as given.
+    void ordemGuardada(int status, const QString& extras = QString(), const QString& valores = QString())
+    {
+        executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, "
+                               "PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR_SOLUCAO, VALOR, "
+                               "CONTROLLERSN, CONTROLLER2, ANDAMENTOTROCA, PASSAGEM_TOKEN, CondPgtoId") +
+                extras + QStringLiteral(") VALUES (41, 1, ") + FormatDateSQL(D(2024, 3, 5, 14, 7), 2) +
+                QStringLiteral(", 1, 2, 4, 6, 0, ") + QString::number(status) +
+                QStringLiteral(", 'Trocar Gateway', 'Sem leitura', 'Visita marcada', 150.5, 501, 502, 1, '01/03->ANA', 2") +
+                valores + QStringLiteral(")"));
+    }
+
+    TestDatabases dbs;
+    GuardaEstado estado;
+    QVector<CondicaoPagamento> m_condicoes;
+};
+
+TEST_F(OrdemServico, ActivationButtonStatesAsOneTable)
+{
+    struct Caso {
+        const char* nome;
+        SituacaoOS s;
+        bool salvar, faturar, conta, notaFiscal, comentarios, passos, enviar, trocar, receber, novoGW, escolhe1, localiza;
+        int statusTroca;
+    };
+    auto sit = [](bool nova, int status, long direitos, double valor, bool faturado, int evento, long antigo, long novo,
+                  int troca, const char* nf) {
+        SituacaoOS s;
+        s.nova = nova;
+        s.status = status;
+        s.direitos = direitos;
+        s.valor = valor;
+        s.faturado = faturado;
+        s.evento = evento;
+        s.gatewayAntigo = antigo;
+        s.gatewayNovo = novo;
+        s.statusTroca = troca;
+        s.notaFiscalCarregada = QString::fromUtf8(nf);
+        return s;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        // name                               nova  st  rights  value billed ev  old  new tr  nf      salv fat  cc   nf   com  pas  env  tro  rec  nGW  esc1 loc  tr
+        {"new order",                  sit(true,  0, 65535, 0,    false, 0,  0,   0,  0,  ""),     true,  false,false,false,false,false,false,false,false,false,false,false, 0},
+        {"new swap keeps its progress",sit(true,  0, 65535, 0,    false, 6,  501, 0,  1,  ""),     true,  false,false,false,false,false,false,false,false,false,false,false, 1},
+        {"solved, partial rights",     sit(false, 2, 8,     0,    false, 0,  0,   0,  0,  ""),     false, false,false,false,true, false,false,false,false,false,false,false, 0},
+        {"solved, all rights",         sit(false, 2, 65535, 0,    false, 0,  0,   0,  0,  ""),     true,  false,false,false,true, false,false,false,false,false,false,false, 0},
+        {"pending, partial rights",    sit(false, 1, 8,     0,    false, 0,  0,   0,  0,  ""),     true,  false,false,false,true, false,true, true, true, false,false,false, 0},
+        {"value, not billed",          sit(false, 2, 65535, 10,   false, 0,  0,   0,  0,  ""),     true,  true, true, false,true, false,false,false,false,false,false,false, 0},
+        {"value, billed",              sit(false, 2, 65535, 10,   true,  0,  0,   0,  0,  "4477"), true,  false,false,true, true, false,false,false,false,false,false,false, 0},
+        {"one-letter invoice number",  sit(false, 0, 65535, 0,    false, 0,  0,   0,  0,  "X"),    true,  false,false,false,true, false,true, true, true, false,false,false, 0},
+        {"swap, nothing sent",         sit(false, 0, 65535, 0,    false, 6,  501, 0,  1,  ""),     true,  false,false,false,true, true, true, false,false,false,false,false, 0},
+        {"swap, sent",                 sit(false, 0, 65535, 0,    false, 6,  501, 502,1,  ""),     true,  false,false,false,true, true, false,true, false,true, false,false, 1},
+        {"swap, swapped",              sit(false, 1, 65535, 0,    false, 6,  501, 502,3,  ""),     true,  false,false,false,true, true, false,false,true, true, false,false, 3},
+        {"swap, received",             sit(false, 1, 65535, 0,    false, 6,  501, 502,7,  ""),     true,  false,false,false,true, true, false,false,false,true, false,false, 7},
+        {"spare solved",               sit(false, 2, 65535, 0,    false, 7,  501, 502,1,  ""),     true,  false,false,false,true, true, false,false,false,true, false,false, 1},
+        {"spare without old gateway",  sit(false, 3, 65535, 0,    false, 7,  0,   0,  0,  ""),     true,  false,false,false,true, false,true, false,false,false,false,true,  0},
+        {"repair with gateway",        sit(false, 0, 65535, 0,    false, 4,  501, 0,  0,  ""),     true,  false,false,false,true, true, true, true, true, false,true, false, 0},
+        {"repair without gateway",     sit(false, 0, 65535, 0,    false, 4,  0,   0,  0,  ""),     true,  false,false,false,true, false,true, true, true, false,false,true,  0},
+        {"visit with gateway",         sit(false, 0, 65535, 0,    false, 3,  501, 0,  0,  ""),     true,  false,false,false,true, true, true, true, true, false,false,false, 0},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        const EstadoBotoesOS e = CalculaEstadoBotoesOS(c.s);
+        EXPECT_EQ(e.salvar, c.salvar) << c.nome;
+        EXPECT_EQ(e.faturar, c.faturar) << c.nome;
+        EXPECT_EQ(e.contaCorrente, c.conta) << c.nome;
+        EXPECT_EQ(e.notaFiscalVisivel, c.notaFiscal) << c.nome;
+        EXPECT_EQ(e.comentariosVisiveis, c.comentarios) << c.nome;
+        EXPECT_EQ(e.passosVisiveis, c.passos) << c.nome;
+        EXPECT_EQ(e.enviar, c.enviar) << c.nome;
+        EXPECT_EQ(e.trocar, c.trocar) << c.nome;
+        EXPECT_EQ(e.receber, c.receber) << c.nome;
+        EXPECT_EQ(e.novoGatewayVisivel, c.novoGW) << c.nome;
+        EXPECT_EQ(e.escolheAntigoVisivel, c.escolhe1) << c.nome;
+        EXPECT_EQ(e.localizaVisivel, c.localiza) << c.nome;
+        EXPECT_EQ(e.statusTroca, c.statusTroca) << c.nome;
+        const bool reparo = c.s.evento == eoEquipamentoRecebido;
+        EXPECT_EQ(e.legendaEnviar, reparo ? "&Novo gateway" : "&Enviar gateway") << c.nome;
+        EXPECT_EQ(e.legendaReceber, reparo ? "&Enviar gateway" : "&Receber gateway") << c.nome;
+    }
+}
+
+TEST_F(OrdemServico, TheWindowAppliesTheActivationRules)
+{
+    ordemGuardada(soAtendido, QStringLiteral(", NOTA_FISCAL, FATURADO"), QStringLiteral(", 'BAAN', 1"));
+    struct Caso {
+        long direitos;
+        bool faturar;
+        const char* gerencia;
+        bool salvar, faturarVisivel;
+    };
+    // The billing button shows only for a manager opened by the invoices console; a solved order
+    // is saved only by a user with every right.
+    for (const Caso c : {Caso{65535, false, "suporte@quorvane.com", true, false}, Caso{8, false, "", false, false},
+                         Caso{65535, true, "a@quorvane.com;suporte@quorvane.com", true, true},
+                         Caso{65535, true, "gerencia@quorvane.com", true, false}}) {
+        lngDireitosUsuario = c.direitos;
+        strEmailGerencia = QString::fromLatin1(c.gerencia);
+        auto* f = abre(1, 0, [&](frmOrdemServico* o) { o->setProperty("bolFaturar", c.faturar); });
+        EXPECT_EQ(f->cmdSalvar->isEnabled(), c.salvar) << c.direitos;
+        EXPECT_EQ(f->cmdFaturar->isVisibleTo(f), c.faturarVisivel) << c.faturar;
+        // The invoice number takes the place of the responsible.
+        EXPECT_TRUE(f->lblNotaFiscal->isVisibleTo(f));
+        EXPECT_EQ(f->txtNotaFiscal->text(), "BAAN");
+        EXPECT_FALSE(f->cboAutor->isVisibleTo(f));
+        EXPECT_TRUE(f->frmBaaN->isEnabled());
+        EXPECT_FALSE(f->cmdBusca->isEnabled());
+        // The gateway steps and billing actions are not offered yet.
+        for (QWidget* w : std::initializer_list<QWidget*>{f->cmdSendGW, f->cmdChangeGW, f->cmdRcvGW, f->cmdFaturar,
+                                                          f->cmdContaCorrente, f->cmdBaaN})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(f->cmdSendGW->isVisibleTo(f));
+        EXPECT_TRUE(f->txtController2->isVisibleTo(f));
+        EXPECT_EQ(f->txtController2->text(), "502");
+        EXPECT_TRUE(f->cmdIncluiComentario->isVisibleTo(f));
+        f->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(OrdemServico, StoredOrderLoadsWithItsCommentsAndProposals)
+{
+    ordemGuardada(soPendenciaQuorvane, QStringLiteral(", TIPO_SERVICO, VENCIMENTO, CODIGO_ERP, PEDIDO_CLIENTE"),
+                  QStringLiteral(", -1, ") + FormatDateSQL(D(2025, 2, 10), 2) + QStringLiteral(", 'SO44  ', 'PC-9'"));
+    executa(QStringLiteral("INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES ('QVR_SERVICOS', 1, "
+                           "'ANA', ") + FormatDateSQL(D(2024, 3, 6, 9, 30), 2) + QStringLiteral(", 'Peca pedida')"));
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->txtNumero->text(), "41");
+    EXPECT_EQ(f->txtDataInicio->text(), "05/03/2024 14:07");
+    EXPECT_EQ(f->Label30->text(), "Resp.:");
+    EXPECT_EQ(f->cboAutor->currentText(), "ANA");
+    EXPECT_EQ(f->cboEvento->count(), 8);
+    EXPECT_EQ(f->cboEvento->currentIndex(), eoTrocaGateway);
+    EXPECT_EQ(f->cboStatus->currentIndex(), soPendenciaQuorvane);
+    EXPECT_EQ(f->txtPrioridade->text(), "4");
+    EXPECT_EQ(f->txtValor->text(), "150,50");
+    EXPECT_EQ(f->txtSolucao->toPlainText(), "Visita marcada\n06/03/24 09:30 ANA: Peca pedida");
+    EXPECT_EQ(f->txtTokenPass->toPlainText(), "01/03->ANA");
+    EXPECT_EQ(f->txtContrato->text(), "N.D.");
+    EXPECT_EQ(f->txtController->text(), "501");
+    EXPECT_EQ(f->lblOVBaaN->text(), "OV=SO44");
+    EXPECT_EQ(f->txtPedidoCliente->text(), "PC-9");
+    EXPECT_EQ(f->txtVencto->text(), "10/02/2025");
+    EXPECT_EQ(f->cboCondPgto->currentText(), "30 dias");
+    EXPECT_EQ(f->txtInstEmpresa->text(), "Padaria Sol Ltda");
+    EXPECT_FALSE(f->frmBaaN->isEnabled());
+    // No contract and a swap event: the service row proposed is the technical services'.
+    EXPECT_EQ(f->cboCodServico->currentIndex(), 3);
+
+    struct Caso {
+        long contrato;
+        int evento;
+        const char* providencia;
+        const char* valor;
+        int linha;
+    };
+    for (const Caso& c : {Caso{0, eoStartUpSolicitado, "", "0,00", 1}, Caso{0, eoVisitaSolicitada, "", "0,00", 3},
+                          Caso{7, eoVisitaSolicitada, " Start-up - Monitoração", "9,00", 4},
+                          Caso{7, eoVisitaSolicitada, "Visita", "0,50", 0}, Caso{7, eoVisitaSolicitada, "Visita", "1,00", 3}})
+        EXPECT_EQ(PropoeLinhaServico(c.contrato, c.evento, QString::fromUtf8(c.providencia), QString::fromUtf8(c.valor)), c.linha)
+            << c.providencia << " " << c.valor;
+}
+
+TEST_F(OrdemServico, NewOrderFromTheListIsNumberedAndStoredAsTyped)
+{
+    auto* f = abre(0, 1);
+    EXPECT_EQ(f->Label30->text(), "Autor:");
+    EXPECT_EQ(f->cboAutor->currentText(), "SUPORTE");
+    EXPECT_FALSE(f->cboAutor->isEnabled());
+    EXPECT_EQ(f->cboEvento->count(), 6);
+    EXPECT_EQ(f->cboEvento->currentText(), "Tel/Fax do Cliente");
+    EXPECT_EQ(f->txtPrioridade->text(), "5");
+    EXPECT_EQ(f->cboStatus->currentText(), QString::fromUtf8("Pendência Quorvane"));
+    EXPECT_EQ(f->txtInstEmpresa->text(), "Padaria Sol Ltda");
+    EXPECT_FALSE(f->txtNumero->isEnabled());
+    EXPECT_FALSE(f->txtComentario->isVisibleTo(f));
+    EXPECT_FALSE(f->cmdSendGW->isVisibleTo(f));
+    EXPECT_EQ(f->txtVencto->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+
+    f->txtDescricao->setText(QStringLiteral(" Trocar o modem d'água "));
+    f->txtObs->setPlainText(QStringLiteral(" Sem sinal desde 'ontem' "));
+    f->txtSolucao->setPlainText(QStringLiteral("Ligado para o cliente"));
+    f->txtValor->setText(QStringLiteral("1.200,50"));
+    f->txtPrioridade->setText(QStringLiteral(" 3 "));
+    f->cboEvento->setCurrentIndex(eoVisitaSolicitada);
+    f->cboCondPgto->setCurrentIndex(1);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_TRUE(fechou());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    EXPECT_EQ(coluna("NUMERO").toLongLong(), 1);
+    EXPECT_EQ(coluna("ID_EMPRESA").toLongLong(), 1);
+    EXPECT_EQ(coluna("ID_AUTOR").toLongLong(), 1);
+    EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 1);
+    EXPECT_EQ(coluna("PRIORIDADE").toLongLong(), 3);
+    EXPECT_EQ(coluna("TIPO_EVENTO").toLongLong(), eoVisitaSolicitada);
+    EXPECT_EQ(coluna("ID_PRODUTO").toLongLong(), 0);
+    EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaQuorvane);
+    EXPECT_EQ(coluna("PROVIDENCIA").toString(), QString::fromUtf8("Trocar o modem d'água"));
+    EXPECT_EQ(coluna("OBSERVACOES").toString(), "Sem sinal desde 'ontem'");
+    EXPECT_EQ(coluna("DESCR_SOLUCAO").toString(), "Ligado para o cliente");
+    EXPECT_DOUBLE_EQ(coluna("VALOR").toDouble(), 1200.5);
+    EXPECT_EQ(coluna("DATA_SOLUCAO").toDateTime(), D(1900, 1, 1));
+    EXPECT_EQ(coluna("CondPgtoId").toLongLong(), 2);
+    EXPECT_TRUE(coluna("PASSAGEM_TOKEN").isNull());
+    EXPECT_EQ(emails(), 0);
+}
+
+TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped)
+{
+    struct Caso {
+        int evento;
+        int status;
+        const char* ini;
+        long responsavel;
+    };
+    const Caso casos[] = {
+        {eoTrocaGateway, soPendenciaQuorvane, "", 7352},
+        {eoUsoSobressalente, soPendenciaSuporte, "", 7341},
+        {eoTrocaGateway, soPendenciaQuorvane, "[SAT]\r\nResponsavelTrocaGateway=15\r\n", 15},
+        {eoUsoSobressalente, soPendenciaSuporte, "[SAT]\r\nResponsavelSobressalente=16\r\nResponsavelTrocaGateway=15\r\n", 16},
+        {eoUsoSobressalente, soPendenciaSuporte, "[SAT]\r\nResponsavelSobressalente=dezesseis\r\n", 7341},
+        {eoEmailCliente, soAtendido, "[SAT]\r\nResponsavelTrocaGateway=15\r\n", 1},
+    };
+    long id = 0;
+    for (const Caso& c : casos) {
+        const QString ini = pasta.filePath(QStringLiteral("KPZ%1.ini").arg(id));
+        QFile arquivo(ini);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(c.ini);
+        arquivo.close();
+        strArquivoINI = ini;
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        auto* f = abre(0, 1, [&](frmOrdemServico* o) {
+            if (c.evento >= eoTrocaGateway) {
+                QMetaObject::invokeMethod(o, "RecebeEvento", Q_ARG(short, short(c.evento)));
+                QMetaObject::invokeMethod(o, "RecebeDadosExtrasSAT", Q_ARG(long, 0L), Q_ARG(long, 501L), Q_ARG(long, 0L),
+                                          Q_ARG(long, 0L), Q_ARG(long, 0L), Q_ARG(short, short(0)));
+                o->txtDescricao->setText(QStringLiteral("texto do chamador"));
+            }
+        });
+        if (c.evento == eoUsoSobressalente) {
+            EXPECT_EQ(f->txtDescricao->text(), "Usar Gateway Sobressalente");
+            EXPECT_EQ(f->txtPrioridade->text(), "2");
+            EXPECT_EQ(f->cboEvento->count(), 8);
+            EXPECT_EQ(f->txtContrato->text(), "N.D.");
+            EXPECT_TRUE(f->txtController->isVisibleTo(f));
+            EXPECT_EQ(f->txtController->text(), "501");
+        }
+        EXPECT_EQ(f->cboStatus->currentIndex(), c.evento >= eoTrocaGateway ? c.status : soPendenciaQuorvane);
+        if (c.evento < eoTrocaGateway) {
+            f->cboEvento->setCurrentIndex(c.evento);
+            f->cboStatus->setCurrentIndex(c.status);
+        }
+        f->cmdSalvar_Click();
+        ASSERT_TRUE(fechou()) << c.ini;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ++id;
+        EXPECT_EQ(coluna("ID_RESPONSAVEL", id).toLongLong(), c.responsavel) << c.ini;
+        EXPECT_EQ(coluna("ID_AUTOR", id).toLongLong(), 1);
+        EXPECT_EQ(coluna("NUMERO", id).toLongLong(), id);
+        const QDateTime solucao = coluna("DATA_SOLUCAO", id).toDateTime();
+        if (c.status == soAtendido)
+            EXPECT_TRUE(solucao >= antes && solucao <= QDateTime::currentDateTime()) << solucao.toString().toStdString();
+        else
+            EXPECT_EQ(solucao, D(1900, 1, 1));
+    }
+    // A new order touches no gateway and sends nothing.
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_SAT > 0")).toLongLong(), 0);
+    EXPECT_EQ(emails(), 0);
+}
+
+TEST_F(OrdemServico, RefusedSavesWriteNothingAndKeepTheEditor)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(frmOrdemServico*)> muda;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"no company", [](frmOrdemServico* f) { f->setProperty("lngIDEmpresaSAT", 0); }, "Cadastre o cliente !!!"},
+        {"no author", [](frmOrdemServico* f) { f->cboAutor->setCurrentIndex(-1); },
+         "Identifique o autor da Ordem de Servico !!!"},
+        {"priority not a number", [](frmOrdemServico* f) { f->txtPrioridade->setText(QStringLiteral("5; DROP")); },
+         "A prioridade deve ser um número inteiro !!!"},
+        {"priority with decimals", [](frmOrdemServico* f) { f->txtPrioridade->setText(QStringLiteral("2,5")); },
+         "A prioridade deve ser um número inteiro !!!"},
+        {"priority too large", [](frmOrdemServico* f) { f->txtPrioridade->setText(QStringLiteral("99999")); },
+         "A prioridade deve ser um número inteiro !!!"},
+        {"date", [](frmOrdemServico* f) { f->txtDataInicio->setText(QStringLiteral("31/02/2024")); }, "Data inválida !!!"},
+        {"payment condition", [](frmOrdemServico* f) { f->cboCondPgto->setCurrentIndex(-1); },
+         "Favor selecionar a forma de pagamento."},
+    };
+    for (const Caso& c : casos) {
+        mensagens::clear();
+        auto* f = abre(0, 1);
+        c.muda(f);
+        f->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem)) << c.nome;
+        EXPECT_FALSE(fechou()) << c.nome;
+        f->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), 0);
+}
+
+TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSolved)
+{
+    ordemGuardada(soPendenciaQuorvane, QStringLiteral(", PEDIDO_CLIENTE, TIPO_SERVICO"), QStringLiteral(", 'PC-1', 2"));
+    for (int serial : {501, 502, 503, 504})
+        portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('GW', %1, %2)")
+                   .arg(serial)
+                   .arg(serial == 503 ? 1 : serial == 504 ? 9 : 0));
+
+    // Hand the pending order to BETO.
+    auto* f = abre(1, 0);
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+    f->txtObs->setPlainText(QStringLiteral("Sem leitura d'agua "));
+    f->txtPrioridade->setText(QStringLiteral("3"));
+    f->cboProduto->setCurrentIndex(-1);
+    f->cmdSalvar_Click();
+    ASSERT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 3);
+    EXPECT_EQ(coluna("ID_AUTOR").toLongLong(), 1);
+    EXPECT_EQ(coluna("PRIORIDADE").toLongLong(), 3);
+    EXPECT_EQ(coluna("ID_PRODUTO").toLongLong(), 0);
+    EXPECT_EQ(coluna("OBSERVACOES").toString(), "Sem leitura d'agua ");
+    EXPECT_EQ(coluna("DESCR_SOLUCAO").toString(), "Visita marcada");
+    EXPECT_EQ(coluna("NUMERO").toLongLong(), 41);
+    EXPECT_EQ(coluna("DATA_SOLUCAO").toDateTime(), D(1900, 1, 1));
+    // The billing frame is off while the order is pending: its columns stay.
+    EXPECT_EQ(coluna("PEDIDO_CLIENTE").toString(), "PC-1");
+    EXPECT_EQ(coluna("TIPO_SERVICO").toLongLong(), 2);
+    EXPECT_EQ(coluna("CondPgtoId").toLongLong(), 2);
+    EXPECT_EQ(presos(1), (QList<long>{501, 502}));
+    EXPECT_EQ(presos(9), QList<long>{504});
+
+    const QString hoje = rt::Format(QDateTime::currentDateTime(), u"dd/mm");
+    EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA\r\n" + hoje + "->BETO");
+    ASSERT_EQ(emails(), 1);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT TXTEMAIL FROM QVR_NOVOSEMAILS")).toString(), "beto@quorvane.com");
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT ASSUNTO FROM QVR_NOVOSEMAILS")).toString(), "Transferencia da SAT 41");
+    const QString corpo = valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString();
+    EXPECT_TRUE(corpo.startsWith(QString::fromUtf8("vbCrLfANA passou a você a Ordem de Serviço abaixo:vbCrLfvbCrLfSAT num.   : 41vbCrLf")))
+        << corpo.toStdString();
+    EXPECT_TRUE(corpo.endsWith(QString::fromUtf8("Cliente    : Padaria Sol LtdavbCrLfValor      : R$ 150,50vbCrLf"
+                                                 "Providência: Trocar GatewayvbCrLfProblema   : Sem leitura d agua vbCrLf"
+                                                 "Andamento  : Visita marcada")
+                                   + QStringLiteral("vbCrLfvbCrLfvbCrLf")))
+        << corpo.toStdString();
+
+    // Solved by a user with every right: the gateways are free and the moment is stamped once.
+    f = abre(1, 0);
+    f->cboStatus->setCurrentIndex(soAtendido);
+    f->AjustaFaturamento();
+    EXPECT_TRUE(f->frmBaaN->isEnabled());
+    f->txtPedidoCliente->setText(QStringLiteral(" PC-'2' "));
+    f->cboCodServico->setCurrentIndex(5);
+    f->txtVencto->setText(QStringLiteral("não é data"));
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    f->cmdSalvar_Click();
+    ASSERT_TRUE(fechou());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QDateTime solucao = coluna("DATA_SOLUCAO").toDateTime();
+    EXPECT_GE(solucao, antes);
+    EXPECT_EQ(presos(1), QList<long>{});
+    EXPECT_EQ(coluna("PEDIDO_CLIENTE").toString(), "PC-'2'");
+    EXPECT_EQ(coluna("TIPO_SERVICO").toLongLong(), 6);
+    EXPECT_EQ(coluna("VENCIMENTO").toDateTime(), D(1900, 1, 1));
+    EXPECT_EQ(emails(), 1); // responsible unchanged: no e-mail, no new token line
+    EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA\r\n" + hoje + "->BETO");
+
+    // A later save keeps the solution date where it was.
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(D(2024, 4, 1, 10, 0), 2));
+    f = abre(1, 0);
+    f->txtVencto->setText(QStringLiteral("15/05/2025"));
+    f->cmdSalvar_Click();
+    ASSERT_TRUE(fechou());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(coluna("DATA_SOLUCAO").toDateTime(), D(2024, 4, 1, 10, 0));
+    EXPECT_EQ(coluna("VENCIMENTO").toDateTime(), D(2025, 5, 15));
+
+    // Back to pending: the date goes and the gateways are tied again.
+    f = abre(1, 0);
+    f->cboStatus->setCurrentIndex(soPendenciaSuporte);
+    f->cmdSalvar_Click();
+    ASSERT_TRUE(fechou());
+    EXPECT_EQ(coluna("DATA_SOLUCAO").toDateTime(), D(1900, 1, 1));
+    EXPECT_EQ(presos(1), (QList<long>{501, 502}));
+}
+
+TEST_F(OrdemServico, HandOverOfAnOrderWithoutResponsibleAndTheStatusesThatSendNothing)
+{
+    struct Caso {
+        int status;
+        const char* token;
+        bool email;
+        const char* historico; // "%1" = today's "dd/mm->BETO"
+    };
+    const Caso casos[] = {
+        {soPendenciaQuorvane, "", true, "%1"},
+        {soPendenciaCliente, "ab  ", true, "%1"},
+        {soPendenciaSuporte, " 02/03 ", false, "02/03\r\n%1"},
+    };
+    long id = 0;
+    for (const Caso& c : casos) {
+        ++id;
+        executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_RESPONSAVEL, STATUS, PASSAGEM_TOKEN) "
+                               "VALUES (%1, 1, ")
+                    .arg(id) +
+                FormatDateSQL(D(2024, 3, 5), 2) + QStringLiteral(", 0, %1, '%2')").arg(c.status).arg(QLatin1String(c.token)));
+        const long long antes = emails();
+        auto* f = abre(id, 0);
+        EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+        f->cmdSalvar_Click();
+        ASSERT_TRUE(fechou());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString linha = rt::Format(QDateTime::currentDateTime(), u"dd/mm") + QStringLiteral("->BETO");
+        EXPECT_EQ(coluna("PASSAGEM_TOKEN", id).toString(), QString::fromLatin1(c.historico).arg(linha)) << c.status;
+        EXPECT_EQ(emails() - antes, c.email ? 1 : 0) << c.status;
+        if (c.email) {
+            const QString corpo = valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS ORDER BY IDEMAIL DESC")).toString();
+            EXPECT_TRUE(corpo.startsWith(QString::fromUtf8("Acaba de ser incluida a Ordem de Serviço abaixo:vbCrLfvbCrLfSAT num.   : ") +
+                                         QString::number(id) + QStringLiteral("vbCrLfData       : ")))
+                << corpo.toStdString();
+        }
+    }
+}
+
+TEST_F(OrdemServico, HandOverAndBillingMailsAsGoldenStrings)
+{
+    DadosTransferenciaSAT t;
+    t.idRespAnterior = 2;
+    t.respAnterior = QStringLiteral("ANA");
+    t.numero = 41;
+    t.agora = D(2024, 3, 5, 14, 7);
+    t.cliente = QStringLiteral("Padaria Sol Ltda");
+    t.valor = QStringLiteral("150,50");
+    t.providencia = QStringLiteral("Trocar Gateway");
+    t.problema = QStringLiteral("Sem leitura");
+    t.andamento = QStringLiteral("Visita marcada");
+    EXPECT_EQ(AssuntoTransferenciaSAT(41), "Transferencia da SAT 41");
+    EXPECT_EQ(CorpoTransferenciaSAT(t),
+              QString::fromUtf8("vbCrLfANA passou a você a Ordem de Serviço abaixo:vbCrLfvbCrLf"
+                                "SAT num.   : 41vbCrLf"
+                                "Data       : 05/03/2024 14:07vbCrLf"
+                                "Cliente    : Padaria Sol LtdavbCrLf"
+                                "Valor      : R$ 150,50vbCrLf"
+                                "Providência: Trocar GatewayvbCrLf"
+                                "Problema   : Sem leituravbCrLf"
+                                "Andamento  : Visita marcadavbCrLfvbCrLfvbCrLf"));
+    t.idRespAnterior = 0;
+    EXPECT_TRUE(CorpoTransferenciaSAT(t).startsWith(
+        QString::fromUtf8("Acaba de ser incluida a Ordem de Serviço abaixo:vbCrLfvbCrLfSAT num.   : 41vbCrLf")));
+
+    DadosFaturamentoSAT f;
+    f.numero = QStringLiteral(" 41 ");
+    f.agora = D(2024, 3, 5, 14, 7);
+    f.nomeFantasia = QStringLiteral("Sol");
+    f.localInstalacao = QStringLiteral(" Padaria Sol Ltda ");
+    f.cidade = QStringLiteral("Campinas/SP ");
+    f.valor = 1234.5;
+    f.descricao = QStringLiteral(" Visita ");
+    f.autorizadoPor = QStringLiteral("suporte");
+    EXPECT_EQ(AssuntoFaturamentoSAT(QStringLiteral("41"), 1234.5), "Faturamento SAT 41 - R$ 1.234,50");
+    EXPECT_EQ(CorpoFaturamentoSAT(f), QString::fromUtf8("vbCrLfSolicitamos o faturamento do contrato abaixo:vbCrLfvbCrLf"
+                                                        "SAT n.   : 41vbCrLf"
+                                                        "Data     : 05/03/2024 14:07vbCrLf"
+                                                        "Cliente  : SolvbCrLf"
+                                                        "L.Instal.: Padaria Sol Ltda - Campinas/SPvbCrLf"
+                                                        "Valor    : R$ 1.234,50vbCrLf"
+                                                        "Descrição: VisitavbCrLfvbCrLf"
+                                                        "Autorizado por: SUPORTEvbCrLf"));
+
+    struct Caso {
+        const char* atual;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{"", "05/03->BETO"}, Caso{"  ab  ", "05/03->BETO"}, Caso{"abcd", "05/03->BETO"},
+                          Caso{" 01/03->ANA ", "01/03->ANA\r\n05/03->BETO"}})
+        EXPECT_EQ(HistoricoToken(QString::fromLatin1(c.atual), QDate(2024, 3, 5), QStringLiteral(" BETO ")), c.esperado) << c.atual;
+}
+
+TEST_F(OrdemServico, APortalThatCannotBeWrittenKeepsTheEditorAndSaysWhatWasStored)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    auto* f = abre(1, 0);
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+    f->txtDescricao->setText(QStringLiteral("Nova providencia"));
+    dbs.portal().close();
+    f->cmdSalvar_Click();
+    EXPECT_FALSE(fechou());
+    const QString aviso = mensagens::last().prompt;
+    EXPECT_TRUE(aviso.startsWith(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.\r") +
+                                 QString::fromUtf8("Os gateways não puderam ser ligados à Ordem de Serviço no portal")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.endsWith(QString::fromUtf8("Já gravado: os dados da Ordem de Serviço."))) << aviso.toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmOrdemServico.cmdSalvar - Erro: "))) << logDoDia().toStdString();
+    EXPECT_EQ(coluna("PROVIDENCIA").toString(), "Nova providencia");
+    // The hand-over waits for a save that gets through.
+    EXPECT_EQ(emails(), 0);
+    EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA");
+    EXPECT_EQ(f->txtDescricao->text(), "Nova providencia");
+
+    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    mensagens::clear();
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    EXPECT_EQ(emails(), 1);
+    EXPECT_TRUE(coluna("PASSAGEM_TOKEN").toString().endsWith("->BETO"));
+}
+
+TEST_F(OrdemServico, CommentsAreAddedAndAFailedOneStaysInItsBox)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    auto* f = abre(1, 0);
+    QTest::keyClicks(f->txtComentario, QStringLiteral("  Cliente d'acordo  "));
+    QTest::mouseClick(f->cmdIncluiComentario, Qt::LeftButton);
+    EXPECT_TRUE(f->txtComentario->toPlainText().isEmpty());
+    EXPECT_TRUE(f->txtSolucao->toPlainText().endsWith(QStringLiteral(" SUPORTE: Cliente d'acordo")))
+        << f->txtSolucao->toPlainText().toStdString();
+    EXPECT_FALSE(f->txtSolucao->toPlainText().contains(QStringLiteral("Visita marcada")));
+
+    // Blanks store nothing and leave an empty box.
+    f->txtComentario->setPlainText(QStringLiteral("   "));
+    f->cmdIncluiComentario_Click();
+    EXPECT_TRUE(f->txtComentario->toPlainText().isEmpty());
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")).toLongLong(), 1);
+
+    executa(QStringLiteral("DROP TABLE QVR_COMENTARIOS"));
+    f->txtComentario->setPlainText(QStringLiteral("Segunda visita"));
+    f->cmdIncluiComentario_Click();
+    EXPECT_EQ(f->txtComentario->toPlainText(), "Segunda visita");
+}
+
+TEST_F(OrdemServico, AuthorByEmail)
+{
+    executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (4, 'INATIVO', 'velho@quorvane.com', 0)"));
+    executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (5, 'O''HARA', 'o''hara@quorvane.com', 1)"));
+    struct Caso {
+        const char* email;
+        long id;
+    };
+    for (const Caso& c : {Caso{" SUPORTE@quorvane.com ", 1}, Caso{"velho@quorvane.com", 0}, Caso{"ninguem@quorvane.com", 0},
+                          Caso{"o'hara@quorvane.com", 5}, Caso{"x' OR '1'='1", 0}})
+        EXPECT_EQ(RetornaIDAutorPorEmail(QString::fromLatin1(c.email)), c.id) << c.email;
+
+    // Nobody with the user's e-mail: the new order has no author and cannot be saved.
+    strEmailUsuario = QStringLiteral("ninguem@quorvane.com");
+    auto* f = abre(0, 1);
+    EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+    EXPECT_FALSE(f->cboAutor->isEnabled());
+    f->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::last().prompt, "Identifique o autor da Ordem de Servico !!!");
+}
+
+TEST_F(OrdemServico, SwapEventFindsTheCompanyContractAndTheLinksOpenTheirWindows)
+{
+    portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('GW', 777, 0)"));
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                           "IDEMPRESA_INST, CONTROLLERID, ID_PESSOA_CONTATO, DATA_INICIO_CONT) VALUES (120, 0, 0, 1, 1, 1, 0, ") +
+            FormatDateSQL(D(2023, 1, 1), 2) + QStringLiteral(")"));
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_RESPONSAVEL, TIPO_EVENTO, STATUS) "
+                           "VALUES (7, 1, ") + FormatDateSQL(D(2024, 3, 5), 2) + QStringLiteral(", 2, 1, 0)"));
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->txtContrato->text(), "N.D.");
+    EXPECT_EQ(f->txtController->text(), "N.D.");
+    f->cboEvento->setCurrentIndex(eoTrocaGateway);
+    f->cboEvento_Click();
+    EXPECT_EQ(f->txtContrato->text(), "120");
+    EXPECT_EQ(f->txtController->text(), "777");
+    EXPECT_EQ(f->idContrato(), 0);
+
+    // The contract and the company open in their editors.
+    QString aberto;
+    mensagens::onNextModal(QStringLiteral("frmContratoMonit"), [&](QDialog* d) {
+        aberto = d->findChild<QLineEdit*>(QStringLiteral("txtNumContrato"))->text();
+    });
+    QTest::mouseDClick(f->lblContrato, Qt::LeftButton);
+    EXPECT_EQ(aberto.trimmed(), "120") << logDoDia().toStdString();
+    QString empresa;
+    mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+        empresa = d->findChild<QLineEdit*>(QStringLiteral("txtRazaoSocial"))->text();
+    });
+    QTest::mouseDClick(f->txtInstEmpresa, Qt::LeftButton);
+    EXPECT_EQ(empresa, "Padaria Sol Ltda");
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+
+    f->cmdSalvar_Click();
+    ASSERT_TRUE(fechou());
+    EXPECT_EQ(coluna("TIPO_EVENTO").toLongLong(), eoTrocaGateway);
+    EXPECT_EQ(coluna("IDCONTRATO").toLongLong(), 0);
+    EXPECT_EQ(coluna("CONTROLLERSN").toLongLong(), 777);
+    EXPECT_EQ(presos(1), QList<long>{777});
+}
+
+TEST_F(OrdemServico, AnAuthorAddedFromTheComboBecomesTheResponsible)
+{
+    ordemGuardada(soPendenciaSuporte);
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
+    auto* f = abre(1, 0);
+    ASSERT_EQ(f->cboAutor->count(), 1);
+    EXPECT_EQ(f->cboAutor->itemText(0), "Outros...");
+    mensagens::onNextModal(QStringLiteral("frmAutor"), [](QDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtAutor")), QStringLiteral("CARLA"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    f->cboAutor->setCurrentIndex(0);
+    f->cboAutor_Click();
+    EXPECT_EQ(f->cboAutor->currentText(), "CARLA");
+    const long carla = valor(dbs.business(), QStringLiteral("SELECT IDAutor FROM QVR_AUTORES WHERE AUT_Nome='CARLA'")).toLongLong();
+    ASSERT_GT(carla, 3);
+
+    // Cancelled: no responsible chosen.
+    mensagens::onNextModal(QStringLiteral("frmAutor"), [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    });
+    executa(QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0"));
+    f->cboAutor->clear();
+    f->cboAutor->addItem(QStringLiteral("Outros..."), 0);
+    f->cboAutor->setCurrentIndex(0);
+    f->cboAutor_Click();
+    EXPECT_EQ(f->cboAutor->currentIndex(), -1);
+}
+
+} // namespace
