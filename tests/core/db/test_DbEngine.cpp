@@ -522,4 +522,43 @@ TEST_F(DbEngine, PreparedStatementReportsARejectedRowAndGoesOn)
     cn.close();
     EXPECT_THROW(insere->run({3, QStringLiteral("z")}), DbError);
     EXPECT_THROW(db::prepare(cn, "INSERT INTO P (I) VALUES (?)"), DbError);
+
+// Midnight arithmetic through day counts: DATEDIFF(DAY, 0, d) counts days from 1900-01-01 and
+// DATEADD over that count gives a date again, so "thirty days before today's midnight" reads as
+// SQL Server reads it.
+TEST_F(DbEngine, DayCountsFromZeroAreDates)
+{
+    EXPECT_EQ(scalar("SELECT DATEDIFF(DAY, 0, '06/15/2026 13:45')").toLongLong(), 46186);
+    EXPECT_EQ(scalar("SELECT DATEADD(DAY, 0, DATEDIFF(DAY, 0, '06/15/2026 13:45'))"), QVariant(dt(2026, 6, 15)));
+    EXPECT_EQ(scalar("SELECT DATEADD(DAY, -30, DATEDIFF(DAY, 0, '06/15/2026 13:45'))"), QVariant(dt(2026, 5, 16)));
+    const QDateTime limite(QDate::currentDate().addDays(-30), QTime(0, 0));
+    EXPECT_EQ(scalar("SELECT DATEADD(DAY, -30, DATEDIFF(DAY, 0, GETDATE()))"), QVariant(limite));
+    // Compared with a date column it keeps its meaning.
+    run("CREATE TABLE A (ID int, D datetime)");
+    run("INSERT INTO A (ID, D) VALUES (1, GETDATE())");
+    run("INSERT INTO A (ID, D) VALUES (2, DATEADD(DAY, -31, GETDATE()))");
+    EXPECT_EQ(column("SELECT ID FROM A WHERE D > DATEADD(DAY, -30, DATEDIFF(DAY, 0, GETDATE())) ORDER BY ID"),
+              QStringList({"1"}));
+}
+
+// "name=expression" in a select list names a column, also after other columns and with a sub-query
+// inside the expression; in WHERE it stays a comparison.
+TEST_F(DbEngine, NameEqualsExpressionInTheSelectListIsAColumn)
+{
+    run("CREATE TABLE G (GID int, NOME varchar(10))");
+    run("CREATE TABLE P (PID int, GID int, FRQ int)");
+    run("INSERT INTO G (GID, NOME) VALUES (1, 'A')");
+    run("INSERT INTO G (GID, NOME) VALUES (2, 'B')");
+    run("INSERT INTO P (PID, GID, FRQ) VALUES (10, 1, 7)");
+    run("INSERT INTO P (PID, GID, FRQ) VALUES (11, 1, 5)");
+    auto rs = cn.openRecordset(
+        "SELECT G.GID, G.NOME, CODIGOFRANQUIA=ISNULL((SELECT MIN(D.FRQ) FROM P D WHERE D.GID = G.GID),0), G.NOME "
+        "FROM G WHERE G.GID=G.GID ORDER BY G.GID");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(2).name(), QStringLiteral("CODIGOFRANQUIA"));
+    EXPECT_EQ(rs->value(2).toLongLong(), 5);
+    rs->moveNext();
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(2).toLongLong(), 0);
+    EXPECT_EQ(rs->value(3).toString(), QStringLiteral("B"));
 }
