@@ -522,6 +522,7 @@ TEST_F(DbEngine, PreparedStatementReportsARejectedRowAndGoesOn)
     cn.close();
     EXPECT_THROW(insere->run({3, QStringLiteral("z")}), DbError);
     EXPECT_THROW(db::prepare(cn, "INSERT INTO P (I) VALUES (?)"), DbError);
+}
 
 // Midnight arithmetic through day counts: DATEDIFF(DAY, 0, d) counts days from 1900-01-01 and
 // DATEADD over that count gives a date again, so "thirty days before today's midnight" reads as
