@@ -1,5 +1,7 @@
 #include "shell/frmMenu.h"
 
+#include "billing/accounts/modProjetos.h"
+
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
@@ -513,6 +515,9 @@ void frmMenu::ativa()
     if (bolERPBaaN)
         bolERPBaaN = VerificaDireito(dirFinancas);
     AjustaBotoesSistema();
+    // The month's ERP project codes, once per run (after the first login dialog).
+    if (!bolProjetosVerificados && bolLoginExibido)
+        VerificaProjetosMes();
 }
 
 // The version re-check of the activation. False when the activation ends here.

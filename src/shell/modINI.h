@@ -33,6 +33,7 @@ inline constexpr const char* kChaveLastUser = "LastUser";
 inline constexpr const char* kChaveConfigAdm = "ConfigAdm"; // 1: the configuration panel is offered
 inline constexpr const char* kChaveSaltSenha = "SaltSenha"; // replaces the password digest's salt
 inline constexpr const char* kChaveIDUsuarioGerente = "IDUsuarioGerente"; // user who passes the management test
+inline constexpr const char* kChaveUsuariosProjetos = "UsuariosProjetos"; // users who create the month's ERP project codes
 // Ids (";"-separated) of the full-rights users who may delete measurement points; 8163 and 8179 when empty.
 inline constexpr const char* kChaveUsuariosExclusaoPonto = "UsuariosExclusaoPonto";
 // Where alerts of forbidden actions go (no built-in address: without it no alert is queued).
@@ -63,6 +64,7 @@ inline constexpr const char* kChaveLastDir = "LASTDIR"; // empty: the program fo
 inline constexpr const char* kChaveSeparador = "SEPARADOR";
 
 // Values used (and written into the file by the connection code) when a key is missing or blank.
+inline constexpr const char* kPadraoUsuariosProjetos = "7318;7352;7341";
 inline constexpr const char* kPadraoNomeBanco = "kpz";
 inline constexpr const char* kPadraoUserWeb = "sa";
 inline constexpr const char* kPadraoBDTelvira = "telvira";

@@ -1,6 +1,7 @@
 // The embedded engine driven through db::Connection with the SQL Server dialect.
 #include "core/db/Connection.h"
 #include "core/db/ConnectionString.h"
+#include "core/db/PreparedStatement.h"
 
 #include "BancoDeTeste.h"
 
@@ -462,4 +463,103 @@ TEST(DbCatalogo, AttachedCatalogIsReadByItsThreePartName)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toLong(), 1);
     EXPECT_EQ(rs->field(1).toString(), QString::fromUtf8("Ação"));
+}
+
+TEST_F(DbEngine, PreparedStatementRunsOncePerRowWithTheValuesAsTheyAre)
+{
+    run("CREATE TABLE [dbo].[P] ([ID] [int] IDENTITY(1,1) NOT NULL, [I] [int] NOT NULL, [F] [float] NULL, "
+        "[S] [varchar](50) NULL, [D] [datetime] NULL, [K] [int] NULL)");
+    auto insere = db::prepare(cn, "INSERT INTO P (I, F, S, D, K) VALUES (?, ?, ?, ?, 7)");
+    ASSERT_TRUE(insere) << cn.errors().join(u' ').toStdString();
+    // Text that looks like SQL or a date stays the text it is; a date reaches the date column as a date.
+    EXPECT_TRUE(insere->run({1, 1.5, QStringLiteral("d'Ávila'); DELETE FROM P; --"), dt(2015, 1, 2, 3, 4, 5)}));
+    EXPECT_TRUE(insere->run({qlonglong(2), QVariant(), QStringLiteral("01/02/2015"), QVariant()}));
+    EXPECT_TRUE(insere->run({3, -0.25, QString(), QDate(2016, 12, 31)}));
+    auto rs = cn.openRecordset("SELECT I, F, S, D, K FROM P ORDER BY ID");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value("I"), QVariant(qlonglong(1)));
+    EXPECT_EQ(rs->value("F"), QVariant(1.5));
+    EXPECT_EQ(rs->value("S"), QVariant(QStringLiteral("d'Ávila'); DELETE FROM P; --")));
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2015, 1, 2, 3, 4, 5)));
+    EXPECT_EQ(rs->value("K"), QVariant(qlonglong(7)));
+    rs->moveNext();
+    EXPECT_TRUE(rs->value("F").isNull());
+    EXPECT_EQ(rs->value("S"), QVariant(QStringLiteral("01/02/2015")));
+    EXPECT_TRUE(rs->value("D").isNull());
+    rs->moveNext();
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2016, 12, 31)));
+    rs.reset();
+    // The dialect's date literal finds the bound date.
+    EXPECT_EQ(scalar("SELECT I FROM P WHERE D = '01/02/2015 03:04:05'").toLongLong(), 1);
+}
+
+TEST_F(DbEngine, PreparedStatementReportsARejectedRowAndGoesOn)
+{
+    run("CREATE TABLE [dbo].[P] ([I] [int] NOT NULL, [S] [varchar](10) NULL)");
+    auto insere = db::prepare(cn, "INSERT INTO P (I, S) VALUES (?, ?)");
+    ASSERT_TRUE(insere);
+    cn.clearErrors();
+    EXPECT_FALSE(insere->run({QVariant(), QStringLiteral("x")}));
+    EXPECT_FALSE(cn.errors().isEmpty());
+    cn.clearErrors();
+    EXPECT_FALSE(insere->run({1})); // one value for two marks
+    EXPECT_FALSE(cn.errors().isEmpty());
+    EXPECT_TRUE(insere->run({2, QStringLiteral("y")}));
+    EXPECT_EQ(column("SELECT S FROM P"), QStringList{QStringLiteral("y")});
+
+    // What cannot be one statement, or is not SQL, is refused when prepared.
+    cn.clearErrors();
+    EXPECT_FALSE(db::prepare(cn, "INSERT INTO P (I) VALUES (?); INSERT INTO P (I) VALUES (?)"));
+    EXPECT_FALSE(cn.errors().isEmpty());
+    // An unknown table: refused when prepared or, where the driver defers the check, at the first run.
+    cn.clearErrors();
+    auto semTabela = db::prepare(cn, "INSERT INTO NAO_EXISTE (I) VALUES (?)");
+    EXPECT_TRUE(!semTabela || !semTabela->run({1}));
+    EXPECT_FALSE(cn.errors().isEmpty());
+    semTabela.reset();
+
+    // A prepared statement outlives a closed connection without running.
+    cn.close();
+    EXPECT_THROW(insere->run({3, QStringLiteral("z")}), DbError);
+    EXPECT_THROW(db::prepare(cn, "INSERT INTO P (I) VALUES (?)"), DbError);
+}
+
+// Midnight arithmetic through day counts: DATEDIFF(DAY, 0, d) counts days from 1900-01-01 and
+// DATEADD over that count gives a date again, so "thirty days before today's midnight" reads as
+// SQL Server reads it.
+TEST_F(DbEngine, DayCountsFromZeroAreDates)
+{
+    EXPECT_EQ(scalar("SELECT DATEDIFF(DAY, 0, '06/15/2026 13:45')").toLongLong(), 46186);
+    EXPECT_EQ(scalar("SELECT DATEADD(DAY, 0, DATEDIFF(DAY, 0, '06/15/2026 13:45'))"), QVariant(dt(2026, 6, 15)));
+    EXPECT_EQ(scalar("SELECT DATEADD(DAY, -30, DATEDIFF(DAY, 0, '06/15/2026 13:45'))"), QVariant(dt(2026, 5, 16)));
+    const QDateTime limite(QDate::currentDate().addDays(-30), QTime(0, 0));
+    EXPECT_EQ(scalar("SELECT DATEADD(DAY, -30, DATEDIFF(DAY, 0, GETDATE()))"), QVariant(limite));
+    // Compared with a date column it keeps its meaning.
+    run("CREATE TABLE A (ID int, D datetime)");
+    run("INSERT INTO A (ID, D) VALUES (1, GETDATE())");
+    run("INSERT INTO A (ID, D) VALUES (2, DATEADD(DAY, -31, GETDATE()))");
+    EXPECT_EQ(column("SELECT ID FROM A WHERE D > DATEADD(DAY, -30, DATEDIFF(DAY, 0, GETDATE())) ORDER BY ID"),
+              QStringList({"1"}));
+}
+
+// "name=expression" in a select list names a column, also after other columns and with a sub-query
+// inside the expression; in WHERE it stays a comparison.
+TEST_F(DbEngine, NameEqualsExpressionInTheSelectListIsAColumn)
+{
+    run("CREATE TABLE G (GID int, NOME varchar(10))");
+    run("CREATE TABLE P (PID int, GID int, FRQ int)");
+    run("INSERT INTO G (GID, NOME) VALUES (1, 'A')");
+    run("INSERT INTO G (GID, NOME) VALUES (2, 'B')");
+    run("INSERT INTO P (PID, GID, FRQ) VALUES (10, 1, 7)");
+    run("INSERT INTO P (PID, GID, FRQ) VALUES (11, 1, 5)");
+    auto rs = cn.openRecordset(
+        "SELECT G.GID, G.NOME, CODIGOFRANQUIA=ISNULL((SELECT MIN(D.FRQ) FROM P D WHERE D.GID = G.GID),0), G.NOME "
+        "FROM G WHERE G.GID=G.GID ORDER BY G.GID");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(2).name(), QStringLiteral("CODIGOFRANQUIA"));
+    EXPECT_EQ(rs->value(2).toLongLong(), 5);
+    rs->moveNext();
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(2).toLongLong(), 0);
+    EXPECT_EQ(rs->value(3).toString(), QStringLiteral("B"));
 }

@@ -1,0 +1,135 @@
+#include "billing/accounts/frmSAP.h"
+
+#include "billing/accounts/modERP.h"
+#include "core/app/Globals.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+#include "shell/modDireitos.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNomeSAP = QStringLiteral("frmSAP");
+const char* const kTiposOrdem[] = {"-- Escolha --", "ZOR", "ZORC", "ZORI", "ZNTV"};
+
+} // namespace
+
+frmSAP::frmSAP() : Form(kNomeSAP)
+{
+    setFechaComEsc(true);
+    setWindowTitle(QStringLiteral("Configura SAP"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* fra = new QGroupBox(QStringLiteral("SAP"), this);
+    fra->setObjectName(QStringLiteral("fraSAP"));
+    txtSAPId = new QLineEdit(fra);
+    txtSAPId->setObjectName(QStringLiteral("txtSAPId"));
+    cboOrderType = new QComboBox(fra);
+    cboOrderType->setObjectName(QStringLiteral("cboOrderType"));
+    txtISS = new QLineEdit(fra);
+    txtISS->setObjectName(QStringLiteral("txtISS"));
+    auto* campos = new QFormLayout(fra);
+    campos->addRow(QStringLiteral("Codigo SAP"), txtSAPId);
+    campos->addRow(QStringLiteral("Tipo Ordem"), cboOrderType);
+    campos->addRow(QStringLiteral("ISS (%)"), txtISS);
+    btnSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnSalvar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(fra);
+    principal->addLayout(botoes);
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvar_Click(); });
+}
+
+REGISTRA_FORM(frmSAP);
+
+void frmSAP::Form_Load()
+{
+    cboOrderType->clear();
+    for (int i = 0; i < int(std::size(kTiposOrdem)); ++i)
+        cboOrderType->addItem(QString::fromLatin1(kTiposOrdem[i]), i);
+    cboOrderType->setCurrentIndex(0);
+    adjustSize();
+}
+
+void frmSAP::SetCompany(long companyId, const QString& companyName)
+{
+    m_idEmpresa = companyId;
+    m_nomeEmpresa = companyName;
+    // Read afresh for every company the dialog is shown for.
+    setWindowTitle(QStringLiteral("Configuracao SAP - ") + m_nomeEmpresa);
+    QString codigo, tipo;
+    double iss = 0;
+    BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipo);
+    txtSAPId->setText(codigo);
+    cboOrderType->setCurrentIndex(0);
+    if (!tipo.isEmpty()) {
+        for (int i = 1; i < cboOrderType->count(); ++i) {
+            if (cboOrderType->itemText(i).compare(tipo, Qt::CaseInsensitive) == 0) {
+                cboOrderType->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    txtISS->setText(rt::CStr(iss * 100));
+    CentralizaForm(this);
+}
+
+void frmSAP::btnSalvar_Click()
+{
+    if (!bolERPBaaN) {
+        MsgBox(QString::fromUtf8("Esta instalação não trabalha com o SAP: nada foi gravado."));
+        return;
+    }
+    if (!VerificaDireito(dirContratosClientes)) {
+        MsgBox(QString::fromUtf8("Você não tem permissão para alterar a configuração SAP do cliente."));
+        return;
+    }
+    const QString codigo = txtSAPId->text();
+    if (codigo.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Codigo SAP nao informado."));
+        return;
+    }
+    if (cboOrderType->currentIndex() <= 0) {
+        MsgBox(QStringLiteral("Tipo de Ordem nao informada."));
+        return;
+    }
+    const QString textoISS = txtISS->text().trimmed();
+    if (textoISS.isEmpty()) {
+        MsgBox(QStringLiteral("ISS nao informado."));
+        return;
+    }
+    const auto iss = LeNumeroDigitado(textoISS);
+    if (!iss || *iss < 0) {
+        MsgBox(QString::fromUtf8("ISS inválido: informe a alíquota em porcentagem (por exemplo 2,5)."));
+        return;
+    }
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        if (!c.execute(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP =") + SqlQuote(codigo) + QStringLiteral(", SAP_TIPO_ORDEM =")
+                       + SqlQuote(cboOrderType->currentText()) + QStringLiteral(", ISS = ") + FormatNumSQL(*iss)
+                       + QStringLiteral(" WHERE IDEMPRESA = ") + QString::number(m_idEmpresa))
+            || !c.errors().isEmpty())
+            throw ErroConversao(c.errors().join(QStringLiteral(" ")));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeSAP + QStringLiteral(".btnSalvar_Click - Erro: ") + DescricaoErro(e));
+        MsgBox(QStringLiteral("Ocorreu um erro ao gravar as configuracoes do SAP."));
+        return;
+    }
+    MsgBox(QStringLiteral("Configuracao do cliente SAP ") + codigo.trimmed() + QStringLiteral(" atualizada com sucesso!"));
+}

@@ -1,0 +1,122 @@
+#include "billing/accounts/modProjetos.h"
+
+#include "core/app/Globals.h"
+#include "core/db/Connection.h"
+#include "core/db/ProcedureRegistry.h"
+#include "core/db/SqlDates.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+#include "shell/modINI.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+bool bolProjetosVerificados = false;
+
+namespace {
+
+QDateTime primeiroDiaMesProjeto()
+{
+    const QDate hoje = QDate::currentDate();
+    return QDateTime(QDate(hoje.year(), hoje.month(), 1), QTime(0, 0));
+}
+
+// The business database's SET_PROJ as the embedded engine serves it: one row per call.
+void setProjEmbutido(db::ProcedureCall& call)
+{
+    const QVariant argData = call.argument(QStringLiteral("DATA"), 0);
+    QDateTime data;
+    if (argData.typeId() == QMetaType::QDateTime) {
+        data = argData.toDateTime();
+    } else {
+        db::SqlDateParts p;
+        if (!argData.isNull() && db::parseSqlDate(argData.toString().trimmed(), p))
+            data = p.toDateTime();
+    }
+    const long funcao = long(call.argument(QStringLiteral("FUNCAO"), 1).toLongLong());
+    const QString codigo = call.argument(QStringLiteral("CODIGO"), 2).toString();
+    if (!data.isValid() || codigo.trimmed().isEmpty()) {
+        call.fail(QStringLiteral("SET_PROJ: data ou código do projeto inválido"));
+        return;
+    }
+    db::Connection& c = call.connection();
+    if (!c.execute(QStringLiteral("INSERT INTO CodigoProjetos (DATAPROJETO, NUMPROJETO, FuncaoId) VALUES (")
+                   + FormatDateSQL(data, intTipoBanco, true) + QStringLiteral(", ") + SqlQuote(codigo) + QStringLiteral(", ")
+                   + QString::number(funcao) + QStringLiteral(")")))
+        call.fail(QStringLiteral("SET_PROJ: ") + c.errors().join(QStringLiteral(" ")));
+}
+
+const db::ProcedureRegistration registroSetProj("SET_PROJ", setProjEmbutido);
+
+} // namespace
+
+QList<long> UsuariosProjetos()
+{
+    QString texto = strArquivoINI.isEmpty() ? QString() : LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveUsuariosProjetos), strArquivoINI);
+    if (texto.trimmed().isEmpty())
+        texto = QString::fromLatin1(kPadraoUsuariosProjetos);
+    QList<long> ids;
+    for (const QString& parte : texto.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const long id = parte.trimmed().toLong(&ok);
+        if (ok && id > 0)
+            ids.append(id);
+    }
+    return ids;
+}
+
+QString CodigoProjetoMes(short funcaoId, const QDate& data)
+{
+    return QStringLiteral("X") + QString::number(funcaoId) + QString::number(data.year()).right(2)
+        + QString::number(data.month()).rightJustified(2, u'0');
+}
+
+QString PegaNumeroProjeto(short tipo)
+{
+    int funcao = 0;
+    if (tipo == 0 || tipo == 4)
+        funcao = 1;
+    else if (tipo == 3)
+        funcao = 2;
+    else
+        return {};
+    QString codigo;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT NUMPROJETO FROM CodigoProjetos WHERE DATAPROJETO = ")
+                              + FormatDateSQL(primeiroDiaMesProjeto(), intTipoBanco, true) + QStringLiteral(" AND FuncaoId = ")
+                              + QString::number(funcao),
+                          QStringLiteral("PegaNumeroProjeto - "),
+                          [&](db::Recordset& rs) { codigo = rs.field(0).toString().left(6).trimmed().toUpper(); });
+    return codigo;
+}
+
+bool CriaCodigoProjeto(const QString& codigo, short funcaoId)
+{
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        if (c.execute(QStringLiteral("EXEC SET_PROJ ") + FormatDateSQL(primeiroDiaMesProjeto(), intTipoBanco, true) + u','
+                      + QString::number(funcaoId) + u',' + SqlQuote(codigo) + u',' + QString::number(lngIDUsuario))
+            && c.errors().isEmpty())
+            return true;
+        GravaLog(QStringLiteral("CriaCodigoProjeto - Erro: ") + c.errors().join(QStringLiteral(" ")));
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("CriaCodigoProjeto - Erro: ") + DescricaoErro(e));
+    }
+    return false;
+}
+
+void VerificaProjetosMes()
+{
+    // Once per run, also when the procedure fails: the activation must not try it again and again.
+    bolProjetosVerificados = true;
+    if (!UsuariosProjetos().contains(lngIDUsuario))
+        return;
+    const QDate hoje = QDate::currentDate();
+    if (PegaNumeroProjeto(0).isEmpty())
+        CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
+    if (PegaNumeroProjeto(3).isEmpty())
+        CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2);
+}

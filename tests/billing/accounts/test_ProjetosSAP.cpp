@@ -1,0 +1,160 @@
+// Monthly ERP project codes and the company ERP settings dialog.
+#include "../../customers/records/EditorEmpresaTeste.h"
+
+#include "billing/accounts/frmSAP.h"
+#include "billing/accounts/modERP.h"
+#include "billing/accounts/modProjetos.h"
+#include "core/files/IniFile.h"
+#include "core/text/modLiterais.h"
+#include "shell/modINI.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class ProjetosSAP : public EditorEmpresaTeste {
+protected:
+    QVariant campo(const QString& sql)
+    {
+        auto rs = dbs.business().openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+    QStringList codigos()
+    {
+        QStringList l;
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT NUMPROJETO, FuncaoId, DATAPROJETO FROM CodigoProjetos ORDER BY IDPROJETO"));
+        for (; !rs->eof(); rs->moveNext()) {
+            EXPECT_EQ(rs->field(2).toDateTime(), QDateTime(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), QTime(0, 0)));
+            l << rs->field(0).toString() + u'/' + rs->field(1).toString();
+        }
+        return l;
+    }
+};
+
+TEST_F(ProjetosSAP, TheMonthsMissingCodesAreCreatedOncePerRunByTheProjectUsers)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString x1 = CodigoProjetoMes(1, hoje), x2 = CodigoProjetoMes(2, hoje);
+    EXPECT_EQ(CodigoProjetoMes(1, QDate(2024, 3, 9)), QStringLiteral("X12403"));
+    const struct {
+        const char* caso;
+        long usuario;
+        bool temX1, temX2;
+        QStringList criados;
+    } casos[] = {
+        {"another user", 1, false, false, {}},
+        {"cancelled login", 0, false, false, {}},
+        {"function 2 missing", 7318, true, false, {x2 + QStringLiteral("/2")}},
+        {"both present", 7352, true, true, {}},
+        {"both missing", 7341, false, false, {x1 + QStringLiteral("/1"), x2 + QStringLiteral("/2")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa(QStringLiteral("DELETE FROM CodigoProjetos"));
+        if (c.temX1)
+            EXPECT_TRUE(CriaCodigoProjeto(x1, 1));
+        if (c.temX2)
+            EXPECT_TRUE(CriaCodigoProjeto(x2, 2));
+        const QStringList antes = codigos();
+        lngIDUsuario = c.usuario;
+        bolProjetosVerificados = false;
+        VerificaProjetosMes();
+        EXPECT_TRUE(bolProjetosVerificados);
+        EXPECT_EQ(codigos().mid(antes.size()), c.criados);
+        const bool temX1 = c.temX1 || c.criados.contains(x1 + QStringLiteral("/1"));
+        EXPECT_EQ(PegaNumeroProjeto(0), temX1 ? x1 : QString());
+    }
+    EXPECT_EQ(PegaNumeroProjeto(3), x2);
+    EXPECT_EQ(PegaNumeroProjeto(7), QString());
+
+    // The users are a setting.
+    strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveUsuariosProjetos),
+                                          QStringLiteral("55; 56"), strArquivoINI));
+    EXPECT_EQ(UsuariosProjetos(), (QList<long>{55, 56}));
+    executa(QStringLiteral("DELETE FROM CodigoProjetos"));
+    lngIDUsuario = 7318;
+    bolProjetosVerificados = false;
+    VerificaProjetosMes();
+    EXPECT_TRUE(codigos().isEmpty());
+
+    // A failing procedure is tried once in the run and logged.
+    lngIDUsuario = 56;
+    executa(QStringLiteral("DROP TABLE CodigoProjetos"));
+    bolProjetosVerificados = false;
+    VerificaProjetosMes();
+    EXPECT_TRUE(bolProjetosVerificados);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
+}
+
+TEST_F(ProjetosSAP, SettingsDialogReadsRefusesAndSaves)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='zorc', ISS=2.5 WHERE IDEMPRESA=%1").arg(idAcme));
+    bolERPBaaN = true;
+    bool mostrou = false;
+    abre(idAcme, [&](frmEmpresasEdit* e) {
+        mensagens::onNextModal(QStringLiteral("frmSAP"), [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<frmSAP*>(d);
+            f->grab().save(QStringLiteral("/tmp/frmSAP.png"));
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Configuracao SAP - Acme"));
+            EXPECT_EQ(f->txtSAPId->text(), QStringLiteral("70211"));
+            EXPECT_EQ(f->cboOrderType->currentText(), QStringLiteral("ZORC"));
+            EXPECT_EQ(f->txtISS->text(), QStringLiteral("2,5"));
+
+            const struct {
+                const char* caso;
+                bool erp;
+                long direitos;
+                QString codigo;
+                int tipo;
+                QString iss;
+                const char* mensagem;
+            } recusas[] = {
+                {"no ERP", false, kTodosDireitos, QStringLiteral("1"), 1, QStringLiteral("1"), "Esta instalação não trabalha com o SAP: nada foi gravado."},
+                {"no right 12", true, kTodosDireitos & ~(1L << 12), QStringLiteral("1"), 1, QStringLiteral("1"),
+                 "Você não tem permissão para alterar a configuração SAP do cliente."},
+                {"blank code", true, kTodosDireitos, QStringLiteral("   "), 1, QStringLiteral("1"), "Codigo SAP nao informado."},
+                {"no order type", true, kTodosDireitos, QStringLiteral("1"), 0, QStringLiteral("1"), "Tipo de Ordem nao informada."},
+                {"no ISS", true, kTodosDireitos, QStringLiteral("1"), 1, QStringLiteral(" "), "ISS nao informado."},
+                {"ISS not a number", true, kTodosDireitos, QStringLiteral("1"), 1, QStringLiteral("5; DROP"),
+                 "ISS inválido: informe a alíquota em porcentagem (por exemplo 2,5)."},
+            };
+            for (const auto& r : recusas) {
+                SCOPED_TRACE(r.caso);
+                bolERPBaaN = r.erp;
+                lngDireitosUsuario = r.direitos;
+                f->txtSAPId->setText(r.codigo);
+                f->cboOrderType->setCurrentIndex(r.tipo);
+                f->txtISS->setText(r.iss);
+                f->btnSalvar_Click();
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(r.mensagem));
+                EXPECT_EQ(campo(QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme)).toString(),
+                          QStringLiteral("70211"));
+            }
+            bolERPBaaN = true;
+            lngDireitosUsuario = kTodosDireitos;
+            f->txtSAPId->setText(QStringLiteral("D'70"));
+            f->cboOrderType->setCurrentIndex(4);
+            f->txtISS->setText(QStringLiteral("3,75"));
+            f->btnSalvar_Click();
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Configuracao do cliente SAP D'70 atualizada com sucesso!"));
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmSAP")));   // the dialog stays open
+            f->unload();
+        });
+        QTest::mouseDClick(e->findChild<QGroupBox*>(QStringLiteral("frmBaaN")), Qt::LeftButton);
+    });
+    EXPECT_TRUE(mostrou);
+    QString codigo, tipo;
+    double iss = 0;
+    ASSERT_EQ(BuscaDadosSAPEmpresa(idAcme, codigo, iss, tipo), 0);
+    EXPECT_EQ(codigo, QStringLiteral("D'70"));
+    EXPECT_EQ(tipo, QStringLiteral("ZNTV"));
+    EXPECT_DOUBLE_EQ(iss, 0.0375);
+}
+
+} // namespace
