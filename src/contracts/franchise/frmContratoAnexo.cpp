@@ -1104,11 +1104,14 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
-    if (fBaixa)
+    if (fBaixa) {
+        if (gwNovo > 0)
+            portalOk = GravaEntregaGateway(fBaixa, gwNovo, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
+    }
     if (!portalOk)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                 "(local de instalação, plano ou coordenadas). Confira o gateway na tela de gateways."),
+                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways."),
                vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)

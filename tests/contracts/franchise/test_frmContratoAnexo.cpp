@@ -15,6 +15,8 @@
 #include "core/forms/Mensagens.h"
 #include "core/reports/Relatorio.h"
 #include "core/text/Runtime.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "production/frmBaixaOP.h"
 #include "shell/modDireitos.h"
 
 #include <QCheckBox>
@@ -367,6 +369,58 @@ TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTh
     }
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=45")).toLongLong(), 0);
     EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("IncluiPontoNoGrupo - Erro: ")), 1);
+}
+
+// A first gateway chosen in the delivery dialog: the annex's save writes what the dialog holds of
+// the gateway on its portal record, and unloads the dialog.
+TEST_F(ContratoAnexo, FirstGatewayThroughTheDeliveryDialogWritesItsDataOnThePortal)
+{
+    const QString kBaixa = QStringLiteral("frmBaixaOP");
+    // The picker offers gateways that are neither lost nor tied to a service order.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->retificando());
+        bool mostrou = false;
+        mensagens::onNextModal(kBaixa, [&](QDialog* d) {
+            mostrou = true;
+            auto* b = qobject_cast<frmBaixaOP*>(d);
+            ASSERT_TRUE(b);
+            b->Form_Activate();
+            mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* p) {
+                auto* picker = static_cast<frmLocalizaController*>(p);
+                picker->txtNomeGW->setText(QStringLiteral("GW Padaria"));
+                picker->BuscaControolers();
+                for (int i = 0; i < picker->linhas().size(); ++i)
+                    if (picker->linhas()[i].idController == gw)
+                        picker->Escolhe(i);
+            });
+            b->cmdControlador_Click();
+            EXPECT_EQ(b->lblControlador->text(), QStringLiteral("GW Padaria"));
+            b->txtNumSerie->setText(QStringLiteral(" SN-120 "));
+            b->txtMacAddress->setText(QStringLiteral("AA:BB:CC"));
+            b->txtVersao->setText(QStringLiteral("4.2"));
+            b->txtObs->setText(QString::fromUtf8("Entregue na padaria d'Ávila"));
+            b->txtNumTelefone->setText(QStringLiteral("41999887766"));
+            b->cboOperadora->setCurrentIndex(3);
+            b->txtDataBaixa->setText(QStringLiteral("05/03/2026"));
+            b->cmdSalvar_Click();
+        });
+        f->cmdControlador_Click();
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
+        mensagens::queueAnswer(vbNo); // keep the gateway's data
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_FALSE(Forms::isLoaded(kBaixa));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE") + onde).toString(), QStringLiteral("SN-120"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT MACADDRESS") + onde).toString(), QStringLiteral("AA:BB:CC"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT VERSAO") + onde).toString(), QStringLiteral("4.2"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT OBSERVACAO") + onde).toString(), QString::fromUtf8("Entregue na padaria d'Ávila"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT OPERADORA") + onde).toLongLong(), 3);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Linha_Tel_Gat") + onde).toString(), QStringLiteral("41999887766"));
 }
 
 TEST_F(ContratoAnexo, RectifiedFeeGoesToAnInvoiceRowOrTheFranchiseAccountByTheInvoiceBox)
