@@ -517,41 +517,31 @@ void frmOrdemProducao::cmdSalvar_Click()
     }
 }
 
-bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
+bool frmOrdemProducao::lePrecosOP(double (&numeros)[4], long& idForma, QString& erro) const
 {
-    const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
-    if (TextoParaInteiro(txtPrioridade->text()) == 0)
-        txtPrioridade->setText(QStringLiteral("3"));
-    if (cboProduto->currentText().isEmpty() || TextoParaInteiro(txtQtde->text()) == 0 || cboAutor->currentText().isEmpty()) {
-        MsgBox(QString::fromUtf8(" Os campos Produto, Quantidade e Autor são obrigatórios ! ") + QStringLiteral("\r\n")
-                   + QString::fromUtf8(" Favor preenchê-los !!!"),
-               vbCritical, QStringLiteral("Gestrix"));
-        return false;
-    }
-    // Prices and rates must be numbers, and the order needs a payment condition.
-    double numeros[4] = {};
-    QLineEdit* caixas[4] = {txtISS, txtPrecoServ, txtPrecoProd, txtIPI};
+    // ISS, service price, product price and IPI must be numbers, and the order needs a payment condition.
+    QLineEdit* const caixas[4] = {txtISS, txtPrecoServ, txtPrecoProd, txtIPI};
     for (int i = 0; i < 4; ++i) {
         const QString texto = caixas[i]->text();
         const auto v = texto.trimmed().isEmpty() ? std::optional<double>(0) : rt::CDbl(texto);
         if (!v) {
-            GravaLog(log + QString::fromUtf8("Tipo incompatível em ") + caixas[i]->objectName());
+            erro = QString::fromUtf8("Tipo incompatível em ") + caixas[i]->objectName();
             return false;
         }
         numeros[i] = *v;
     }
-    long idForma = 0;
     if (!condicaoPagamento(idForma)) {
-        GravaLog(log + QString::fromUtf8("nenhuma forma de pagamento selecionada"));
+        erro = QString::fromUtf8("nenhuma forma de pagamento selecionada");
         return false;
     }
-    const long numero = RetornaNumOP();
-    if (numero == 0)
-        return false;
+    return true;
+}
 
-    const long quantidade = TextoParaInteiro(txtQtde->text());
-    const QStringList valores = {
-        QString::number(numero),
+QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4],
+                                             long idForma) const
+{
+    return {
+        QString::number(numOP),
         QString::number(TextoParaInteiro(txtPrioridade->text())),
         SqlQuote(txtVendedor->text()),
         DblToStr(numeros[0]),
@@ -569,9 +559,35 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
         QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
         FormatDateSQL(QDateTime(dtpDataPedido->date(), QTime(0, 0)), intTipoBanco, true),
         FormatNumSQL(2.89),
-        QString::number(quantidade),
+        QString::number(restante),
         QString::number(m_idEmpresa),
     };
+}
+
+bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
+{
+    const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
+    if (TextoParaInteiro(txtPrioridade->text()) == 0)
+        txtPrioridade->setText(QStringLiteral("3"));
+    if (cboProduto->currentText().isEmpty() || TextoParaInteiro(txtQtde->text()) == 0 || cboAutor->currentText().isEmpty()) {
+        MsgBox(QString::fromUtf8(" Os campos Produto, Quantidade e Autor são obrigatórios ! ") + QStringLiteral("\r\n")
+                   + QString::fromUtf8(" Favor preenchê-los !!!"),
+               vbCritical, QStringLiteral("Gestrix"));
+        return false;
+    }
+    double numeros[4] = {};
+    long idForma = 0;
+    QString erro;
+    if (!lePrecosOP(numeros, idForma, erro)) {
+        GravaLog(log + erro);
+        return false;
+    }
+    const long numero = RetornaNumOP();
+    if (numero == 0)
+        return false;
+
+    const long quantidade = TextoParaInteiro(txtQtde->text());
+    const QStringList valores = valoresOrdemOP(numero, quantidade, quantidade, numeros, idForma);
     const QString sql = QStringLiteral(
                             "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
                             "PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, "
@@ -962,41 +978,16 @@ void frmOrdemProducao::Salva_Entrega(long quantidade, const QString& data)
         const auto dataDigitada = rt::CDate(data.trimmed());
         const QDateTime entrega = dataDigitada ? *dataDigitada : QDateTime::currentDateTime();
         double numeros[4] = {};
-        QLineEdit* caixas[4] = {txtISS, txtPrecoServ, txtPrecoProd, txtIPI};
-        for (int i = 0; i < 4; ++i) {
-            const QString texto = caixas[i]->text().trimmed();
-            const auto v = texto.isEmpty() ? std::optional<double>(0) : rt::CDbl(texto);
-            if (!v)
-                throw std::runtime_error(("Tipo incompatível em " + caixas[i]->objectName()).toStdString());
-            numeros[i] = *v;
-        }
         long idForma = 0;
-        if (!condicaoPagamento(idForma))
-            throw std::runtime_error("nenhuma forma de pagamento selecionada");
+        QString erro;
+        if (!lePrecosOP(numeros, idForma, erro))
+            throw std::runtime_error(erro.toStdString());
         if (cboAutor->currentIndex() < 0 || cboProduto->currentIndex() < 0)
             throw std::runtime_error("autor ou produto não selecionado");
         const long numOP = TextoParaInteiro(txtNumOP->text());
-        const QStringList valores = {
-            QString::number(numOP),
-            QString::number(TextoParaInteiro(txtPrioridade->text())),
-            SqlQuote(txtVendedor->text()),
-            DblToStr(numeros[0]),
-            DblToStr(numeros[1]),
-            DblToStr(numeros[2]),
-            DblToStr(numeros[3]),
-            SqlQuote(txtObs->toPlainText()),
-            QString::number(TextoParaInteiro(txtQtde->text())),
-            QString::number(TextoParaInteiro(txtPrazo->text())),
-            SqlQuote(txtObs01->text()),
-            SqlQuote(txtPedido->text()),
-            SqlQuote(txtLocalEntrega->text()),
-            QString::number(idForma),
-            QString::number(ItemData(cboAutor, cboAutor->currentIndex())),
-            QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
-            FormatDateSQL(QDateTime(dtpDataPedido->date(), QTime(0, 0)), intTipoBanco, true),
-            FormatNumSQL(2.89),
-            QString::number(m_equipRest),
-            QString::number(m_idEmpresa),
+        // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
+        QStringList valores = valoresOrdemOP(numOP, TextoParaInteiro(txtQtde->text()), m_equipRest, numeros, idForma);
+        valores << QStringList{
             QStringLiteral("1"),
             QStringLiteral("1"),
             QString::number(quantidade),

@@ -6,6 +6,7 @@
 #include "core/forms/Form.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QDateEdit;
@@ -100,6 +101,11 @@ protected:
 
 private:
     bool criaPasseVIP(long idProduto);
+    // The price and rate boxes (ISS, service, product, IPI) as numbers and the payment condition;
+    // false with the reason in `erro`.
+    bool lePrecosOP(double (&numeros)[4], long& idForma, QString& erro) const;
+    // The values of the order columns PDC_NumOP .. PDC_IDEmpresa, in the order both inserts list them.
+    QStringList valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4], long idForma) const;
     bool vinculaGatewayEntregue(class frmBaixaOP* d, const QString& data);
     void preparaModo();
     void BuscaOrdemProducaoEdicao(long id);
