@@ -9,6 +9,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/modLiterais.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,12 +27,6 @@ constexpr int kMovimentos = 20000;
 constexpr int kOutros = 5000;
 constexpr int kRodadas = 5;
 constexpr double kAlvoSegundos = 1.0;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool criaDados(db::Connection& cn)
 {
@@ -70,11 +65,7 @@ bool criaDados(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
@@ -114,7 +105,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the ledger shows %lld rows, %d expected\n", static_cast<long long>(linhas), kMovimentos);
         return 1;
     }
-    const double t = mediana(tempos);
+    const double t = Mediana(tempos);
     std::printf("ledger of %lld movements: load to the first screen %.3f s (target < %.1f s, median of %d)\n",
                 static_cast<long long>(linhas), t, kAlvoSegundos, kRodadas);
     std::printf("ratio ledger_first_screen: %.2f (target <= 1.0)\n", t / kAlvoSegundos);

@@ -11,6 +11,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,12 +32,6 @@ constexpr int kEmpresas = 20000;
 constexpr int kContratos = 50000;
 constexpr int kRodadas = 5;
 constexpr double kAlvoSegundos = 0.5;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString data(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
 
@@ -98,11 +93,7 @@ bool criaDados(db::Connection& cn, int& abertos)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
@@ -143,7 +134,7 @@ int main(int argc, char** argv)
                      abertos, qPrintable(lista->quadro()->lblTitulo->text()));
         return 1;
     }
-    const double t = mediana(tempos);
+    const double t = Mediana(tempos);
     std::printf("unfiltered contract list, %lld rows: \"Ok\" to the first screen %.3f s (target < %.1f s, median of %d)\n",
                 static_cast<long long>(lista->linhas().size()), t, kAlvoSegundos, kRodadas);
     Forms::unloadAll();

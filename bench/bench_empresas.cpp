@@ -9,6 +9,7 @@
 #include "core/db/Connection.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/modCacheEmpresas.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,12 +29,6 @@ constexpr int kEmpresas = 100000;
 constexpr int kAchadas = 10000;   // companies whose trade name starts with "ENERGIA"
 constexpr int kConsultas = 100000;
 constexpr int kRodadas = 5;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool criaEmpresas(db::Connection& cn)
 {
@@ -72,11 +67,7 @@ bool criaEmpresas(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
@@ -150,10 +141,10 @@ int main(int argc, char** argv)
 
     std::printf("name search (%lld rows of %d), fill the list and show its first screen: %.3f s (target < 0.3 s, "
                 "median of %d)\n",
-                static_cast<long long>(lista->linhas().size()), kEmpresas, mediana(buscas), kRodadas);
+                static_cast<long long>(lista->linhas().size()), kEmpresas, Mediana(buscas), kRodadas);
     std::printf("name cache: first load %.3f s, reload %.3f s; %d lookups: %.4f s (target < 0.1 s, median of %d; "
                 "%lld chars)\n",
-                load, reload, kConsultas, mediana(consultas), kRodadas, static_cast<long long>(total));
+                load, reload, kConsultas, Mediana(consultas), kRodadas, static_cast<long long>(total));
     Forms::unloadAll();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
 #include "core/grid/modCSV.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QDate>
@@ -98,21 +99,11 @@ std::vector<Linha> carrega(const QString& arquivo)
     return linhas;
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
@@ -196,13 +187,13 @@ int main(int argc, char** argv)
         bytesShell = QFileInfo(saidaShell).size();
     }
 
-    const double fill = mediana(preenchimento), ours = mediana(nosso), theirs = mediana(shell);
+    const double fill = Mediana(preenchimento), ours = Mediana(nosso), theirs = Mediana(shell);
     std::printf("rows: %d, columns: 10 (median of %d runs)\n", kLinhas, kRodadas);
     std::printf("fill grid and show first screen: %.3f s (target < 0.5 s)\n", fill);
     std::printf("GeraArquivoCSV: %.3f s, %lld bytes\n", ours, static_cast<long long>(bytesNosso));
     std::printf("sqlite3 -csv:   %.3f s, %lld bytes (its whole run: reading the database and writing)\n", theirs,
                 static_cast<long long>(bytesShell));
-    std::printf("loading the rows from the database into the grid's array: %.3f s\n", mediana(tCarga));
+    std::printf("loading the rows from the database into the grid's array: %.3f s\n", Mediana(tCarga));
     std::printf("ratio csv_export: %.2f (target <= 1.0)\n", ours / theirs);
     return 0;
 }

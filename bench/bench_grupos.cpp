@@ -9,6 +9,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/groups/frmGrupoKPZ.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,12 +27,6 @@ constexpr int kRodadas = 5;
 const int kCodigos[] = {2020, 2021, 2024, 2025, 2026, 2027, 2028, 2029, 2030, 2031, 2033, 2034, 2036,
                         2037, 2040, 2041, 2042, 2043, 2044, 2045, 2046, 2047, 2048, 2050, 2051, 2053,
                         2054, 2055, 2056, 2057, 2058, 2059, 2060, 2061, 2062, 2063, 2064};
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool criaGrupos(db::Connection& cn)
 {
@@ -77,11 +72,7 @@ bool criaGrupos(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
@@ -121,6 +112,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("group report, %d points, %d quantity rows: first view in %.3f s (target <= 1 s, median of %d)\n",
-                kPontos, kPontos * int(std::size(kCodigos)), mediana(tempos), kRodadas);
+                kPontos, kPontos * int(std::size(kCodigos)), Mediana(tempos), kRodadas);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "core/grid/ButtonBar.h"
 #include "core/text/modLiterais.h"
 #include "production/frmListAllOrdemProducao.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,12 +104,6 @@ bool criaDados(db::Connection& negocio, db::Connection& portal)
         return false;
     tr.commit();
     return true;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 sqlite3* abreComoOPrograma(const QString& arquivo)
@@ -221,11 +216,7 @@ int baseline(const QString& arquivoNegocio, const QString& arquivoPortal, double
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     lngIDUsuario = 1;
     intTipoBanco = tbSQLServer;
 
@@ -274,7 +265,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rows kept: console %d, baseline %d, expected %d\n", linhas, linhasBare, kContratos / 2);
         return 1;
     }
-    const double m = mediana(programa), b = mediana(bare);
+    const double m = Mediana(programa), b = Mediana(bare);
     std::printf("pending implantations, %d contracts graded, %d listed: click to first screen median %.3f s (target < %.1f s) %s\n",
                 kContratos, linhas, m, kAlvoSegundos, m < kAlvoSegundos ? "OK" : "TOO SLOW");
     std::printf("bare sqlite3 baseline, same statements prepared once: median %.3f s\n", b);

@@ -1,11 +1,14 @@
 // Demand-history import of a file of 1,000,000 lines into the embedded portal database, against the
-// sqlite3 shell's ".import" of the same file into a plain table. Target: the import ("Importar Dados")
-// takes at most 1.5x the shell's time; the load with its line checks (the preview) is shown beside it.
+// sqlite3 shell's ".import" of the same file into a plain table, the shell's file opened with the
+// program's own pragmas. Target: the import ("Importar Dados") takes at most 1.5x the shell's time; the
+// load with its line checks (the preview) is shown beside it.
 // Run by hand: build target "benchmarks", then ./bench/bench_importa (needs the sqlite3 shell).
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
+#include "core/db/SqliteBackend.h"
 #include "core/forms/Mensagens.h"
 #include "portal/points/modImportaHistorico.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,10 +24,7 @@ constexpr int kLinhas = 1000000;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
+    AplicacaoDeBench app(argc, argv);
     intTipoBanco = 2;
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
@@ -66,10 +66,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the sqlite3 shell is not installed\n");
         return 1;
     }
-    shell.write(QStringLiteral("CREATE TABLE T (DATA, GRANDEZA, PONTO, PULSOS, POSTO, TIPO);\n.mode csv\n.separator ;\n"
-                               ".import '%1' T\n.quit\n")
-                    .arg(arquivo)
-                    .toUtf8());
+    shell.write(QByteArray(db::kPragmasAbertura) + "\n"
+                + QStringLiteral("CREATE TABLE T (DATA, GRANDEZA, PONTO, PULSOS, POSTO, TIPO);\n.mode csv\n.separator ;\n"
+                                 ".import '%1' T\n.quit\n")
+                      .arg(arquivo)
+                      .toUtf8());
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
     const double tShell = relogio.nsecsElapsed() / 1e9;
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     std::printf("import (rows and task in one transaction): %.2f s = %.2fx the shell (target <= 1.5x) %s\n", tImporta,
                 razao, razao <= 1.5 ? "OK" : "TOO SLOW");
     std::printf("load + import: %.2f s = %.2fx the shell\n", tCarga + tImporta, (tCarga + tImporta) / tShell);
+    std::printf("ratio importa: %.2f (target <= 1.5)\n", razao);
     cnWeb.reset();
     return razao <= 1.5 ? 0 : 2;
 }

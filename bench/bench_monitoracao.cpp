@@ -13,6 +13,7 @@
 #include "core/grid/QuadroLista.h"
 #include "portal/gateways/frmHitsUpload.h"
 #include "portal/users/frmHits.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kUsuarios = 20000;
 constexpr int kRodadas = 5;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F>
 bool insere(db::Connection& cn, const QString& cabeca, int n, F linha)
@@ -74,11 +69,7 @@ bool criaPortal(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     lngCodigoDonoSessao = 1;
 
     QTemporaryDir pasta;
@@ -115,7 +106,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("access counts of %d portal users: first screen in %.3f s (target < 1 s, median of %d)\n", kUsuarios,
-                mediana(tempos), kRodadas);
+                Mediana(tempos), kRodadas);
 
     auto* h = Forms::get<frmHitsUpload>(QStringLiteral("frmHitsUpload"));
     h->resize(1000, 600);
@@ -132,6 +123,6 @@ int main(int argc, char** argv)
     }
     const int pontos = int(h->grafico()->pontosDesenhados(0).size());
     std::printf("upload hits of a full day: %d points drawn in %.3f s (target < 0.2 s, median of %d)\n", pontos,
-                mediana(tempos), kRodadas);
+                Mediana(tempos), kRodadas);
     return pontos == 1440 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/ListaGrid.h"
 #include "production/frmListOrdemProd.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,21 +24,11 @@ constexpr int kEmpresas = 3;
 constexpr int kPorEmpresa = 20000;
 constexpr int kRodadas = 5;
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
     auto cn = std::make_shared<db::Connection>();
@@ -97,7 +88,7 @@ int main(int argc, char** argv)
     }
     std::printf("company order list, %d of %d orders, fill and show the first screen: %.3f s (target < 0.5 s, "
                 "median of %d)\n",
-                kPorEmpresa, kEmpresas * kPorEmpresa, mediana(buscas), kRodadas);
+                kPorEmpresa, kEmpresas * kPorEmpresa, Mediana(buscas), kRodadas);
     Forms::unloadAll();
     return 0;
 }

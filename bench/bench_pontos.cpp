@@ -7,6 +7,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/points/frmSubstations.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,21 +60,11 @@ bool cria(db::Connection& portal)
     return true;
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     lngCodigoDonoSessao = 1;
     intTipoBanco = 2;
 
@@ -110,7 +101,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "listed %ld points (%s)\n", lista->lngTotalPontos(), qPrintable(lista->Label8->text()));
         return 1;
     }
-    const double m = mediana(tempos);
+    const double m = Mediana(tempos);
     std::printf("all points, %d rows listed and first screen shown: median %.3f s (target < 1 s) %s\n", total, m,
                 m < 1.0 ? "OK" : "TOO SLOW");
     Forms::unloadAll({});

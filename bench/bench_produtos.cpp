@@ -7,6 +7,7 @@
 #include "core/db/Connection.h"
 #include "core/forms/Mensagens.h"
 #include "production/modProdutos.h"
+#include "AplicacaoDeBench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,12 +23,6 @@ namespace {
 constexpr int kProdutos = 5000;
 constexpr int kLinhas = 20000;
 constexpr int kRodadas = 7;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString varredura(long id)
 {
@@ -85,9 +80,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("baseline (scan of the loaded copy per row, cache loaded): %.1f ms (median of %d; %lld chars)\n",
-                mediana(base), kRodadas, static_cast<long long>(total));
+                Mediana(base), kRodadas, static_cast<long long>(total));
     std::printf("naming %d rows from %d products through RetornaNomeProdutoOP, cache load included: %.1f ms "
                 "(target < 50 ms)\n",
-                kLinhas, kProdutos, mediana(atual));
+                kLinhas, kProdutos, Mediana(atual));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/users/frmTarefasKPZ.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,12 +25,6 @@ namespace {
 constexpr int kTarefas = 100000;
 constexpr int kPontos = 2000;
 constexpr int kRodadas = 5;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 bool criaFila(db::Connection& cn)
 {
@@ -63,11 +58,7 @@ bool criaFila(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
@@ -107,6 +98,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("task queue viewer, %d pending tasks of %d points: first screen in %.3f s (target < 1 s, median of %d)\n",
-                kTarefas, kPontos, mediana(tempos), kRodadas);
+                kTarefas, kPontos, Mediana(tempos), kRodadas);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/grid/ListaGrid.h"
 #include "portal/users/frmGerEmails.h"
 #include "portal/users/frmListaUsersKPZ.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -29,12 +30,6 @@ namespace {
 
 constexpr int kUsuarios = 50000;
 constexpr int kRodadas = 3;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Inserts `n` rows of "INSERT INTO <cabeca> VALUES " with `linha(i)` in batches.
 template <class F>
@@ -88,11 +83,7 @@ bool criaPortal(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     lngCodigoDonoSessao = 1;
 
     QTemporaryDir pasta;
@@ -130,7 +121,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("portal user list, %d users on-line: first screen in %.3f s (target < 1 s, median of %d)\n", kUsuarios,
-                mediana(tempos), kRodadas);
+                Mediana(tempos), kRodadas);
 
     mensagens::clear();
     auto* g = Forms::get<frmGerEmails>(QStringLiteral("frmGerEmails"));

@@ -12,6 +12,7 @@
 #include "core/text/modLiterais.h"
 #include "sales/frmFranquias.h"
 #include "sales/frmRanking.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,12 +31,6 @@ constexpr int kFranquias = 2000;
 constexpr int kAnexosPorFranquia = 3;
 constexpr int kRodadas = 5;
 constexpr double kAlvoSegundos = 1.0;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString data(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
 
@@ -120,18 +115,14 @@ double abre(const QString& nome, int& linhas)
         linhas = int(f->linhas().size());
         Forms::unload(nome);
     }
-    return mediana(tempos);
+    return Mediana(tempos);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());

@@ -1,6 +1,16 @@
 #include "production/frmOrdemProducao.h"
 
 #include "billing/invoices/modCondPgto.h"
+#include "billing/accounts/modEmailFaturaOP.h"
+#include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/monitoring/modGravaContrato.h"
+#include "contracts/registry/modNumeracaoContratos.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "customers/lookup/modContatos.h"
+#include "portal/services/modManutencaoGateway.h"
+#include "portal/services/modOcorrencias.h"
+#include "production/frmBaixaOP.h"
+#include "shell/modDireitos.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
@@ -22,9 +32,11 @@
 #include "production/modProdutos.h"
 #include "shell/modCombosEquipe.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,6 +46,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <stdexcept>
 
 REGISTRA_FORM(frmOrdemProducao);
 REGISTRA_EDITOR(ctOrdensProducao, [](long acao, long id) {
@@ -250,10 +265,9 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     cmdExcluir->setObjectName(QStringLiteral("cmdExcluir"));
     for (QPushButton* b : {cmdSalvar, cmdPrinter, cmdBaixar, cmdExcluir})
         b->setAutoDefault(false);
-    // Printing, delivery and deletion come with their own screens; until then they stay disabled.
+    // Printing comes with its own screen; until then it stays disabled.
     cmdPrinter->setEnabled(false);
-    cmdBaixar->setEnabled(false);
-    cmdExcluir->setEnabled(false);
+    cmdBaixar->hide();
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     for (QPushButton* b : {cmdBaixar, cmdExcluir, cmdPrinter, cmdSalvar})
@@ -285,6 +299,8 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     txtObs->setTabChangesFocus(true);
 
     connect(cmdSalvar, &QPushButton::clicked, this, &frmOrdemProducao::cmdSalvar_Click);
+    connect(cmdBaixar, &QPushButton::clicked, this, &frmOrdemProducao::cmdBaixar_Click);
+    connect(cmdExcluir, &QPushButton::clicked, this, &frmOrdemProducao::cmdExcluir_Click);
     connect(cboAutor, &QComboBox::activated, this, [this](int) { cboAutor_Click(); });
     connect(cboProduto, &QComboBox::activated, this, [this](int) { cboProduto_Click(); });
 }
@@ -293,6 +309,7 @@ void frmOrdemProducao::Form_Load()
 {
     setHeight(7680);
     m_numContrato = 0;
+    intBotaoBaixaOP = 0;
     Limpar_Dados(this);
     PreencheCboUF(this);
     PreencheCboAutor(this, m_acao);
@@ -377,13 +394,17 @@ void frmOrdemProducao::preparaModo()
             for (QWidget* w : std::initializer_list<QWidget*>{txtPrecoProd, txtIPI, txtPrecoServ, txtISS, txtObs01,
                                                               cboCondPgtoOp, txtLocalEntrega, txtCodigoBaan})
                 w->setEnabled(false);
+        cmdBaixar->setVisible(m_equipRest > 0 && !m_faturado);
     } else {
         Label3->setVisible(false);
         txtNumOP->setVisible(false);
         MostraEmpresaOP(m_idEmpresa, this);
         dtpDataPedido->setDate(QDate::currentDate());
         cboCondPgto->setEnabled(true);
+        cmdBaixar->setVisible(false);
     }
+    cmdExcluir->setVisible(VerificaDireito(dirContratosClientes));
+    cmdExcluir->setEnabled(VerificaPermissaoGerente());
 }
 
 void frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
@@ -496,41 +517,31 @@ void frmOrdemProducao::cmdSalvar_Click()
     }
 }
 
-bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
+bool frmOrdemProducao::lePrecosOP(double (&numeros)[4], long& idForma, QString& erro) const
 {
-    const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
-    if (TextoParaInteiro(txtPrioridade->text()) == 0)
-        txtPrioridade->setText(QStringLiteral("3"));
-    if (cboProduto->currentText().isEmpty() || TextoParaInteiro(txtQtde->text()) == 0 || cboAutor->currentText().isEmpty()) {
-        MsgBox(QString::fromUtf8(" Os campos Produto, Quantidade e Autor são obrigatórios ! ") + QStringLiteral("\r\n")
-                   + QString::fromUtf8(" Favor preenchê-los !!!"),
-               vbCritical, QStringLiteral("Gestrix"));
-        return false;
-    }
-    // Prices and rates must be numbers, and the order needs a payment condition.
-    double numeros[4] = {};
-    QLineEdit* caixas[4] = {txtISS, txtPrecoServ, txtPrecoProd, txtIPI};
+    // ISS, service price, product price and IPI must be numbers, and the order needs a payment condition.
+    QLineEdit* const caixas[4] = {txtISS, txtPrecoServ, txtPrecoProd, txtIPI};
     for (int i = 0; i < 4; ++i) {
         const QString texto = caixas[i]->text();
         const auto v = texto.trimmed().isEmpty() ? std::optional<double>(0) : rt::CDbl(texto);
         if (!v) {
-            GravaLog(log + QString::fromUtf8("Tipo incompatível em ") + caixas[i]->objectName());
+            erro = QString::fromUtf8("Tipo incompatível em ") + caixas[i]->objectName();
             return false;
         }
         numeros[i] = *v;
     }
-    long idForma = 0;
     if (!condicaoPagamento(idForma)) {
-        GravaLog(log + QString::fromUtf8("nenhuma forma de pagamento selecionada"));
+        erro = QString::fromUtf8("nenhuma forma de pagamento selecionada");
         return false;
     }
-    const long numero = RetornaNumOP();
-    if (numero == 0)
-        return false;
+    return true;
+}
 
-    const long quantidade = TextoParaInteiro(txtQtde->text());
-    const QStringList valores = {
-        QString::number(numero),
+QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4],
+                                             long idForma) const
+{
+    return {
+        QString::number(numOP),
         QString::number(TextoParaInteiro(txtPrioridade->text())),
         SqlQuote(txtVendedor->text()),
         DblToStr(numeros[0]),
@@ -548,9 +559,35 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
         QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
         FormatDateSQL(QDateTime(dtpDataPedido->date(), QTime(0, 0)), intTipoBanco, true),
         FormatNumSQL(2.89),
-        QString::number(quantidade),
+        QString::number(restante),
         QString::number(m_idEmpresa),
     };
+}
+
+bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
+{
+    const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
+    if (TextoParaInteiro(txtPrioridade->text()) == 0)
+        txtPrioridade->setText(QStringLiteral("3"));
+    if (cboProduto->currentText().isEmpty() || TextoParaInteiro(txtQtde->text()) == 0 || cboAutor->currentText().isEmpty()) {
+        MsgBox(QString::fromUtf8(" Os campos Produto, Quantidade e Autor são obrigatórios ! ") + QStringLiteral("\r\n")
+                   + QString::fromUtf8(" Favor preenchê-los !!!"),
+               vbCritical, QStringLiteral("Gestrix"));
+        return false;
+    }
+    double numeros[4] = {};
+    long idForma = 0;
+    QString erro;
+    if (!lePrecosOP(numeros, idForma, erro)) {
+        GravaLog(log + erro);
+        return false;
+    }
+    const long numero = RetornaNumOP();
+    if (numero == 0)
+        return false;
+
+    const long quantidade = TextoParaInteiro(txtQtde->text());
+    const QStringList valores = valoresOrdemOP(numero, quantidade, quantidade, numeros, idForma);
     const QString sql = QStringLiteral(
                             "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
                             "PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, "
@@ -661,4 +698,351 @@ void frmOrdemProducao::lblContrato_DblClick()
     // The opener does nothing while the monitoring editor is already open.
     if (m_numContrato != 0)
         AbreContrato(tcMonitoracao, m_numContrato, 0);
+}
+
+// ---- delivery ----------------------------------------------------------------------------------
+
+void frmOrdemProducao::Form_Activate()
+{
+    cmdExcluir->setEnabled(VerificaPermissaoGerente());
+    if (intBotaoBaixaOP == 1 || intBotaoBaixaOP == 2)
+        TrataResultadoEntrega();
+}
+
+bool frmOrdemProducao::GanhaPasseVIP(long numOP, long idProduto, long idEmpresa)
+{
+    Q_UNUSED(numOP);
+    Q_UNUSED(idEmpresa);
+    bool ganha = false;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT IDPRODUTO FROM QVR_PRODUTOS WHERE IDPRODUTO = ") + QString::number(idProduto)
+                              + QStringLiteral(" AND gerapassevip = 1"),
+                          QStringLiteral("GanhaPasseVIP - Erro: "), [&](db::Recordset&) { ganha = true; });
+    return ganha;
+}
+
+bool frmOrdemProducao::criaPasseVIP(long idProduto)
+{
+    const QString log = kNomeOP + QStringLiteral(".cmdBaixar_Click - Erro: ");
+    const long numOP = TextoParaInteiro(txtNumOP->text());
+    if (!GanhaPasseVIP(numOP, idProduto, m_idEmpresa) || TextoParaInteiro(txtQtde->text()) <= BuscaContratoOP(numOP))
+        return true;
+    auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
+    if (!cm)
+        return false;
+    cm->RecebeIdEmpresaContMonit(m_idEmpresa);
+    PreencheCboContatos(cm, m_idEmpresa, 0);
+    cm->cboContato->setCurrentIndex(cm->cboContato->count() >= 2 ? 1 : 0);
+    cm->lngIdController = 0;
+    cm->lngIdControllerOriginal = 0;
+    const long numero = BuscaNumProxContrato();
+    if (numero <= 0) {
+        Forms::unload(QStringLiteral("frmContratoMonit"));
+        return false;
+    }
+    cm->cboCondPgto->setCurrentIndex(cboCondPgtoOp->currentIndex());
+    cm->txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
+    cm->DefineAcaoCM(1);
+    cm->Form_Activate();
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const bool antigo = dtpDataPedido->date() < QDate(2008, 8, 1);
+    cm->lblControlador->setText(QString::fromUtf8("Não definido"));
+    cm->txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
+    cm->txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 12, hoje)), u"dd/mm/yyyy"));
+    cm->txtDescricao->setText(QStringLiteral("Passe VIP - ") + rt::UCase(txtNomeFantasia->text()));
+    cm->cboAcesso->setCurrentIndex(0);
+    cm->cboInstalacao->setCurrentIndex(0);
+    cm->txtQtde[0]->setText(QStringLiteral("1"));
+    cm->cboServico[0]->setCurrentIndex(cm->cboServico[0]->count() > 1 ? 1 : -1);
+    cm->cboServico_Click(0);
+    cm->txtAdesao[0]->setText(QStringLiteral("0"));
+    cm->txtMensal[0]->setText(antigo ? QStringLiteral("108,33") : QStringLiteral("216,66"));
+    cm->txtDiasDemo->setText(antigo ? QStringLiteral("730") : QStringLiteral("365"));
+    cm->chkDemo->setChecked(true);
+    cm->chkProforma->setChecked(true);
+    cm->cboPropEqptos->setCurrentIndex(1);
+    cm->txtNumOP->setText(txtNumOP->text());
+    cm->CalculaTotais();
+    if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numero)
+                                                + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP))) {
+        Forms::unload(QStringLiteral("frmContratoMonit"));
+        return false;
+    }
+    cm->cmdSalvar_Click();
+    Forms::unload(QStringLiteral("frmContratoMonit"));
+    // The contract just stored, by the number reserved for it and this order: later undone by its id.
+    long id = 0;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(numero)
+                              + QStringLiteral(" AND NUM_ANEXO_CONT=0 AND NUM_OP=") + QString::number(numOP),
+                          log, [&](db::Recordset& rs) { id = rs.field(0).isNull() ? 0 : long(rs.field(0).toLong()); });
+    if (id == 0) {
+        // Not stored (the editor refused or failed): the order does not point to it.
+        ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0 WHERE PDC_IDOP=")
+                                               + QString::number(m_idOP));
+        GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi gravado"));
+        MsgBox(QString::fromUtf8("Não foi possível gravar o contrato do Passe VIP: a entrega não foi aberta."), vbExclamation);
+        return false;
+    }
+    m_idContratoVIP = id;
+    m_numContrato = numero;
+    return true;
+}
+
+void frmOrdemProducao::cmdBaixar_Click()
+{
+    m_numContrato = 0;
+    m_idContratoVIP = 0;
+    try {
+        const long idProduto = cboProduto->currentIndex() >= 0 ? ItemData(cboProduto, cboProduto->currentIndex()) : 0;
+        if (bolUsaPasseVip && !criaPasseVIP(idProduto))
+            return;
+        auto* dialogo = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+        if (!dialogo)
+            return;
+        dialogo->DefineEmpresa(m_idEmpresa);
+        dialogo->lngNumContrato = m_numContrato;
+        m_aguardaEntrega = true;
+        dialogo->exec();
+    } catch (const std::exception& e) {
+        GravaLog(kNomeOP + QStringLiteral(".cmdBaixar_Click - Erro: ") + DescricaoErro(e));
+        Forms::unload(QStringLiteral("frmContratoMonit"));
+        Forms::unload(QStringLiteral("frmBaixaOP"));
+    }
+    // What the editor's next activation does; run here so the outcome never waits for the window manager.
+    TrataResultadoEntrega();
+}
+
+void frmOrdemProducao::TrataResultadoEntrega()
+{
+    const int resultado = intBotaoBaixaOP;
+    // Only the outcome of the dialog this editor opened (a contract editor opens it too).
+    if (!m_aguardaEntrega || (resultado != 1 && resultado != 2))
+        return;
+    // While the dialog is still on screen its outcome is not known yet (loading it already says 2).
+    if (Form* aberto = Forms::find(QStringLiteral("frmBaixaOP")); aberto && aberto->isVisible())
+        return;
+    m_aguardaEntrega = false;
+    // Read once: a later activation never records the same delivery again.
+    intBotaoBaixaOP = 0;
+    const QString log = kNomeOP + QStringLiteral(".form_activate - Erro: ");
+    try {
+        if (resultado == 2) {
+            if (m_idContratoVIP == 0)
+                return;
+            if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=")
+                                                        + QString::number(m_idContratoVIP))) {
+                GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi excluído"));
+                return;
+            }
+            m_idContratoVIP = 0;
+            m_numContrato = 0;
+            if (!ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
+                                          + QString::number(m_idOP)))
+                GravaLog(log + QString::fromUtf8("a OP não foi atualizada"));
+            return;
+        }
+        auto* d = qobject_cast<frmBaixaOP*>(Forms::find(QStringLiteral("frmBaixaOP")));
+        if (!d)
+            return;
+        // The delivered gateway now serves the chosen contract: the pass, if any, stays.
+        m_idContratoVIP = 0;
+        const long pedida = TextoParaInteiro(d->txtQtdeBaixa->text());
+        // The quantity actually delivered, as the order counts it.
+        const long quantidade = m_equipRest > 0 ? qMin(pedida, m_equipRest) : pedida;
+        const QString data = d->txtDataBaixa->text();
+        Baixa_OrdemProducao(quantidade, m_equipRest, data);
+        m_numContrato = d->lngNumContrato;
+        Salva_Entrega(quantidade, data);
+        const bool vinculou = d->lngIDContrato == 0 || d->lngIdController == 0 || vinculaGatewayEntregue(d, data);
+        Forms::unload(QStringLiteral("frmBaixaOP"));
+        // The dialog's unloading sets the outcome again; it has been dealt with.
+        intBotaoBaixaOP = 0;
+        if (vinculou)
+            unload();
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
+    }
+}
+
+bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data)
+{
+    const QString log = kNomeOP + QStringLiteral(".form_activate - Erro: ");
+    const long contrato = d->lngIDContrato;
+    const long gateway = d->lngIdController;
+    // Without the portal the delivery stays recorded; the link is left to the contract editor.
+    auto semVinculo = [&](const QString& motivo) {
+        GravaLog(log + motivo + QString::fromUtf8("; gateway ") + QString::number(gateway)
+                 + QString::fromUtf8(" não vinculado ao contrato ") + QString::number(d->lngNumContrato));
+        MsgBox(QString::fromUtf8("A entrega foi registrada, mas o gateway não foi vinculado ao contrato ")
+                   + rt::Format(double(d->lngNumContrato), u"#####0")
+                   + QString::fromUtf8(": o Zentrova não está acessível. Faça o vínculo pelo contrato (botão do gateway) "
+                                       "quando o portal voltar."),
+               vbExclamation);
+        return true;
+    };
+    if (!cnWeb || !cnWeb->isOpen())
+        return semVinculo(QString::fromUtf8("sem conexão com o portal"));
+    static const QHash<QString, int> operadoras = {{QStringLiteral("Tim"), ocTim},
+                                                   {QStringLiteral("Claro"), ocClaro},
+                                                   {QStringLiteral("Oi"), ocOi},
+                                                   {QStringLiteral("Vivo"), ocVivo}};
+    const int operadora = operadoras.value(d->cboOperadora->currentText(), ocNaoDefinida);
+    const QString linha = d->txtNumTelefone->text().trimmed();
+    try {
+        ExecutaOuFalha(*cnWeb, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(contrato) + QStringLiteral(", ")
+                               + QStringLiteral(" NUMSERIE=") + SqlQuote(d->txtNumSerie->text().trimmed()) + QStringLiteral(", ")
+                               + QStringLiteral(" MACADDRESS=") + SqlQuote(d->txtMacAddress->text().trimmed()) + QStringLiteral(", ")
+                               + QStringLiteral(" VERSAO=") + SqlQuote(d->txtVersao->text().trimmed()) + QStringLiteral(", ")
+                               + QStringLiteral(" OBSERVACAO=") + SqlQuote(d->txtObs->text().trimmed()) + QStringLiteral(", ")
+                               + QStringLiteral(" OPERADORA=") + QString::number(operadora) + QStringLiteral(", ")
+                               + QStringLiteral(" Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", ")
+                               + QStringLiteral(" NUMEROTELEFONE=") + QString::number(qint64(rt::Val(linha)))
+                               + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gateway));
+    } catch (const std::exception& e) {
+        return semVinculo(DescricaoErro(e));
+    }
+    const auto dataDigitada = rt::CDate(data.trimmed());
+    const QDateTime entrega = dataDigitada ? *dataDigitada : QDateTime(QDate::currentDate(), QTime(0, 0));
+    if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gateway)
+                                                + QStringLiteral(", DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
+                                                + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato))) {
+        GravaLog(log + QString::fromUtf8("o contrato não recebeu o gateway"));
+        return false;
+    }
+    const long instalacao = RetornaIdEmpresaInst(contrato, 0, 0);
+    GravaLocalInstalacaoGateway(gateway, instalacao, 0);
+    const short plano = BuscaPlanoContrato(contrato);
+    if (plano > 0)
+        GravaPlanoGerenteGateway(gateway, plano, 0);
+    if (MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes) {
+        CursorAmpulheta ampulheta;
+        DeletaDadosController(gateway);
+    }
+    if (const long serie = RetornaControllerSerialNumber(gateway); serie > 0)
+        InsereOcorrenciaGW(10001, QDateTime::currentDateTime(), serie, instalacao, 0, 0, QString());
+    return true;
+}
+
+void frmOrdemProducao::Baixa_OrdemProducao(long quantidade, long restante, const QString& data)
+{
+    const QString log = kNomeOP + QStringLiteral(".Baixa_OrdemProducao - Erro: ");
+    if (quantidade <= 0)
+        return;
+    try {
+        const QString texto = data.trimmed();
+        if (quantidade > restante)
+            quantidade = restante;
+        const long novo = restante - quantidade;
+        m_equipRest = novo;
+        QString sql;
+        if (novo != 0) {
+            sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=") + QString::number(novo);
+        } else {
+            sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=0, PDC_BAIXA=1");
+            if (const auto d = rt::CDate(texto); !texto.isEmpty() && d)
+                sql += QStringLiteral(", PDC_DATA_ENTREGA=") + FormatDateSQL(*d, intTipoBanco, false);
+        }
+        sql += QStringLiteral(", PDC_QTDENTREGUE=") + QString::number(quantidade) + QStringLiteral(" WHERE  QVR_PRODUCAO.PDC_IDOP=")
+               + QString::number(m_idOP);
+        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
+            GravaLog(log + QString::fromUtf8("instrução não executada"));
+            return;
+        }
+        const QString valor = QStringLiteral("R$ ") + rt::Format((m_precoServ + m_precoProd) * double(quantidade), u"##,###,##0.00");
+        const QString num = txtNumOP->text();
+        const QString br = QStringLiteral("vbCrLf");
+        const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
+                              + br + QStringLiteral("Data    : ") + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm") + br
+                              + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
+                              + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
+                              + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
+                              + valor + br + br + br;
+        if (PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
+            != reEmailNaFila)
+            MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
+    }
+}
+
+void frmOrdemProducao::Salva_Entrega(long quantidade, const QString& data)
+{
+    const QString log = kNomeOP + QStringLiteral(".Salva_Entrega - Erro: ");
+    if (quantidade <= 0)
+        return;
+    try {
+        auto* d = qobject_cast<frmBaixaOP*>(Forms::find(QStringLiteral("frmBaixaOP")));
+        if (!d)
+            throw std::runtime_error("frmBaixaOP não está carregado");
+        const auto dataDigitada = rt::CDate(data.trimmed());
+        const QDateTime entrega = dataDigitada ? *dataDigitada : QDateTime::currentDateTime();
+        double numeros[4] = {};
+        long idForma = 0;
+        QString erro;
+        if (!lePrecosOP(numeros, idForma, erro))
+            throw std::runtime_error(erro.toStdString());
+        if (cboAutor->currentIndex() < 0 || cboProduto->currentIndex() < 0)
+            throw std::runtime_error("autor ou produto não selecionado");
+        const long numOP = TextoParaInteiro(txtNumOP->text());
+        // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
+        QStringList valores = valoresOrdemOP(numOP, TextoParaInteiro(txtQtde->text()), m_equipRest, numeros, idForma);
+        valores << QStringList{
+            QStringLiteral("1"),
+            QStringLiteral("1"),
+            QString::number(quantidade),
+            SqlQuote(d->txtNumSerie->text().trimmed()),
+            SqlQuote(d->txtMacAddress->text().trimmed()),
+            SqlQuote(d->txtVersao->text().trimmed()),
+            SqlQuote(d->txtObs->text().trimmed()),
+            FormatDateSQL(entrega, intTipoBanco, true),
+            QString::number(m_numContrato),
+            SqlQuote(txtCodigoBaan->text().trimmed()),
+            FormatDateSQL(entrega, intTipoBanco, true),
+            SqlQuote(QStringLiteral("BAAN")),
+        };
+        const QString sql = QStringLiteral("INSERT INTO QVR_ENTREGAS (") + QStringLiteral(" PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, ")
+                            + QStringLiteral(" PDC_Preco_Serv, PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, ")
+                            + QStringLiteral(" PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, ")
+                            + QStringLiteral(" PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, ")
+                            + QStringLiteral(" PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, PDC_Equip_Rest, ")
+                            + QStringLiteral(" PDC_IDEmpresa, PDC_Baixa, PDC_Faturado, PDC_QTDENTREGUE, ")
+                            + QStringLiteral(" PDC_NUMSERIE, PDC_MACADDRESS, PDC_VERSAO, PDC_OBSERVACAO, ")
+                            + QStringLiteral(" PDC_Data_Entrega, PDC_NumContrato, CODIGO_ERP, ")
+                            + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) VALUES (") + valores.join(QStringLiteral(", "))
+                            + QStringLiteral(")");
+        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
+            GravaLog(log + QString::fromUtf8("instrução não executada"));
+            return;
+        }
+        EnviaEmail_Fatura_OP(entrega, numOP, quantidade, numeros[1], numeros[2], txtNomeFantasia->text(), txtRazaoSocial->text(),
+                             cboProduto->currentText());
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
+    }
+}
+
+void frmOrdemProducao::cmdExcluir_Click()
+{
+    if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
+        return;
+    const QString log = kNomeOP + QStringLiteral(".cmdExcluir_Click - Erro: ");
+    const long numOP = TextoParaInteiro(txtNumOP->text());
+    bool ok = false;
+    try {
+        db::Connection& cn = ConexaoAberta(cnLocal);
+        db::Transaction tr(cn);
+        // The order and its deliveries go together or not at all.
+        ok = numOP > 0 ? ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + QString::number(numOP))
+                             && ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=")
+                                                   + QString::number(numOP))
+                       : ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP));
+        if (ok)
+            tr.commit();
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
+        ok = false;
+    }
+    if (ok)
+        unload();
 }

@@ -6,6 +6,7 @@
 #include "core/forms/Form.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QDateEdit;
@@ -35,6 +36,21 @@ public:
     void cboProduto_Click();
     // Opens the order's contract in the monitoring contract editor; nothing without a contract.
     void lblContrato_DblClick();
+
+    // "&Entregar": the VIP pass when the product earns one, then the delivery dialog; what the dialog
+    // leaves is dealt with at once (TrataResultadoEntrega).
+    void cmdBaixar_Click();
+    // "&Excluir": the order and its deliveries, both or neither.
+    void cmdExcluir_Click();
+    // Whether delivering the product earns a VIP pass (only the product counts).
+    bool GanhaPasseVIP(long numOP, long idProduto, long idEmpresa);
+    // The order's remaining quantity after delivering `quantidade` of `restante`, and the delivery e-mail.
+    void Baixa_OrdemProducao(long quantidade, long restante, const QString& data);
+    // The delivery row (from the editor and the still-loaded delivery dialog) and the billing e-mail.
+    void Salva_Entrega(long quantidade, const QString& data);
+    // The delivery dialog's outcome (intBotaoBaixaOP), read once: 1 records the delivery and links the
+    // gateway, then closes the dialog and the editor; 2 removes the VIP pass made for this delivery.
+    void TrataResultadoEntrega();
 
     long acao() const { return m_acao; }
 
@@ -81,8 +97,16 @@ protected:
     // so what the user typed stays.
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
+    void Form_Activate() override;
 
 private:
+    bool criaPasseVIP(long idProduto);
+    // The price and rate boxes (ISS, service, product, IPI) as numbers and the payment condition;
+    // false with the reason in `erro`.
+    bool lePrecosOP(double (&numeros)[4], long& idForma, QString& erro) const;
+    // The values of the order columns PDC_NumOP .. PDC_IDEmpresa, in the order both inserts list them.
+    QStringList valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4], long idForma) const;
+    bool vinculaGatewayEntregue(class frmBaixaOP* d, const QString& data);
     void preparaModo();
     void BuscaOrdemProducaoEdicao(long id);
     bool Salvar_Dados_OrdemProducao();
@@ -102,6 +126,8 @@ private:
     bool m_baixa = false;
     bool m_faturado = false;
     long m_numContrato = 0;
+    long m_idContratoVIP = 0;   // the VIP pass made by the last "&Entregar", until delivered or undone
+    bool m_aguardaEntrega = false;   // the delivery dialog opened by "&Entregar" has not been dealt with
     long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
     bool m_preparar = false;
 

@@ -1,6 +1,7 @@
 #include "service/frmOrdemServico.h"
 
 #include "billing/accounts/modContasCorrentes.h"
+#include "billing/accounts/modOVBaaN.h"
 #include "billing/invoices/modCodServicos.h"
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/modAbreContrato.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -1026,7 +1028,25 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     m_solucaoCarregada = solucao;
 
     // The sales order of the ERP is asked for only by the billing action.
-    const int resultadoOV = 1;
+    int resultadoOV = ovGerada;
+    bool enviouOV = false;
+    if (m_geraOV && !m_faturado) {
+        resultadoOV = geraOrdemVenda(dataEvento);
+        if (resultadoOV == ovCancelada)
+            return false;
+        if (resultadoOV == ovGerada) {
+            txtNotaFiscal->setText(QStringLiteral("BAAN"));
+            if (!ExecutaSQL(local, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
+                                       FormatDateSQL(m_dtaSolucao, intTipoBanco, true) + QStringLiteral(", ") +
+                                       QStringLiteral(" NOTA_FISCAL='BAAN' WHERE ID_SAT=") + QString::number(idSat)))
+                throw FalhaGravacaoOS{QString::fromUtf8("A ordem de venda foi gerada no SAP, mas a Ordem de Serviço não pôde ser marcada como faturada: ") +
+                                      local.errors().join(QLatin1Char(' '))};
+            // Billed: a retry of the save must not ask the ERP for a second order.
+            m_faturado = true;
+            enviouOV = true;
+            feitos << QStringLiteral("a ordem de venda no SAP");
+        }
+    }
 
     // Portal ties: released and tied again together, or not at all.
     try {
@@ -1099,7 +1119,41 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
             MsgBox(falhaEmail, vbExclamation);
         m_notaFiscalOS = notaFiscal;
     }
-    if (m_geraOV && resultadoOV == 1)
+    if (enviouOV)
         MsgBox(QStringLiteral("Faturamento enviado para o SAP com sucesso!"), vbOKOnly);
     return true;
+}
+
+int frmOrdemServico::geraOrdemVenda(const QDateTime& dataEvento)
+{
+    const int i = cboCondPgto->currentIndex();
+    const CondicaoPagamento condicao = i >= 0 && i < arrCondPgto.size() ? arrCondPgto.at(i) : CondicaoPagamento{};
+    int tentativa = 1;
+    for (;;) {
+        const short r = GeraOVBaaN(ovOrdemServico, m_codigoClienteOV, condicao.dias, long(lngIDSAT), txtPedidoCliente->text(),
+                                   short(cboCodServico->currentIndex()), txtDescricao->text(), TextoParaNumero(txtValor->text()),
+                                   m_numContrato, rt::Format(dataEvento, u"dd/mm/yyyy"), rt::Format(m_dtaSolucao, u"dd/mm/yyyy"),
+                                   m_idEmpresaOV, m_numAnexo, m_idEmpresaFatura, condicao.sapCode);
+        if (r != ovNaoGerada)
+            return r;
+        // A refused order is asked again a few times before the user is asked.
+        if (tentativa <= 5) {
+            ++tentativa;
+            continue;
+        }
+        if (MsgBox(QStringLiteral("Erro ao criar Ordem de Venda no SAP.") + QChar(13) + QStringLiteral("Deseja tentar novamente ?"),
+                   vbYesNo + vbExclamation) != vbYes)
+            return r;
+        tentativa = 1;
+    }
+}
+
+void frmOrdemServico::SalvaComOrdemVenda(const QString& codigoCliente)
+{
+    m_codigoClienteOV = codigoCliente;
+    m_geraOV = true;
+    QPointer<frmOrdemServico> eu(this);
+    cmdSalvar_Click();
+    if (eu)
+        eu->m_geraOV = false;
 }

@@ -51,6 +51,9 @@ public:
 
     // What a person's actions run.
     void cmdSalvar_Click();
+    // The save asked by the billing action: the same save, which also hands the order to the ERP as a
+    // sales order for the company of ERP code `codigoCliente` (checked by the caller).
+    void SalvaComOrdemVenda(const QString& codigoCliente);
     void cmdBusca_Click();
     void cmdIncluiComentario_Click();
     void cboAutor_Click();
@@ -149,6 +152,8 @@ private:
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
     void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
     bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
+    // The ERP sales order of the save (ResultadoOVBaaN), asked again as the user decides.
+    int geraOrdemVenda(const QDateTime& dataEvento);
 
     int m_ativacao = 1;
     bool m_pulaAtivacaoDoShow = false;

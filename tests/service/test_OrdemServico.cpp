@@ -745,4 +745,77 @@ TEST_F(OrdemServico, AnAuthorAddedFromTheComboBecomesTheResponsible)
     EXPECT_EQ(f->cboAutor->currentIndex(), -1);
 }
 
+TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    auto salvoComOV = [&](const std::function<void(QDialog*)>& noDialogo) {
+        auto* f = abre(1, 0);
+        f->cboStatus->setCurrentIndex(soAtendido);
+        f->AjustaFaturamento();
+        f->cboCodServico->setCurrentIndex(0);
+        if (noDialogo)
+            mensagens::onNextModal(QStringLiteral("frmFatBaaN"), noDialogo);
+        f->SalvaComOrdemVenda(QStringLiteral("70211"));
+        return f;
+    };
+    auto ordens = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")).toLongLong(); };
+
+    // Cancelled in the ERP dialog: only the order's row is written and the editor stays.
+    ordemGuardada(soPendenciaQuorvane);
+    portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('GW', 501, 1)"));
+    auto* f = salvoComOV([](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton); });
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(coluna("STATUS").toLongLong(), soAtendido);
+    EXPECT_EQ(coluna("FATURADO").toLongLong(), 0);
+    EXPECT_EQ(presos(1), QList<long>{501}); // the portal step did not run
+    EXPECT_EQ(ordens(), 0);
+    f->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Refused every time: six calls, then the question; "Não" stops with the row, ties and hand-over written.
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET SAP_TIPO_ORDEM=''"));
+    mensagens::clear();
+    for (int i = 0; i < 6; ++i)
+        mensagens::queueAnswer(vbOK);
+    mensagens::queueAnswer(vbNo);
+    f = abre(1, 0);
+    f->cboStatus->setCurrentIndex(soAtendido);
+    f->AjustaFaturamento();
+    f->cboCodServico->setCurrentIndex(0);
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    EXPECT_FALSE(fechou());
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    ASSERT_EQ(vistas.size(), 8) << vistas.join(u'|').toStdString();
+    EXPECT_EQ(vistas.count(QStringLiteral("Informacao nao encontrada: Tipo de ordem (SAP). Processo de faturamento cancelado.")), 6);
+    EXPECT_EQ(vistas.at(6), "Erro ao criar Ordem de Venda no SAP.\rDeseja tentar novamente ?");
+    EXPECT_EQ(vistas.at(7), QString::fromUtf8("Faturamento não executado !!!"));
+    EXPECT_EQ(presos(1), QList<long>{});
+    EXPECT_EQ(coluna("FATURADO").toLongLong(), 0);
+    f->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Written: billed as "BAAN" on the solution date, billing request to both lists, success told.
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET SAP_TIPO_ORDEM='ZOR'"));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    mensagens::clear();
+    f = salvoComOV([](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton); });
+    EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
+    EXPECT_EQ(ordens(), 1);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT T_ORCA_O FROM TSCINT992150")).toString(), "ZN1");
+    EXPECT_EQ(coluna("FATURADO").toLongLong(), 1);
+    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
+    EXPECT_EQ(coluna("DATA_FATURA").toDateTime(), QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0)));
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS ORDER BY IDEMAIL"));
+    QStringList para;
+    for (; !rs->eof(); rs->moveNext()) {
+        para << rs->field(0).value().toString();
+        EXPECT_EQ(rs->field(1).value().toString(), "Faturamento SAT 41 - R$ 150,50");
+        EXPECT_TRUE(rs->field(2).value().toString().contains(QStringLiteral("Autorizado por: SUPORTEvbCrLf")));
+    }
+    EXPECT_EQ(para, (QStringList{"fat@quorvane.com", "gerencia@quorvane.com"}));
+}
+
 } // namespace

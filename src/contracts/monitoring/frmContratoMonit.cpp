@@ -1079,23 +1079,7 @@ void frmContratoMonit::cmdSalvar_Click()
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa && gwNovo > 0) {
-        const QString serie = textoDeCM(fBaixa, QStringLiteral("txtNumSerie")).trimmed();
-        const QString linha = textoDeCM(fBaixa, QStringLiteral("txtNumTelefone")).trimmed();
-        auto* operadora = fBaixa->findChild<QComboBox*>(QStringLiteral("cboOperadora"));
-        try {
-            ExecutaOuFalha(ConexaoAberta(cnWeb),
-                           QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(serie) + QStringLiteral(", MACADDRESS=")
-                               + SqlQuote(textoDeCM(fBaixa, QStringLiteral("txtMacAddress")).trimmed()) + QStringLiteral(", VERSAO=")
-                               + SqlQuote(textoDeCM(fBaixa, QStringLiteral("txtVersao")).trimmed()) + QStringLiteral(", OBSERVACAO=")
-                               + SqlQuote(textoDeCM(fBaixa, QStringLiteral("txtObs")).trimmed()) + QStringLiteral(", OPERADORA=")
-                               + QString::number(operadora ? qMax(0, operadora->currentIndex()) : 0)
-                               + QStringLiteral(", Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", NUMEROTELEFONE=")
-                               + SqlQuote(QString::number(qint64(rt::Val(linha)))) + QStringLiteral(" WHERE CONTROLLERID=")
-                               + QString::number(gwNovo));
-        } catch (const std::exception& e) {
-            GravaLog(QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
-            portalOk = false;
-        }
+        portalOk = GravaEntregaGateway(fBaixa, gwNovo, QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
     }
     if (!portalOk)

@@ -4,6 +4,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
+#include "core/forms/ControlesTag.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -13,6 +14,8 @@
 #include "portal/services/modOcorrencias.h"
 #include "portal/services/modVinculoGateway.h"
 #include "service/modServicos.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -186,6 +189,26 @@ bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente)
     return executaPortalContrato(QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=")
                              + QString::number(controllerId),
                          QStringLiteral("GravaPlanoGerenteGateway - Erro: "));
+}
+
+bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog)
+{
+    if (!dialogo || controllerId <= 0)
+        return true;
+    auto texto = [dialogo](const char* nome) {
+        const QWidget* w = Controle(dialogo, QString::fromLatin1(nome));
+        return w ? Texto(w).trimmed() : QString();
+    };
+    const QString linha = texto("txtNumTelefone");
+    auto* operadora = dialogo->findChild<QComboBox*>(QStringLiteral("cboOperadora"));
+    return executaPortalContrato(
+        QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(texto("txtNumSerie")) + QStringLiteral(", MACADDRESS=")
+            + SqlQuote(texto("txtMacAddress")) + QStringLiteral(", VERSAO=") + SqlQuote(texto("txtVersao"))
+            + QStringLiteral(", OBSERVACAO=") + SqlQuote(texto("txtObs")) + QStringLiteral(", OPERADORA=")
+            + QString::number(operadora ? qMax(0, operadora->currentIndex()) : 0) + QStringLiteral(", Linha_Tel_Gat=")
+            + SqlQuote(linha) + QStringLiteral(", NUMEROTELEFONE=") + SqlQuote(QString::number(qint64(rt::Val(linha))))
+            + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+        textoLog);
 }
 
 void RegistraFaturaContrato(FaturaProRata fatura) { faturaRegistrada() = std::move(fatura); }

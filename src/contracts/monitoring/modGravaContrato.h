@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // Fixed responsible user of the start-up orders (the same as of spare-gateway orders).
 inline constexpr long kResponsavelStartup = 7341;
 // Service type of a line that is delivered with a gateway.
@@ -62,6 +64,10 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
 // The contract's plan on the gateway's points (portal code = plan + 2) and, when above 0, the
 // account executive. False when the portal could not be written.
 bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente);
+// What the delivery dialog (frmBaixaOP) holds of the gateway - serial number, MAC address, firmware,
+// notes, operator and SIM line - written on its portal record. False (one log line, prefixed by
+// textoLog) when the portal could not be written.
+bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog);
 
 // Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); true when
 // nothing failed. The billing subsystem registers it (FaturaContrato); until then no charge can be

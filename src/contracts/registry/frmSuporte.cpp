@@ -163,7 +163,8 @@ void frmSuporte::BuscaSuporte()
             l.NumAnexo = numeroOuZeroSuporte(campo(cspNumAnexo));
             l.IDEmpresa = CampoLong(campo(cspIdEmpresa));
             const db::Field inst = campo(cspIdEmpresaInst);
-            l.IDEmpresaInst = inst.isNull() ? l.IDEmpresa : CampoLong(inst);
+            // No installation company (Null, or the column's default 0): the contracting one.
+            l.IDEmpresaInst = inst.isNull() || CampoLong(inst) <= 0 ? l.IDEmpresa : CampoLong(inst);
             l.NomeFantasia = RetornaNomeFantasia(l.IDEmpresa);
             const db::Field descricao = campo(cspDescricao);
             if (!descricao.isNull())

@@ -2,11 +2,13 @@
 // What an engine behind db::Connection provides. Rejected statements return false after appending
 // their message to the owner's errors(); raised failures throw DbError.
 #include "core/db/Command.h"
+#include "core/db/PreparedStatement.h"
 #include "core/db/Recordset.h"
 
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <set>
 
 namespace db {
 
@@ -39,9 +41,21 @@ public:
     // Runs a stored procedure; nullptr with the message in errors() when rejected.
     virtual std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                                      bool& ok) = 0;
+    // One statement with "?" marks compiled for many runs; nullptr with the message in errors().
+    virtual std::unique_ptr<PreparedStatement> prepare(const QString& sql) = 0;
+    // Prepared statements tell the backend when they go away before it does.
+    void forgetPrepared(PreparedStatement* p) { m_prepared.erase(p); }
 
 protected:
+    // Called by close(): every prepared statement still alive loses its compiled form.
+    void detachPrepared()
+    {
+        for (PreparedStatement* p : m_prepared)
+            p->detach();
+        m_prepared.clear();
+    }
     Connection& m_owner;
+    std::set<PreparedStatement*> m_prepared;
 };
 
 } // namespace db

@@ -176,3 +176,15 @@ bool Connection::ensureSchema(const QString& schemaName)
 }
 
 } // namespace db
+
+namespace db {
+
+std::unique_ptr<PreparedStatement> prepare(Connection& connection, const QString& sql)
+{
+    Backend* b = connection.backend();
+    if (!b || !b->isOpen())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+    return b->prepare(sql);
+}
+
+} // namespace db

@@ -280,6 +280,7 @@ bool OdbcBackend::open(const QString& odbc, int loginTimeout, int commandTimeout
 
 void OdbcBackend::close()
 {
+    detachPrepared();
     if (m_dbc) {
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
@@ -519,17 +520,133 @@ void OdbcBackend::rollbackToSavepoint(const QString& name)
 
 void OdbcBackend::releaseSavepoint(const QString&) {}
 
+namespace {
+
+// A value bound to a mark, with the buffer the driver reads it from (and writes an output into).
+struct ValorLigado {
+    QByteArray data;
+    SQLLEN ind = 0;
+    SQLSMALLINT cType = SQL_C_CHAR;
+};
+
+SQLRETURN LigaValor(SQLHSTMT stmt, SQLUSMALLINT n, SQLSMALLINT io, const QVariant& value, bool inteiro, ValorLigado& b)
+{
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN columnSize = 8000;
+    const int t = value.typeId();
+    b.cType = SQL_C_CHAR;
+    if (inteiro || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Bool || t == QMetaType::Long
+        || t == QMetaType::UInt || t == QMetaType::Short) {
+        b.cType = SQL_C_SBIGINT;
+        sqlType = SQL_BIGINT;
+        columnSize = 0;
+        const qlonglong v = value.toLongLong();
+        b.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+    } else if (t == QMetaType::Double || t == QMetaType::Float) {
+        b.cType = SQL_C_DOUBLE;
+        sqlType = SQL_FLOAT;
+        columnSize = 0;
+        const double v = value.toDouble();
+        b.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+    } else if (t == QMetaType::QDateTime || t == QMetaType::QDate) {
+        b.cType = SQL_C_TYPE_TIMESTAMP;
+        sqlType = SQL_TYPE_TIMESTAMP;
+        columnSize = 23;
+        const QDateTime dt = value.toDateTime();
+        SQL_TIMESTAMP_STRUCT ts{SQLSMALLINT(dt.date().year()), SQLUSMALLINT(dt.date().month()),
+                                SQLUSMALLINT(dt.date().day()), SQLUSMALLINT(dt.time().hour()),
+                                SQLUSMALLINT(dt.time().minute()), SQLUSMALLINT(dt.time().second()), 0};
+        b.data = QByteArray(reinterpret_cast<const char*>(&ts), sizeof ts);
+    } else {
+        b.data = value.toString().toUtf8();
+        b.data.resize(std::max<qsizetype>(b.data.size() + 1, io == SQL_PARAM_INPUT ? 1 : 8001));
+    }
+    b.ind = value.isNull() && io != SQL_PARAM_OUTPUT ? SQL_NULL_DATA
+        : (b.cType == SQL_C_CHAR ? SQL_NTS : SQLLEN(b.data.size()));
+    return SQLBindParameter(stmt, n, io, b.cType, sqlType, columnSize, 0, b.data.data(), SQLLEN(b.data.size()), &b.ind);
+}
+
+} // namespace
+
+// A statement prepared on the driver; each run binds its values and executes it.
+class OdbcPreparedStatement : public PreparedStatement {
+public:
+    OdbcPreparedStatement(OdbcBackend* backend, SQLHSTMT stmt, int timeout)
+        : m_backend(backend), m_stmt(stmt), m_timeout(timeout)
+    {
+    }
+    ~OdbcPreparedStatement() override
+    {
+        if (m_stmt) {
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+            m_backend->forgetPrepared(this);
+        }
+    }
+    bool run(const QVariant* values, int count) override
+    {
+        if (!m_stmt)
+            throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+        SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+        m_valores.resize(count);
+        for (int i = 0; i < count; ++i) {
+            QVariant v = values[i];
+            // Behind the translation the file is the embedded engine's: dates go in its stored form.
+            if (m_backend->translates() && !v.isNull()
+                && (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate))
+                v = QString::fromLatin1(isoText(v.toDateTime()));
+            if (!m_backend->check(LigaValor(m_stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, v, false, m_valores[i]),
+                                  SQL_HANDLE_STMT, m_stmt))
+                return false;
+        }
+        PrazoComando prazo(m_stmt, m_timeout);
+        SQLRETURN rc = SQLExecute(m_stmt);
+        prazo.termina();
+        if (!ok(rc) && rc != SQL_NO_DATA && prazo.expirou())
+            throw DbError(QStringLiteral("Query timeout expired"), errTimeout);
+        bool result = m_backend->check(rc, SQL_HANDLE_STMT, m_stmt);
+        while (result && ok(rc) && (rc = SQLMoreResults(m_stmt)) != SQL_NO_DATA)
+            result = m_backend->check(rc, SQL_HANDLE_STMT, m_stmt);
+        SQLFreeStmt(m_stmt, SQL_CLOSE);
+        return result;
+    }
+    void detach() override { m_stmt = SQL_NULL_HSTMT; } // freed by the disconnection
+
+private:
+    OdbcBackend* m_backend;
+    SQLHSTMT m_stmt;
+    int m_timeout;
+    QVector<ValorLigado> m_valores;
+};
+
+std::unique_ptr<PreparedStatement> OdbcBackend::prepare(const QString& sql)
+{
+    QString text = sql;
+    if (m_translate) {
+        const Translation tr = SqlTranslator::translateBatch(sql, &m_schema);
+        if (tr.statements.size() != 1 || tr.statements[0].kind != TranslatedStatement::Sql) {
+            m_owner.addError(QStringLiteral("Only one statement can be prepared: ") + sql);
+            return nullptr;
+        }
+        text = QString::fromUtf8(tr.statements[0].sql);
+    }
+    SQLHSTMT stmt = newStatement(m_timeout);
+    QByteArray bytes = text.toUtf8();
+    if (!check(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(bytes.data()), SQLINTEGER(bytes.size())), SQL_HANDLE_STMT,
+               stmt)) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return nullptr;
+    }
+    auto p = std::make_unique<OdbcPreparedStatement>(this, stmt, m_timeout);
+    m_prepared.insert(p.get());
+    return p;
+}
+
 std::unique_ptr<Recordset> OdbcBackend::callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                                       bool& okOut)
 {
     SQLHSTMT stmt = newStatement(timeout);
     // "{? = call name(?, ...)}" with every parameter bound; buffers live until the outputs are read.
-    struct Buffer {
-        QByteArray data;
-        SQLLEN ind = 0;
-        SQLSMALLINT cType = SQL_C_CHAR;
-    };
-    QVector<Buffer> buffers(params.size());
+    QVector<ValorLigado> buffers(params.size());
     bool hasReturn = false;
     QStringList marks;
     for (const Parameter& p : params) {
@@ -553,45 +670,12 @@ std::unique_ptr<Recordset> OdbcBackend::callProcedure(const QString& name, QVect
         SQLUSMALLINT n = 1;
         for (int i : order) {
             Parameter& p = params[i];
-            Buffer& b = buffers[i];
             SQLSMALLINT io = SQL_PARAM_INPUT;
             if (p.direction == ParamDirection::Output || p.direction == ParamDirection::ReturnValue)
                 io = SQL_PARAM_OUTPUT;
             else if (p.direction == ParamDirection::InputOutput)
                 io = SQL_PARAM_INPUT_OUTPUT;
-            SQLSMALLINT sqlType = SQL_VARCHAR;
-            SQLULEN columnSize = 8000;
-            const int t = p.value.typeId();
-            if (p.direction == ParamDirection::ReturnValue || t == QMetaType::Int || t == QMetaType::LongLong
-                || t == QMetaType::Bool || t == QMetaType::Long) {
-                b.cType = SQL_C_SBIGINT;
-                sqlType = SQL_BIGINT;
-                columnSize = 0;
-                const qlonglong v = p.value.toLongLong();
-                b.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
-            } else if (t == QMetaType::Double) {
-                b.cType = SQL_C_DOUBLE;
-                sqlType = SQL_FLOAT;
-                columnSize = 0;
-                const double v = p.value.toDouble();
-                b.data = QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
-            } else if (t == QMetaType::QDateTime || t == QMetaType::QDate) {
-                b.cType = SQL_C_TYPE_TIMESTAMP;
-                sqlType = SQL_TYPE_TIMESTAMP;
-                columnSize = 23;
-                const QDateTime dt = p.value.toDateTime();
-                SQL_TIMESTAMP_STRUCT ts{SQLSMALLINT(dt.date().year()), SQLUSMALLINT(dt.date().month()),
-                                        SQLUSMALLINT(dt.date().day()), SQLUSMALLINT(dt.time().hour()),
-                                        SQLUSMALLINT(dt.time().minute()), SQLUSMALLINT(dt.time().second()), 0};
-                b.data = QByteArray(reinterpret_cast<const char*>(&ts), sizeof ts);
-            } else {
-                b.data = p.value.toString().toUtf8();
-                b.data.resize(std::max<qsizetype>(b.data.size() + 1, io == SQL_PARAM_INPUT ? 1 : 8001));
-            }
-            b.ind = p.value.isNull() && io != SQL_PARAM_OUTPUT ? SQL_NULL_DATA
-                : (b.cType == SQL_C_CHAR ? SQL_NTS : SQLLEN(b.data.size()));
-            check(SQLBindParameter(stmt, n++, io, b.cType, sqlType, columnSize, 0, b.data.data(),
-                                   SQLLEN(b.data.size()), &b.ind),
+            check(LigaValor(stmt, n++, io, p.value, p.direction == ParamDirection::ReturnValue, buffers[i]),
                   SQL_HANDLE_STMT, stmt, true);
         }
         QByteArray text = call.toUtf8();
@@ -623,7 +707,7 @@ std::unique_ptr<Recordset> OdbcBackend::callProcedure(const QString& name, QVect
             result = memoryRecordset(names, rows);
             for (int i = 0; i < params.size(); ++i) {
                 Parameter& p = params[i];
-                const Buffer& b = buffers[i];
+                const ValorLigado& b = buffers[i];
                 if (p.direction == ParamDirection::Input)
                     continue;
                 if (b.ind == SQL_NULL_DATA)

@@ -31,6 +31,7 @@ public:
     void releaseSavepoint(const QString& name) override;
     std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                              bool& ok) override;
+    std::unique_ptr<PreparedStatement> prepare(const QString& sql) override;
 
     // Tests only: the embedded engine's dialect translation (and its procedures) in front of this
     // backend, for an ODBC driver over an SQLite file. The SQL Server dialect then reaches the driver

@@ -14,6 +14,11 @@
 
 namespace db {
 
+namespace {
+// Compiled statements kept for reuse on one connection.
+constexpr int kStatementsKept = 64;
+} // namespace
+
 // Rows come straight from sqlite3_step, one at a time.
 class SqliteRecordset : public RecordsetImpl {
 public:
@@ -212,8 +217,114 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     return true;
 }
 
+// A statement compiled once; each run binds its values and steps it to the end.
+class SqlitePreparedStatement : public PreparedStatement {
+public:
+    SqlitePreparedStatement(SqliteBackend* backend, QByteArray sql, sqlite3_stmt* stmt)
+        : m_backend(backend), m_sql(std::move(sql)), m_stmt(stmt)
+    {
+    }
+    ~SqlitePreparedStatement() override
+    {
+        if (m_stmt) {
+            sqlite3_finalize(m_stmt);
+            m_backend->forgetPrepared(this);
+        }
+    }
+    bool run(const QVariant* values, int count) override
+    {
+        if (!m_stmt)
+            throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+        if (count != sqlite3_bind_parameter_count(m_stmt)) {
+            m_backend->fail(SQLITE_RANGE, m_sql);
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            const QVariant& v = values[i];
+            int rc;
+            switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(m_stmt, i + 1);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QDateTime:
+            case QMetaType::QDate: {
+                const QByteArray iso = isoText(v.toDateTime());
+                rc = sqlite3_bind_text(m_stmt, i + 1, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+            if (rc != SQLITE_OK) {
+                sqlite3_reset(m_stmt);
+                m_backend->fail(rc, m_sql);
+                return false;
+            }
+        }
+        m_backend->armDeadline();
+        int rc;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+        }
+        sqlite3_reset(m_stmt);
+        if (rc != SQLITE_DONE) {
+            m_backend->fail(rc, m_sql);
+            return false;
+        }
+        return true;
+    }
+    void detach() override
+    {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+
+private:
+    SqliteBackend* m_backend;
+    QByteArray m_sql;
+    sqlite3_stmt* m_stmt;
+};
+
+std::unique_ptr<PreparedStatement> SqliteBackend::prepare(const QString& sql)
+{
+    ensureOpen();
+    // Translated with its literals written in, so that the marks stay the only parameters.
+    const Translation tr = SqlTranslator::translateBatch(sql, &m_schema);
+    if (tr.statements.size() != 1 || tr.statements[0].kind != TranslatedStatement::Sql) {
+        m_owner.addError(QStringLiteral("Only one statement can be prepared: ") + sql);
+        return nullptr;
+    }
+    const QByteArray text = tr.statements[0].sql;
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        fail(rc, text);
+        return nullptr;
+    }
+    auto p = std::make_unique<SqlitePreparedStatement>(this, text, s);
+    m_prepared.insert(p.get());
+    return p;
+}
+
 void SqliteBackend::close()
 {
+    detachPrepared();
     for (SqliteRecordset* rs : m_live)
         rs->detach();
     m_live.clear();
@@ -293,9 +404,16 @@ void SqliteBackend::releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt)
         return;
     }
     sqlite3_reset(stmt);
-    if (m_idle.contains(sql) || m_idle.size() >= 64) {
+    if (m_idle.contains(sql)) {
         sqlite3_finalize(stmt);
         return;
+    }
+    // A full cache makes room: otherwise the statements of a long run (a bulk insert after the schema
+    // checks filled it) would be compiled again at every execution.
+    if (m_idle.size() >= kStatementsKept) {
+        auto victim = m_idle.begin();
+        sqlite3_finalize(victim.value());
+        m_idle.erase(victim);
     }
     m_idle.insert(sql, stmt);
 }

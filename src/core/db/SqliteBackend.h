@@ -48,6 +48,7 @@ public:
     void releaseSavepoint(const QString& name) override;
     std::unique_ptr<Recordset> callProcedure(const QString& name, QVector<Parameter>& params, int timeout,
                                              bool& ok) override;
+    std::unique_ptr<PreparedStatement> prepare(const QString& sql) override;
 
     sqlite3* handle() const { return m_db; }
     // The file of the main database ("" for a memory database).

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
+#include "core/db/PreparedStatement.h"
 #include "core/files/modLog.h"
 #include "core/text/CodePage1252.h"
 #include "core/text/Runtime.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-// Rows per INSERT: one statement carries many rows (SQL Server takes up to 1000 in one VALUES list).
-constexpr int kLinhasPorInsert = 20;
 
 long inteiroDoCampo(const QString& campo) { return long(rt::Round(rt::Val(campo))); }
 
@@ -125,24 +124,6 @@ QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto
     return inicio;
 }
 
-QString SqlImportaHistorico(const QVector<const LinhaHistorico*>& linhas, long ponto, int de, int ate)
-{
-    QString sql = QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, ")
-                  + QStringLiteral(" HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) VALUES ");
-    sql.reserve(sql.size() + (ate - de) * 80);
-    const QString idPonto = QString::number(ponto);
-    for (int i = de; i < ate; ++i) {
-        const LinhaHistorico& l = *linhas[i];
-        if (i > de)
-            sql += QStringLiteral(", ");
-        sql += u'(' + idPonto + QStringLiteral(", ") + QString::number(l.grandeza) + QStringLiteral(", ")
-               + FormatDateSQL(l.horario, intTipoBanco, true) + QStringLiteral(", ") + FormatNumSQL(l.pulsos)
-               + QStringLiteral(", ") + QString::number(l.posto) + QStringLiteral(", ") + QString::number(l.tipo)
-               + QStringLiteral(",0)");
-    }
-    return sql;
-}
-
 bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro)
 {
     importadas = 0;
@@ -159,9 +140,22 @@ bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& err
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         db::Transaction t(c);
-        for (int de = 0; de < doPonto.size(); de += kLinhasPorInsert) {
-            const int ate = std::min(int(doPonto.size()), de + kLinhasPorInsert);
-            ExecutaOuFalha(c, SqlImportaHistorico(doPonto, carga.ponto, de, ate));
+        // One statement compiled once and run per row: a million rows cost what the database's
+        // own writes cost, not the building and reading of a million statements' text.
+        const auto insere = db::prepare(c, QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, ")
+                                               + QStringLiteral(" HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) VALUES ")
+                                               + QStringLiteral("(?, ?, ?, ?, ?, ?, 0)"));
+        if (!insere)
+            throw db::DbError(c.errors().value(c.errors().size() - 1));
+        QVariant valores[6] = {qlonglong(carga.ponto)};
+        for (const LinhaHistorico* l : doPonto) {
+            valores[1] = qlonglong(l->grandeza);
+            valores[2] = l->horario;
+            valores[3] = l->pulsos;
+            valores[4] = qlonglong(l->posto);
+            valores[5] = qlonglong(l->tipo);
+            if (!insere->run(valores, 6))
+                throw db::DbError(c.errors().value(c.errors().size() - 1));
         }
         if (MarcaTarefa(carga.ponto, QString(), InicioReconsolidacao(carga.linhas, carga.ponto), etReconsolidaDesdeData, 1, 0,
                         QString(), QString())

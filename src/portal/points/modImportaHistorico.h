@@ -47,8 +47,6 @@ bool LeArquivoHistorico(const QString& caminho, QString& texto, QString& erro);
 
 // The task's date: the day of the earliest imported line at 00:00 minus three hours.
 QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto);
-// The INSERT of a run of lines (several rows in one VALUES list).
-QString SqlImportaHistorico(const QVector<const LinhaHistorico*>& linhas, long ponto, int de, int ate);
 // Inserts every line of the point of the file and queues task 56, all in one portal transaction.
 // False (nothing stored) with the reason; `importadas` is the number of rows written.
 bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro);

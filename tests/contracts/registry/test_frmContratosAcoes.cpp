@@ -5,6 +5,7 @@
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -248,13 +249,22 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
         }
         emit c->grid()->abreLinha(c->grid()->registroAtual());
     });
+    // The annex editor then opens for the chosen franchise; it is closed unsaved.
+    // What the window remembers is checked while the editor is open (closing it lists anew).
+    bool abriuEditor = false;
+    mensagens::onNextModal(QStringLiteral("frmContratoAnexo"), [&](QDialog* d) {
+        abriuEditor = true;
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtNumAnexo"))->text(), QStringLiteral("001"));
+        EXPECT_EQ(f->numFranquia(), 130);
+        EXPECT_EQ(f->proximoAnexo(), 1);
+        EXPECT_EQ(f->modeloLembrado(), 9);
+        EXPECT_EQ(f->indiceLembrado(), 5);
+        EXPECT_EQ(f->frequenciaLembrada(), -1);
+        EXPECT_EQ(f->contatoLembrado(), 77);
+        qobject_cast<Form*>(d)->unload();
+    });
     f->cmdContAnexos_Click();
-    EXPECT_EQ(f->numFranquia(), 130);
-    EXPECT_EQ(f->proximoAnexo(), 1);
-    EXPECT_EQ(f->modeloLembrado(), 9);
-    EXPECT_EQ(f->indiceLembrado(), 5);
-    EXPECT_EQ(f->frequenciaLembrada(), -1);
-    EXPECT_EQ(f->contatoLembrado(), 77);
+    EXPECT_TRUE(abriuEditor);
 }
 
 TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstContact)

@@ -1,6 +1,7 @@
 // The embedded engine driven through db::Connection with the SQL Server dialect.
 #include "core/db/Connection.h"
 #include "core/db/ConnectionString.h"
+#include "core/db/PreparedStatement.h"
 
 #include "BancoDeTeste.h"
 
@@ -462,6 +463,65 @@ TEST(DbCatalogo, AttachedCatalogIsReadByItsThreePartName)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toLong(), 1);
     EXPECT_EQ(rs->field(1).toString(), QString::fromUtf8("Ação"));
+}
+
+TEST_F(DbEngine, PreparedStatementRunsOncePerRowWithTheValuesAsTheyAre)
+{
+    run("CREATE TABLE [dbo].[P] ([ID] [int] IDENTITY(1,1) NOT NULL, [I] [int] NOT NULL, [F] [float] NULL, "
+        "[S] [varchar](50) NULL, [D] [datetime] NULL, [K] [int] NULL)");
+    auto insere = db::prepare(cn, "INSERT INTO P (I, F, S, D, K) VALUES (?, ?, ?, ?, 7)");
+    ASSERT_TRUE(insere) << cn.errors().join(u' ').toStdString();
+    // Text that looks like SQL or a date stays the text it is; a date reaches the date column as a date.
+    EXPECT_TRUE(insere->run({1, 1.5, QStringLiteral("d'Ávila'); DELETE FROM P; --"), dt(2015, 1, 2, 3, 4, 5)}));
+    EXPECT_TRUE(insere->run({qlonglong(2), QVariant(), QStringLiteral("01/02/2015"), QVariant()}));
+    EXPECT_TRUE(insere->run({3, -0.25, QString(), QDate(2016, 12, 31)}));
+    auto rs = cn.openRecordset("SELECT I, F, S, D, K FROM P ORDER BY ID");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value("I"), QVariant(qlonglong(1)));
+    EXPECT_EQ(rs->value("F"), QVariant(1.5));
+    EXPECT_EQ(rs->value("S"), QVariant(QStringLiteral("d'Ávila'); DELETE FROM P; --")));
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2015, 1, 2, 3, 4, 5)));
+    EXPECT_EQ(rs->value("K"), QVariant(qlonglong(7)));
+    rs->moveNext();
+    EXPECT_TRUE(rs->value("F").isNull());
+    EXPECT_EQ(rs->value("S"), QVariant(QStringLiteral("01/02/2015")));
+    EXPECT_TRUE(rs->value("D").isNull());
+    rs->moveNext();
+    EXPECT_EQ(rs->value("D"), QVariant(dt(2016, 12, 31)));
+    rs.reset();
+    // The dialect's date literal finds the bound date.
+    EXPECT_EQ(scalar("SELECT I FROM P WHERE D = '01/02/2015 03:04:05'").toLongLong(), 1);
+}
+
+TEST_F(DbEngine, PreparedStatementReportsARejectedRowAndGoesOn)
+{
+    run("CREATE TABLE [dbo].[P] ([I] [int] NOT NULL, [S] [varchar](10) NULL)");
+    auto insere = db::prepare(cn, "INSERT INTO P (I, S) VALUES (?, ?)");
+    ASSERT_TRUE(insere);
+    cn.clearErrors();
+    EXPECT_FALSE(insere->run({QVariant(), QStringLiteral("x")}));
+    EXPECT_FALSE(cn.errors().isEmpty());
+    cn.clearErrors();
+    EXPECT_FALSE(insere->run({1})); // one value for two marks
+    EXPECT_FALSE(cn.errors().isEmpty());
+    EXPECT_TRUE(insere->run({2, QStringLiteral("y")}));
+    EXPECT_EQ(column("SELECT S FROM P"), QStringList{QStringLiteral("y")});
+
+    // What cannot be one statement, or is not SQL, is refused when prepared.
+    cn.clearErrors();
+    EXPECT_FALSE(db::prepare(cn, "INSERT INTO P (I) VALUES (?); INSERT INTO P (I) VALUES (?)"));
+    EXPECT_FALSE(cn.errors().isEmpty());
+    // An unknown table: refused when prepared or, where the driver defers the check, at the first run.
+    cn.clearErrors();
+    auto semTabela = db::prepare(cn, "INSERT INTO NAO_EXISTE (I) VALUES (?)");
+    EXPECT_TRUE(!semTabela || !semTabela->run({1}));
+    EXPECT_FALSE(cn.errors().isEmpty());
+    semTabela.reset();
+
+    // A prepared statement outlives a closed connection without running.
+    cn.close();
+    EXPECT_THROW(insere->run({3, QStringLiteral("z")}), DbError);
+    EXPECT_THROW(db::prepare(cn, "INSERT INTO P (I) VALUES (?)"), DbError);
 }
 
 // Midnight arithmetic through day counts: DATEDIFF(DAY, 0, d) counts days from 1900-01-01 and

@@ -160,7 +160,7 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
         EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
         ExecutaNoArquivoDoPortal(dbs.folder(), QStringLiteral("DROP TRIGGER falha"));
     }
-    // Many rows go in several statements.
+    // Many rows, all in one transaction.
     QString grande;
     for (int i = 0; i < 1203; ++i)
         grande += linha("01/06/2010 00:00", 30, ponto, "1") + u'\n';

@@ -1,0 +1,38 @@
+#pragma once
+// What the benchmarks that drive the program's windows and modules start with, and how they sum up
+// repeated runs.
+#include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <vector>
+
+// The offscreen platform unless the caller named one (a benchmark can then be watched on a display).
+inline int PlataformaDeBench()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return 0;
+}
+
+// The application of a benchmark: message boxes answered by script, every right of a user.
+class AplicacaoDeBench {
+public:
+    AplicacaoDeBench(int& argc, char** argv) : m_plataforma(PlataformaDeBench()), m_app(argc, argv)
+    {
+        mensagens::setScripted(true);
+        lngDireitosUsuario = 65535;
+    }
+
+private:
+    int m_plataforma;
+    QApplication m_app;
+};
+
+// The middle one of several timings: one slow run of a shared machine does not move it.
+inline double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}

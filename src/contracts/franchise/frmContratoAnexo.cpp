@@ -1,0 +1,1313 @@
+#include "contracts/franchise/frmContratoAnexo.h"
+
+#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/franchise/rptAdendoContratual.h"
+#include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/monitoring/modGravaContrato.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modCombosContrato.h"
+#include "contracts/registry/modCombosParceiros.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modDadosContrato.h"
+#include "contracts/registry/modGerentes.h"
+#include "contracts/registry/modModelosContrato.h"
+#include "contracts/registry/modNumeracaoContratos.h"
+#include "contracts/registry/modReajuste.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Command.h"
+#include "core/db/Connection.h"
+#include "core/db/Recordset.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/reports/Relatorio.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/frmSearch.h"
+#include "customers/lookup/modContatos.h"
+#include "customers/records/modDadosEmpresa.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modManutencaoGateway.h"
+#include "portal/services/modPontosMedicao.h"
+#include "shell/modDireitos.h"
+
+#if __has_include("billing/accounts/modContasCorrentes.h")
+#include "billing/accounts/modContasCorrentes.h"
+#define ANEXO_TEM_CONTA_CORRENTE 1
+#else
+#define ANEXO_TEM_CONTA_CORRENTE 0
+#endif
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmContratoAnexo);
+REGISTRA_ABRIDOR_CONTRATO(tcAnexo, [](long num, long anexo) { ExibeFormContratoAnexo(num, anexo); });
+
+namespace {
+
+const QString kNomeAnexo = QStringLiteral("frmContratoAnexo");
+const QString kLegendaAnexo = QStringLiteral("Anexo de Contrato de Franquia");
+constexpr int kLinhasServicoCA = 6;
+const QString kNaoDefinidoGWCA = QString::fromUtf8("Não definido");
+const QString kSemAutorizacaoCA = QString::fromUtf8("Você não está autorizado a executar esta operação !!! ");
+const QString kSemPortalCA = QString::fromUtf8("Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! ");
+
+bool portalAbertoCA() { return cnWeb && cnWeb->isOpen(); }
+
+} // namespace
+
+frmContratoAnexo::frmContratoAnexo() : Form(kNomeAnexo)
+{
+    setWindowTitle(kLegendaAnexo);
+    montaTela();
+}
+
+void frmContratoAnexo::montaTela()
+{
+    auto* raiz = new QVBoxLayout(this);
+
+    // Company header, hidden: the contracting company's names for the caption and the addendum.
+    fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
+    fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
+    auto* ge = new QGridLayout(fraEmpresa);
+    txtNomeFantasia = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
+    txtRazaoSocial = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
+    txtTelefone = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtTelefone"), 0, true);
+    txtFax = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtFax"), 0, true);
+    txtCidade = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
+    txtCNPJ = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCNPJ"), 0, true);
+    txtIE = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtIE"), 0, true);
+    int c = 0;
+    for (QLineEdit* t : {txtNomeFantasia, txtRazaoSocial, txtTelefone, txtFax, txtCidade, txtCNPJ, txtIE})
+        ge->addWidget(t, 0, c++);
+    fraEmpresa->setVisible(false);
+    raiz->addWidget(fraEmpresa);
+
+    // Contract data.
+    fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
+    fraContrato->setObjectName(QStringLiteral("fraContrato"));
+    auto* gc = new QGridLayout(fraContrato);
+    txtNumContrato = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
+    txtNumAnexo = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumAnexo"), 60);
+    imgBack = new QToolButton(fraContrato);
+    imgBack->setObjectName(QStringLiteral("imgBack"));
+    imgBack->setArrowType(Qt::LeftArrow);
+    imgBack->setToolTip(QStringLiteral("Anexo anterior"));
+    imgNext = new QToolButton(fraContrato);
+    imgNext->setObjectName(QStringLiteral("imgNext"));
+    imgNext->setArrowType(Qt::RightArrow);
+    imgNext->setToolTip(QString::fromUtf8("Próximo anexo"));
+    txtDescricao = NovaCaixaContrato(fraContrato, QStringLiteral("txtDescricao"));
+    txtDescricao->setMaxLength(150);
+    cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
+    cboGerente = NovoComboContrato(fraContrato, QStringLiteral("cboGerente"));
+    cmdMostraGerente = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
+    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
+    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
+    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
+    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
+    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    cboPlano = NovoComboContrato(fraContrato, QStringLiteral("cboPlano"));
+    cboAcesso = NovoComboContrato(fraContrato, QStringLiteral("cboAcesso"));
+    cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
+    cboStartup = NovoComboContrato(fraContrato, QStringLiteral("cboStartup"));
+    cboPropEqptos = NovoComboContrato(fraContrato, QStringLiteral("cboPropEqptos"));
+    chkNFInstalacao = new QCheckBox(QString::fromUtf8("NF para Local/Instalação"), fraContrato);
+    chkNFInstalacao->setObjectName(QStringLiteral("chkNFInstalacao"));
+    chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
+    chkProforma->setObjectName(QStringLiteral("chkProforma"));
+    txtCodFin = NovaCaixaContrato(fraContrato, QStringLiteral("txtCodFin"), 100);
+    lblControlador = NovoRotuloContrato(fraContrato, kNaoDefinidoGWCA, QStringLiteral("lblControlador"));
+    lblControlador->setMinimumWidth(160);
+    lblControlador->setFrameShape(QFrame::Panel);
+    lblControlador->setFrameShadow(QFrame::Sunken);
+    lblIgual = NovoRotuloContrato(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
+    cmdControlador = NovoBotaoContrato(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+
+    int r = 0;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
+    gc->addWidget(txtNumContrato, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Anexo:")), r, 2);
+    auto* nav = new QHBoxLayout;
+    nav->addWidget(imgBack);
+    nav->addWidget(txtNumAnexo);
+    nav->addWidget(imgNext);
+    gc->addLayout(nav, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Descrição:")), r, 4);
+    gc->addWidget(txtDescricao, r, 5, 1, 3);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contato:")), r, 0);
+    gc->addWidget(cboContato, r, 1, 1, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Gerente:")), r, 4);
+    gc->addWidget(cboGerente, r, 5, 1, 2);
+    gc->addWidget(cmdMostraGerente, r, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
+    gc->addWidget(txtDataInicio, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
+    gc->addWidget(txtDataFinal, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
+    gc->addWidget(txtDataBase, r, 5);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
+    gc->addWidget(txtRescisao, r, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Plano:")), r, 0);
+    gc->addWidget(cboPlano, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Acesso:")), r, 2);
+    gc->addWidget(cboAcesso, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
+    gc->addWidget(cboInstalacao, r, 5);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Start-up:")), r, 6);
+    gc->addWidget(cboStartup, r, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Equipamentos:")), r, 0);
+    gc->addWidget(cboPropEqptos, r, 1);
+    gc->addWidget(chkNFInstalacao, r, 2, 1, 2);
+    gc->addWidget(chkProforma, r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Cód. Financeiro:")), r, 5);
+    gc->addWidget(txtCodFin, r, 6);
+    ++r;
+    gc->addWidget(cmdControlador, r, 0);
+    auto* gw = new QHBoxLayout;
+    gw->addWidget(lblIgual);
+    gw->addWidget(lblControlador, 1);
+    gc->addLayout(gw, r, 1, 1, 3);
+    raiz->addWidget(fraContrato);
+
+    // Installation site.
+    fraInstalacao = new QGroupBox(QString::fromUtf8("Local de Instalação"), this);
+    fraInstalacao->setObjectName(QStringLiteral("fraInstalacao"));
+    auto* gi = new QGridLayout(fraInstalacao);
+    txtInstEmpresa = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstEmpresa"));
+    cmdBuscaInst = NovoBotaoContrato(fraInstalacao, QStringLiteral("cmdBuscaInst"), QStringLiteral("Busca"));
+    txtInstEndereco = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstEndereco"));
+    txtInstBairro = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstBairro"));
+    txtInstCidade = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCidade"));
+    txtInstCEP = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCEP"), 95);
+    txtInstCNPJ = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCNPJ"), 150);
+    txtInstIEst = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstIEst"), 130);
+    txtInstEmail = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstEmail"));
+    txtInstTelefone = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstTelefone"), 130);
+    txtInstFax = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstFax"), 130);
+    txtInstContato = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstContato"));
+    txtInstCargo = NovaCaixaContrato(fraInstalacao, QStringLiteral("txtInstCargo"));
+    for (QLineEdit* t : {txtInstEndereco, txtInstBairro, txtInstCidade, txtInstCEP, txtInstCNPJ, txtInstIEst, txtInstEmail,
+                         txtInstTelefone, txtInstFax, txtInstContato, txtInstCargo})
+        t->setReadOnly(true);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Empresa:")), 0, 0);
+    gi->addWidget(txtInstEmpresa, 0, 1, 1, 3);
+    gi->addWidget(cmdBuscaInst, 0, 4);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QString::fromUtf8("Endereço:")), 1, 0);
+    gi->addWidget(txtInstEndereco, 1, 1, 1, 3);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Bairro:")), 1, 4);
+    gi->addWidget(txtInstBairro, 1, 5);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Cidade:")), 2, 0);
+    gi->addWidget(txtInstCidade, 2, 1);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("CEP:")), 2, 2);
+    gi->addWidget(txtInstCEP, 2, 3);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("CNPJ:")), 2, 4);
+    gi->addWidget(txtInstCNPJ, 2, 5);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QString::fromUtf8("Insc. Est.:")), 3, 0);
+    gi->addWidget(txtInstIEst, 3, 1);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Telefone:")), 3, 2);
+    gi->addWidget(txtInstTelefone, 3, 3);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Fax:")), 3, 4);
+    gi->addWidget(txtInstFax, 3, 5);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Contato:")), 4, 0);
+    gi->addWidget(txtInstContato, 4, 1);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Cargo:")), 4, 2);
+    gi->addWidget(txtInstCargo, 4, 3);
+    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Email:")), 4, 4);
+    gi->addWidget(txtInstEmail, 4, 5);
+    raiz->addWidget(fraInstalacao);
+
+    // The six service lines and their totals.
+    fraServicos = new QGroupBox(QString::fromUtf8("Serviços"), this);
+    fraServicos->setObjectName(QStringLiteral("fraServicos"));
+    auto* gs = new QGridLayout(fraServicos);
+    gs->addWidget(NovoRotuloContrato(fraServicos, QString::fromUtf8("Serviço")), 0, 0);
+    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Qtde")), 0, 1);
+    lblTaxaAdesao = NovoRotuloContrato(fraServicos, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
+    gs->addWidget(lblTaxaAdesao, 0, 2);
+    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Mensalidade")), 0, 3);
+    for (int i = 0; i < kLinhasServicoCA; ++i) {
+        auto* cb = NovoComboContrato(fraServicos, QStringLiteral("cboServico"));
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(28);
+        DefineIndice(cb, i);
+        auto* q = NovaCaixaContrato(fraServicos, QStringLiteral("txtQtde"), 60);
+        DefineIndice(q, i);
+        auto* a = NovaCaixaContrato(fraServicos, QStringLiteral("txtAdesao"), 110);
+        DefineIndice(a, i);
+        auto* m = NovaCaixaContrato(fraServicos, QStringLiteral("txtMensal"), 110);
+        DefineIndice(m, i);
+        for (QLineEdit* t : {q, a, m}) {
+            t->setAlignment(Qt::AlignRight);
+            InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+        }
+        q->installEventFilter(this);
+        cboServico << cb;
+        txtQtde << q;
+        txtAdesao << a;
+        txtMensal << m;
+        gs->addWidget(cb, i + 1, 0);
+        gs->addWidget(q, i + 1, 1);
+        gs->addWidget(a, i + 1, 2);
+        gs->addWidget(m, i + 1, 3);
+    }
+    TotalAdesao = NovoRotuloContrato(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
+    TotalMensal = NovoRotuloContrato(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
+    for (QLabel* l : {TotalAdesao, TotalMensal}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Totais:")), kLinhasServicoCA + 1, 1);
+    gs->addWidget(TotalAdesao, kLinhasServicoCA + 1, 2);
+    gs->addWidget(TotalMensal, kLinhasServicoCA + 1, 3);
+    txtVezesAdesao = NovaCaixaContrato(fraServicos, QStringLiteral("txtVezesAdesao"), 40, true);
+    txtVezesAdesao->setText(QStringLiteral("1"));
+    auto* vezes = new QHBoxLayout;
+    vezes->addWidget(NovoRotuloContrato(fraServicos, QString::fromUtf8("Parcelas da adesão:")));
+    vezes->addWidget(txtVezesAdesao);
+    vezes->addStretch();
+    gs->addLayout(vezes, kLinhasServicoCA + 2, 0, 1, 4);
+    raiz->addWidget(fraServicos);
+
+    // Partners and notes.
+    fraOutros = new QGroupBox(QString::fromUtf8("Parceiros e Observações"), this);
+    fraOutros->setObjectName(QStringLiteral("fraOutros"));
+    auto* go = new QGridLayout(fraOutros);
+    cboSuporte = NovoComboContrato(fraOutros, QStringLiteral("cboSuporte"));
+    cboComissao1 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao1"));
+    cboComissao2 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao2"));
+    txtComissao1 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao1"), 60);
+    txtComissao2 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao2"), 60);
+    txtObs = new QPlainTextEdit(fraOutros);
+    txtObs->setObjectName(QStringLiteral("txtObs"));
+    txtObsContrato = new QPlainTextEdit(fraOutros);
+    txtObsContrato->setObjectName(QStringLiteral("txtObsContrato"));
+    for (QPlainTextEdit* t : {txtObs, txtObsContrato}) {
+        t->setFixedHeight(54);
+        InstalaFiltros(t, fiCaracteres);
+    }
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Suporte:")), 0, 0);
+    go->addWidget(cboSuporte, 0, 1, 1, 3);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
+    go->addWidget(cboComissao1, 1, 1);
+    go->addWidget(txtComissao1, 1, 2);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 1, 3);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
+    go->addWidget(cboComissao2, 2, 1);
+    go->addWidget(txtComissao2, 2, 2);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 2, 3);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
+    go->addWidget(txtObs, 1, 4, 2, 1);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
+    go->addWidget(txtObsContrato, 1, 5, 2, 1);
+    raiz->addWidget(fraOutros);
+
+    // Buttons.
+    auto* barra = new QHBoxLayout;
+    cmdSalvar = NovoBotaoContrato(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
+    cmdRetificar = NovoBotaoContrato(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
+    cmdRescindir = NovoBotaoContrato(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
+    cmdImpressao = NovoBotaoContrato(this, QStringLiteral("cmdImpressao"), QStringLiteral("&Imprimir"));
+    cmdFatEmit = NovoBotaoContrato(this, QStringLiteral("cmdFatEmit"), QStringLiteral("A Faturar"));
+    cmdPagtos = NovoBotaoContrato(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturados"));
+    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
+    cmdReajuste = NovoBotaoContrato(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
+    cmdCopiar = NovoBotaoContrato(this, QStringLiteral("cmdCopiar"), QStringLiteral("&Copiar Anexo"));
+    cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
+    for (QPushButton* b : {cmdSalvar, cmdRetificar, cmdRescindir, cmdImpressao, cmdFatEmit, cmdPagtos, cmdSAT, cmdReajuste, cmdCopiar})
+        barra->addWidget(b);
+    barra->addStretch();
+    barra->addWidget(cmdSair);
+    raiz->addLayout(barra);
+
+    for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtCodFin, txtNumAnexo})
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
+    for (QLineEdit* t : {txtComissao1, txtComissao2})
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+    for (QWidget* w : std::initializer_list<QWidget*>{TotalMensal, lblTaxaAdesao, lblControlador, txtInstEmpresa})
+        w->installEventFilter(this);
+
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdRetificar, &QPushButton::clicked, this, [this] { cmdRetificar_Click(); });
+    connect(cmdRescindir, &QPushButton::clicked, this, [this] { cmdRescindir_Click(); });
+    connect(cmdImpressao, &QPushButton::clicked, this, [this] { cmdImpressao_Click(); });
+    connect(cmdFatEmit, &QPushButton::clicked, this, [this] { cmdFatEmit_Click(); });
+    connect(cmdPagtos, &QPushButton::clicked, this, [this] { cmdPagtos_Click(); });
+    connect(cmdSAT, &QPushButton::clicked, this, [this] { cmdSAT_Click(); });
+    connect(cmdReajuste, &QPushButton::clicked, this, [this] { cmdReajuste_Click(); });
+    connect(cmdCopiar, &QPushButton::clicked, this, [this] { cmdCopiar_Click(); });
+    connect(cmdControlador, &QPushButton::clicked, this, [this] { cmdControlador_Click(); });
+    connect(cmdBuscaInst, &QPushButton::clicked, this, [this] { cmdBuscaInst_Click(); });
+    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { PreencheCboGerente(this); });
+    connect(imgBack, &QToolButton::clicked, this, [this] { imgBack_Click(); });
+    connect(imgNext, &QToolButton::clicked, this, [this] { imgNext_Click(); });
+    connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void frmContratoAnexo::Form_Load()
+{
+    PreencheCbosServico(this);
+    PreencheCboPlano(this);
+    PreencheCboAcesso(this);
+    PreencheCboInstalacao(this);
+    PreencheCboStartup(this);
+    PreencheCboPropEqptos(this);
+    PreencheCboSuporte(this);
+    PreencheCboComissao(this);
+    PreencheCboGerente(this);
+    cboPlano->setCurrentIndex(pcSpecial);
+    cboAcesso->setCurrentIndex(0);
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
+    txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 36, hoje)), u"dd/mm/yyyy"));
+    fraEmpresa->setVisible(false);
+    for (int i = 0; i < kLinhasServicoCA; ++i)
+        connect(cboServico[i], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i](int) { cboServico_Click(i); });
+    TotalMensal->setVisible(!bolModoDiscreto);
+}
+
+void frmContratoAnexo::RecebeIdEmpresaContAnexo(long lngIdEmp) { m_idEmpresa = lngIdEmp; }
+
+void frmContratoAnexo::DefineParReajuste(short Indice, short Frequencia, const QDateTime& Database)
+{
+    m_indiceReaj = Indice;
+    m_freqReaj = Frequencia;
+    m_dataBaseReaj = Database;
+}
+
+void frmContratoAnexo::Form_Activate()
+{
+    if (!m_ativado) {
+        m_ativado = true;
+        if (m_acao == 1)
+            aplicaPadroesNovo();
+        else if (m_acao == 2)
+            ativacaoEdicao();
+    }
+    if (!m_retificando && !cmdRetificar->isHidden())
+        HabilitaEdicao(false);
+    cmdImpressao->setEnabled(VerificaDireito(dirContratosClientes));
+    const bool gerente = VerificaUsuarioGerente();
+    imgBack->setVisible(gerente);
+    imgNext->setVisible(gerente);
+}
+
+void frmContratoAnexo::aplicaPadroesNovo()
+{
+    cmdRetificar->setVisible(false);
+    cmdRescindir->setEnabled(false);
+    cmdSAT->setVisible(false);
+    cmdCopiar->setVisible(false);
+    txtNumAnexo->setEnabled(false);
+    cboInstalacao->setCurrentIndex(1);
+    txtDataBase->setText(txtDataInicio->text());
+    txtComissao1->setText(QStringLiteral("0,0"));
+    txtComissao2->setText(QStringLiteral("0,0"));
+    if (m_idEmpresaInst <= 0)
+        m_idEmpresaInst = m_idEmpresa;
+    // The readjustment of an annex is its franchise's.
+    if (!m_dataBaseReaj.isValid()) {
+        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje);
+    }
+    CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
+    if (lngIdController == 0)
+        lblControlador->setText(kNaoDefinidoGWCA);
+    atualizaLegendaControlador();
+    HabilitaEdicao(true);
+    CalculaTotAnexo();
+}
+
+void frmContratoAnexo::ativacaoEdicao()
+{
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+    txtNumAnexo->setEnabled(false);
+    m_kitOriginal = cboStartup->currentIndex();
+    m_idEmpresaInst = RetornaEmpresaInst(numero, anexo);
+    CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
+    lngIdController = RetornaControllerID(numero, anexo);
+    long gerente = BuscaGerente(numero, anexo);
+    if (gerente <= 0 && lngIdController > 0)
+        gerente = RetornaGerenteID(lngIdController);
+    if (gerente > 0)
+        cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
+    m_diasDemo = RetornaDiasDemo(numero, anexo);
+    BuscaExtrasContrato(numero, anexo, this);
+    ModeloContrato = BuscaModeloContrato(numero);
+    lngIdControllerOriginal = lngIdController;
+    const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
+    txtDataBase->setVisible(semRescisao);
+    txtRescisao->setVisible(!semRescisao);
+    cmdRetificar->setVisible(true);
+    atualizaLegendaControlador();
+}
+
+void frmContratoAnexo::atualizaLegendaControlador()
+{
+    const bool portal = portalAbertoCA();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
+        w->setVisible(portal || m_acao != 2);
+    if (lngIdController > 0) {
+        const QString nome = portal ? RetornaControllerName(lngIdController).trimmed() : QString();
+        lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGWCA : nome);
+    } else {
+        lblControlador->setText(kNaoDefinidoGWCA);
+    }
+    cmdControlador->setText(precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega"));
+}
+
+void frmContratoAnexo::HabilitaEdicao(bool habilita)
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w)
+            || qobject_cast<QRadioButton*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            w->setEnabled(habilita);
+    }
+    // The gateway label is a link to the gateway's details unless there is none or the details
+    // window is the one that opened this editor.
+    const bool link = lngIdController != 0 && !VerificaFormCarregado(QStringLiteral("frmDetalhesGW"));
+    lblControlador->setEnabled(link);
+    QPalette pal = lblControlador->palette();
+    pal.setColor(QPalette::WindowText, link ? palette().color(QPalette::Highlight) : QColor(Qt::blue));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, link ? palette().color(QPalette::Highlight) : QColor(Qt::blue));
+    lblControlador->setPalette(pal);
+    lblControlador->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    cmdControlador->setEnabled(habilita);
+    cmdBuscaInst->setEnabled(habilita);
+    cmdSalvar->setEnabled(habilita);
+    cmdRescindir->setEnabled(habilita);
+    cmdRetificar->setEnabled(!habilita);
+    if (habilita)
+        cmdSalvar->setFocus();
+    else
+        cmdRetificar->setFocus();
+    cmdImpressao->setEnabled(true);
+    txtNumAnexo->setEnabled(false);
+    bool proforma = false;
+    for (long id : kUsuariosProforma)
+        proforma = proforma || id == lngIDUsuario;
+    chkProforma->setEnabled(habilita && proforma);
+}
+
+bool frmContratoAnexo::precisaGateway() const
+{
+    return !cboServico.isEmpty() && cboServico[0]->currentIndex() >= 0
+        && ItemData(cboServico[0], cboServico[0]->currentIndex()) == kServicoComGateway;
+}
+
+void frmContratoAnexo::CalculaTotAnexo()
+{
+    double adesao = 0, mensal = 0;
+    for (int i = 0; i < kLinhasServicoCA; ++i) {
+        const double q = NumeroCaixaContrato(txtQtde[i]->text());
+        const double a = NumeroCaixaContrato(txtAdesao[i]->text());
+        const double m = NumeroCaixaContrato(txtMensal[i]->text());
+        adesao += q * a;
+        mensal += q * m;
+        txtQtde[i]->setText(rt::Format(q, u"###0"));
+        txtAdesao[i]->setText(rt::Format(a, u"###,###,##0.00"));
+        txtMensal[i]->setText(rt::Format(m, u"###,###,##0.00"));
+    }
+    if (ValorNegociado > 0 && ValorNegociado != mensal)
+        mensal = ValorNegociado;
+    TotalAdesao->setText(rt::Format(adesao, u"###,###,##0.00"));
+    TotalMensal->setText(rt::Format(mensal, u"###,###,##0.00"));
+}
+
+void frmContratoAnexo::cboServico_Click(int linha)
+{
+    if (linha == 0)
+        cmdControlador->setText(precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega"));
+    // Prices come from the franchise's model only while the annex is being written.
+    if (!(m_acao == 1 || m_retificando))
+        return;
+    QComboBox* c = cboServico[linha];
+    const long codigo = ItemAtualContrato(c);
+    if (codigo <= 0)
+        return;
+    double taxa = 0, nf = 0, mensalidade = 0;
+    long idPreco = 0;
+    BuscaPrecosContrato(ModeloContrato, codigo, taxa, nf, mensalidade, idPreco);
+    txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
+    txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
+    if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)
+        txtQtde[linha]->setText(QStringLiteral("1"));
+    CalculaTotAnexo();
+}
+
+void frmContratoAnexo::txtQtde_LostFocus(int linha)
+{
+    QLineEdit* t = txtQtde[linha];
+    if (t->text().trimmed().isEmpty() || !rt::IsNumeric(t->text().trimmed())) {
+        t->setText(QStringLiteral("0"));
+        QApplication::beep();
+    }
+    CalculaTotAnexo();
+}
+
+void frmContratoAnexo::txtInstEmpresa_LostFocus()
+{
+    const QString t = txtInstEmpresa->text().trimmed();
+    if (!t.isEmpty() && SoDigitos(t) && !txtInstEmpresa->isReadOnly()) {
+        m_idEmpresaInst = long(t.toLongLong());
+        CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
+    }
+}
+
+void frmContratoAnexo::cmdBuscaInst_Click()
+{
+    const long id = EscolheEmpresa(txtInstEmpresa->text());
+    if (id <= 0)
+        return;
+    m_idEmpresaInst = id;
+    CarregaDadosEmpresaAnexo(id, this);
+}
+
+bool frmContratoAnexo::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (alvo == TotalMensal)
+            TotalMensal_DblClick();
+        else if (alvo == lblTaxaAdesao)
+            lblTaxaAdesao_DblClick();
+        else if (alvo == lblControlador)
+            lblControlador_DblClick();
+    } else if (e->type() == QEvent::FocusOut) {
+        const int i = txtQtde.indexOf(qobject_cast<QLineEdit*>(alvo));
+        if (i >= 0)
+            txtQtde_LostFocus(i);
+        else if (alvo == txtInstEmpresa)
+            txtInstEmpresa_LostFocus();
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+void frmContratoAnexo::lblControlador_DblClick()
+{
+    if (VerificaFormCarregado(QStringLiteral("frmDetalhesGW")) || m_idContrato <= 0 || lngIdController <= 0)
+        return;
+    ExibeFormDetalhesGW(lngIdController);
+}
+
+void frmContratoAnexo::TotalMensal_DblClick()
+{
+    if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
+        return;
+    Form* f = DialogoContrato(QStringLiteral("frmNegociaContrato"));
+    if (!f)
+        return;
+    ChamaMembroContrato(f, "DefineFormOrigem", 3, kNomeAnexo);
+    ChamaMembroContrato(f, "DefineContrato", m_idContrato, kNomeAnexo);
+    if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
+        DefineTexto(v, ValorNegociado > 0 ? rt::Format(ValorNegociado, u"###,###,##0.00") : TotalMensal->text());
+    if (QWidget* d = Controle(f, QStringLiteral("txtDataBase")))
+        DefineTexto(d, DataNegociadaValida(DataBaseNegociada) ? rt::Format(DataBaseNegociada, u"dd/mm/yyyy") : txtDataBase->text());
+    f->exec();
+    Forms::unload(QStringLiteral("frmNegociaContrato"));
+    CalculaTotAnexo();
+}
+
+void frmContratoAnexo::lblTaxaAdesao_DblClick()
+{
+    if (!txtDescricao->isEnabled())
+        return;
+    const QString nome = QStringLiteral("frmParcelaAdesao");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
+        DefineTexto(v, txtVezesAdesao->text());
+    f->exec();
+    if (f->property("SalvouAdesao").toBool()) {
+        const QString vezesTexto = TextoControleContrato(f, QStringLiteral("txtVezesAdesao")).trimmed();
+        txtVezesAdesao->setText(vezesTexto);
+        const long vezes = long(NumeroCaixaContrato(vezesTexto));
+        QString obs = txtObsContrato->toPlainText();
+        const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
+        if (obs.startsWith(inicio)) {
+            const qsizetype fim = obs.indexOf(QStringLiteral("\n"));
+            obs = fim < 0 ? QString() : obs.mid(fim + 1);
+        }
+        if (vezes > 1)
+            obs = LinhaParcelasAdesao(vezes) + obs;
+        txtObsContrato->setPlainText(obs);
+    }
+    Forms::unload(nome);
+}
+
+void frmContratoAnexo::cmdRetificar_Click()
+{
+    if (!VerificaDireito(dirContratosClientes)) {
+        MsgBox(kSemAutorizacaoCA, vbCritical);
+        return;
+    }
+    if (!portalAbertoCA()) {
+        MsgBox(kSemPortalCA, vbCritical);
+        return;
+    }
+    HabilitaEdicao(true);
+    CalculaTotAnexo();
+    m_totalMensalAntes = NumeroCaixaContrato(TotalMensal->text());
+    m_totalAdesaoAntes = NumeroCaixaContrato(TotalAdesao->text());
+    m_retificando = true;
+}
+
+void frmContratoAnexo::cmdRescindir_Click()
+{
+    const QString nome = QStringLiteral("frmRescisao");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
+    const QDateTime atual = DataCaixaContrato(txtRescisao->text());
+    QMetaObject::invokeMethod(f, "RecebeDataRescisao",
+                              Q_ARG(QDateTime, atual.isValid() ? atual : QDateTime(QDate::currentDate(), QTime(0, 0))));
+    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
+        nf->setVisible(false);
+    f->exec();
+    const bool salvou = f->property("SalvouRescisao").toBool();
+    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
+    Forms::unload(nome);
+    if (!salvou)
+        return;
+    txtRescisao->setText(data.isEmpty() ? QString::fromUtf8("Não definida") : data);
+    txtRescisao->setVisible(true);
+    if (MsgBox(QString::fromUtf8("Você tem certeza de que deseja prosseguir?"), vbYesNo | vbQuestion, QStringLiteral("Rescindir Contrato"))
+        == vbYes)
+        cmdSalvar_Click();
+}
+
+void frmContratoAnexo::cmdControlador_Click()
+{
+    if (!precisaGateway()) {
+        Form* f = DialogoContrato(QStringLiteral("frmEntrega"));
+        if (!f)
+            return;
+        f->exec();
+        if (f->property("SalvouEntrega").toBool()) {
+            const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
+            lblControlador->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
+            cmdSalvar_Click();
+        } else {
+            Forms::unload(QStringLiteral("frmEntrega"));
+        }
+        return;
+    }
+    if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
+        Form* f = Forms::load(QStringLiteral("frmBaixaOP"));
+        ChamaMembroContrato(f, "DefineEmpresa", m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa, kNomeAnexo);
+        f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
+        f->setProperty("lngIDContrato", QVariant::fromValue(m_idContrato));
+        f->exec();
+        if (Forms::isLoaded(QStringLiteral("frmBaixaOP"))) {
+            const long gw = f->property("lngIdController").toLongLong();
+            if (gw > 0) {
+                lngIdController = gw;
+                atualizaLegendaControlador();
+            }
+        }
+        return;
+    }
+    const QString nome = QStringLiteral("frmLocalizaController");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, short(3)));
+    f->setProperty("TipoBusca", QVariant::fromValue(0L));
+    f->exec();
+    Forms::unload(nome);
+    atualizaLegendaControlador();
+}
+
+void frmContratoAnexo::cmdImpressao_Click() { ImprimeAdendoContratual(); }
+
+void frmContratoAnexo::abreFaturas(bool passados)
+{
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+    if (chkNFInstalacao->isChecked()) {
+        const QString nome = QStringLiteral("frmFaturasEmit");
+        if (VerificaFormCarregado(nome))
+            return;
+        Form* f = DialogoContrato(nome);
+        if (!f)
+            return;
+        QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(long, numero), Q_ARG(long, anexo), Q_ARG(bool, true),
+                                  Q_ARG(bool, passados));
+        f->exec();
+        Forms::unload(nome);
+        return;
+    }
+    const QString nome = QStringLiteral("frmContasCorrentes");
+    if (VerificaFormCarregado(nome))
+        return;
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeAnexo);
+    QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(bool, passados), Q_ARG(long, numero), Q_ARG(long, anexo),
+                              Q_ARG(long, m_idContrato), Q_ARG(bool, true));
+    CarregaDadosEmpresa(m_idEmpresa, f);
+    f->setWindowTitle(QStringLiteral("Contrato ") + QString::number(numero) + u'/' + rt::Format(double(anexo), u"##000")
+                      + QStringLiteral(" - ") + txtNomeFantasia->text().trimmed());
+    if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label8")))
+        l->setText(passados ? QString::fromUtf8("Histórico de Faturamentos") : QStringLiteral("Faturas a Emitir"));
+    f->exec();
+    Forms::unload(nome);
+}
+
+void frmContratoAnexo::cmdFatEmit_Click() { abreFaturas(false); }
+
+void frmContratoAnexo::cmdPagtos_Click() { abreFaturas(true); }
+
+void frmContratoAnexo::cmdSAT_Click()
+{
+    const QString nome = QStringLiteral("frmOrdemServico");
+    if (m_idContrato <= 0 || !Forms::exists(nome) || VerificaFormCarregado(nome))
+        return;
+    Form* f = Forms::load(nome);
+    f->setProperty("lngIDSAT", QVariant::fromValue(0L));
+    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue(m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa));
+    f->exec();
+    Forms::unload(nome);
+}
+
+void frmContratoAnexo::cmdReajuste_Click()
+{
+    const QString nome = QStringLiteral("frmReajustes");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : DataCaixaContrato(txtDataInicio->text());
+    QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Q_ARG(double, NumeroCaixaContrato(TotalMensal->text())), Q_ARG(QDateTime, base),
+                              Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))), Q_ARG(int, int(m_indiceReaj)),
+                              Q_ARG(int, int(m_freqReaj)));
+    f->exec();
+    Forms::unload(nome);
+}
+
+void frmContratoAnexo::cmdCopiar_Click()
+{
+    // A new annex of the same franchise, prefilled from this one, under the next annex number.
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long proximo = BuscaNumProxAnexo(numero);
+    if (proximo <= 0) {
+        MsgBox(QString::fromUtf8("Não foi possível obter um número para o novo anexo. Tente novamente."), vbExclamation);
+        return;
+    }
+    txtNumAnexo->setText(rt::Format(double(proximo), u"#####000"));
+    m_acao = 1;
+    m_idContrato = 0;
+    m_retificando = false;
+    lngIdController = 0;
+    lngIdControllerOriginal = 0;
+    ValorNegociado = 0;
+    DataBaseNegociada = QDateTime();
+    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    txtRescisao->setVisible(false);
+    txtDataBase->setVisible(true);
+    cmdRetificar->setVisible(false);
+    cmdCopiar->setVisible(false);
+    cmdSAT->setVisible(false);
+    atualizaLegendaControlador();
+    HabilitaEdicao(true);
+    cmdRescindir->setEnabled(false);
+    CalculaTotAnexo();
+}
+
+void frmContratoAnexo::imgBack_Click()
+{
+    const QString t = txtNumAnexo->text().trimmed();
+    if (!rt::IsNumeric(t) || rt::Val(t) < 2)
+        return;
+    ReabreFormContratoAnexo(long(NumeroCaixaContrato(txtNumContrato->text())), long(rt::Val(t)) - 1);
+}
+
+void frmContratoAnexo::imgNext_Click()
+{
+    const QString t = txtNumAnexo->text().trimmed();
+    if (!rt::IsNumeric(t))
+        return;
+    ReabreFormContratoAnexo(long(NumeroCaixaContrato(txtNumContrato->text())), long(rt::Val(t)) + 1);
+}
+
+bool frmContratoAnexo::valida()
+{
+    if (!VerificaDireito(dirContratosClientes)) {
+        MsgBox(kSemAutorizacaoCA, vbExclamation);
+        return false;
+    }
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
+    if (!inicio.isValid()) {
+        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
+        return false;
+    }
+    if (!fim.isValid() || fim < inicio) {
+        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
+        return false;
+    }
+    if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
+        MsgBox(QString::fromUtf8("Anexo sem contrato de franquia !!!"), vbExclamation);
+        return false;
+    }
+    bool temServico = false;
+    for (QComboBox* c : cboServico)
+        temServico = temServico || ItemAtualContrato(c) > 0;
+    if (!temServico) {
+        MsgBox(QString::fromUtf8("Escolha ao menos um serviço para o anexo !!!"), vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void frmContratoAnexo::cmdSalvar_Click()
+{
+    if (m_salvando || !valida())
+        return;
+    const bool novo = m_acao == 1;
+    const long gwAntigo = lngIdControllerOriginal, gwNovo = lngIdController;
+    const bool trocaGw = gwNovo != gwAntigo;
+    if (trocaGw && !portalAbertoCA()) {
+        MsgBox(kSemPortalCA, vbExclamation);
+        return;
+    }
+    m_salvando = true;
+    const bool primeiroGw = gwNovo > 0 && gwAntigo == 0;
+    const QString descricao = txtDescricao->text();
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
+    const double totalAdesao = NumeroCaixaContrato(TotalAdesao->text()), totalMensal = NumeroCaixaContrato(TotalMensal->text());
+    const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
+    const bool nfInstalacao = chkNFInstalacao->isChecked();
+    // The company invoiced for the annex: the installation's when its box is ticked.
+    const long idFaturada = nfInstalacao ? idEmpresaInst : m_idEmpresa;
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+
+    bool apagaDados = false;
+    if (gwNovo > 0 && trocaGw)
+        apagaDados = MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+    bool cobraDiferenca = false;
+    if (!novo && m_retificando && totalAdesao > m_totalAdesaoAntes) {
+        const bool demoEncerrada = m_diasDemo <= 0 || rt::DateAdd(u"d", m_diasDemo, inicio) < QDateTime::currentDateTime();
+        if (demoEncerrada && ContratoEmCobranca(numero, anexo))
+            cobraDiferenca = MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
+    }
+
+    QDateTime entrega;
+    Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
+    if (fEntrega)
+        entrega = DataCaixaContrato(TextoControleContrato(fEntrega, QStringLiteral("txtDataEntrega")));
+    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
+    if (fBaixa && gwNovo > 0) {
+        entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
+        if (!entrega.isValid())
+            entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
+    }
+
+    const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
+    const QDateTime base = DataCaixaContrato(txtDataBase->text());
+    QList<ColunaContrato> col = {
+        {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
+        {QStringLiteral("TIPO_CONTRATO"), QString::number(tcAnexo), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
+        {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
+        {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
+        {QStringLiteral("PASSEVIP_ATIVO"), QStringLiteral("0"), true},
+        {QStringLiteral("CONTROLLERID"), QString::number(trocaGw ? gwAntigo : gwNovo), true},
+        {QStringLiteral("QTDE_SERV_ESP"), QStringLiteral("0"), true},
+        {QStringLiteral("TIPO_SERV_ESP"), QStringLiteral("0"), true},
+        {QStringLiteral("PRECO_ADESAO_SERV_ESP"), QStringLiteral("0"), true},
+        {QStringLiteral("PRECO_MENSAL_SERV_ESP"), QStringLiteral("0"), true},
+        {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst)},
+        {QStringLiteral("FATURA_EMPRESA_INST"), nfInstalacao ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("Modelo_Contrato"), QString::number(ModeloContrato)},
+        {QStringLiteral("KIT_STARTUP"), QString::number(qMax(0, cboStartup->currentIndex()))},
+        {QStringLiteral("GerenteID"), QString::number(ItemAtualContrato(cboGerente))},
+        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemAtualContrato(cboContato))},
+        {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
+        {QStringLiteral("PROPRIEDADE_EQPTOS"), QString::number(qMax(0, cboPropEqptos->currentIndex()))},
+        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(ItemAtualContrato(cboSuporte))},
+        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(ItemAtualContrato(cboComissao1))},
+        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(ItemAtualContrato(cboComissao2))},
+        {QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(TextoParaNumero(txtComissao1->text()))},
+        {QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(TextoParaNumero(txtComissao2->text()))},
+        {QStringLiteral("DATA_INICIO_CONT"), DataSqlContrato(inicio)},
+        {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
+        {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
+        {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(m_indiceReaj)},
+        {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(m_freqReaj)},
+        {QStringLiteral("PLANO_CONT"), QString::number(qMax(0, cboPlano->currentIndex()))},
+        {QStringLiteral("INSTALACAO_QVR"), QString::number(qMax(0, cboInstalacao->currentIndex()))},
+        {QStringLiteral("TIPO_ACESSO_CONT"), QString::number(qMax(0, cboAcesso->currentIndex()))},
+        {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("Dias_Demonstracao"), QString::number(m_diasDemo)},
+        {QStringLiteral("CodFinanceiro"), SqlQuote(rt::Left(txtCodFin->text().trimmed(), 50))},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(descricao, 150))},
+        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(txtObs->toPlainText(), 2000))},
+        {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(txtObsContrato->toPlainText(), 250))},
+        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(txtVezesAdesao->text()))))},
+        {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
+        {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
+        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
+    };
+    for (int i = 0; i < kLinhasServicoCA; ++i) {
+        const QString n = QString::number(i + 1);
+        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtQtde[i]->text()))});
+        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(ItemAtualContrato(cboServico[i]))});
+        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtAdesao[i]->text()))});
+        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtMensal[i]->text()))});
+    }
+    if (entrega.isValid())
+        col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
+
+    bool portalTrocado = false, gravou = false;
+    QString falha;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        auto executa = [&](const QString& sql, long long* id = nullptr) {
+            c.clearErrors();
+            if (!ExecutaSQL(c, sql, id) || !c.errors().isEmpty())
+                throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
+        };
+        if (novo) {
+            // The number was reserved when the editor was opened; one taken meanwhile is replaced.
+            bool consultou = true;
+            if (anexo <= 0 || BuscaIDContrato(numero, anexo, &consultou) > 0 || !consultou) {
+                anexo = BuscaNumProxAnexo(numero);
+                if (anexo <= 0)
+                    throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o anexo"));
+                txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
+            }
+            col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
+            col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
+            long long id = 0;
+            executa(SqlInsereContrato(col), &id);
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
+            if (m_idContrato <= 0)
+                throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
+        } else {
+            executa(SqlAtualizaContrato(col, m_idContrato));
+        }
+        if (trocaGw) {
+            if (!TrocaGatewayNoPortal(m_idContrato, gwAntigo, gwNovo))
+                throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
+            portalTrocado = true;
+            executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gwNovo) + QStringLiteral(" WHERE ID_CONTRATO=")
+                    + QString::number(m_idContrato));
+        }
+        if (primeiroGw) {
+            bool consultou = false;
+            const bool jaFaturada = JaFaturouAdesao(numero, anexo, &consultou);
+            if (!consultou)
+                throw ErroConversao(QString::fromUtf8("não foi possível saber se a adesão já foi faturada"));
+            if (!jaFaturada) {
+                if (!IncluiFaturasAdesao(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio))
+                    throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
+                if (!MarcaFaturamentoAdesao(numero, anexo, QDateTime::currentDateTime()))
+                    throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
+            }
+            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0)
+                GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: SAT de start-up não gravada, anexo ")
+                         + QString::number(numero) + u'/' + QString::number(anexo));
+        }
+        if (cobraDiferenca) {
+            const double diferenca = totalAdesao - m_totalAdesaoAntes;
+            if (nfInstalacao) {
+                if (!IncluiFaturaRetificacaoAdesao(numero, anexo, idFaturada, descricao, diferenca, inicio))
+                    throw ErroConversao(QString::fromUtf8("fatura da diferença de adesão recusada"));
+            } else {
+#if ANEXO_TEM_CONTA_CORRENTE
+                double valor = diferenca;
+                const QString texto = QString::fromUtf8("Retificação de Taxa de Adesão ") + descricao;
+                if (!IncluiContaCorrente(m_idEmpresa, QDateTime::currentDateTime(), numero, anexo, texto, valor,
+                                         DetalhesFaturaContrato(numero, texto, valor), tmDebito))
+                    throw ErroConversao(QString::fromUtf8("movimento da diferença de adesão recusado"));
+#else
+                throw ErroConversao(QString::fromUtf8("a conta corrente não está disponível nesta versão"));
+#endif
+            }
+        }
+        t.commit();
+        gravou = true;
+    } catch (const std::exception& e) {
+        falha = DescricaoErro(e);
+        GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + falha);
+    }
+
+    if (!gravou) {
+        QString texto = QString::fromUtf8("O anexo não foi gravado: ") + falha;
+        if (portalTrocado && !DesfazTrocaGatewayNoPortal(m_idContrato, gwAntigo, gwNovo))
+            texto += QString::fromUtf8("\nAtenção: no portal o gateway ficou ligado ao anexo (ID ") + QString::number(m_idContrato)
+                + QString::fromUtf8("); corrija o vínculo pela tela de gateways.");
+        if (novo)
+            m_idContrato = 0;
+        MsgBox(texto, vbCritical);
+        m_salvando = false;
+        unload();
+        return;
+    }
+
+    bool portalOk = true;
+    if (trocaGw)
+        RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
+    if (gwNovo > 0 && (trocaGw || m_retificando)) {
+        if (apagaDados) {
+            CursorAmpulheta ampulheta;
+            DeletaDadosController(gwNovo);
+        }
+        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, ItemAtualContrato(cboContato)) && portalOk;
+        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente)) && portalOk;
+        // The annex also writes the installation company's coordinates on its gateway.
+        DadosEmpresa dados;
+        if (BuscaDadosEmpresa(idEmpresaInst, dados) > 0) {
+            try {
+                ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude)
+                                                         + QStringLiteral(", Longitude=") + CoordenadaSQL(dados.Longitude)
+                                                         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gwNovo));
+            } catch (const std::exception& e) {
+                GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+                portalOk = false;
+            }
+        }
+    }
+    if (primeiroGw) {
+        const long grupo = BuscaGrupoKPZ(numero, 0);
+        if (grupo > 0)
+            IncluiPontoNoGrupo(RetornaSubstationID(gwNovo), grupo);
+    }
+    if (fEntrega)
+        Forms::unload(QStringLiteral("frmEntrega"));
+    if (fBaixa) {
+        if (gwNovo > 0)
+            portalOk = GravaEntregaGateway(fBaixa, gwNovo, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
+        Forms::unload(QStringLiteral("frmBaixaOP"));
+    }
+    if (!portalOk)
+        MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
+                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways."),
+               vbExclamation);
+    if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
+        && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
+        ChamaFaturaContrato(numero, anexo, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)), m_totalMensalAntes);
+    m_retificando = false;
+    lngIdControllerOriginal = lngIdController;
+    m_salvando = false;
+    unload();
+}
+
+void frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
+{
+    std::unique_ptr<db::Recordset> rs;
+    try {
+        db::Connection& c = ConexaoAberta(cnWeb);
+        rs = c.openRecordset(QStringLiteral("SELECT ID FROM GRUPO ") + QStringLiteral(" WHERE GROUPID=") + QString::number(idGrupo)
+                             + QStringLiteral(" AND SUBSTATIONID=") + QString::number(idPonto));
+        if (rs->eof())
+            ExecutaOuFalha(c, QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) ") + QStringLiteral("VALUES (")
+                                  + QString::number(idGrupo) + QStringLiteral(", ") + QString::number(idPonto) + QStringLiteral(")"));
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("IncluiPontoNoGrupo - Erro: ") + DescricaoErro(e));
+    }
+    if (rs)
+        rs->close();
+}
+
+bool frmContratoAnexo::RegistrarAlteracaoGateway(long idController, long idContrato)
+{
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        db::Command cmd(c, QStringLiteral("dbo.PR_RETURN_CONTROLLER_ADD"));
+        cmd.setCommandTimeout(90);
+        cmd.addParameter(QStringLiteral("controller_id"), db::ParamDirection::Input, QVariant::fromValue(qint32(idController)));
+        cmd.addParameter(QStringLiteral("contract_id"), db::ParamDirection::Input, QVariant::fromValue(qint32(idContrato)));
+        cmd.execute();
+        if (!c.errors().isEmpty())
+            throw ErroConversao(c.errors().join(u' '));
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(kNomeAnexo + QStringLiteral(".RegistrarAlteracaoGateway - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
+{
+    try {
+        Relatorio::Linha v;
+        auto espaco = [](const QString& t) { return u' ' + t; };
+        v[QStringLiteral("lblCliente")] = espaco(txtRazaoSocial->text());
+        v[QStringLiteral("lblDataInicio")] = espaco(txtDataInicio->text());
+        v[QStringLiteral("lblDataFinal")] = espaco(txtDataFinal->text());
+        v[QStringLiteral("lblNumContrato")] = espaco(txtNumContrato->text());
+        v[QStringLiteral("lblNumAdendo")] = espaco(txtNumAnexo->text());
+        v[QStringLiteral("lblEmpresaInstalacao")] = espaco(txtInstEmpresa->text());
+        v[QStringLiteral("lblEndereco")] = espaco(txtInstEndereco->text());
+        v[QStringLiteral("lblCidade")] = espaco(txtInstCidade->text());
+        v[QStringLiteral("lblCep")] = espaco(txtInstCEP->text());
+        v[QStringLiteral("lblCNPJ")] = espaco(txtInstCNPJ->text());
+        v[QStringLiteral("lblIEst")] = espaco(txtInstIEst->text());
+        v[QStringLiteral("lblContato")] = espaco(cboContato->currentText());
+        v[QStringLiteral("lblEmail")] = espaco(txtInstEmail->text());
+        v[QStringLiteral("lblFone")] = espaco(txtInstTelefone->text());
+        v[QStringLiteral("lblFax")] = espaco(txtInstFax->text());
+        v[QStringLiteral("lblTransmDados")] = espaco(cboAcesso->currentText());
+        v[QStringLiteral("lblEqptosComodato")] = espaco(cboPropEqptos->currentText());
+        v[QStringLiteral("lblDescrContrato")] = espaco(txtDescricao->text());
+        auto numero = [](const QLineEdit* t) {
+            const auto n = rt::CDbl(t->text().trimmed());
+            if (!n)
+                throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + t->text());
+            return *n;
+        };
+        double somaAdesao = 0;
+        for (int i = 0; i < kLinhasServicoCA; ++i) {
+            const QString n = QString::number(i + 1);
+            const double q = numero(txtQtde[i]), a = numero(txtAdesao[i]), m = numero(txtMensal[i]);
+            v[QStringLiteral("lblQtde") + n] = txtQtde[i]->text();
+            v[QStringLiteral("lblDescrServico") + n] = cboServico[i]->currentText();
+            v[QStringLiteral("lblAdesUnit") + n] = txtAdesao[i]->text();
+            v[QStringLiteral("lblAdesTot") + n] = rt::Format(a * q, u"###,###,##0.00");
+            v[QStringLiteral("lblMensUnit") + n] = txtMensal[i]->text();
+            v[QStringLiteral("lblMensTot") + n] = rt::Format(m * q, u"###,###,##0.00");
+            somaAdesao += a * q;
+        }
+        v[QStringLiteral("lblAdesTotal")] = rt::Format(somaAdesao, u"###,###,##0.00");
+        const auto mensal = rt::CDbl(TotalMensal->text().trimmed());
+        if (!mensal)
+            throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + TotalMensal->text());
+        v[QStringLiteral("lblMensTotal")] = rt::Format(*mensal, u"###,###,##0.00");
+        const QString obs = txtObsContrato->toPlainText().trimmed();
+        v[QStringLiteral("lblObservacoes")] =
+            obs.isEmpty() ? QStringList(3, QString::fromUtf8("Não há.")).join(u'\n') : obs;
+        v[QStringLiteral("lblSignContratante")] = txtRazaoSocial->text().trimmed();
+        const auto data = rt::CDate(txtDataInicio->text().trimmed());
+        if (!data)
+            throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + txtDataInicio->text());
+        v[QStringLiteral("lblData")] = QStringLiteral("São Paulo, ") + rt::Format(*data, u"Long Date") + u'.';
+        relatorio = rptAdendoContratual();
+        relatorio.adicionaLinha(v);
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(kNomeAnexo + QStringLiteral(".ImprimeAdendoContratual - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+void frmContratoAnexo::ImprimeAdendoContratual()
+{
+    Relatorio r;
+    if (MontaAdendoContratual(r))
+        VisualizaRelatorio(r, this);
+}
+
+void ExibeFormContratoAnexo(long numContrato, long numAnexo)
+{
+    const QString sql = QStringLiteral("SELECT * FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE (NUM_CONTRATO_CONT = ")
+        + QString::number(numContrato) + QStringLiteral(") ") + QStringLiteral(" AND (NUM_ANEXO_CONT = ") + QString::number(numAnexo)
+        + QStringLiteral(") ");
+    CarregaContratoNoEditor(QStringLiteral("ExibeFormContratoAnexo"), kNomeAnexo, numContrato, sql,
+                            [numContrato, numAnexo](Form* editor, db::Recordset& rs) {
+        auto* f = qobject_cast<frmContratoAnexo*>(editor);
+        if (!f)
+            throw ErroConversao(kNomeAnexo);
+        auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+        const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
+        const long idInst = CampoLong(campo("IDEMPRESA_INST"));
+        CarregaDadosEmpresa(idCont, f);
+        f->DefineIDContAnexo(CampoLong(campo("ID_CONTRATO")));
+        f->DefineAcaoCA(2);
+        f->RecebeIdEmpInstContAnexo(idInst);
+        f->RecebeIdEmpresaContAnexo(idCont);
+        SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+        f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
+        f->txtNumAnexo->setText(rt::Format(double(numAnexo), u"#####000"));
+        const QDateTime inicio = CampoData(campo("DATA_INICIO_CONT"));
+        if (campo("DATA_INICIO_CONT").isNull())
+            throw ErroConversao(QStringLiteral("DATA_INICIO_CONT nulo"));
+        f->txtDataInicio->setText(rt::Format(inicio, u"dd/mm/yyyy"));
+        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
+        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
+        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
+        short indice = 0, frequencia = 0;
+        QDateTime base;
+        SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio);
+        const QVariant negociada = campo("DATABASE_NEGOCIADA").value();
+        if (DataNegociadaValida(negociada)) {
+            f->DataBaseNegociada = negociada.toDateTime();
+            f->txtDataBase->setText(rt::Format(f->DataBaseNegociada, u"dd/mm/yyyy"));
+            base = f->DataBaseNegociada;
+        }
+        f->DefineParReajuste(indice, frequencia, base);
+        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
+        const db::Field desc = campo("DESCRICAO_CONT");
+        f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
+        SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
+        SelecionaCodigoContrato(f->cboPlano, campo("PLANO_CONT").value(), pcSpecial);
+        SelecionaCodigoEstritoContrato(f->cboInstalacao, campo("INSTALACAO_QVR"));
+        SelecionaCodigoEstritoContrato(f->cboStartup, campo("KIT_STARTUP"));
+        const long nf = CampoLong(campo("FATURA_EMPRESA_INST"));
+        if (nf < 0 || nf > 1)
+            throw ErroConversao(QStringLiteral("FATURA_EMPRESA_INST: ") + QString::number(nf));
+        f->chkNFInstalacao->setChecked(nf == 1);
+        const db::Field proforma = campo("PROFORMA");
+        if (!proforma.isNull())
+            f->chkProforma->setChecked(proforma.toLong() > 0);
+        SelecionaCodigoContrato(f->cboPropEqptos, campo("PROPRIEDADE_EQPTOS").value());
+        auto numero = [](const db::Field& v) {
+            if (v.isNull())
+                throw ErroConversao(v.name() + QStringLiteral(" nulo"));
+            return v.value().toDouble();
+        };
+        for (int i = 0; i < kLinhasServicoCA; ++i) {
+            const QByteArray n = QByteArray::number(i + 1);
+            f->txtQtde[i]->setText(rt::Format(numero(campo(("QTDE_ITEM_" + n).constData())), u"####0"));
+            f->txtAdesao[i]->setText(rt::Format(numero(campo(("PRECO_ADESAO_ITEM_" + n).constData())), u"##0.00"));
+            f->txtMensal[i]->setText(rt::Format(numero(campo(("PRECO_MENSAL_ITEM_" + n).constData())), u"##0.00"));
+        }
+        for (int i = 0; i < kLinhasServicoCA; ++i)
+            MostraComboServico(f, i, numero(campo(("TIPO_SERV_ITEM_" + QByteArray::number(i + 1)).constData())));
+        f->ValorNegociado = 0;
+        const db::Field negociado = campo("VALOR_NEGOCIADO");
+        if (!negociado.isNull()) {
+            f->ValorNegociado = negociado.value().toDouble();
+            f->TotalMensal->setText(rt::Format(f->ValorNegociado, u"###,###,##0.00"));
+        }
+        f->txtVezesAdesao->setText(rt::CStr(numero(campo("NUM_VEZES_ADESAO"))));
+        f->CalculaTotAnexo();
+        f->setWindowTitle(LegendaJanelaContrato(kLegendaAnexo, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
+    });
+}
+
+void ReabreFormContratoAnexo(long numContrato, long numAnexo)
+{
+    Forms::unload(kNomeAnexo);
+    ExibeFormContratoAnexo(numContrato, numAnexo);
+}

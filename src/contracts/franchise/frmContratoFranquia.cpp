@@ -1,0 +1,449 @@
+#include "contracts/franchise/frmContratoFranquia.h"
+
+#include "billing/invoices/modCondPgto.h"
+#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modCombosContrato.h"
+#include "contracts/registry/modCombosParceiros.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modDadosContrato.h"
+#include "contracts/registry/modGerentes.h"
+#include "contracts/registry/modModelosContrato.h"
+#include "contracts/registry/modReajuste.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/db/Recordset.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/modContatos.h"
+#include "customers/records/modDadosEmpresa.h"
+#include "portal/services/modCombosPortal.h"
+#include "portal/services/modGateways.h"
+#include "shell/modDireitos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmContratoFranquia);
+REGISTRA_ABRIDOR_CONTRATO(tcFranquia, [](long num, long) { ExibeFormContratoFranquia(num); });
+
+namespace {
+
+const QString kNomeFranquia = QStringLiteral("frmContratoFranquia");
+const QString kLegendaFranquia = QStringLiteral("Contrato de Franquia");
+
+} // namespace
+
+frmContratoFranquia::frmContratoFranquia() : Form(kNomeFranquia)
+{
+    setWindowTitle(kLegendaFranquia);
+    montaTela();
+}
+
+void frmContratoFranquia::montaTela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    const CabecalhoEmpresaContrato cab = NovoCabecalhoEmpresaContrato(this, QStringLiteral("fraEmpresa"));
+    fraEmpresa = cab.quadro;
+    txtNomeFantasia = cab.txtNomeFantasia;
+    txtRazaoSocial = cab.txtRazaoSocial;
+    txtTelefone = cab.txtTelefone;
+    txtFax = cab.txtFax;
+    txtCidade = cab.txtCidade;
+    txtCNPJ = cab.txtCNPJ;
+    txtIE = cab.txtIE;
+    cboCondPgto = cab.cboCondPgto;
+    raiz->addWidget(fraEmpresa);
+
+    fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
+    fraContrato->setObjectName(QStringLiteral("fraContrato"));
+    auto* gc = new QGridLayout(fraContrato);
+    txtNumContrato = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
+    txtDescricao = NovaCaixaContrato(fraContrato, QStringLiteral("txtDescricao"));
+    txtDescricao->setMaxLength(150);
+    cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
+    txtIDGerente = NovaCaixaContrato(fraContrato, QStringLiteral("txtIDGerente"), 60, true);
+    txtIDGerente->setText(QStringLiteral("0"));
+    txtIDGerente->setVisible(false);
+    cboGerente = NovoComboContrato(fraContrato, QStringLiteral("cboGerente"));
+    cmdMostraGerente = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
+    cboGrupo = NovoComboContrato(fraContrato, QStringLiteral("cboGrupo"));
+    cmdMostraGrupo = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGrupo"), QStringLiteral("Mostra Grupo"));
+    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
+    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
+    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
+    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
+    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    cboIndiceReaj = NovoComboContrato(fraContrato, QStringLiteral("cboIndiceReaj"));
+    cboFreqReaj = NovoComboContrato(fraContrato, QStringLiteral("cboFreqReaj"));
+    cboCobranca = NovoComboContrato(fraContrato, QStringLiteral("cboCobranca"));
+    cboMoeda = NovoComboContrato(fraContrato, QStringLiteral("cboMoeda"));
+    cboModContrato = NovoComboContrato(fraContrato, QStringLiteral("cboModContrato"));
+    cmdModelo = NovoBotaoContrato(fraContrato, QStringLiteral("cmdModelo"), QStringLiteral("Modelos..."));
+    chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
+    chkProforma->setObjectName(QStringLiteral("chkProforma"));
+    chkAntecipado = new QCheckBox(QStringLiteral("Pagamento Antecipado"), fraContrato);
+    chkAntecipado->setObjectName(QStringLiteral("chkAntecipado"));
+    txtObs = new QPlainTextEdit(fraContrato);
+    txtObs->setObjectName(QStringLiteral("txtObs"));
+    txtObs->setFixedHeight(60);
+    InstalaFiltros(txtObs, fiCaracteres);
+
+    int r = 0;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
+    gc->addWidget(txtNumContrato, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Descrição:")), r, 2);
+    gc->addWidget(txtDescricao, r, 3, 1, 5);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contato:")), r, 0);
+    gc->addWidget(cboContato, r, 1, 1, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Modelo:")), r, 4);
+    gc->addWidget(cboModContrato, r, 5, 1, 2);
+    gc->addWidget(cmdModelo, r, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Gerente:")), r, 0);
+    gc->addWidget(cboGerente, r, 1, 1, 2);
+    gc->addWidget(cmdMostraGerente, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Grupo:")), r, 4);
+    gc->addWidget(cboGrupo, r, 5, 1, 2);
+    gc->addWidget(cmdMostraGrupo, r, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
+    gc->addWidget(txtDataInicio, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
+    gc->addWidget(txtDataFinal, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
+    gc->addWidget(txtDataBase, r, 5);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
+    gc->addWidget(txtRescisao, r, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Índice Reaj.:")), r, 0);
+    gc->addWidget(cboIndiceReaj, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Frequência:")), r, 2);
+    gc->addWidget(cboFreqReaj, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Cobrança:")), r, 4);
+    gc->addWidget(cboCobranca, r, 5);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Moeda:")), r, 6);
+    gc->addWidget(cboMoeda, r, 7);
+    ++r;
+    gc->addWidget(chkProforma, r, 0, 1, 2);
+    gc->addWidget(chkAntecipado, r, 2, 1, 2);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Observações:")), r, 0);
+    gc->addWidget(txtObs, r, 1, 1, 7);
+    raiz->addWidget(fraContrato);
+
+    auto* barra = new QHBoxLayout;
+    cmdSalvar = NovoBotaoContrato(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
+    cmdRescindir = NovoBotaoContrato(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
+    cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
+    barra->addWidget(cmdSalvar);
+    barra->addWidget(cmdRescindir);
+    barra->addStretch();
+    barra->addWidget(cmdSair);
+    raiz->addLayout(barra);
+
+    for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase})
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdRescindir, &QPushButton::clicked, this, [this] { cmdRescindir_Click(); });
+    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { cmdMostraGerente_Click(); });
+    connect(cmdMostraGrupo, &QPushButton::clicked, this, [this] { cmdMostraGrupo_Click(); });
+    connect(cmdModelo, &QPushButton::clicked, this, [this] { cmdModelo_Click(); });
+    connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cboContato, qOverload<int>(&QComboBox::activated), this, [this](int) { cboContato_Click(); });
+}
+
+void frmContratoFranquia::Form_Load()
+{
+    try {
+        PreencheCboCondPgto(cboCondPgto);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("frmContratoFranquia.Form_Load - Erro: ") + DescricaoErro(e));
+    }
+    PreencheCboFreqReaj(this);
+    PreencheCboIndiceReaj(this);
+    PreencheCboCobranca(this);
+    PreencheCboMoeda(this);
+    PreencheModContratos(this, true);
+    cboCobranca->setCurrentIndex(0);
+    cboGerente->setEnabled(false);
+    cboGrupo->setEnabled(false);
+}
+
+void frmContratoFranquia::DefineIDContCF(long IDContrato)
+{
+    m_idContrato = IDContrato;
+    if (IDContrato != 0)
+        cboCobranca->setCurrentIndex(RetornaTipoCobranca(IDContrato));
+}
+
+void frmContratoFranquia::RecebeIdEmpresaContFranquia(long lngIdEmp)
+{
+    m_idEmpresa = lngIdEmp;
+    CarregaDadosEmpresa(lngIdEmp, this);
+}
+
+void frmContratoFranquia::Form_Activate()
+{
+    if (m_ativado)
+        return;
+    m_ativado = true;
+    if (m_acao == 2) {
+        BuscaExtrasContrato(long(NumeroCaixaContrato(txtNumContrato->text())), 0, this);
+        const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
+        txtDataBase->setVisible(semRescisao);
+        txtRescisao->setVisible(!semRescisao);
+        txtNumContrato->setEnabled(false);
+        m_idGerente = long(NumeroCaixaContrato(txtIDGerente->text()));
+    } else if (m_acao == 1) {
+        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
+        txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 36, hoje)), u"dd/mm/yyyy"));
+        txtDataBase->setText(txtDataInicio->text());
+        txtRescisao->setVisible(false);
+        cboFreqReaj->setCurrentIndex(frAnual);
+        cboIndiceReaj->setCurrentIndex(irIGPM);
+        if (txtDescricao->text().isEmpty())
+            txtDescricao->setText(kLegendaFranquia);
+        cmdRescindir->setEnabled(false);
+    }
+    cmdSalvar->setEnabled(VerificaDireito(dirContratosClientes));
+}
+
+void frmContratoFranquia::cboContato_Click()
+{
+    if (cboContato->currentIndex() >= 0)
+        txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato)));
+}
+
+void frmContratoFranquia::cmdMostraGerente_Click()
+{
+    PreencheCboGerente(this);
+    cboGerente->setCurrentIndex(RetornaGerenteIndex(this, m_idGerente));
+    cboGerente->setEnabled(true);
+}
+
+void frmContratoFranquia::cmdMostraGrupo_Click()
+{
+    PreencheCboGrupoKPZ(this);
+    cboGrupo->setCurrentIndex(qMax(0, RetornaGrupoIndex(this, BuscaGrupoKPZ(long(NumeroCaixaContrato(txtNumContrato->text())), 0))));
+    cboGrupo->setEnabled(true);
+}
+
+void frmContratoFranquia::cmdModelo_Click()
+{
+    const QString nome = QStringLiteral("frmModContratos");
+    if (VerificaFormCarregado(nome))
+        return;
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    const long modelo = ItemAtualContrato(cboModContrato);
+    if (auto* c = f->findChild<QComboBox*>(QStringLiteral("cboModContrato")))
+        c->setCurrentIndex(qMax(0, RetornaModContratoIndex(f, modelo)));
+    f->exec();
+    Forms::unload(nome);
+    PreencheModContratos(this, true);
+    cboModContrato->setCurrentIndex(qMax(0, RetornaModContratoIndex(this, modelo)));
+}
+
+void frmContratoFranquia::cmdRescindir_Click()
+{
+    const QString nome = QStringLiteral("frmRescisao");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
+    QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))));
+    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
+        nf->setVisible(false);
+    f->exec();
+    const bool salvou = f->property("SalvouRescisao").toBool();
+    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
+    Forms::unload(nome);
+    if (!salvou || !DataCaixaContrato(data).isValid())
+        return;
+    txtRescisao->setText(data);
+    txtRescisao->setVisible(true);
+    m_rescindindo = true;
+    cmdSalvar_Click();
+}
+
+bool frmContratoFranquia::valida()
+{
+    if (!VerificaDireito(dirContratosClientes)) {
+        MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
+        return false;
+    }
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
+    if (!inicio.isValid()) {
+        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
+        return false;
+    }
+    if (!fim.isValid() || fim < inicio) {
+        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
+        return false;
+    }
+    if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
+        MsgBox(QString::fromUtf8("Contrato sem número !!!"), vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void frmContratoFranquia::cmdSalvar_Click()
+{
+    if (m_salvando || !valida()) {
+        m_rescindindo = false;
+        return;
+    }
+    m_salvando = true;
+    const bool novo = m_acao == 1;
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
+    const QDateTime base = DataCaixaContrato(txtDataBase->text());
+    const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
+    // The account executive and the group are written only when their combos were shown.
+    const bool gerenteMostrado = cboGerente->isEnabled();
+    const long gerente = gerenteMostrado ? ItemAtualContrato(cboGerente) : m_idGerente;
+    QList<ColunaContrato> col = {
+        {QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true},
+        {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0"), true},
+        {QStringLiteral("TIPO_CONTRATO"), QString::number(tcFranquia), true},
+        {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("0"), true},
+        {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
+        {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
+        {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
+        {QStringLiteral("PASSEVIP_ATIVO"), QStringLiteral("0"), true},
+        {QStringLiteral("Dias_Demonstracao"), QStringLiteral("0"), true},
+        {QStringLiteral("CONTROLLERID"), QStringLiteral("0"), true},
+        {QStringLiteral("KIT_STARTUP"), QStringLiteral("0"), true},
+        {QStringLiteral("TOTAL_MENSAL"), QStringLiteral("0"), true},
+        {QStringLiteral("TOTAL_MENSAL_REAJ"), QStringLiteral("0"), true},
+        {QStringLiteral("TOTAL_ADESAO"), QStringLiteral("0"), true},
+        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemAtualContrato(cboContato))},
+        {QStringLiteral("GERENTEID"), QString::number(gerente)},
+        {QStringLiteral("DATA_INICIO_CONT"), DataSqlContrato(inicio)},
+        {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
+        {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
+        {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
+        {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(qMax(0, cboFreqReaj->currentIndex()))},
+        {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(qMax(0, cboIndiceReaj->currentIndex()))},
+        {QStringLiteral("TIPO_COBRANCA"), QString::number(qMax(0, cboCobranca->currentIndex()))},
+        {QStringLiteral("Modelo_Contrato"), QString::number(ItemAtualContrato(cboModContrato))},
+        {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("PAGTO_ANTECIPADO"), chkAntecipado->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))},
+        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(txtObs->toPlainText(), 2000))},
+    };
+    if (cboGrupo->isEnabled())
+        col.append({QStringLiteral("IDGRUPO"), QString::number(ItemAtualContrato(cboGrupo))});
+    bool gravou = false;
+    QString falha;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        auto executa = [&](const QString& sql, long long* id = nullptr) {
+            c.clearErrors();
+            if (!ExecutaSQL(c, sql, id) || !c.errors().isEmpty())
+                throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
+        };
+        if (novo) {
+            bool consultou = true;
+            if (BuscaIDContrato(numero, 0, &consultou) > 0 || !consultou)
+                throw ErroConversao(QString::fromUtf8("o número ") + QString::number(numero) + QString::fromUtf8(" já está em uso"));
+            long long id = 0;
+            executa(SqlInsereContrato(col), &id);
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0);
+        } else {
+            executa(SqlAtualizaContrato(col, m_idContrato));
+        }
+        // A rescinded franchise takes its annexes with it, in the same transaction.
+        if (m_rescindindo && rescisao.isValid())
+            executa(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + DataSqlContrato(rescisao)
+                    + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numero) + QStringLiteral(" AND NUM_ANEXO_CONT>0"));
+        t.commit();
+        gravou = true;
+    } catch (const std::exception& e) {
+        falha = DescricaoErro(e);
+        GravaLog(QStringLiteral("frmContratoFranquia.cmdSalvar_Click - Erro: ") + falha);
+    }
+    m_rescindindo = false;
+    m_salvando = false;
+    if (!gravou) {
+        if (novo)
+            m_idContrato = 0;
+        MsgBox(QString::fromUtf8("O contrato não foi gravado: ") + falha, vbCritical);
+        return;
+    }
+    if (gerenteMostrado && gerente != m_idGerente && CadastraGerenteContrato(numero, gerente))
+        m_idGerente = gerente;
+    if (novo)
+        if (Form* janela = Forms::find(QStringLiteral("frmContratos")))
+            QMetaObject::invokeMethod(janela, "CriaFranquia", Q_ARG(long, numero), Q_ARG(short, short(qMax(0, cboIndiceReaj->currentIndex()))),
+                                      Q_ARG(short, short(qMax(0, cboFreqReaj->currentIndex()))));
+    unload();
+}
+
+void ExibeFormContratoFranquia(long numContrato)
+{
+    const QString sql = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) ") + QStringLiteral(" AND (NUM_CONTRATO_CONT = ")
+        + QString::number(numContrato) + QStringLiteral(") ");
+    CarregaContratoNoEditor(QStringLiteral("ExibeFormContratoFranquia"), kNomeFranquia, numContrato, sql,
+                            [numContrato](Form* editor, db::Recordset& rs) {
+        auto* f = qobject_cast<frmContratoFranquia*>(editor);
+        if (!f)
+            throw ErroConversao(kNomeFranquia);
+        auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+        const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
+        f->RecebeIdEmpresaContFranquia(idCont);
+        f->DefineIDContCF(CampoLong(campo("ID_CONTRATO")));
+        f->DefineAcaoCF(2);
+        const long idInst = CampoLong(campo("IDEMPRESA_INST"));
+        SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+        const db::Field gerente = campo("GERENTEID");
+        f->txtIDGerente->setText(gerente.isNull() ? QStringLiteral("0") : rt::Format(double(gerente.toLong()), u"#######0"));
+        f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
+        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
+        f->txtDataInicio->setText(dataTexto(campo("DATA_INICIO_CONT")));
+        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
+        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
+        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
+        const db::Field desc = campo("DESCRICAO_CONT");
+        f->txtDescricao->setText(desc.isNull() ? QStringLiteral("Contrato de Franquia/Parceria") : desc.toString());
+        SelecionaCodigoContrato(f->cboFreqReaj, campo("FREQUENCIA_REAJUSTE_CONT").value(), frDia1Ano);
+        SelecionaCodigoContrato(f->cboIndiceReaj, campo("INDICE_REAJUSTE_CONT").value(), irIGPM);
+        if (!campo("TIPO_COBRANCA").isNull())
+            SelecionaCodigoEstritoContrato(f->cboCobranca, campo("TIPO_COBRANCA"));
+        const db::Field modelo = campo("Modelo_Contrato");
+        f->cboModContrato->setCurrentIndex(modelo.isNull() ? 0 : qMax(0, RetornaModContratoIndex(f, long(modelo.toLong()))));
+        const db::Field proforma = campo("PROFORMA");
+        if (!proforma.isNull())
+            f->chkProforma->setChecked(proforma.toLong() > 0);
+        const db::Field antecipado = campo("PAGTO_ANTECIPADO");
+        if (!antecipado.isNull())
+            f->chkAntecipado->setChecked(antecipado.toLong() > 0);
+        const db::Field moeda = campo("MOEDA");
+        f->cboMoeda->setCurrentIndex(moeda.isNull() ? 0 : RetornaMoedaIndex(f, long(moeda.toLong())));
+    });
+}

@@ -1,0 +1,76 @@
+#pragma once
+// frmContratoFranquia: the franchise or partner contract editor ("Contrato de Franquia",
+// TiposContrato 1, always annex 0). One instance, by name.
+//
+// New contract (the company contracts window, "&Franquia"): load, RecebeIdEmpresaContFranquia, the
+// contact combo, the header, txtNumContrato (a number reserved by BuscaNumProxContrato), DefineAcaoCF(1),
+// modal show; the save of a new contract tells the company window (CriaFranquia), which then offers
+// "&Anexos". Stored contract: ExibeFormContratoFranquia(number).
+//
+// "&Rescindir" saves at once and gives every annex of the contract the same rescission date, in the
+// same transaction as the contract's own row.
+#include "core/forms/Form.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmContratoFranquia : public Form {
+    Q_OBJECT
+
+public:
+    frmContratoFranquia();
+
+    Q_INVOKABLE void DefineIDContCF(long IDContrato);
+    Q_INVOKABLE void DefineAcaoCF(long intAcao) { m_acao = intAcao; }
+    Q_INVOKABLE void RecebeIdEmpresaContFranquia(long lngIdEmp);
+    Q_INVOKABLE void Form_Activate() override;
+    Q_INVOKABLE void cmdSalvar_Click();
+
+    long acao() const { return m_acao; }
+    long idContrato() const { return m_idContrato; }
+    long idGerente() const { return m_idGerente; }
+
+    void cmdRescindir_Click();
+    void cmdMostraGerente_Click();
+    void cmdMostraGrupo_Click();
+    void cmdModelo_Click();
+    void cboContato_Click();
+
+protected:
+    void Form_Load() override;
+
+private:
+    void montaTela();
+    bool valida();
+
+    long m_acao = 0;
+    long m_idContrato = 0;
+    long m_idEmpresa = 0;
+    long m_idGerente = 0;
+    bool m_ativado = false;
+    bool m_salvando = false;
+    bool m_rescindindo = false;
+
+public:
+    QGroupBox *fraEmpresa = nullptr, *fraContrato = nullptr;
+    QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
+              *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
+    QLineEdit *txtNumContrato = nullptr, *txtIDGerente = nullptr, *txtDataInicio = nullptr, *txtDataFinal = nullptr,
+              *txtDataBase = nullptr, *txtRescisao = nullptr, *txtDescricao = nullptr;
+    QComboBox *cboCondPgto = nullptr, *cboContato = nullptr, *cboFreqReaj = nullptr, *cboIndiceReaj = nullptr,
+              *cboCobranca = nullptr, *cboModContrato = nullptr, *cboMoeda = nullptr, *cboGerente = nullptr,
+              *cboGrupo = nullptr;
+    QCheckBox *chkProforma = nullptr, *chkAntecipado = nullptr;
+    QPlainTextEdit* txtObs = nullptr;
+    QPushButton *cmdMostraGerente = nullptr, *cmdMostraGrupo = nullptr, *cmdModelo = nullptr, *cmdSalvar = nullptr,
+                *cmdRescindir = nullptr, *cmdSair = nullptr;
+};
+
+// Opens the stored franchise contract (annex 0) of that number in the editor, modal, and unloads the
+// editor afterwards. Nothing for 0, while the editor is loaded, or when there is no such row; a
+// failure writes "ExibeFormContratoFranquia - Erro: ..." to the daily log and shows nothing.
+void ExibeFormContratoFranquia(long numContrato);

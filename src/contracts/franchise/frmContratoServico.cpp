@@ -1,0 +1,447 @@
+#include "contracts/franchise/frmContratoServico.h"
+
+#include "billing/invoices/modCondPgto.h"
+#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/registry/frmReajustes.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modCombosContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modNumeracaoContratos.h"
+#include "contracts/registry/modReajuste.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/db/Recordset.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/modContatos.h"
+#include "customers/records/modDadosEmpresa.h"
+#include "portal/services/modGateways.h"
+#include "shell/modDireitos.h"
+
+#if __has_include("billing/accounts/modContasCorrentes.h")
+#include "billing/accounts/modContasCorrentes.h"
+#define SERVICO_TEM_TIPO_MOV 1
+#else
+#define SERVICO_TEM_TIPO_MOV 0
+#endif
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmContratoServico);
+REGISTRA_ABRIDOR_CONTRATO(tcServicos, [](long num, long anexo) { ExibeFormContratoServico(num, anexo); });
+
+namespace {
+
+const QString kNomeServico = QStringLiteral("frmContratoServico");
+const QString kLegendaServico = QString::fromUtf8("Contrato de Serviços Especiais");
+
+} // namespace
+
+frmContratoServico::frmContratoServico() : Form(kNomeServico)
+{
+    setWindowTitle(kLegendaServico);
+    montaTela();
+}
+
+void frmContratoServico::montaTela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    const CabecalhoEmpresaContrato cab = NovoCabecalhoEmpresaContrato(this, QStringLiteral("frmEmpresa"));
+    frmEmpresa = cab.quadro;
+    txtNomeFantasia = cab.txtNomeFantasia;
+    txtRazaoSocial = cab.txtRazaoSocial;
+    txtTelefone = cab.txtTelefone;
+    txtFax = cab.txtFax;
+    txtCidade = cab.txtCidade;
+    txtCNPJ = cab.txtCNPJ;
+    txtIE = cab.txtIE;
+    cboCondPgto = cab.cboCondPgto;
+    raiz->addWidget(frmEmpresa);
+
+    fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
+    fraContrato->setObjectName(QStringLiteral("fraContrato"));
+    auto* gc = new QGridLayout(fraContrato);
+    txtNumContrato = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
+    txtNumAnexo = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumAnexo"), 60, true);
+    txtDescricao = NovaCaixaContrato(fraContrato, QStringLiteral("txtDescricao"));
+    txtDescricao->setMaxLength(150);
+    cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
+    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
+    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
+    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
+    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
+    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    cboAcesso = NovoComboContrato(fraContrato, QStringLiteral("cboAcesso"));
+    cboPlano = NovoComboContrato(fraContrato, QStringLiteral("cboPlano"));
+    cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
+    cboTipo = NovoComboContrato(fraContrato, QStringLiteral("cboTipo"));
+    txtServicoContratado = NovaCaixaContrato(fraContrato, QStringLiteral("txtServicoContratado"));
+    txtServicoContratado->setMaxLength(250);
+    auto* q = NovaCaixaContrato(fraContrato, QStringLiteral("txtQtde"), 60);
+    auto* a = NovaCaixaContrato(fraContrato, QStringLiteral("txtAdesao"), 110);
+    auto* m = NovaCaixaContrato(fraContrato, QStringLiteral("txtMensal"), 110);
+    for (QLineEdit* t : {q, a, m}) {
+        DefineIndice(t, 0);
+        t->setAlignment(Qt::AlignRight);
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+    }
+    q->setText(QStringLiteral("0"));
+    a->setText(QStringLiteral("0,00"));
+    m->setText(QStringLiteral("0,00"));
+    txtQtde << q;
+    txtAdesao << a;
+    txtMensal << m;
+
+    int r = 0;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
+    gc->addWidget(txtNumContrato, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Anexo:")), r, 2);
+    gc->addWidget(txtNumAnexo, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Descrição:")), r, 4);
+    gc->addWidget(txtDescricao, r, 5, 1, 3);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contato:")), r, 0);
+    gc->addWidget(cboContato, r, 1, 1, 3);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
+    gc->addWidget(txtDataInicio, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
+    gc->addWidget(txtDataFinal, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
+    gc->addWidget(txtDataBase, r, 5);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
+    gc->addWidget(txtRescisao, r, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Acesso:")), r, 0);
+    gc->addWidget(cboAcesso, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Plano:")), r, 2);
+    gc->addWidget(cboPlano, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
+    gc->addWidget(cboInstalacao, r, 5);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Serviço:")), r, 0);
+    gc->addWidget(txtServicoContratado, r, 1, 1, 7);
+    ++r;
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Qtde:")), r, 0);
+    gc->addWidget(q, r, 1);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Adesão:")), r, 2);
+    gc->addWidget(a, r, 3);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Mensalidade:")), r, 4);
+    gc->addWidget(m, r, 5);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Tipo:")), r, 6);
+    gc->addWidget(cboTipo, r, 7);
+    raiz->addWidget(fraContrato);
+
+    auto* barra = new QHBoxLayout;
+    cmdSalvar = NovoBotaoContrato(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
+    cmdRescindir = NovoBotaoContrato(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
+    cmdReajuste = NovoBotaoContrato(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
+    cmdPagtos = NovoBotaoContrato(this, QStringLiteral("cmdPagtos"), QStringLiteral("Pagtos Passados"));
+    cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
+    for (QPushButton* b : {cmdSalvar, cmdRescindir, cmdReajuste, cmdPagtos})
+        barra->addWidget(b);
+    barra->addStretch();
+    barra->addWidget(cmdSair);
+    raiz->addLayout(barra);
+
+    for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtServicoContratado})
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdRescindir, &QPushButton::clicked, this, [this] { cmdRescindir_Click(); });
+    connect(cmdReajuste, &QPushButton::clicked, this, [this] { cmdReajuste_Click(); });
+    connect(cmdPagtos, &QPushButton::clicked, this, [this] { cmdPagtos_Click(); });
+    connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cboContato, qOverload<int>(&QComboBox::activated), this, [this](int) { cboContato_Click(); });
+}
+
+void frmContratoServico::Form_Load()
+{
+    PreencheCboPlano(this);
+    PreencheCboAcesso(this);
+#if SERVICO_TEM_TIPO_MOV
+    PreencheCboTipoMov(this);
+#else
+    cboTipo->addItems({QString::fromUtf8("Débito"), QString::fromUtf8("Crédito")});
+#endif
+    try {
+        PreencheCboCondPgto(cboCondPgto);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("frmContratoServico.Form_Load - Erro: ") + DescricaoErro(e));
+    }
+    PreencheCboInstalacao(this);
+    cboInstalacao->setCurrentIndex(0);
+    cboTipo->setCurrentIndex(0);
+    frmEmpresa->setEnabled(false);
+}
+
+void frmContratoServico::DefineIDContServico(long IDContrato)
+{
+    m_idContrato = IDContrato;
+    if (IDContrato != 0)
+        cboInstalacao->setCurrentIndex(RetornaTipoInstalacao(IDContrato));
+}
+
+void frmContratoServico::DefineParReajServ(short Indice, short Frequencia, const QDateTime& Database)
+{
+    m_indiceReaj = Indice;
+    m_freqReaj = Frequencia;
+    m_dataBaseReaj = Database;
+}
+
+void frmContratoServico::Form_Activate()
+{
+    if (m_ativado)
+        return;
+    m_ativado = true;
+    if (m_acao == 2) {
+        txtNumAnexo->setEnabled(false);
+        const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
+        txtDataBase->setVisible(semRescisao);
+        txtRescisao->setVisible(!semRescisao);
+    } else if (m_acao == 1) {
+        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
+        txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 12, hoje)), u"dd/mm/yyyy"));
+        txtDataBase->setText(txtDataInicio->text());
+        txtRescisao->setVisible(false);
+        cboPlano->setCurrentIndex(pcSpecial);
+        cboAcesso->setCurrentIndex(0);
+        cmdRescindir->setEnabled(false);
+        // The readjustment of a new one is its franchise's.
+        SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje);
+    }
+    cmdSalvar->setEnabled(VerificaDireito(dirContratosClientes));
+}
+
+void frmContratoServico::cboContato_Click()
+{
+    if (cboContato->currentIndex() >= 0)
+        txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato)));
+}
+
+void frmContratoServico::cmdPagtos_Click()
+{
+    const QString nome = QStringLiteral("frmContasCorrentes");
+    if (VerificaFormCarregado(nome))
+        return;
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+    ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeServico);
+    QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(bool, true), Q_ARG(long, numero), Q_ARG(long, anexo),
+                              Q_ARG(long, m_idContrato), Q_ARG(bool, true));
+    CarregaDadosEmpresa(m_idEmpresa, f);
+    if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label8")))
+        l->setText(QString::fromUtf8("Histórico de Faturamentos"));
+    f->exec();
+    Forms::unload(nome);
+}
+
+void frmContratoServico::cmdRescindir_Click()
+{
+    const QString nome = QStringLiteral("frmRescisao");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
+    QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))));
+    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
+        nf->setVisible(false);
+    f->exec();
+    const bool salvou = f->property("SalvouRescisao").toBool();
+    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
+    Forms::unload(nome);
+    if (!salvou)
+        return;
+    txtRescisao->setText(data.isEmpty() ? QString::fromUtf8("Não definida") : data);
+    txtRescisao->setVisible(true);
+    if (MsgBox(QString::fromUtf8("Você tem certeza de que deseja prosseguir?"), vbYesNo | vbQuestion, QStringLiteral("Rescindir Contrato"))
+        == vbYes)
+        cmdSalvar_Click();
+}
+
+void frmContratoServico::cmdReajuste_Click()
+{
+    const double valor = NumeroCaixaContrato(txtQtde[0]->text()) * NumeroCaixaContrato(txtMensal[0]->text());
+    const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : DataCaixaContrato(txtDataInicio->text());
+    ExibeFormReajustes(valor, base, QDateTime(QDate::currentDate(), QTime(0, 0)), m_indiceReaj, m_freqReaj);
+}
+
+bool frmContratoServico::valida()
+{
+    if (!VerificaDireito(dirContratosClientes)) {
+        MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
+        return false;
+    }
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
+    if (!inicio.isValid()) {
+        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
+        return false;
+    }
+    if (!fim.isValid() || fim < inicio) {
+        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
+        return false;
+    }
+    for (QLineEdit* t : {txtQtde[0], txtAdesao[0], txtMensal[0]})
+        if (!t->text().trimmed().isEmpty() && !LeNumeroDigitado(t->text())) {
+            MsgBox(QString::fromUtf8("Valor inválido: ") + t->text(), vbExclamation);
+            return false;
+        }
+    return true;
+}
+
+void frmContratoServico::cmdSalvar_Click()
+{
+    if (m_salvando || !valida())
+        return;
+    m_salvando = true;
+    const bool novo = m_acao == 1;
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
+    const QDateTime base = DataCaixaContrato(txtDataBase->text());
+    const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
+    const double qtde = NumeroCaixaContrato(txtQtde[0]->text());
+    const double mensal = NumeroCaixaContrato(txtMensal[0]->text());
+    QList<ColunaContrato> col = {
+        {QStringLiteral("TIPO_CONTRATO"), QString::number(tcServicos), true},
+        {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("0"), true},
+        {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
+        {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
+        {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
+        {QStringLiteral("PASSEVIP_ATIVO"), QStringLiteral("0"), true},
+        {QStringLiteral("PROFORMA"), QStringLiteral("0"), true},
+        {QStringLiteral("Dias_Demonstracao"), QStringLiteral("0"), true},
+        {QStringLiteral("Modelo_Contrato"), QStringLiteral("0"), true},
+        {QStringLiteral("CONTROLLERID"), QStringLiteral("0"), true},
+        {QStringLiteral("KIT_STARTUP"), QStringLiteral("0"), true},
+        {QStringLiteral("GERENTEID"), QStringLiteral("0"), true},
+        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(qtde * NumeroCaixaContrato(txtAdesao[0]->text())), true},
+        {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(m_indiceReaj), true},
+        {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(m_freqReaj), true},
+        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemAtualContrato(cboContato))},
+        {QStringLiteral("DATA_INICIO_CONT"), DataSqlContrato(inicio)},
+        {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
+        {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
+        {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
+        {QStringLiteral("TIPO_ACESSO_CONT"), QString::number(qMax(0, cboAcesso->currentIndex()))},
+        {QStringLiteral("PLANO_CONT"), QString::number(qMax(0, cboPlano->currentIndex()))},
+        {QStringLiteral("INSTALACAO_QVR"), QString::number(qMax(0, cboInstalacao->currentIndex()))},
+        {QStringLiteral("QTDE_SERV_ESP"), FormatNumSQL(qtde)},
+        {QStringLiteral("PRECO_ADESAO_SERV_ESP"), FormatNumSQL(NumeroCaixaContrato(txtAdesao[0]->text()))},
+        {QStringLiteral("PRECO_MENSAL_SERV_ESP"), FormatNumSQL(mensal)},
+        {QStringLiteral("DESCR_SERV_ESP"), SqlQuote(rt::Left(txtServicoContratado->text(), 250))},
+        // A credit is stored as -1 (true), a debit as 0.
+        {QStringLiteral("TIPO_SERV_ESP"), cboTipo->currentIndex() == 1 ? QStringLiteral("-1") : QStringLiteral("0")},
+        {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(qtde * mensal)},
+        {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(qtde * mensal)},
+    };
+    bool gravou = false;
+    QString falha;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        auto executa = [&](const QString& sql, long long* id = nullptr) {
+            c.clearErrors();
+            if (!ExecutaSQL(c, sql, id) || !c.errors().isEmpty())
+                throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
+        };
+        if (novo) {
+            bool consultou = true;
+            if (anexo <= 0 || BuscaIDContrato(numero, anexo, &consultou) > 0 || !consultou) {
+                anexo = BuscaNumProxAnexo(numero);
+                if (anexo <= 0)
+                    throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o contrato"));
+                txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
+            }
+            col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
+            col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
+            long long id = 0;
+            executa(SqlInsereContrato(col), &id);
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
+        } else {
+            executa(SqlAtualizaContrato(col, m_idContrato));
+        }
+        t.commit();
+        gravou = true;
+    } catch (const std::exception& e) {
+        falha = DescricaoErro(e);
+        GravaLog(QStringLiteral("frmContratoServico.cmdSalvar_Click - Erro: ") + falha);
+    }
+    m_salvando = false;
+    if (!gravou) {
+        if (novo)
+            m_idContrato = 0;
+        MsgBox(QString::fromUtf8("O contrato não foi gravado: ") + falha, vbCritical);
+        return;
+    }
+    unload();
+}
+
+void ExibeFormContratoServico(long numContrato, long numAnexo)
+{
+    const QString sql = QStringLiteral("SELECT * FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE (NUM_CONTRATO_CONT = ")
+        + QString::number(numContrato) + QStringLiteral(") ") + QStringLiteral(" AND (NUM_ANEXO_CONT = ") + QString::number(numAnexo)
+        + QStringLiteral(") ");
+    CarregaContratoNoEditor(QStringLiteral("ExibeFormContratoServico"), kNomeServico, numContrato, sql,
+                            [numContrato, numAnexo](Form* editor, db::Recordset& rs) {
+        auto* f = qobject_cast<frmContratoServico*>(editor);
+        if (!f)
+            throw ErroConversao(kNomeServico);
+        auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+        const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
+        f->RecebeIdEmpresaContServico(idCont);
+        CarregaDadosEmpresa(idCont, f);
+        f->DefineIDContServico(CampoLong(campo("ID_CONTRATO")));
+        f->DefineAcaoCS(2);
+        const long idInst = CampoLong(campo("IDEMPRESA_INST"));
+        SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+        const QDateTime inicio = CampoData(campo("DATA_INICIO_CONT"));
+        short indice = 0, frequencia = 0;
+        QDateTime base;
+        SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio);
+        f->DefineParReajServ(indice, frequencia, base);
+        f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
+        f->txtNumAnexo->setText(rt::Format(double(numAnexo), u"#####000"));
+        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
+        f->txtDataInicio->setText(rt::Format(inicio, u"dd/mm/yyyy"));
+        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
+        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
+        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
+        const db::Field desc = campo("DESCRICAO_CONT");
+        f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
+        SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
+        SelecionaCodigoContrato(f->cboPlano, campo("PLANO_CONT").value(), pcSpecial);
+        if (!campo("INSTALACAO_QVR").isNull())
+            SelecionaCodigoEstritoContrato(f->cboInstalacao, campo("INSTALACAO_QVR"));
+        auto numero = [](const db::Field& v) { return v.isNull() ? 0.0 : v.value().toDouble(); };
+        f->txtQtde[0]->setText(rt::Format(numero(campo("QTDE_SERV_ESP")), u"####0"));
+        f->txtAdesao[0]->setText(rt::Format(numero(campo("PRECO_ADESAO_SERV_ESP")), u"##0.00"));
+        f->txtMensal[0]->setText(rt::Format(numero(campo("PRECO_MENSAL_SERV_ESP")), u"##0.00"));
+        const db::Field descr = campo("DESCR_SERV_ESP");
+        f->txtServicoContratado->setText(descr.isNull() ? QString() : descr.toString());
+        const db::Field tipo = campo("TIPO_SERV_ESP");
+        f->cboTipo->setCurrentIndex(!tipo.isNull() && tipo.value().toDouble() != 0 ? 1 : 0);
+        f->setWindowTitle(LegendaJanelaContrato(kLegendaServico, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
+    });
+}

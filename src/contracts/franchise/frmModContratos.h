@@ -1,0 +1,71 @@
+#pragma once
+// frmModContratos: "Modelos de Contratos", the contract models and their price table (one price row
+// per service type under the model shown: adhesion fee, invoice value, monthly fee). Reached from the
+// main menu (right 8 to save) and from the franchise editor's model button. The working prices live
+// in arrTiposServicos (reloaded at each load) until "&Salvar" writes them; the readjustment dialog
+// frmReajustePrecos changes the working prices only.
+#include "core/forms/Form.h"
+
+class ListaGrid;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class frmModContratos : public Form {
+    Q_OBJECT
+
+public:
+    frmModContratos();
+
+    Q_INVOKABLE void Form_Activate() override;
+    // Shows the model of the current entry of cboModContrato and its prices.
+    void MostraModelo();
+    void cmdNovo_Click();
+    void cmdSalvar_Click();
+    void cmdReajuste_Click();
+    void cmdPlanilha_Click();
+    // Copies the price boxes into the working prices of the current service type.
+    void AplicaPrecosLinha();
+    long modeloAtual() const;
+
+protected:
+    void Form_Load() override;
+
+private:
+    void montaTela();
+    void linhaParaCaixas();
+
+    bool m_mostrando = false;
+
+public:
+    QComboBox* cboModContrato = nullptr;
+    QLineEdit *txtDescricao = nullptr, *txtOrdem = nullptr, *txtTaxaAdesao = nullptr, *txtNotaFiscal = nullptr,
+              *txtMensalidade = nullptr;
+    QCheckBox *chkAtivo = nullptr, *chkSuporte = nullptr, *chkComissao = nullptr;
+    ListaGrid* GridPrecos = nullptr;
+    QToolButton* cmdPlanilha = nullptr;
+    QPushButton *cmdNovo = nullptr, *cmdSalvar = nullptr, *cmdReajuste = nullptr, *cmdAplicar = nullptr, *cmdSair = nullptr;
+};
+
+// "Reajuste de Preços": readjusts the working prices of frmModContratos by a percentage typed in
+// txtPercentual, or by an index and frequency over a period (CalculaIndiceReajuste); nothing is stored.
+class frmReajustePrecos : public Form {
+    Q_OBJECT
+
+public:
+    frmReajustePrecos();
+    void cmdCalcular_Click();
+    void cmdAplicar_Click();
+    // The factor applied by "Aplicar" (1 + percent / 100); 0 until a valid percentage is given.
+    double fator() const;
+
+protected:
+    void Form_Load() override;
+
+public:
+    QLineEdit *txtPercentual = nullptr, *txtInicio = nullptr, *txtFim = nullptr;
+    QComboBox *cboIndiceReaj = nullptr, *cboFreqReaj = nullptr;
+    QPushButton *cmdCalcular = nullptr, *cmdAplicar = nullptr, *cmdCancelar = nullptr;
+};

@@ -1,0 +1,562 @@
+#include "portal/points/frmParametros.h"
+
+#include "core/app/Globals.h"
+#include "core/files/modLog.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/QuadroLista.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/gateways/modExibeGateways.h"
+#include "portal/points/frmManutencao.h"
+#include "portal/services/modGateways.h"
+#include "portal/services/modPontosMedicao.h"
+#include "shell/modDireitos.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+REGISTRA_FORM(frmParametros);
+
+namespace {
+
+const QString kNomeParametros = QStringLiteral("frmParametros");
+constexpr int kUltimoCodigoNomeado = 50;
+constexpr short kDireitoParametros = 14;
+constexpr short kDireitoGateways = 9;
+
+const char* const kRotulosChave[] = {"", "Concessionária:", "Contrato:", "Ponto Medição:", "Gateway:", "Grupo:"};
+
+QString trimmed(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+// The gateway of a key entry: its alternative name when filled, else its name.
+QString gatewayDaChave(db::Recordset& rs)
+{
+    const QString alt = trimmed(rs[QStringLiteral("NOMEALTERNATIVO")].value());
+    return alt.isEmpty() ? trimmed(rs[QStringLiteral("ControllerName")].value()) : alt;
+}
+
+// The point of a key entry: " (" + trade name + ")", else " (" + name + ")", else nothing.
+QString pontoDaChave(db::Recordset& rs)
+{
+    const QString fantasia = trimmed(rs[QStringLiteral("NomeFantasia")].value());
+    if (!fantasia.isEmpty())
+        return QStringLiteral(" (") + fantasia + u')';
+    const QVariant nome = rs[QStringLiteral("SubstationName")].value();
+    return nome.isNull() ? QString() : QStringLiteral(" (") + nome.toString().trimmed() + u')';
+}
+
+// The line of the maximum length of a multi-line box.
+void limitaTexto(QPlainTextEdit* caixa, int maximo)
+{
+    QObject::connect(caixa, &QPlainTextEdit::textChanged, caixa, [caixa, maximo] {
+        const QString t = caixa->toPlainText();
+        if (t.size() <= maximo)
+            return;
+        const QSignalBlocker bloqueio(caixa);
+        caixa->setPlainText(t.left(maximo));
+        QTextCursor c = caixa->textCursor();
+        c.movePosition(QTextCursor::End);
+        caixa->setTextCursor(c);
+    });
+}
+
+} // namespace
+
+QString MontaBuscaChaves(int posicao, long codigoDono)
+{
+    auto dono = [codigoDono](const char* tabela) {
+        return codigoDono > 2 ? QStringLiteral(" AND  (") + QLatin1String(tabela) + QStringLiteral(".CODIGODONO=") +
+                                    QString::number(codigoDono) + QStringLiteral(") ")
+                              : QString();
+    };
+    switch (posicao) {
+    case 1:
+        return QStringLiteral("SELECT Id_Concessionaria, Name_Conces FROM Concessionarias ORDER BY Name_Conces ");
+    case 2:
+        return QStringLiteral("SELECT ID_ContFornEnergia, Empresa_Forn, ControllerName,  SubstationName, NomeFantasia, "
+                              "NOMEALTERNATIVO  FROM Contratos_FornEnergia, Substations, Controllers "
+                              " WHERE SUBSTATIONS.SUBSTATIONID=Contratos_FornEnergia.SUBSTATIONID "
+                              " AND CONTROLLERS.CONTROLLERID=SUBSTATIONS.ControllerId ") +
+               dono("SUBSTATIONS") + QStringLiteral(" ORDER BY ID_ContFornEnergia ");
+    case 3:
+        return QStringLiteral("SELECT SubstationId, ControllerName,  SubstationName, NomeFantasia, NOMEALTERNATIVO "
+                              " FROM Substations, Controllers  WHERE CONTROLLERS.CONTROLLERID=SUBSTATIONS.ControllerId "
+                              " AND (SUBDEVICEID<300) ") +
+               dono("SUBSTATIONS") + QStringLiteral(" ORDER BY ControllerName ");
+    case 4:
+        return QStringLiteral("SELECT Controllers.ControllerId, ControllerName,  NOMEALTERNATIVO From Controllers "
+                              " WHERE PerdaTotal=0 AND CONTROLLERVERSION>200 ") +
+               dono("CONTROLLERS") + QStringLiteral(" ORDER BY ControllerName");
+    case 5:
+        return QStringLiteral("SELECT GroupsId, GroupsName  FROM Grupos ORDER BY GroupsName ");
+    default:
+        return {};
+    }
+}
+
+frmParametros::frmParametros() : Form(kNomeParametros)
+{
+    setFechaComEsc(true);
+    m_quadro = new QuadroLista(this, QString::fromUtf8("Manutenção de Parâmetros"), QStringLiteral("PARAMETROS"));
+    m_quadro->lblTitulo->setText(QStringLiteral("Parametros"));
+    m_quadro->ButtonBar1->adicionaGrupo(QString::fromUtf8("Parâmetros"), QStringLiteral("btn_Produtos"));
+    m_quadro->ButtonBar1->adicionaBotao(QStringLiteral("NOVOFER"), QString::fromUtf8("Novo Parâmetro"), QStyle::SP_FileIcon,
+                                        QString::fromUtf8("Cadastrar Novo Parâmetro"));
+    m_quadro->ButtonBar1->adicionaBotao(QStringLiteral("EXCLUIRFER"), QString::fromUtf8("Excluir Parâmetro Selecionado"),
+                                        QStyle::SP_TrashIcon, QString::fromUtf8("Excluir Parâmetro"));
+
+    auto combo = [this](const char* nome) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(nome));
+        c->setEditable(false);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(28);
+        return c;
+    };
+    cboTipoPar = combo("cboTipoPar");
+    cboChaveBusca = combo("cboChaveBusca");
+    cboParConc2 = combo("cboParConc2");
+    lblChaveBusca = new QLabel(this);
+    lblChaveBusca->setObjectName(QStringLiteral("lblChaveBusca"));
+    cmdOpen = new QPushButton(QStringLiteral(".."), this);
+    cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
+    cmdOpen->setFixedWidth(28);
+
+    frmNovoDado = new QGroupBox(QString::fromUtf8("Novo Parâmetro"), this);
+    frmNovoDado->setObjectName(QStringLiteral("frmNovoDado"));
+    txtDataDado = NovaCaixaTexto(frmNovoDado, QStringLiteral("txtDataDado"), 16);
+    txtDataDado->setAlignment(Qt::AlignCenter);
+    cboParConc = new QComboBox(frmNovoDado);
+    cboParConc->setObjectName(QStringLiteral("cboParConc"));
+    txtValorDado = NovaCaixaTexto(frmNovoDado, QStringLiteral("txtValorDado"), 10);
+    txtValorDado->setAlignment(Qt::AlignCenter);
+    txtTexto = new QPlainTextEdit(frmNovoDado);
+    txtTexto->setObjectName(QStringLiteral("txtTexto"));
+    limitaTexto(txtTexto, 100);
+    txtEmail = new QPlainTextEdit(frmNovoDado);
+    txtEmail->setObjectName(QStringLiteral("txtEmail"));
+    limitaTexto(txtEmail, 256);
+    cmdSalvar = new QPushButton(QStringLiteral("Ok"), frmNovoDado);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), frmNovoDado);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto* campos = new QFormLayout;
+    campos->addRow(QString::fromUtf8("Válido a partir de:"), txtDataDado);
+    campos->addRow(QString::fromUtf8("Parâmetro:"), cboParConc);
+    campos->addRow(QString::fromUtf8("Valor Numérico:"), txtValorDado);
+    campos->addRow(QStringLiteral("Texto:"), txtTexto);
+    campos->addRow(QStringLiteral("Email:"), txtEmail);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(cmdSalvar);
+    botoes->addWidget(cmdCancelar);
+    auto* quadroEntrada = new QVBoxLayout(frmNovoDado);
+    quadroEntrada->addLayout(campos);
+    quadroEntrada->addLayout(botoes);
+    quadroEntrada->addStretch(1);
+    m_quadro->setPainelEntrada(frmNovoDado);
+
+    QVBoxLayout* principal = m_quadro->montaLayoutPadrao();
+    auto* filtros = new QFormLayout;
+    filtros->addRow(QStringLiteral("Tipo:"), cboTipoPar);
+    auto* chave = new QHBoxLayout;
+    chave->addWidget(cboChaveBusca, 1);
+    chave->addWidget(cmdOpen);
+    filtros->addRow(lblChaveBusca, chave);
+    filtros->addRow(QString::fromUtf8("Parâmetro:"), cboParConc2);
+    principal->insertLayout(1, filtros);
+
+    connect(cboTipoPar, &QComboBox::activated, this, [this] { cboTipoPar_Click(); });
+    connect(cboChaveBusca, &QComboBox::activated, this, [this] { BuscaListaParametros(); });
+    connect(cboParConc2, &QComboBox::activated, this, [this] { BuscaListaParametros(); });
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    connect(m_quadro, &QuadroLista::botaoClicado, this, [this](const QString& chave) {
+        if (chave == u"NOVOFER")
+            NovoParametro();
+        else if (chave == u"EXCLUIRFER")
+            Excluir_ParConc();
+    });
+    connect(m_quadro, &QuadroLista::duploClique, this, [this](int registro) { EditaParametro(registro); });
+}
+
+void frmParametros::ConfiguraGridEXParametros()
+{
+    ListaGrid* g = m_quadro->GridEX1;
+    g->setNumeroRegistros(0);
+    g->limpaColunas();
+    g->adicionaColuna(QStringLiteral("Data"), QStringLiteral("DATA"), 2100, [](const QVariant& v) {
+        return v.toDateTime().isValid() ? rt::Format(v.toDateTime(), u"dd/mm/yyyy hh:nn") : QString();
+    });
+    g->adicionaColuna(QStringLiteral("Parametro"), QStringLiteral("CODPAR"), 2970);
+    g->adicionaColuna(QStringLiteral("Valor"), QStringLiteral("VALOR"), 2370);
+    g->setLeitor([this](int reg, int col) -> QVariant {
+        if (reg < 0 || reg >= m_registros.size())
+            return {};
+        const Registro& r = m_registros[reg];
+        switch (col) {
+        case 0: return r.validade.isValid() ? QVariant(r.validade) : QVariant();
+        case 1: return r.codigo >= 0 && r.codigo <= kUltimoCodigoNomeado ? arrNomesParametros.value(r.codigo) : QString();
+        case 2:
+            return r.valor == 0 && !r.texto.trimmed().isEmpty() ? r.texto.trimmed() : rt::CStr(r.valor);
+        default: return {};
+        }
+    });
+    g->setLeitorChave([this](int reg) -> QVariant {
+        return reg >= 0 && reg < m_registros.size() ? QVariant(qlonglong(m_registros[reg].id)) : QVariant();
+    });
+}
+
+void frmParametros::Form_Load()
+{
+    intTipoAnterior = -1;
+    ConfiguraGridEXParametros();
+    m_conexao = cnWeb ? cnWeb : cnLocal;
+    PreencheCboTipoPar();
+    m_quadro->ajustaJanela(10500, 6500);
+    if (cboTipoPar->count() > 0) {
+        cboTipoPar->setCurrentIndex(0);
+        cboTipoPar_Click();
+    }
+}
+
+void frmParametros::Form_Activate()
+{
+    // Coming back from another window keeps a row being entered or edited as it is.
+    if (m_quadro->painelAberto())
+        return;
+    Navegacao();
+}
+
+void frmParametros::Navegacao()
+{
+    if (cboParConc2->count() > 0)
+        cboParConc2->setCurrentIndex(0);
+    BuscaListaParametros();
+    if (VerificaFormCarregado(QStringLiteral("frmAguarde")))
+        Forms::unload(QStringLiteral("frmAguarde"));
+    m_quadro->setBarraHabilitada(VerificaDireito(kDireitoParametros));
+    m_quadro->fechaPainel();
+    cboChaveBusca->setEnabled(true);
+    cboParConc2->setEnabled(true);
+    bolEditando = false;
+}
+
+void frmParametros::PreencheCboTipoPar()
+{
+    cboTipoPar->clear();
+    try {
+        if (!m_conexao || !m_conexao->isOpen())
+            throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
+        auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDTIPOPAR, DESCRICAOPARAMETRO FROM PARAMETROS_TIPOS ORDER BY IDTIPOPAR "));
+        if (rs->eof())
+            cboTipoPar->addItem(QString::fromUtf8("-- Não há tipos cadastrados --"), 0);
+        for (; !rs->eof(); rs->moveNext())
+            cboTipoPar->addItem(rs->value(1).toString(), rs->value(0).toLongLong());
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PreencheCboTipoPar - Erro: ") + quadro::Descricao(e));
+    }
+}
+
+void frmParametros::PreencheCboParametros(long tipo)
+{
+    cboParConc2->clear();
+    cboParConc2->addItem(QStringLiteral("-- Todos --"), 0);
+    arrNomesParametros = QStringList(kUltimoCodigoNomeado + 1);
+    arrNomesParametros[0] = QString::fromUtf8("---Não definido---");
+    cboParConc->clear();
+    try {
+        if (!m_conexao || !m_conexao->isOpen())
+            throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
+        auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDLISTAPARAM, CODIGOPARAMETRO, DESCRICAO  FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=") +
+                                           QString::number(tipo) + QStringLiteral(" ORDER BY DESCRICAO "));
+        if (rs->eof())
+            cboParConc->addItem(QString::fromUtf8("-- Não definido --"), 0);
+        for (; !rs->eof(); rs->moveNext()) {
+            const long codigo = long(rs->value(1).toLongLong());
+            if (codigo < 0) {
+                rs->close();
+                throw std::runtime_error("código de parâmetro negativo");
+            }
+            const QString descricao = rs->value(2).toString();
+            cboParConc2->addItem(descricao, qlonglong(codigo));
+            cboParConc->addItem(descricao, qlonglong(codigo));
+            if (codigo <= kUltimoCodigoNomeado)
+                arrNomesParametros[int(codigo)] = descricao;
+        }
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PreencheCboParametros - Erro: ") + quadro::Descricao(e));
+    }
+}
+
+void frmParametros::PreencheCboChaveBusca(int posicao)
+{
+    CursorAmpulheta ampulheta;
+    cboChaveBusca->clear();
+    cboChaveBusca->addItem(QStringLiteral("-- N.D. --"), 0);
+    try {
+        if (!m_conexao || !m_conexao->isOpen())
+            throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
+        auto rs = m_conexao->openRecordset(MontaBuscaChaves(posicao, lngCodigoDonoSessao));
+        try {
+            for (; !rs->eof(); rs->moveNext()) {
+                QString texto;
+                switch (posicao) {
+                case 1: texto = trimmed(rs->value(1)); break;
+                case 2:
+                    texto = trimmed((*rs)[QStringLiteral("Empresa_Forn")].value()) + QStringLiteral(" - ") + gatewayDaChave(*rs) +
+                            pontoDaChave(*rs);
+                    break;
+                case 3: texto = gatewayDaChave(*rs) + pontoDaChave(*rs); break;
+                case 4: texto = gatewayDaChave(*rs); break;
+                default: texto = trimmed(rs->value(1)); break;
+                }
+                cboChaveBusca->addItem(texto, rs->value(0).toLongLong());
+            }
+        } catch (...) {
+            rs->close();
+            throw;
+        }
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PreencheCboChaveBusca - Erro: ") + quadro::Descricao(e));
+    }
+}
+
+void frmParametros::cboTipoPar_Click()
+{
+    const int posicao = cboTipoPar->currentIndex();
+    if (posicao == intTipoAnterior)
+        return;
+    intTipoAnterior = posicao;
+    CursorAmpulheta ampulheta;
+    cboChaveBusca->setVisible(false);
+    PreencheCboParametros(long(cboTipoPar->currentData().toLongLong()));
+    if (posicao >= 1 && posicao <= 5) {
+        PreencheCboChaveBusca(posicao);
+        lblChaveBusca->setText(QString::fromUtf8(kRotulosChave[posicao]));
+        cboChaveBusca->setVisible(true);
+    }
+    lblChaveBusca->setVisible(!cboChaveBusca->isHidden());
+    cmdOpen->setVisible(!cboChaveBusca->isHidden());
+    if (!cboChaveBusca->isHidden() && cboChaveBusca->currentIndex() < 0)
+        cboChaveBusca->setCurrentIndex(0);
+    cboParConc2->setCurrentIndex(0);
+    BuscaListaParametros();
+}
+
+void frmParametros::BuscaListaParametros()
+{
+    CursorAmpulheta ampulheta;
+    QString sql = QStringLiteral("SELECT ID_Geral, PAR_Codigo, PAR_Valor, PAR_DTValidade,  PAR_Texto, PAR_Email FROM PARAMETROS "
+                                 " WHERE PAR_Tipo=") +
+                  QString::number(cboTipoPar->currentData().toLongLong());
+    if (cboParConc2->currentIndex() > 0)
+        sql += QStringLiteral(" AND PAR_Codigo=") + QString::number(cboParConc2->currentData().toLongLong());
+    if (!cboChaveBusca->isHidden() && cboChaveBusca->currentIndex() >= 0)
+        sql += QStringLiteral(" AND PAR_CHAVE=") + QString::number(cboChaveBusca->currentData().toLongLong());
+    sql += QStringLiteral(" ORDER BY PAR_DTValidade DESC ");
+    m_quadro->recarrega(m_conexao.get(), sql, m_registros, [](db::Recordset& rs) {
+        if (rs.value(1).isNull() || rs.value(3).isNull())
+            throw std::runtime_error("Uso inválido de Null");
+        Registro r;
+        r.id = long(rs.value(0).toLongLong());
+        r.codigo = short(rs.value(1).toInt());
+        r.valor = rs.value(2).isNull() ? 0 : rs.value(2).toDouble();
+        r.validade = rs.value(3).toDateTime();
+        r.texto = rs.value(4).toString();
+        r.email = rs.value(5).toString();
+        return r;
+    }, QStringLiteral("BuscaListaParametros - Erro: "));
+}
+
+short frmParametros::RetornaParIndex(const QComboBox* o, long IDParam)
+{
+    if (IDParam <= 0 || !o)
+        return -1;
+    for (int i = 0; i < o->count(); ++i)
+        if (o->itemData(i).toLongLong() == IDParam)
+            return short(i);
+    return -1;
+}
+
+void frmParametros::abreQuadro()
+{
+    // The frame keeps the texts last entered or shown (only the value and date are set by the callers).
+    m_quadro->abrePainel(true);
+    cboChaveBusca->setEnabled(false);
+    cboParConc2->setEnabled(false);
+}
+
+void frmParametros::NovoParametro()
+{
+    abreQuadro();
+    bolEditando = false;
+    m_idEditado = 0;
+    txtValorDado->clear();
+    txtDataDado->setText(rt::Format(SoData(QDateTime::currentDateTime()), u"dd/mm/yyyy hh:nn"));
+    const int p = cboParConc2->currentIndex();
+    if (p > 0)
+        cboParConc->setCurrentIndex(p - 1);
+    if (cboParConc->currentIndex() < 0) {
+        cboParConc->setCurrentIndex(0);
+        cboParConc->setFocus();
+    } else {
+        txtValorDado->setFocus();
+    }
+}
+
+void frmParametros::EditaParametro(int registro)
+{
+    if (!VerificaDireito(kDireitoParametros) || registro < 0 || registro >= m_registros.size())
+        return;
+    const Registro r = m_registros[registro];
+    abreQuadro();
+    txtValorDado->setText(rt::CStr(r.valor));
+    txtDataDado->setText(r.validade.isValid() ? rt::Format(r.validade, u"dd/mm/yyyy hh:nn") : QString());
+    txtTexto->setPlainText(r.texto);
+    txtEmail->setPlainText(r.email);
+    const int p = cboParConc2->currentIndex();
+    cboParConc->setCurrentIndex(p <= 0 ? RetornaParIndex(cboParConc, r.codigo) : p - 1);
+    txtValorDado->setFocus();
+    // The row is known by its key from here on, whatever the list does meanwhile.
+    m_idEditado = r.id;
+    bolEditando = true;
+}
+
+void frmParametros::cmdSalvar_Click()
+{
+    const std::optional<QDateTime> data = rt::CDate(txtDataDado->text());
+    if (!data) {
+        MsgBox(QString::fromUtf8("Data inválida !!!"), vbCritical | vbOKOnly);
+        txtDataDado->setFocus();
+        return;
+    }
+    if (cboParConc->currentIndex() < 0) {
+        MsgBox(QString::fromUtf8("Parametro inválido !!!"), vbCritical | vbOKOnly);
+        cboParConc->setFocus();
+        return;
+    }
+    const QString agora = FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true);
+    const QString validade = FormatDateSQL(*data, intTipoBanco, true);
+    const QString valor = FormatNumSQL(TextoParaNumero(txtValorDado->text()));
+    const QString tipo = QString::number(cboTipoPar->currentData().toLongLong());
+    const QString codigo = QString::number(cboParConc->currentData().toLongLong());
+    const QString texto = SqlQuote(txtTexto->toPlainText().trimmed());
+    const QString email = SqlQuote(txtEmail->toPlainText().trimmed());
+    QString sql;
+    if (bolEditando) {
+        sql = QStringLiteral(" UPDATE PARAMETROS SET  PAR_DTIntroducao=") + agora + QStringLiteral(",  PAR_DTValidade=") +
+              validade + QStringLiteral(",  PAR_Tipo=") + tipo + QStringLiteral(",  PAR_Codigo=") + codigo +
+              QStringLiteral(",  PAR_Texto=") + texto + QStringLiteral(",  PAR_Email=") + email +
+              QStringLiteral(",  PAR_Valor=") + valor + QStringLiteral(" WHERE ID_GERAL=") + QString::number(m_idEditado);
+    } else {
+        // A type without a key list files its rows under key 0.
+        const long chave = cboChaveBusca->isHidden() || cboChaveBusca->currentIndex() < 0
+                               ? 0
+                               : long(cboChaveBusca->currentData().toLongLong());
+        sql = QStringLiteral(" INSERT INTO PARAMETROS  (PAR_DTIntroducao, PAR_Chave, PAR_Codigo, PAR_Valor, PAR_DTValidade, "
+                             "PAR_Tipo, PAR_Texto, PAR_Email) VALUES (") +
+              agora + QStringLiteral(", ") + QString::number(chave) + QStringLiteral(", ") + codigo + QStringLiteral(", ") +
+              valor + QStringLiteral(", ") + validade + QStringLiteral(", ") + tipo + QStringLiteral(", ") + texto +
+              QStringLiteral(", ") + email + QStringLiteral(") ");
+    }
+    const QString erro = executa(sql);
+    if (!erro.isEmpty()) {
+        GravaLog(kNomeParametros + QStringLiteral(".cmdSalvar_Click - Erro: ") + erro + QStringLiteral(" - ") + sql);
+        MsgBox(QString::fromUtf8("Não foi possível gravar o parâmetro.\n") + erro, vbCritical | vbOKOnly,
+               QString::fromUtf8("Parâmetros"));
+        return;
+    }
+    Navegacao();
+}
+
+QString frmParametros::executa(const QString& sql)
+{
+    try {
+        if (!m_conexao || !m_conexao->isOpen())
+            throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
+        m_conexao->clearErrors();
+        if (!m_conexao->execute(sql))
+            return m_conexao->errors().isEmpty() ? sql : m_conexao->errors().constLast();
+    } catch (const std::exception& e) {
+        return quadro::Descricao(e);
+    }
+    return {};
+}
+
+void frmParametros::cmdCancelar_Click()
+{
+    m_quadro->fechaPainel();
+    cboChaveBusca->setEnabled(true);
+    cboParConc2->setEnabled(true);
+    bolEditando = false;
+}
+
+void frmParametros::Excluir_ParConc()
+{
+    ListaGrid* g = m_quadro->GridEX1;
+    if (g->numeroRegistros() == 0)
+        return;
+    // The row the user stands on, by its key.
+    const int reg = g->registroAtual();
+    if (reg < 0 || reg >= m_registros.size())
+        return;
+    const long id = m_registros[reg].id;
+    if (MsgBox(QString::fromUtf8("Confirma exclusão do parâmetro selecionado ?"), vbYesNo | vbCritical) != vbYes)
+        return;
+    const QString sql = QStringLiteral("DELETE FROM PARAMETROS WHERE  ID_GERAL=") + QString::number(id);
+    const QString erro = executa(sql);
+    if (!erro.isEmpty()) {
+        GravaLog(kNomeParametros + QStringLiteral(".Excluir_ParConc - Erro: ") + erro);
+        MsgBox(QString::fromUtf8("Não foi possível excluir o parâmetro.\n") + erro, vbCritical | vbOKOnly,
+               QString::fromUtf8("Parâmetros"));
+    }
+    Navegacao();
+}
+
+void frmParametros::cmdOpen_Click()
+{
+    const int posicao = cboTipoPar->currentIndex();
+    const long id = cboChaveBusca->currentIndex() >= 0 ? long(cboChaveBusca->currentData().toLongLong()) : 0;
+    try {
+        if (posicao == 3) {
+            if (!VerificaDireito(kDireitoGateways))
+                return;
+            frmManutencao* f = nullptr;
+            {
+                CursorAmpulheta ampulheta;
+                f = Forms::get<frmManutencao>(QStringLiteral("frmManutencao"));
+                if (f) {
+                    f->SubstationId = id;
+                    f->lblControlador->setText(RetornaControllerName(BuscaControllerID(id)));
+                    f->lblSubestacao->setText(RetornaNomePontoMedicao(id));
+                }
+            }
+            if (f)
+                f->exec();
+        } else if (posicao == 4) {
+            ExibeFormDetalhesGW(id);
+        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeParametros + QStringLiteral(".cmdOpen_Click - Erro: ") + quadro::Descricao(e));
+    }
+}

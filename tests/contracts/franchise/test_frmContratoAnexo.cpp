@@ -1,0 +1,587 @@
+// The annex editor: a new annex from the company contracts window, the loader and its lock, the
+// rectification rules, the first gateway's point in the franchise's portal group, the charged
+// difference of the adhesion fee, annex navigation, the gateway-change procedure and the addendum.
+#include "../registry/ContratosTeste.h"
+
+#include "GuardaEstado.h"
+#include "TextoPDF.h"
+#include "contracts/franchise/frmContratoAnexo.h"
+#include "contracts/monitoring/modGravaContrato.h"
+#include "contracts/registry/frmContratos.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modTiposServicos.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/reports/Relatorio.h"
+#include "core/text/Runtime.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "production/frmBaixaOP.h"
+#include "shell/modDireitos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kAnexo = QStringLiteral("frmContratoAnexo");
+
+class ContratoAnexo : public ContratosTeste {
+protected:
+    void SetUp() override
+    {
+        lngIDUsuario = 1;
+        lngDireitosUsuario = kTodosDireitos;
+        bolModoDiscreto = false;
+        mensagens::setScripted(true);
+        mensagens::clear();
+        auto& c = dbs.business();
+        ASSERT_TRUE(c.execute(QString::fromUtf8(
+            "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Endereco, EMP_EnderecoNumero, "
+            "EMP_Cidade, EMP_Estado) VALUES ('Franquia Sul Energia Ltda', 'Franquia Sul', '(41) 3000.1000', 'Av. Brasil', '100', "
+            "'Curitiba', 'PR')")));
+        franquia = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QString::fromUtf8(
+            "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Endereco, EMP_EnderecoNumero, "
+            "EMP_Cidade, EMP_Estado, EMP_Latitude, EMP_Longitude) VALUES ('Padaria Pão Quente Ltda', 'Pão Quente', '(41) 3222.0000', "
+            "'Rua XV', '15', 'Curitiba', 'PR', -25.43, -49.27)")));
+        cliente = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal, Cont_Email) VALUES (")
+                              + n(franquia) + QStringLiteral(", 'Rui', 1, 'rui@sul.com')")));
+        rui = long(c.lastInsertId());
+        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
+        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')")));
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                             "Nota_Fiscal, Valor_Mensalidade) VALUES (3, 1, 300, 0, 95)")));
+        BuscaTiposServicos();
+        auto& p = dbs.portal();
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Padaria', 7001, 0)")));
+        gw = long(p.lastInsertId());
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
+                              + QStringLiteral(", 0, 1, 1)")));
+        ponto = long(p.lastInsertId());
+        // Franchise 120 (model 3, portal group 44) with annexes 001 to 004.
+        const QDateTime inicio(QDate::currentDate().addYears(-1), QTime(0, 0));
+        insere({{"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(franquia)},
+                {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", n(rui)}, {"DATA_INICIO_CONT", sqlData(inicio)},
+                {"DATA_FINAL_CONT", sqlData(inicio.addYears(5))}, {"DATA_BASE_REAJ", sqlData(inicio)},
+                {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}, {"DESCRICAO_CONT", "'Franquia Sul'"},
+                {"Modelo_Contrato", "3"}, {"IDGRUPO", "44"}, {"INDICE_REAJUSTE_CONT", "1"}, {"FREQUENCIA_REAJUSTE_CONT", "1"}});
+        for (int a = 1; a <= 4; ++a)
+            anexoGravado(a);
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        RegistraFaturaContrato(nullptr);
+        mensagens::setScripted(false);
+    }
+
+    // A stored annex of franchise 120 for the bakery: one gateway line, 2 x 300,00 / 95,00.
+    long anexoGravado(long anexo, std::initializer_list<std::pair<const char*, QString>> extra = {})
+    {
+        const QDateTime inicio(QDate::currentDate().addMonths(-6), QTime(0, 0));
+        QList<std::pair<const char*, QString>> col = {
+            {"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", n(anexo)}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(franquia)},
+            {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
+            {"DATA_FINAL_CONT", sqlData(inicio.addYears(3))}, {"DATA_BASE_REAJ", sqlData(inicio)},
+            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))},
+            {"DESCRICAO_CONT", QStringLiteral("'Anexo %1'").arg(anexo)}, {"QTDE_ITEM_1", "2"}, {"TIPO_SERV_ITEM_1", "1"},
+            {"PRECO_ADESAO_ITEM_1", "300"}, {"PRECO_MENSAL_ITEM_1", "95"}, {"TOTAL_MENSAL", "190"}, {"TOTAL_ADESAO", "600"},
+            {"NUM_VEZES_ADESAO", "1"}, {"CONTROLLERID", "0"}, {"FATURA_EMPRESA_INST", "0"}};
+        for (const auto& e : extra) {
+            bool trocou = false;
+            for (auto& k : col)
+                if (qstrcmp(k.first, e.first) == 0) {
+                    k.second = e.second;
+                    trocou = true;
+                }
+            if (!trocou)
+                col.append(e);
+        }
+        QStringList nomes, valores;
+        for (const auto& [nome, v] : col) {
+            nomes << QString::fromLatin1(nome);
+            valores << v;
+        }
+        auto& c = dbs.business();
+        c.clearErrors();
+        EXPECT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (") + nomes.join(u',') + QStringLiteral(") VALUES (")
+                              + valores.join(u',') + u')'))
+            << c.errors().join(u' ').toStdString();
+        return long(c.lastInsertId());
+    }
+
+    long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
+    QVariant portal(const QString& sql)
+    {
+        auto rs = dbs.portal().openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+
+    // Opens the stored annex through its loader; `acao` runs inside the editor's modal show.
+    bool abre(long numero, long anexo, const std::function<void(frmContratoAnexo*)>& acao)
+    {
+        bool mostrou = false;
+        mensagens::onNextModal(kAnexo, [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<frmContratoAnexo*>(d);
+            f->Form_Activate();
+            acao(f);
+        });
+        ExibeFormContratoAnexo(numero, anexo);
+        if (!mostrou)
+            mensagens::clear();
+        EXPECT_FALSE(Forms::isLoaded(kAnexo));
+        return mostrou;
+    }
+
+    GuardaEstado estado;
+    long franquia = 0, cliente = 0, rui = 0, gw = 0, ponto = 0;
+};
+
+TEST_F(ContratoAnexo, NewAnnexFromTheCompanyWindowTakesTheNextNumberUnderTheFranchise)
+{
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(franquia);
+    janela->Form_Activate();
+    auto* botao = janela->findChild<QPushButton*>(QStringLiteral("cmdContAnexos"));
+    ASSERT_TRUE(botao && botao->isEnabled());
+    bool mostrou = false;
+    mensagens::onNextModal(kAnexo, [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoAnexo*>(d);
+        f->Form_Activate();
+        EXPECT_EQ(f->acao(), 1);
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("120"));
+        EXPECT_EQ(f->txtNumAnexo->text(), QStringLiteral("005"));
+        EXPECT_FALSE(f->txtNumAnexo->isEnabled());
+        EXPECT_EQ(f->ModeloContrato, 3);
+        EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("Anexo de Contrato de Franquia n. 120 - Franquia Sul")));
+        EXPECT_FALSE(f->cmdRetificar->isVisibleTo(f));
+        EXPECT_TRUE(f->cmdSalvar->isEnabled());
+        EXPECT_EQ(f->cboPlano->currentIndex(), 2);
+        EXPECT_EQ(f->cboAcesso->currentIndex(), 0);
+        // The installation site starts as the contracting company; the search takes the bakery.
+        f->txtInstEmpresa->setText(n(cliente));
+        f->cmdBuscaInst_Click();
+        EXPECT_EQ(f->idEmpresaInst(), cliente);
+        EXPECT_EQ(f->txtInstEmpresa->text(), QString::fromUtf8("Padaria Pão Quente Ltda"));
+        // The line takes the prices of the franchise's model.
+        f->cboServico[0]->setCurrentIndex(1);
+        EXPECT_EQ(f->txtAdesao[0]->text(), QStringLiteral("300,00"));
+        EXPECT_EQ(f->txtMensal[0]->text(), QStringLiteral("95,00"));
+        f->txtDescricao->setText(QStringLiteral("Padaria d'Água"));
+        f->chkNFInstalacao->setChecked(true);
+        f->cmdSalvar_Click();
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    EXPECT_FALSE(Forms::isLoaded(kAnexo));
+    EXPECT_EQ(mensagens::shown().size(), 0) << (mensagens::shown().isEmpty() ? "" : mensagens::shown().first().prompt.toStdString());
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(QStringLiteral("TIPO_CONTRATO")).toLong(), 2);
+    EXPECT_EQ(rs->field(QStringLiteral("IDEMPRESA_CONT")).toLong(), franquia);
+    EXPECT_EQ(rs->field(QStringLiteral("IDEMPRESA_INST")).toLong(), cliente);
+    EXPECT_EQ(rs->field(QStringLiteral("FATURA_EMPRESA_INST")).toLong(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("Modelo_Contrato")).toLong(), 3);
+    EXPECT_EQ(rs->field(QStringLiteral("DESCRICAO_CONT")).toString(), QStringLiteral("Padaria d'Água"));
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_MENSAL")).toDouble(), 95);
+    EXPECT_EQ(rs->field(QStringLiteral("INDICE_REAJUSTE_CONT")).toLong(), 1);
+    EXPECT_FALSE(rs->field(QStringLiteral("KIT_STARTUP")).isNull());
+    rs.reset();
+    // And it is listed as the company's newest annex.
+    bool listado = false;
+    for (const auto& l : janela->linhas())
+        listado = listado || (l.NumContrato == 120 && l.NumAnexo == 5 && l.TipoContrato == tcAnexo);
+    EXPECT_TRUE(listado);
+}
+
+
+// Takes the portal connection away for a scope.
+class SemPortal {
+public:
+    SemPortal() : m_web(cnWeb) { cnWeb.reset(); }
+    ~SemPortal() { cnWeb = m_web; }
+
+private:
+    db::ConnectionPtr m_web;
+};
+
+TEST_F(ContratoAnexo, StoredAnnexOpensLockedAndRectifyFollowsRightsPortalAndProformaUsers)
+{
+    struct Caso {
+        const char* nome;
+        bool direito;
+        bool portal;
+        long usuario;
+        bool destrava;
+        const char* mensagem;
+        bool proforma;
+    };
+    const Caso casos[] = {
+        {"direito e portal", true, true, 1, true, nullptr, false},
+        {"usuario do proforma", true, true, 7341, true, nullptr, true},
+        {"gerente do proforma", true, true, 8179, true, nullptr, true},
+        {"sem direito 12", false, true, 7341, false, "Você não está autorizado a executar esta operação !!! ", false},
+        {"sem portal", true, false, 1, false, "Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! ", false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        mensagens::clear();
+        lngIDUsuario = k.usuario;
+        lngDireitosUsuario = k.direito ? kTodosDireitos : (kTodosDireitos & ~(1L << dirContratosClientes));
+        std::optional<SemPortal> semPortal;
+        const bool abriu = abre(120, 2, [&](frmContratoAnexo* f) {
+            if (!k.portal)
+                semPortal.emplace();
+            // Locked: every field, save and rescission; the annex number stays locked.
+            EXPECT_EQ(f->acao(), 2);
+            EXPECT_FALSE(f->retificando());
+            for (QWidget* w : std::initializer_list<QWidget*>{f->txtDescricao, f->txtDataInicio, f->cboPlano, f->cboServico[0],
+                                                              f->txtQtde[0], f->chkNFInstalacao, f->txtObsContrato, f->txtRazaoSocial})
+                EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_FALSE(f->cmdSalvar->isEnabled());
+            EXPECT_FALSE(f->cmdRescindir->isEnabled());
+            EXPECT_TRUE(f->cmdRetificar->isEnabled());
+            EXPECT_FALSE(f->txtNumAnexo->isEnabled());
+            EXPECT_EQ(f->cmdImpressao->isEnabled(), k.direito);
+            f->cmdRetificar_Click();
+            EXPECT_EQ(f->retificando(), k.destrava);
+            EXPECT_EQ(f->txtDescricao->isEnabled(), k.destrava);
+            EXPECT_EQ(f->cmdSalvar->isEnabled(), k.destrava);
+            EXPECT_EQ(f->cmdRetificar->isEnabled(), !k.destrava);
+            EXPECT_FALSE(f->txtNumAnexo->isEnabled());
+            EXPECT_EQ(f->chkProforma->isEnabled(), k.proforma);
+            // Coming back to the front does not lock a rectification under way.
+            f->Form_Activate();
+            EXPECT_EQ(f->txtDescricao->isEnabled(), k.destrava);
+            semPortal.reset();
+        });
+        EXPECT_TRUE(abriu);
+        if (k.mensagem) {
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::shown().first().prompt, QString::fromUtf8(k.mensagem));
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+        }
+    }
+}
+
+TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotShow)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString ontem = sqlData(QDateTime(hoje.addDays(-1), QTime(0, 0)));
+    anexoGravado(10, {{"PLANO_CONT", "NULL"}, {"TIPO_ACESSO_CONT", "3"}, {"PROPRIEDADE_EQPTOS", "2"}, {"VALOR_NEGOCIADO", "1500"},
+                      {"DATA_RESCISAO_CONT", ontem}, {"FATURA_EMPRESA_INST", "1"}, {"CONTROLLERID", n(gw)},
+                      {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(hoje.year() - 1, 3, 15), QTime(0, 0)))}});
+    anexoGravado(11, {{"TIPO_ACESSO_CONT", "NULL"}, {"PROPRIEDADE_EQPTOS", "3"}, {"TIPO_SERV_ITEM_2", "0"},
+                      {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(1999, 3, 15), QTime(0, 0)))}});
+    anexoGravado(12, {{"INSTALACAO_QVR", "2"}});
+    ASSERT_TRUE(abre(120, 10, [&](frmContratoAnexo* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Anexo de Contrato de Franquia n. 120 - Franquia Sul"));
+        EXPECT_EQ(f->txtNumAnexo->text(), QStringLiteral("010"));
+        EXPECT_EQ(f->cboPlano->currentText(), QStringLiteral("Special"));
+        EXPECT_EQ(f->cboAcesso->currentIndex(), 0);
+        EXPECT_EQ(f->cboPropEqptos->currentText(), QStringLiteral("GW virtual/Não existe"));
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("1.500,00"));
+        EXPECT_EQ(f->TotalAdesao->text(), QStringLiteral("600,00"));
+        EXPECT_EQ(f->txtRescisao->text(), rt::Format(QDateTime(hoje.addDays(-1), QTime(0, 0)), u"dd/mm/yyyy"));
+        EXPECT_TRUE(f->txtRescisao->isVisibleTo(f));
+        EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("15/03/") + n(hoje.year() - 1));
+        EXPECT_EQ(f->dataBaseReajuste().date(), QDate(hoje.year() - 1, 3, 15));
+        EXPECT_EQ(f->indiceReajuste(), 1);
+        EXPECT_TRUE(f->chkNFInstalacao->isChecked());
+        // Contact 0 takes the first listed contact; the site is the bakery; the gateway by name.
+        EXPECT_EQ(f->cboContato->currentIndex(), 1);
+        EXPECT_EQ(f->idEmpresaInst(), cliente);
+        EXPECT_EQ(f->txtInstEmpresa->text(), QString::fromUtf8("Padaria Pão Quente Ltda"));
+        EXPECT_EQ(f->lngIdController, gw);
+        EXPECT_EQ(f->lngIdControllerOriginal, gw);
+        EXPECT_EQ(f->lblControlador->text(), QStringLiteral("GW Padaria"));
+        EXPECT_TRUE(f->lblControlador->isEnabled());
+        EXPECT_EQ(f->ModeloContrato, 3);
+    }));
+    ASSERT_TRUE(abre(120, 11, [&](frmContratoAnexo* f) {
+        EXPECT_EQ(f->cboAcesso->currentText(), QStringLiteral("Ethernet"));
+        EXPECT_EQ(f->cboPropEqptos->currentIndex(), 0);
+        EXPECT_EQ(f->cboServico[1]->currentText(), QString::fromUtf8("--- Serviço não Contratado ---"));
+        EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
+        EXPECT_TRUE(f->txtDataBase->isVisibleTo(f));
+        EXPECT_FALSE(f->txtRescisao->isVisibleTo(f));
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("190,00"));
+        EXPECT_EQ(f->lblControlador->text(), QString::fromUtf8("Não definido"));
+        EXPECT_FALSE(f->lblControlador->isEnabled());
+    }));
+    // An installation code outside its list: one log line, nothing shown; no row: nothing at all.
+    const QString antes = log();
+    EXPECT_FALSE(abre(120, 12, [](frmContratoAnexo*) {}));
+    EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("ExibeFormContratoAnexo - Erro: ")), 1);
+    EXPECT_FALSE(abre(120, 99, [](frmContratoAnexo*) {}));
+    EXPECT_FALSE(abre(0, 1, [](frmContratoAnexo*) {}));
+    EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("ExibeFormContratoAnexo - Erro: ")), 1);
+    // A contract number beyond 16 bits opens like any other.
+    insere({{"NUM_CONTRATO_CONT", "40000"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(franquia)},
+            {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(QDateTime::currentDateTime())},
+            {"DATA_FINAL_CONT", sqlData(QDateTime::currentDateTime().addYears(1))},
+            {"DATA_BASE_REAJ", sqlData(QDateTime::currentDateTime())}, {"FATURA_EMPRESA_INST", "0"}});
+    EXPECT_TRUE(abre(40000, 1, [](frmContratoAnexo* f) { EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("40000")); }));
+}
+
+TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTheSite)
+{
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->retificando());
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)).toLongLong(), 1);
+    EXPECT_NEAR(portal(QStringLiteral("SELECT Latitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(), -25.43, 1e-9);
+    EXPECT_NEAR(portal(QStringLiteral("SELECT Longitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(), -49.27, 1e-9);
+    // The adhesion is invoiced to the franchise (box not ticked), once.
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")).toLongLong(), franquia);
+    // A second call with the same pair writes nothing; point 0 of a gateway without point is added as such.
+    frmContratoAnexo::IncluiPontoNoGrupo(ponto, 44);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44")).toLongLong(), 1);
+    frmContratoAnexo::IncluiPontoNoGrupo(0, 44);
+    frmContratoAnexo::IncluiPontoNoGrupo(0, 44);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=0")).toLongLong(), 1);
+    // Without the portal: nothing added, one log line, nothing shown.
+    const QString antes = log();
+    {
+        SemPortal sem;
+        frmContratoAnexo::IncluiPontoNoGrupo(ponto, 45);
+    }
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=45")).toLongLong(), 0);
+    EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("IncluiPontoNoGrupo - Erro: ")), 1);
+}
+
+// A first gateway chosen in the delivery dialog: the annex's save writes what the dialog holds of
+// the gateway on its portal record, and unloads the dialog.
+TEST_F(ContratoAnexo, FirstGatewayThroughTheDeliveryDialogWritesItsDataOnThePortal)
+{
+    const QString kBaixa = QStringLiteral("frmBaixaOP");
+    // The picker offers gateways that are neither lost nor tied to a service order.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->retificando());
+        bool mostrou = false;
+        mensagens::onNextModal(kBaixa, [&](QDialog* d) {
+            mostrou = true;
+            auto* b = qobject_cast<frmBaixaOP*>(d);
+            ASSERT_TRUE(b);
+            b->Form_Activate();
+            mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* p) {
+                auto* picker = static_cast<frmLocalizaController*>(p);
+                picker->txtNomeGW->setText(QStringLiteral("GW Padaria"));
+                picker->BuscaControolers();
+                for (int i = 0; i < picker->linhas().size(); ++i)
+                    if (picker->linhas()[i].idController == gw)
+                        picker->Escolhe(i);
+            });
+            b->cmdControlador_Click();
+            EXPECT_EQ(b->lblControlador->text(), QStringLiteral("GW Padaria"));
+            b->txtNumSerie->setText(QStringLiteral(" SN-120 "));
+            b->txtMacAddress->setText(QStringLiteral("AA:BB:CC"));
+            b->txtVersao->setText(QStringLiteral("4.2"));
+            b->txtObs->setText(QString::fromUtf8("Entregue na padaria d'Ávila"));
+            b->txtNumTelefone->setText(QStringLiteral("41999887766"));
+            b->cboOperadora->setCurrentIndex(3);
+            b->txtDataBaixa->setText(QStringLiteral("05/03/2026"));
+            b->cmdSalvar_Click();
+        });
+        f->cmdControlador_Click();
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
+        mensagens::queueAnswer(vbNo); // keep the gateway's data
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_FALSE(Forms::isLoaded(kBaixa));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE") + onde).toString(), QStringLiteral("SN-120"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT MACADDRESS") + onde).toString(), QStringLiteral("AA:BB:CC"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT VERSAO") + onde).toString(), QStringLiteral("4.2"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT OBSERVACAO") + onde).toString(), QString::fromUtf8("Entregue na padaria d'Ávila"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT OPERADORA") + onde).toLongLong(), 3);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Linha_Tel_Gat") + onde).toString(), QStringLiteral("41999887766"));
+}
+
+TEST_F(ContratoAnexo, RectifiedFeeGoesToAnInvoiceRowOrTheFranchiseAccountByTheInvoiceBox)
+{
+    struct Cobranca {
+        long num, anexo;
+        QDateTime inicio, fim;
+        double valor;
+    };
+    QList<Cobranca> cobrancas;
+    RegistraFaturaContrato([&](long num, long anexo, const QDateTime& inicio, const QDateTime& fim, double valor) {
+        cobrancas.append({num, anexo, inicio, fim, valor});
+        return true;
+    });
+    const QString ultimaFatura = sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)));
+    anexoGravado(6, {{"FATURA_EMPRESA_INST", "1"}, {"DATA_ULT_FATURA", ultimaFatura}});
+    anexoGravado(7, {{"FATURA_EMPRESA_INST", "0"}, {"DATA_ULT_FATURA", ultimaFatura}});
+    QList<long> anexos{6};
+#if __has_include("billing/accounts/modContasCorrentes.h")
+    anexos << 7;
+#endif
+    for (long anexo : anexos) {
+        SCOPED_TRACE(anexo);
+        cobrancas.clear();
+        mensagens::clear();
+        ASSERT_TRUE(abre(120, anexo, [&](frmContratoAnexo* f) {
+            f->cmdRetificar_Click();
+            f->txtQtde[0]->setText(QStringLiteral("3"));
+            f->CalculaTotAnexo();
+            mensagens::queueAnswer(vbYes);   // charge the difference
+            mensagens::queueAnswer(vbYes);   // and the pro-rata fee
+            f->cmdSalvar_Click();
+        }));
+        ASSERT_EQ(mensagens::shown().size(), 2);
+        EXPECT_EQ(mensagens::shown()[0].prompt, QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"));
+        EXPECT_EQ(mensagens::shown()[1].prompt, QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"));
+        ASSERT_EQ(cobrancas.size(), 1);
+        EXPECT_EQ(cobrancas[0].anexo, anexo);
+        EXPECT_DOUBLE_EQ(cobrancas[0].valor, 190);
+        EXPECT_EQ(cobrancas[0].fim, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)));
+        const QString onde = QStringLiteral(" WHERE NUM_CONTRATO=120 AND NUM_ANEXO=") + n(anexo);
+        if (anexo == 6) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS") + onde).toLongLong(), cliente);
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VALOR_NOMINAL FROM QVR_FATCONTRATOS") + onde).toDouble(), 300);
+            EXPECT_TRUE(valor(QStringLiteral("SELECT DESCRICAO FROM QVR_FATCONTRATOS") + onde)
+                            .toString()
+                            .startsWith(QString::fromUtf8("Retificação de Taxa de Adesão ")));
+        } else {
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS") + onde), 0);
+            EXPECT_EQ(valor(QStringLiteral("SELECT IDEMPRESA FROM QVR_CONTAS_CORRENTES") + onde).toLongLong(), franquia);
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VALOR_MOV FROM QVR_CONTAS_CORRENTES") + onde).toDouble(), 300);
+            EXPECT_EQ(valor(QStringLiteral("SELECT TIPO FROM QVR_CONTAS_CORRENTES") + onde).toLongLong(), 0);
+        }
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=")
+                               + n(anexo))
+                             .toDouble(),
+                         900);
+    }
+}
+
+TEST_F(ContratoAnexo, BackAndNextReopenTheNeighbourAnnexForManagersOnly)
+{
+    strEmailUsuario = QStringLiteral("chefe@quorvane.com");
+    strEmailGerencia = QStringLiteral("chefe@quorvane.com;");
+    QStringList abertos;
+    auto registra = [&](QDialog* d) {
+        auto* f = qobject_cast<frmContratoAnexo*>(d);
+        f->Form_Activate();
+        abertos << f->txtNumAnexo->text();
+    };
+    // Back from 003 opens 002; back on 001 does nothing; next from 004 finds no 005 and closes.
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        EXPECT_TRUE(f->imgBack->isVisibleTo(f));
+        mensagens::onNextModal(kAnexo, [&](QDialog* d) {
+            registra(d);
+            auto* g = qobject_cast<frmContratoAnexo*>(d);
+            mensagens::onNextModal(kAnexo, [&](QDialog* d2) {
+                registra(d2);
+                auto* h = qobject_cast<frmContratoAnexo*>(d2);
+                h->imgBack_Click();
+                EXPECT_TRUE(Forms::isLoaded(kAnexo));
+            });
+            g->imgBack_Click();
+        });
+        f->imgBack_Click();
+    }));
+    EXPECT_EQ(abertos, (QStringList{QStringLiteral("002"), QStringLiteral("001")}));
+    ASSERT_TRUE(abre(120, 4, [&](frmContratoAnexo* f) {
+        f->imgNext_Click();
+        EXPECT_FALSE(Forms::isLoaded(kAnexo));
+    }));
+    strEmailGerencia.clear();
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) { EXPECT_FALSE(f->imgBack->isVisibleTo(f)); }));
+}
+
+TEST_F(ContratoAnexo, GatewayChangeProcedureRecordsTheGatewayOrLogsTheFailure)
+{
+    const long id = BuscaIDContrato(120, 3);
+    EXPECT_TRUE(frmContratoAnexo::RegistrarAlteracaoGateway(gw, id));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), gw);
+    const QString antes = log();
+    EXPECT_FALSE(frmContratoAnexo::RegistrarAlteracaoGateway(gw, 999999));
+    EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("frmContratoAnexo.RegistrarAlteracaoGateway - Erro: ")), 1);
+}
+
+TEST_F(ContratoAnexo, AddendumPrintsWhatTheEditorShows)
+{
+    // Lines adding up to 1.200,00 a month, negotiated 1.500,00; a line of quantity 0; empty notes.
+    anexoGravado(8, {{"QTDE_ITEM_1", "1"}, {"PRECO_ADESAO_ITEM_1", "1250"}, {"PRECO_MENSAL_ITEM_1", "1000"}, {"QTDE_ITEM_2", "2"},
+                     {"TIPO_SERV_ITEM_2", "2"}, {"PRECO_ADESAO_ITEM_2", "10"}, {"PRECO_MENSAL_ITEM_2", "100"}, {"QTDE_ITEM_3", "0"},
+                     {"TIPO_SERV_ITEM_3", "2"}, {"PRECO_ADESAO_ITEM_3", "77"}, {"PRECO_MENSAL_ITEM_3", "33"},
+                     {"VALOR_NEGOCIADO", "1500"}, {"OBS_CONTRATO", "'   '"}});
+    QTemporaryDir pasta;
+    QStringList paginas;
+    QString textoComNotas;
+    bool previsualizou = false;
+    ASSERT_TRUE(abre(120, 8, [&](frmContratoAnexo* f) {
+        Relatorio r;
+        ASSERT_TRUE(f->MontaAdendoContratual(r));
+        const QString pdf = pasta.filePath(QStringLiteral("adendo.pdf"));
+        ASSERT_TRUE(GravaPDFRelatorio(r, pdf));
+        paginas = PaginasDoPDF(pdf);
+        f->txtObsContrato->setPlainText(QStringLiteral("  Visita trimestral  "));
+        ASSERT_TRUE(f->MontaAdendoContratual(r));
+        ASSERT_TRUE(GravaPDFRelatorio(r, pdf));
+        textoComNotas = TextoDoPDF(pdf);
+        // The button shows the print preview.
+        mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+            previsualizou = true;
+            d->reject();
+        });
+        f->cmdImpressao->setEnabled(true);
+        f->cmdImpressao_Click();
+    }));
+    EXPECT_TRUE(previsualizou);
+    ASSERT_EQ(paginas.size(), 1);
+    const QString t = paginas[0];
+    for (const char* esperado : {"Adendo Contratual para Cliente Monitorado", "1.250,00", "1.000,00", "200,00", "1.500,00", "Relatório mensal",
+                                 "--- Serviço não Contratado ---", "Quorvane Ltda.", "São Paulo, ", "Padaria Pão Quente Ltda"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado;
+    for (const char* padrao : {"Contratante:\\s+Franquia Sul Energia Ltda", "Contrato:\\s+120\\s+Adendo:\\s+008",
+                               "0 Relatório mensal\\s+77,00\\s+0,00\\s+33,00\\s+0,00"})
+        EXPECT_TRUE(t.contains(QRegularExpression(QString::fromUtf8(padrao)))) << padrao;
+    EXPECT_EQ(t.count(QString::fromUtf8("Não há.")), 3);
+    // The adhesion total is the sum of the lines: 1.250,00 + 20,00.
+    EXPECT_TRUE(t.contains(QStringLiteral("1.270,00")));
+    // The signature line carries the name trimmed, a second time.
+    EXPECT_EQ(t.count(QStringLiteral("Franquia Sul Energia Ltda")), 2);
+    EXPECT_TRUE(textoComNotas.contains(QStringLiteral("Visita trimestral")));
+    EXPECT_FALSE(textoComNotas.contains(QString::fromUtf8("Não há.")));
+    // A box that is no number: one log line, no preview.
+    const QString antes = log();
+    bool mostrouErrado = false;
+    ASSERT_TRUE(abre(120, 8, [&](frmContratoAnexo* f) {
+        f->txtQtde[2]->setText(QStringLiteral("x"));
+        mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog*) { mostrouErrado = true; });
+        f->cmdImpressao_Click();
+    }));
+    mensagens::clear();
+    EXPECT_FALSE(mostrouErrado);
+    EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("frmContratoAnexo.ImprimeAdendoContratual - Erro: ")), 1);
+}
+
+} // namespace

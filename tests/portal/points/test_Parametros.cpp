@@ -1,0 +1,357 @@
+// The dated-parameter window: key lists by type, listing and filters, entry, edit and delete on the
+// portal and on the business copy, and the analysis list window.
+#include "PontosTest.h"
+
+#include "core/grid/ButtonBar.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/QuadroLista.h"
+#include "portal/points/frmLogBuraco.h"
+#include "portal/points/frmManutencao.h"
+#include "portal/points/frmParametros.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class Parametros : public PontosTest {
+protected:
+    // Types 0..5 and two parameters of type 1 (codes 4 and 51) and one of type 3, in `c`.
+    void tipos(db::Connection& c)
+    {
+        const char* nomes[] = {"Geral", "Concessionária", "Contrato", "Ponto", "Gateway", "Grupo"};
+        for (int i = 0; i < 6; ++i)
+            executa(c, QStringLiteral("INSERT INTO PARAMETROS_TIPOS (IDTIPOPAR, DESCRICAOPARAMETRO) VALUES (%1, '%2')")
+                           .arg(i)
+                           .arg(QString::fromUtf8(nomes[i])));
+        executa(c, QStringLiteral("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO) VALUES (1, 4, 'Tolerância')"));
+        executa(c, QStringLiteral("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO) VALUES (1, 51, 'Alto')"));
+        executa(c, QStringLiteral("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO) VALUES (3, 2, 'Meta')"));
+    }
+    void executa(db::Connection& c, const QString& sql)
+    {
+        ASSERT_TRUE(c.execute(sql)) << sql.toStdString() << " : " << c.errors().join(u' ').toStdString();
+    }
+    long parametro(db::Connection& c, int tipo, int codigo, long chave, const QString& validade, const QString& valor,
+                   const QString& texto)
+    {
+        executa(c, QStringLiteral("INSERT INTO PARAMETROS (PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_DTValidade, PAR_Valor, PAR_Texto) "
+                                  "VALUES (%1, %2, %3, '%4', %5, %6)")
+                       .arg(tipo)
+                       .arg(codigo)
+                       .arg(chave)
+                       .arg(validade, valor, texto));
+        return long(c.lastInsertId());
+    }
+    static QStringList itens(const QComboBox* c)
+    {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i)
+            r << c->itemText(i) + u'=' + c->itemData(i).toString();
+        return r;
+    }
+    static QStringList coluna(ListaGrid* g, int col)
+    {
+        QStringList r;
+        for (int l = 0; l < g->numeroLinhas(); ++l)
+            r << g->modelo()->index(l, col).data().toString();
+        return r;
+    }
+    // The window becomes the active one coming from another window of the program.
+    static void voltaParaJanela(Form* f)
+    {
+        auto* outra = Forms::get<frmLogBuraco>(QStringLiteral("frmLogBuraco"));
+        for (Form* janela : {static_cast<Form*>(outra), f}) {
+            QEvent ativacao(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(janela, &ativacao);
+        }
+        Forms::unload(QStringLiteral("frmLogBuraco"));
+    }
+    static void escolheTipo(frmParametros* f, int posicao)
+    {
+        f->cboTipoPar->setCurrentIndex(posicao);
+        f->cboTipoPar_Click();
+    }
+};
+
+TEST_F(Parametros, ListasDeChavesPorTipo)
+{
+    tipos(dbs.portal());
+    portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, ' Luz Sul '), (3, 'Energia Norte')"));
+    long gwA = 0, gwB = 0;
+    const long p1 = pontoEmGateway(QStringLiteral("'GW A'"), QStringLiteral("'Loja'"), QStringLiteral("1"), QStringLiteral("1"),
+                                   QStringLiteral("7"), &gwA);
+    const long p2 = pontoEmGateway(QStringLiteral("'GW B'"), QStringLiteral("'Fábrica'"), QStringLiteral("1"), QStringLiteral("2"),
+                                   QStringLiteral("7"), &gwB);
+    pontoEmGateway(QStringLiteral("'GW C'"), QStringLiteral("'Alto'"), QStringLiteral("1"), QStringLiteral("300"));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET NOMEALTERNATIVO='Beta' WHERE CONTROLLERID=%1").arg(gwB));
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET NOMEFANTASIA='Matriz', CODIGODONO=3 WHERE SUBSTATIONID=%1").arg(p2));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=3 WHERE CONTROLLERID=%1").arg(gwB));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='150' WHERE CONTROLLERNAME='GW C'"));
+    portal(QStringLiteral("INSERT INTO Contratos_FornEnergia (SUBSTATIONID, Empresa_Forn) VALUES (%1, ' Comerc '), (%2, 'Trader')").arg(p1).arg(p2));
+    portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME, CODIGODONO) VALUES (5, ' Rede ', 3), (6, 'Shopping', 0)"));
+
+    struct Caso {
+        int posicao;
+        long dono;
+        const char* rotulo; // "" : no key list
+        QStringList esperado;
+    };
+    const QString nd = QStringLiteral("-- N.D. --=0");
+    const QList<Caso> casos = {
+        {0, 1, "", {}},
+        // In the order of the stored names (" Luz Sul " before "Energia Norte"), shown trimmed.
+        {1, 1, "Concessionária:", {nd, "Luz Sul=9", "Energia Norte=3"}},
+        {1, 3, "Concessionária:", {nd, "Luz Sul=9", "Energia Norte=3"}},
+        {2, 1, "Contrato:", {nd, "Comerc - GW A (Loja)=1", "Trader - Beta (Matriz)=2"}},
+        {2, 3, "Contrato:", {nd, "Trader - Beta (Matriz)=2"}},
+        {3, 1, "Ponto Medição:", {nd, QStringLiteral("GW A (Loja)=%1").arg(p1), QStringLiteral("Beta (Matriz)=%1").arg(p2)}},
+        {3, 3, "Ponto Medição:", {nd, QStringLiteral("Beta (Matriz)=%1").arg(p2)}},
+        {4, 1, "Gateway:", {nd, QStringLiteral("GW A=%1").arg(gwA), QStringLiteral("Beta=%1").arg(gwB)}},
+        {4, 3, "Gateway:", {nd, QStringLiteral("Beta=%1").arg(gwB)}},
+        {5, 3, "Grupo:", {nd, "Rede=5", "Shopping=6"}},
+    };
+    for (const Caso& c : casos) {
+        lngCodigoDonoSessao = c.dono;
+        auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+        escolheTipo(f, c.posicao);
+        const bool comChave = *c.rotulo != 0;
+        EXPECT_EQ(!f->cboChaveBusca->isHidden(), comChave) << c.posicao;
+        EXPECT_EQ(!f->cmdOpen->isHidden(), comChave) << c.posicao;
+        if (comChave) {
+            EXPECT_EQ(f->lblChaveBusca->text(), QString::fromUtf8(c.rotulo));
+            EXPECT_EQ(itens(f->cboChaveBusca), c.esperado) << c.posicao << " owner " << c.dono;
+            EXPECT_EQ(f->cboChaveBusca->currentIndex(), 0);
+        }
+        Forms::unloadAll({});
+    }
+    // The two statements named in the list of the owner's contracts and gateways.
+    EXPECT_TRUE(MontaBuscaChaves(4, 3).contains(QStringLiteral("(CONTROLLERS.CODIGODONO=3)")));
+    EXPECT_TRUE(MontaBuscaChaves(2, 5).contains(QStringLiteral("(SUBSTATIONS.CODIGODONO=5)")));
+    EXPECT_TRUE(MontaBuscaChaves(6, 1).isEmpty());
+}
+
+TEST_F(Parametros, ListaFiltrosECelulas)
+{
+    tipos(dbs.portal());
+    portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+    parametro(dbs.portal(), 1, 4, 9, QStringLiteral("2024-03-05 14:07:00"), QStringLiteral("0"), QStringLiteral("'ABC'"));
+    parametro(dbs.portal(), 1, 4, 9, QStringLiteral("2024-04-01 00:00:00"), QStringLiteral("2.5"), QStringLiteral("'ABC'"));
+    parametro(dbs.portal(), 1, 51, 9, QStringLiteral("2023-01-01 00:00:00"), QStringLiteral("0"), QStringLiteral("''"));
+    parametro(dbs.portal(), 1, 4, 0, QStringLiteral("2022-01-01 00:00:00"), QStringLiteral("7"), QStringLiteral("NULL"));
+    parametro(dbs.portal(), 0, 9, 77, QStringLiteral("2021-01-01 00:00:00"), QStringLiteral("1"), QStringLiteral("NULL"));
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    ListaGrid* g = f->quadro()->GridEX1;
+    // Type 0: no key list, every key.
+    EXPECT_EQ(coluna(g, 2), (QStringList{"1"}));
+    escolheTipo(f, 1);
+    EXPECT_EQ(itens(f->cboParConc2), (QStringList{"-- Todos --=0", "Alto=51", QString::fromUtf8("Tolerância=4")}));
+    EXPECT_EQ(coluna(g, 0), (QStringList{"01/01/2022 00:00"}));  // key "-- N.D. --": rows of key 0
+    f->cboChaveBusca->setCurrentIndex(1);
+    f->BuscaListaParametros();
+    EXPECT_EQ(coluna(g, 0), (QStringList{"01/04/2024 00:00", "05/03/2024 14:07", "01/01/2023 00:00"}));
+    EXPECT_EQ(coluna(g, 1), (QStringList{QString::fromUtf8("Tolerância"), QString::fromUtf8("Tolerância"), ""}));
+    EXPECT_EQ(coluna(g, 2), (QStringList{"2,5", "ABC", "0"}));
+    f->cboParConc2->setCurrentIndex(2);
+    f->BuscaListaParametros();
+    EXPECT_EQ(g->numeroLinhas(), 2);
+    mensagens::queueAnswer(vbYes);
+    f->quadro()->exporta();
+    EXPECT_EQ(QDir(dbs.folder()).entryList({QStringLiteral("PARAMETROS_*.csv")}).size(), 1);
+
+    // A type without parameters: the lists hold nothing of the previous type.
+    escolheTipo(f, 2);
+    EXPECT_EQ(itens(f->cboParConc2), (QStringList{"-- Todos --=0"}));
+    EXPECT_EQ(itens(f->cboParConc), (QStringList{QString::fromUtf8("-- Não definido --=0")}));
+    EXPECT_EQ(f->nomeParametro(0), QString::fromUtf8("---Não definido---"));
+}
+
+// Entry, edit and delete, on the portal and, without it, on the business copy of the tables.
+class ParametrosGravacao : public Parametros, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ParametrosGravacao, IncluiEditaExclui)
+{
+    const bool semPortal = GetParam();
+    db::Connection& c = semPortal ? dbs.business() : dbs.portal();
+    tipos(c);
+    if (semPortal)
+        tiraPortal(Queda::Ausente);
+    else
+        portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    EXPECT_EQ(f->conexao(), &c);
+    escolheTipo(f, 1);
+    const long chave = semPortal ? 0 : 9; // the business copy has no concessionaires: "-- N.D. --" alone
+    if (!semPortal) {
+        f->cboChaveBusca->setCurrentIndex(1);
+        f->BuscaListaParametros();
+    }
+    ListaGrid* g = f->quadro()->GridEX1;
+    ASSERT_TRUE(f->quadro()->ButtonBar1->isEnabled());
+
+    // New: date of today at 00:00, value empty; the parameter of the filter is offered.
+    f->cboParConc2->setCurrentIndex(2);
+    f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+    EXPECT_TRUE(f->quadro()->painelAberto());
+    EXPECT_FALSE(f->cboParConc2->isEnabled());
+    EXPECT_EQ(f->txtDataDado->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:00"));
+    EXPECT_EQ(f->cboParConc->currentText(), QString::fromUtf8("Tolerância"));
+
+    struct Caso {
+        const char* data;
+        const char* mensagem; // "" : saved
+    };
+    const Caso datas[] = {{"31/02/2024 10:00", "Data inválida !!!"}, {"", "Data inválida !!!"}, {"05/03/2024", ""}};
+    f->txtTexto->setPlainText(QStringLiteral("  d'Ávila "));
+    f->txtEmail->setPlainText(QStringLiteral("a@b.com"));
+    for (const Caso& d : datas) {
+        mensagens::clear();
+        mensagens::setScripted(true);
+        f->txtDataDado->setText(QLatin1String(d.data));
+        f->cmdSalvar_Click();
+        if (*d.mensagem) {
+            ASSERT_FALSE(mensagens::shown().isEmpty()) << d.data;
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(d.mensagem));
+            EXPECT_TRUE(f->quadro()->painelAberto());
+        }
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_EQ(f->cboParConc2->currentIndex(), 0);
+    ASSERT_EQ(g->numeroLinhas(), 1);
+    auto rs = c.openRecordset(QStringLiteral("SELECT PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_Valor, PAR_Texto, PAR_Email, PAR_DTValidade, ID_GERAL FROM PARAMETROS"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toInt(), 1);
+    EXPECT_EQ(rs->value(1).toInt(), 4);
+    EXPECT_EQ(rs->value(2).toInt(), chave);
+    EXPECT_EQ(rs->value(3).toDouble(), 0.0);
+    EXPECT_EQ(rs->value(4).toString(), QString::fromUtf8("d'Ávila"));
+    EXPECT_EQ(rs->value(5).toString(), QStringLiteral("a@b.com"));
+    EXPECT_EQ(rs->value(6).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    const long primeiro = long(rs->value(7).toLongLong());
+    rs->close();
+
+    // "Novo" again keeps the texts; a second row.
+    f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+    EXPECT_EQ(f->txtTexto->toPlainText(), QString::fromUtf8("  d'Ávila "));
+    EXPECT_TRUE(f->txtValorDado->text().isEmpty());
+    f->txtValorDado->setText(QStringLiteral("2,5"));
+    f->txtDataDado->setText(QStringLiteral("01/04/2024 08:30"));
+    f->cmdSalvar_Click();
+    ASSERT_EQ(g->numeroLinhas(), 2);
+
+    // Edit the older row (second in the list), then let the list change under the open frame: the
+    // save still reaches the row that was chosen.
+    g->setLinhaAtual(1);
+    emit g->abreLinha(g->registroAtual());
+    ASSERT_TRUE(f->editando());
+    EXPECT_EQ(f->txtDataDado->text(), QStringLiteral("05/03/2024 00:00"));
+    EXPECT_EQ(f->cboParConc->currentText(), QString::fromUtf8("Tolerância"));
+    executa(c, QStringLiteral("INSERT INTO PARAMETROS (PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_DTValidade) VALUES (1, 4, %1, '2025-01-01 00:00:00')").arg(chave));
+    f->BuscaListaParametros();
+    f->txtValorDado->setText(QStringLiteral("7"));
+    f->cmdSalvar_Click();
+    EXPECT_EQ(PortalTest::valor(c, QStringLiteral("SELECT PAR_Valor FROM PARAMETROS WHERE ID_GERAL=%1").arg(primeiro)).toDouble(), 7.0);
+    EXPECT_EQ(PortalTest::conta(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETROS WHERE PAR_Valor=7")), 1);
+
+    // Coming back from another window keeps the frame and what was typed.
+    f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+    f->txtValorDado->setText(QStringLiteral("99"));
+    voltaParaJanela(f);
+    EXPECT_TRUE(f->quadro()->painelAberto());
+    EXPECT_EQ(f->txtValorDado->text(), QStringLiteral("99"));
+    f->cmdCancelar_Click();
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_TRUE(f->cboParConc2->isEnabled());
+
+    // Delete the row the user stands on, after the question; "Não" keeps it.
+    ASSERT_EQ(g->numeroLinhas(), 3);
+    g->setLinhaAtual(2);
+    const long escolhido = f->registros()[g->registroAtual()].id;
+    mensagens::queueAnswer(vbNo);
+    f->Excluir_ParConc();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma exclusão do parâmetro selecionado ?"));
+    EXPECT_EQ(g->numeroLinhas(), 3);
+    g->setLinhaAtual(2);
+    mensagens::queueAnswer(vbYes);
+    f->Excluir_ParConc();
+    EXPECT_EQ(g->numeroLinhas(), 2);
+    EXPECT_EQ(PortalTest::conta(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETROS WHERE ID_GERAL=%1").arg(escolhido)), 0);
+
+    // A save the database refuses is told and keeps the frame.
+    f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+    executa(c, QStringLiteral("DROP TABLE PARAMETROS"));
+    mensagens::clear();
+    mensagens::setScripted(true);
+    f->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível gravar o parâmetro.")));
+    EXPECT_TRUE(f->quadro()->painelAberto());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmParametros.cmdSalvar_Click - Erro: ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(PortalOuCopia, ParametrosGravacao, ::testing::Values(false, true));
+
+TEST_F(Parametros, DireitosEChaveAberta)
+{
+    tipos(dbs.portal());
+    long gw = 0;
+    const long p = pontoEmGateway(QStringLiteral("'GW A'"), QStringLiteral("'Loja'"), QStringLiteral("1"), QStringLiteral("1"),
+                                  QStringLiteral("7"), &gw);
+    parametro(dbs.portal(), 3, 2, p, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("1"), QStringLiteral("NULL"));
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 3);
+    f->cboChaveBusca->setCurrentIndex(1);
+    f->BuscaListaParametros();
+    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 1);
+
+    long aberto = -1;
+    QString rotulo;
+    mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+        auto* m = static_cast<frmManutencao*>(d);
+        aberto = m->SubstationId;
+        rotulo = m->lblSubestacao->text();
+        d->reject();
+    });
+    f->cmdOpen->click();
+    EXPECT_EQ(aberto, p);
+    EXPECT_EQ(rotulo, QStringLiteral("GW A (Loja)"));
+    Forms::unload(QStringLiteral("frmManutencao"));
+
+    // Without right 14 the toolbar is off and a double-click edits nothing; without right 9 ".." does nothing.
+    lngDireitosUsuario = 65535 & ~(1 << 14) & ~(1 << 9);
+    voltaParaJanela(f);
+    EXPECT_FALSE(f->quadro()->ButtonBar1->isEnabled());
+    emit f->quadro()->GridEX1->abreLinha(0);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    f->cmdOpen->click();
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+
+    // Esc closes the window.
+    QTest::keyClick(f, Qt::Key_Escape);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmParametros")));
+}
+
+TEST_F(Parametros, ListaDeAnaliseOcupaAJanelaEFicaVazia)
+{
+    auto* f = Forms::get<frmLogBuraco>(QStringLiteral("frmLogBuraco"));
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Análise de medições"));
+    f->show();
+    for (const QSize s : {QSize(600, 300), QSize(40, 30), QSize(900, 500)}) {
+        f->List1->addItem(QStringLiteral("x"));
+        f->resize(s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->List1->geometry(), QRect(QPoint(0, 0), f->size())) << s.width();
+        EXPECT_EQ(f->List1->count(), 0) << s.width();
+    }
+}
+
+} // namespace

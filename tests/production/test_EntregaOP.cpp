@@ -1,0 +1,424 @@
+// Delivery of a production order from its editor: the order and delivery rows, the delivery and
+// billing e-mails, the VIP-pass contract made and undone, the gateway linked in both databases, and
+// the deletion of an order with its deliveries.
+#include "ProducaoTeste.h"
+
+#include "billing/invoices/modCondPgto.h"
+#include "contracts/registry/modTiposServicos.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "production/frmBaixaOP.h"
+#include "production/frmOrdemProducao.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+class EntregaOP : public ProducaoTeste {
+protected:
+    void SetUp() override
+    {
+        ProducaoTeste::SetUp();
+        strEmailEntregaOP = QStringLiteral("entregas@quorvane.com");
+        strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
+        strEmailCoordProd = QStringLiteral("producao@quorvane.com");
+        strEmailUsuario = QStringLiteral("gerencia@quorvane.com");
+        varEmailContratoLib = QVariant();
+        vip = bolUsaPasseVip;
+        bolUsaPasseVip = false;
+        idAna = insere(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        // The conditions are read once per run: the same ones as the other order tests.
+        executa(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) "
+                               "VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        executa(QString::fromUtf8("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) "
+                                  "VALUES (2, 'B00', 'À vista', 0, 'Z000')"));
+        idGW = produto(QStringLiteral("GW-01"), QStringLiteral("Gateway"), 1, QStringLiteral("1000, 250.5, 5, 2"));
+        idEmpresa = insere(QString::fromUtf8("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado, "
+                                             "EMP_Endereco, EMP_EnderecoNumero) VALUES ('Acme', 'Acme Medições Ltda', 'Recife', "
+                                             "'PE', 'Rua A', '10')"));
+        executa(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal, Cont_Email, Cont_Telefone) VALUES (%1, "
+                               "'Bia', 1, 'bia@acme.com', '(81) 3333.4444')")
+                    .arg(idEmpresa));
+        executa(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos();
+    }
+    void TearDown() override
+    {
+        bolUsaPasseVip = vip;
+        ProducaoTeste::TearDown();
+    }
+
+    long ordem(long numero, long quantidade, long restante, const QDate& data = QDate(2024, 3, 15), long baixa = 0, long faturado = 0)
+    {
+        return insere(QStringLiteral(
+                          "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                          "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Dolar, PDC_Data_Pedido, PDC_IdAutor, PDC_IDFormaPagto, "
+                          "PDC_Prioridade, PDC_Prazo_Entrega, PDC_Pedido, PDC_Vendedor, PDC_Baixa, PDC_Faturado, PDC_NumContrato, "
+                          "CODIGO_ERP) VALUES (%1, %2, %3, %4, %5, 1000, 250.5, 5, 2, 2.89, '%6 00:00:00', %7, 1, 2, 30, "
+                          "'PC-1', 'Rui', %8, %9, 0, 'OV123')")
+                          .arg(numero)
+                          .arg(idEmpresa)
+                          .arg(idGW)
+                          .arg(quantidade)
+                          .arg(restante)
+                          .arg(data.toString(QStringLiteral("yyyy-MM-dd")))
+                          .arg(idAna)
+                          .arg(baixa)
+                          .arg(faturado));
+    }
+
+    // Opens the order in its editor; `acao` runs while the editor is shown.
+    void naOrdem(long idOP, const std::function<void(frmOrdemProducao*)>& acao)
+    {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(aeEditar, idOP);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(idEmpresa);
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) { acao(static_cast<frmOrdemProducao*>(d)); });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+    }
+    // "&Entregar" with the dialog filled by `preenche` and then saved (or cancelled).
+    void entrega(long idOP, const std::function<void(frmBaixaOP*)>& preenche, bool salva = true)
+    {
+        naOrdem(idOP, [&](frmOrdemProducao* f) {
+            mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                auto* b = static_cast<frmBaixaOP*>(d);
+                // Shown and active first, so that its activation (which presets the quantity) is over.
+                QTest::qWaitForWindowActive(b, 2000);
+                b->Form_Activate();
+                preenche(b);
+                (salva ? b->cmdSalvar : b->cmdCancelar)->click();
+            });
+            ASSERT_TRUE(f->cmdBaixar->isVisible());
+            ASSERT_TRUE(f->cmdBaixar->isEnabled());
+            f->cmdBaixar->click();
+        });
+    }
+    QVariant portal(const QString& sql)
+    {
+        auto rs = dbs.portal().openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+    QStringList emails(const QString& coluna)
+    {
+        QStringList l;
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT %1 FROM QVR_NOVOSEMAILS ORDER BY IDEMAIL").arg(coluna));
+        for (; !rs->eof(); rs->moveNext())
+            l << rs->field(0).toString();
+        return l;
+    }
+
+    bool vip = false;
+    long idAna = 0, idGW = 0, idEmpresa = 0;
+};
+
+} // namespace
+
+TEST_F(EntregaOP, DeliveriesWriteTheOrderTheDeliveryRowAndTheirEmails)
+{
+    const struct {
+        long restante;
+        const char* quantidade;
+        const char* data;
+        long restaDepois;
+        bool baixa;
+    } casos[] = {
+        {5, "3", "10/01/2025", 2, false},
+        {2, "2", "11/01/2025", 0, true},
+    };
+    long numero = 100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(numero);
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        const long id = ordem(++numero, 5, c.restante);
+        entrega(id, [&](frmBaixaOP* d) {
+            d->txtQtdeBaixa->setText(QLatin1String(c.quantidade));
+            d->txtDataBaixa->setText(QLatin1String(c.data));
+            d->txtNumSerie->setText(QStringLiteral(" 77'01 "));
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+        EXPECT_EQ(intBotaoBaixaOP, 0);
+        auto o = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id));
+        EXPECT_EQ(o->field(QStringLiteral("PDC_Equip_Rest")).toLong(), c.restaDepois);
+        EXPECT_EQ(o->field(QStringLiteral("PDC_Baixa")).toLong(), c.baixa ? 1 : 0);
+        EXPECT_EQ(o->field(QStringLiteral("PDC_QtdEntregue")).toLong(), QByteArray(c.quantidade).toLong());
+        EXPECT_EQ(o->field(QStringLiteral("PDC_Data_Entrega")).isNull(), !c.baixa);
+        o.reset();
+        auto e = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero));
+        ASSERT_FALSE(e->eof());
+        EXPECT_EQ(e->field(QStringLiteral("PDC_QtdEntregue")).toLong(), QByteArray(c.quantidade).toLong());
+        EXPECT_EQ(e->field(QStringLiteral("PDC_Equip_Rest")).toLong(), c.restaDepois);
+        EXPECT_EQ(e->field(QStringLiteral("PDC_Quantidade")).toLong(), 5);
+        EXPECT_EQ(e->field(QStringLiteral("PDC_NumSerie")).toString(), QStringLiteral("77'01"));
+        EXPECT_EQ(e->field(QStringLiteral("PDC_Baixa")).toLong(), 1);
+        EXPECT_EQ(e->field(QStringLiteral("PDC_Faturado")).toLong(), 1);
+        EXPECT_DOUBLE_EQ(e->field(QStringLiteral("PDC_Dolar")).toDouble(), 2.89);
+        EXPECT_EQ(e->field(QStringLiteral("PDC_NotaFiscal")).toString(), QStringLiteral("BAAN"));
+        EXPECT_EQ(e->field(QStringLiteral("CODIGO_ERP")).toString().trimmed(), QStringLiteral("OV123"));
+        EXPECT_EQ(e->field(QStringLiteral("PDC_Data_Entrega")).toDateTime().date(), rt::CDate(QString::fromLatin1(c.data))->date());
+        EXPECT_EQ(e->field(QStringLiteral("PDC_Data_Fatura")).toDateTime().date(), rt::CDate(QString::fromLatin1(c.data))->date());
+        EXPECT_EQ(e->field(QStringLiteral("PDC_IdAutor")).toLong(), idAna);
+        EXPECT_EQ(e->field(QStringLiteral("PDC_IDFormaPagto")).toLong(), 1);
+        EXPECT_DOUBLE_EQ(e->field(QStringLiteral("PDC_Preco_Serv")).toDouble(), 250.5);
+        e.reset();
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), 1);
+    }
+
+    // The last delivery's two e-mails, word for word (the delivery mail carries the time it was sent).
+    const QString q = QStringLiteral("vbCrLf");
+    const QStringList assuntos = emails(QStringLiteral("ASSUNTO"));
+    EXPECT_EQ(assuntos, (QStringList{QStringLiteral("OP 102 entregue - R$ 2.501,00"), QStringLiteral("Faturamento OP 102 - R$ 2.501,00")}));
+    const QStringList corpos = emails(QStringLiteral("TXTMENSAGEM"));
+    ASSERT_EQ(corpos.size(), 2);
+    EXPECT_EQ(corpos.at(1), q + QStringLiteral("Registramos o faturamento abaixo:") + q + q + QStringLiteral("OP num. : 102") + q
+                                + QStringLiteral("Data    : 11/01/2025") + q + QStringLiteral("Cliente : Acme") + q
+                                + QString::fromUtf8("R.Social: Acme Medições Ltda") + q + QStringLiteral("Quant.  : 2") + q
+                                + QStringLiteral("Produto : GW-01") + q + QStringLiteral("Valor   : R$ 2.501,00") + q + q);
+    EXPECT_TRUE(corpos.at(0).startsWith(q + QStringLiteral("Registramos a entrega da OP abaixo:") + q + q + QStringLiteral("OP num. : 102")
+                                        + q + QStringLiteral("Data    : ")));
+    EXPECT_TRUE(corpos.at(0).endsWith(QStringLiteral("Cliente : Acme") + q + QString::fromUtf8("R.Social: Acme Medições Ltda") + q
+                                      + QStringLiteral("Quant.  : 2") + q + QStringLiteral("Produto : GW-01") + q
+                                      + QStringLiteral("Valor   : R$ 2.501,00") + q + q + q));
+    const QStringList para = emails(QStringLiteral("TXTEMAIL"));
+    EXPECT_TRUE(para.contains(QStringLiteral("gerencia@quorvane.com")));
+    EXPECT_TRUE(para.contains(QStringLiteral("entregas@quorvane.com")));
+
+    // Cancelling records nothing.
+    const long id = ordem(200, 3, 3);
+    entrega(id, [](frmBaixaOP* d) { d->txtQtdeBaixa->setText(QStringLiteral("1")); }, false);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=200")).toInt(), 0);
+}
+
+TEST_F(EntregaOP, VipPassIsMadeBeforeTheDialogAndUndoneByItsIdWhenCancelled)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        QDate pedido;
+        double mensal;
+        long dias;
+    } casos[] = {
+        {QDate(2008, 7, 31), 108.33, 730},
+        {QDate(2008, 8, 1), 216.66, 365},
+    };
+    long numero = 300;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(numero);
+        const long id = ordem(++numero, 2, 2, c.pedido);
+        long preset = -1;
+        QVariantList passe;
+        entrega(
+            id,
+            [&](frmBaixaOP* d) {
+                preset = d->lngNumContrato;
+                auto rs = dbs.business().openRecordset(
+                    QStringLiteral("SELECT DESCRICAO_CONT, TOTAL_MENSAL, Dias_Demonstracao, DATA_INICIO_CONT, DATA_FINAL_CONT, NUM_OP, "
+                                   "PROFORMA, PROPRIEDADE_EQPTOS, INSTALACAO_QVR, TOTAL_ADESAO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=%1")
+                        .arg(d->lngNumContrato));
+                if (!rs->eof())
+                    for (int i = 0; i < 10; ++i)
+                        passe << rs->field(i).value();
+            },
+            false);
+        ASSERT_GT(preset, 0);
+        ASSERT_EQ(passe.size(), 10);
+        EXPECT_EQ(passe[0].toString(), QStringLiteral("Passe VIP - ACME"));
+        EXPECT_DOUBLE_EQ(passe[1].toDouble(), c.mensal);
+        EXPECT_EQ(passe[2].toLongLong(), c.dias);
+        EXPECT_EQ(passe[3].toDateTime().date(), hoje);
+        EXPECT_EQ(passe[4].toDateTime().date(), hoje.addMonths(12).addDays(-1));
+        EXPECT_EQ(passe[5].toLongLong(), numero);
+        EXPECT_EQ(passe[6].toLongLong(), 1);
+        EXPECT_EQ(passe[7].toLongLong(), 1);
+        EXPECT_EQ(passe[8].toLongLong(), 0);
+        EXPECT_DOUBLE_EQ(passe[9].toDouble(), 0);
+        // Cancelled: the pass and the order's pointer to it are gone.
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=%1").arg(numero)).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 0);
+    }
+
+    // Saved: the pass stays, serves the delivery, and the order points to it.
+    const long id = ordem(400, 2, 2, QDate(2024, 1, 1));
+    long passe = 0;
+    entrega(id, [&](frmBaixaOP* d) {
+        passe = d->lngNumContrato;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    ASSERT_GT(passe, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=400")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_ENTREGAS WHERE PDC_NumOP=400")).toLongLong(), passe);
+    // One pass per ordered unit: the second unit earns the second pass, then no more.
+    executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Equip_Rest=2 WHERE PDC_IDOP=%1").arg(id));
+    long segundo = 0, terceiro = -1;
+    entrega(id, [&](frmBaixaOP* d) { segundo = d->lngNumContrato; d->txtQtdeBaixa->setText(QStringLiteral("1")); });
+    entrega(id, [&](frmBaixaOP* d) { terceiro = d->lngNumContrato; d->txtQtdeBaixa->setText(QStringLiteral("1")); });
+    EXPECT_GT(segundo, passe);
+    EXPECT_EQ(terceiro, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=400")).toInt(), 2);
+
+    // Without VIP passes, or for a product that earns none, the dialog opens with no contract.
+    bolUsaPasseVip = false;
+    long semPasse = -1;
+    entrega(ordem(500, 1, 1), [&](frmBaixaOP* d) { semPasse = d->lngNumContrato; }, false);
+    EXPECT_EQ(semPasse, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=500")).toInt(), 0);
+}
+
+TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    const struct {
+        const char* operadora;
+        const char* linha;
+        long codigo;
+        qint64 numero;
+    } casos[] = {
+        {"Oi", "81987654321", 31, 81987654321LL},
+        {"", "(81)98765", 99, 0},
+    };
+    long n = 600;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.operadora);
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(contrato));
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        entrega(ordem(++n, 1, 1), [&](frmBaixaOP* d) {
+            d->cboContrato->setCurrentIndex(0);
+            d->lngIdController = gw;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+            d->txtDataBaixa->setText(QStringLiteral("05/02/2025"));
+            d->txtNumSerie->setText(QStringLiteral("SN'9"));
+            d->txtMacAddress->setText(QStringLiteral("00:11"));
+            d->txtVersao->setText(QStringLiteral("3.1"));
+            d->txtObs->setText(QStringLiteral("caixa d'água"));
+            d->txtNumTelefone->setText(QLatin1String(c.linha));
+            d->cboOperadora->setCurrentIndex(d->cboOperadora->findText(QString::fromUtf8(c.operadora)));
+        });
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja apagar os dados deste gateway ?"));
+        auto g = p.openRecordset(QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw));
+        EXPECT_EQ(g->field(QStringLiteral("ID_CONTRATO")).toLong(), contrato);
+        EXPECT_EQ(g->field(QStringLiteral("NUMSERIE")).toString(), QStringLiteral("SN'9"));
+        EXPECT_EQ(g->field(QStringLiteral("OBSERVACAO")).toString(), QStringLiteral("caixa d'água"));
+        EXPECT_EQ(g->field(QStringLiteral("OPERADORA")).toLong(), c.codigo);
+        EXPECT_EQ(g->field(QStringLiteral("Linha_Tel_Gat")).toString(), QLatin1String(c.linha));
+        EXPECT_EQ(g->field(QStringLiteral("NUMEROTELEFONE")).value().toLongLong(), c.numero);
+        EXPECT_EQ(g->field(QStringLiteral("Cidade_Instalacao")).toString(), QStringLiteral("Recife"));
+        EXPECT_EQ(g->field(QStringLiteral("Contato_Local")).toString(), QStringLiteral("Bia"));
+        g.reset();
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+        EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toDateTime().date(),
+                  QDate(2025, 2, 5));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(n)).toLongLong(), 77);
+        EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 3);
+    }
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10001 AND ControllerNS=4242")).toInt(), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(), QString::number(idEmpresa));
+
+    // Without the portal the delivery is kept and the user told which link is left to make.
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(contrato));
+    auto web = cnWeb;
+    cnWeb.reset();
+    mensagens::clear();
+    entrega(ordem(700, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    cnWeb = web;
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=700")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toInt(), 0);
+    bool avisou = false;
+    for (const auto& m : mensagens::shown())
+        avisou = avisou || (m.prompt.contains(QString::fromUtf8("não foi vinculado")) && m.prompt.contains(QStringLiteral("77")));
+    EXPECT_TRUE(avisou);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+
+    // A contract that refuses the gateway: the delivery stays recorded once, whatever activates later.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo,
+                           "CREATE TRIGGER recusa BEFORE UPDATE OF CONTROLLERID ON QVR_CONTRATOS BEGIN "
+                           "SELECT RAISE(ABORT, 'recusado'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    const long id = ordem(710, 2, 2);
+    naOrdem(id, [&](frmOrdemProducao* f) {
+        mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+            auto* b = static_cast<frmBaixaOP*>(d);
+            QTest::qWaitForWindowActive(b, 2000);
+            b->Form_Activate();
+            b->cboContrato->setCurrentIndex(0);
+            b->lngIdController = gw;
+            b->txtQtdeBaixa->setText(QStringLiteral("1"));
+            b->cmdSalvar->click();
+        });
+        f->cmdBaixar->click();
+        EXPECT_TRUE(f->isVisible());
+        f->TrataResultadoEntrega();
+        f->reject();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=710")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 1);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+}
+
+TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
+{
+    const long id = ordem(800, 2, 2);
+    executa(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP) VALUES (800), (800), (801)"));
+    // A delete the database refuses for the deliveries leaves the order too.
+    executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS RENAME TO QVR_ENTREGAS_X"));
+    naOrdem(id, [](frmOrdemProducao* f) {
+        ASSERT_TRUE(f->cmdExcluir->isVisible());
+        ASSERT_TRUE(f->cmdExcluir->isEnabled());
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir->click();
+    });
+    executa(QStringLiteral("ALTER TABLE QVR_ENTREGAS_X RENAME TO QVR_ENTREGAS"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=800")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 3);
+
+    naOrdem(id, [](frmOrdemProducao* f) {
+        mensagens::queueAnswer(vbNo);
+        f->cmdExcluir->click();
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir->click();
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=800")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toInt(), 1);
+
+    // "&Entregar" only for a remaining quantity of an order not yet invoiced; "&Excluir" for right 12.
+    const struct {
+        long restante, faturado, direitos;
+        bool entregar, excluir;
+    } casos[] = {
+        {1, 0, kTodosDireitos, true, true},
+        {0, 0, kTodosDireitos, false, true},
+        {1, 1, kTodosDireitos, false, true},
+        {1, 0, kTodosDireitos & ~(1L << dirContratosClientes), true, false},
+    };
+    long n = 900;
+    for (const auto& c : casos) {
+        lngDireitosUsuario = c.direitos;
+        naOrdem(ordem(++n, 1, c.restante, QDate(2024, 1, 1), 0, c.faturado), [&](frmOrdemProducao* f) {
+            EXPECT_EQ(f->cmdBaixar->isVisible(), c.entregar) << n;
+            EXPECT_EQ(f->cmdExcluir->isVisible(), c.excluir) << n;
+        });
+    }
+}
