@@ -1,6 +1,7 @@
 #include "portal/commands/frmCmdAnalise.h"
 
 #include "core/forms/FormRegistry.h"
+#include "portal/commands/CabecalhoComandoGrupo.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 
@@ -23,12 +24,8 @@ frmCmdAnalise::frmCmdAnalise() : Form(QStringLiteral("frmCmdAnalise"))
 {
     setWindowTitle(QStringLiteral("Análise de medições - Período"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    lblNomeGw = new QLabel(this);
-    lblNomeGw->setObjectName(QStringLiteral("lblNomeGw"));
-    lblNomeGw->setAlignment(Qt::AlignCenter);
-    lblIdGw = new QLabel(this);
-    lblIdGw->setObjectName(QStringLiteral("lblIdGw"));
-    lblIdGw->setAlignment(Qt::AlignCenter);
+    lblNomeGw = NovoRotuloComandoGrupo(this, "lblNomeGw");
+    lblIdGw = NovoRotuloComandoGrupo(this, "lblIdGw");
     txtdataInicial = NovaCaixaTexto(this, QStringLiteral("txtdataInicial"), 20);
     txtdataInicial->setAlignment(Qt::AlignCenter);
     txtDataFinal = NovaCaixaTexto(this, QStringLiteral("txtDataFinal"), 20);
@@ -68,8 +65,7 @@ void frmCmdAnalise::Form_Load()
 
 void frmCmdAnalise::SetCommand(const QString& GwName, long GwId, const QString& Email)
 {
-    lblNomeGw->setText(GwName);
-    lblIdGw->setText(GwId == 0 ? QString() : QString::number(GwId));
+    MostraGatewayComandoGrupo(lblNomeGw, lblIdGw, GwName, GwId);
     txtEmail->setPlainText(Email);
 }
 

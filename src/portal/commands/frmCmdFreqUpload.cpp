@@ -1,6 +1,7 @@
 #include "portal/commands/frmCmdFreqUpload.h"
 
 #include "core/forms/FormRegistry.h"
+#include "portal/commands/CabecalhoComandoGrupo.h"
 #include "core/forms/Mensagens.h"
 #include "portal/commands/modPelk.h"
 
@@ -23,12 +24,8 @@ frmCmdFreqUpload::frmCmdFreqUpload() : Form(QStringLiteral("frmCmdFreqUpload"))
 {
     setWindowTitle(QStringLiteral("Freqüência de Upload"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    lblNomeGw = new QLabel(this);
-    lblNomeGw->setObjectName(QStringLiteral("lblNomeGw"));
-    lblNomeGw->setAlignment(Qt::AlignCenter);
-    lblIdGw = new QLabel(this);
-    lblIdGw->setObjectName(QStringLiteral("lblIdGw"));
-    lblIdGw->setAlignment(Qt::AlignCenter);
+    lblNomeGw = NovoRotuloComandoGrupo(this, "lblNomeGw");
+    lblIdGw = NovoRotuloComandoGrupo(this, "lblIdGw");
     const auto combo = [this](const char* nome) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(nome));
@@ -84,8 +81,7 @@ void frmCmdFreqUpload::Form_Load()
 
 void frmCmdFreqUpload::SetCommand(const QString& GwName, long GwId)
 {
-    lblNomeGw->setText(GwName);
-    lblIdGw->setText(GwId == 0 ? QString() : QString::number(GwId));
+    MostraGatewayComandoGrupo(lblNomeGw, lblIdGw, GwName, GwId);
 }
 
 QString frmCmdFreqUpload::MontaComandoUpload(long horas, long minutos, long desliga, long liga)

@@ -1,6 +1,7 @@
 #include "portal/commands/frmCmdRecuperaMM.h"
 
 #include "core/forms/FormRegistry.h"
+#include "portal/commands/CabecalhoComandoGrupo.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -23,12 +24,8 @@ frmCmdRecuperaMM::frmCmdRecuperaMM() : Form(QStringLiteral("frmCmdRecuperaMM"))
 {
     setWindowTitle(QStringLiteral("Recuperação de memória de massa"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    lblNomeGw = new QLabel(this);
-    lblNomeGw->setObjectName(QStringLiteral("lblNomeGw"));
-    lblNomeGw->setAlignment(Qt::AlignCenter);
-    lblIdGw = new QLabel(this);
-    lblIdGw->setObjectName(QStringLiteral("lblIdGw"));
-    lblIdGw->setAlignment(Qt::AlignCenter);
+    lblNomeGw = NovoRotuloComandoGrupo(this, "lblNomeGw");
+    lblIdGw = NovoRotuloComandoGrupo(this, "lblIdGw");
     txtdataInicial = NovaCaixaTexto(this, QStringLiteral("txtdataInicial"), 20);
     txtdataInicial->setAlignment(Qt::AlignCenter);
     txtDataFinal = NovaCaixaTexto(this, QStringLiteral("txtDataFinal"), 20);
@@ -61,8 +58,7 @@ void frmCmdRecuperaMM::Form_Load()
 
 void frmCmdRecuperaMM::SetCommand(const QString& GwName, long GwId)
 {
-    lblNomeGw->setText(GwName);
-    lblIdGw->setText(GwId == 0 ? QString() : QString::number(GwId));
+    MostraGatewayComandoGrupo(lblNomeGw, lblIdGw, GwName, GwId);
 }
 
 QString frmCmdRecuperaMM::MontaComandoMM(const QDateTime& inicio, const QDateTime& fim)
