@@ -51,6 +51,8 @@ CREATE TABLE SUBSTATIONS (
     , EMAILXLSCONSUMO VARCHAR(255) NULL
     -- Date of the point's last value as the alarms know it.
     , alm_LastValueDate DATETIME NULL
+    -- The point's acronym (read by the contract invoice editor's getSigla).
+    , SIGLA VARCHAR(20) NULL
 );
 
 CREATE INDEX IX_SUBSTATIONS_CONTROLLERID ON SUBSTATIONS (CONTROLLERID);

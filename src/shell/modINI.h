@@ -65,6 +65,10 @@ inline constexpr const char* kChaveSeparador = "SEPARADOR";
 
 // Values used (and written into the file by the connection code) when a key is missing or blank.
 inline constexpr const char* kPadraoUsuariosProjetos = "7318;7352;7341";
+// The external invoice program: [NOTAFISCAL] "Programa" (a path; default the file below in the program folder).
+inline constexpr const char* kSecaoNotaFiscal = "NOTAFISCAL";
+inline constexpr const char* kChaveProgramaNotaFiscal = "Programa";
+inline constexpr const char* kPadraoProgramaNotaFiscal = "Gestrix_NFs.exe";
 inline constexpr const char* kPadraoNomeBanco = "kpz";
 inline constexpr const char* kPadraoUserWeb = "sa";
 inline constexpr const char* kPadraoBDTelvira = "telvira";

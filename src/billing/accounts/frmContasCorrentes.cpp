@@ -1,4 +1,5 @@
 #include "billing/accounts/frmContasCorrentes.h"
+#include "billing/invoices/modCaixasFatura.h"
 
 #include "billing/accounts/frmNovaTransacao.h"
 #include "billing/accounts/modContasCorrentes.h"
@@ -57,17 +58,6 @@ QLineEdit* caixaCC(QWidget* pai, const QString& nome)
 
 QDateTime dataOuInvalidaCC(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 
-// Writes a value into a control of another window, by the control's name.
-void preencheCC(QWidget* form, const char* nome, const QString& texto)
-{
-    QWidget* w = Controle(form, QString::fromLatin1(nome));
-    if (auto* t = qobject_cast<QLineEdit*>(w))
-        t->setText(texto);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(texto);
-    else if (auto* r = qobject_cast<QTextEdit*>(w))
-        r->setPlainText(texto);
-}
 
 } // namespace
 
@@ -584,23 +574,23 @@ void frmContasCorrentes::cmdFechaConta_Click()
         Form* f = Forms::get<Form>(kFatContratoCC);
         f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(0));
         f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
-        preencheCC(f, "txtNumFatura", QString());
+        PoeTextoControle(f, "txtNumFatura", QString());
         const QDateTime agora = QDateTime::currentDateTime();
         const PropostaFaturaCC p = MontaPropostaFaturaCC(m_linhas, m_contratoFatura, agora);
         m_contratoFatura = p.contrato;
         CarregaDadosEmpresa(m_idEmpresa, f);
-        preencheCC(f, "txtDataFatura", rt::Format(agora, u"dd/mm/yyyy"));
+        PoeTextoControle(f, "txtDataFatura", rt::Format(agora, u"dd/mm/yyyy"));
         QString descricao = RetornaDescricaoContratoEmpresa(m_idEmpresa, m_contratoFatura).trimmed();
         if (descricao.isEmpty() && m_contratoFatura > 0)
             descricao = RetornaDescricaoContrato(m_contratoFatura, 0);
-        preencheCC(f, "txtDescricao", descricao);
-        preencheCC(f, "txtNumContrato", rt::Format(double(m_contratoFatura), u"#####0"));
-        preencheCC(f, "txtNumAnexo", QStringLiteral("0"));
-        preencheCC(f, "txtDetalhes", p.texto);
-        preencheCC(f, "txtValorFatura", rt::Format(p.total, u"##,###,##0.00"));
-        preencheCC(f, "txtValorNominal", rt::Format(p.total, u"##,###,##0.00"));
-        preencheCC(f, "txtPerInicial", rt::Format(p.inicio, u"dd/mm/yyyy"));
-        preencheCC(f, "txtPerFinal", rt::Format(p.fim, u"dd/mm/yyyy"));
+        PoeTextoControle(f, "txtDescricao", descricao);
+        PoeTextoControle(f, "txtNumContrato", rt::Format(double(m_contratoFatura), u"#####0"));
+        PoeTextoControle(f, "txtNumAnexo", QStringLiteral("0"));
+        PoeTextoControle(f, "txtDetalhes", p.texto);
+        PoeTextoControle(f, "txtValorFatura", rt::Format(p.total, u"##,###,##0.00"));
+        PoeTextoControle(f, "txtValorNominal", rt::Format(p.total, u"##,###,##0.00"));
+        PoeTextoControle(f, "txtPerInicial", rt::Format(p.inicio, u"dd/mm/yyyy"));
+        PoeTextoControle(f, "txtPerFinal", rt::Format(p.fim, u"dd/mm/yyyy"));
         f->exec();
     } catch (const std::exception& e) {
         GravaLog(kNomeLedger + QStringLiteral(".cmdFechaConta - Erro: ") + DescricaoErro(e));

@@ -1,5 +1,6 @@
 #include "billing/accounts/frmFatBaaN.h"
 
+#include "billing/invoices/modCaixasFatura.h"
 #include "billing/invoices/modCondPgto.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
@@ -161,22 +162,8 @@ void frmFatBaaN::Form_Activate()
 
 void frmFatBaaN::cboCondPgto_Click(int indice)
 {
-    if (indice < 0 || indice >= arrCondPgto.size())
-        return;
-    txtVencto->setText(rt::Format(QDateTime(QDate::currentDate().addDays(arrCondPgto.at(indice).dias), QTime(0, 0)), u"dd/mm/yyyy"));
-}
-
-void frmFatBaaN::saiDeData(QLineEdit* caixa)
-{
-    if (const auto d = rt::CDate(caixa->text())) {
-        caixa->setText(rt::Format(*d, u"dd/mm/yyyy"));
-        return;
-    }
-    if (caixa->text().trimmed().isEmpty())
-        return;
-    MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
-    // Back to the box once the focus change that left it is over.
-    QTimer::singleShot(0, caixa, [caixa] { caixa->setFocus(); });
+    if (const QString vencimento = VencimentoDaCondicao(indice); !vencimento.isEmpty())
+        txtVencto->setText(vencimento);
 }
 
 void frmFatBaaN::fechaPorEsc()
@@ -202,7 +189,7 @@ bool frmFatBaaN::eventFilter(QObject* alvo, QEvent* e)
         const auto razao = static_cast<QFocusEvent*>(e)->reason();
         if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
             if (caixa == txtDataFatura || caixa == txtVencto) {
-                saiDeData(caixa);
+                SaiDeCaixaData(caixa);
             } else if (caixa == txtValorFatura) {
                 if (const auto v = LeNumeroDigitado(caixa->text()))
                     caixa->setText(rt::Format(*v, u"###,###,##0.00"));

@@ -45,6 +45,5 @@ protected:
 
 private:
     void cboCondPgto_Click(int indice);
-    void saiDeData(QLineEdit* caixa);
     void fechaPorEsc();
 };

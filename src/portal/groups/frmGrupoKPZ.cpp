@@ -12,7 +12,17 @@
 #include "core/grid/modCSV.h"
 #include "core/text/Runtime.h"
 #include "core/text/modUtilitarios.h"
+#include <QSet>
+#include "core/app/modEmail.h"
+#include "core/text/modLiterais.h"
+#include "portal/commands/frmCmdAnalise.h"
+#include "portal/commands/frmCmdFreqUpload.h"
+#include "portal/commands/frmCmdRecuperaMM.h"
+#include "portal/commands/modProgramacao.h"
 #include "portal/groups/frmRateioConfig.h"
+#include "portal/services/modOcorrencias.h"
+#include "portal/users/frmAgendaTarefa.h"
+#include "portal/users/frmListaUsersKPZ.h"
 #include "portal/services/modCombosPortal.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modPontosMedicao.h"
@@ -230,10 +240,7 @@ frmGrupoKPZ::frmGrupoKPZ() : Form(QStringLiteral("frmGrupoKPZ"))
     mnuAnaliseMedicoes = NovaEntradaGrupo(mnuAcoes, "mnuAnaliseMedicoes", "Análise de medições");
     mnuRefresh = menuPrincipal->addAction(QStringLiteral("Re&fresh"));
     mnuRefresh->setObjectName(QStringLiteral("mnuRefresh"));
-    // The group actions are not part of this program yet: their entries stay off.
-    for (QAction* a : {mnuUsuariosAcesso, mnuAgendaTarefas, mnuWebService, mnuRecuperaMM, mnuFreqUpload,
-                       mnuAnaliseMedicoes})
-        a->setEnabled(false);
+    // The action entries follow the grouping and the dialogs in this build (AtualizaEntradasAcoes at load).
 
     Label1 = new QLabel(QStringLiteral("Grupo para Análise: "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -285,11 +292,11 @@ frmGrupoKPZ::frmGrupoKPZ() : Form(QStringLiteral("frmGrupoKPZ"))
     chkExporta->setObjectName(QStringLiteral("chkExporta"));
     auto* Label3 = new QLabel(QStringLiteral("Nome da Tabela:"), frmExportacao);
     Label3->setObjectName(QStringLiteral("Label3"));
-    txtTabelaBanco = NovaCaixaTexto(frmExportacao, QStringLiteral("txtTabelaBanco"), 50);
+    txtTabelaBanco = NovaCaixaTexto(frmExportacao, QStringLiteral("txtTabelaBanco"), 20);
     txtTabelaBanco->setText(QStringLiteral("EXPORTA_"));
     auto* Label4 = new QLabel(QStringLiteral("Banco de Dados:"), frmExportacao);
     Label4->setObjectName(QStringLiteral("Label4"));
-    txtBancoDados = NovaCaixaTexto(frmExportacao, QStringLiteral("txtBancoDados"), 50);
+    txtBancoDados = NovaCaixaTexto(frmExportacao, QStringLiteral("txtBancoDados"), 20);
     txtBancoDados->setText(QHostInfo::localHostName());
     cmdSalvar = new QPushButton(QStringLiteral("Ok"), frmExportacao);
     cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
@@ -353,7 +360,17 @@ frmGrupoKPZ::frmGrupoKPZ() : Form(QStringLiteral("frmGrupoKPZ"))
     connect(cmdOK, &QPushButton::clicked, this, &frmGrupoKPZ::cmdOK_Click);
     connect(cboGrupo, &QComboBox::activated, frmExportacao, &QWidget::hide);
     connect(cmdCancelar, &QPushButton::clicked, frmExportacao, &QWidget::hide);
-    connect(cboAgrupar, &QComboBox::activated, this, [this] { frmExportacao->hide(); });
+    connect(cboAgrupar, &QComboBox::activated, this, [this] {
+        AtualizaEntradasAcoes();
+        frmExportacao->hide();
+    });
+    connect(mnuAgendaTarefas, &QAction::triggered, this, &frmGrupoKPZ::mnuAgendaTarefas_Click);
+    connect(mnuWebService, &QAction::triggered, frmExportacao, &QWidget::show);
+    connect(cmdSalvar, &QPushButton::clicked, this, &frmGrupoKPZ::cmdSalvar_Click);
+    connect(mnuRecuperaMM, &QAction::triggered, this, &frmGrupoKPZ::mnuRecuperaMM_Click);
+    connect(mnuFreqUpload, &QAction::triggered, this, &frmGrupoKPZ::mnuFreqUpload_Click);
+    connect(mnuAnaliseMedicoes, &QAction::triggered, this, &frmGrupoKPZ::mnuAnaliseMedicoes_Click);
+    connect(mnuUsuariosAcesso, &QAction::triggered, this, &frmGrupoKPZ::mnuUsuariosAcesso_Click);
     connect(mnuRefresh, &QAction::triggered, this, [this] {
         List1->clear();
         List1->hide();
@@ -380,6 +397,7 @@ void frmGrupoKPZ::Form_Load()
             cboAgrupar->addItem(QString::fromUtf8(g));
         cboAgrupar->setCurrentIndex(agPontoMedicao);
         lngAgrupamentoCarregado = agPontoMedicao;
+        AtualizaEntradasAcoes();
         PreencheCboGrupoKPZ(this);
         // Group 1 when it exists, else the first group by name, else the placeholder.
         int indice = RetornaGrupoIndex(this, 1);
@@ -852,4 +870,297 @@ QString frmGrupoKPZ::BuscaNomeGrupo(long idGrupo)
                                   nome = v.toString();
                           });
     return nome;
+}
+
+// ---- Group actions ----
+
+namespace {
+
+constexpr long kVersaoMinimaFreqUpload = 3002;
+constexpr long kVersaoMinimaRecuperaMM = 3264;
+constexpr int kComandoFreqUpload = 1011;
+constexpr int kComandoRecuperaMM = 7697;
+
+// "maria DA silva" -> "Maria Da Silva".
+QString NomeProprioGrupoKPZ(const QString& nome)
+{
+    QString r = nome.toLower();
+    bool inicio = true;
+    for (QChar& c : r) {
+        if (inicio && c.isLetter())
+            c = c.toUpper();
+        inicio = c.isSpace();
+    }
+    return r;
+}
+
+} // namespace
+
+void frmGrupoKPZ::AtualizaEntradasAcoes()
+{
+    mnuAgendaTarefas->setEnabled(Forms::exists(QStringLiteral("frmAgendaTarefa")) &&
+                                 cboAgrupar->currentIndex() == agPontoMedicao);
+    mnuRecuperaMM->setEnabled(Forms::exists(QStringLiteral("frmCmdRecuperaMM")));
+    mnuFreqUpload->setEnabled(Forms::exists(QStringLiteral("frmCmdFreqUpload")));
+    mnuAnaliseMedicoes->setEnabled(Forms::exists(QStringLiteral("frmCmdAnalise")));
+    mnuUsuariosAcesso->setEnabled(Forms::exists(QStringLiteral("frmListaUsersKPZ")));
+}
+
+long frmGrupoKPZ::LeCampoGatewayDoPonto(const char* coluna, const char* rotina, long SubID) const
+{
+    const QString sql = QStringLiteral("SELECT ") + QLatin1String(coluna) +
+                        QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID IN (") +
+                        QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubID) +
+                        QStringLiteral(")");
+    long valor = 0;
+    ConsultaPrimeiraLinha(cnWeb, sql, objectName() + u'.' + QLatin1String(rotina) + QStringLiteral("  - Erro: "),
+                          [&](db::Recordset& rs) { valor = CampoLong(rs.field(0)); }, QStringLiteral(". ") + sql);
+    return valor;
+}
+
+long frmGrupoKPZ::GetGwVersionBySubId(long SubID) const
+{
+    return LeCampoGatewayDoPonto("CONTROLLERVERSION", "GetGwVersionBySubId", SubID);
+}
+
+long frmGrupoKPZ::GetGwSerialNumberBySubId(long SubID) const
+{
+    return LeCampoGatewayDoPonto("SERIALNUMBER", "GetGwSerialNumberBySubId", SubID);
+}
+
+void frmGrupoKPZ::mnuAgendaTarefas_Click()
+{
+    frmExportacao->hide();
+    // Only the answer of this dialog counts: a cancelled one leaves the fields empty.
+    txtTarefa->clear();
+    txtEmailXLS->clear();
+    txtDataEnvio->clear();
+    chkMesAnterior->setChecked(false);
+    const QString nome = QStringLiteral("frmAgendaTarefa");
+    auto* d = Forms::get<frmAgendaTarefa>(nome);
+    if (!d)
+        return;
+    d->DefineFormOrigem(oaGrupoKPZ);
+    d->exec();
+    Forms::unload(nome);
+
+    int codigo = int(rt::Val(txtTarefa->text()));
+    QString destino = rt::Trim(txtEmailXLS->text());
+    if (codigo <= 0)
+        return;
+    if ((codigo == etApagaUltimoMesConsolidado || codigo == etPlanilhaMedicao) && !IsEmailAddress(destino))
+        return;
+    const auto digitada = rt::CDate(txtDataEnvio->text());
+    QDateTime execucao = digitada ? *digitada : QDateTime::currentDateTime();
+    try {
+        CursorAmpulheta ampulheta;
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction tr(web);
+        const auto marca = [](long ponto, const QString& nomePonto, const QDateTime& data, int evento, double medido,
+                              const QString& email) {
+            if (MarcaTarefa(ponto, nomePonto, data, evento, medido, 0, email, QString()) == ResultadoTarefa::Falhou)
+                throw std::runtime_error("tarefa " + std::to_string(evento) + " do ponto " + std::to_string(ponto) +
+                                         " não gravada");
+        };
+        if (codigo == etPlanilhaCorporativaGrupo) {
+            marca(lngIDGrupo, BuscaNomeGrupo(lngIDGrupo), execucao, codigo, chkMesAnterior->isChecked() ? 1 : 0, destino);
+        } else {
+            if (codigo == etConsolidacaoDiaria) {
+                if (const auto referencia = rt::CDate(destino)) {
+                    codigo = etReconsolidaDesdeData;
+                    execucao = *referencia;
+                    destino.clear();
+                }
+            }
+            for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
+                if (g.SubstationID < 1)
+                    continue;
+                marca(g.SubstationID, g.Nome, execucao, codigo, 0, destino);
+            }
+        }
+        tr.commit();
+    } catch (const std::exception& e) {
+        GravaLog(objectName() + QStringLiteral(".mnuAgendTarefas_Click - Erro: ") + DescricaoErro(e));
+        MsgBox(QStringLiteral("As tarefas não foram agendadas."), vbCritical);
+        return;
+    }
+    MsgBox(QStringLiteral("Tarefa(s) agendada(s) com sucesso"), vbExclamation);
+}
+
+void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
+{
+    const QString email = rt::Trim(strEmailUsuario);
+    if (email.isEmpty()) {
+        MsgBox(NomeProprioGrupoKPZ(strNomeUsuario) +
+                   QStringLiteral(", seu cadastro no sistema está incompleto. Por favor, edite seu endereço eletrônico "
+                                  "no Gestrix para receber a análise."),
+               vbInformation, QStringLiteral("E-mail incompleto"));
+        return;
+    }
+    const QString nome = QStringLiteral("frmCmdAnalise");
+    auto* d = Forms::get<frmCmdAnalise>(nome);
+    if (!d)
+        return;
+    d->SetCommand(QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo), 0, email);
+    d->exec();
+    QDateTime di, df;
+    QString destino;
+    d->GetCommand(di, df, destino);
+    Forms::unload(nome);
+    if (destino == u"cancel")
+        return;
+
+    long agendadas = 0;
+    if (di.isValid() && df.isValid() && di < df && !destino.isEmpty()) {
+        try {
+            CursorAmpulheta ampulheta;
+            db::Connection& web = ConexaoAberta(cnWeb);
+            db::Transaction tr(web);
+            for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
+                if (g.SubstationID < 1)
+                    continue;
+                ExecutaOuFalha(web, QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, "
+                                                   "EMAIL, STATUS, DATAINTRODUCAO) ") +
+                                        QStringLiteral(" VALUES (54,") + QString::number(g.SubstationID) +
+                                        QStringLiteral(", ") + SqlQuote(LimpaTextoSQL(g.Nome)) + u',' +
+                                        FormatDateSQL(di, intTipoBanco, true) + QStringLiteral(", ") + SqlQuote(destino) +
+                                        QStringLiteral(",10,") + FormatDateSQL(df, intTipoBanco, true) + u')');
+                ++agendadas;
+            }
+            tr.commit();
+        } catch (const std::exception& e) {
+            GravaLog(objectName() + QStringLiteral(".mnuAnaliseMedi_Click - Erro: ") + DescricaoErro(e));
+            MsgBox(QStringLiteral("As tarefas de análise não foram agendadas."), vbCritical);
+            return;
+        }
+    }
+    MsgBox(QString::number(agendadas) +
+               QStringLiteral(" tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:") +
+               QStringLiteral("\r\n") + destino,
+           vbInformation, QStringLiteral("Análise de medição"));
+}
+
+void frmGrupoKPZ::mnuFreqUpload_Click() { ComandoGrupo(false); }
+
+void frmGrupoKPZ::mnuRecuperaMM_Click() { ComandoGrupo(true); }
+
+void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
+{
+    if (!PodeProgramarGateway())
+        return;
+    const QString titulo = QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo);
+    QString comando;
+    if (recuperaMM) {
+        auto* d = Forms::get<frmCmdRecuperaMM>(QStringLiteral("frmCmdRecuperaMM"));
+        if (!d)
+            return;
+        d->SetCommand(titulo, 0);
+        d->exec();
+        comando = d->GetCommand();
+        Forms::unload(QStringLiteral("frmCmdRecuperaMM"));
+    } else {
+        auto* d = Forms::get<frmCmdFreqUpload>(QStringLiteral("frmCmdFreqUpload"));
+        if (!d)
+            return;
+        d->SetCommand(titulo, 0);
+        d->exec();
+        comando = d->GetCommand();
+        Forms::unload(QStringLiteral("frmCmdFreqUpload"));
+    }
+    if (comando.isEmpty())
+        return;
+
+    const long versaoMinima = recuperaMM ? kVersaoMinimaRecuperaMM : kVersaoMinimaFreqUpload;
+    const int codigoComando = recuperaMM ? kComandoRecuperaMM : kComandoFreqUpload;
+    const long ocorrencia = recuperaMM ? coComandoRecuperaMemoria : coComandoFrequenciaUpload;
+    int pontosContados = 0;
+    // A gateway that serves several points of the group gets the command once.
+    QSet<long> gateways;
+    try {
+        CursorAmpulheta ampulheta;
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction tr(web);
+        const QDateTime agora = QDateTime::currentDateTime();
+        for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
+            if (g.SubstationID < 1)
+                continue;
+            ++pontosContados;
+            if (GetGwVersionBySubId(g.SubstationID) < versaoMinima)
+                continue;
+            const long serial = GetGwSerialNumberBySubId(g.SubstationID);
+            if (serial <= 0)
+                continue;
+            if (!gateways.contains(serial)) {
+                ExecutaOuFalha(web, QStringLiteral("insert into comandos (DATA, DATAAGEND, USERID, COMANDO, CMDABNT, "
+                                                   "SUBDEVICEID, STATUS, STATUS2) ") +
+                                        QStringLiteral(" values (getdate(),getdate(),") + QString::number(lngIDUsuario) +
+                                        u',' + QString::number(codigoComando) + u',' + SqlQuote(comando) + u',' +
+                                        QString::number(serial) + QStringLiteral(",1,0)"));
+                gateways.insert(serial);
+            }
+            if (!InsereOcorrencias(cnWeb, serial, recuperaMM ? g.SubstationID : 0, ocorrencia, agora, strNomeUsuario,
+                                   recuperaMM ? g.Nome : QString(), QString()))
+                throw std::runtime_error("ocorrência do gateway " + std::to_string(serial) + " não gravada");
+        }
+        tr.commit();
+    } catch (const std::exception& e) {
+        GravaLog(objectName() + (recuperaMM ? QStringLiteral(".RecMM_Click - Erro: ")
+                                            : QStringLiteral(".mnuFreqUpload_Click - Erro: ")) +
+                 DescricaoErro(e));
+        MsgBox(QStringLiteral("O comando não foi agendado."), vbCritical);
+        return;
+    }
+    if (pontosContados > 0)
+        MsgBox(QStringLiteral("O comando foi agendado para ") + QString::number(gateways.size()) +
+                   QStringLiteral(" gateways"),
+               vbOKOnly);
+}
+
+void frmGrupoKPZ::cmdSalvar_Click()
+{
+    if (frmExportacao->isHidden())
+        return;
+    if (MsgBox(QStringLiteral("Tem certeza que deseja configurar Web Service para este grupo ?"), vbYesNo | vbCritical) !=
+        vbYes) {
+        frmExportacao->hide();
+        return;
+    }
+    try {
+        CursorAmpulheta ampulheta;
+        if (!chkExporta->isChecked()) {
+            txtBancoDados->clear();
+            txtTabelaBanco->clear();
+        }
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction tr(web);
+        for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
+            // The totals row and the rows of other groupings stand for no point.
+            if (g.SubstationID < 1)
+                continue;
+            ExecutaOuFalha(web, QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" EXPORTA_DADOS=") +
+                                    (chkExporta->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) +
+                                    QStringLiteral(", ") + QStringLiteral(" EXPORTA_BANCO=") +
+                                    SqlQuote(rt::Trim(txtBancoDados->text())) + QStringLiteral(", ") +
+                                    QStringLiteral(" EXPORTA_TABELA=") + SqlQuote(rt::Trim(txtTabelaBanco->text()).toUpper()) +
+                                    QStringLiteral(" ") + QStringLiteral(" WHERE SUBSTATIONID=") +
+                                    QString::number(g.SubstationID));
+        }
+        tr.commit();
+    } catch (const std::exception& e) {
+        GravaLog(objectName() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+        return;
+    }
+    MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!"), vbInformation);
+    frmExportacao->hide();
+}
+
+void frmGrupoKPZ::mnuUsuariosAcesso_Click()
+{
+    frmListaUsersKPZ* f = frmListaUsersKPZ::JanelaModal();
+    if (!f)
+        return;
+    const QString nome = f->objectName();
+    f->DefineModoGrupo(lngIDGrupo);
+    f->exec();
+    Forms::unload(nome);
 }

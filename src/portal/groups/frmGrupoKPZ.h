@@ -86,6 +86,20 @@ public:
     static QString RetornaEmailGerenteGrupo(long idGrupo);
     static QString BuscaNomeGrupo(long idGrupo);
 
+    // "&Ações" over the points of the loaded view (records whose SubstationID is 1 or more): tasks
+    // chosen in frmAgendaTarefa, the measurement analysis (event 54), the upload-frequency (1011) and
+    // mass-memory (7697) commands with their occurrences, the export settings of the points; and the
+    // portal users with access to the group. Each action writes its rows in one portal transaction.
+    void mnuAgendaTarefas_Click();
+    void mnuAnaliseMedicoes_Click();
+    void mnuFreqUpload_Click();
+    void mnuRecuperaMM_Click();
+    void cmdSalvar_Click();
+    void mnuUsuariosAcesso_Click();
+    // Firmware version and serial number of the gateway that serves a point; 0 when not found.
+    long GetGwVersionBySubId(long SubID) const;
+    long GetGwSerialNumberBySubId(long SubID) const;
+
     // The title and the grid layout function name of a view (1 to 8; "" outside).
     static QString TituloVista(int codigo);
     // The menu entry of a view (1 to 9).
@@ -141,6 +155,9 @@ private:
     void AplicaLayoutVista(int codigo);
     void imgExcel_Click();
     void BuscaRateio(long idGrupo);
+    void AtualizaEntradasAcoes();
+    void ComandoGrupo(bool recuperaMM);
+    long LeCampoGatewayDoPonto(const char* coluna, const char* rotina, long SubID) const;
 
     int intTipoRelatorio = 0;
     long lngIDGrupo = 0;

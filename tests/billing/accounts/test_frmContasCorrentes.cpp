@@ -414,7 +414,7 @@ TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)
             auto* f = qobject_cast<frmContasCorrentes*>(d);
             EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
             EXPECT_EQ(f->linhas().size(), 1);
-            EXPECT_FALSE(f->cmdFechaConta->isEnabled());   // until the invoice editor is part of the program
+            EXPECT_TRUE(f->cmdFechaConta->isEnabled());    // the invoice editor is part of the program
             EXPECT_FALSE(f->cmdHistorico->isEnabled());
             f->unload();
         });

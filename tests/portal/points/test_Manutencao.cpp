@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -87,6 +88,40 @@ TEST_F(Manutencao, MassMemoryEntryProgramsThisPointOnly)
     EXPECT_TRUE(rs->eof());
 }
 
+// "Agenda Tarefa para o Ponto": the dialog offers the point's weekly-report list, moves the event date
+// to the Saturday of its week and hands the task back; the window queues it for its point.
+TEST_F(Manutencao, TaskScheduledForThePointThroughTheDialog)
+{
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET EmailRelSem='sem@x.com', EmailRelMensal='mes@x.com' WHERE SUBSTATIONID=") +
+           QString::number(pontoId));
+    abre(pontoId, [&](frmManutencao* m) {
+        mensagens::onNextModal(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+            d->activateWindow();
+            QTest::qWaitForWindowActive(d);
+            QCoreApplication::processEvents();
+            auto* cbo = d->findChild<QComboBox*>(QStringLiteral("cboTarefa"));
+            EXPECT_EQ(cbo->count(), 10);
+            cbo->setCurrentIndex(9);
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtEmailXLS"))->text(), QStringLiteral("mes@x.com"));
+            cbo->setCurrentIndex(8);
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtEmailXLS"))->text(), QStringLiteral("sem@x.com"));
+            d->findChild<QLineEdit*>(QStringLiteral("txtDataEvento"))->setText(QStringLiteral("15/03/2023"));
+            d->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+        });
+        m->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger();
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+    });
+    auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, EMAIL FROM TAREFAS"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toLongLong(), 12);
+    EXPECT_EQ(rs->value(1).toLongLong(), pontoId);
+    EXPECT_EQ(rs->value(2).toDateTime(), QDateTime(QDate(2023, 3, 18), QTime(0, 0)));
+    EXPECT_EQ(rs->value(3).toString(), QStringLiteral("sem@x.com"));
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa agendada com sucesso"));
+}
+
 TEST_F(Manutencao, EntriesFollowRightsOwnerAndPointType)
 {
     struct Caso {
@@ -128,11 +163,8 @@ TEST_F(Manutencao, EntriesFollowRightsOwnerAndPointType)
             // Deletion only for the privileged users with every right.
             EXPECT_EQ(m->entrada(QStringLiteral("mnuApagaPonto"))->isEnabled(), c.usuario == 8163 && c.direitos == 65535);
             for (const char* n : {"mnuConsolida", "mnufrmDetalhes", "mnuSemanaMAE", "mnuTarefasServ", "mnuDetalhes",
-                                  "mnuMetaConsumo", "mnuRelSemanal", "mnuIncluiDadosFatura"})
+                                  "mnuMetaConsumo", "mnuRelSemanal", "mnuIncluiDadosFatura", "mnuAgendaTarefa"})
                 EXPECT_TRUE(m->entrada(QLatin1String(n))->isEnabled()) << n;
-            // The task-scheduling dialog is not registered in this build.
-            for (const char* n : {"mnuAgendaTarefa"})
-                EXPECT_FALSE(m->entrada(QLatin1String(n))->isEnabled()) << n;
             EXPECT_TRUE(m->entrada(QStringLiteral("mnuGMM"))->isEnabled());
             EXPECT_EQ(m->tipoPonto(), QString::fromLatin1(c.tipo).toLong());
             EXPECT_EQ(m->lngControllerID, gwId);

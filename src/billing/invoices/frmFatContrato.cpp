@@ -1,0 +1,821 @@
+#include "billing/invoices/frmFatContrato.h"
+
+#include "billing/accounts/modContasCorrentes.h"
+#include "billing/accounts/modERP.h"
+#include "billing/accounts/modOVBaaN.h"
+#include "billing/invoices/modCaixasFatura.h"
+#include "billing/invoices/modCarregaFatContrato.h"
+#include "billing/invoices/modCodServicos.h"
+#include "billing/invoices/modCondPgto.h"
+#include "billing/invoices/modNotaFiscal.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "core/app/Globals.h"
+#include "core/app/modEmail.h"
+#include "core/app/modExecucao.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "core/forms/frmEmail.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/modContatos.h"
+#include "portal/services/modGateways.h"
+#include "shell/modDireitos.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNomeFatContrato = QStringLiteral("frmFatContrato");
+const QString kLedgerFC = QStringLiteral("frmContasCorrentes");
+const QString kEditorEmpresaFC = QStringLiteral("frmEmpresasEdit");
+// The queue's line separator in e-mail texts.
+const QString kQuebraFila = QStringLiteral("vbCrLf");
+
+QLineEdit* caixaFC(QWidget* pai, const QString& nome, int tamanho)
+{
+    auto* t = new QLineEdit(pai);
+    t->setObjectName(nome);
+    t->setMaxLength(tamanho);
+    return t;
+}
+
+QLabel* rotuloFC(QWidget* pai, const QString& texto, const QString& nome = QString())
+{
+    auto* l = new QLabel(texto, pai);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    return l;
+}
+
+// The leading whole number of a box ("45/001" gives 45); 0 when there is none.
+long numeroInicialFC(const QString& texto)
+{
+    static const QRegularExpression inicio(QStringLiteral("^\\s*(\\d{1,9})"));
+    const auto m = inicio.match(texto);
+    return m.hasMatch() ? m.captured(1).toLong() : 0;
+}
+
+// A date box as an SQL literal; NULL for a box that holds no date.
+QString dataSQLFC(const QString& texto)
+{
+    const auto d = rt::CDate(texto);
+    return d ? FormatDateSQL(QDateTime(d->date(), QTime(0, 0)), intTipoBanco, true) : QStringLiteral("NULL");
+}
+
+} // namespace
+
+frmFatContrato::frmFatContrato() : Form(kNomeFatContrato)
+{
+    setWindowTitle(QStringLiteral("Faturamento de Contrato"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    frmEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
+    frmEmpresa->setObjectName(QStringLiteral("frmEmpresa"));
+    txtNomeFantasia = caixaFC(frmEmpresa, QStringLiteral("txtNomeFantasia"), 128);
+    txtNomeFantasia->setReadOnly(true);
+    txtRazaoSocial = caixaFC(frmEmpresa, QStringLiteral("txtRazaoSocial"), 255);
+    txtTelefone = caixaFC(frmEmpresa, QStringLiteral("txtTelefone"), 50);
+    txtFax = caixaFC(frmEmpresa, QStringLiteral("txtFax"), 50);
+    txtCidade = caixaFC(frmEmpresa, QStringLiteral("txtCidade"), 50);
+    txtCNPJ = caixaFC(frmEmpresa, QStringLiteral("txtCNPJ"), 50);
+    txtIE = caixaFC(frmEmpresa, QStringLiteral("txtIE"), 50);
+    for (QLineEdit* t : {txtRazaoSocial, txtTelefone, txtFax, txtCidade, txtCNPJ, txtIE})
+        t->setReadOnly(true);
+    cboCondPgto2 = new QComboBox(frmEmpresa);
+    cboCondPgto2->setObjectName(QStringLiteral("cboCondPgto2"));
+    lblBlock = rotuloFC(frmEmpresa, QStringLiteral("BLOQ.FINANCEIRO"), QStringLiteral("lblBlock"));
+    lblBlock->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblBlock->setVisible(false);
+    Label2_1 = rotuloFC(frmEmpresa, QStringLiteral("Nome Fantasia:"), QStringLiteral("Label2"));
+    DefineIndice(Label2_1, 1);
+    auto* ge = new QGridLayout(frmEmpresa);
+    auto par = [](QGridLayout* g, QLabel* l, QWidget* w, int linha, int coluna, int largura = 1) {
+        l->setBuddy(w);
+        g->addWidget(l, linha, coluna, Qt::AlignRight);
+        g->addWidget(w, linha, coluna + 1, 1, largura);
+    };
+    par(ge, Label2_1, txtNomeFantasia, 0, 0, 3);
+    par(ge, rotuloFC(frmEmpresa, QString::fromUtf8("Razão Social:")), txtRazaoSocial, 1, 0, 3);
+    par(ge, rotuloFC(frmEmpresa, QStringLiteral("Telefone:")), txtTelefone, 2, 0);
+    par(ge, rotuloFC(frmEmpresa, QStringLiteral("Fax:")), txtFax, 2, 2);
+    par(ge, rotuloFC(frmEmpresa, QStringLiteral("Cidade:")), txtCidade, 3, 0);
+    par(ge, rotuloFC(frmEmpresa, QStringLiteral("CNPJ:")), txtCNPJ, 3, 2);
+    par(ge, rotuloFC(frmEmpresa, QStringLiteral("I.Estadual:")), txtIE, 4, 0);
+    par(ge, rotuloFC(frmEmpresa, QStringLiteral("Pagamento:")), cboCondPgto2, 4, 2);
+    ge->addWidget(lblBlock, 5, 1, 1, 3);
+
+    frmDadosFatura = new QGroupBox(QStringLiteral("Dados do Faturamento"), this);
+    frmDadosFatura->setObjectName(QStringLiteral("frmDadosFatura"));
+    txtNumContrato = caixaFC(frmDadosFatura, QStringLiteral("txtNumContrato"), 20);
+    txtNumAnexo = caixaFC(frmDadosFatura, QStringLiteral("txtNumAnexo"), 10);
+    txtNumAnexo->setReadOnly(true);
+    txtNumFatura = caixaFC(frmDadosFatura, QStringLiteral("txtNumFatura"), 50);
+    txtDataFatura = caixaFC(frmDadosFatura, QStringLiteral("txtDataFatura"), 20);
+    txtValorNominal = caixaFC(frmDadosFatura, QStringLiteral("txtValorNominal"), 20);
+    txtValorFatura = caixaFC(frmDadosFatura, QStringLiteral("txtValorFatura"), 20);
+    txtValorNominal->setAlignment(Qt::AlignRight);
+    txtValorFatura->setAlignment(Qt::AlignRight);
+    txtPerInicial = caixaFC(frmDadosFatura, QStringLiteral("txtPerInicial"), 20);
+    txtPerFinal = caixaFC(frmDadosFatura, QStringLiteral("txtPerFinal"), 20);
+    txtDescricao = caixaFC(frmDadosFatura, QStringLiteral("txtDescricao"), 255);
+    txtDetalhes = new QPlainTextEdit(frmDadosFatura);
+    txtDetalhes->setObjectName(QStringLiteral("txtDetalhes"));
+    txtDetalhes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    cboCodServico = new QComboBox(frmDadosFatura);
+    cboCodServico->setObjectName(QStringLiteral("cboCodServico"));
+    cboCondPgto = new QComboBox(frmDadosFatura);
+    cboCondPgto->setObjectName(QStringLiteral("cboCondPgto"));
+    txtVencto = caixaFC(frmDadosFatura, QStringLiteral("txtVencto"), 20);
+    txtPedidoCliente = caixaFC(frmDadosFatura, QStringLiteral("txtPedidoCliente"), 50);
+    txtFaturado = caixaFC(frmDadosFatura, QStringLiteral("txtFaturado"), 2);
+    txtCodigoBaan = caixaFC(frmDadosFatura, QStringLiteral("txtCodigoBaan"), 10);
+    txtFaturado->setVisible(false);
+    txtCodigoBaan->setVisible(false);
+    lblContrato = rotuloFC(frmDadosFatura, QStringLiteral("Contrato:"), QStringLiteral("lblContrato"));
+    Label17 = rotuloFC(frmDadosFatura, QStringLiteral("N.Fiscal:"), QStringLiteral("Label17"));
+    Label2_0 = rotuloFC(frmDadosFatura, QStringLiteral("Val.Contrato:"), QStringLiteral("Label2"));
+    DefineIndice(Label2_0, 0);
+    Label18 = rotuloFC(frmDadosFatura, QStringLiteral("Ordem Venda BaaN"), QStringLiteral("Label18"));
+    lblOVBaaN = rotuloFC(frmDadosFatura, QStringLiteral("Sem OV"), QStringLiteral("lblOVBaaN"));
+    lblOVBaaN->setToolTip(QStringLiteral("Ordem Venda SAP"));
+    auto* gf = new QGridLayout(frmDadosFatura);
+    par(gf, lblContrato, txtNumContrato, 0, 0);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("Anexo:")), txtNumAnexo, 0, 2);
+    par(gf, Label17, txtNumFatura, 1, 0);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("Data Fatura:")), txtDataFatura, 1, 2);
+    par(gf, Label2_0, txtValorNominal, 2, 0);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("Val.Faturado:")), txtValorFatura, 2, 2);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("Periodo:")), txtPerInicial, 3, 0);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("a")), txtPerFinal, 3, 2);
+    par(gf, rotuloFC(frmDadosFatura, QString::fromUtf8("Descrição:")), txtDescricao, 4, 0, 3);
+    auto* lblDetalhes = rotuloFC(frmDadosFatura, QStringLiteral("Detalhes:"));
+    lblDetalhes->setBuddy(txtDetalhes);
+    gf->addWidget(lblDetalhes, 5, 0, Qt::AlignRight | Qt::AlignTop);
+    gf->addWidget(txtDetalhes, 5, 1, 1, 3);
+    par(gf, rotuloFC(frmDadosFatura, QString::fromUtf8("Tipo Serviço:")), cboCodServico, 6, 0, 3);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("Forma de Pagamento:")), cboCondPgto, 7, 0);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("Vencimento:")), txtVencto, 7, 2);
+    par(gf, rotuloFC(frmDadosFatura, QStringLiteral("Pedido Cliente:")), txtPedidoCliente, 8, 0);
+    gf->addWidget(Label18, 8, 2, Qt::AlignRight);
+    gf->addWidget(lblOVBaaN, 8, 3);
+    gf->addWidget(txtFaturado, 9, 1);
+    gf->addWidget(txtCodigoBaan, 9, 3);
+
+    frmBaaN = new QGroupBox(QStringLiteral("SAP"), this);
+    frmBaaN->setObjectName(QStringLiteral("frmBaaN"));
+    lblStatus = rotuloFC(frmBaaN, QString(), QStringLiteral("lblStatus"));
+    lblNumOV = rotuloFC(frmBaaN, QString(), QStringLiteral("lblNumOV"));
+    lblNF = rotuloFC(frmBaaN, QString(), QStringLiteral("lblNF"));
+    lblDataFat = rotuloFC(frmBaaN, QString(), QStringLiteral("lblDataFat"));
+    lblVencto = rotuloFC(frmBaaN, QString(), QStringLiteral("lblVencto"));
+    auto* gb = new QGridLayout(frmBaaN);
+    par(gb, rotuloFC(frmBaaN, QStringLiteral("Status:")), lblStatus, 0, 0);
+    par(gb, rotuloFC(frmBaaN, QString::fromUtf8("Núm.OV:")), lblNumOV, 1, 0);
+    par(gb, rotuloFC(frmBaaN, QStringLiteral("Nota Fiscal:")), lblNF, 2, 0);
+    par(gb, rotuloFC(frmBaaN, QStringLiteral("Data Fat.:")), lblDataFat, 3, 0);
+    par(gb, rotuloFC(frmBaaN, QStringLiteral("Vencimento:")), lblVencto, 4, 0);
+
+    // The ERP's message floats over the window while it is shown, out of view otherwise.
+    frmMensagem = new QGroupBox(QStringLiteral("Mensagem do Processamento"), this);
+    frmMensagem->setObjectName(QStringLiteral("frmMensagem"));
+    lblMsg4 = rotuloFC(frmMensagem, QString(), QStringLiteral("lblMsg"));
+    DefineIndice(lblMsg4, 4);
+    lblMsg4->setWordWrap(true);
+    auto* gm = new QGridLayout(frmMensagem);
+    gm->addWidget(rotuloFC(frmMensagem, QStringLiteral("Detalhes:")), 0, 0, Qt::AlignTop);
+    gm->addWidget(lblMsg4, 0, 1);
+    frmMensagem->setMinimumWidth(360);
+    frmMensagem->setVisible(false);
+
+    cmdSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
+    cmdExcluir->setObjectName(QStringLiteral("cmdExcluir"));
+    cmdBaaN = new QPushButton(QStringLiteral("-> SAP"), this);
+    cmdBaaN->setObjectName(QStringLiteral("cmdBaaN"));
+    cmdNotaFiscal = new QPushButton(QStringLiteral("-> &Nota"), this);
+    cmdNotaFiscal->setObjectName(QStringLiteral("cmdNotaFiscal"));
+    cmdContaCorrente = new QPushButton(QStringLiteral("-> &Conta"), this);
+    cmdContaCorrente->setObjectName(QStringLiteral("cmdContaCorrente"));
+    auto* botoes = new QVBoxLayout;
+    for (QPushButton* b : {cmdSalvar, cmdExcluir, cmdNotaFiscal, cmdBaaN, cmdContaCorrente}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch(1);
+    botoes->addWidget(frmBaaN);
+    auto* corpo = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    esquerda->addWidget(frmEmpresa);
+    esquerda->addWidget(frmDadosFatura, 1);
+    corpo->addLayout(esquerda, 1);
+    corpo->addLayout(botoes);
+    setLayout(corpo);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDataFatura, txtDetalhes, txtNumContrato, txtNumFatura, txtDescricao, txtPerInicial,
+                                                      txtPerFinal, txtValorFatura, txtValorNominal, txtVencto, txtNomeFantasia, Label2_1,
+                                                      lblContrato, Label17, lblOVBaaN, frmMensagem, lblMsg4})
+        w->installEventFilter(this);
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
+    connect(cmdBaaN, &QPushButton::clicked, this, [this] { cmdBaaN_Click(); });
+    connect(cmdExcluir, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
+    connect(cmdContaCorrente, &QPushButton::clicked, this, [this] { cmdContaCorrente_Click(); });
+    connect(cmdNotaFiscal, &QPushButton::clicked, this, [this] { cmdNotaFiscal_Click(); });
+    connect(cboCodServico, &QComboBox::currentIndexChanged, this, [this] { RegraBotaoSAP(); });
+    connect(cboCondPgto, &QComboBox::currentIndexChanged, this, [this](int i) { condicaoEscolhida(i); });
+}
+
+REGISTRA_FORM(frmFatContrato);
+
+void frmFatContrato::Form_Load()
+{
+    m_carregado = false;
+    try {
+        PreencheCboCondPgto(cboCondPgto2);
+        PreencheCboCodServico(this);
+        cboCodServico->setCurrentIndex(0);
+        PreencheCboCondPgto(cboCondPgto);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFatContrato + QStringLiteral(".Form_Load - Erro: ") + DescricaoErro(e));
+    }
+    condicaoEscolhida(cboCondPgto->currentIndex());
+    m_numeroInicial.clear();
+    cmdBaaN->setVisible(bolERPBaaN);
+    m_marcaERP = false;
+    BloqueioFat = 0;
+    m_primeiraAtivacao = false;
+    adjustSize();
+    CentralizaForm(this);
+    m_carregado = true;
+}
+
+bool frmFatContrato::Form_Unload()
+{
+    IDFatContrato = 0;
+    return true;
+}
+
+void frmFatContrato::CarregaDadosFatContrato(long idRegFat) { ::CarregaDadosFatContrato(idRegFat, this); }
+
+void frmFatContrato::condicaoEscolhida(int indice)
+{
+    if (const QString vencimento = VencimentoDaCondicao(indice); !vencimento.isEmpty())
+        txtVencto->setText(vencimento);
+}
+
+bool frmFatContrato::linkNotaFiscal() const
+{
+    const QString numero = txtNumFatura->text().trimmed();
+    return SoDigitos(numero) && numero.size() <= 9 && numero.toLong() > 0 && ExisteProgramaNotaFiscal();
+}
+
+void frmFatContrato::Form_Activate()
+{
+    Label17->setCursor(Qt::ArrowCursor);
+    if (!m_primeiraAtivacao) {
+        m_primeiraAtivacao = true;
+        m_numeroInicial = txtNumFatura->text().trimmed();
+    }
+    if (linkNotaFiscal())
+        Label17->setCursor(Qt::WhatsThisCursor);
+    cmdNotaFiscal->setEnabled(false);
+    cmdContaCorrente->setEnabled(false);
+    if (!modoNovo()) {
+        cmdExcluir->setEnabled(VerificaPermissaoGerente());
+        txtNumContrato->setEnabled(false);
+        if (txtFaturado->text() != QLatin1String("1") && txtNumFatura->text().trimmed().isEmpty()) {
+            cmdContaCorrente->setEnabled(TemContaCorrente(IDEmpresaFC));
+            if (bolERPBaaN)
+                cmdNotaFiscal->setVisible(false);
+            else
+                cmdNotaFiscal->setEnabled(VerificaDireito(dirNotasFiscais) && ExisteProgramaNotaFiscal());
+        }
+    } else {
+        cmdExcluir->setEnabled(false);
+        txtNumContrato->setEnabled(true);
+        txtNumFatura->setEnabled(false);
+        cmdSalvar->setText(QStringLiteral("Incluir"));
+        cmdContaCorrente->setVisible(false);
+        cmdNotaFiscal->setVisible(false);
+        cmdBaaN->setVisible(false);
+        JaMandouProBaaN = false;
+    }
+    const long contrato = numeroInicialFC(txtNumContrato->text());
+    const long anexo = numeroInicialFC(txtNumAnexo->text());
+    const bool contratoAberto = VerificaFormCarregado(anexo > 0 ? QStringLiteral("frmContratoAnexo") : QStringLiteral("frmContratoMonit"));
+    lblContrato->setCursor(contrato > 0 && !contratoAberto ? Qt::WhatsThisCursor : Qt::ArrowCursor);
+    const bool editorEmpresaAberto = VerificaFormCarregado(kEditorEmpresaFC);
+    Label2_1->setCursor(editorEmpresaAberto ? Qt::ArrowCursor : Qt::WhatsThisCursor);
+    txtNomeFantasia->setCursor(editorEmpresaAberto ? Qt::ArrowCursor : Qt::WhatsThisCursor);
+    txtNomeFantasia->setEnabled(!editorEmpresaAberto);
+    if (txtDescricao->text().contains(QString::fromUtf8("Taxa de Adesão"), Qt::CaseSensitive) && contrato > 0)
+        cboCodServico->setCurrentIndex(4);
+    RegraBotaoSAP();
+    if (txtFaturado->text() == QLatin1String("1") && lngDireitosUsuario != kTodosDireitos)
+        cmdSalvar->setEnabled(false);
+    regraContrato();
+    cmdBaaN->setVisible(!modoNovo() && bolERPBaaN);
+    if (!JaMandouProBaaN)
+        frmBaaN->setVisible(false);
+}
+
+void frmFatContrato::RegraBotaoSAP()
+{
+    if (!m_carregado)
+        return;
+    if (JaMandouProBaaN) {
+        cmdBaaN->setEnabled(false);
+    } else if (BloqueioFat > 0) {
+        lblBlock->setVisible(true);
+        cmdBaaN->setEnabled(false);
+    } else {
+        lblBlock->setVisible(false);
+        cmdBaaN->setEnabled(txtFaturado->text() != QLatin1String("1") && rt::IsDate(txtVencto->text()) && !modoNovo()
+                            && cboCodServico->currentIndex() >= 0 && bolERPBaaN && txtCodigoBaan->text().trimmed().isEmpty());
+    }
+}
+
+void frmFatContrato::regraContrato()
+{
+    if (cboCodServico->currentIndex() < 0 && !txtNumContrato->text().trimmed().isEmpty())
+        cboCodServico->setCurrentIndex(0);
+}
+
+void frmFatContrato::saiDeData(QLineEdit* caixa)
+{
+    if (SaiDeCaixaData(caixa) && caixa == txtVencto)
+        RegraBotaoSAP();
+}
+
+bool frmFatContrato::eventFilter(QObject* alvo, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && alvo != txtVencto && alvo != txtNomeFantasia) {
+            QTimer::singleShot(0, this, [this] { unload(); });
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (auto* c = qobject_cast<QLineEdit*>(alvo);
+            c && (c == txtNumFatura || c == txtDescricao || c == txtPerInicial || c == txtPerFinal || c == txtValorFatura))
+            QTimer::singleShot(0, c, [c] { c->selectAll(); });
+        else if (alvo == txtDetalhes)
+            QTimer::singleShot(0, txtDetalhes, [this] { txtDetalhes->selectAll(); });
+        break;
+    case QEvent::FocusOut: {
+        const auto razao = static_cast<QFocusEvent*>(e)->reason();
+        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
+            break;
+        if (alvo == txtDataFatura || alvo == txtPerInicial || alvo == txtPerFinal || alvo == txtVencto)
+            saiDeData(static_cast<QLineEdit*>(alvo));
+        else if (alvo == txtValorFatura) {
+            if (const auto v = LeNumeroDigitado(txtValorFatura->text()))
+                txtValorFatura->setText(rt::Format(*v, u"###,###,##0.00"));
+        } else if (alvo == txtNumContrato)
+            regraContrato();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (alvo == txtNomeFantasia || alvo == Label2_1) {
+            txtNomeFantasia_DblClick();
+            return true;
+        }
+        if (alvo == lblContrato) {
+            lblContrato_DblClick();
+            return true;
+        }
+        if (alvo == lblOVBaaN) {
+            lblOVBaaN_DblClick();
+            return true;
+        }
+        if (alvo == frmMensagem) {
+            frmMensagem->setVisible(false);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (alvo == Label17) {
+            Label17_Click();
+            return true;
+        }
+        if (alvo == lblMsg4) {
+            frmMensagem->setVisible(false);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return Form::eventFilter(alvo, e);
+}
+
+void frmFatContrato::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        unload();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+void frmFatContrato::mouseDoubleClickEvent(QMouseEvent*) { Form_DblClick(); }
+
+void frmFatContrato::Form_DblClick()
+{
+    if (!modoNovo() && lngDireitosUsuario == kTodosDireitos && cnLocal)
+        MostraDetalhesTabela(cnLocal.get(), QStringLiteral("QVR_FATCONTRATOS"), QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato));
+}
+
+void frmFatContrato::txtNomeFantasia_DblClick()
+{
+    if (VerificaFormCarregado(kEditorEmpresaFC) || !Forms::exists(kEditorEmpresaFC))
+        return;
+    bolHabContratos = bolHabContas = bolHabReservado = bolHabOrdemProducao = bolHabImpressao = true;
+    if (IDEmpresaFC == 0)
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, IDEmpresaFC);
+    if (Form* f = Forms::find(kEditorEmpresaFC))
+        f->exec();
+}
+
+void frmFatContrato::lblContrato_DblClick()
+{
+    if (lblContrato->cursor().shape() != Qt::WhatsThisCursor)
+        return;
+    const long contrato = numeroInicialFC(txtNumContrato->text());
+    const long anexo = numeroInicialFC(txtNumAnexo->text());
+    if (contrato <= 0)
+        return;
+    AbreContrato(anexo > 0 ? tcAnexo : tcMonitoracao, contrato, anexo);
+}
+
+void frmFatContrato::cmdNotaFiscal_Click()
+{
+    IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(IDEmpresaFC)});
+}
+
+void frmFatContrato::Label17_Click()
+{
+    if (!linkNotaFiscal())
+        return;
+    IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(IDEmpresaFC),
+                              QStringLiteral(", NFE=") + txtNumFatura->text().trimmed()});
+}
+
+void frmFatContrato::cmdExcluir_Click()
+{
+    if (MsgBox(QString::fromUtf8("Confirma exclusão de faturamento ?"), vbYesNo | vbCritical) == vbYes) {
+        bool apagou = false;
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            c.clearErrors();
+            apagou = ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=")
+                                       + QString::number(IDFatContrato))
+                && c.errors().isEmpty();
+        } catch (const std::exception& e) {
+            GravaLog(kNomeFatContrato + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        }
+        // A row that is still there keeps the editor open (the database's refusal was shown).
+        if (!apagou)
+            return;
+        if (Form* ledger = Forms::find(kLedgerFC))
+            ledger->setProperty("MudouTransacao", true);
+    }
+    unload();
+}
+
+void frmFatContrato::cmdContaCorrente_Click()
+{
+    if (MsgBox(QStringLiteral("Confirma envio deste faturamento para a Conta-Corrente ?"), vbYesNo | vbExclamation) == vbYes)
+        PoeFatContNaCC();
+    unload();
+}
+
+bool frmFatContrato::PoeFatContNaCC()
+{
+    bool moveu = false;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        db::Transaction tx(c);
+        // Contract and annex go in as the numbers they are ("45/001" would be a division).
+        c.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
+                  + QStringLiteral(" DESCRICAO, VALOR_MOV, DETALHES, TIPO, ") + QStringLiteral(" IDEMPRESA) VALUES (")
+                  + dataSQLFC(txtDataFatura->text()) + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumContrato->text()))
+                  + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumAnexo->text())) + QStringLiteral(", ")
+                  + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ")
+                  + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
+                  + SqlQuote(txtDetalhes->toPlainText().trimmed()) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
+                  + QStringLiteral(") "));
+        if (c.errors().isEmpty())
+            c.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato));
+        if (c.errors().isEmpty()) {
+            tx.commit();
+            moveu = true;
+        } else {
+            GravaLog(QStringLiteral("PoeFatContNaCC - Erro: ") + c.errors().join(QStringLiteral(" | ")));
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PoeFatContNaCC - Erro: ") + DescricaoErro(e));
+    }
+    if (!moveu)
+        MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
+    else if (Form* ledger = Forms::find(kLedgerFC))
+        ledger->setProperty("MudouTransacao", true);
+    return moveu;
+}
+
+void frmFatContrato::cmdBaaN_Click()
+{
+    try {
+        m_codigoCliente = RetornaCodigoEmpresaBaaN(IDEmpresaFC);
+        if (m_codigoCliente.size() < 6) {
+            MsgBox(QString::fromUtf8("Empresa não cadastrada no SAP."), vbExclamation);
+            return;
+        }
+        const auto vence = rt::CDate(txtVencto->text());
+        const int condicao = cboCondPgto->currentIndex();
+        if (!vence || condicao < 0 || condicao + 1 >= arrCondPgto.size()) {
+            MsgBox(QStringLiteral("Favor selecionar a forma de pagamento."), vbExclamation);
+            txtVencto->setFocus();
+            return;
+        }
+        m_diasVencimento = int(QDate::currentDate().daysTo(vence->date()));
+        if (m_diasVencimento > 999 || m_diasVencimento < 0) {
+            MsgBox(QStringLiteral("Vencimento deve ser entre 0 e 999 DDL !!!"), vbExclamation);
+            txtVencto->setFocus();
+            return;
+        }
+        m_marcaERP = true;
+        cmdSalvar_Click();
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFatContrato + QStringLiteral(".cmdBaaN_Click - Erro: ") + DescricaoErro(e));
+    }
+    m_marcaERP = false;
+}
+
+void frmFatContrato::cmdSalvar_Click()
+{
+    if (Form* ledger = Forms::find(kLedgerFC))
+        ledger->setProperty("MudouTransacao", true);
+    const auto dataFatura = rt::CDate(txtDataFatura->text());
+    if (!dataFatura) {
+        MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
+        txtDataFatura->setFocus();
+        return;
+    }
+    QString numeroFatura = txtNumFatura->text();
+    try {
+        CursorAmpulheta ampulheta;
+        const int servico = cboCodServico->currentIndex() + 1;
+        const int indiceCondicao = cboCondPgto->currentIndex();
+        const bool temCondicao = indiceCondicao >= 0 && indiceCondicao + 1 < arrCondPgto.size();
+        const QString condicao = QString::number(temCondicao ? arrCondPgto.at(indiceCondicao).id : 0);
+        const bool temVencimento = rt::IsDate(txtVencto->text());
+        const QString detalhes = txtDetalhes->toPlainText();
+        const long contrato = numeroInicialFC(txtNumContrato->text());
+        const long anexo = numeroInicialFC(txtNumAnexo->text());
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+
+        if (modoNovo()) {
+            const QString sql =
+                QStringLiteral("INSERT INTO QVR_FATCONTRATOS (") + QStringLiteral(" NUM_CONTRATO, DATA_FATURA, ID_EMPRESA,")
+                + QStringLiteral(" VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, ") + QStringLiteral(" FATURADO, NUMFATURA, DESCRICAO, DETALHES, ")
+                + QStringLiteral(" TIPO_SERVICO, PEDIDO_CLIENTE, CondPgtoId, ") + (temVencimento ? QStringLiteral("VENCIMENTO, ") : QString())
+                + QStringLiteral("VALOR_NOMINAL) VALUES (") + FormatNumSQL(double(contrato)) + QStringLiteral(", ")
+                + dataSQLFC(txtDataFatura->text()) + QStringLiteral(", ") + FormatNumSQL(double(IDEmpresaFC)) + QStringLiteral(", ")
+                + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ") + dataSQLFC(txtPerInicial->text())
+                + QStringLiteral(", ") + dataSQLFC(txtPerFinal->text()) + QStringLiteral(", 0, ") + SqlQuote(numeroFatura)
+                + QStringLiteral(", ") + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + SqlQuote(detalhes)
+                + QStringLiteral(", ") + QString::number(servico) + QStringLiteral(", ") + SqlQuote(txtPedidoCliente->text().trimmed())
+                + QStringLiteral(",") + condicao + QStringLiteral(",")
+                + (temVencimento ? dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
+                + FormatNumSQL(TextoParaNumero(txtValorNominal->text())) + QStringLiteral(") ");
+            // The new row and the closing of the ledger's movements are one change.
+            db::Transaction tx(c);
+            bool gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
+            if (gravou) {
+                if (Form* ledger = Forms::find(kLedgerFC)) {
+                    bool fechou = false;
+                    QMetaObject::invokeMethod(ledger, "FechaFatura", Qt::DirectConnection, Q_RETURN_ARG(bool, fechou),
+                                              Q_ARG(QDateTime, QDateTime(dataFatura->date(), QTime(0, 0))),
+                                              Q_ARG(QString, numeroFatura));
+                    gravou = fechou;
+                }
+            }
+            if (!gravou) {
+                MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+                return;
+            }
+            tx.commit();
+            unload();
+            return;
+        }
+
+        // The ERP rows (when handed over) and the row's marking are one change.
+        db::Transaction tx(c);
+        short resultado = ovGerada;
+        if (m_marcaERP) {
+            int tentativa = 1;
+            for (;;) {
+                resultado = GeraOVBaaN(ovFaturaContrato, m_codigoCliente, temCondicao ? arrCondPgto.at(indiceCondicao).dias : 0,
+                                       IDFatContrato, txtPedidoCliente->text(), short(cboCodServico->currentIndex()), detalhes,
+                                       TextoParaNumero(txtValorFatura->text()), contrato,
+                                       rt::Format(rt::CDate(txtPerInicial->text()).value_or(QDateTime()), u"dd/mm/yyyy"),
+                                       rt::Format(rt::CDate(txtPerFinal->text()).value_or(QDateTime()), u"dd/mm/yyyy"), IDEmpresaFC, anexo,
+                                       RetornaIdEmpresaInst(0, contrato, anexo),
+                                       temCondicao ? arrCondPgto.at(indiceCondicao).sapCode : QString());
+                if (resultado == ovGerada) {
+                    txtDataFatura->setText(rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy"));
+                    break;
+                }
+                if (resultado == ovNaoGerada) {
+                    if (tentativa <= 5) {
+                        ++tentativa;
+                        continue;
+                    }
+                    if (MsgBox(QStringLiteral("Erro ao 'marcar' a Ordem de Venda para o SAP.") + u'\r'
+                                   + QStringLiteral("Deseja tentar novamente ?"),
+                               vbYesNo | vbExclamation)
+                        == vbYes) {
+                        tentativa = 1;
+                        continue;
+                    }
+                }
+                break;
+            }
+            if (resultado == ovCancelada)
+                return;
+        }
+        QString sql = QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QStringLiteral("DATA_FATURA=") + dataSQLFC(txtDataFatura->text())
+            + QStringLiteral(", ") + QStringLiteral("VALOR_REAL=") + FormatNumSQL(TextoParaNumero(txtValorFatura->text()))
+            + QStringLiteral(", ") + QStringLiteral("INICIO_PERIODO=") + dataSQLFC(txtPerInicial->text()) + QStringLiteral(", ")
+            + QStringLiteral("FINAL_PERIODO=") + dataSQLFC(txtPerFinal->text()) + QStringLiteral(", ") + QStringLiteral("DESCRICAO=")
+            + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("PEDIDO_CLIENTE=")
+            + SqlQuote(txtPedidoCliente->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("TIPO_SERVICO=")
+            + QString::number(servico) + QStringLiteral(", ") + QStringLiteral("CondPgtoId=") + condicao + QStringLiteral(", ")
+            + (temVencimento ? QStringLiteral("VENCIMENTO=") + dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
+            + QStringLiteral("DETALHES=") + SqlQuote(detalhes) + QStringLiteral(" ");
+        if (resultado == ovGerada) {
+            if (m_marcaERP) {
+                numeroFatura = QStringLiteral("BAAN");
+                sql += QStringLiteral(", ERP_STATUS=1 ");
+            }
+            if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
+                sql += QStringLiteral(", NUMFATURA=") + SqlQuote(numeroFatura.trimmed()) + QStringLiteral(", FATURADO=1 ");
+            else
+                sql += QStringLiteral(", NUMFATURA='', FATURADO=0 ");
+        }
+        sql += QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato);
+        if (!ExecutaSQL(c, sql) || !c.errors().isEmpty()) {
+            // Nothing of it stays: no marking, and no sales order the row does not know of.
+            MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+            return;
+        }
+        tx.commit();
+        if (resultado != ovGerada) {
+            MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+            return;
+        }
+        txtNumFatura->setText(numeroFatura);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFatContrato + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+        unload();
+        return;
+    }
+    enviaEmails(TextoParaNumero(txtValorFatura->text()));
+    if (m_marcaERP)
+        MsgBox(QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
+    unload();
+}
+
+void frmFatContrato::enviaEmails(double valor)
+{
+    const QString numero = txtNumFatura->text().trimmed();
+    if (numero.isEmpty() || numero == QLatin1String("CC"))
+        return;
+    const auto data = rt::CDate(txtDataFatura->text()).value_or(QDateTime::currentDateTime());
+    const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
+    if (m_numeroInicial.isEmpty()) {
+        const QString assunto = QStringLiteral("Faturamento Contrato ") + txtNumContrato->text() + QStringLiteral(" - ") + textoValor;
+        const QStringList linhas = {
+            QStringLiteral("Neste momento (") + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm")
+                + QStringLiteral("), solicitamos o faturamento do contrato abaixo:"),
+            QString(),
+            QStringLiteral("Contrato : ") + txtNumContrato->text(),
+            QStringLiteral("Data     : ") + rt::Format(data, u"dd/mm/yyyy hh:mm"),
+            QStringLiteral("Cliente  : ") + txtNomeFantasia->text(),
+            QStringLiteral("R.Social : ") + txtRazaoSocial->text(),
+            QStringLiteral("Valor    : ") + textoValor,
+            QString::fromUtf8("Descrição: ") + txtDescricao->text().trimmed(),
+            QString::fromUtf8("Período  : ") + txtPerInicial->text() + QStringLiteral(" a ") + txtPerFinal->text(),
+            QString(),
+            QStringLiteral("Autorizado por: ") + strNomeUsuario.toUpper(),
+        };
+        QString mensagem = kQuebraFila + linhas.join(kQuebraFila) + kQuebraFila;
+        auto avisa = [](int r) {
+            if (r != 1)
+                MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando o faturamento do contrato"), vbExclamation);
+        };
+        if (m_marcaERP)
+            avisa(PoeEmailnaTabela(strEmailFatBaaN, assunto, mensagem, QString()));
+        const QString detalhes = txtDetalhes->toPlainText();
+        if (!detalhes.trimmed().isEmpty())
+            mensagem += kQuebraFila + detalhes + kQuebraFila;
+        mensagem += kQuebraFila;
+        if (data > QDateTime::currentDateTime().addDays(-30))
+            avisa(PoeEmailnaTabela(strEmailGerencia, assunto, mensagem, QString()));
+    }
+    if (MsgBox(QStringLiteral("Deseja enviar email informando o cliente ?"), vbYesNo | vbExclamation) != vbYes)
+        return;
+    auto* email = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
+    if (!email)
+        return;
+    const QString valorCliente = rt::Format(valor, u"###,###,##0.00");
+    email->txtDestinatario->setText(BuscaEmailsEmpresa(IDEmpresaFC));
+    email->txtAssunto->setText(QStringLiteral("Faturamento Quorvane"));
+    QString texto = m_marcaERP ? QStringLiteral("\r\nNeste momento, estamos emitindo nota fiscal no valor de R$ ") + valorCliente
+                                     + QString::fromUtf8(", referente aos serviços abaixo relacionados:")
+                               : QStringLiteral("\r\nNeste momento, estamos emitindo a Nota Fiscal n. ") + numero + QStringLiteral(", \r\nno valor de R$ ")
+                                     + valorCliente + QString::fromUtf8(", referente aos serviços abaixo relacionados:");
+    texto += QStringLiteral("\r\n\r\n") + txtDetalhes->toPlainText() + QStringLiteral("\r\n") + QStringLiteral("Periodo de ")
+        + txtPerInicial->text() + QStringLiteral(" a ") + txtPerFinal->text();
+    email->txtDetalhes->setPlainText(texto);
+    email->exec();
+}
+
+void frmFatContrato::lblOVBaaN_DblClick()
+{
+    if (!bolERPBaaN || !VerificaDireito(dirContratosClientes))
+        return;
+    // An empty answer is the box's Cancel: nothing changes. Blanks clear the code.
+    const QString resposta = InputBox(QStringLiteral("Digite a Ordem de Venda do SAP:"), QString::fromUtf8("Código SAP"), txtCodigoBaan->text());
+    if (resposta.isEmpty())
+        return;
+    const QString codigo = resposta.trimmed();
+    if (codigo.size() > 10) {
+        MsgBox(QString::fromUtf8("Código inválido !!!"));
+        return;
+    }
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        ExecutaOuFalha(c, QStringLiteral("UPDATE QVR_FATCONTRATOS SET CODIGO_ERP = ") + SqlQuote(codigo) + QStringLiteral(" ")
+                              + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFatContrato + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));
+        return;
+    }
+    txtCodigoBaan->setText(codigo);
+    lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
+    RegraBotaoSAP();
+}
+
+QString frmFatContrato::getSigla(long iContrato, long iAnexo)
+{
+    long idContrato = 0;
+    if (!ConsultaPrimeiraLinha(cnLocal,
+                               QStringLiteral("SELECT Id_Contrato") + QStringLiteral("  FROM qvr_Contratos") + QStringLiteral(" WHERE Num_Anexo_Cont = ")
+                                   + QString::number(iAnexo) + QStringLiteral("   AND Num_Contrato_Cont = ") + QString::number(iContrato),
+                               QStringLiteral("getSigla - Erro: "), [&](db::Recordset& rs) { idContrato = CampoLong(rs.field(0)); }))
+        return {};
+    QString sigla;
+    ConsultaPrimeiraLinha(cnWeb,
+                          QStringLiteral("SELECT s.Sigla") + QStringLiteral("  FROM Substations s, Controllers c")
+                              + QStringLiteral(" WHERE s.SubDeviceId  = 1 ") + QStringLiteral("   AND c.ControllerId = s.ControllerId")
+                              + QStringLiteral("   AND c.Id_Contrato  = ") + QString::number(idContrato),
+                          QStringLiteral("getSigla - Erro: "), [&](db::Recordset& rs) { sigla = rs.field(0).toString(); });
+    return sigla;
+}
+
+long frmFatContrato::BuscaNumUltFatContrato(long idEmpresa)
+{
+    long id = 0;
+    ConsultaPrimeiraLinha(cnLocal,
+                          QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_EMPRESA=") + QString::number(idEmpresa)
+                              + QStringLiteral(" ORDER BY ID_REG_FAT DESC "),
+                          QStringLiteral("BuscaNumUltFatContrato - Erro: "),
+                          [&](db::Recordset& rs) { id = CampoLong(rs.field(QStringLiteral("ID_REG_FAT"))); });
+    return id;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// "Faturamento de Contrato": one contract invoice row (QVR_FATCONTRATOS) with its company header. It
+// is completed and saved, invoiced by hand (an invoice number) or handed to the ERP ("-> SAP"),
+// moved into the company's current account ("-> &Conta") or deleted, and the external invoice
+// program is started from it ("-> &Nota", the invoice-number link).
+//
+// Opening protocol: load it (Forms::get), set IDEmpresaFC and IDFatContrato (0 = a new row; the
+// invoices-to-issue console also BloqueioFat), CarregaDadosEmpresa(company, editor); then edit mode:
+// CarregaDadosFatContrato(id); new mode (the ledger's "&Fatura"): preset the invoice boxes by name;
+// exec(). A new row's save closes the ledger's ticked movements through frmContasCorrentes::FechaFatura,
+// in the same transaction as its INSERT.
+#include "core/forms/Form.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmFatContrato : public Form {
+    Q_OBJECT
+    Q_PROPERTY(long IDFatContrato MEMBER IDFatContrato)
+    Q_PROPERTY(long IDEmpresaFC MEMBER IDEmpresaFC)
+    Q_PROPERTY(int BloqueioFat MEMBER BloqueioFat)
+    Q_PROPERTY(bool JaMandouProBaaN MEMBER JaMandouProBaaN)
+public:
+    frmFatContrato();
+
+    long IDFatContrato = 0;
+    long IDEmpresaFC = 0;
+    int BloqueioFat = 0;
+    bool JaMandouProBaaN = false;
+
+    // The row loader for this editor (openers that reach it by name invoke it).
+    Q_INVOKABLE void CarregaDadosFatContrato(long idRegFat);
+    // Acronym of the measurement point at device address 1 behind the contract's gateway; "" when
+    // there is none or the read fails (logged "getSigla - Erro: ").
+    static QString getSigla(long iContrato, long iAnexo);
+    // ID_REG_FAT of the company's newest invoice row; 0 when there is none or the read fails (logged
+    // "BuscaNumUltFatContrato - Erro: ").
+    static long BuscaNumUltFatContrato(long idEmpresa);
+
+    QGroupBox* frmEmpresa;
+    QLineEdit *txtNomeFantasia, *txtRazaoSocial, *txtTelefone, *txtFax, *txtCidade, *txtCNPJ, *txtIE;
+    QComboBox* cboCondPgto2;
+    QLabel *lblBlock, *Label2_1;
+
+    QGroupBox* frmDadosFatura;
+    QLabel *lblContrato, *Label17, *Label2_0, *lblOVBaaN, *Label18;
+    QLineEdit *txtNumContrato, *txtNumAnexo, *txtNumFatura, *txtDataFatura, *txtValorNominal, *txtValorFatura;
+    QLineEdit *txtPerInicial, *txtPerFinal, *txtDescricao, *txtVencto, *txtPedidoCliente, *txtFaturado, *txtCodigoBaan;
+    QPlainTextEdit* txtDetalhes;
+    QComboBox *cboCodServico, *cboCondPgto;
+
+    QGroupBox* frmBaaN;
+    QLabel *lblStatus, *lblNumOV, *lblNF, *lblDataFat, *lblVencto;
+    QGroupBox* frmMensagem;
+    QLabel* lblMsg4;
+
+    QPushButton *cmdSalvar, *cmdExcluir, *cmdBaaN, *cmdNotaFiscal, *cmdContaCorrente;
+
+    void Form_Activate() override;
+    void cmdSalvar_Click();
+    void cmdBaaN_Click();
+    void cmdExcluir_Click();
+    void cmdContaCorrente_Click();
+    void cmdNotaFiscal_Click();
+    void Label17_Click();
+    void lblOVBaaN_DblClick();
+    void lblContrato_DblClick();
+    void txtNomeFantasia_DblClick();
+    void Form_DblClick();
+    // The "-> SAP" rule: whether the row may be handed to the ERP now.
+    void RegraBotaoSAP();
+    // Moves the row into the company's current account (one transaction); false when nothing changed.
+    bool PoeFatContNaCC();
+
+protected:
+    void Form_Load() override;
+    bool Form_Unload() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool modoNovo() const { return IDFatContrato == 0; }
+    bool linkNotaFiscal() const;
+    void saiDeData(QLineEdit* caixa);
+    void regraContrato();
+    void condicaoEscolhida(int indice);
+    void enviaEmails(double valor);
+
+    bool m_carregado = false;
+    bool m_primeiraAtivacao = false;
+    bool m_marcaERP = false;
+    QString m_numeroInicial;
+    QString m_codigoCliente;
+    int m_diasVencimento = 0;
+};

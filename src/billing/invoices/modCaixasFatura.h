@@ -1,0 +1,20 @@
+#pragma once
+// Rules that the billing windows' boxes share: a text set by control name, the due date a payment
+// condition proposes, and leaving a date box.
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// Sets the text of the form's control `nome` (text box, plain or rich text box, label); nothing when
+// the form has no such control.
+void PoeTextoControle(QWidget* form, const char* nome, const QString& texto);
+
+// Today plus the days of the condition at `indice` of arrCondPgto, as "dd/mm/yyyy"; "" when the index
+// is no condition.
+QString VencimentoDaCondicao(int indice);
+
+// Leaving a date box: a date is rewritten as "dd/mm/yyyy" (true); a text that is not blank and not a
+// date shows "Data inválida" and puts the focus back into the box once the focus change is over
+// (false); a blank box is left alone (false).
+bool SaiDeCaixaData(QLineEdit* caixa);

@@ -1,0 +1,161 @@
+#include "billing/invoices/modCarregaFatContrato.h"
+
+#include "billing/accounts/modBaaN.h"
+#include "billing/invoices/modCondPgto.h"
+#include "billing/invoices/modCaixasFatura.h"
+#include "billing/invoices/modCodServicos.h"
+#include "contracts/registry/modContratos.h"
+#include "core/app/Globals.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/Form.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+#include "shell/modDireitos.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+bool temCF(QWidget* form, const char* nome) { return Controle(form, QString::fromLatin1(nome)) != nullptr; }
+
+QString dataCF(const db::Field& f) { return f.isNull() ? QString() : rt::Format(CampoData(f), u"dd/mm/yyyy"); }
+QString valorCF(const db::Field& f) { return f.isNull() ? QString() : rt::Format(f.toDouble(), u"###,###,##0.00"); }
+
+} // namespace
+
+void CarregaDadosFatContrato(long idRegFat, QWidget* form)
+{
+    if (!form)
+        return;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        auto rs = c.openRecordset(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=")
+                                  + QString::number(idRegFat));
+        if (rs->eof())
+            return;
+        auto campo = [&rs](const char* nome) { return rs->field(QString::fromLatin1(nome)); };
+        const bool faturado = !campo("FATURADO").isNull() && campo("FATURADO").toLong() == 1;
+        const bool travada = faturado && !VerificaPermissaoGerente();
+
+        PoeTextoControle(form, "txtDataFatura", dataCF(campo("DATA_FATURA")));
+        PoeTextoControle(form, "txtValorNominal", valorCF(campo("VALOR_NOMINAL")));
+        PoeTextoControle(form, "txtValorFatura", valorCF(campo("VALOR_REAL")));
+        PoeTextoControle(form, "txtNumFatura", campo("NUMFATURA").toString().trimmed());
+        PoeTextoControle(form, "txtPerInicial", dataCF(campo("INICIO_PERIODO")));
+        PoeTextoControle(form, "txtPerFinal", dataCF(campo("FINAL_PERIODO")));
+        PoeTextoControle(form, "txtDetalhes", campo("DETALHES").toString());
+        const QString contrato = campo("NUM_CONTRATO").isNull() ? QString() : rt::Format(campo("NUM_CONTRATO").toDouble(), u"#####0");
+        PoeTextoControle(form, "txtNumContrato", contrato);
+        PoeTextoControle(form, "txtNumAnexo", campo("NUM_ANEXO").isNull() ? QString() : rt::Format(campo("NUM_ANEXO").toDouble(), u"#####0"));
+        if (!campo("NUM_ANEXO").isNull() && campo("NUM_ANEXO").toLong() > 0)
+            PoeTextoControle(form, "txtNumContrato", contrato + u'/' + rt::Format(campo("NUM_ANEXO").toDouble(), u"##000"));
+        QString descricao = campo("DESCRICAO").toString().trimmed();
+        PoeTextoControle(form, "txtDescricao", descricao);
+        if (descricao.isEmpty())
+            PoeTextoControle(form, "txtDescricao",
+                       RetornaDescricaoContrato(CampoLong(campo("NUM_CONTRATO")), CampoLong(campo("NUM_ANEXO"))).trimmed());
+        if (temCF(form, "txtPedidoCliente"))
+            PoeTextoControle(form, "txtPedidoCliente", campo("PEDIDO_CLIENTE").toString().trimmed());
+        if (auto* servico = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboCodServico")))) {
+            const long tipo = campo("TIPO_SERVICO").isNull() ? 0 : CampoLong(campo("TIPO_SERVICO"));
+            if (tipo < 0 || tipo > kNumCodServicos)
+                throw ErroConversao(QStringLiteral("Tipo de serviço inválido: ") + QString::number(tipo));
+            servico->setCurrentIndex(int(tipo) - 1);
+        }
+        if (temCF(form, "txtFaturado"))
+            PoeTextoControle(form, "txtFaturado", campo("FATURADO").isNull() ? QStringLiteral("0") : campo("FATURADO").toString());
+        if (auto* cond = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboCondPgto"))); cond && !campo("CondPgtoId").isNull()) {
+            const long id = campo("CondPgtoId").toLong();
+            for (int i = 0; i + 1 < arrCondPgto.size(); ++i) {
+                if (arrCondPgto.at(i).id == id) {
+                    cond->setCurrentIndex(i);
+                    break;
+                }
+            }
+        }
+        if (temCF(form, "txtVencto") && !campo("VENCIMENTO").isNull()) {
+            const QDateTime vence = CampoData(campo("VENCIMENTO"));
+            if (vence.date().year() >= 2000)
+                PoeTextoControle(form, "txtVencto", rt::Format(vence, u"dd/mm/yyyy"));
+        }
+        const QString codigoERP = campo("CODIGO_ERP").toString().trimmed();
+        if (temCF(form, "txtCodigoBaan"))
+            PoeTextoControle(form, "txtCodigoBaan", codigoERP);
+        if (temCF(form, "lblOVBaaN"))
+            PoeTextoControle(form, "lblOVBaaN", codigoERP.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigoERP);
+        if (travada && lngDireitosUsuario < kTodosDireitos)
+            if (auto* salvar = qobject_cast<QPushButton*>(Controle(form, QStringLiteral("cmdSalvar"))))
+                salvar->setEnabled(false);
+
+        // A row without ERP state counts as never handed over.
+        const long estado = campo("ERP_STATUS").isNull() ? -1 : campo("ERP_STATUS").toLong();
+        form->setProperty("JaMandouProBaaN", estado >= 0);
+        auto* painel = qobject_cast<QGroupBox*>(Controle(form, QStringLiteral("frmBaaN")));
+        auto rotulo = [form](const char* nome, const QString& texto) { PoeTextoControle(form, nome, texto); };
+        auto dadosND = [&] {
+            for (const char* n : {"lblNumOV", "lblNF", "lblDataFat", "lblVencto"})
+                rotulo(n, QStringLiteral("N.D."));
+        };
+        if (estado < 0) {
+            if (painel)
+                painel->setVisible(false);
+        } else if (estado == 0) {
+            rotulo("lblStatus", QStringLiteral("Enviado"));
+            dadosND();
+        } else if (estado == 2) {
+            rotulo("lblStatus", QStringLiteral("OK"));
+            rotulo("lblNumOV", campo("CODIGO_ERP").toString());
+            rotulo("lblNF", campo("ERP_NFISCAL").isNull() ? QString() : QString::number(campo("ERP_NFISCAL").toLong()));
+            rotulo("lblDataFat", dataCF(campo("ERP_DATAFAT")));
+            rotulo("lblVencto", dataCF(campo("ERP_VENCTO")));
+        } else if (estado == 1) {
+            rotulo("lblStatus", QStringLiteral("Pendente"));
+            dadosND();
+            rs->close();
+            long ov = 0, nf = 0, status = 0;
+            QDateTime dataNF, vencimento;
+            QString mensagem;
+            if (!RetornaStatusFaturaBaaN(idRegFat, ov, nf, dataNF, vencimento, status, mensagem))
+                return;
+            if (status == 2) {
+                rotulo("lblStatus", QStringLiteral("OK"));
+                rotulo("lblNumOV", QString::number(ov));
+                rotulo("lblNF", QString::number(nf));
+                rotulo("lblDataFat", rt::Format(dataNF, u"dd/mm/yyyy"));
+                rotulo("lblVencto", rt::Format(vencimento, u"dd/mm/yyyy"));
+                ExecutaOuFalha(c, QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QStringLiteral(" CODIGO_ERP=")
+                                      + SqlQuote(QString::number(ov)) + QStringLiteral(", ") + QStringLiteral(" ERP_NFISCAL=")
+                                      + QString::number(nf) + QStringLiteral(", ") + QStringLiteral(" ERP_DATAFAT=")
+                                      + FormatDateSQL(dataNF, intTipoBanco, true) + QStringLiteral(", ")
+                                      + QStringLiteral(" ERP_VENCTO=") + FormatDateSQL(vencimento, intTipoBanco, true)
+                                      + QStringLiteral(", ") + QStringLiteral(" ERP_STATUS=2 WHERE ID_REG_FAT=")
+                                      + QString::number(idRegFat));
+            } else if (status == 3) {
+                rotulo("lblStatus", QStringLiteral("Erro"));
+                if (auto* msg = qobject_cast<QLabel*>(Controle(form, QStringLiteral("lblMsg"), 4)))
+                    msg->setText(mensagem.trimmed());
+                if (auto* quadro = Controle(form, QStringLiteral("frmMensagem"))) {
+                    quadro->move(TwipsParaPixels(1965), TwipsParaPixels(1260));
+                    quadro->setVisible(true);
+                    quadro->raise();
+                }
+            } else if (status == 4) {
+                rotulo("lblStatus", QStringLiteral("Reproc"));
+            }
+            return;
+        }
+        rs->close();
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("CarregaDadosFatContrato - Erro: ") + DescricaoErro(e));
+    }
+}

@@ -1,0 +1,519 @@
+// The contract invoice editor: loading a row, the buttons' states, invoicing by hand and through
+// the ERP (and the ERP's invoice read back), moving a row into the current account, deleting it, the
+// sales-order code and the external invoice program.
+#include "../../customers/records/EditorEmpresaTeste.h"
+
+#include "billing/accounts/frmContasCorrentes.h"
+#include "billing/accounts/frmFatBaaN.h"
+#include "billing/accounts/modBaaN.h"
+#include "billing/invoices/frmFatContrato.h"
+#include "billing/invoices/modCondPgto.h"
+#include "billing/invoices/modNotaFiscal.h"
+#include "core/files/IniFile.h"
+#include "core/text/modLiterais.h"
+#include "customers/records/modCacheEmpresas.h"
+#include "customers/records/modDadosEmpresa.h"
+#include "shell/modINI.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kEditor = QStringLiteral("frmFatContrato");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QString dataHoje(int dias = 0) { return QDate::currentDate().addDays(dias).toString(QStringLiteral("dd/MM/yyyy")); }
+
+class FatContrato : public EditorEmpresaTeste {
+protected:
+    void SetUp() override
+    {
+        EditorEmpresaTeste::SetUp();
+        DescartaCacheEmpresas();
+        arrCondPgto = {{1, QStringLiteral("Z030"), QStringLiteral("30 dias"), 30}, {2, QStringLiteral("Z000"), U("À vista"), 0}, {}};
+        strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='702110', ISS=0 WHERE IDEMPRESA=%1").arg(idBeta));
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, DESCRICAO_CONT, IDEMPRESA_CONT, "
+                               "IDEMPRESA_INST) VALUES (45, 7, 'Anexo sete', %1, %2)")
+                    .arg(idBeta)
+                    .arg(idAcme));
+        strEmailGerencia = QStringLiteral("gerencia@exemplo.com");
+        strEmailFatBaaN = QStringLiteral("erp@exemplo.com");
+        strNomeUsuario = QStringLiteral("Ana");
+        bolERPBaaN = false;
+    }
+    void TearDown() override
+    {
+        bolERPBaaN = false;
+        EditorEmpresaTeste::TearDown();
+    }
+
+    long fatura(const QString& colunas = QString(), const QString& valores = QString())
+    {
+        return insere(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
+                                     "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, CondPgtoId, VENCIMENTO")
+                      + colunas + QStringLiteral(") VALUES (45, 7, ") + FormatDateSQL(QDateTime::currentDateTime().addDays(-2), 2, true)
+                      + QStringLiteral(", %1, 1000, 1234.5, '05/01/2024', '05/31/2024', 'Mensalidade', 'Linha 1', 1, 2, ")
+                            .arg(idBeta)
+                      + FormatDateSQL(QDateTime(QDate::currentDate().addDays(20), QTime(0, 0)), 2, true) + valores + QStringLiteral(")"));
+    }
+
+    // Beta becomes a franchise partner, which has a current account.
+    void temContaCorrente()
+    {
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
+                    .arg(idBeta));
+    }
+
+    // Opens the editor as the console does and runs `acao` while it is up.
+    void abre(long id, const std::function<void(frmFatContrato*)>& acao, int bloqueio = 0)
+    {
+        auto* f = Forms::get<frmFatContrato>(kEditor);
+        ASSERT_NE(f, nullptr);
+        f->IDEmpresaFC = idBeta;
+        f->IDFatContrato = id;
+        f->BloqueioFat = bloqueio;
+        CarregaDadosEmpresa(idBeta, f);
+        if (id)
+            f->CarregaDadosFatContrato(id);
+        bool rodou = false;
+        mensagens::onNextModal(kEditor, [&](QDialog* d) {
+            rodou = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(qobject_cast<frmFatContrato*>(d));
+        });
+        f->exec();
+        EXPECT_TRUE(rodou);
+        Forms::unload(kEditor);
+    }
+
+    QVariant campo(const QString& sql)
+    {
+        auto rs = dbs.business().openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+    QVariant linha(long id, const char* coluna)
+    {
+        return campo(QStringLiteral("SELECT %1 FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%2").arg(QString::fromLatin1(coluna)).arg(id));
+    }
+    long conta(const QString& sql) { return long(campo(sql).toLongLong()); }
+
+    // An invoice program that writes its arguments, one per line, to a file beside it.
+    QString programaDeTeste()
+    {
+        const QString saida = QDir(dbs.folder()).filePath(QStringLiteral("argumentos.txt"));
+        const QString programa = QDir(dbs.folder()).filePath(QStringLiteral("Gestrix_NFs.exe"));
+        QFile f(programa);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(saida).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return saida;
+    }
+    QStringList argumentosRecebidos(const QString& saida)
+    {
+        QFile f(saida);
+        for (int i = 0; i < 100 && !(f.exists() && f.size() > 0); ++i)
+            QTest::qWait(20);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList l = QString::fromUtf8(f.readAll()).split(u'\n');
+        l.removeAll(QString());
+        f.close();
+        f.remove();
+        return l;
+    }
+};
+
+TEST_F(FatContrato, LoadingARowFillsTheBoxesAndTheErpPanel)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, TIPO) "
+                           "VALUES (%1, '01/01/2024', 45, 7, 'x', 1, 0)")
+                .arg(idBeta));
+    const long id = fatura(QStringLiteral(", CODIGO_ERP, ERP_STATUS, ERP_NFISCAL, ERP_DATAFAT, ERP_VENCTO"),
+                           QStringLiteral(", '  4711  ', 2, 99, '06/10/2024', '07/10/2024'"));
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DESCRICAO='   ' WHERE ID_REG_FAT=%1").arg(id));
+    abre(id, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("45/007"));
+        EXPECT_EQ(f->txtNumAnexo->text(), QStringLiteral("7"));
+        EXPECT_EQ(f->txtValorFatura->text(), QStringLiteral("1.234,50"));
+        EXPECT_EQ(f->txtValorNominal->text(), QStringLiteral("1.000,00"));
+        EXPECT_EQ(f->txtPerInicial->text(), QStringLiteral("01/05/2024"));
+        EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Anexo sete"));
+        EXPECT_EQ(f->txtDetalhes->toPlainText(), QStringLiteral("Linha 1"));
+        EXPECT_EQ(f->cboCodServico->currentIndex(), 0);
+        EXPECT_EQ(f->cboCondPgto->currentIndex(), 1);
+        EXPECT_EQ(f->txtVencto->text(), dataHoje(20));
+        EXPECT_EQ(f->txtCodigoBaan->text(), QStringLiteral("4711"));
+        EXPECT_EQ(f->lblOVBaaN->text(), QStringLiteral("OV=4711"));
+        EXPECT_TRUE(f->JaMandouProBaaN);
+        EXPECT_EQ(f->lblStatus->text(), QStringLiteral("OK"));
+        EXPECT_EQ(f->lblNF->text(), QStringLiteral("99"));
+        EXPECT_EQ(f->lblDataFat->text(), QStringLiteral("10/06/2024"));
+        f->grab().save(QStringLiteral("/tmp/frmFatContrato.png"));
+    });
+    // ERP states -1 and 0, a 1900 due date, no service type, blanks for the ERP code.
+    const long outra = fatura(QStringLiteral(", CODIGO_ERP, ERP_STATUS"), QStringLiteral(", '   ', 0"));
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET VENCIMENTO='01/01/1900', TIPO_SERVICO=0, NUM_ANEXO=0 WHERE ID_REG_FAT=%1").arg(outra));
+    abre(outra, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("45"));
+        EXPECT_EQ(f->txtVencto->text(), dataHoje(0));   // the row's condition (À vista), not 1900
+        EXPECT_EQ(f->lblOVBaaN->text(), QStringLiteral("Sem OV"));
+        EXPECT_EQ(f->lblStatus->text(), QStringLiteral("Enviado"));
+        EXPECT_EQ(f->lblNumOV->text(), QStringLiteral("N.D."));
+        EXPECT_TRUE(f->JaMandouProBaaN);
+        EXPECT_EQ(f->cboCodServico->currentIndex(), 0);   // a contract and no service type: the first
+    });
+    const long nova = fatura();
+    abre(nova, [&](frmFatContrato* f) {
+        EXPECT_FALSE(f->JaMandouProBaaN);
+        EXPECT_FALSE(f->frmBaaN->isVisible());
+    });
+    EXPECT_EQ(frmFatContrato::BuscaNumUltFatContrato(idBeta), nova);
+    EXPECT_EQ(frmFatContrato::BuscaNumUltFatContrato(idAcme), 0);
+    // The acronym of the point at device address 1 behind the contract's gateway.
+    portal(QStringLiteral("INSERT INTO CONTROLLERS (ID_CONTRATO) VALUES (4)"));
+    portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SIGLA) VALUES (4, 2, 'OUTRO')"));
+    portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SIGLA) VALUES (4, 1, 'LJ3')"));
+    EXPECT_EQ(frmFatContrato::getSigla(45, 7), QStringLiteral("LJ3"));
+    EXPECT_EQ(frmFatContrato::getSigla(45, 8), QString());
+    // A key without row changes nothing.
+    abre(99999, [&](frmFatContrato* f) { EXPECT_TRUE(f->txtDataFatura->text().isEmpty()); });
+}
+
+TEST_F(FatContrato, ActivationSetsTheButtonsByModeRowAndRights)
+{
+    programaDeTeste();
+    temContaCorrente();
+    strEmailUsuario = QStringLiteral("gerencia@exemplo.com");
+    struct Caso {
+        const char* caso;
+        bool novo, erp, faturado;
+        const char* numero;
+        bool todosDireitos, gerente;
+        int bloqueio;
+        const char* vencto;
+        const char* codigoERP;
+        // expected
+        bool salvar, sapVisivel, sapHabilitado, notaVisivel, notaHabilitada, contaHabilitada, excluir, bloqueado;
+    };
+    const Caso casos[] = {
+        {"open, no ERP", false, false, false, "", true, true, 0, nullptr, "", true, false, false, true, true, true, true, false},
+        {"open, ERP", false, true, false, "", true, true, 0, nullptr, "", true, true, true, false, false, true, true, false},
+        {"open, ERP, financial block", false, true, false, "", true, true, 1, nullptr, "", true, true, false, false, false, true, true, true},
+        {"open, ERP, no due date", false, true, false, "", true, true, 0, "", "", true, true, false, false, false, true, true, false},
+        {"open, ERP, order code typed", false, true, false, "", true, true, 0, nullptr, "123", true, true, false, false, false, true, true, false},
+        {"numbered but not invoiced", false, false, false, "77", true, true, 0, nullptr, "", true, false, false, true, false, false, true, false},
+        {"invoiced, all rights", false, true, true, "77", true, false, 0, nullptr, "", true, true, false, true, false, false, false, false},
+        {"invoiced, manager without all rights", false, false, true, "77", false, true, 0, nullptr, "", false, false, false, true, false,
+         false, true, false},
+        {"invoiced, neither", false, false, true, "77", false, false, 0, nullptr, "", false, false, false, true, false, false, false, false},
+        {"new", true, true, false, "", true, true, 0, nullptr, "", true, false, false, false, false, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bolERPBaaN = c.erp;
+        lngDireitosUsuario = c.todosDireitos ? kTodosDireitos : (kTodosDireitos & ~(1L << 3));
+        strEmailUsuario = c.gerente ? QStringLiteral("gerencia@exemplo.com") : QStringLiteral("outro@exemplo.com");
+        const long id = c.novo ? 0
+                               : fatura(QStringLiteral(", FATURADO, NUMFATURA, CODIGO_ERP"),
+                                        QStringLiteral(", %1, '%2', '%3'").arg(c.faturado ? 1 : 0).arg(QString::fromLatin1(c.numero),
+                                                                                                       QString::fromLatin1(c.codigoERP)));
+        abre(
+            id,
+            [&](frmFatContrato* f) {
+                if (c.vencto) {
+                    f->txtVencto->setText(QString::fromLatin1(c.vencto));
+                    f->RegraBotaoSAP();
+                }
+                EXPECT_EQ(f->cmdSalvar->isEnabled(), c.salvar);
+                EXPECT_EQ(f->cmdBaaN->isVisible(), c.sapVisivel);
+                EXPECT_EQ(f->cmdBaaN->isEnabled(), c.sapHabilitado);
+                EXPECT_EQ(f->cmdNotaFiscal->isVisible(), c.notaVisivel);
+                EXPECT_EQ(f->cmdNotaFiscal->isEnabled(), c.notaHabilitada);
+                EXPECT_EQ(f->cmdContaCorrente->isEnabled(), c.contaHabilitada);
+                EXPECT_EQ(f->cmdExcluir->isEnabled(), c.excluir);
+                EXPECT_EQ(f->lblBlock->isVisible(), c.bloqueado);
+                if (c.novo) {
+                    EXPECT_EQ(f->cmdSalvar->text(), QStringLiteral("Incluir"));
+                    EXPECT_FALSE(f->txtNumFatura->isEnabled());
+                    EXPECT_FALSE(f->cmdContaCorrente->isVisible());
+                }
+            },
+            c.bloqueio);
+    }
+}
+
+TEST_F(FatContrato, InvoicedByHandGetsItsNumberAndTheNotifications)
+{
+    const long id = fatura();
+    mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+    abre(id, [&](frmFatContrato* f) {
+        f->txtNumFatura->setText(QStringLiteral("4711"));
+        f->txtDescricao->setText(QStringLiteral("Mensalidade d'Ávila"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QStringLiteral("4711"));
+    EXPECT_EQ(linha(id, "FATURADO").toInt(), 1);
+    EXPECT_EQ(linha(id, "DESCRICAO").toString(), U("Mensalidade d'Ávila"));
+    EXPECT_EQ(linha(id, "TIPO_SERVICO").toInt(), 1);
+    EXPECT_EQ(linha(id, "CondPgtoId").toInt(), 2);
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
+    // The management list only (the ERP list is for "-> SAP").
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 1);
+    EXPECT_EQ(campo(QStringLiteral("SELECT TXTEMAIL FROM QVR_NOVOSEMAILS")).toString(), QStringLiteral("gerencia@exemplo.com"));
+    EXPECT_TRUE(campo(QStringLiteral("SELECT ASSUNTO FROM QVR_NOVOSEMAILS")).toString().startsWith(QStringLiteral("Faturamento Contrato 45/007 - R$ 1.234,50")));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja enviar email informando o cliente ?"));
+
+    // Saved again with its number: no new notification; the number "CC" asks nothing.
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 1);
+    mensagens::clear();
+    const long cc = fatura();
+    abre(cc, [&](frmFatContrato* f) {
+        f->txtNumFatura->setText(QStringLiteral("CC"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(linha(cc, "FATURADO").toInt(), 1);
+}
+
+TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    mensagens::queueAnswer(vbNo);
+    bool dialogo = false;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        dialogo = true;
+        QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton);
+    });
+    abre(id, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdBaaN->isEnabled());
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+    });
+    EXPECT_TRUE(dialogo);
+    const QString ordem = QStringLiteral("ZN") + QString::number(10000000 + id);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='%1'").arg(ordem)), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT993150 WHERE T_ORCA_O='%1'").arg(ordem)), 1);
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QStringLiteral("BAAN"));
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(linha(id, "FATURADO").toInt(), 1);
+    EXPECT_EQ(linha(id, "DATA_FATURA").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
+
+    // The ERP issues the invoice; the next load stores it.
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveIPBaaN), dbs.folder(), strArquivoINI));
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveBDBaaN), QStringLiteral("erp"), strArquivoINI));
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveWordBaaN),
+                                          Base64Encode(QStringLiteral("leitura")), strArquivoINI));
+    const QString ref = QString::number(10000000 + id);
+    ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('%1', 5150, 2)").arg(ref)));
+    ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                                                 "VALUES ('%1', 321, '06/10/2024', '07/10/2024', '')")
+                                      .arg(ref)));
+    abre(id, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->lblStatus->text(), QStringLiteral("OK"));
+        EXPECT_EQ(f->lblNumOV->text(), QStringLiteral("5150"));
+        EXPECT_FALSE(f->cmdBaaN->isEnabled());
+    });
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 2);
+    EXPECT_EQ(linha(id, "CODIGO_ERP").toString().trimmed(), QStringLiteral("5150"));
+    EXPECT_EQ(linha(id, "ERP_NFISCAL").toInt(), 321);
+    EXPECT_EQ(linha(id, "ERP_VENCTO").toDateTime().date(), QDate(2024, 7, 10));
+}
+
+TEST_F(FatContrato, ErpRefusalsAndACancelledDialogMarkNothing)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    // Cancelled in the dialog: nothing written, the editor stays.
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdCancelar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) {
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")), 0);
+
+    // The marking refused by the database: the order is not handed over either.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo,
+                           "CREATE TRIGGER recusa BEFORE UPDATE OF ERP_STATUS ON QVR_FATCONTRATOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")), 0);
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+    EXPECT_EQ(mensagens::last().prompt, U("Faturamento não executado !!!"));
+
+    // The checks before the dialog.
+    const struct {
+        const char* caso;
+        QString ajuste;
+        const char* vencto;
+        const char* mensagem;
+    } recusas[] = {
+        {"no ERP customer code", QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211'"), nullptr, "Empresa não cadastrada no SAP."},
+        {"due date too far", QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='702110'"), "+1000", "Vencimento deve ser entre 0 e 999 DDL !!!"},
+        {"due date in the past", QString(), "-1", "Vencimento deve ser entre 0 e 999 DDL !!!"},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        mensagens::clear();
+        if (!r.ajuste.isEmpty())
+            executa(r.ajuste);
+        abre(id, [&](frmFatContrato* f) {
+            if (r.vencto)
+                f->txtVencto->setText(dataHoje(QString::fromLatin1(r.vencto).toInt()));
+            f->cmdBaaN_Click();
+        });
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, U(r.mensagem));
+    }
+}
+
+TEST_F(FatContrato, MovedIntoTheCurrentAccountAsOneChange)
+{
+    bolERPBaaN = false;
+    const long id = fatura();
+    // A failure at the delete leaves both tables as they were.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE DELETE ON QVR_FATCONTRATOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    abre(id, [&](frmFatContrato* f) { EXPECT_FALSE(f->PoeFatContNaCC()); });
+    EXPECT_EQ(mensagens::last().prompt, U(" Não foi possível executar a operação. "));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
+
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
+    temContaCorrente();
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    abre(id, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+        QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE NUM_CONTRATO=45 AND NUM_ANEXO=7 AND "
+                                   "VALOR_MOV=1234.5 AND DESCRICAO='Mensalidade'")),
+              1);
+}
+
+TEST_F(FatContrato, DeleteAndTheSalesOrderCode)
+{
+    bolERPBaaN = true;
+    strEmailUsuario = QStringLiteral("gerencia@exemplo.com");
+    const long id = fatura();
+    // The code box: Cancel changes nothing, more than 10 characters are refused, a code disables "-> SAP".
+    abre(id, [&](frmFatContrato* f) {
+        mensagens::queueInput(QString());
+        f->lblOVBaaN_DblClick();
+        EXPECT_EQ(f->lblOVBaaN->text(), QStringLiteral("Sem OV"));
+        mensagens::queueInput(QStringLiteral("12345678901"));
+        f->lblOVBaaN_DblClick();
+        EXPECT_EQ(mensagens::last().prompt, U("Código inválido !!!"));
+        EXPECT_TRUE(f->cmdBaaN->isEnabled());
+        mensagens::queueInput(QStringLiteral(" 9'9 "));
+        f->lblOVBaaN_DblClick();
+        EXPECT_EQ(f->lblOVBaaN->text(), QStringLiteral("OV=9'9"));
+        EXPECT_FALSE(f->cmdBaaN->isEnabled());
+    });
+    EXPECT_EQ(linha(id, "CODIGO_ERP").toString().trimmed(), QStringLiteral("9'9"));
+
+    // Delete: No keeps the row and closes; Yes deletes.
+    mensagens::queueAnswer(vbNo);
+    abre(id, [&](frmFatContrato* f) {
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
+    // A delete the database refuses says so and keeps the editor open.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE DELETE ON QVR_FATCONTRATOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    abre(id, [&](frmFatContrato* f) {
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
+    mensagens::queueAnswer(vbYes);
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 0);
+}
+
+TEST_F(FatContrato, InvoiceProgramGetsTheCompanyAndTheNumber)
+{
+    const QString saida = programaDeTeste();
+    EXPECT_TRUE(ExisteProgramaNotaFiscal());
+    const long id = fatura(QStringLiteral(", NUMFATURA"), QStringLiteral(", '321'"));
+    const long aberta = fatura();
+    abre(aberta, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdNotaFiscal->isEnabled());
+        QTest::mouseClick(f->cmdNotaFiscal, Qt::LeftButton);
+    });
+    EXPECT_EQ(argumentosRecebidos(saida), QStringList{QStringLiteral(" 1, %1").arg(idBeta)});
+    abre(id, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->Label17->cursor().shape(), Qt::WhatsThisCursor);
+        QTest::mouseClick(f->Label17, Qt::LeftButton);
+    });
+    EXPECT_EQ(argumentosRecebidos(saida), (QStringList{QStringLiteral(" 1, %1").arg(idBeta), QStringLiteral(", NFE=321")}));
+    // Another program set in KPZ.ini; without the file there is no link.
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoNotaFiscal), QString::fromLatin1(kChaveProgramaNotaFiscal),
+                                          QDir(dbs.folder()).filePath(QStringLiteral("nada")), strArquivoINI));
+    EXPECT_FALSE(ExisteProgramaNotaFiscal());
+    abre(id, [&](frmFatContrato* f) { EXPECT_EQ(f->Label17->cursor().shape(), Qt::ArrowCursor); });
+}
+
+TEST_F(FatContrato, NewInvoiceFromTheLedgerClosesItsMovementsWithTheRow)
+{
+    const long mov = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                           "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
+                                .arg(idBeta));
+    auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+    ledger->RecebeEmpresa(idBeta);
+    ledger->Form_Activate();
+    ASSERT_TRUE(ledger->cmdFechaConta->isEnabled());
+    // The ledger ticks its open movements; the editor comes up preset and "Incluir" saves.
+    bool rodou = false;
+    mensagens::onNextModal(kEditor, [&](QDialog* d) {
+        rodou = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        auto* f = qobject_cast<frmFatContrato*>(d);
+        EXPECT_EQ(f->cmdSalvar->text(), QStringLiteral("Incluir"));
+        f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    ledger->cmdFechaConta_Click();
+    EXPECT_TRUE(rodou);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_EMPRESA=%1 AND NUM_CONTRATO=45").arg(idBeta)), 1);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 1);
+    Forms::unload(QStringLiteral("frmContasCorrentes"));
+}
+
+} // namespace

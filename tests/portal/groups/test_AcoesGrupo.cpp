@@ -1,0 +1,409 @@
+// The group report's actions: tasks chosen in the scheduling dialog, the measurement analysis, the
+// upload-frequency and mass-memory commands with their occurrences, the export settings of the points,
+// the users with access and the gateway lookups by point.
+#include "PortalTest.h"
+#include "core/app/Globals.h"
+#include "core/db/SqliteBackend.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/ListaGrid.h"
+#include "portal/commands/frmCmdAnalise.h"
+#include "portal/commands/frmCmdFreqUpload.h"
+#include "portal/commands/frmCmdRecuperaMM.h"
+#include "portal/groups/frmGrupoKPZ.h"
+#include "portal/users/frmAgendaTarefa.h"
+#include "portal/users/frmListaUsersKPZ.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace {
+
+// Group 1 "Centro": points 1, 2 and 3 behind gateways of firmware 3001, 3002 and none (Null);
+// group 2 "Dupla": points 4 and 5 behind one gateway of firmware 3264.
+class AcoesGrupo : public PortalTest {
+protected:
+    void SetUp() override
+    {
+        PortalTest::SetUp();
+        mensagens::setScripted(true);
+        lngDireitosUsuario = 65535;
+        lngIDUsuario = 7;
+        strNomeUsuario = QStringLiteral("maria DA silva");
+        strEmailUsuario = QStringLiteral("maria@empresa.com.br");
+        exec("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, ControllerVersion, SERIALNUMBER) VALUES "
+             "(1, 'GW A', '3001', 101), (2, 'GW B', '3002', 102), (3, 'GW C', NULL, 103), (4, 'GW D', '3264', 104)");
+        exec("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES "
+             "(1, 1, 'Ponto 1', 0), (2, 2, 'Ponto 2', 0), (3, 3, 'Ponto 3', 0), (4, 4, 'Ponto 4', 0), "
+             "(5, 4, 'Ponto 5', 0)");
+        exec("INSERT INTO DetalhesPontoMedicao (SubstationID, ID_Concessionaria, TipoTarifa) VALUES "
+             "(1, NULL, 5), (2, NULL, 5), (3, NULL, 5), (4, NULL, 5), (5, NULL, 5)");
+        exec("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (1, 2055, 1), (2, 2055, 1), "
+             "(3, 2055, 1), (4, 2055, 1), (5, 2055, 1)");
+        exec("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro'), (2, 'Dupla')");
+        exec("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (1, 3), (2, 4), (2, 5)");
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        strEmailUsuario.clear();
+        strNomeUsuario.clear();
+        PortalTest::TearDown();
+    }
+    void exec(const QString& sql)
+    {
+        ASSERT_TRUE(dbs.portal().execute(sql)) << sql.toStdString() << " -> "
+                                               << dbs.portal().errors().join(u' ').toStdString();
+    }
+    void exec(const char* sql) { exec(QString::fromUtf8(sql)); }
+    // A statement run beside the program's connection (triggers that make one statement fail).
+    void direto(const QString& sql)
+    {
+        auto* b = static_cast<db::SqliteBackend*>(dbs.portal().backend());
+        char* erro = nullptr;
+        ASSERT_EQ(sqlite3_exec(b->handle(), sql.toUtf8().constData(), nullptr, nullptr, &erro), SQLITE_OK)
+            << (erro ? erro : "");
+    }
+    QStringList linhas(const QString& sql)
+    {
+        QStringList r;
+        for (auto rs = dbs.portal().openRecordset(sql); !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant v = rs->value(i);
+                campos << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(u"yyyy-MM-dd hh:mm")
+                                                              : v.toString());
+            }
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+    QStringList comandos()
+    {
+        return linhas(QStringLiteral("SELECT COMANDO, USERID, CMDABNT, SUBDEVICEID, STATUS, STATUS2 FROM COMANDOS "
+                                     "ORDER BY IDCOMANDO"));
+    }
+    QStringList ocorrencias()
+    {
+        return linhas(QStringLiteral("SELECT CONTROLLERNS, DEVICEID, CODOCORRENCIA, P1, P2, P3 FROM OCORRENCIAS "
+                                     "ORDER BY DEVICEID"));
+    }
+    QStringList tarefas()
+    {
+        return linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, VALORMEDIDO, STATUS "
+                                     "FROM TAREFAS ORDER BY IDTAREFA"));
+    }
+    frmGrupoKPZ* grupo(long id)
+    {
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        f->DefineGrupo(id);
+        return f;
+    }
+    // Queues what the person does in the next modal window `nome`, once it is active.
+    static void naJanela(const QString& nome, std::function<void(QDialog*)> acao)
+    {
+        mensagens::onNextModal(nome, [acao](QDialog* d) {
+            d->activateWindow();
+            QTest::qWaitForWindowActive(d);
+            QCoreApplication::processEvents();
+            acao(d);
+        });
+    }
+    void freqUpload(frmGrupoKPZ* f)
+    {
+        naJanela(QStringLiteral("frmCmdFreqUpload"), [](QDialog* d) {
+            auto* c = static_cast<frmCmdFreqUpload*>(d);
+            EXPECT_TRUE(c->lblNomeGw->text().startsWith(QStringLiteral("Grupo:")));
+            EXPECT_EQ(c->lblIdGw->text(), QString());
+            c->comboHoras->setCurrentIndex(6);
+            c->comboMinutos->setCurrentIndex(30);
+            c->comboDesliga->setCurrentIndex(18);
+            c->comboLiga->setCurrentIndex(6);
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        f->mnuFreqUpload->trigger();
+    }
+    void recuperaMM(frmGrupoKPZ* f)
+    {
+        naJanela(QStringLiteral("frmCmdRecuperaMM"), [](QDialog* d) {
+            auto* c = static_cast<frmCmdRecuperaMM*>(d);
+            c->txtdataInicial->setText(QStringLiteral("01/01/2024 00:00"));
+            c->txtDataFinal->setText(QStringLiteral("02/01/2024 00:00"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        f->mnuRecuperaMM->trigger();
+    }
+};
+
+TEST_F(AcoesGrupo, UploadFrequencyReachesTheGatewaysFrom3002)
+{
+    auto* f = grupo(1);
+    ASSERT_EQ(f->Grandezas().size(), 4);  // three points and the totals
+    freqUpload(f);
+    EXPECT_EQ(comandos(), QStringList({"1011|7|67280003027607080258|102|1|0"}));
+    EXPECT_EQ(ocorrencias(), QStringList({"102|0|5007|maria DA silva||"}));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando foi agendado para 1 gateways"));
+    // The gateway without a version is logged and skipped.
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.GetGwVersionBySubId  - Erro: ")));
+
+    // Mass memory needs 3264: nothing for this group, and the message says so.
+    mensagens::clear();
+    recuperaMM(f);
+    EXPECT_EQ(comandos().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando foi agendado para 0 gateways"));
+}
+
+// Two points behind one gateway: one command for the gateway, one occurrence for each point.
+TEST_F(AcoesGrupo, MassMemoryOnceForAGatewayServingTwoPoints)
+{
+    auto* f = grupo(2);
+    recuperaMM(f);
+    EXPECT_EQ(comandos(), QStringList({"7697|7|1E11000452C35A8052C4AC00|104|1|0"}));
+    const QStringList nomes = {f->Grandezas().at(0).Nome, f->Grandezas().at(1).Nome};
+    EXPECT_EQ(ocorrencias(), QStringList({"104|4|5019|maria DA silva|" + nomes[0] + "|",
+                                          "104|5|5019|maria DA silva|" + nomes[1] + "|"}));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando foi agendado para 1 gateways"));
+}
+
+TEST_F(AcoesGrupo, CommandsNeedTheProgrammingRightAndWriteAllOrNothing)
+{
+    auto* f = grupo(2);
+    lngDireitosUsuario = 65535 & ~(1 << 9);
+    f->mnuRecuperaMM->trigger();
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Você não tem permissão para programar gateways."));
+    EXPECT_TRUE(comandos().isEmpty());
+
+    // The second occurrence is refused: neither the command nor the first occurrence stays.
+    lngDireitosUsuario = 65535;
+    direto(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON OCORRENCIAS WHEN NEW.DEVICEID = 5 "
+                          "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    mensagens::clear();
+    recuperaMM(f);
+    EXPECT_TRUE(comandos().isEmpty());
+    EXPECT_TRUE(ocorrencias().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando não foi agendado."));
+
+    // A cancelled dialog queues nothing and says nothing.
+    direto(QStringLiteral("DROP TRIGGER falha"));
+    mensagens::clear();
+    naJanela(QStringLiteral("frmCmdFreqUpload"), [](QDialog* d) { d->close(); });
+    f->mnuFreqUpload->trigger();
+    EXPECT_TRUE(comandos().isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // Grouped by city no record stands for a point: no row and no message.
+    f->cboAgrupar->setCurrentIndex(1);
+    f->cmdOK_Click();
+    freqUpload(f);
+    EXPECT_TRUE(comandos().isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(f->GetGwVersionBySubId(4), 3264);
+    EXPECT_EQ(f->GetGwSerialNumberBySubId(5), 104);
+    EXPECT_EQ(f->GetGwVersionBySubId(99), 0);
+}
+
+TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
+{
+    auto* f = grupo(1);
+    ASSERT_TRUE(f->mnuAgendaTarefas->isEnabled());
+    const struct {
+        int entrada;
+        const char* destino;
+        bool mesAnterior;
+        QStringList esperadas;  // "EVENTO|SUBSTATIONID|DATAEVENTO|EMAIL|VALORMEDIDO"
+        bool mensagem;
+    } casos[] = {
+        {0, "01/02/2023", false, {"56|1|2023-02-01 00:00||0", "56|2|2023-02-01 00:00||0", "56|3|2023-02-01 00:00||0"}, true},
+        {0, "", false, {"22|1|2023-03-10 08:00||0", "22|2|2023-03-10 08:00||0", "22|3|2023-03-10 08:00||0"}, true},
+        {3, "sem arroba", false, {}, false},
+        {6, "x", false, {}, false},
+        {3, "a@b.com", false, {"34|1|2023-03-10 08:00|a@b.com|0", "34|2|2023-03-10 08:00|a@b.com|0", "34|3|2023-03-10 08:00|a@b.com|0"}, true},
+        {1, "sem arroba", false, {"31|1|2023-03-10 08:00|sem arroba|0", "31|2|2023-03-10 08:00|sem arroba|0", "31|3|2023-03-10 08:00|sem arroba|0"}, true},
+        {10, "o'hara@x.com", true, {"49|1|2023-03-10 08:00|o'hara@x.com|1"}, true},
+        {10, "", false, {"49|1|2023-03-10 08:00||0"}, true},
+    };
+    for (const auto& c : casos) {
+        exec("DELETE FROM TAREFAS");
+        mensagens::clear();
+        naJanela(QStringLiteral("frmAgendaTarefa"), [&](QDialog* d) {
+            auto* a = static_cast<frmAgendaTarefa*>(d);
+            EXPECT_EQ(a->cboTarefa->count(), 11);
+            a->cboTarefa->setCurrentIndex(c.entrada);
+            a->txtDataEnvio->setText(QStringLiteral("10/03/2023 08:00"));
+            a->txtEmailXLS->setText(QString::fromUtf8(c.destino));
+            a->chkMesAnterior->setChecked(c.mesAnterior);
+            QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+        });
+        f->mnuAgendaTarefas->trigger();
+        QStringList feitas;
+        for (const QString& l : linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, EMAIL, VALORMEDIDO FROM "
+                                                      "TAREFAS ORDER BY IDTAREFA")))
+            feitas << l;
+        EXPECT_EQ(feitas, c.esperadas) << c.entrada << " " << c.destino;
+        EXPECT_EQ(!mensagens::shown().isEmpty(), c.mensagem) << c.entrada << " " << c.destino;
+        if (c.mensagem)
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso"));
+    }
+    // The corporate spreadsheet carries the group's name.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONNAME FROM TAREFAS")), QStringList({"Centro"}));
+
+    // Scheduled once, then "Cancelar": nothing the second time.
+    exec("DELETE FROM TAREFAS");
+    mensagens::clear();
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        QTest::mouseClick(static_cast<frmAgendaTarefa*>(d)->cmdCancelar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // One refused row: the other points keep no task either, and the user is told.
+    direto(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TAREFAS WHEN NEW.SUBSTATIONID = 3 "
+                          "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("As tarefas não foram agendadas."));
+
+    // Only grouped by point may tasks be scheduled.
+    f->cboAgrupar->setCurrentIndex(1);
+    emit f->cboAgrupar->activated(1);
+    EXPECT_FALSE(f->mnuAgendaTarefas->isEnabled());
+    f->cboAgrupar->setCurrentIndex(0);
+    emit f->cboAgrupar->activated(0);
+    EXPECT_TRUE(f->mnuAgendaTarefas->isEnabled());
+}
+
+TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
+{
+    auto* f = grupo(1);
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+        auto* a = static_cast<frmCmdAnalise*>(d);
+        EXPECT_EQ(a->lblNomeGw->text(), QStringLiteral("Grupo:Centro"));
+        EXPECT_EQ(a->txtEmail->toPlainText(), QStringLiteral("maria@empresa.com.br"));
+        a->txtdataInicial->setText(QStringLiteral("01/02/2024"));
+        a->txtDataFinal->setText(QStringLiteral("29/02/2024"));
+        a->txtEmail->setPlainText(QStringLiteral("o'hara@x.com"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAnaliseMedicoes->trigger();
+    const QStringList r = linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, EMAIL, STATUS, DATAINTRODUCAO "
+                                                "FROM TAREFAS ORDER BY IDTAREFA"));
+    EXPECT_EQ(r, QStringList({"54|1|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
+                              "54|2|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
+                              "54|3|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00"}));
+    EXPECT_EQ(mensagens::last().prompt,
+              QStringLiteral("3 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
+                             "o'hara@x.com"));
+    EXPECT_EQ(mensagens::last().title, QStringLiteral("Análise de medição"));
+
+    // Closed by its close box: nothing, silently.
+    exec("DELETE FROM TAREFAS");
+    mensagens::clear();
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) { d->close(); });
+    f->mnuAnaliseMedicoes->trigger();
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // Grouped by city: the closing message with 0.
+    f->cboAgrupar->setCurrentIndex(1);
+    f->cmdOK_Click();
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+        QTest::mouseClick(static_cast<frmCmdAnalise*>(d)->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAnaliseMedicoes->trigger();
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("0 tarefa(s) agendada(s).")));
+
+    // Without the user's own address the dialog does not open.
+    strEmailUsuario = QStringLiteral("  ");
+    f->mnuAnaliseMedicoes->trigger();
+    EXPECT_EQ(mensagens::last().prompt,
+              QStringLiteral("Maria Da Silva, seu cadastro no sistema está incompleto. Por favor, edite seu endereço "
+                             "eletrônico no Gestrix para receber a análise."));
+    EXPECT_EQ(mensagens::last().title, QStringLiteral("E-mail incompleto"));
+}
+
+TEST_F(AcoesGrupo, ExportSettingsOfThePoints)
+{
+    auto* f = grupo(1);
+    exec("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_BANCO='velho', EXPORTA_TABELA='VELHA'");
+    f->mnuWebService->trigger();
+    ASSERT_FALSE(f->frmExportacao->isHidden());
+    const auto exporta = [&] {
+        return linhas(QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+                                     "ORDER BY SUBSTATIONID"));
+    };
+
+    mensagens::queueAnswer(vbNo);
+    f->cmdSalvar->click();
+    EXPECT_TRUE(f->frmExportacao->isHidden());
+    EXPECT_EQ(exporta().constFirst(), QStringLiteral("1|1|velho|VELHA"));
+    EXPECT_EQ(mensagens::shown().size(), 1);  // the question only
+
+    f->mnuWebService->trigger();
+    f->chkExporta->setChecked(true);
+    f->txtBancoDados->setText(QStringLiteral(" srv'01 "));
+    f->txtTabelaBanco->setText(QStringLiteral("  exporta_lojas "));
+    mensagens::queueAnswer(vbYes);
+    f->cmdSalvar->click();
+    EXPECT_EQ(exporta(), QStringList({"1|1|srv'01|EXPORTA_LOJAS", "2|1|srv'01|EXPORTA_LOJAS", "3|1|srv'01|EXPORTA_LOJAS",
+                                      "4|1|velho|VELHA", "5|1|velho|VELHA"}));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_TRUE(f->frmExportacao->isHidden());
+
+    f->mnuWebService->trigger();
+    f->chkExporta->setChecked(false);
+    mensagens::queueAnswer(vbYes);
+    f->cmdSalvar->click();
+    EXPECT_EQ(exporta().mid(0, 3), QStringList({"1|0||", "2|0||", "3|0||"}));
+    EXPECT_TRUE(f->txtBancoDados->text().isEmpty());
+
+    // A refused update leaves every point as it was and the frame open.
+    direto(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON SUBSTATIONS WHEN NEW.SUBSTATIONID = 3 "
+                          "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    f->mnuWebService->trigger();
+    f->chkExporta->setChecked(true);
+    f->txtBancoDados->setText(QStringLiteral("outro"));
+    mensagens::queueAnswer(vbYes);
+    f->cmdSalvar->click();
+    EXPECT_EQ(exporta().mid(0, 3), QStringList({"1|0||", "2|0||", "3|0||"}));
+    EXPECT_FALSE(f->frmExportacao->isHidden());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.cmdSalvar_Click - Erro: ")));
+}
+
+TEST_F(AcoesGrupo, UsersWithAccessToTheGroup)
+{
+    exec("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersType) VALUES (31, 'ana', 'x', 4), (32, 'bruno', 'x', 4), "
+         "(33, 'carla', 'x', 4)");
+    exec("INSERT INTO Usuario (UserID, GroupID) VALUES (31, 1), (33, 1), (32, 2)");
+    auto* f = grupo(1);
+    QStringList vistos;
+    naJanela(QStringLiteral("frmListaUsersKPZ"), [&](QDialog* d) {
+        auto* u = static_cast<frmListaUsersKPZ*>(d);
+        QTest::qWaitFor([u] { return !u->Usuarios().isEmpty(); });
+        for (const auto& x : u->Usuarios())
+            vistos << x.NomeUsuario;
+        EXPECT_FALSE(u->fraLocalizar->isVisible());
+        d->close();
+    });
+    f->mnuUsuariosAcesso->trigger();
+    EXPECT_EQ(vistos, QStringList({"ana", "carla"}));
+}
+
+} // namespace
