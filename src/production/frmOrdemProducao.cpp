@@ -7,6 +7,7 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "customers/lookup/modContatos.h"
+#include "portal/gateways/modDetalhesWeb.h"
 #include "portal/services/modManutencaoGateway.h"
 #include "portal/services/modOcorrencias.h"
 #include "production/frmBaixaOP.h"
@@ -883,11 +884,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     };
     if (!cnWeb || !cnWeb->isOpen())
         return semVinculo(QString::fromUtf8("sem conexão com o portal"));
-    static const QHash<QString, int> operadoras = {{QStringLiteral("Tim"), ocTim},
-                                                   {QStringLiteral("Claro"), ocClaro},
-                                                   {QStringLiteral("Oi"), ocOi},
-                                                   {QStringLiteral("Vivo"), ocVivo}};
-    const int operadora = operadoras.value(d->cboOperadora->currentText(), ocNaoDefinida);
+    const QString operadora = RetornaCodigoOperadora(d->cboOperadora->currentText());
     const QString linha = d->txtNumTelefone->text().trimmed();
     try {
         ExecutaOuFalha(*cnWeb, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(contrato) + QStringLiteral(", ")
@@ -895,7 +892,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
                                + QStringLiteral(" MACADDRESS=") + SqlQuote(d->txtMacAddress->text().trimmed()) + QStringLiteral(", ")
                                + QStringLiteral(" VERSAO=") + SqlQuote(d->txtVersao->text().trimmed()) + QStringLiteral(", ")
                                + QStringLiteral(" OBSERVACAO=") + SqlQuote(d->txtObs->text().trimmed()) + QStringLiteral(", ")
-                               + QStringLiteral(" OPERADORA=") + QString::number(operadora) + QStringLiteral(", ")
+                               + QStringLiteral(" OPERADORA=") + operadora + QStringLiteral(", ")
                                + QStringLiteral(" Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", ")
                                + QStringLiteral(" NUMEROTELEFONE=") + QString::number(qint64(rt::Val(linha)))
                                + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gateway));

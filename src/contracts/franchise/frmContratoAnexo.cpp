@@ -1,6 +1,6 @@
 #include "contracts/franchise/frmContratoAnexo.h"
 
-#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/franchise/rptAdendoContratual.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
@@ -240,56 +240,18 @@ void frmContratoAnexo::montaTela()
     raiz->addWidget(fraInstalacao);
 
     // The six service lines and their totals.
-    fraServicos = new QGroupBox(QString::fromUtf8("Serviços"), this);
-    fraServicos->setObjectName(QStringLiteral("fraServicos"));
-    auto* gs = new QGridLayout(fraServicos);
-    gs->addWidget(NovoRotuloContrato(fraServicos, QString::fromUtf8("Serviço")), 0, 0);
-    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Qtde")), 0, 1);
-    lblTaxaAdesao = NovoRotuloContrato(fraServicos, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
-    gs->addWidget(lblTaxaAdesao, 0, 2);
-    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Mensalidade")), 0, 3);
-    for (int i = 0; i < kLinhasServicoCA; ++i) {
-        auto* cb = NovoComboContrato(fraServicos, QStringLiteral("cboServico"));
-        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        cb->setMinimumContentsLength(28);
-        DefineIndice(cb, i);
-        auto* q = NovaCaixaContrato(fraServicos, QStringLiteral("txtQtde"), 60);
-        DefineIndice(q, i);
-        auto* a = NovaCaixaContrato(fraServicos, QStringLiteral("txtAdesao"), 110);
-        DefineIndice(a, i);
-        auto* m = NovaCaixaContrato(fraServicos, QStringLiteral("txtMensal"), 110);
-        DefineIndice(m, i);
-        for (QLineEdit* t : {q, a, m}) {
-            t->setAlignment(Qt::AlignRight);
-            InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
-        }
-        q->installEventFilter(this);
-        cboServico << cb;
-        txtQtde << q;
-        txtAdesao << a;
-        txtMensal << m;
-        gs->addWidget(cb, i + 1, 0);
-        gs->addWidget(q, i + 1, 1);
-        gs->addWidget(a, i + 1, 2);
-        gs->addWidget(m, i + 1, 3);
+    {
+        LinhasServicoContrato l = NovasLinhasServicoContrato(this, kLinhasServicoCA, this);
+        fraServicos = l.quadro;
+        lblTaxaAdesao = l.lblTaxaAdesao;
+        cboServico = l.cboServico;
+        txtQtde = l.txtQtde;
+        txtAdesao = l.txtAdesao;
+        txtMensal = l.txtMensal;
+        TotalAdesao = l.TotalAdesao;
+        TotalMensal = l.TotalMensal;
+        txtVezesAdesao = l.txtVezesAdesao;
     }
-    TotalAdesao = NovoRotuloContrato(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
-    TotalMensal = NovoRotuloContrato(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
-    for (QLabel* l : {TotalAdesao, TotalMensal}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-    }
-    gs->addWidget(NovoRotuloContrato(fraServicos, QStringLiteral("Totais:")), kLinhasServicoCA + 1, 1);
-    gs->addWidget(TotalAdesao, kLinhasServicoCA + 1, 2);
-    gs->addWidget(TotalMensal, kLinhasServicoCA + 1, 3);
-    txtVezesAdesao = NovaCaixaContrato(fraServicos, QStringLiteral("txtVezesAdesao"), 40, true);
-    txtVezesAdesao->setText(QStringLiteral("1"));
-    auto* vezes = new QHBoxLayout;
-    vezes->addWidget(NovoRotuloContrato(fraServicos, QString::fromUtf8("Parcelas da adesão:")));
-    vezes->addWidget(txtVezesAdesao);
-    vezes->addStretch();
-    gs->addLayout(vezes, kLinhasServicoCA + 2, 0, 1, 4);
     raiz->addWidget(fraServicos);
 
     // Partners and notes.

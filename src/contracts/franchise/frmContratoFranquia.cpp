@@ -1,7 +1,7 @@
 #include "contracts/franchise/frmContratoFranquia.h"
 
 #include "billing/invoices/modCondPgto.h"
-#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modCombosContrato.h"

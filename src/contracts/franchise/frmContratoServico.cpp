@@ -1,7 +1,7 @@
 #include "contracts/franchise/frmContratoServico.h"
 
 #include "billing/invoices/modCondPgto.h"
-#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/registry/frmReajustes.h"
 #include "contracts/registry/modAbreContrato.h"

@@ -1,6 +1,6 @@
 #include "contracts/franchise/frmModContratos.h"
 
-#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/registry/modModelosContrato.h"
 #include "contracts/registry/modReajuste.h"
 #include "contracts/registry/modTiposServicos.h"

@@ -3,6 +3,7 @@
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modCombosParceiros.h"
@@ -62,68 +63,6 @@ const QString kSemPortalCM = QString::fromUtf8("Não é possível executar esta 
 
 bool portalAbertoCM() { return cnWeb && cnWeb->isOpen(); }
 
-// A number typed in a box with a decimal comma (and dots between thousands); 0 when it is none.
-double numeroCaixaCM(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return 0;
-    return rt::CDbl(t).value_or(0);
-}
-
-QDateTime dataCaixaCM(const QString& texto) { return rt::CDate(texto.trimmed()).value_or(QDateTime()); }
-
-QLineEdit* caixaCM(QWidget* pai, const QString& nome, int largura = 0, bool somenteLeitura = false)
-{
-    auto* t = new QLineEdit(pai);
-    t->setObjectName(nome);
-    if (largura > 0)
-        t->setFixedWidth(largura);
-    t->setReadOnly(somenteLeitura);
-    return t;
-}
-
-QComboBox* comboCM(QWidget* pai, const QString& nome)
-{
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return c;
-}
-
-QLabel* rotuloCM(QWidget* pai, const QString& texto, const QString& nome = QString())
-{
-    auto* l = new QLabel(texto, pai);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    return l;
-}
-
-QPushButton* botaoCM(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A reopened modal dialog of another screen, by name: loaded when registered, nullptr otherwise.
-Form* dialogoCM(const QString& nome) { return Forms::exists(nome) ? Forms::load(nome) : nullptr; }
-
-// Calls a whole-number member of another screen's window, whichever integer width it declares.
-void chamaCM(QObject* o, const char* membro, long valor)
-{
-    if (!QMetaObject::invokeMethod(o, membro, Q_ARG(long, valor)) && !QMetaObject::invokeMethod(o, membro, Q_ARG(int, int(valor)))
-        && !QMetaObject::invokeMethod(o, membro, Q_ARG(short, short(valor))))
-        GravaLog(kNomeMonit + QStringLiteral(" - Erro: membro ausente ") + QString::fromLatin1(membro));
-}
-
-QString textoDeCM(QWidget* dono, const QString& nome)
-{
-    QWidget* w = Controle(dono, nome);
-    return w ? Texto(w) : QString();
-}
-
 } // namespace
 
 frmContratoMonit::frmContratoMonit() : Form(kNomeMonit)
@@ -140,30 +79,30 @@ void frmContratoMonit::montaTela()
     fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
     fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
     auto* ge = new QGridLayout(fraEmpresa);
-    lblNomeFantasia = rotuloCM(fraEmpresa, QStringLiteral("Nome Fantasia:"), QStringLiteral("lblNomeFantasia"));
-    txtNomeFantasia = caixaCM(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
-    txtRazaoSocial = caixaCM(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
-    txtTelefone = caixaCM(fraEmpresa, QStringLiteral("txtTelefone"), 130, true);
-    txtFax = caixaCM(fraEmpresa, QStringLiteral("txtFax"), 130, true);
-    txtCidade = caixaCM(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
-    txtCNPJ = caixaCM(fraEmpresa, QStringLiteral("txtCNPJ"), 150, true);
-    txtIE = caixaCM(fraEmpresa, QStringLiteral("txtIE"), 130, true);
-    cboCondPgto = comboCM(fraEmpresa, QStringLiteral("cboCondPgto"));
+    lblNomeFantasia = NovoRotuloContrato(fraEmpresa, QStringLiteral("Nome Fantasia:"), QStringLiteral("lblNomeFantasia"));
+    txtNomeFantasia = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
+    txtRazaoSocial = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
+    txtTelefone = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtTelefone"), 130, true);
+    txtFax = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtFax"), 130, true);
+    txtCidade = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
+    txtCNPJ = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCNPJ"), 150, true);
+    txtIE = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtIE"), 130, true);
+    cboCondPgto = NovoComboContrato(fraEmpresa, QStringLiteral("cboCondPgto"));
     ge->addWidget(lblNomeFantasia, 0, 0);
     ge->addWidget(txtNomeFantasia, 0, 1);
-    ge->addWidget(rotuloCM(fraEmpresa, QString::fromUtf8("Razão Social:")), 0, 2);
+    ge->addWidget(NovoRotuloContrato(fraEmpresa, QString::fromUtf8("Razão Social:")), 0, 2);
     ge->addWidget(txtRazaoSocial, 0, 3, 1, 3);
-    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("Telefone:")), 1, 0);
+    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("Telefone:")), 1, 0);
     ge->addWidget(txtTelefone, 1, 1);
-    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("Fax:")), 1, 2);
+    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("Fax:")), 1, 2);
     ge->addWidget(txtFax, 1, 3);
-    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("Cidade:")), 1, 4);
+    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("Cidade:")), 1, 4);
     ge->addWidget(txtCidade, 1, 5);
-    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("CNPJ:")), 2, 0);
+    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("CNPJ:")), 2, 0);
     ge->addWidget(txtCNPJ, 2, 1);
-    ge->addWidget(rotuloCM(fraEmpresa, QStringLiteral("I.E.:")), 2, 2);
+    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("I.E.:")), 2, 2);
     ge->addWidget(txtIE, 2, 3);
-    ge->addWidget(rotuloCM(fraEmpresa, QString::fromUtf8("Cond. Pagto:")), 2, 4);
+    ge->addWidget(NovoRotuloContrato(fraEmpresa, QString::fromUtf8("Cond. Pagto:")), 2, 4);
     ge->addWidget(cboCondPgto, 2, 5);
     raiz->addWidget(fraEmpresa);
 
@@ -171,91 +110,91 @@ void frmContratoMonit::montaTela()
     fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
     fraContrato->setObjectName(QStringLiteral("fraContrato"));
     auto* gc = new QGridLayout(fraContrato);
-    txtNumContrato = caixaCM(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
-    txtDescricao = caixaCM(fraContrato, QStringLiteral("txtDescricao"));
+    txtNumContrato = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumContrato"), 80, true);
+    txtDescricao = NovaCaixaContrato(fraContrato, QStringLiteral("txtDescricao"));
     txtDescricao->setMaxLength(150);
-    cboContato = comboCM(fraContrato, QStringLiteral("cboContato"));
-    txtDataInicio = caixaCM(fraContrato, QStringLiteral("txtDataInicio"), 95);
-    txtDataFinal = caixaCM(fraContrato, QStringLiteral("txtDataFinal"), 95);
-    txtDataBase = caixaCM(fraContrato, QStringLiteral("txtDataBase"), 95);
-    txtRescisao = caixaCM(fraContrato, QStringLiteral("txtRescisao"), 95, true);
+    cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
+    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
+    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
+    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
+    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
     txtRescisao->setText(QString::fromUtf8("Não Definida"));
-    cboPlano = comboCM(fraContrato, QStringLiteral("cboPlano"));
-    cboAcesso = comboCM(fraContrato, QStringLiteral("cboAcesso"));
-    cboInstalacao = comboCM(fraContrato, QStringLiteral("cboInstalacao"));
-    cboPropEqptos = comboCM(fraContrato, QStringLiteral("cboPropEqptos"));
-    cboCarencia = comboCM(fraContrato, QStringLiteral("cboCarencia"));
-    cboIndiceReaj = comboCM(fraContrato, QStringLiteral("cboIndiceReaj"));
-    cboFreqReaj = comboCM(fraContrato, QStringLiteral("cboFreqReaj"));
-    cboMoeda = comboCM(fraContrato, QStringLiteral("cboMoeda"));
-    cboGerente = comboCM(fraContrato, QStringLiteral("cboGerente"));
-    cmdMostraGerente = botaoCM(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
-    txtMulta = caixaCM(fraContrato, QStringLiteral("txtMulta"), 60);
-    txtJuros = caixaCM(fraContrato, QStringLiteral("txtJuros"), 60);
+    cboPlano = NovoComboContrato(fraContrato, QStringLiteral("cboPlano"));
+    cboAcesso = NovoComboContrato(fraContrato, QStringLiteral("cboAcesso"));
+    cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
+    cboPropEqptos = NovoComboContrato(fraContrato, QStringLiteral("cboPropEqptos"));
+    cboCarencia = NovoComboContrato(fraContrato, QStringLiteral("cboCarencia"));
+    cboIndiceReaj = NovoComboContrato(fraContrato, QStringLiteral("cboIndiceReaj"));
+    cboFreqReaj = NovoComboContrato(fraContrato, QStringLiteral("cboFreqReaj"));
+    cboMoeda = NovoComboContrato(fraContrato, QStringLiteral("cboMoeda"));
+    cboGerente = NovoComboContrato(fraContrato, QStringLiteral("cboGerente"));
+    cmdMostraGerente = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
+    txtMulta = NovaCaixaContrato(fraContrato, QStringLiteral("txtMulta"), 60);
+    txtJuros = NovaCaixaContrato(fraContrato, QStringLiteral("txtJuros"), 60);
     chkDemo = new QCheckBox(QString::fromUtf8("Demonstração"), fraContrato);
     chkDemo->setObjectName(QStringLiteral("chkDemo"));
-    txtDiasDemo = caixaCM(fraContrato, QStringLiteral("txtDiasDemo"), 60);
+    txtDiasDemo = NovaCaixaContrato(fraContrato, QStringLiteral("txtDiasDemo"), 60);
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
-    txtNumOP = caixaCM(fraContrato, QStringLiteral("txtNumOP"), 80);
-    lblControlador = rotuloCM(fraContrato, kNaoDefinidoGWCM, QStringLiteral("lblControlador"));
+    txtNumOP = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumOP"), 80);
+    lblControlador = NovoRotuloContrato(fraContrato, kNaoDefinidoGWCM, QStringLiteral("lblControlador"));
     lblControlador->setMinimumWidth(160);
     lblControlador->setFrameShape(QFrame::Panel);
     lblControlador->setFrameShadow(QFrame::Sunken);
-    lblIgual = rotuloCM(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
-    cmdControlador = botaoCM(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+    lblIgual = NovoRotuloContrato(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
+    cmdControlador = NovoBotaoContrato(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
 
     int r = 0;
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Contrato:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
     gc->addWidget(txtNumContrato, r, 1);
-    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Descrição:")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Descrição:")), r, 2);
     gc->addWidget(txtDescricao, r, 3, 1, 5);
     ++r;
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Contato:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contato:")), r, 0);
     gc->addWidget(cboContato, r, 1, 1, 3);
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Gerente:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Gerente:")), r, 4);
     gc->addWidget(cboGerente, r, 5, 1, 2);
     gc->addWidget(cmdMostraGerente, r, 7);
     ++r;
-    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Início:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
     gc->addWidget(txtDataInicio, r, 1);
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Final:")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
     gc->addWidget(txtDataFinal, r, 3);
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Data Base:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
     gc->addWidget(txtDataBase, r, 5);
-    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
     gc->addWidget(txtRescisao, r, 7);
     ++r;
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Plano:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Plano:")), r, 0);
     gc->addWidget(cboPlano, r, 1);
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Acesso:")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Acesso:")), r, 2);
     gc->addWidget(cboAcesso, r, 3);
-    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Instalação:")), r, 4);
     gc->addWidget(cboInstalacao, r, 5);
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Equipamentos:")), r, 6);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Equipamentos:")), r, 6);
     gc->addWidget(cboPropEqptos, r, 7);
     ++r;
-    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Índice Reaj.:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Índice Reaj.:")), r, 0);
     gc->addWidget(cboIndiceReaj, r, 1);
-    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Frequência:")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Frequência:")), r, 2);
     gc->addWidget(cboFreqReaj, r, 3);
-    gc->addWidget(rotuloCM(fraContrato, QString::fromUtf8("Carência:")), r, 4);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Carência:")), r, 4);
     gc->addWidget(cboCarencia, r, 5);
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Moeda:")), r, 6);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Moeda:")), r, 6);
     gc->addWidget(cboMoeda, r, 7);
     ++r;
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Multa (%):")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Multa (%):")), r, 0);
     gc->addWidget(txtMulta, r, 1);
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("Juros (%):")), r, 2);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Juros (%):")), r, 2);
     gc->addWidget(txtJuros, r, 3);
     auto* demo = new QHBoxLayout;
     demo->addWidget(chkDemo);
     demo->addWidget(txtDiasDemo);
-    demo->addWidget(rotuloCM(fraContrato, QStringLiteral("dias")));
+    demo->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("dias")));
     gc->addLayout(demo, r, 4, 1, 2);
     gc->addWidget(chkProforma, r, 6);
     ++r;
-    gc->addWidget(rotuloCM(fraContrato, QStringLiteral("OP:")), r, 0);
+    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("OP:")), r, 0);
     gc->addWidget(txtNumOP, r, 1);
     gc->addWidget(cmdControlador, r, 2);
     auto* gw = new QHBoxLayout;
@@ -265,67 +204,29 @@ void frmContratoMonit::montaTela()
     raiz->addWidget(fraContrato);
 
     // The six service lines and their totals.
-    fraServicos = new QGroupBox(QString::fromUtf8("Serviços"), this);
-    fraServicos->setObjectName(QStringLiteral("fraServicos"));
-    auto* gs = new QGridLayout(fraServicos);
-    gs->addWidget(rotuloCM(fraServicos, QString::fromUtf8("Serviço")), 0, 0);
-    gs->addWidget(rotuloCM(fraServicos, QStringLiteral("Qtde")), 0, 1);
-    lblTaxaAdesao = rotuloCM(fraServicos, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
-    gs->addWidget(lblTaxaAdesao, 0, 2);
-    gs->addWidget(rotuloCM(fraServicos, QStringLiteral("Mensalidade")), 0, 3);
-    for (int i = 0; i < kLinhasServicoCM; ++i) {
-        auto* c = comboCM(fraServicos, QStringLiteral("cboServico"));
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(28);
-        DefineIndice(c, i);
-        auto* q = caixaCM(fraServicos, QStringLiteral("txtQtde"), 60);
-        DefineIndice(q, i);
-        auto* a = caixaCM(fraServicos, QStringLiteral("txtAdesao"), 110);
-        DefineIndice(a, i);
-        auto* m = caixaCM(fraServicos, QStringLiteral("txtMensal"), 110);
-        DefineIndice(m, i);
-        for (QLineEdit* t : {q, a, m}) {
-            t->setAlignment(Qt::AlignRight);
-            InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
-        }
-        q->installEventFilter(this);
-        cboServico << c;
-        txtQtde << q;
-        txtAdesao << a;
-        txtMensal << m;
-        gs->addWidget(c, i + 1, 0);
-        gs->addWidget(q, i + 1, 1);
-        gs->addWidget(a, i + 1, 2);
-        gs->addWidget(m, i + 1, 3);
+    {
+        LinhasServicoContrato l = NovasLinhasServicoContrato(this, kLinhasServicoCM, this);
+        fraServicos = l.quadro;
+        lblTaxaAdesao = l.lblTaxaAdesao;
+        cboServico = l.cboServico;
+        txtQtde = l.txtQtde;
+        txtAdesao = l.txtAdesao;
+        txtMensal = l.txtMensal;
+        TotalAdesao = l.TotalAdesao;
+        TotalMensal = l.TotalMensal;
+        txtVezesAdesao = l.txtVezesAdesao;
     }
-    TotalAdesao = rotuloCM(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
-    TotalMensal = rotuloCM(fraServicos, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
-    for (QLabel* l : {TotalAdesao, TotalMensal}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-    }
-    gs->addWidget(rotuloCM(fraServicos, QStringLiteral("Totais:")), kLinhasServicoCM + 1, 1);
-    gs->addWidget(TotalAdesao, kLinhasServicoCM + 1, 2);
-    gs->addWidget(TotalMensal, kLinhasServicoCM + 1, 3);
-    txtVezesAdesao = caixaCM(fraServicos, QStringLiteral("txtVezesAdesao"), 40, true);
-    txtVezesAdesao->setText(QStringLiteral("1"));
-    auto* vezes = new QHBoxLayout;
-    vezes->addWidget(rotuloCM(fraServicos, QStringLiteral("Parcelas da adesão:")));
-    vezes->addWidget(txtVezesAdesao);
-    vezes->addStretch();
-    gs->addLayout(vezes, kLinhasServicoCM + 2, 0, 1, 4);
     raiz->addWidget(fraServicos);
 
     // Partners and notes.
     auto* fraOutros = new QGroupBox(QStringLiteral("Parceiros e Observações"), this);
     fraOutros->setObjectName(QStringLiteral("fraOutros"));
     auto* go = new QGridLayout(fraOutros);
-    cboSuporte = comboCM(fraOutros, QStringLiteral("cboSuporte"));
-    cboComissao1 = comboCM(fraOutros, QStringLiteral("cboComissao1"));
-    cboComissao2 = comboCM(fraOutros, QStringLiteral("cboComissao2"));
-    txtComissao1 = caixaCM(fraOutros, QStringLiteral("txtComissao1"), 60);
-    txtComissao2 = caixaCM(fraOutros, QStringLiteral("txtComissao2"), 60);
+    cboSuporte = NovoComboContrato(fraOutros, QStringLiteral("cboSuporte"));
+    cboComissao1 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao1"));
+    cboComissao2 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao2"));
+    txtComissao1 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao1"), 60);
+    txtComissao2 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao2"), 60);
     txtObs = new QPlainTextEdit(fraOutros);
     txtObs->setObjectName(QStringLiteral("txtObs"));
     txtObsContrato = new QPlainTextEdit(fraOutros);
@@ -334,31 +235,31 @@ void frmContratoMonit::montaTela()
         t->setFixedHeight(54);
         InstalaFiltros(t, fiCaracteres);
     }
-    go->addWidget(rotuloCM(fraOutros, QStringLiteral("Suporte:")), 0, 0);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Suporte:")), 0, 0);
     go->addWidget(cboSuporte, 0, 1, 1, 3);
-    go->addWidget(rotuloCM(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
     go->addWidget(cboComissao1, 1, 1);
     go->addWidget(txtComissao1, 1, 2);
-    go->addWidget(rotuloCM(fraOutros, QStringLiteral("%")), 1, 3);
-    go->addWidget(rotuloCM(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 1, 3);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
     go->addWidget(cboComissao2, 2, 1);
     go->addWidget(txtComissao2, 2, 2);
-    go->addWidget(rotuloCM(fraOutros, QStringLiteral("%")), 2, 3);
-    go->addWidget(rotuloCM(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 2, 3);
+    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
     go->addWidget(txtObs, 1, 4, 2, 1);
-    go->addWidget(rotuloCM(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
+    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
     go->addWidget(txtObsContrato, 1, 5, 2, 1);
     raiz->addWidget(fraOutros);
 
     // Buttons.
     auto* barra = new QHBoxLayout;
-    cmdSalvar = botaoCM(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
-    cmdRetificar = botaoCM(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
-    cmdRescindir = botaoCM(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
-    cmdSAT = botaoCM(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
-    cmdReajuste = botaoCM(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
-    cmdPagtos = botaoCM(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturamentos Passados"));
-    cmdSair = botaoCM(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
+    cmdSalvar = NovoBotaoContrato(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
+    cmdRetificar = NovoBotaoContrato(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
+    cmdRescindir = NovoBotaoContrato(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
+    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
+    cmdReajuste = NovoBotaoContrato(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
+    cmdPagtos = NovoBotaoContrato(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturamentos Passados"));
+    cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
     for (QPushButton* b : {cmdSalvar, cmdRetificar, cmdRescindir, cmdSAT, cmdReajuste, cmdPagtos})
         barra->addWidget(b);
     barra->addStretch();
@@ -462,7 +363,7 @@ void frmContratoMonit::aplicaPadroesNovo()
 
 void frmContratoMonit::ativacaoEdicao()
 {
-    const long numero = long(numeroCaixaCM(txtNumContrato->text()));
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     BuscaExtrasContrato(numero, 0, this);
     long gerente = BuscaGerente(numero, 0);
     if (gerente <= 0 && lngIdController > 0)
@@ -488,7 +389,7 @@ void frmContratoMonit::atualizaLegendaControlador()
         const QString nome = portal ? RetornaControllerName(lngIdController).trimmed() : QString();
         lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGWCM : nome);
     } else if (!precisaGateway() && m_acao == 2) {
-        const QDateTime entrega = RetornaDataEntrega(long(numeroCaixaCM(txtNumContrato->text())), 0);
+        const QDateTime entrega = RetornaDataEntrega(long(NumeroCaixaContrato(txtNumContrato->text())), 0);
         lblControlador->setText(entrega.date().year() > 1900 ? rt::Format(entrega, u"dd/mm/yyyy") : QString::fromUtf8("Não definida"));
     } else {
         lblControlador->setText(kNaoDefinidoGWCM);
@@ -539,9 +440,9 @@ void frmContratoMonit::CalculaTotais()
 {
     double adesao = 0, mensal = 0;
     for (int i = 0; i < kLinhasServicoCM; ++i) {
-        const double q = numeroCaixaCM(txtQtde[i]->text());
-        const double a = numeroCaixaCM(txtAdesao[i]->text());
-        const double m = numeroCaixaCM(txtMensal[i]->text());
+        const double q = NumeroCaixaContrato(txtQtde[i]->text());
+        const double a = NumeroCaixaContrato(txtAdesao[i]->text());
+        const double m = NumeroCaixaContrato(txtMensal[i]->text());
         adesao += q * a;
         mensal += q * m;
         txtQtde[i]->setText(rt::Format(q, u"###0"));
@@ -554,7 +455,7 @@ void frmContratoMonit::CalculaTotais()
     TotalMensal->setText(rt::Format(mensal, u"###,###,##0.00"));
 }
 
-double frmContratoMonit::totalLido(const QLabel* l) const { return numeroCaixaCM(l->text()); }
+double frmContratoMonit::totalLido(const QLabel* l) const { return NumeroCaixaContrato(l->text()); }
 
 void frmContratoMonit::cboServico_Click(int linha)
 {
@@ -573,7 +474,7 @@ void frmContratoMonit::cboServico_Click(int linha)
     BuscaPrecosContrato(kModeloMonitoracaoCM, codigo, taxa, nf, mensalidade, idPreco);
     txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
     txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
-    if (numeroCaixaCM(txtQtde[linha]->text()) <= 0)
+    if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)
         txtQtde[linha]->setText(QStringLiteral("1"));
     CalculaTotais();
 }
@@ -639,11 +540,11 @@ void frmContratoMonit::lblControlador_DblClick()
 {
     if (VerificaFormCarregado(QStringLiteral("frmDetalhesGW")) || m_idContrato <= 0 || lngIdController <= 0)
         return;
-    Form* f = dialogoCM(QStringLiteral("frmDetalhesGW"));
+    Form* f = DialogoContrato(QStringLiteral("frmDetalhesGW"));
     if (!f)
         return;
-    chamaCM(f, "RecebeIdController", lngIdController);
-    chamaCM(f, "RecebeIDContrato", m_idContrato);
+    ChamaMembroContrato(f, "RecebeIdController", lngIdController, kNomeMonit);
+    ChamaMembroContrato(f, "RecebeIDContrato", m_idContrato, kNomeMonit);
     f->exec();
     Forms::unload(QStringLiteral("frmDetalhesGW"));
 }
@@ -652,11 +553,11 @@ void frmContratoMonit::TotalMensal_DblClick()
 {
     if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
         return;
-    Form* f = dialogoCM(QStringLiteral("frmNegociaContrato"));
+    Form* f = DialogoContrato(QStringLiteral("frmNegociaContrato"));
     if (!f)
         return;
-    chamaCM(f, "DefineFormOrigem", 2);
-    chamaCM(f, "DefineContrato", m_idContrato);
+    ChamaMembroContrato(f, "DefineFormOrigem", 2, kNomeMonit);
+    ChamaMembroContrato(f, "DefineContrato", m_idContrato, kNomeMonit);
     if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
         DefineTexto(v, ValorNegociado > 0 ? rt::Format(ValorNegociado, u"###,###,##0.00") : TotalMensal->text());
     if (QWidget* d = Controle(f, QStringLiteral("txtDataBase"))) {
@@ -675,16 +576,16 @@ void frmContratoMonit::lblTaxaAdesao_DblClick()
     if (!lblTaxaAdesao->isEnabled() || !txtDescricao->isEnabled())
         return;
     const QString nome = QStringLiteral("frmParcelaAdesao");
-    Form* f = dialogoCM(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
     if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
         DefineTexto(v, txtVezesAdesao->text());
     f->exec();
     if (f->property("SalvouAdesao").toBool()) {
-        const QString vezesTexto = textoDeCM(f, QStringLiteral("txtVezesAdesao")).trimmed();
+        const QString vezesTexto = TextoControleContrato(f, QStringLiteral("txtVezesAdesao")).trimmed();
         txtVezesAdesao->setText(vezesTexto);
-        const long vezes = long(numeroCaixaCM(vezesTexto));
+        const long vezes = long(NumeroCaixaContrato(vezesTexto));
         // The marker line at the head of the contract notes follows the count.
         QString obs = txtObsContrato->toPlainText();
         const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
@@ -720,7 +621,7 @@ void frmContratoMonit::cmdRetificar_Click()
 void frmContratoMonit::cmdRescindir_Click()
 {
     const QString nome = QStringLiteral("frmRescisao");
-    Form* f = dialogoCM(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
     f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
@@ -730,7 +631,7 @@ void frmContratoMonit::cmdRescindir_Click()
         nf->setVisible(false);
     f->exec();
     const bool salvou = f->property("SalvouRescisao").toBool();
-    const QString data = textoDeCM(f, QStringLiteral("txtDataRescisao")).trimmed();
+    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
     Forms::unload(nome);
     if (!salvou)
         return;
@@ -745,12 +646,12 @@ void frmContratoMonit::cmdControlador_Click()
 {
     if (!precisaGateway()) {
         // A contract whose first line needs no gateway records a delivery date instead.
-        Form* f = dialogoCM(QStringLiteral("frmEntrega"));
+        Form* f = DialogoContrato(QStringLiteral("frmEntrega"));
         if (!f)
             return;
         f->exec();
         if (f->property("SalvouEntrega").toBool()) {
-            const QString data = textoDeCM(f, QStringLiteral("txtDataEntrega")).trimmed();
+            const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
             lblControlador->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
             cmdSalvar_Click();
         } else {
@@ -761,7 +662,7 @@ void frmContratoMonit::cmdControlador_Click()
     if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
         // First gateway: the delivery dialog; the save reads its controls and unloads it.
         Form* f = Forms::load(QStringLiteral("frmBaixaOP"));
-        chamaCM(f, "DefineEmpresa", m_idEmpresa);
+        ChamaMembroContrato(f, "DefineEmpresa", m_idEmpresa, kNomeMonit);
         f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
         if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label30")))
             l->setText(f->windowTitle());
@@ -777,7 +678,7 @@ void frmContratoMonit::cmdControlador_Click()
         return;
     }
     const QString nome = QStringLiteral("frmLocalizaController");
-    Form* f = dialogoCM(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
     QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, short(2)));
@@ -792,11 +693,11 @@ void frmContratoMonit::cmdPagtos_Click()
     const QString nome = QStringLiteral("frmHistFaturas");
     if (VerificaFormCarregado(nome))
         return;
-    Form* f = dialogoCM(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
-    chamaCM(f, "RecebeEmpresa", m_idEmpresa);
-    QMetaObject::invokeMethod(f, "RecebeContrato", Q_ARG(long, long(rt::Round(numeroCaixaCM(txtNumContrato->text())))),
+    ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeMonit);
+    QMetaObject::invokeMethod(f, "RecebeContrato", Q_ARG(long, long(rt::Round(NumeroCaixaContrato(txtNumContrato->text())))),
                               Q_ARG(long, 0L));
     f->exec();
     Forms::unload(nome);
@@ -818,10 +719,10 @@ void frmContratoMonit::cmdSAT_Click()
 void frmContratoMonit::cmdReajuste_Click()
 {
     const QString nome = QStringLiteral("frmReajustes");
-    Form* f = dialogoCM(nome);
+    Form* f = DialogoContrato(nome);
     if (!f)
         return;
-    const QDateTime base = dataCaixaCM(txtDataBase->text()).isValid() ? dataCaixaCM(txtDataBase->text()) : dataCaixaCM(txtDataInicio->text());
+    const QDateTime base = DataCaixaContrato(txtDataBase->text()).isValid() ? DataCaixaContrato(txtDataBase->text()) : DataCaixaContrato(txtDataInicio->text());
     QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Q_ARG(double, totalLido(TotalMensal)), Q_ARG(QDateTime, base),
                               Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))),
                               Q_ARG(int, cboIndiceReaj->currentIndex()), Q_ARG(int, cboFreqReaj->currentIndex()));
@@ -835,7 +736,7 @@ bool frmContratoMonit::valida()
         MsgBox(kSemAutorizacaoCM, vbExclamation);
         return false;
     }
-    const QDateTime inicio = dataCaixaCM(txtDataInicio->text()), fim = dataCaixaCM(txtDataFinal->text());
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
     if (!inicio.isValid()) {
         MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
         return false;
@@ -863,9 +764,6 @@ struct ColunaContratoCM {
     bool soInsercao = false;
 };
 
-QString dataSqlCM(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
-
-long itemAtualCM(const QComboBox* c) { return c && c->currentIndex() >= 0 ? ItemData(c, c->currentIndex()) : 0; }
 
 } // namespace
 
@@ -885,10 +783,10 @@ void frmContratoMonit::cmdSalvar_Click()
     m_salvando = true;
     const bool primeiroGw = gwNovo > 0 && gwAntigo == 0;
     const QString descricao = txtDescricao->text();
-    const QDateTime inicio = dataCaixaCM(txtDataInicio->text());
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
     const double totalAdesao = totalLido(TotalAdesao), totalMensal = totalLido(TotalMensal);
     const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
-    long numero = long(numeroCaixaCM(txtNumContrato->text()));
+    long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
 
     // The questions come before anything is written.
     bool apagaDados = false;
@@ -906,26 +804,26 @@ void frmContratoMonit::cmdSalvar_Click()
     QDateTime entrega;
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
     if (fEntrega)
-        entrega = dataCaixaCM(textoDeCM(fEntrega, QStringLiteral("txtDataEntrega")));
+        entrega = DataCaixaContrato(TextoControleContrato(fEntrega, QStringLiteral("txtDataEntrega")));
     Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
     if (fBaixa && gwNovo > 0) {
-        entrega = dataCaixaCM(textoDeCM(fBaixa, QStringLiteral("txtDataBaixa")));
+        entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
         if (!entrega.isValid())
             entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
     }
 
     // The row.
-    const QDateTime rescisao = dataCaixaCM(txtRescisao->text());
-    const QDateTime base = dataCaixaCM(txtDataBase->text());
-    const long diasDemo = chkDemo->isChecked() ? long(numeroCaixaCM(txtDiasDemo->text())) : 0;
+    const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
+    const QDateTime base = DataCaixaContrato(txtDataBase->text());
+    const long diasDemo = chkDemo->isChecked() ? long(NumeroCaixaContrato(txtDiasDemo->text())) : 0;
     QList<ColunaContratoCM> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst), true},
         {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0"), true},
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcMonitoracao), true},
         {QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("0"), true},
-        {QStringLiteral("DATA_INTRODUCAO"), dataSqlCM(QDateTime::currentDateTime()), true},
-        {QStringLiteral("DATA_FAT_ADESAO"), dataSqlCM(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
         {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
         {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
@@ -937,18 +835,18 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("TIPO_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("PRECO_ADESAO_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("PRECO_MENSAL_SERV_ESP"), QStringLiteral("0"), true},
-        {QStringLiteral("GerenteID"), QString::number(itemAtualCM(cboGerente))},
-        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(itemAtualCM(cboContato))},
-        {QStringLiteral("DATA_RESCISAO_CONT"), dataSqlCM(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
+        {QStringLiteral("GerenteID"), QString::number(ItemAtualContrato(cboGerente))},
+        {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemAtualContrato(cboContato))},
+        {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
         {QStringLiteral("PROPRIEDADE_EQPTOS"), QString::number(qMax(0, cboPropEqptos->currentIndex()))},
-        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(itemAtualCM(cboSuporte))},
-        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(itemAtualCM(cboComissao1))},
-        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(itemAtualCM(cboComissao2))},
+        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(ItemAtualContrato(cboSuporte))},
+        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(ItemAtualContrato(cboComissao1))},
+        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(ItemAtualContrato(cboComissao2))},
         {QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(TextoParaNumero(txtComissao1->text()))},
         {QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(TextoParaNumero(txtComissao2->text()))},
-        {QStringLiteral("DATA_INICIO_CONT"), dataSqlCM(inicio)},
-        {QStringLiteral("DATA_FINAL_CONT"), dataSqlCM(dataCaixaCM(txtDataFinal->text()))},
-        {QStringLiteral("DATA_BASE_REAJ"), dataSqlCM(base.isValid() ? base : inicio)},
+        {QStringLiteral("DATA_INICIO_CONT"), DataSqlContrato(inicio)},
+        {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
+        {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
         {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(qMax(0, cboIndiceReaj->currentIndex()))},
         {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(qMax(0, cboFreqReaj->currentIndex()))},
         {QStringLiteral("PLANO_CONT"), QString::number(qMax(0, cboPlano->currentIndex()))},
@@ -959,25 +857,25 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("JUROS_CONT"), FormatNumSQL(TextoParaNumero(txtJuros->text()))},
         {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("Dias_Demonstracao"), QString::number(diasDemo)},
-        {QStringLiteral("MOEDA"), QString::number(itemAtualCM(cboMoeda))},
-        {QStringLiteral("NUM_OP"), QString::number(long(numeroCaixaCM(txtNumOP->text())))},
+        {QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))},
+        {QStringLiteral("NUM_OP"), QString::number(long(NumeroCaixaContrato(txtNumOP->text())))},
         {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(descricao, 150))},
         {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(txtObs->toPlainText(), 2000))},
         {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(txtObsContrato->toPlainText(), 250))},
-        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(numeroCaixaCM(txtVezesAdesao->text()))))},
+        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(txtVezesAdesao->text()))))},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
     };
     for (int i = 0; i < kLinhasServicoCM; ++i) {
         const QString n = QString::number(i + 1);
-        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(numeroCaixaCM(txtQtde[i]->text()))});
-        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(itemAtualCM(cboServico[i]))});
-        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(numeroCaixaCM(txtAdesao[i]->text()))});
-        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(numeroCaixaCM(txtMensal[i]->text()))});
+        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtQtde[i]->text()))});
+        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(ItemAtualContrato(cboServico[i]))});
+        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtAdesao[i]->text()))});
+        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtMensal[i]->text()))});
     }
     if (entrega.isValid())
-        col.append({QStringLiteral("DATA_ENTREGA"), dataSqlCM(entrega)});
+        col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
     bool portalTrocado = false, jaFaturada = true, gravou = false;
     QString falha;
@@ -1032,7 +930,7 @@ void frmContratoMonit::cmdSalvar_Click()
             if (!consultou)
                 throw ErroConversao(QString::fromUtf8("não foi possível saber se a adesão já foi faturada"));
             if (!jaFaturada) {
-                if (!IncluiFaturasAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao, long(numeroCaixaCM(txtVezesAdesao->text())), inicio))
+                if (!IncluiFaturasAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio))
                     throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
                 if (!MarcaFaturamentoAdesao(numero, 0, QDateTime::currentDateTime()))
                     throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
@@ -1073,8 +971,8 @@ void frmContratoMonit::cmdSalvar_Click()
             CursorAmpulheta ampulheta;
             DeletaDadosController(gwNovo);
         }
-        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, itemAtualCM(cboContato)) && portalOk;
-        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), itemAtualCM(cboGerente)) && portalOk;
+        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, ItemAtualContrato(cboContato)) && portalOk;
+        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente)) && portalOk;
     }
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));

@@ -10,6 +10,7 @@
 #include "core/text/modLiterais.h"
 #include "core/text/modUtilitarios.h"
 #include "customers/lookup/modContatos.h"
+#include "portal/gateways/modDetalhesWeb.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modOcorrencias.h"
 #include "portal/services/modVinculoGateway.h"
@@ -205,7 +206,7 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
         QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(texto("txtNumSerie")) + QStringLiteral(", MACADDRESS=")
             + SqlQuote(texto("txtMacAddress")) + QStringLiteral(", VERSAO=") + SqlQuote(texto("txtVersao"))
             + QStringLiteral(", OBSERVACAO=") + SqlQuote(texto("txtObs")) + QStringLiteral(", OPERADORA=")
-            + QString::number(operadora ? qMax(0, operadora->currentIndex()) : 0) + QStringLiteral(", Linha_Tel_Gat=")
+            + RetornaCodigoOperadora(operadora ? operadora->currentText() : QString()) + QStringLiteral(", Linha_Tel_Gat=")
             + SqlQuote(linha) + QStringLiteral(", NUMEROTELEFONE=") + SqlQuote(QString::number(qint64(rt::Val(linha))))
             + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
         textoLog);

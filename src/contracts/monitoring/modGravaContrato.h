@@ -65,7 +65,7 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
 // account executive. False when the portal could not be written.
 bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente);
 // What the delivery dialog (frmBaixaOP) holds of the gateway - serial number, MAC address, firmware,
-// notes, operator and SIM line - written on its portal record. False (one log line, prefixed by
+// notes, operator (as the portal's operator code) and SIM line - written on its portal record. False (one log line, prefixed by
 // textoLog) when the portal could not be written.
 bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog);
 

@@ -419,7 +419,7 @@ TEST_F(ContratoAnexo, FirstGatewayThroughTheDeliveryDialogWritesItsDataOnThePort
     EXPECT_EQ(portal(QStringLiteral("SELECT MACADDRESS") + onde).toString(), QStringLiteral("AA:BB:CC"));
     EXPECT_EQ(portal(QStringLiteral("SELECT VERSAO") + onde).toString(), QStringLiteral("4.2"));
     EXPECT_EQ(portal(QStringLiteral("SELECT OBSERVACAO") + onde).toString(), QString::fromUtf8("Entregue na padaria d'Ávila"));
-    EXPECT_EQ(portal(QStringLiteral("SELECT OPERADORA") + onde).toLongLong(), 3);
+    EXPECT_EQ(portal(QStringLiteral("SELECT OPERADORA") + onde).toLongLong(), 31); // "Oi", as the portal codes it
     EXPECT_EQ(portal(QStringLiteral("SELECT Linha_Tel_Gat") + onde).toString(), QStringLiteral("41999887766"));
 }
 

@@ -574,7 +574,8 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=98")), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("SN-77"));
     EXPECT_EQ(portal(QStringLiteral("SELECT MACADDRESS FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("00:11:22"));
-    EXPECT_EQ(portal(QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 2);
+    // The operator goes in as the portal's code (Claro), not as its place in the list.
+    EXPECT_EQ(portal(QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 5);
 
     // Cancelling the delivery dialog leaves the contract without a gateway.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE NUM_CONTRATO_CONT=98")));

@@ -1,5 +1,5 @@
 #pragma once
-// What the franchise, annex and special-services editors share: named controls built for their
+// What the contract editors (monitoring, franchise, annex, special services) share: named controls built for their
 // layouts, the numbers and dates read from their boxes, the dialogs of other screens they open by
 // name, and the column list of a QVR_CONTRATOS row written as an INSERT or an UPDATE.
 #include <QDateTime>
@@ -32,6 +32,19 @@ struct CabecalhoEmpresaContrato {
     QComboBox* cboCondPgto = nullptr;
 };
 CabecalhoEmpresaContrato NovoCabecalhoEmpresaContrato(QWidget* pai, const QString& nomeQuadro);
+
+// The service lines of a contract editor ("Serviços"): per line the service combo and the quantity,
+// adhesion-fee and monthly-fee boxes (named and indexed, numbers only), the two totals and the number
+// of adhesion instalments. The quantity boxes send their events to `filtroQtde`.
+struct LinhasServicoContrato {
+    QGroupBox* quadro = nullptr;
+    QLabel* lblTaxaAdesao = nullptr;
+    QList<QComboBox*> cboServico;
+    QList<QLineEdit*> txtQtde, txtAdesao, txtMensal;
+    QLabel *TotalAdesao = nullptr, *TotalMensal = nullptr;
+    QLineEdit* txtVezesAdesao = nullptr;
+};
+LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObject* filtroQtde);
 
 // A number shown or typed in a box (decimal comma, dots between thousands); 0 when it is none.
 double NumeroCaixaContrato(const QString& texto);

@@ -1,16 +1,19 @@
-#include "contracts/franchise/modTelaContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 
 #include "core/app/Globals.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +86,64 @@ CabecalhoEmpresaContrato NovoCabecalhoEmpresaContrato(QWidget* pai, const QStrin
     g->addWidget(NovoRotuloContrato(q, QStringLiteral("Cond. Pagto:")), 2, 4);
     g->addWidget(c.cboCondPgto, 2, 5);
     return c;
+}
+
+LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObject* filtroQtde)
+{
+    LinhasServicoContrato l;
+    l.quadro = new QGroupBox(QString::fromUtf8("Serviços"), pai);
+    l.quadro->setObjectName(QStringLiteral("fraServicos"));
+    QWidget* q = l.quadro;
+    auto* gs = new QGridLayout(l.quadro);
+    gs->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Serviço")), 0, 0);
+    gs->addWidget(NovoRotuloContrato(q, QStringLiteral("Qtde")), 0, 1);
+    l.lblTaxaAdesao = NovoRotuloContrato(q, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
+    gs->addWidget(l.lblTaxaAdesao, 0, 2);
+    gs->addWidget(NovoRotuloContrato(q, QStringLiteral("Mensalidade")), 0, 3);
+    for (int i = 0; i < linhas; ++i) {
+        auto* cb = NovoComboContrato(q, QStringLiteral("cboServico"));
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(28);
+        DefineIndice(cb, i);
+        auto* qt = NovaCaixaContrato(q, QStringLiteral("txtQtde"), 60);
+        DefineIndice(qt, i);
+        auto* a = NovaCaixaContrato(q, QStringLiteral("txtAdesao"), 110);
+        DefineIndice(a, i);
+        auto* m = NovaCaixaContrato(q, QStringLiteral("txtMensal"), 110);
+        DefineIndice(m, i);
+        for (QLineEdit* t : {qt, a, m}) {
+            t->setAlignment(Qt::AlignRight);
+            InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+        }
+        if (filtroQtde)
+            qt->installEventFilter(filtroQtde);
+        l.cboServico << cb;
+        l.txtQtde << qt;
+        l.txtAdesao << a;
+        l.txtMensal << m;
+        gs->addWidget(cb, i + 1, 0);
+        gs->addWidget(qt, i + 1, 1);
+        gs->addWidget(a, i + 1, 2);
+        gs->addWidget(m, i + 1, 3);
+    }
+    l.TotalAdesao = NovoRotuloContrato(q, QStringLiteral("0,00"), QStringLiteral("TotalAdesao"));
+    l.TotalMensal = NovoRotuloContrato(q, QStringLiteral("0,00"), QStringLiteral("TotalMensal"));
+    for (QLabel* t : {l.TotalAdesao, l.TotalMensal}) {
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setFrameShape(QFrame::Panel);
+        t->setFrameShadow(QFrame::Sunken);
+    }
+    gs->addWidget(NovoRotuloContrato(q, QStringLiteral("Totais:")), linhas + 1, 1);
+    gs->addWidget(l.TotalAdesao, linhas + 1, 2);
+    gs->addWidget(l.TotalMensal, linhas + 1, 3);
+    l.txtVezesAdesao = NovaCaixaContrato(q, QStringLiteral("txtVezesAdesao"), 40, true);
+    l.txtVezesAdesao->setText(QStringLiteral("1"));
+    auto* vezes = new QHBoxLayout;
+    vezes->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Parcelas da adesão:")));
+    vezes->addWidget(l.txtVezesAdesao);
+    vezes->addStretch();
+    gs->addLayout(vezes, linhas + 2, 0, 1, 4);
+    return l;
 }
 
 double NumeroCaixaContrato(const QString& texto)
