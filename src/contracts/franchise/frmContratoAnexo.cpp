@@ -255,37 +255,18 @@ void frmContratoAnexo::montaTela()
     raiz->addWidget(fraServicos);
 
     // Partners and notes.
-    fraOutros = new QGroupBox(QString::fromUtf8("Parceiros e Observações"), this);
-    fraOutros->setObjectName(QStringLiteral("fraOutros"));
-    auto* go = new QGridLayout(fraOutros);
-    cboSuporte = NovoComboContrato(fraOutros, QStringLiteral("cboSuporte"));
-    cboComissao1 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao1"));
-    cboComissao2 = NovoComboContrato(fraOutros, QStringLiteral("cboComissao2"));
-    txtComissao1 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao1"), 60);
-    txtComissao2 = NovaCaixaContrato(fraOutros, QStringLiteral("txtComissao2"), 60);
-    txtObs = new QPlainTextEdit(fraOutros);
-    txtObs->setObjectName(QStringLiteral("txtObs"));
-    txtObsContrato = new QPlainTextEdit(fraOutros);
-    txtObsContrato->setObjectName(QStringLiteral("txtObsContrato"));
-    for (QPlainTextEdit* t : {txtObs, txtObsContrato}) {
-        t->setFixedHeight(54);
-        InstalaFiltros(t, fiCaracteres);
+    {
+        ParceirosContrato p = NovosParceirosContrato(this);
+        fraOutros = p.quadro;
+        cboSuporte = p.cboSuporte;
+        cboComissao1 = p.cboComissao1;
+        cboComissao2 = p.cboComissao2;
+        txtComissao1 = p.txtComissao1;
+        txtComissao2 = p.txtComissao2;
+        txtObs = p.txtObs;
+        txtObsContrato = p.txtObsContrato;
+        raiz->addWidget(p.quadro);
     }
-    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Suporte:")), 0, 0);
-    go->addWidget(cboSuporte, 0, 1, 1, 3);
-    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 1:")), 1, 0);
-    go->addWidget(cboComissao1, 1, 1);
-    go->addWidget(txtComissao1, 1, 2);
-    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 1, 3);
-    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Comissão 2:")), 2, 0);
-    go->addWidget(cboComissao2, 2, 1);
-    go->addWidget(txtComissao2, 2, 2);
-    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("%")), 2, 3);
-    go->addWidget(NovoRotuloContrato(fraOutros, QString::fromUtf8("Observações:")), 0, 4);
-    go->addWidget(txtObs, 1, 4, 2, 1);
-    go->addWidget(NovoRotuloContrato(fraOutros, QStringLiteral("Obs. do Contrato:")), 0, 5);
-    go->addWidget(txtObsContrato, 1, 5, 2, 1);
-    raiz->addWidget(fraOutros);
 
     // Buttons.
     auto* barra = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 
@@ -144,6 +145,43 @@ LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObje
     vezes->addStretch();
     gs->addLayout(vezes, linhas + 2, 0, 1, 4);
     return l;
+}
+
+ParceirosContrato NovosParceirosContrato(QWidget* pai)
+{
+    ParceirosContrato p;
+    p.quadro = new QGroupBox(QString::fromUtf8("Parceiros e Observações"), pai);
+    p.quadro->setObjectName(QStringLiteral("fraOutros"));
+    QWidget* q = p.quadro;
+    auto* go = new QGridLayout(p.quadro);
+    p.cboSuporte = NovoComboContrato(q, QStringLiteral("cboSuporte"));
+    p.cboComissao1 = NovoComboContrato(q, QStringLiteral("cboComissao1"));
+    p.cboComissao2 = NovoComboContrato(q, QStringLiteral("cboComissao2"));
+    p.txtComissao1 = NovaCaixaContrato(q, QStringLiteral("txtComissao1"), 60);
+    p.txtComissao2 = NovaCaixaContrato(q, QStringLiteral("txtComissao2"), 60);
+    p.txtObs = new QPlainTextEdit(q);
+    p.txtObs->setObjectName(QStringLiteral("txtObs"));
+    p.txtObsContrato = new QPlainTextEdit(q);
+    p.txtObsContrato->setObjectName(QStringLiteral("txtObsContrato"));
+    for (QPlainTextEdit* t : {p.txtObs, p.txtObsContrato}) {
+        t->setFixedHeight(54);
+        InstalaFiltros(t, fiCaracteres);
+    }
+    go->addWidget(NovoRotuloContrato(q, QStringLiteral("Suporte:")), 0, 0);
+    go->addWidget(p.cboSuporte, 0, 1, 1, 3);
+    go->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Comissão 1:")), 1, 0);
+    go->addWidget(p.cboComissao1, 1, 1);
+    go->addWidget(p.txtComissao1, 1, 2);
+    go->addWidget(NovoRotuloContrato(q, QStringLiteral("%")), 1, 3);
+    go->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Comissão 2:")), 2, 0);
+    go->addWidget(p.cboComissao2, 2, 1);
+    go->addWidget(p.txtComissao2, 2, 2);
+    go->addWidget(NovoRotuloContrato(q, QStringLiteral("%")), 2, 3);
+    go->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Observações:")), 0, 4);
+    go->addWidget(p.txtObs, 1, 4, 2, 1);
+    go->addWidget(NovoRotuloContrato(q, QStringLiteral("Obs. do Contrato:")), 0, 5);
+    go->addWidget(p.txtObsContrato, 1, 5, 2, 1);
+    return p;
 }
 
 double NumeroCaixaContrato(const QString& texto)

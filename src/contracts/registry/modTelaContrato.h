@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 namespace db {
@@ -45,6 +46,16 @@ struct LinhasServicoContrato {
     QLineEdit* txtVezesAdesao = nullptr;
 };
 LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObject* filtroQtde);
+
+// The partners and notes of a contract editor ("Parceiros e Observações"): support partner, two
+// commissions with their percentages, the notes and the contract's notes.
+struct ParceirosContrato {
+    QGroupBox* quadro = nullptr;
+    QComboBox *cboSuporte = nullptr, *cboComissao1 = nullptr, *cboComissao2 = nullptr;
+    QLineEdit *txtComissao1 = nullptr, *txtComissao2 = nullptr;
+    QPlainTextEdit *txtObs = nullptr, *txtObsContrato = nullptr;
+};
+ParceirosContrato NovosParceirosContrato(QWidget* pai);
 
 // A number shown or typed in a box (decimal comma, dots between thousands); 0 when it is none.
 double NumeroCaixaContrato(const QString& texto);
