@@ -2,9 +2,11 @@
 // What the benchmarks that drive the program's windows and modules start with, and how they sum up
 // repeated runs.
 #include "core/app/Globals.h"
+#include "core/db/Connection.h"
 #include "core/forms/Mensagens.h"
 
 #include <QApplication>
+#include <QString>
 #include <algorithm>
 #include <vector>
 
@@ -35,4 +37,19 @@ inline double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// A benchmark's data written 500 rows per INSERT ("<table> (<columns>)" and a row text per index): the
+// set-up, not what is measured.
+template <class F>
+bool InsereEmLotes(db::Connection& cn, const QString& cabeca, int n, F linha)
+{
+    for (int i = 0; i < n; i += 500) {
+        QString lote;
+        for (int j = i; j < std::min(n, i + 500); ++j)
+            lote += (lote.isEmpty() ? QString() : QStringLiteral(",")) + linha(j);
+        if (!cn.execute(QStringLiteral("INSERT INTO ") + cabeca + QStringLiteral(" VALUES ") + lote))
+            return false;
+    }
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "core/forms/Mensagens.h"
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmAgendaTarefa.h"
+#include "AplicacaoDeBench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,32 +25,19 @@ namespace {
 
 constexpr int kPontos = 5000;
 
-template <class F>
-bool insere(db::Connection& cn, const QString& cabeca, int n, F linha)
-{
-    for (int i = 0; i < n; i += 500) {
-        QString lote;
-        for (int j = i; j < std::min(n, i + 500); ++j)
-            lote += (lote.isEmpty() ? QString() : QStringLiteral(",")) + linha(j);
-        if (!cn.execute(QStringLiteral("INSERT INTO ") + cabeca + QStringLiteral(" VALUES ") + lote))
-            return false;
-    }
-    return true;
-}
-
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
     bool ok = cn.execute(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Grande')"));
-    ok = ok && insere(cn, QStringLiteral("CONTROLLERS (CONTROLLERID, CONTROLLERNAME)"), kPontos / 2,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("CONTROLLERS (CONTROLLERID, CONTROLLERNAME)"), kPontos / 2,
                       [](int i) { return QStringLiteral("(%1, 'GW%1')").arg(i + 1); });
-    ok = ok && insere(cn, QStringLiteral("SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE)"), kPontos,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE)"), kPontos,
                       [](int i) { return QStringLiteral("(%1, %2, 'Ponto %1', 0)").arg(i + 1).arg(i / 2 + 1); });
-    ok = ok && insere(cn, QStringLiteral("DetalhesPontoMedicao (SubstationID, TipoTarifa)"), kPontos,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("DetalhesPontoMedicao (SubstationID, TipoTarifa)"), kPontos,
                       [](int i) { return QStringLiteral("(%1, 5)").arg(i + 1); });
-    ok = ok && insere(cn, QStringLiteral("GrandezasOnLine (IDSubstation, IDGrandeza, Valor)"), kPontos,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("GrandezasOnLine (IDSubstation, IDGrandeza, Valor)"), kPontos,
                       [](int i) { return QStringLiteral("(%1, 2055, 1)").arg(i + 1); });
-    ok = ok && insere(cn, QStringLiteral("GRUPO (GroupID, SUBSTATIONID)"), kPontos,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("GRUPO (GroupID, SUBSTATIONID)"), kPontos,
                       [](int i) { return QStringLiteral("(1, %1)").arg(i + 1); });
     if (ok)
         tr.commit();
@@ -60,11 +48,7 @@ bool criaPortal(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     lngCodigoDonoSessao = 1;
 
     QTemporaryDir pasta;

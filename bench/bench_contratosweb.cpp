@@ -9,6 +9,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/users/frmContratosWeb.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,33 +27,14 @@ namespace {
 constexpr int kGateways = 20000;
 constexpr int kRodadas = 3;
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-bool insere(db::Connection& cn, const QString& cabeca, int n, F linha)
-{
-    for (int i = 0; i < n; i += 500) {
-        QString lote;
-        for (int j = i; j < std::min(n, i + 500); ++j)
-            lote += (lote.isEmpty() ? QString() : QStringLiteral(",")) + linha(j);
-        if (!cn.execute(QStringLiteral("INSERT INTO ") + cabeca + QStringLiteral(" VALUES ") + lote))
-            return false;
-    }
-    return true;
-}
-
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
     const QDate hoje = QDate::currentDate();
-    bool ok = insere(cn, QStringLiteral("Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX)"), 3, [](int i) {
+    bool ok = InsereEmLotes(cn, QStringLiteral("Franquias (CodigoFranquia, NomeFranquia, USAGESTRIX)"), 3, [](int i) {
         return QStringLiteral("(%1, 'Franquia %1', 1)").arg(i + 2);
     });
-    ok = ok && insere(cn,
+    ok = ok && InsereEmLotes(cn,
                       QStringLiteral("CONTROLLERS (CONTROLLERID, CONTROLLERNAME, NOMEALTERNATIVO, CODIGODONO, MODEL, SIM, "
                                      "PERDATOTAL, ID_CONTRATO, CT_Empresa, CT_DataInicio, CT_DataFinal, "
                                      "CT_Pts_Concessionaria, CT_Pts_Utilidades, CT_NumContratoQRN, CT_NumAnexoQRN)"),
@@ -70,7 +52,7 @@ bool criaPortal(db::Connection& cn)
                               .arg(i % 5 == 0 ? QStringLiteral("'8955%1'").arg(i) : QStringLiteral("NULL"))
                               .arg(inicio, final);
                       });
-    ok = ok && insere(cn, QStringLiteral("SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, CODIGOFRANQUIA)"), kGateways * 3,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, CODIGOFRANQUIA)"), kGateways * 3,
                       [](int i) { return QStringLiteral("(%1, 'P%2', %3)").arg(i / 3 + 1).arg(i).arg(i % 3 == 2 ? 3 : 2); });
     if (ok)
         tr.commit();
@@ -81,11 +63,7 @@ bool criaPortal(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     lngCodigoDonoSessao = 1;
 
     QTemporaryDir pasta;
@@ -121,6 +99,6 @@ int main(int argc, char** argv)
     // Every tenth gateway has expired.
     const int esperadas = kGateways - kGateways / 10;
     std::printf("portal contract data, %d gateways, %d in force: first screen in %.3f s (target < 1 s, median of %d)\n",
-                kGateways, linhas, mediana(tempos), kRodadas);
+                kGateways, linhas, Mediana(tempos), kRodadas);
     return linhas == esperadas ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/grid/QuadroLista.h"
 #include "portal/gateways/frmGwOffLineByGroup.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,32 +28,13 @@ namespace {
 constexpr int kGateways = 20000;
 constexpr int kRodadas = 5;
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-bool insere(db::Connection& cn, const QString& cabeca, int n, F linha)
-{
-    for (int i = 0; i < n; i += 500) {
-        QString lote;
-        for (int j = i; j < std::min(n, i + 500); ++j)
-            lote += (lote.isEmpty() ? QString() : QStringLiteral(",")) + linha(j);
-        if (!cn.execute(QStringLiteral("INSERT INTO ") + cabeca + QStringLiteral(" VALUES ") + lote))
-            return false;
-    }
-    return true;
-}
-
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
     const QDateTime agora = QDateTime::currentDateTime();
-    bool ok = insere(cn, QStringLiteral("CONTROLLERS (CONTROLLERID, CONTROLLERNAME)"), kGateways,
+    bool ok = InsereEmLotes(cn, QStringLiteral("CONTROLLERS (CONTROLLERID, CONTROLLERNAME)"), kGateways,
                      [](int i) { return QStringLiteral("(%1, 'GW%1')").arg(i + 1); });
-    ok = ok && insere(cn, QStringLiteral("SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, LastUpdate)"), 2 * kGateways,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, LastUpdate)"), 2 * kGateways,
                       [&](int i) {
                           const int gw = i / 2 + 1;
                           const int horas = (gw % 4 == 1) ? 48 : 1; // half the group's gateways are silent
@@ -62,7 +44,7 @@ bool criaPortal(db::Connection& cn)
                               .arg(agora.addSecs(-3600LL * horas).toString(u"yyyy-MM-dd HH:mm:ss"));
                       });
     ok = ok && cn.execute(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (40000, 'Operadora'), (2, 'Outra')"));
-    ok = ok && insere(cn, QStringLiteral("GRUPO (GroupID, SUBSTATIONID)"), 2 * kGateways, [](int i) {
+    ok = ok && InsereEmLotes(cn, QStringLiteral("GRUPO (GroupID, SUBSTATIONID)"), 2 * kGateways, [](int i) {
         return QStringLiteral("(%1, %2)").arg(i % 4 == 0 || i % 4 == 1 ? 40000 : 2).arg(i + 1);
     });
     if (ok)
@@ -74,11 +56,7 @@ bool criaPortal(db::Connection& cn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
-    lngDireitosUsuario = 65535;
+    AplicacaoDeBench app(argc, argv);
     lngCodigoDonoSessao = 1;
 
     QTemporaryDir pasta;
@@ -110,6 +88,6 @@ int main(int argc, char** argv)
         linhas = f->quadro()->GridEX1->numeroRegistros();
     }
     std::printf("offline gateways of an operator, %d gateways: %d listed, first screen in %.3f s (target < 1 s, median of %d)\n",
-                kGateways, linhas, mediana(tempos), kRodadas);
+                kGateways, linhas, Mediana(tempos), kRodadas);
     return linhas == kGateways / 4 ? 0 : 1;
 }

@@ -30,24 +30,11 @@ namespace {
 constexpr int kUsuarios = 20000;
 constexpr int kRodadas = 5;
 
-template <class F>
-bool insere(db::Connection& cn, const QString& cabeca, int n, F linha)
-{
-    for (int i = 0; i < n; i += 500) {
-        QString lote;
-        for (int j = i; j < std::min(n, i + 500); ++j)
-            lote += (lote.isEmpty() ? QString() : QStringLiteral(",")) + linha(j);
-        if (!cn.execute(QStringLiteral("INSERT INTO ") + cabeca + QStringLiteral(" VALUES ") + lote))
-            return false;
-    }
-    return true;
-}
-
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
     const QString agora = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
-    bool ok = insere(cn, QStringLiteral("Usuarios (UsersName, HITS, UsersLastDate, CODIGODONO)"), kUsuarios, [&](int i) {
+    bool ok = InsereEmLotes(cn, QStringLiteral("Usuarios (UsersName, HITS, UsersLastDate, CODIGODONO)"), kUsuarios, [&](int i) {
         QStringList hits{QStringLiteral("0")};
         for (int d = 1; d <= 30; ++d)
             hits << QString::number((i * 7 + d * 13) % 50);
@@ -55,7 +42,7 @@ bool criaPortal(db::Connection& cn)
     });
     // Yesterday, every minute, three rows a minute.
     const QDateTime ontem(QDate::currentDate().addDays(-1), QTime(0, 0));
-    ok = ok && insere(cn, QStringLiteral("HitsUpload (ts, hitcount)"), 1440 * 3, [&](int i) {
+    ok = ok && InsereEmLotes(cn, QStringLiteral("HitsUpload (ts, hitcount)"), 1440 * 3, [&](int i) {
         return QStringLiteral("('%1', %2)")
             .arg(ontem.addSecs(qint64(i / 3) * 60 + (i % 3) * 15).toString(u"yyyy-MM-dd HH:mm:ss"))
             .arg(100 + (i * 37) % 400);

@@ -32,47 +32,34 @@ constexpr int kUsuarios = 50000;
 constexpr int kRodadas = 3;
 
 // Inserts `n` rows of "INSERT INTO <cabeca> VALUES " with `linha(i)` in batches.
-template <class F>
-bool insere(db::Connection& cn, const QString& cabeca, int n, F linha)
-{
-    for (int i = 0; i < n; i += 500) {
-        QString lote;
-        for (int j = i; j < std::min(n, i + 500); ++j)
-            lote += (lote.isEmpty() ? QString() : QStringLiteral(",")) + linha(j);
-        if (!cn.execute(QStringLiteral("INSERT INTO ") + cabeca + QStringLiteral(" VALUES ") + lote))
-            return false;
-    }
-    return true;
-}
-
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
     const QString agora = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
     const QString lista = QStringLiteral("'outro@x.com; velho@empresa.com.br; mais@x.com'");
-    bool ok = insere(cn, QStringLiteral("Usuarios (UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersLastDate, CODIGODONO)"),
+    bool ok = InsereEmLotes(cn, QStringLiteral("Usuarios (UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersLastDate, CODIGODONO)"),
                      kUsuarios, [&](int i) {
                          return QStringLiteral("('usuario%1', 'd41d8cd98f00b204e9800998ecf8427e', 4, %2, '%3', 0)")
                              .arg(i)
                              .arg(i % 12 == 0 ? lista : QStringLiteral("'u%1@x.com'").arg(i), agora);
                      });
-    ok = ok && insere(cn,
+    ok = ok && InsereEmLotes(cn,
                       QStringLiteral("SUBSTATIONS (SUBSTATIONNAME, EMAIL_ALARMES, EMAILFPOT, EMAILFALHAENVIO, "
                                      "EMAILRELMENSAL, EMAILHW, EMAILRELSEM, EMAILRELCOMP, EMAILLIMITECONSUMO, "
                                      "EMAILXLSCONSUMO)"),
                       8000, [&](int i) {
                           return QStringLiteral("('P%1', %2, %2, %2, %2, %2, %2, %2, %2, %2)").arg(i).arg(lista);
                       });
-    ok = ok && insere(cn, QStringLiteral("GRUPO (GroupID, SUBSTATIONID, EmailRateio)"), 8000,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("GRUPO (GroupID, SUBSTATIONID, EmailRateio)"), 8000,
                       [&](int i) { return QStringLiteral("(1, %1, %2)").arg(i + 1).arg(lista); });
-    ok = ok && insere(cn, QStringLiteral("ALARMES (SUBSTATIONID, EMAIL)"), 8000,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("ALARMES (SUBSTATIONID, EMAIL)"), 8000,
                       [&](int i) { return QStringLiteral("(%1, %2)").arg(i + 1).arg(lista); });
-    ok = ok && insere(cn, QStringLiteral("CONTROLLERS (CONTROLLERNAME, Email_Contato)"), 4000,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("CONTROLLERS (CONTROLLERNAME, Email_Contato)"), 4000,
                       [&](int i) { return QStringLiteral("('GW%1', %2)").arg(i).arg(lista); });
-    ok = ok && insere(cn, QStringLiteral("PARAMETROS (PAR_Tipo, PAR_Codigo, PAR_EMAIL)"), 2000, [&](int) { return QStringLiteral("(9, 9, ") + lista + u')'; });
-    ok = ok && insere(cn, QStringLiteral("GERENTES (GERNOME, GEREMAIL)"), 2000,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("PARAMETROS (PAR_Tipo, PAR_Codigo, PAR_EMAIL)"), 2000, [&](int) { return QStringLiteral("(9, 9, ") + lista + u')'; });
+    ok = ok && InsereEmLotes(cn, QStringLiteral("GERENTES (GERNOME, GEREMAIL)"), 2000,
                       [&](int i) { return QStringLiteral("('G%1', %2)").arg(i).arg(lista); });
-    ok = ok && insere(cn, QStringLiteral("Franquias (CodigoFranquia, NomeFranquia, EMAIL)"), 2000,
+    ok = ok && InsereEmLotes(cn, QStringLiteral("Franquias (CodigoFranquia, NomeFranquia, EMAIL)"), 2000,
                       [&](int i) { return QStringLiteral("(%1, 'F', %2)").arg(i + 1).arg(lista); });
     if (ok)
         tr.commit();
