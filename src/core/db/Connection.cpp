@@ -77,7 +77,7 @@ bool Connection::isOpen() const { return m_backend && m_backend->isOpen(); }
 
 bool Connection::isEmbedded() const { return m_backend && m_backend->isEmbedded(); }
 
-static Backend& openBackend(const std::unique_ptr<Backend>& b)
+static Backend& openBackend(Backend* b)
 {
     if (!b || !b->isOpen())
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
@@ -86,31 +86,31 @@ static Backend& openBackend(const std::unique_ptr<Backend>& b)
 
 bool Connection::execute(const QString& sql, long long* rowsAffected)
 {
-    Backend& b = openBackend(m_backend);
+    Backend& b = openBackend(m_backend.get());
     b.setCommandTimeout(m_commandTimeout);
     return b.execute(sql, rowsAffected);
 }
 
 std::unique_ptr<Recordset> Connection::openRecordset(const QString& sql)
 {
-    Backend& b = openBackend(m_backend);
+    Backend& b = openBackend(m_backend.get());
     b.setCommandTimeout(m_commandTimeout);
     return b.openRecordset(sql);
 }
 
-long long Connection::lastInsertId() { return openBackend(m_backend).lastInsertId(); }
+long long Connection::lastInsertId() { return openBackend(m_backend.get()).lastInsertId(); }
 
-void Connection::beginTrans() { openBackend(m_backend).beginTrans(); }
-void Connection::commitTrans() { openBackend(m_backend).commitTrans(); }
-void Connection::rollbackTrans() { openBackend(m_backend).rollbackTrans(); }
+void Connection::beginTrans() { openBackend(m_backend.get()).beginTrans(); }
+void Connection::commitTrans() { openBackend(m_backend.get()).commitTrans(); }
+void Connection::rollbackTrans() { openBackend(m_backend.get()).rollbackTrans(); }
 bool Connection::inTransaction() const { return m_backend && m_backend->isOpen() && m_backend->inTransaction(); }
-void Connection::savepoint(const QString& name) { openBackend(m_backend).savepoint(name); }
-void Connection::rollbackToSavepoint(const QString& name) { openBackend(m_backend).rollbackToSavepoint(name); }
-void Connection::releaseSavepoint(const QString& name) { openBackend(m_backend).releaseSavepoint(name); }
+void Connection::savepoint(const QString& name) { openBackend(m_backend.get()).savepoint(name); }
+void Connection::rollbackToSavepoint(const QString& name) { openBackend(m_backend.get()).rollbackToSavepoint(name); }
+void Connection::releaseSavepoint(const QString& name) { openBackend(m_backend.get()).releaseSavepoint(name); }
 
 bool Connection::attachCatalog(const QString& catalog, const Connection& other)
 {
-    Backend& b = openBackend(m_backend);
+    Backend& b = openBackend(m_backend.get());
     if (!b.isEmbedded())
         return true;
     if (!other.m_backend || !other.m_backend->isEmbedded() || !other.m_backend->isOpen()) {
@@ -128,7 +128,7 @@ bool Connection::attachCatalog(const QString& catalog, const Connection& other)
 
 bool Connection::ensureSchema(const QString& schemaName)
 {
-    Backend& b = openBackend(m_backend);
+    Backend& b = openBackend(m_backend.get());
     if (!b.isEmbedded())
         return true;
     auto& engine = static_cast<SqliteBackend&>(b);
@@ -175,16 +175,9 @@ bool Connection::ensureSchema(const QString& schemaName)
     return int(m_errors.size()) == errorsBefore;
 }
 
-} // namespace db
-
-namespace db {
-
 std::unique_ptr<PreparedStatement> prepare(Connection& connection, const QString& sql)
 {
-    Backend* b = connection.backend();
-    if (!b || !b->isOpen())
-        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
-    return b->prepare(sql);
+    return openBackend(connection.backend()).prepare(sql);
 }
 
 } // namespace db
