@@ -376,26 +376,42 @@ bool OdbcBackend::execute(const QString& sql, long long* rowsAffected)
     return true;
 }
 
+namespace {
+
+// Runs a statement that returns no rows under the command's deadline: an expired deadline raises, a
+// rejection lands in the connection's errors, the affected rows are counted when asked for, and the
+// results that follow are read through.
+template <class Executa>
+bool ExecutaSemLinhas(OdbcBackend& backend, SQLHSTMT stmt, int timeout, long long* rowsAffected, Executa executa)
+{
+    PrazoComando prazo(stmt, timeout);
+    SQLRETURN rc = executa();
+    prazo.termina();
+    if (!ok(rc) && rc != SQL_NO_DATA && prazo.expirou())
+        throw DbError(QStringLiteral("Query timeout expired"), errTimeout);
+    bool result = backend.check(rc, SQL_HANDLE_STMT, stmt);
+    if (rowsAffected) {
+        *rowsAffected = 0;
+        SQLLEN n = 0;
+        if (result && ok(SQLRowCount(stmt, &n)) && n > 0)
+            *rowsAffected = n;
+    }
+    while (result && ok(rc) && (rc = SQLMoreResults(stmt)) != SQL_NO_DATA)
+        result = backend.check(rc, SQL_HANDLE_STMT, stmt);
+    return result;
+}
+
+} // namespace
+
 bool OdbcBackend::runText(const QString& sql, long long* rowsAffected)
 {
     SQLHSTMT stmt = newStatement(m_timeout);
     QByteArray text = sql.toUtf8();
     bool result = true;
     try {
-        PrazoComando prazo(stmt, m_timeout);
-        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
-        prazo.termina();
-        if (!ok(rc) && rc != SQL_NO_DATA && prazo.expirou())
-            throw DbError(QStringLiteral("Query timeout expired"), errTimeout);
-        result = check(rc, SQL_HANDLE_STMT, stmt);
-        if (rowsAffected) {
-            *rowsAffected = 0;
-            SQLLEN n = 0;
-            if (result && ok(SQLRowCount(stmt, &n)) && n > 0)
-                *rowsAffected = n;
-        }
-        while (result && ok(rc) && (rc = SQLMoreResults(stmt)) != SQL_NO_DATA)
-            result = check(rc, SQL_HANDLE_STMT, stmt);
+        result = ExecutaSemLinhas(*this, stmt, m_timeout, rowsAffected, [&] {
+            return SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+        });
     } catch (...) {
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         throw;
@@ -598,14 +614,7 @@ public:
                                   SQL_HANDLE_STMT, m_stmt))
                 return false;
         }
-        PrazoComando prazo(m_stmt, m_timeout);
-        SQLRETURN rc = SQLExecute(m_stmt);
-        prazo.termina();
-        if (!ok(rc) && rc != SQL_NO_DATA && prazo.expirou())
-            throw DbError(QStringLiteral("Query timeout expired"), errTimeout);
-        bool result = m_backend->check(rc, SQL_HANDLE_STMT, m_stmt);
-        while (result && ok(rc) && (rc = SQLMoreResults(m_stmt)) != SQL_NO_DATA)
-            result = m_backend->check(rc, SQL_HANDLE_STMT, m_stmt);
+        const bool result = ExecutaSemLinhas(*m_backend, m_stmt, m_timeout, nullptr, [this] { return SQLExecute(m_stmt); });
         SQLFreeStmt(m_stmt, SQL_CLOSE);
         return result;
     }
