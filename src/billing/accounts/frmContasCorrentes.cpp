@@ -1,5 +1,7 @@
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/invoices/modCaixasFatura.h"
+#include "billing/invoices/frmHistFaturas.h"
+#include "billing/invoices/modCarregaFatContrato.h"
 
 #include "billing/accounts/frmNovaTransacao.h"
 #include "billing/accounts/modContasCorrentes.h"
@@ -540,15 +542,8 @@ void frmContasCorrentes::abreLinha(int registro)
         f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(l.IDMovimento));
         f->exec();
     } else if (l.IDMovimento < 0) {
-        // A billed contract invoice: the invoice editor, once it is part of the program.
-        if (!Forms::exists(kFatContratoCC))
-            return;
-        Form* f = Forms::get<Form>(kFatContratoCC);
-        CarregaDadosEmpresa(m_idEmpresa, f);
-        f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
-        f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(-l.IDMovimento));
-        QMetaObject::invokeMethod(f, "CarregaDadosFatContrato", Q_ARG(long, -l.IDMovimento));
-        f->exec();
+        // A billed contract invoice: the invoice editor.
+        AbreFatContratoNoEditor(m_idEmpresa, -l.IDMovimento);
     } else if (l.IDMovimento > 0) {
         auto* f = Forms::get<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
         f->RecebeIdMovCC(l.IDMovimento);
@@ -653,14 +648,7 @@ void frmContasCorrentes::cmdEmail_Click()
     f->exec();
 }
 
-void frmContasCorrentes::cmdHistorico_Click()
-{
-    if (!Forms::exists(kHistFaturasCC))
-        return;
-    Form* f = Forms::get<Form>(kHistFaturasCC);
-    QMetaObject::invokeMethod(f, "RecebeEmpresa", Q_ARG(long, m_idEmpresa));
-    f->exec();
-}
+void frmContasCorrentes::cmdHistorico_Click() { ExibeFormHistFaturas(m_idEmpresa); }
 
 void frmContasCorrentes::Label2_DblClick()
 {

@@ -1,5 +1,10 @@
 #include "billing/invoices/modCaixasFatura.h"
 
+#include "core/grid/ListaGrid.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
 #include "billing/invoices/modCondPgto.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Mensagens.h"
@@ -43,4 +48,15 @@ bool SaiDeCaixaData(QLineEdit* caixa)
     MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
     QTimer::singleShot(0, caixa, [caixa] { caixa->setFocus(); });
     return false;
+}
+
+void AlargaColunasAoConteudo(ListaGrid* grid)
+{
+    // The view's own hint is reached through the public base.
+    const QAbstractItemView* v = grid->view();
+    QHeaderView* h = grid->view()->horizontalHeader();
+    for (int c = 0; c < grid->numeroColunas(); ++c) {
+        const int pedido = qMax(v->sizeHintForColumn(c), h->sectionSizeHint(c));
+        h->resizeSection(c, qMax(ListaGrid::pixels(grid->larguraColunaTwips(c)), pedido));
+    }
 }

@@ -3,6 +3,7 @@
 // condition proposes, and leaving a date box.
 #include <QString>
 
+class ListaGrid;
 class QLineEdit;
 class QWidget;
 
@@ -18,3 +19,7 @@ QString VencimentoDaCondicao(int indice);
 // date shows "Data inválida" and puts the focus back into the box once the focus change is over
 // (false); a blank box is left alone (false).
 bool SaiDeCaixaData(QLineEdit* caixa);
+
+// Widens the grid's columns that the texts now listed (or their captions) do not fit; a column never
+// becomes narrower than the width it was laid out with.
+void AlargaColunasAoConteudo(ListaGrid* grid);
