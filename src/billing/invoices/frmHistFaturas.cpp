@@ -26,14 +26,6 @@ namespace {
 
 const QString kNomeHist = QStringLiteral("frmHistFaturas");
 
-QLineEdit* caixaHF(QWidget* pai, const QString& nome)
-{
-    auto* t = new QLineEdit(pai);
-    t->setObjectName(nome);
-    t->setReadOnly(true);
-    return t;
-}
-
 } // namespace
 
 frmHistFaturas::frmHistFaturas() : Form(kNomeHist)
@@ -42,35 +34,16 @@ frmHistFaturas::frmHistFaturas() : Form(kNomeHist)
     Label8 = NovoBanner(this, QString::fromUtf8("Histórico de Faturas"), QStringLiteral("Label8"));
     imgExcel = NovoBotaoPlanilha(this);
 
-    frmEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
-    frmEmpresa->setObjectName(QStringLiteral("frmEmpresa"));
-    txtNomeFantasia = caixaHF(frmEmpresa, QStringLiteral("txtNomeFantasia"));
-    txtRazaoSocial = caixaHF(frmEmpresa, QStringLiteral("txtRazaoSocial"));
-    txtTelefone = caixaHF(frmEmpresa, QStringLiteral("txtTelefone"));
-    txtFax = caixaHF(frmEmpresa, QStringLiteral("txtFax"));
-    txtCidade = caixaHF(frmEmpresa, QStringLiteral("txtCidade"));
-    txtCNPJ = caixaHF(frmEmpresa, QStringLiteral("txtCNPJ"));
-    txtIE = caixaHF(frmEmpresa, QStringLiteral("txtIE"));
-    cboCondPgto = new QComboBox(frmEmpresa);
-    cboCondPgto->setObjectName(QStringLiteral("cboCondPgto"));
-    auto* ge = new QGridLayout(frmEmpresa);
-    const auto par = [&](const QString& rotulo, QWidget* w, int linha, int coluna, int largura = 1) {
-        auto* l = new QLabel(rotulo, frmEmpresa);
-        l->setBuddy(w);
-        ge->addWidget(l, linha, coluna, Qt::AlignRight);
-        ge->addWidget(w, linha, coluna + 1, 1, largura);
-    };
-    par(QStringLiteral("Nome Fantasia:"), txtNomeFantasia, 0, 0);
-    par(QString::fromUtf8("Razão Social:"), txtRazaoSocial, 0, 2, 3);
-    par(QStringLiteral("Telefone:"), txtTelefone, 1, 0);
-    par(QStringLiteral("Fax:"), txtFax, 1, 2);
-    par(QStringLiteral("Cidade:"), txtCidade, 1, 4);
-    par(QStringLiteral("CNPJ:"), txtCNPJ, 2, 0);
-    par(QStringLiteral("I.Estadual:"), txtIE, 2, 2);
-    par(QStringLiteral("Pagamento:"), cboCondPgto, 2, 4);
-    ge->setColumnStretch(1, 2);
-    ge->setColumnStretch(3, 2);
-    ge->setColumnStretch(5, 2);
+    const QuadroEmpresaFatura empresa = NovoQuadroEmpresaFatura(this, QStringLiteral("frmEmpresa"));
+    frmEmpresa = empresa.quadro;
+    txtNomeFantasia = empresa.txtNomeFantasia;
+    txtRazaoSocial = empresa.txtRazaoSocial;
+    txtTelefone = empresa.txtTelefone;
+    txtFax = empresa.txtFax;
+    txtCidade = empresa.txtCidade;
+    txtCNPJ = empresa.txtCNPJ;
+    txtIE = empresa.txtIE;
+    cboCondPgto = empresa.cboCondPgto;
 
     chkTodos = new QCheckBox(QStringLiteral("Mostrar NF sem valor"), this);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));

@@ -1,6 +1,7 @@
 #include "billing/invoices/modDetalhesFatura.h"
 
 #include "core/app/Globals.h"
+#include "core/charts/modPeriodo.h"
 #include "core/files/ExcelFile.h"
 #include "core/files/modLog.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -115,9 +116,8 @@ QVector<LinhaDetalheFatura> LeDetalhesFatura(const QString& detalhes)
 
 QString NomeArquivoDetalhesFatura()
 {
-    const QString base = QDir(ProgramFolder()).filePath(QStringLiteral("XLS_") +
-                                                         rt::Format(QDateTime::currentDateTime(), u"yyyymmddhhnnss"));
-    QString nome = base + QStringLiteral(".xls");
+    QString nome = NomeArquivoPlanilha();
+    const QString base = nome.chopped(4);
     for (int n = 2; QFileInfo::exists(nome); ++n)
         nome = base + u'_' + QString::number(n) + QStringLiteral(".xls");
     return nome;

@@ -121,13 +121,16 @@ bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool
     CursorAmpulheta ampulheta;
     HistoricoFaturas novo;
     QDateTime maxima = rt::DataZero();
-    try {
-        auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaHistFat(idEmpresa, numContrato, numAnexo, todos));
+    // Appends every row of `sql`; a row dated after the running maximum (or on it, with `empateConta`)
+    // becomes the latest one.
+    const auto le = [&](const QString& sql, RegHistFatura (*ler)(db::Recordset&), bool empateConta) {
+        auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
         try {
             for (; !rs->eof(); rs->moveNext()) {
-                novo.linhas.append(LeHistFat(*rs));
-                if (novo.linhas.last().DataMov >= maxima) {
-                    maxima = novo.linhas.last().DataMov;
+                novo.linhas.append(ler(*rs));
+                const QDateTime& data = novo.linhas.last().DataMov;
+                if (data > maxima || (empateConta && data == maxima)) {
+                    maxima = data;
                     novo.ultima = int(novo.linhas.size()) - 1;
                 }
             }
@@ -136,28 +139,17 @@ bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool
             throw;
         }
         rs->close();
+    };
+    try {
+        le(MontaBuscaHistFat(idEmpresa, numContrato, numAnexo, todos), LeHistFat, true);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaHistFat - Erro: ") + DescricaoErro(e));
         return false;
     }
-
+    // An order dated on the day of the latest invoice row leaves that row current.
     if (idEmpresa > 0) {
         try {
-            auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaHistSATs(idEmpresa));
-            try {
-                for (; !rs->eof(); rs->moveNext()) {
-                    novo.linhas.append(LeHistSAT(*rs));
-                    // An order dated on the day of the latest invoice row leaves that row current.
-                    if (novo.linhas.last().DataMov > maxima) {
-                        maxima = novo.linhas.last().DataMov;
-                        novo.ultima = int(novo.linhas.size()) - 1;
-                    }
-                }
-            } catch (...) {
-                rs->close();
-                throw;
-            }
-            rs->close();
+            le(MontaBuscaHistSATs(idEmpresa), LeHistSAT, false);
         } catch (const std::exception& e) {
             GravaLog(QStringLiteral("BuscaHistSATs - Erro: ") + DescricaoErro(e));
         }
