@@ -464,7 +464,7 @@ TEST_F(Faturas, LoadingShowsTheContractsOrTheCurrentAccountsWhenInvoicesAreBlock
     EXPECT_EQ(f->cboSelecao->currentIndex(), 0);
     EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("-- Todos --"));
     EXPECT_EQ(f->cboAutor->count(), 4);   // Ana, Bruno, Davi and "-- Todos --"
-    EXPECT_FALSE(f->quadro()->ButtonBar1->habilitado(QStringLiteral("FatLote")));   // no batch screen in the program
+    EXPECT_TRUE(f->quadro()->ButtonBar1->habilitado(QStringLiteral("FatLote")));   // the batch screen is in the program
     EXPECT_EQ(f->cargas(), 1);
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 5);
     EXPECT_EQ(titulo(f), QStringLiteral("Contratos a Faturar - R$ 1.173,00"));
@@ -550,6 +550,11 @@ TEST_F(Faturas, ModesWindowsTitlesAndCells)
     f->ButtonBar1_Click(QStringLiteral("FatLote"));
     EXPECT_EQ(f->cargas(), cargas);
     EXPECT_EQ(f->modo(), mfContratos);
+    // It opens the batch screen beside the console, modeless.
+    Form* lote = Forms::find(QStringLiteral("frmFaturamentoLote"));
+    ASSERT_NE(lote, nullptr);
+    EXPECT_TRUE(lote->isVisible());
+    EXPECT_FALSE(lote->isModal());
 }
 
 TEST_F(Faturas, ActivationListsAnewUntilTheUserSortsOrGroups)
