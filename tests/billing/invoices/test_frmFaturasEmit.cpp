@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -463,7 +464,7 @@ TEST_F(Faturas, LoadingShowsTheContractsOrTheCurrentAccountsWhenInvoicesAreBlock
     EXPECT_EQ(f->cboSelecao->currentIndex(), 0);
     EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("-- Todos --"));
     EXPECT_EQ(f->cboAutor->count(), 4);   // Ana, Bruno, Davi and "-- Todos --"
-    EXPECT_FALSE(f->quadro()->ButtonBar1->habilitado(QStringLiteral("FatLote")));   // no batch screen in the program
+    EXPECT_TRUE(f->quadro()->ButtonBar1->habilitado(QStringLiteral("FatLote")));   // the batch screen is in the program
     EXPECT_EQ(f->cargas(), 1);
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 5);
     EXPECT_EQ(titulo(f), QStringLiteral("Contratos a Faturar - R$ 1.173,00"));
@@ -549,6 +550,11 @@ TEST_F(Faturas, ModesWindowsTitlesAndCells)
     f->ButtonBar1_Click(QStringLiteral("FatLote"));
     EXPECT_EQ(f->cargas(), cargas);
     EXPECT_EQ(f->modo(), mfContratos);
+    // It opens the batch screen beside the console, modeless.
+    Form* lote = Forms::find(QStringLiteral("frmFaturamentoLote"));
+    ASSERT_NE(lote, nullptr);
+    EXPECT_TRUE(lote->isVisible());
+    EXPECT_FALSE(lote->isModal());
 }
 
 TEST_F(Faturas, ActivationListsAnewUntilTheUserSortsOrGroups)
@@ -574,6 +580,12 @@ TEST_F(Faturas, ActivationListsAnewUntilTheUserSortsOrGroups)
     // "Ok" still lists.
     f->cmdOK->click();
     EXPECT_EQ(g->numeroRegistros(), 7);
+    // The button of the current mode lists again without rebuilding the columns: the grouping stays.
+    g->agrupaPor(2);
+    item(mfContratos, 15, idBeta, false, QDateTime(), 150);
+    f->ButtonBar1_Click(QStringLiteral("FTCONTS"));
+    EXPECT_EQ(g->numeroRegistros(), 8);
+    EXPECT_EQ(g->colunaAgrupada(), 2);
     Forms::unload(kConsole);
 
     // Reopened, it lists again on activation.
@@ -581,7 +593,27 @@ TEST_F(Faturas, ActivationListsAnewUntilTheUserSortsOrGroups)
     EXPECT_FALSE(h->ordenado());
     item(mfContratos, 13, idBeta, false, QDateTime(), 130);
     h->Form_Activate();
-    EXPECT_TRUE(QTest::qWaitFor([h] { return h->quadro()->GridEX1->numeroRegistros() == 8; }));
+    EXPECT_TRUE(QTest::qWaitFor([h] { return h->quadro()->GridEX1->numeroRegistros() == 9; }));
+}
+
+TEST_F(Faturas, ExportWritesTheListUnderItsPrefix)
+{
+    semeia();
+    auto* f = console();
+    const QDir pasta(dbs.folder());
+    const QStringList filtro{QStringLiteral("FATURAS_*.csv")};
+    mensagens::queueAnswer(vbNo);
+    f->quadro()->imgExcel->click();
+    EXPECT_TRUE(pasta.entryList(filtro).isEmpty());
+    mensagens::queueAnswer(vbYes);
+    f->quadro()->imgExcel->click();
+    const QStringList arquivos = pasta.entryList(filtro);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile csv(pasta.filePath(arquivos.first()));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString conteudo = FromAnsi(csv.readAll());
+    EXPECT_TRUE(conteudo.startsWith(QStringLiteral("Contrato;Data Fatura;Empresa;Valor (R$)"))) << conteudo.left(80).toStdString();
+    EXPECT_EQ(conteudo.count(QStringLiteral("\r\n")), 6);
 }
 
 TEST_F(Faturas, AFailedSelectionShowsAnEmptyListAMessageAndNoTotal)
@@ -601,6 +633,18 @@ TEST_F(Faturas, AFailedSelectionShowsAnEmptyListAMessageAndNoTotal)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_TRUE(mensagens::last().prompt.startsWith(U("Não foi possível buscar")));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFaturasEmit.BuscaSATFaturar - Erro: ")));
+
+    // A current account that cannot be summed: the others are listed, that company is named.
+    movimento(idBeta, 10, 0);
+    movimento(idGama, 20, 0);
+    sqliteDireto("UPDATE QVR_CONTAS_CORRENTES SET VALOR_MOV='x' WHERE VALOR_MOV=10");
+    mensagens::clear();
+    f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));
+    ASSERT_EQ(f->itens().size(), 1);
+    EXPECT_EQ(f->itens().first().IDEmpresaItem, idGama);
+    EXPECT_EQ(titulo(f), QStringLiteral("Contas Correntes a Faturar - R$ 20,00"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("\nBeta\n"))) << mensagens::last().prompt.toStdString();
 }
 
 TEST_F(Faturas, DoubleClickOpensTheEditorOfTheMode)
