@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 REGISTRA_FORM(frmFaturasEmit);
 
 namespace {
@@ -407,7 +409,7 @@ void frmFaturasEmit::falhou(const QString& rotina, const std::exception& e)
     dblTotalFaturar = 0;
     m_falhou = true;
     m_quadro->GridEX1->setNumeroRegistros(0);
-    MsgBox(U("Não foi possível buscar os itens solicitados.\n") + descricao, vbExclamation | vbOKOnly, U("Gestão de Faturas"));
+    m_aviso = U("Não foi possível buscar os itens solicitados.\n") + descricao;
 }
 
 void frmFaturasEmit::BuscaOPFaturar()
@@ -460,9 +462,8 @@ void frmFaturasEmit::BuscaContasFaturar()
         ordenaPor(2, true);
         if (!r.saldosNaoLidos.isEmpty()) {
             GravaLog(kNomeFE + QStringLiteral(".BuscaValCC - Erro: saldo ilegível de ") + r.saldosNaoLidos.join(QStringLiteral(", ")));
-            MsgBox(U("Não foi possível ler o saldo da conta corrente de:\n") + r.saldosNaoLidos.join(u'\n')
-                       + U("\n\nEssas empresas não foram listadas."),
-                   vbExclamation | vbOKOnly, U("Gestão de Faturas"));
+            m_aviso = U("Não foi possível ler o saldo da conta corrente de:\n") + r.saldosNaoLidos.join(u'\n')
+                      + U("\n\nEssas empresas não foram listadas.");
         }
     } catch (const std::exception& e) {
         falhou(QStringLiteral("BuscaContasFaturar"), e);
@@ -493,6 +494,7 @@ void frmFaturasEmit::cmdOK_Click()
     ++m_cargas;
     m_falhou = false;
     m_semSelecao = false;
+    m_aviso.clear();
     mostraGrid(true);
     switch (lngModoFaturas) {
     case mfOPs: BuscaOPFaturar(); break;
@@ -512,8 +514,12 @@ void frmFaturasEmit::cmdOK_Click()
     default: BuscaSATFaturar(); break;
     }
     escreveTitulo();
-    if (m_falhou)
+    // What went wrong is told once the listing (and its wait box) is over.
+    if (!m_aviso.isEmpty()) {
+        const QString aviso = std::exchange(m_aviso, QString());
+        MsgBox(aviso, vbExclamation | vbOKOnly, U("Gestão de Faturas"));
         janelaPropriaMostrada();
+    }
     if (m_quadro->GridEX1->numeroLinhas() > 0)
         m_quadro->GridEX1->setLinhaAtual(0);
     m_buscando = false;

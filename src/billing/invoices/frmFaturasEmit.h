@@ -101,7 +101,8 @@ private:
 
     bool m_buscando = false;         // a selection runs: nothing else may start one
     bool m_falhou = false;           // the last selection failed: its title has no total
-    bool m_semSelecao = false;       // the last "Ok" ran no selection (current accounts, invoiced window)
+    bool m_semSelecao = false;
+    QString m_aviso;                 // what the listing has to tell the user when it is over       // the last "Ok" ran no selection (current accounts, invoiced window)
     // A listing that showed the console's own wait box or message: the activation that follows when
     // it goes is not a return from an editor and does not list again.
     void janelaPropriaMostrada();

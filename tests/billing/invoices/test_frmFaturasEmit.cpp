@@ -7,6 +7,7 @@
 #include "billing/invoices/frmFaturasEmit.h"
 #include "billing/invoices/modFaturasEmit.h"
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "core/forms/modAguarde.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -456,7 +458,11 @@ TEST_F(Faturas, CurrentAccountsListCompaniesWithABalance)
 TEST_F(Faturas, LoadingShowsTheContractsOrTheCurrentAccountsWhenInvoicesAreBlocked)
 {
     semeia();
+    // As the main menu opens it: the wait box first, which the console closes once it has listed.
+    MostraAguarde(QString(), false);
+    ASSERT_TRUE(VerificaFormCarregado(QStringLiteral("frmAguarde")));
     auto* f = console();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !VerificaFormCarregado(QStringLiteral("frmAguarde")); }));
     EXPECT_EQ(f->windowTitle(), U("Gestão de Faturas"));
     EXPECT_EQ(f->modo(), mfContratos);
     EXPECT_EQ(f->cboSelecao->count(), 5);
@@ -579,6 +585,12 @@ TEST_F(Faturas, ActivationListsAnewUntilTheUserSortsOrGroups)
     // "Ok" still lists.
     f->cmdOK->click();
     EXPECT_EQ(g->numeroRegistros(), 7);
+    // The button of the current mode lists again without rebuilding the columns: the grouping stays.
+    g->agrupaPor(2);
+    item(mfContratos, 15, idBeta, false, QDateTime(), 150);
+    f->ButtonBar1_Click(QStringLiteral("FTCONTS"));
+    EXPECT_EQ(g->numeroRegistros(), 8);
+    EXPECT_EQ(g->colunaAgrupada(), 2);
     Forms::unload(kConsole);
 
     // Reopened, it lists again on activation.
@@ -586,7 +598,27 @@ TEST_F(Faturas, ActivationListsAnewUntilTheUserSortsOrGroups)
     EXPECT_FALSE(h->ordenado());
     item(mfContratos, 13, idBeta, false, QDateTime(), 130);
     h->Form_Activate();
-    EXPECT_TRUE(QTest::qWaitFor([h] { return h->quadro()->GridEX1->numeroRegistros() == 8; }));
+    EXPECT_TRUE(QTest::qWaitFor([h] { return h->quadro()->GridEX1->numeroRegistros() == 9; }));
+}
+
+TEST_F(Faturas, ExportWritesTheListUnderItsPrefix)
+{
+    semeia();
+    auto* f = console();
+    const QDir pasta(dbs.folder());
+    const QStringList filtro{QStringLiteral("FATURAS_*.csv")};
+    mensagens::queueAnswer(vbNo);
+    f->quadro()->imgExcel->click();
+    EXPECT_TRUE(pasta.entryList(filtro).isEmpty());
+    mensagens::queueAnswer(vbYes);
+    f->quadro()->imgExcel->click();
+    const QStringList arquivos = pasta.entryList(filtro);
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile csv(pasta.filePath(arquivos.first()));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString conteudo = FromAnsi(csv.readAll());
+    EXPECT_TRUE(conteudo.startsWith(QStringLiteral("Contrato;Data Fatura;Empresa;Valor (R$)"))) << conteudo.left(80).toStdString();
+    EXPECT_EQ(conteudo.count(QStringLiteral("\r\n")), 6);
 }
 
 TEST_F(Faturas, AFailedSelectionShowsAnEmptyListAMessageAndNoTotal)
@@ -606,6 +638,18 @@ TEST_F(Faturas, AFailedSelectionShowsAnEmptyListAMessageAndNoTotal)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_TRUE(mensagens::last().prompt.startsWith(U("Não foi possível buscar")));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFaturasEmit.BuscaSATFaturar - Erro: ")));
+
+    // A current account that cannot be summed: the others are listed, that company is named.
+    movimento(idBeta, 10, 0);
+    movimento(idGama, 20, 0);
+    sqliteDireto("UPDATE QVR_CONTAS_CORRENTES SET VALOR_MOV='x' WHERE VALOR_MOV=10");
+    mensagens::clear();
+    f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));
+    ASSERT_EQ(f->itens().size(), 1);
+    EXPECT_EQ(f->itens().first().IDEmpresaItem, idGama);
+    EXPECT_EQ(titulo(f), QStringLiteral("Contas Correntes a Faturar - R$ 20,00"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("\nBeta\n"))) << mensagens::last().prompt.toStdString();
 }
 
 TEST_F(Faturas, DoubleClickOpensTheEditorOfTheMode)
