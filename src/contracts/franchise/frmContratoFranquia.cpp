@@ -365,11 +365,7 @@ void ExibeFormContratoFranquia(long numContrato)
         const db::Field gerente = campo("GERENTEID");
         f->txtIDGerente->setText(gerente.isNull() ? QStringLiteral("0") : rt::Format(double(gerente.toLong()), u"#######0"));
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
-        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
-        f->txtDataInicio->setText(dataTexto(campo("DATA_INICIO_CONT")));
-        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
-        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
-        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
+        f->carregaDatas(rs, TextoDataContrato(campo("DATA_INICIO_CONT")));
         const db::Field desc = campo("DESCRICAO_CONT");
         f->txtDescricao->setText(desc.isNull() ? QStringLiteral("Contrato de Franquia/Parceria") : desc.toString());
         SelecionaCodigoContrato(f->cboFreqReaj, campo("FREQUENCIA_REAJUSTE_CONT").value(), frDia1Ano);

@@ -354,11 +354,7 @@ void ExibeFormContratoServico(long numContrato, long numAnexo)
         f->DefineParReajServ(indice, frequencia, base);
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
         f->txtNumAnexo->setText(rt::Format(double(numAnexo), u"#####000"));
-        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
-        f->txtDataInicio->setText(rt::Format(inicio, u"dd/mm/yyyy"));
-        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
-        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
-        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
+        f->carregaDatas(rs, rt::Format(inicio, u"dd/mm/yyyy"));
         const db::Field desc = campo("DESCRICAO_CONT");
         f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
         SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);

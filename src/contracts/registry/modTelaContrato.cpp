@@ -232,6 +232,14 @@ void DatasContrato::mostraRescisao() const
     txtRescisao->setVisible(!semRescisao);
 }
 
+void DatasContrato::carregaDatas(const db::Recordset& linha, const QString& textoInicio) const
+{
+    txtDataInicio->setText(textoInicio);
+    txtDataFinal->setText(TextoDataContrato(linha.field(QStringLiteral("DATA_FINAL_CONT"))));
+    txtDataBase->setText(TextoDataContrato(linha.field(QStringLiteral("DATA_BASE_REAJ"))));
+    txtRescisao->setText(TextoRescisaoContrato(linha.field(QStringLiteral("DATA_RESCISAO_CONT")).value(), txtRescisao->text()));
+}
+
 bool DatasContrato::podeGravar() const
 {
     if (!VerificaDireito(dirContratosClientes)) {
@@ -449,6 +457,11 @@ void SelecionaCodigoEstritoContrato(QComboBox* combo, const db::Field& campo)
     if (v < 0 || v >= combo->count())
         throw ErroConversao(campo.name() + QString::fromUtf8(" fora da lista: ") + QString::number(v));
     combo->setCurrentIndex(int(v));
+}
+
+QString TextoDataContrato(const db::Field& campo)
+{
+    return campo.isNull() ? QString() : rt::Format(campo.value().toDateTime(), u"dd/mm/yyyy");
 }
 
 QString DataSqlContrato(const QDateTime& data) { return FormatDateSQL(data, intTipoBanco, true); }

@@ -20,6 +20,7 @@ class QWidget;
 namespace db {
 class Connection;
 class Field;
+class Recordset;
 }
 
 QLineEdit* NovaCaixaContrato(QWidget* pai, const QString& nome, int largura = 0, bool somenteLeitura = false);
@@ -56,6 +57,9 @@ struct DatasContrato {
     void datasNovoContrato(int meses) const;
     // A stored contract shows its base date while it has no rescission, else the rescission date.
     void mostraRescisao() const;
+    // A stored row's dates: the start as the loader reads it (`textoInicio`), the end and the base
+    // ("dd/mm/yyyy", empty for Null) and the rescission (TextoRescisaoContrato).
+    void carregaDatas(const db::Recordset& linha, const QString& textoInicio) const;
     // The save's first checks, each with its message: the user's right, a start date, an end date
     // not before the start.
     bool podeGravar() const;
@@ -146,6 +150,8 @@ long ItemAtualContrato(const QComboBox* combo);
 // A stored code that is the entry index of a combo, selected without the loaders' tolerance: a
 // Null or a code outside the list is a failure of the load (ErroConversao).
 void SelecionaCodigoEstritoContrato(QComboBox* combo, const db::Field& campo);
+// A stored date as "dd/mm/yyyy"; empty for Null.
+QString TextoDataContrato(const db::Field& campo);
 // A date as a SQL literal of the business database.
 QString DataSqlContrato(const QDateTime& data);
 
