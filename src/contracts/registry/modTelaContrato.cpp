@@ -312,6 +312,20 @@ void LinhasServicoContrato::confereQtde(int linha) const
     }
 }
 
+void LinhasServicoContrato::carregaLinhasServico(QWidget* editor, const db::Recordset& linha,
+                                                 const std::function<double(const db::Field&)>& numero,
+                                                 const std::function<double(const db::Field&)>& codigo) const
+{
+    auto campo = [&](const QString& nome, int i) { return linha.field(nome + QString::number(i + 1)); };
+    for (int i = 0; i < txtQtde.size(); ++i) {
+        txtQtde[i]->setText(rt::Format(numero(campo(QStringLiteral("QTDE_ITEM_"), i)), u"####0"));
+        txtAdesao[i]->setText(rt::Format(numero(campo(QStringLiteral("PRECO_ADESAO_ITEM_"), i)), u"##0.00"));
+        txtMensal[i]->setText(rt::Format(numero(campo(QStringLiteral("PRECO_MENSAL_ITEM_"), i)), u"##0.00"));
+    }
+    for (int i = 0; i < cboServico.size(); ++i)
+        MostraComboServico(editor, i, codigo(campo(QStringLiteral("TIPO_SERV_ITEM_"), i)));
+}
+
 void LinhasServicoContrato::pedeParcelasAdesao(QPlainTextEdit* obsContrato) const
 {
     const QString nome = QStringLiteral("frmParcelaAdesao");
@@ -371,6 +385,8 @@ bool ConfirmaRescisaoContrato(QLineEdit* txtRescisao, const QString& data)
         == vbYes;
 }
 
+bool PortalAbertoContrato() { return cnWeb && cnWeb->isOpen(); }
+
 QString MsgSemAutorizacaoContrato() { return QString::fromUtf8("Você não está autorizado a executar esta operação !!! "); }
 
 QString MsgSemPortalContrato()
@@ -384,7 +400,7 @@ bool PodeRetificarContrato(int icone)
         MsgBox(MsgSemAutorizacaoContrato(), icone);
         return false;
     }
-    if (!(cnWeb && cnWeb->isOpen())) {
+    if (!PortalAbertoContrato()) {
         MsgBox(MsgSemPortalContrato(), icone);
         return false;
     }
@@ -422,6 +438,35 @@ bool PedeDataEntregaContrato(QLabel* rotulo)
     const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
     rotulo->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
     return true;
+}
+
+long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem)
+{
+    const QString nome = QStringLiteral("frmBaixaOP");
+    if (!Forms::exists(nome))
+        return 0;
+    Form* f = Forms::load(nome);
+    ChamaMembroContrato(f, "DefineEmpresa", idEmpresa, quem);
+    f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
+    if (tituloNoRotulo)
+        if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label30")))
+            l->setText(f->windowTitle());
+    f->setProperty("lngIDContrato", QVariant::fromValue(idContrato));
+    f->exec();
+    return Forms::isLoaded(nome) ? long(f->property("lngIdController").toLongLong()) : 0;
+}
+
+void PedeGatewayLivre(short origem)
+{
+    const QString nome = QStringLiteral("frmLocalizaController");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, origem));
+    // The picker keeps its search kind between openings: the editors always ask for free gateways.
+    f->setProperty("TipoBusca", QVariant::fromValue(0L));
+    f->exec();
+    Forms::unload(nome);
 }
 
 QDateTime DataEntregaContrato(bool comGateway)

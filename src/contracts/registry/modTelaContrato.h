@@ -91,6 +91,10 @@ struct LinhasServicoContrato {
     bool aplicaPrecoServico(int linha, long modelo) const;
     // A quantity left empty or not a number becomes 0, with a beep.
     void confereQtde(int linha) const;
+    // A stored row's lines: quantity "####0", prices "##0.00" (read by `numero`), then each line's
+    // service combo (by the code `codigo` reads).
+    void carregaLinhasServico(QWidget* editor, const db::Recordset& linha, const std::function<double(const db::Field&)>& numero,
+                              const std::function<double(const db::Field&)>& codigo) const;
     // The instalments dialog of the adhesion fee: the count it saves goes to txtVezesAdesao and the
     // marker line at the head of `obsContrato` follows it.
     void pedeParcelasAdesao(QPlainTextEdit* obsContrato) const;
@@ -122,6 +126,8 @@ bool PedeRescisaoContrato(const QDateTime& proposta, QString& data);
 // on; true when the rescission is to be saved.
 bool ConfirmaRescisaoContrato(QLineEdit* txtRescisao, const QString& data);
 
+// Whether the portal's database is open.
+bool PortalAbertoContrato();
 // The messages of the checks before a rectification or a save.
 QString MsgSemAutorizacaoContrato();
 QString MsgSemPortalContrato();
@@ -137,6 +143,12 @@ void NegociaValorContrato(int origem, long idContrato, double valorNegociado, co
 // The delivery-date dialog of a contract without a gateway (frmEntrega): true when the user saved a
 // date, shown in `rotulo` (the dialog stays loaded for the save); else the dialog is unloaded.
 bool PedeDataEntregaContrato(QLabel* rotulo);
+// The delivery dialog of a first gateway (frmBaixaOP, "Entrega de Gateway", also on its label
+// Label30 when `tituloNoRotulo`) for the company and contract row; it stays loaded for the save. The
+// gateway it chose, 0 when none or when it was closed. Nothing (0) without the dialog.
+long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem);
+// The free-gateway picker (frmLocalizaController) for the editor `origem`, which receives the choice.
+void PedeGatewayLivre(short origem);
 // The delivery left by the delivery-date dialog or, for a gateway, the delivery dialog (frmBaixaOP,
 // today when its date is empty); invalid when neither is open.
 QDateTime DataEntregaContrato(bool comGateway);
