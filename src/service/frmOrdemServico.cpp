@@ -1379,25 +1379,19 @@ void frmOrdemServico::cmdRcvGW_Click()
     AjustaBotoesTroca();
 }
 
-void frmOrdemServico::cmdSelectGW_Click()
-{
-    m_gatewayAntigo = escolheGateway(tbSemDefeito, 0, QString());
-    if (!gravaGatewayOS("CONTROLLERSN", m_gatewayAntigo, "cmdSelectGW"))
-        return;
-    if (m_gatewayAntigo > 0)
-        ocorrencia(coRecebidoConserto, m_gatewayAntigo, 0);
-    SalvaStatus();
-    AjustaBotoesTroca();
-}
+void frmOrdemServico::cmdSelectGW_Click() { recebeGatewayAntigo(false, "cmdSelectGW"); }
 
-void frmOrdemServico::cmdEscolheGW1_Click()
+void frmOrdemServico::cmdEscolheGW1_Click() { recebeGatewayAntigo(true, "cmdEscolheGW1"); }
+
+void frmOrdemServico::recebeGatewayAntigo(bool troca, const char* passo)
 {
     const long anterior = m_gatewayAntigo;
     const long escolhido = escolheGateway(tbSemDefeito, 0, QString());
-    if (escolhido != anterior)
+    // Another gateway came in instead: the one recorded before was not received after all.
+    if (troca && escolhido != anterior)
         ocorrencia(-coRecebidoConserto, anterior, 0);
     m_gatewayAntigo = escolhido;
-    if (!gravaGatewayOS("CONTROLLERSN", m_gatewayAntigo, "cmdEscolheGW1"))
+    if (!gravaGatewayOS("CONTROLLERSN", m_gatewayAntigo, passo))
         return;
     if (m_gatewayAntigo > 0)
         ocorrencia(coRecebidoConserto, m_gatewayAntigo, 0);

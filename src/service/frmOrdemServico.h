@@ -176,6 +176,8 @@ private:
     // is logged under the step's name.
     bool gravaGatewayOS(const char* coluna, long valor, const char* passo);
     void mostraGatewayNovo();
+    // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
+    void recebeGatewayAntigo(bool troca, const char* passo);
     // Posts the order's value to the current account chosen by m_destinoCC. False when nothing was posted.
     bool PoeSATNaCC();
     bool linkNotaFiscal() const;
