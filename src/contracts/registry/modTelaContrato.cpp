@@ -591,19 +591,3 @@ long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, co
     txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
     return anexo;
 }
-
-LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObject* filtroQtde)
-{
-    LinhasServicoContrato l;
-    l.montaLinhasServico(pai, linhas, filtroQtde);
-    l.quadro = l.quadroServicos;
-    return l;
-}
-
-ParceirosContrato NovosParceirosContrato(QWidget* pai)
-{
-    ParceirosContrato p;
-    p.montaParceiros(pai);
-    p.quadro = p.quadroParceiros;
-    return p;
-}

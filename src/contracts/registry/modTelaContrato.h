@@ -75,7 +75,6 @@ struct LinhasServicoContrato {
     QList<QLineEdit*> txtQtde, txtAdesao, txtMensal;
     QLabel *TotalAdesao = nullptr, *TotalMensal = nullptr;
     QLineEdit* txtVezesAdesao = nullptr;
-    QGroupBox* quadro = nullptr; // interim
 
     // The quantity boxes send their events to `filtroQtde`.
     void montaLinhasServico(QWidget* pai, int linhas, QObject* filtroQtde);
@@ -107,14 +106,9 @@ struct ParceirosContrato {
     QComboBox *cboSuporte = nullptr, *cboComissao1 = nullptr, *cboComissao2 = nullptr;
     QLineEdit *txtComissao1 = nullptr, *txtComissao2 = nullptr;
     QPlainTextEdit *txtObs = nullptr, *txtObsContrato = nullptr;
-    QGroupBox* quadro = nullptr; // interim
 
     void montaParceiros(QWidget* pai);
 };
-
-// Interim builders of the editors not yet moved to the parts above.
-LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObject* filtroQtde);
-ParceirosContrato NovosParceirosContrato(QWidget* pai);
 
 // The phone of the contact chosen in the combo, shown in the header's phone box.
 void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone);
