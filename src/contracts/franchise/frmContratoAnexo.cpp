@@ -67,7 +67,6 @@ namespace {
 const QString kNomeAnexo = QStringLiteral("frmContratoAnexo");
 const QString kLegendaAnexo = QStringLiteral("Anexo de Contrato de Franquia");
 constexpr int kLinhasServicoCA = 6;
-const QString kNaoDefinidoGWCA = QString::fromUtf8("Não definido");
 
 } // namespace
 
@@ -128,12 +127,7 @@ void frmContratoAnexo::montaTela()
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
     txtCodFin = NovaCaixaContrato(fraContrato, QStringLiteral("txtCodFin"), 100);
-    lblControlador = NovoRotuloContrato(fraContrato, kNaoDefinidoGWCA, QStringLiteral("lblControlador"));
-    lblControlador->setMinimumWidth(160);
-    lblControlador->setFrameShape(QFrame::Panel);
-    lblControlador->setFrameShadow(QFrame::Sunken);
-    lblIgual = NovoRotuloContrato(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
-    cmdControlador = NovoBotaoContrato(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+    montaGateway(fraContrato);
 
     int r = 0;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
@@ -172,10 +166,7 @@ void frmContratoAnexo::montaTela()
     gc->addWidget(txtCodFin, r, 6);
     ++r;
     gc->addWidget(cmdControlador, r, 0);
-    auto* gw = new QHBoxLayout;
-    gw->addWidget(lblIgual);
-    gw->addWidget(lblControlador, 1);
-    gc->addLayout(gw, r, 1, 1, 3);
+    poeGateway(gc, r, 1);
     raiz->addWidget(fraContrato);
 
     // Installation site.
@@ -343,7 +334,7 @@ void frmContratoAnexo::aplicaPadroesNovo()
     }
     CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
     if (lngIdController == 0)
-        lblControlador->setText(kNaoDefinidoGWCA);
+        lblControlador->setText(semGateway());
     atualizaLegendaControlador();
     HabilitaEdicao(true);
     CalculaTotAnexo();
@@ -374,15 +365,7 @@ void frmContratoAnexo::ativacaoEdicao()
 
 void frmContratoAnexo::atualizaLegendaControlador()
 {
-    const bool portal = PortalAbertoContrato();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
-        w->setVisible(portal || m_acao != 2);
-    if (lngIdController > 0) {
-        const QString nome = portal ? RetornaControllerName(lngIdController).trimmed() : QString();
-        lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGWCA : nome);
-    } else {
-        lblControlador->setText(kNaoDefinidoGWCA);
-    }
+    mostraGateway(lngIdController, m_acao == 2);
     cmdControlador->setText(legendaBotaoGateway());
 }
 

@@ -32,7 +32,11 @@ class Relatorio;
 // User ids that may tick "Contrato Proforma" on an annex being rectified.
 inline constexpr long kUsuariosProforma[] = {7341, 8179};
 
-class frmContratoAnexo : public Form, public DatasContrato, public LinhasServicoContrato, public ParceirosContrato {
+class frmContratoAnexo : public Form,
+                         public DatasContrato,
+                         public LinhasServicoContrato,
+                         public ParceirosContrato,
+                         public GatewayContrato {
     Q_OBJECT
     Q_PROPERTY(long lngIdController MEMBER lngIdController)
     Q_PROPERTY(long lngIdControllerOriginal MEMBER lngIdControllerOriginal)
@@ -137,9 +141,8 @@ public:
     QComboBox *cboContato = nullptr, *cboAcesso = nullptr, *cboPlano = nullptr, *cboInstalacao = nullptr,
               *cboStartup = nullptr, *cboPropEqptos = nullptr, *cboGerente = nullptr;
     QCheckBox *chkNFInstalacao = nullptr, *chkProforma = nullptr;
-    QLabel *lblControlador = nullptr, *lblIgual = nullptr;
     QToolButton *imgBack = nullptr, *imgNext = nullptr;
-    QPushButton *cmdControlador = nullptr, *cmdBuscaInst = nullptr, *cmdMostraGerente = nullptr, *cmdSalvar = nullptr,
+    QPushButton *cmdBuscaInst = nullptr, *cmdMostraGerente = nullptr, *cmdSalvar = nullptr,
                 *cmdRetificar = nullptr, *cmdRescindir = nullptr, *cmdImpressao = nullptr, *cmdFatEmit = nullptr,
                 *cmdPagtos = nullptr, *cmdSAT = nullptr, *cmdReajuste = nullptr, *cmdCopiar = nullptr, *cmdSair = nullptr;
 };

@@ -58,7 +58,6 @@ const QString kLegendaMonitCM = QString::fromUtf8("Contrato de Monitoração");
 // Contract model whose prices the monitoring lines take.
 constexpr long kModeloMonitoracaoCM = 7;
 constexpr int kLinhasServicoCM = 6;
-const QString kNaoDefinidoGWCM = QString::fromUtf8("Não definido");
 
 } // namespace
 
@@ -104,12 +103,7 @@ void frmContratoMonit::montaTela()
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
     txtNumOP = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumOP"), 80);
-    lblControlador = NovoRotuloContrato(fraContrato, kNaoDefinidoGWCM, QStringLiteral("lblControlador"));
-    lblControlador->setMinimumWidth(160);
-    lblControlador->setFrameShape(QFrame::Panel);
-    lblControlador->setFrameShadow(QFrame::Sunken);
-    lblIgual = NovoRotuloContrato(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
-    cmdControlador = NovoBotaoContrato(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+    montaGateway(fraContrato);
 
     int r = 0;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
@@ -157,10 +151,7 @@ void frmContratoMonit::montaTela()
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("OP:")), r, 0);
     gc->addWidget(txtNumOP, r, 1);
     gc->addWidget(cmdControlador, r, 2);
-    auto* gw = new QHBoxLayout;
-    gw->addWidget(lblIgual);
-    gw->addWidget(lblControlador, 1);
-    gc->addLayout(gw, r, 3, 1, 3);
+    poeGateway(gc, r, 3);
     raiz->addWidget(fraContrato);
 
     // The six service lines and their totals.
@@ -274,7 +265,7 @@ void frmContratoMonit::aplicaPadroesNovo()
     cmdSAT->setVisible(false);
     chkDemo->setChecked(false);
     if (lngIdController == 0)
-        lblControlador->setText(kNaoDefinidoGWCM);
+        lblControlador->setText(semGateway());
     HabilitaEdicao(true);
     CalculaTotais();
 }
@@ -298,17 +289,11 @@ void frmContratoMonit::ativacaoEdicao()
 
 void frmContratoMonit::atualizaLegendaControlador()
 {
-    const bool portal = PortalAbertoContrato();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
-        w->setVisible(portal || m_acao != 2);
-    if (lngIdController > 0) {
-        const QString nome = portal ? RetornaControllerName(lngIdController).trimmed() : QString();
-        lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGWCM : nome);
-    } else if (!precisaGateway() && m_acao == 2) {
+    mostraGateway(lngIdController, m_acao == 2);
+    // A stored contract without a gateway whose first line needs none shows its delivery date.
+    if (lngIdController <= 0 && !precisaGateway() && m_acao == 2) {
         const QDateTime entrega = RetornaDataEntrega(long(NumeroCaixaContrato(txtNumContrato->text())), 0);
         lblControlador->setText(entrega.date().year() > 1900 ? rt::Format(entrega, u"dd/mm/yyyy") : QString::fromUtf8("Não definida"));
-    } else {
-        lblControlador->setText(kNaoDefinidoGWCM);
     }
     cmdControlador->setText(legendaBotaoGateway());
 }

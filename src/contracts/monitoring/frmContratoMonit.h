@@ -30,7 +30,8 @@ class frmContratoMonit : public Form,
                          public CabecalhoEmpresaContrato,
                          public DatasContrato,
                          public LinhasServicoContrato,
-                         public ParceirosContrato {
+                         public ParceirosContrato,
+                         public GatewayContrato {
     Q_OBJECT
     Q_PROPERTY(long lngIdController MEMBER lngIdController)
     Q_PROPERTY(long lngIdControllerOriginal MEMBER lngIdControllerOriginal)
@@ -113,8 +114,7 @@ public:
               *cboPropEqptos = nullptr, *cboCarencia = nullptr, *cboIndiceReaj = nullptr, *cboFreqReaj = nullptr,
               *cboMoeda = nullptr, *cboGerente = nullptr;
     QCheckBox *chkDemo = nullptr, *chkProforma = nullptr;
-    QLabel *lblControlador = nullptr, *lblIgual = nullptr;
-    QPushButton *cmdControlador = nullptr, *cmdSalvar = nullptr, *cmdRescindir = nullptr, *cmdRetificar = nullptr,
+    QPushButton *cmdSalvar = nullptr, *cmdRescindir = nullptr, *cmdRetificar = nullptr,
                 *cmdSAT = nullptr, *cmdPagtos = nullptr, *cmdReajuste = nullptr, *cmdMostraGerente = nullptr,
                 *cmdSair = nullptr;
 };

@@ -353,6 +353,35 @@ void LinhasServicoContrato::pedeParcelasAdesao(QPlainTextEdit* obsContrato) cons
     Forms::unload(nome);
 }
 
+void GatewayContrato::montaGateway(QWidget* quadro)
+{
+    lblControlador = NovoRotuloContrato(quadro, semGateway(), QStringLiteral("lblControlador"));
+    lblControlador->setMinimumWidth(160);
+    lblControlador->setFrameShape(QFrame::Panel);
+    lblControlador->setFrameShadow(QFrame::Sunken);
+    lblIgual = NovoRotuloContrato(quadro, QStringLiteral("="), QStringLiteral("lblIgual"));
+    cmdControlador = NovoBotaoContrato(quadro, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+}
+
+void GatewayContrato::poeGateway(QGridLayout* grade, int linha, int coluna) const
+{
+    auto* gw = new QHBoxLayout;
+    gw->addWidget(lblIgual);
+    gw->addWidget(lblControlador, 1);
+    grade->addLayout(gw, linha, coluna, 1, 3);
+}
+
+void GatewayContrato::mostraGateway(long idController, bool armazenado) const
+{
+    const bool portal = PortalAbertoContrato();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
+        w->setVisible(portal || !armazenado);
+    const QString nome = idController > 0 && portal ? RetornaControllerName(idController).trimmed() : QString();
+    lblControlador->setText(nome.isEmpty() ? semGateway() : nome);
+}
+
+QString GatewayContrato::semGateway() { return QString::fromUtf8("Não definido"); }
+
 void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone)
 {
     if (cboContato->currentIndex() >= 0)

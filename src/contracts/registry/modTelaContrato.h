@@ -99,6 +99,21 @@ struct LinhasServicoContrato {
     void pedeParcelasAdesao(QPlainTextEdit* obsContrato) const;
 };
 
+// The contract's gateway: its name in a sunken label after "=", and the button that links one
+// ("Controlador") or records a delivery date ("Entrega").
+struct GatewayContrato {
+    QLabel *lblControlador = nullptr, *lblIgual = nullptr;
+    QPushButton* cmdControlador = nullptr;
+
+    void montaGateway(QWidget* quadro);
+    // "=" and the label, side by side, from `coluna` over three columns of the grid's row.
+    void poeGateway(QGridLayout* grade, int linha, int coluna) const;
+    // Shown while the portal is open or the contract is not a stored one; the label takes the
+    // gateway's name from the portal, "Não definido" without one.
+    void mostraGateway(long idController, bool armazenado) const;
+    static QString semGateway();
+};
+
 // The partners and notes ("Parceiros e Observações"): support partner, two commissions with their
 // percentages, the notes and the contract's notes.
 struct ParceirosContrato {
