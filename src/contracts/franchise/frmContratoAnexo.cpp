@@ -281,7 +281,10 @@ void frmContratoAnexo::Form_Load()
     PreencheCboGerente(this);
     cboPlano->setCurrentIndex(pcSpecial);
     cboAcesso->setCurrentIndex(0);
-    datasNovoContrato(36);
+    // A new annex's dates; its base date follows only when the defaults apply (aplicaPadroesNovo).
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
+    txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 36, hoje)), u"dd/mm/yyyy"));
     fraEmpresa->setVisible(false);
     for (int i = 0; i < kLinhasServicoCA; ++i)
         connect(cboServico[i], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i](int) { cboServico_Click(i); });

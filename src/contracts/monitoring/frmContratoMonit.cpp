@@ -74,6 +74,8 @@ void frmContratoMonit::montaTela()
     // Company header (filled from the company record).
     montaCabecalhoEmpresa(this, QStringLiteral("fraEmpresa"));
     fraEmpresa = quadroEmpresa;
+    // The trade name's label opens the company, as its box does.
+    lblNomeFantasia->setObjectName(QStringLiteral("lblNomeFantasia"));
     raiz->addWidget(fraEmpresa);
 
     // Contract data.

@@ -75,6 +75,7 @@ void CabecalhoEmpresaContrato::montaCabecalhoEmpresa(QWidget* pai, const QString
     c.quadroEmpresa->setObjectName(nomeQuadro);
     auto* g = new QGridLayout(c.quadroEmpresa);
     QWidget* q = c.quadroEmpresa;
+    c.lblNomeFantasia = NovoRotuloContrato(q, QStringLiteral("Nome Fantasia:"));
     c.txtNomeFantasia = NovaCaixaContrato(q, QStringLiteral("txtNomeFantasia"), 0, true);
     c.txtRazaoSocial = NovaCaixaContrato(q, QStringLiteral("txtRazaoSocial"), 0, true);
     c.txtTelefone = NovaCaixaContrato(q, QStringLiteral("txtTelefone"), 130, true);
@@ -83,7 +84,6 @@ void CabecalhoEmpresaContrato::montaCabecalhoEmpresa(QWidget* pai, const QString
     c.txtCNPJ = NovaCaixaContrato(q, QStringLiteral("txtCNPJ"), 150, true);
     c.txtIE = NovaCaixaContrato(q, QStringLiteral("txtIE"), 130, true);
     c.cboCondPgto = NovoComboContrato(q, QStringLiteral("cboCondPgto"));
-    c.lblNomeFantasia = NovoRotuloContrato(q, QStringLiteral("Nome Fantasia:"), QStringLiteral("lblNomeFantasia"));
     g->addWidget(c.lblNomeFantasia, 0, 0);
     g->addWidget(c.txtNomeFantasia, 0, 1);
     g->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Razão Social:")), 0, 2);

@@ -34,7 +34,8 @@ QPushButton* NovoBotaoContrato(QWidget* pai, const QString& nome, const QString&
 // order).
 
 // The company header ("Dados da Empresa"): names, phones, city, CNPJ, state registration and the
-// payment condition, read-only, filled by CarregaDadosEmpresa.
+// payment condition, read-only, filled by CarregaDadosEmpresa; the label of the trade name is kept
+// for an editor that reacts to it.
 struct CabecalhoEmpresaContrato {
     QGroupBox* quadroEmpresa = nullptr;
     QLabel* lblNomeFantasia = nullptr;
