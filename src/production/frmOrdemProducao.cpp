@@ -31,6 +31,7 @@
 #include "production/modCamposOP.h"
 #include "production/modOrdemProducao.h"
 #include "production/modProdutos.h"
+#include "production/rptOrdemProducao.h"
 #include "shell/modCombosEquipe.h"
 
 #include <QCheckBox>
@@ -60,23 +61,6 @@ namespace {
 
 const QString kNomeOP = QStringLiteral("frmOrdemProducao");
 
-// Enter in a chooser moves on, as in the boxes; the key still reaches the combo.
-class EnterNoCombo : public QObject {
-public:
-    explicit EnterNoCombo(QComboBox* combo) : QObject(combo) { combo->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter)
-                EnterParaTab(13);
-        }
-        return false;
-    }
-};
-
 QLineEdit* caixaOP(QWidget* pai, const char* nome, int tamanho, const char* tag = nullptr,
                    Qt::Alignment alinhamento = Qt::AlignLeft)
 {
@@ -101,23 +85,6 @@ QComboBox* comboOP(QWidget* pai, const char* nome, const char* tag = nullptr)
     if (tag)
         DefineTag(c, QLatin1String(tag));
     return c;
-}
-
-// Selects the first entry whose text equals the name ignoring case; none when there is no such entry.
-void selecionaPorTexto(QComboBox* combo, const QString& nome)
-{
-    const QString procurado = nome.toUpper();
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).toUpper() == procurado) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    combo->setCurrentIndex(-1);
-}
-
-bool ehOutros(const QComboBox* combo)
-{
-    return combo->currentIndex() >= 0 && combo->currentText().toUpper() == QLatin1String("OUTROS...");
 }
 
 } // namespace
@@ -266,7 +233,6 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     cmdExcluir->setObjectName(QStringLiteral("cmdExcluir"));
     for (QPushButton* b : {cmdSalvar, cmdPrinter, cmdBaixar, cmdExcluir})
         b->setAutoDefault(false);
-    // Printing comes with its own screen; until then it stays disabled.
     cmdPrinter->setEnabled(false);
     cmdBaixar->hide();
     auto* botoes = new QHBoxLayout;
@@ -290,8 +256,6 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
         w->setMinimumWidth(largura);
 
     InstalaRegrasCamposOP(this);
-    new EnterNoCombo(cboProduto);
-    new EnterNoCombo(cboAutor);
     QWidget* ordem[] = {txtPedido, cboProduto, txtVendedor, txtQtde, txtPrazo, txtPrecoProd, txtIPI, txtPrecoServ,
                         txtISS, cboAutor, txtObs01, txtObs, txtLocalEntrega, cmdSalvar, cmdPrinter, txtNumOP,
                         dtpDataPedido};
@@ -302,6 +266,7 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     connect(cmdSalvar, &QPushButton::clicked, this, &frmOrdemProducao::cmdSalvar_Click);
     connect(cmdBaixar, &QPushButton::clicked, this, &frmOrdemProducao::cmdBaixar_Click);
     connect(cmdExcluir, &QPushButton::clicked, this, &frmOrdemProducao::cmdExcluir_Click);
+    connect(cmdPrinter, &QPushButton::clicked, this, &frmOrdemProducao::cmdPrinter_Click);
     connect(cboAutor, &QComboBox::activated, this, [this](int) { cboAutor_Click(); });
     connect(cboProduto, &QComboBox::activated, this, [this](int) { cboProduto_Click(); });
 }
@@ -385,6 +350,7 @@ void frmOrdemProducao::preparaModo()
             unload();
             return;
         }
+        cmdPrinter->setEnabled(true);
         cboCondPgto->setEnabled(false);
         BuscaOrdemProducaoEdicao(m_idOP);
         if (m_baixa)
@@ -401,6 +367,7 @@ void frmOrdemProducao::preparaModo()
         txtNumOP->setVisible(false);
         MostraEmpresaOP(m_idEmpresa, this);
         dtpDataPedido->setDate(QDate::currentDate());
+        cmdPrinter->setEnabled(false);
         cboCondPgto->setEnabled(true);
         cmdBaixar->setVisible(false);
     }
@@ -643,9 +610,14 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
     return true;
 }
 
+void frmOrdemProducao::cmdPrinter_Click()
+{
+    ImprimeOrdemProducao(this, m_idEmpresa, kNomeOP + QStringLiteral(".cmdPrinter_Click - Erro: "));
+}
+
 void frmOrdemProducao::cboAutor_Click()
 {
-    if (!ehOutros(cboAutor))
+    if (!EscolheuOutrosOP(cboAutor))
         return;
     if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
         dialogo->exec();
@@ -654,12 +626,12 @@ void frmOrdemProducao::cboAutor_Click()
         return;
     }
     PreencheCboAutor(this, m_acao);
-    selecionaPorTexto(cboAutor, m_nomeAutorNovo);
+    SelecionaPorTextoOP(cboAutor, m_nomeAutorNovo);
 }
 
 void frmOrdemProducao::cboProduto_Click()
 {
-    if (ehOutros(cboProduto)) {
+    if (EscolheuOutrosOP(cboProduto)) {
         if (auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))) {
             editor->ChamaProdutoOP(true);
             editor->RecebeFormOrigem(ofOrdemProducao);
@@ -669,7 +641,7 @@ void frmOrdemProducao::cboProduto_Click()
             cboProduto->setCurrentIndex(-1);
         } else {
             PreencheCboProduto(this, false);
-            selecionaPorTexto(cboProduto, m_nomeProdNovo);
+            SelecionaPorTextoOP(cboProduto, m_nomeProdNovo);
         }
     }
     if (m_acao == aeNovo)
@@ -1026,19 +998,15 @@ void frmOrdemProducao::cmdExcluir_Click()
     const QString log = kNomeOP + QStringLiteral(".cmdExcluir_Click - Erro: ");
     const long numOP = TextoParaInteiro(txtNumOP->text());
     bool ok = false;
-    try {
-        db::Connection& cn = ConexaoAberta(cnLocal);
-        db::Transaction tr(cn);
-        // The order and its deliveries go together or not at all.
-        ok = numOP > 0 ? ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + QString::number(numOP))
-                             && ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=")
-                                                   + QString::number(numOP))
-                       : ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP));
-        if (ok)
-            tr.commit();
-    } catch (const std::exception& e) {
-        GravaLog(log + DescricaoErro(e));
-        ok = false;
+    if (numOP > 0) {
+        ok = ExcluiOrdemProducao(numOP);
+    } else {
+        try {
+            ok = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_IDOP=")
+                                                        + QString::number(m_idOP));
+        } catch (const std::exception& e) {
+            GravaLog(log + DescricaoErro(e));
+        }
     }
     if (ok)
         unload();

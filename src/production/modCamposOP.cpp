@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QWidget>
 
@@ -54,6 +55,23 @@ protected:
     }
 };
 
+// Enter in a chooser moves on as well; the key still reaches the combo.
+class EnterNoComboOP : public QObject {
+public:
+    explicit EnterNoComboOP(QComboBox* combo) : QObject(combo) { combo->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter)
+                EnterParaTab(13);
+        }
+        return false;
+    }
+};
+
 QLineEdit* caixaOP(QWidget* form, const char* nome)
 {
     return form->findChild<QLineEdit*>(QLatin1String(nome));
@@ -89,4 +107,23 @@ void InstalaRegrasCamposOP(QWidget* form)
         InstalaFiltros(obs, fiCaracteres);
     if (auto* data = form->findChild<QDateEdit*>(QStringLiteral("dtpDataPedido")))
         new EnterNoSeletor(data);
+    for (const char* nome : {"cboProduto", "cboAutor"})
+        if (auto* combo = form->findChild<QComboBox*>(QLatin1String(nome)))
+            new EnterNoComboOP(combo);
+}
+
+void SelecionaPorTextoOP(QComboBox* combo, const QString& nome)
+{
+    const QString procurado = nome.toUpper();
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).toUpper() == procurado) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    combo->setCurrentIndex(-1);
+}
+
+bool EscolheuOutrosOP(const QComboBox* combo)
+{
+    return combo->currentIndex() >= 0 && combo->currentText().toUpper() == QLatin1String("OUTROS...");
 }

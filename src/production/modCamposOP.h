@@ -5,6 +5,7 @@
 // when the user leaves a box.
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -15,5 +16,12 @@ void FormataAoSair(QLineEdit* caixa, const QString& mascara);
 // Attaches the rules to the order boxes the form has (by name): text boxes drop "+", double quotes,
 // "%" and apostrophes and move on with Enter; quantity and delivery term take digits only; prices
 // ("########0.00") and tax rates ("##0.0") take one decimal comma and are reformatted on leaving;
-// the remarks box keeps Enter as a line break; priority and ERP code take any key.
+// the remarks box keeps Enter as a line break; priority and ERP code take any key; Enter in the
+// date picker, the product and the author chooser moves on too.
 void InstalaRegrasCamposOP(QWidget* form);
+
+// The choosers' hand-back: selects the first entry whose text equals the name ignoring case; none
+// when there is no such entry.
+void SelecionaPorTextoOP(QComboBox* combo, const QString& nome);
+// Whether the chosen entry is the quick-add entry "Outros..." (any letter case).
+bool EscolheuOutrosOP(const QComboBox* combo);
