@@ -1,5 +1,7 @@
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/invoices/modCaixasFatura.h"
+#include "billing/invoices/frmHistFaturas.h"
+#include "billing/invoices/modCarregaFatContrato.h"
 
 #include "billing/accounts/frmNovaTransacao.h"
 #include "billing/accounts/modContasCorrentes.h"
@@ -48,13 +50,6 @@ const QString kEditorEmpresaCC = QStringLiteral("frmEmpresasEdit");
 
 enum ColunaCC { ccSelec, ccData, ccContrato, ccAnexo, ccDescricao, ccValor, ccUltima };
 
-QLineEdit* caixaCC(QWidget* pai, const QString& nome)
-{
-    auto* t = new QLineEdit(pai);
-    t->setObjectName(nome);
-    t->setReadOnly(true);
-    return t;
-}
 
 QDateTime dataOuInvalidaCC(const QVariant& v) { return v.isNull() ? QDateTime() : v.toDateTime(); }
 
@@ -73,39 +68,19 @@ frmContasCorrentes::frmContasCorrentes() : Form(kNomeLedger)
     titulo.setPointSizeF(titulo.pointSizeF() * 1.3);
     Label8->setFont(titulo);
 
-    auto* fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
-    fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
-    txtNomeFantasia = caixaCC(fraEmpresa, QStringLiteral("txtNomeFantasia"));
-    txtRazaoSocial = caixaCC(fraEmpresa, QStringLiteral("txtRazaoSocial"));
-    txtTelefone = caixaCC(fraEmpresa, QStringLiteral("txtTelefone"));
-    txtFax = caixaCC(fraEmpresa, QStringLiteral("txtFax"));
-    txtCidade = caixaCC(fraEmpresa, QStringLiteral("txtCidade"));
-    txtCNPJ = caixaCC(fraEmpresa, QStringLiteral("txtCNPJ"));
-    txtIE = caixaCC(fraEmpresa, QStringLiteral("txtIE"));
-    cboCondPgto = new QComboBox(fraEmpresa);
-    cboCondPgto->setObjectName(QStringLiteral("cboCondPgto"));
-    Label2 = new QLabel(QStringLiteral("Nome Fantasia:"), fraEmpresa);
+    const QuadroEmpresaFatura empresa = NovoQuadroEmpresaFatura(this, QStringLiteral("fraEmpresa"));
+    QGroupBox* fraEmpresa = empresa.quadro;
+    txtNomeFantasia = empresa.txtNomeFantasia;
+    txtRazaoSocial = empresa.txtRazaoSocial;
+    txtTelefone = empresa.txtTelefone;
+    txtFax = empresa.txtFax;
+    txtCidade = empresa.txtCidade;
+    txtCNPJ = empresa.txtCNPJ;
+    txtIE = empresa.txtIE;
+    cboCondPgto = empresa.cboCondPgto;
+    Label2 = empresa.rotuloNomeFantasia;
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->installEventFilter(this);
-    auto* ge = new QGridLayout(fraEmpresa);
-    auto rotulo = [&](QLabel* l, const QString& texto, QWidget* w, int linha, int coluna, int largura = 1) {
-        if (!l)
-            l = new QLabel(texto, fraEmpresa);
-        l->setBuddy(w);
-        ge->addWidget(l, linha, coluna, Qt::AlignRight);
-        ge->addWidget(w, linha, coluna + 1, 1, largura);
-    };
-    rotulo(Label2, {}, txtNomeFantasia, 0, 0);
-    rotulo(nullptr, QString::fromUtf8("Razão Social:"), txtRazaoSocial, 0, 2, 3);
-    rotulo(nullptr, QStringLiteral("Telefone:"), txtTelefone, 1, 0);
-    rotulo(nullptr, QStringLiteral("Fax:"), txtFax, 1, 2);
-    rotulo(nullptr, QStringLiteral("Cidade:"), txtCidade, 1, 4);
-    rotulo(nullptr, QStringLiteral("CNPJ:"), txtCNPJ, 2, 0);
-    rotulo(nullptr, QStringLiteral("I.Estadual:"), txtIE, 2, 2);
-    rotulo(nullptr, QStringLiteral("Pagamento:"), cboCondPgto, 2, 4);
-    ge->setColumnStretch(1, 2);
-    ge->setColumnStretch(3, 2);
-    ge->setColumnStretch(5, 2);
 
     lblValTotal = new QLabel(QStringLiteral("Total dos Contratos: R$ 0,00"), this);
     lblValTotal->setObjectName(QStringLiteral("lblValTotal"));
@@ -540,15 +515,8 @@ void frmContasCorrentes::abreLinha(int registro)
         f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(l.IDMovimento));
         f->exec();
     } else if (l.IDMovimento < 0) {
-        // A billed contract invoice: the invoice editor, once it is part of the program.
-        if (!Forms::exists(kFatContratoCC))
-            return;
-        Form* f = Forms::get<Form>(kFatContratoCC);
-        CarregaDadosEmpresa(m_idEmpresa, f);
-        f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
-        f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(-l.IDMovimento));
-        QMetaObject::invokeMethod(f, "CarregaDadosFatContrato", Q_ARG(long, -l.IDMovimento));
-        f->exec();
+        // A billed contract invoice: the invoice editor.
+        AbreFatContratoNoEditor(m_idEmpresa, -l.IDMovimento);
     } else if (l.IDMovimento > 0) {
         auto* f = Forms::get<frmNovaTransacao>(QStringLiteral("frmNovaTransacao"));
         f->RecebeIdMovCC(l.IDMovimento);
@@ -653,14 +621,7 @@ void frmContasCorrentes::cmdEmail_Click()
     f->exec();
 }
 
-void frmContasCorrentes::cmdHistorico_Click()
-{
-    if (!Forms::exists(kHistFaturasCC))
-        return;
-    Form* f = Forms::get<Form>(kHistFaturasCC);
-    QMetaObject::invokeMethod(f, "RecebeEmpresa", Q_ARG(long, m_idEmpresa));
-    f->exec();
-}
+void frmContasCorrentes::cmdHistorico_Click() { ExibeFormHistFaturas(m_idEmpresa); }
 
 void frmContasCorrentes::Label2_DblClick()
 {

@@ -1,4 +1,5 @@
 #include "billing/invoices/frmFatContrato.h"
+#include "billing/invoices/modDetalhesFatura.h"
 
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modERP.h"
@@ -235,6 +236,7 @@ frmFatContrato::frmFatContrato() : Form(kNomeFatContrato)
                                                       txtPerFinal, txtValorFatura, txtValorNominal, txtVencto, txtNomeFantasia, Label2_1,
                                                       lblContrato, Label17, lblOVBaaN, frmMensagem, lblMsg4})
         w->installEventFilter(this);
+    txtDetalhes->viewport()->installEventFilter(this);
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdBaaN, &QPushButton::clicked, this, [this] { cmdBaaN_Click(); });
     connect(cmdExcluir, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
@@ -412,6 +414,10 @@ bool frmFatContrato::eventFilter(QObject* alvo, QEvent* e)
             frmMensagem->setVisible(false);
             return true;
         }
+        if (alvo == txtDetalhes->viewport()) {
+            txtDetalhes_DblClick();
+            return true;
+        }
         break;
     case QEvent::MouseButtonPress:
         if (alvo == Label17) {
@@ -444,6 +450,12 @@ void frmFatContrato::Form_DblClick()
 {
     if (!modoNovo() && lngDireitosUsuario == kTodosDireitos && cnLocal)
         MostraDetalhesTabela(cnLocal.get(), QStringLiteral("QVR_FATCONTRATOS"), QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato));
+}
+
+QString frmFatContrato::txtDetalhes_DblClick()
+{
+    return ExportaDetalhesFatura({txtNomeFantasia->text(), txtRazaoSocial->text(), txtCNPJ->text(), lblNF->text(), lblNumOV->text()},
+                                 txtDetalhes->toPlainText());
 }
 
 void frmFatContrato::txtNomeFantasia_DblClick()

@@ -71,6 +71,8 @@ public:
     void lblOVBaaN_DblClick();
     void lblContrato_DblClick();
     void txtNomeFantasia_DblClick();
+    // The details spreadsheet (GetCommandLine in modDetalhesFatura.h splits the lines); the file, or "".
+    QString txtDetalhes_DblClick();
     void Form_DblClick();
     // The "-> SAP" rule: whether the row may be handed to the ERP now.
     void RegraBotaoSAP();

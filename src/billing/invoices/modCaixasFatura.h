@@ -3,6 +3,10 @@
 // condition proposes, and leaving a date box.
 #include <QString>
 
+class ListaGrid;
+class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -18,3 +22,19 @@ QString VencimentoDaCondicao(int indice);
 // date shows "Data inválida" and puts the focus back into the box once the focus change is over
 // (false); a blank box is left alone (false).
 bool SaiDeCaixaData(QLineEdit* caixa);
+
+// Widens the grid's columns that the texts now listed (or their captions) do not fit; a column never
+// becomes narrower than the width it was laid out with.
+void AlargaColunasAoConteudo(ListaGrid* grid);
+
+// The read-only company header of the billing lists ("Dados da Empresa"): trade and corporate name,
+// phone, fax, city, CNPJ, state registration and the payment condition, each with its caption, filled
+// by CarregaDadosEmpresa through the control names.
+struct QuadroEmpresaFatura {
+    QGroupBox* quadro = nullptr;
+    QLabel* rotuloNomeFantasia = nullptr;
+    QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
+              *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
+    QComboBox* cboCondPgto = nullptr;
+};
+QuadroEmpresaFatura NovoQuadroEmpresaFatura(QWidget* pai, const QString& nomeQuadro);

@@ -10,6 +10,8 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Form.h"
+#include "core/forms/FormRegistry.h"
+#include "customers/records/modDadosEmpresa.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -158,4 +160,20 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("CarregaDadosFatContrato - Erro: ") + DescricaoErro(e));
     }
+}
+
+void AbreFatContratoNoEditor(long idEmpresa, long idRegFat)
+{
+    const QString nome = QStringLiteral("frmFatContrato");
+    if (!Forms::exists(nome))
+        return;
+    Form* f = Forms::load(nome);
+    if (!f)
+        return;
+    CarregaDadosEmpresa(idEmpresa, f);
+    f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(idEmpresa));
+    f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(idRegFat));
+    CarregaDadosFatContrato(idRegFat, f);
+    f->exec();
+    Forms::unload(nome);
 }

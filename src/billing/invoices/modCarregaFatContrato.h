@@ -8,3 +8,8 @@
 class QWidget;
 
 void CarregaDadosFatContrato(long idRegFat, QWidget* form);
+
+// Opens a stored invoice row in the contract invoice editor, modal, as the lists and the history do:
+// the company header of `idEmpresa`, IDEmpresaFC, IDFatContrato, the row loaded; the editor is
+// unloaded when it returns. Nothing happens while the editor is not part of the program.
+void AbreFatContratoNoEditor(long idEmpresa, long idRegFat);

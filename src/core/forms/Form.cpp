@@ -1,5 +1,7 @@
 #include "core/forms/Form.h"
 
+#include "core/forms/BotaoFigura.h"
+
 #include <QLineEdit>
 #include <QStyle>
 #include <QLabel>
@@ -32,12 +34,8 @@ QLineEdit* NovaCaixaTexto(QWidget* pai, const QString& nome, int tamanho, bool s
 
 QToolButton* NovoBotaoPlanilha(QWidget* pai)
 {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QStringLiteral("imgExcel"));
-    b->setToolTip(QStringLiteral("Planilha Excel"));
-    b->setIcon(b->style()->standardIcon(QStyle::SP_DialogSaveButton));
-    b->setAutoRaise(true);
-    return b;
+    return NovoBotaoFigura(pai, QStringLiteral("imgExcel"), QStyle::SP_DialogSaveButton,
+                           QStringLiteral("Planilha Excel"));
 }
 
 QLabel* NovoBanner(QWidget* pai, const QString& titulo, const QString& nome)

@@ -86,7 +86,7 @@ QString GeraNomeArquivoCSV(const QString& prefixo)
     return nome;
 }
 
-bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho)
+bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas)
 {
     if (!podeGerarPlanilhas()) {
         MsgBox(QStringLiteral("Você não tem permissão para gerar o arquivo"), vbExclamation, QStringLiteral("Permissão"));
@@ -118,7 +118,7 @@ bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho)
             for (int c = 0; c < colunas; ++c) {
                 if (c > 0)
                     bloco.append(u';');
-                poeCampo(bloco, grid::TextoSimples(m.valor(r, c)));
+                poeCampo(bloco, celulas == CelulaCSV::ComoExibida ? m.texto(r, c) : grid::TextoSimples(m.valor(r, c)));
             }
             bloco.append(QStringLiteral("\r\n"));
             if (bloco.size() >= kBloco)
@@ -149,14 +149,14 @@ bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho)
     return true;
 }
 
-QString ExportaGridCSV(ListaGrid& grid, const QString& prefixo)
+QString ExportaGridCSV(ListaGrid& grid, const QString& prefixo, CelulaCSV celulas)
 {
     if (MsgBox(QStringLiteral("Tem certeza de que deseja exportar os dados para um arquivo texto?"),
                vbYesNo + vbQuestion, QStringLiteral("Confirme a Exportação")) != vbYes)
         return {};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString caminho = GeraNomeArquivoCSV(prefixo);
-    const bool ok = GeraArquivoCSV(grid, caminho);
+    const bool ok = GeraArquivoCSV(grid, caminho, celulas);
     if (ok)
         MostraArquivoExportado(caminho);
     QApplication::restoreOverrideCursor();

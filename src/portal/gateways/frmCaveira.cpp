@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
@@ -99,13 +100,7 @@ frmCaveira::frmCaveira() : Form(kNomeCaveira)
     m_quadro->imgExcel->setToolTip(QStringLiteral("Planilha Excel"));
 
     auto novaSeta = [this](const char* nome, QStyle::StandardPixmap icone, const QString& dica) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(24, 24));
-        b->setAutoRaise(true);
-        b->setToolTip(dica);
-        return b;
+        return NovoBotaoFigura(this, QLatin1String(nome), icone, dica, 24);
     };
     pctAnterior = novaSeta("pctAnterior", QStyle::SP_ArrowBack, QStringLiteral("Dia anterior"));
     pctProximo = novaSeta("pctProximo", QStyle::SP_ArrowForward, QString::fromUtf8("Próximo dia"));

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/ControlesTag.h"
@@ -77,12 +78,7 @@ QGroupBox* quadroWeb(QWidget* pai, const char* nome, const QString& titulo)
 
 QToolButton* iconeSalvar(QWidget* pai, const char* nome)
 {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setIcon(pai->style()->standardIcon(QStyle::SP_DialogSaveButton));
-    b->setToolTip(QStringLiteral("Salvar"));
-    b->setAutoRaise(true);
-    return b;
+    return NovoBotaoFigura(pai, QLatin1String(nome), QStyle::SP_DialogSaveButton, QStringLiteral("Salvar"));
 }
 
 // Adds "label + box" to a grid row.

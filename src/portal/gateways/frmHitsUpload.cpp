@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/charts/QuadroGrafico.h"
 #include "core/files/modLog.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
@@ -67,13 +68,7 @@ frmHitsUpload::frmHitsUpload() : Form(kNomeHitsUpload)
     g->setMinimumSize(720, 360);
 
     auto novaSeta = [this](const char* nome, QStyle::StandardPixmap icone, const QString& dica) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(24, 24));
-        b->setAutoRaise(true);
-        b->setToolTip(dica);
-        return b;
+        return NovoBotaoFigura(this, QLatin1String(nome), icone, dica, 24);
     };
     pctAnterior = novaSeta("pctAnterior", QStyle::SP_ArrowBack, QStringLiteral("Dia anterior"));
     pctProximo = novaSeta("pctProximo", QStyle::SP_ArrowForward, QString::fromUtf8("Próximo dia"));

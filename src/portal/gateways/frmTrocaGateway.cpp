@@ -1,6 +1,7 @@
 #include "portal/gateways/frmTrocaGateway.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -63,12 +64,9 @@ frmTrocaGateway::frmTrocaGateway() : Form(kNomeTrocaGateway)
     lblGW2 = linha("lblGW2", dicaNovo);
     lblSN2 = linha("lblSN2", dicaNovo);
     auto imagem = [this, frame](int indice, const QString& dica) {
-        auto* b = new QToolButton(frame);
-        b->setObjectName(QStringLiteral("imgBuscaGW"));
+        QToolButton* b =
+            NovoBotaoFigura(frame, QStringLiteral("imgBuscaGW"), QStyle::SP_FileDialogContentsView, dica);
         DefineIndice(b, indice);
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        b->setToolTip(dica);
-        b->setAutoRaise(true);
         return b;
     };
     imgBuscaGW0 = imagem(0, QStringLiteral("Selecionar gateway antigo"));

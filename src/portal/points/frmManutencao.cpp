@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
@@ -69,11 +70,7 @@ QLabel* rotuloManutencao(QWidget* pai, const char* nome, const QString& texto)
 
 QToolButton* figuraManutencao(QWidget* pai, const char* nome, QStyle::StandardPixmap icone, const QString& dica)
 {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setToolTip(dica);
-    b->setAutoRaise(true);
+    QToolButton* b = NovoBotaoFigura(pai, QLatin1String(nome), icone, dica);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }

@@ -1,6 +1,7 @@
 #include "portal/points/frmTransfDados.h"
 
 #include "core/files/modLog.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -76,12 +77,7 @@ frmTransfDados::frmTransfDados() : Form(kNomeTransf)
         l->setFont(f);
     }
     const auto busca = [&](const char* nome, const QString& dica) {
-        auto* b = new QToolButton(frmComissoes);
-        b->setObjectName(QLatin1String(nome));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        b->setToolTip(dica);
-        b->setAutoRaise(true);
-        return b;
+        return NovoBotaoFigura(frmComissoes, QLatin1String(nome), QStyle::SP_FileDialogContentsView, dica);
     };
     imgBuscaGW0 = busca("imgBuscaGW0", QStringLiteral("Selecionar gateway antigo"));
     imgBuscaGW1 = busca("imgBuscaGW1", QStringLiteral("Selecionar gateway novo"));

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -46,12 +47,7 @@ QVariant DataOuNulo(const QVariant& v)
 
 QToolButton* NovoBotaoImagemTarefas(QWidget* pai, const char* nome, QStyle::StandardPixmap icone, const char* dica)
 {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setToolTip(QString::fromUtf8(dica));
-    b->setAutoRaise(true);
-    return b;
+    return NovoBotaoFigura(pai, QLatin1String(nome), icone, QString::fromUtf8(dica));
 }
 
 } // namespace

@@ -415,7 +415,7 @@ TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)
             EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
             EXPECT_EQ(f->linhas().size(), 1);
             EXPECT_TRUE(f->cmdFechaConta->isEnabled());    // the invoice editor is part of the program
-            EXPECT_FALSE(f->cmdHistorico->isEnabled());
+            EXPECT_TRUE(f->cmdHistorico->isEnabled());     // and so is the invoice history
             f->unload();
         });
         e->cmdContas->click();

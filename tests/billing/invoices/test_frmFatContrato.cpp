@@ -6,9 +6,13 @@
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmFatBaaN.h"
 #include "billing/accounts/modBaaN.h"
+#include "billing/accounts/modContasCorrentes.h"
+#include "billing/accounts/modExtratoCC.h"
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/modCondPgto.h"
+#include "billing/invoices/modFaturaContrato.h"
 #include "billing/invoices/modNotaFiscal.h"
+#include "CelulasPlanilha.h"
 #include "core/files/IniFile.h"
 #include "core/text/modLiterais.h"
 #include "customers/records/modCacheEmpresas.h"
@@ -514,6 +518,51 @@ TEST_F(FatContrato, NewInvoiceFromTheLedgerClosesItsMovementsWithTheRow)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_EMPRESA=%1 AND NUM_CONTRATO=45").arg(idBeta)), 1);
     EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 1);
     Forms::unload(QStringLiteral("frmContasCorrentes"));
+}
+
+TEST_F(FatContrato, DoubleClickOnTheDetailsWritesTheirContractsToASpreadsheet)
+{
+    // The details the ledger composes when it closes two movements into an invoice: an annex charge
+    // with its pro-rata period line, and a contract fee without one.
+    LinhaContaCorrente anexo, taxa;
+    anexo.NumContrato = 45;
+    anexo.NumAnexo = 7;
+    anexo.Descricao = QStringLiteral("Mensalidade anexo");
+    anexo.Valor = 1234.5;
+    anexo.Tipo = tmDebito;
+    anexo.Selecionado = true;
+    anexo.Detalhes = DetalhesAnexoProRata(1000, 1.0, QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 31), QTime(0, 0)));
+    taxa.NumContrato = 46;
+    taxa.Descricao = QStringLiteral("Taxa de 3 pontos");
+    taxa.Valor = 10;
+    taxa.Tipo = tmDebito;
+    taxa.Selecionado = true;
+    const QString detalhes = MontaPropostaFaturaCC({anexo, taxa}, 0, QDateTime::currentDateTime()).texto;
+
+    const long id = fatura(QStringLiteral(", CODIGO_ERP, ERP_STATUS, ERP_NFISCAL"), QStringLiteral(", '4711', 2, 99"));
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DETALHES=%1 WHERE ID_REG_FAT=%2").arg(SqlQuote(detalhes)).arg(id));
+    QString cnpj;
+    abre(id, [&](frmFatContrato* f) {
+        cnpj = f->txtCNPJ->text();
+        QTest::mouseDClick(f->txtDetalhes->viewport(), Qt::LeftButton);
+        f->unload();
+    });
+    const QStringList arquivos = QDir(dbs.folder()).entryList({QStringLiteral("XLS_*.xls")});
+    ASSERT_EQ(arquivos.size(), 1);
+    const auto celulas = CelulasPlanilha(QDir(dbs.folder()).filePath(arquivos.first()));
+    const std::map<std::pair<int, int>, QVariant> esperadas = {
+        {{1, 1}, U("Empresa")},      {{1, 2}, U("Beta")},
+        {{2, 1}, U("Razão Social")}, {{2, 2}, U("Beta SA")},
+        {{3, 1}, U("CNJP")},         {{3, 2}, cnpj},
+        {{4, 1}, U("Nota Fiscal")},  {{4, 2}, 99.0},
+        {{5, 1}, U("OV")},           {{5, 2}, 4711.0},
+        {{7, 1}, U("Contrato")},     {{7, 2}, U("Anexo")}, {{7, 3}, U("Período")}, {{7, 4}, U("Serviço")}, {{7, 5}, U("Valor")},
+        {{8, 1}, 45.0},              {{8, 2}, 7.0},        {{8, 3}, U("01/mai - 31/mai")}, {{8, 4}, U("Mensalidade anexo ")}, {{8, 5}, 1234.5},
+        {{9, 1}, 46.0},              {{9, 2}, 0.0},        {{9, 4}, U("Taxa de 3 pontos ")}, {{9, 5}, 10.0},
+    };
+    EXPECT_EQ(celulas, esperadas);
+    EXPECT_FALSE(cnpj.isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "customers/lookup/modContatos.h"
+#include "billing/invoices/frmHistFaturas.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "production/frmBaixaOP.h"
 #include "shell/modDireitos.h"
@@ -661,6 +662,33 @@ TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleCli
     });
     EXPECT_TRUE(AbreContrato(tcMonitoracao, 95, 0));
     EXPECT_EQ(abertos, 1);
+}
+
+TEST_F(ContratoMonit, PastBillingsShowTheInvoicesOfThisContract)
+{
+    contratoGravado(95);
+    auto& c = dbs.business();
+    for (const char* valores : {"95, 0, 'Mensalidade 95'", "95, 1, 'Anexo 1 do 95'", "96, 0, 'Contrato 96'"})
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (ID_EMPRESA, DATA_FATURA, VALOR_REAL, FATURADO, NUM_CONTRATO, "
+                                             "NUM_ANEXO, DESCRICAO) VALUES (")
+                              + n(acme) + QStringLiteral(", '03/10/2024', 100, 1, ") + QString::fromLatin1(valores) + QStringLiteral(")")));
+    bool mostrou = false;
+    abreGravado(95, [&](frmContratoMonit* f) {
+        ASSERT_TRUE(f->cmdPagtos->isVisible());
+        ASSERT_TRUE(f->cmdPagtos->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmHistFaturas"), [&](QDialog* d) {
+            mostrou = true;
+            auto* h = qobject_cast<frmHistFaturas*>(d);
+            h->Form_Activate();
+            ASSERT_EQ(h->arrHistFaturas().size(), 1);
+            EXPECT_EQ(h->arrHistFaturas().first().Descricao, QStringLiteral("Mensalidade 95"));
+            EXPECT_EQ(h->txtNomeFantasia->text(), QStringLiteral("Acme"));
+            h->unload();
+        });
+        f->cmdPagtos->click();
+        EXPECT_TRUE(f->cmdPagtos->isEnabled());
+    });
+    EXPECT_TRUE(mostrou);
 }
 
 } // namespace

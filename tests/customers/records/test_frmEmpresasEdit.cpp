@@ -126,10 +126,10 @@ TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
             EXPECT_EQ(b->y(), f->cmdGravar->y());
             esquerda += b->width();
             // A button is live once the window it opens is registered: of these, so far the
-            // contracts window, the service-order list, the production orders, the offers and the
-            // current account.
+            // contracts window, the service-order list, the production orders, the offers, the
+            // current account and the invoice history.
             EXPECT_EQ(b->isEnabled(), b == f->cmdContratos || b == f->cmdSATs || b == f->cmdOrdemProducao ||
-                                          b == f->cmdOfertas || b == f->cmdContas)
+                                          b == f->cmdOfertas || b == f->cmdContas || b == f->cmdHistorico)
                 << b->objectName().toStdString();
         }
     });

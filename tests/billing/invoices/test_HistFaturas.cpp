@@ -1,0 +1,295 @@
+// The invoice history: both kinds merged newest first, the latest row current, the ERP's numbers over
+// typed ones, value 0 behind "Mostrar NF sem valor", a contract's rows, the double-click into each
+// editor, the CSV export, and the buttons that open it.
+#include "../../customers/records/EditorEmpresaTeste.h"
+
+#include "billing/accounts/frmContasCorrentes.h"
+#include "billing/invoices/frmFatContrato.h"
+#include "billing/invoices/frmHistFaturas.h"
+#include "billing/invoices/modCondPgto.h"
+#include "core/grid/ListaGrid.h"
+#include "core/text/modLiterais.h"
+#include "customers/records/modCacheEmpresas.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kHist = QStringLiteral("frmHistFaturas");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(QDateTime(QDate(ano, mes, dia), QTime(0, 0)), 2, true); }
+
+class HistFaturas : public EditorEmpresaTeste {
+protected:
+    void SetUp() override
+    {
+        EditorEmpresaTeste::SetUp();
+        DescartaCacheEmpresas();
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, DESCRICAO_CONT, IDEMPRESA_CONT) "
+                               "VALUES (45, 7, 'Anexo sete da Acme', %1)")
+                    .arg(idAcme));
+    }
+
+    // An invoiced contract invoice row; `extra` columns and values are appended.
+    long fatura(long empresa, long contrato, long anexo, const QString& data, double valor, const QString& descricao,
+                const QString& colunas = QString(), const QString& valores = QString(), int faturado = 1)
+    {
+        return insere(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (ID_EMPRESA, NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, VALOR_REAL, "
+                                     "DESCRICAO, FATURADO")
+                      + colunas + QStringLiteral(") VALUES (%1, %2, %3, %4, %5, %6, %7")
+                                      .arg(empresa)
+                                      .arg(contrato)
+                                      .arg(anexo)
+                                      .arg(data, FormatNumSQL(valor), descricao.isNull() ? QStringLiteral("NULL") : SqlQuote(descricao))
+                                      .arg(faturado)
+                      + valores + QStringLiteral(")"));
+    }
+    long ordem(long empresa, const QString& data, double valor, const QString& providencia, const QString& codigoERP,
+               int status = 2, int faturado = 1)
+    {
+        return insere(QStringLiteral("INSERT INTO QVR_SERVICOS (ID_EMPRESA, NUMERO, STATUS, FATURADO, DATA_FATURA, VALOR, PROVIDENCIA, "
+                                     "CODIGO_ERP) VALUES (%1, 900, %2, %3, %4, %5, %6, %7)")
+                          .arg(empresa)
+                          .arg(status)
+                          .arg(faturado)
+                          .arg(data, FormatNumSQL(valor), SqlQuote(providencia),
+                               codigoERP.isNull() ? QStringLiteral("NULL") : SqlQuote(codigoERP)));
+    }
+
+    // The grid as shown: one line of the nine cell texts per display row, joined by " | ".
+    static QStringList linhas(frmHistFaturas* f)
+    {
+        QStringList r;
+        ListaGridModel* m = f->GridEX1->modelo();
+        for (int l = 0; l < m->numeroLinhas(); ++l) {
+            QStringList celulas;
+            for (int c = 0; c < m->numeroColunas(); ++c)
+                celulas << m->texto(m->registroDaLinha(l), c);
+            r << celulas.join(QStringLiteral(" | "));
+        }
+        return r;
+    }
+    static QString linhaAtual(frmHistFaturas* f)
+    {
+        const int r = f->GridEX1->registroAtual();
+        return r < 0 ? QString() : f->GridEX1->modelo()->texto(r, hfDescricao);
+    }
+
+    // Opens the history as its openers do and runs `acao` while it is up.
+    void abre(long empresa, long contrato, long anexo, const std::function<void(frmHistFaturas*)>& acao)
+    {
+        auto* f = Forms::get<frmHistFaturas>(kHist);
+        ASSERT_NE(f, nullptr);
+        f->RecebeEmpresa(empresa);
+        f->RecebeContrato(contrato, anexo);
+        bool rodou = false;
+        mensagens::onNextModal(kHist, [&](QDialog* d) {
+            rodou = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(qobject_cast<frmHistFaturas*>(d));
+        });
+        f->exec();
+        EXPECT_TRUE(rodou);
+        Forms::unload(kHist);
+    }
+};
+
+TEST_F(HistFaturas, BothKindsMergedNewestFirstWithTheLatestRowCurrent)
+{
+    // Acme's invoiced rows and orders, and what must stay out: another company's, not invoiced, an
+    // order of value 0, an order not attended.
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 1234.5, QStringLiteral("Mensalidade marco"),
+           QStringLiteral(", NUMFATURA, VENCIMENTO, INICIO_PERIODO, FINAL_PERIODO"),
+           QStringLiteral(", '  321 ', ") + dataSQL(2024, 4, 10) + QStringLiteral(", ") + dataSQL(2024, 3, 1) + QStringLiteral(", ")
+               + dataSQL(2024, 3, 31));
+    fatura(idAcme, 45, 7, dataSQL(2024, 4, 10), 0, QStringLiteral("Sem valor"));
+    fatura(idAcme, 45, 7, dataSQL(2024, 4, 20), -80, QStringLiteral("Estorno"), QStringLiteral(", INICIO_PERIODO"),
+           QStringLiteral(", ") + dataSQL(2024, 4, 1));
+    // The ERP's invoice number, due date and sales order over the typed ones; a blank description
+    // shows the annex's.
+    fatura(idAcme, 45, 7, dataSQL(2024, 5, 10), 99.9, QStringLiteral("   "),
+           QStringLiteral(", NUMFATURA, ERP_NFISCAL, VENCIMENTO, ERP_VENCTO, CODIGO_ERP"),
+           QStringLiteral(", '555', 98765, ") + dataSQL(2024, 5, 20) + QStringLiteral(", ") + dataSQL(2024, 6, 9)
+               + QStringLiteral(", '4321'"));
+    // ERP number 0 keeps the typed one; an ERP due date of 2000 or earlier does not count.
+    fatura(idAcme, 0, 0, dataSQL(2024, 1, 5), 10, QStringLiteral("Avulsa"), QStringLiteral(", NUMFATURA, ERP_NFISCAL, ERP_VENCTO"),
+           QStringLiteral(", '77', 0, ") + dataSQL(1999, 1, 1));
+    fatura(idBeta, 45, 7, dataSQL(2024, 5, 1), 50, QStringLiteral("Da Beta"));
+    fatura(idAcme, 45, 7, dataSQL(2024, 5, 2), 50, QStringLiteral("A faturar"), {}, {}, 0);
+    ordem(idAcme, dataSQL(2024, 5, 10), 300, QStringLiteral("  Troca de gateway "), QStringLiteral("777"));
+    ordem(idAcme, dataSQL(2024, 2, 1), 45, QStringLiteral("Visita"), QString());
+    ordem(idAcme, dataSQL(2024, 5, 11), 0, QStringLiteral("Sem valor"), QString());
+    ordem(idAcme, dataSQL(2024, 5, 11), 10, QStringLiteral("Pendente"), QString(), 1);
+    ordem(idBeta, dataSQL(2024, 5, 11), 10, QStringLiteral("Da Beta"), QString());
+
+    const QStringList semValorZero = {
+        U("10/05/2024 | 45 | Anexo sete da Acme | 99,90 | 09/06/2024 | 4321 | 98765 | -x- | -x-"),
+        U("10/05/2024 | SAT | Troca de gateway | 300,00 | 30/12/1899 | 777 | BAAN | -x- | -x-"),
+        U("20/04/2024 | 45 | Estorno | -80,00 | 01/01/1900 | -x- | - | 01/abr | -x-"),
+        U("10/03/2024 | 45 | Mensalidade marco | 1.234,50 | 10/04/2024 | -x- | 321 | 01/mar | 31/mar"),
+        U("01/02/2024 | SAT | Visita | 45,00 | 30/12/1899 | -x- | -x- | -x- | -x-"),
+        U("05/01/2024 | -x- | Avulsa | 10,00 | 01/01/1900 | -x- | 77 | -x- | -x-"),
+    };
+    QStringList todas = semValorZero;
+    todas.insert(3, U("10/04/2024 | 45 | Sem valor | -x- | 01/01/1900 | -x- | - | -x- | -x-"));
+
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Historico de Faturas"));
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+        EXPECT_FALSE(f->frmEmpresa->isEnabled());
+        EXPECT_EQ(linhas(f), semValorZero);
+        // The order of the latest day does not displace the invoice row of that day.
+        EXPECT_EQ(linhaAtual(f), U("Anexo sete da Acme"));
+
+        f->chkTodos->click();
+        EXPECT_EQ(linhas(f), todas);
+        f->chkTodos->click();
+        EXPECT_EQ(linhas(f), semValorZero);
+
+        // A header click sorts the rest of the way: the date ascending first.
+        f->GridEX1->clicaCabecalho(hfData);
+        EXPECT_TRUE(linhas(f).first().startsWith(QStringLiteral("05/01/2024")));
+        f->unload();
+    });
+}
+
+TEST_F(HistFaturas, AContractListsItsOwnRowsAndTheCompanysOrders)
+{
+    fatura(idAcme, 45, 0, dataSQL(2024, 3, 10), 100, QStringLiteral("Contrato 45"));
+    fatura(idBeta, 45, 0, dataSQL(2024, 3, 11), 200, QStringLiteral("Contrato 45 pago pela Beta"));
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 12), 300, QStringLiteral("Anexo 7"));
+    fatura(idAcme, 46, 0, dataSQL(2024, 3, 13), 400, QStringLiteral("Outro contrato"));
+    ordem(idAcme, dataSQL(2024, 3, 1), 50, QStringLiteral("Visita Acme"), QString());
+    ordem(idBeta, dataSQL(2024, 3, 2), 60, QStringLiteral("Visita Beta"), QString());
+
+    abre(idAcme, 45, 0, [&](frmHistFaturas* f) {
+        QStringList descricoes;
+        for (const RegHistFatura& r : f->arrHistFaturas())
+            descricoes << r.Descricao;
+        EXPECT_EQ(descricoes, (QStringList{U("Contrato 45 pago pela Beta"), U("Contrato 45"), U("Visita Acme")}));
+        f->unload();
+    });
+    // Without a company there are no orders of any company to show.
+    abre(0, 0, 0, [&](frmHistFaturas* f) {
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        f->unload();
+    });
+}
+
+TEST_F(HistFaturas, DoubleClickOpensTheRowsEditorAndTheListFollowsItsChanges)
+{
+    const long id = fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
+    const long sat = ordem(idAcme, dataSQL(2024, 3, 1), 50, QStringLiteral("Visita"), QString());
+
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        bool abriuFatura = false;
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            abriuFatura = true;
+            auto* e = qobject_cast<frmFatContrato*>(d);
+            EXPECT_EQ(e->IDFatContrato, id);
+            EXPECT_EQ(e->IDEmpresaFC, idAcme);
+            EXPECT_EQ(e->txtNomeFantasia->text(), QStringLiteral("Acme"));
+            EXPECT_EQ(e->txtDescricao->text(), QStringLiteral("Mensalidade"));
+            // What the editor changes shows when the history comes back.
+            executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DESCRICAO='Mensalidade corrigida' WHERE ID_REG_FAT=%1").arg(id));
+            e->unload();
+        });
+        f->GridEX1->setRegistroAtual(0);
+        emit f->GridEX1->abreLinha(0);
+        EXPECT_TRUE(abriuFatura);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFatContrato")));
+        f->Form_Activate();   // the return to the history
+        EXPECT_EQ(f->arrHistFaturas().first().Descricao, QStringLiteral("Mensalidade corrigida"));
+
+        bool abriuOrdem = false;
+        mensagens::onNextModal(QStringLiteral("frmOrdemServico"), [&](QDialog* d) {
+            abriuOrdem = true;
+            EXPECT_EQ(d->property("lngIDSAT").toLongLong(), sat);
+            qobject_cast<Form*>(d)->unload();
+        });
+        f->GridEX1->setRegistroAtual(1);
+        emit f->GridEX1->abreLinha(1);
+        EXPECT_TRUE(abriuOrdem);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemServico")));
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+        f->unload();
+    });
+}
+
+TEST_F(HistFaturas, ExportWritesTheGridAsShown)
+{
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 1234.5, QStringLiteral("Mensalidade; marco"));
+    ordem(idAcme, dataSQL(2024, 4, 1), 50, QStringLiteral("Visita"), QStringLiteral("12"));
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        mensagens::queueAnswer(vbNo);
+        EXPECT_EQ(f->imgExcel_Click(), QString());
+        mensagens::queueAnswer(vbYes);
+        const QString caminho = f->imgExcel_Click();
+        ASSERT_FALSE(caminho.isEmpty());
+        EXPECT_TRUE(QFileInfo(caminho).fileName().startsWith(QStringLiteral("FATURAS_")));
+        QFile arq(caminho);
+        ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+        const QStringList texto = FromAnsi(arq.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(texto, (QStringList{U("Data;Contrato;Descrição;Valor (R$);Vencto;OV;NF;De;Até"),
+                                      U("01/04/2024;SAT;Visita;50,00;30/12/1899;12;BAAN;-x-;-x-"),
+                                      U("10/03/2024;45;\"Mensalidade; marco\";1.234,50;01/01/1900;-x-;-;-x-;-x-")}));
+        f->unload();
+    });
+}
+
+TEST_F(HistFaturas, EscClosesTheWindow)
+{
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        QTest::keyClick(f->GridEX1->view(), Qt::Key_Escape);
+        EXPECT_FALSE(Forms::isLoaded(kHist));
+    });
+}
+
+TEST_F(HistFaturas, TheCompanyEditorAndTheLedgerOpenTheCompanysHistory)
+{
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
+    fatura(idBeta, 46, 0, dataSQL(2024, 3, 11), 100, QStringLiteral("Da Beta"));
+    const auto confere = [&](bool& mostrou) {
+        mensagens::onNextModal(kHist, [&](QDialog* d) {
+            mostrou = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            auto* h = qobject_cast<frmHistFaturas*>(d);
+            EXPECT_EQ(h->txtNomeFantasia->text(), QStringLiteral("Acme"));
+            ASSERT_EQ(h->arrHistFaturas().size(), 1);
+            EXPECT_EQ(h->arrHistFaturas().first().Descricao, QStringLiteral("Mensalidade"));
+            h->unload();
+        });
+    };
+
+    bool doEditor = false;
+    EditorEmpresaTeste::abre(idAcme, [&](frmEmpresasEdit* e) {
+        ASSERT_TRUE(e->cmdHistorico->isEnabled());
+        confere(doEditor);
+        e->cmdHistorico->click();
+        e->unload();
+    });
+    EXPECT_TRUE(doEditor);
+    EXPECT_FALSE(Forms::isLoaded(kHist));
+
+    bool doLedger = false;
+    auto* cc = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+    cc->RecebeEmpresa(idAcme);
+    mensagens::onNextModal(QStringLiteral("frmContasCorrentes"), [&](QDialog* d) {
+        auto* l = qobject_cast<frmContasCorrentes*>(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_TRUE(l->cmdHistorico->isEnabled());
+        confere(doLedger);
+        l->cmdHistorico->click();
+        l->unload();
+    });
+    cc->exec();
+    EXPECT_TRUE(doLedger);
+    EXPECT_FALSE(Forms::isLoaded(kHist));
+}
+
+} // namespace
