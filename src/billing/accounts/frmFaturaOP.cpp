@@ -2,6 +2,7 @@
 
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modFaturaOP.h"
+#include "billing/invoices/frmFaturasEmit.h"
 #include "billing/invoices/modNotaFiscal.h"
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modAbreContrato.h"
@@ -85,9 +86,8 @@ bool consoleListaFaturados()
 {
     if (!VerificaFormCarregado(QStringLiteral("frmFaturasEmit")))
         return false;
-    Form* console = Forms::find(QStringLiteral("frmFaturasEmit"));
-    auto* selecao = console ? console->findChild<QComboBox*>(QStringLiteral("cboSelecao")) : nullptr;
-    return selecao && selecao->currentIndex() > 0;
+    auto* console = qobject_cast<frmFaturasEmit*>(Forms::find(QStringLiteral("frmFaturasEmit")));
+    return console && console->IndiceSelecao() > 0;
 }
 
 } // namespace

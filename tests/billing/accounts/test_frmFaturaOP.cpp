@@ -6,6 +6,7 @@
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modFaturaOP.h"
+#include "billing/invoices/frmFaturasEmit.h"
 #include "billing/invoices/modNotaFiscal.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/frmRescisao.h"
@@ -542,4 +543,27 @@ TEST_F(FaturaOP, PrintShowsTheSheetWithTheCompanysPaymentFormAndNoOrderReference
     EXPECT_EQ(lidos.condPagto, QStringLiteral("BOLETO"));
     EXPECT_EQ(lidos.qtde, QStringLiteral("2"));
     EXPECT_TRUE(log().contains(QStringLiteral(" :: frmEntregaOP :: cmdPrinter_Click :: Erro: ")));
+}
+
+TEST_F(FaturaOP, FromTheConsolesBilledItemsNothingIsBilledAgain)
+{
+    const long id = entrega();
+    auto* console = Forms::get<frmFaturasEmit>(QStringLiteral("frmFaturasEmit"));
+    ASSERT_NE(console, nullptr);
+    for (const int janela : {0, 1, 4}) {
+        console->cboSelecao->setCurrentIndex(janela);
+        bool abriu = false;
+        mensagens::onNextModal(kForm, [&](QDialog* d) {
+            abriu = true;
+            auto* f = static_cast<frmFaturaOP*>(d);
+            EXPECT_EQ(f->idEmpresa(), idEmpresa);
+            EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("123"));
+            EXPECT_EQ(f->cmdFaturar->isVisible(), janela == 0) << janela;
+            EXPECT_EQ(f->cboProduto->isEnabled(), janela == 0) << janela;
+            d->reject();
+        });
+        console->AbreFaturaOP(id, idEmpresa);
+        EXPECT_TRUE(abriu);
+        EXPECT_FALSE(Forms::isLoaded(kForm));
+    }
 }
