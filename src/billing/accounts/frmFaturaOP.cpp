@@ -22,7 +22,6 @@
 #include "customers/records/DialogoCadastroRapido.h"
 #include "customers/records/modCombosEmpresa.h"
 #include "portal/services/modGateways.h"
-#include "production/frmProdutos.h"
 #include "production/modCamposOP.h"
 #include "production/modOrdemProducao.h"
 #include "production/modProdutos.h"
@@ -55,32 +54,6 @@ namespace {
 
 const QString kNomeFaturaOP = QStringLiteral("frmFaturaOP");
 
-QLineEdit* caixaFaturaOP(QWidget* pai, const char* nome, int tamanho, const char* tag = nullptr,
-                         Qt::Alignment alinhamento = Qt::AlignLeft)
-{
-    QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
-    if (tag)
-        DefineTag(c, QLatin1String(tag));
-    c->setAlignment(alinhamento | Qt::AlignVCenter);
-    return c;
-}
-
-QLineEdit* exibicaoFaturaOP(QWidget* pai, const char* nome, int tamanho, Qt::Alignment alinhamento = Qt::AlignLeft)
-{
-    QLineEdit* c = caixaFaturaOP(pai, nome, tamanho, nullptr, alinhamento);
-    c->setEnabled(false);
-    return c;
-}
-
-QComboBox* comboFaturaOP(QWidget* pai, const char* nome, const char* tag = nullptr)
-{
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    if (tag)
-        DefineTag(c, QLatin1String(tag));
-    return c;
-}
-
 // The console that opened the form lists billed items (any selection but "Itens a faturar").
 bool consoleListaFaturados()
 {
@@ -98,73 +71,53 @@ frmFaturaOP::frmFaturaOP() : Form(kNomeFaturaOP)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto rot = [](const QString& t, QWidget* p) { return new QLabel(t, p); };
 
-    auto* fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
-    fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
-    txtNomeFantasia = exibicaoFaturaOP(fraEmpresa, "txtNomeFantasia", 128);
-    txtRazaoSocial = exibicaoFaturaOP(fraEmpresa, "txtRazaoSocial", 128);
-    txtEndereco = exibicaoFaturaOP(fraEmpresa, "txtEndereco", 128);
-    txtCidade = exibicaoFaturaOP(fraEmpresa, "txtCidade", 40);
-    txtCEP = exibicaoFaturaOP(fraEmpresa, "txtCEP", 9);
-    cboEstado = comboFaturaOP(fraEmpresa, "cboEstado");
-    cboEstado->setEnabled(false);
-    txtTelefone = exibicaoFaturaOP(fraEmpresa, "txtTelefone", 20);
-    txtFax = exibicaoFaturaOP(fraEmpresa, "txtFax", 20);
-    cboFormaPagto = comboFaturaOP(fraEmpresa, "cboFormaPagto");
-    auto* ge = new QGridLayout(fraEmpresa);
-    ge->addWidget(rot(QStringLiteral("Nome Fantasia"), fraEmpresa), 0, 0);
-    ge->addWidget(txtNomeFantasia, 0, 1, 1, 3);
-    ge->addWidget(rot(QString::fromUtf8("Razão Social"), fraEmpresa), 0, 4);
-    ge->addWidget(txtRazaoSocial, 0, 5, 1, 3);
-    ge->addWidget(rot(QString::fromUtf8("Endereço"), fraEmpresa), 1, 0);
-    ge->addWidget(txtEndereco, 1, 1, 1, 3);
-    ge->addWidget(rot(QStringLiteral("Cidade"), fraEmpresa), 1, 4);
-    ge->addWidget(txtCidade, 1, 5);
-    ge->addWidget(rot(QStringLiteral("Estado"), fraEmpresa), 1, 6);
-    ge->addWidget(cboEstado, 1, 7);
-    ge->addWidget(rot(QStringLiteral("CEP"), fraEmpresa), 2, 0);
-    ge->addWidget(txtCEP, 2, 1);
-    ge->addWidget(rot(QStringLiteral("Telefone"), fraEmpresa), 2, 2);
-    ge->addWidget(txtTelefone, 2, 3);
-    ge->addWidget(rot(QStringLiteral("Fax"), fraEmpresa), 2, 4);
-    ge->addWidget(txtFax, 2, 5);
-    ge->addWidget(rot(QString::fromUtf8("Padrão Pagamento"), fraEmpresa), 2, 6);
-    ge->addWidget(cboFormaPagto, 2, 7);
+    const QuadroEmpresaOP empresa = MontaQuadroEmpresaOP(this, QStringLiteral("Dados da Empresa"), "cboFormaPagto");
+    QGroupBox* fraEmpresa = empresa.quadro;
+    txtNomeFantasia = empresa.txtNomeFantasia;
+    txtRazaoSocial = empresa.txtRazaoSocial;
+    txtEndereco = empresa.txtEndereco;
+    txtCidade = empresa.txtCidade;
+    txtCEP = empresa.txtCEP;
+    cboEstado = empresa.cboEstado;
+    txtTelefone = empresa.txtTelefone;
+    txtFax = empresa.txtFax;
+    cboFormaPagto = empresa.cboPagto;
 
     auto* fraOP = new QGroupBox(QString::fromUtf8("Ordem de Produção"), this);
     fraOP->setObjectName(QStringLiteral("fraOP"));
     Label3 = rot(QString::fromUtf8("Número da OP"), fraOP);
     Label3->setObjectName(QStringLiteral("Label3"));
-    txtNumOP = exibicaoFaturaOP(fraOP, "txtNumOP", 15, Qt::AlignRight);
+    txtNumOP = ExibicaoOP(fraOP, "txtNumOP", 15, Qt::AlignRight);
     DefineTag(txtNumOP, QStringLiteral("PDC_NumOP"));
     dtpDataPedido = new QDateEdit(fraOP);
     dtpDataPedido->setObjectName(QStringLiteral("dtpDataPedido"));
     DefineTag(dtpDataPedido, QStringLiteral("PDC_Data_Pedido"));
     dtpDataPedido->setCalendarPopup(true);
     dtpDataPedido->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    txtPedido = caixaFaturaOP(fraOP, "txtPedido", 50, "PDC_Pedido");
-    cboProduto = comboFaturaOP(fraOP, "cboProduto", "PDC_IDProduto");
-    txtVendedor = caixaFaturaOP(fraOP, "txtVendedor", 50, "PDC_Vendedor");
-    txtQtde = caixaFaturaOP(fraOP, "txtQtde", 5, "PDC_Quantidade", Qt::AlignRight);
-    txtPrazo = caixaFaturaOP(fraOP, "txtPrazo", 4, "PDC_Prazo_Entrega", Qt::AlignRight);
-    txtPrioridade = caixaFaturaOP(fraOP, "txtPrioridade", 1, "PDC_Prioridade", Qt::AlignHCenter);
-    txtPrecoProd = caixaFaturaOP(fraOP, "txtPrecoProd", 20, "PDC_Preco_Prod", Qt::AlignRight);
-    txtIPI = caixaFaturaOP(fraOP, "txtIPI", 4, "PDC_IPI", Qt::AlignRight);
-    txtPrecoServ = caixaFaturaOP(fraOP, "txtPrecoServ", 20, "PDC_Preco_Serv", Qt::AlignRight);
-    txtISS = caixaFaturaOP(fraOP, "txtISS", 4, "PDC_ISS", Qt::AlignRight);
-    cboAutor = comboFaturaOP(fraOP, "cboAutor", "PDC_IdAutor");
-    cboFormPagtoOP = comboFaturaOP(fraOP, "cboFormPagtoOP", "PDC_IDFormaPagto");
+    txtPedido = CaixaOP(fraOP, "txtPedido", 50, "PDC_Pedido");
+    cboProduto = ComboOP(fraOP, "cboProduto", "PDC_IDProduto");
+    txtVendedor = CaixaOP(fraOP, "txtVendedor", 50, "PDC_Vendedor");
+    txtQtde = CaixaOP(fraOP, "txtQtde", 5, "PDC_Quantidade", Qt::AlignRight);
+    txtPrazo = CaixaOP(fraOP, "txtPrazo", 4, "PDC_Prazo_Entrega", Qt::AlignRight);
+    txtPrioridade = CaixaOP(fraOP, "txtPrioridade", 1, "PDC_Prioridade", Qt::AlignHCenter);
+    txtPrecoProd = CaixaOP(fraOP, "txtPrecoProd", 20, "PDC_Preco_Prod", Qt::AlignRight);
+    txtIPI = CaixaOP(fraOP, "txtIPI", 4, "PDC_IPI", Qt::AlignRight);
+    txtPrecoServ = CaixaOP(fraOP, "txtPrecoServ", 20, "PDC_Preco_Serv", Qt::AlignRight);
+    txtISS = CaixaOP(fraOP, "txtISS", 4, "PDC_ISS", Qt::AlignRight);
+    cboAutor = ComboOP(fraOP, "cboAutor", "PDC_IdAutor");
+    cboFormPagtoOP = ComboOP(fraOP, "cboFormPagtoOP", "PDC_IDFormaPagto");
     // CODIGO_ERP holds ten characters.
-    txtCodigoBaan = caixaFaturaOP(fraOP, "txtCodigoBaan", 10, "CODIGO_ERP");
+    txtCodigoBaan = CaixaOP(fraOP, "txtCodigoBaan", 10, "CODIGO_ERP");
     lblContrato = rot(QStringLiteral("Contrato"), fraOP);
     lblContrato->setObjectName(QStringLiteral("lblContrato"));
     lblContrato->installEventFilter(this);
-    txtNumContrato = exibicaoFaturaOP(fraOP, "txtNumContrato", 15, Qt::AlignHCenter);
+    txtNumContrato = ExibicaoOP(fraOP, "txtNumContrato", 15, Qt::AlignHCenter);
     lblNotaFiscal = rot(QStringLiteral("Nota Fiscal"), fraOP);
     lblNotaFiscal->setObjectName(QStringLiteral("lblNotaFiscal"));
     lblNotaFiscal->installEventFilter(this);
-    txtNotaFiscal = exibicaoFaturaOP(fraOP, "txtNotaFiscal", 5, Qt::AlignHCenter);
-    txtObs01 = caixaFaturaOP(fraOP, "txtObs01", 256, "PDC_Obs");
-    txtLocalEntrega = caixaFaturaOP(fraOP, "txtLocalEntrega", 256, "PDC_Local_Entrega");
+    txtNotaFiscal = ExibicaoOP(fraOP, "txtNotaFiscal", 5, Qt::AlignHCenter);
+    txtObs01 = CaixaOP(fraOP, "txtObs01", 256, "PDC_Obs");
+    txtLocalEntrega = CaixaOP(fraOP, "txtLocalEntrega", 256, "PDC_Local_Entrega");
     txtObs = new QPlainTextEdit(fraOP);
     txtObs->setObjectName(QStringLiteral("txtObs"));
     DefineTag(txtObs, QStringLiteral("PDC_OBS_2"));
@@ -265,10 +218,9 @@ frmFaturaOP::frmFaturaOP() : Form(kNomeFaturaOP)
     principal->addWidget(fraBotoes);
 
     const std::pair<QWidget*, int> larguras[] = {
-        {txtNomeFantasia, 240}, {txtRazaoSocial, 280}, {txtEndereco, 240}, {txtCidade, 170}, {txtCEP, 90},
-        {txtTelefone, 120}, {txtFax, 120}, {txtNumOP, 90}, {txtQtde, 80}, {txtPrazo, 50}, {txtPrecoProd, 120},
+        {txtNumOP, 90}, {txtQtde, 80}, {txtPrazo, 50}, {txtPrecoProd, 120},
         {txtPrecoServ, 120}, {txtIPI, 60}, {txtISS, 60}, {txtPrioridade, 35}, {txtCodigoBaan, 120},
-        {txtNumContrato, 90}, {txtNotaFiscal, 80}, {cboFormaPagto, 150}, {cboEstado, 60}};
+        {txtNumContrato, 90}, {txtNotaFiscal, 80}};
     for (const auto& [w, largura] : larguras)
         w->setMinimumWidth(largura);
 
@@ -637,33 +589,12 @@ void frmFaturaOP::cmdNotaFiscal_DblClick()
 
 void frmFaturaOP::cboAutor_Click()
 {
-    if (!EscolheuOutrosOP(cboAutor))
-        return;
-    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
-        dialogo->exec();
-    if (m_nomeAutorNovo.isEmpty()) {
-        cboAutor->setCurrentIndex(-1);
-        return;
-    }
-    PreencheCboAutor(this, m_acao);
-    SelecionaPorTextoOP(cboAutor, m_nomeAutorNovo);
+    EscolheAutorOP(this, cboAutor, m_acao, m_nomeAutorNovo);
 }
 
 void frmFaturaOP::cboProduto_Click()
 {
-    if (!EscolheuOutrosOP(cboProduto))
-        return;
-    if (auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))) {
-        editor->ChamaProdutoOP(true);
-        editor->RecebeFormOrigem(ofFaturaOP);
-        editor->exec();
-    }
-    if (m_nomeProdNovo.isEmpty()) {
-        cboProduto->setCurrentIndex(-1);
-        return;
-    }
-    PreencheCboProduto(this, false);
-    SelecionaPorTextoOP(cboProduto, m_nomeProdNovo);
+    EscolheProdutoOP(this, cboProduto, ofFaturaOP, m_nomeProdNovo);
 }
 
 void frmFaturaOP::cboFormaPagto_Click()

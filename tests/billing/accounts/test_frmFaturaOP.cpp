@@ -3,6 +3,8 @@
 // order sheet and the external invoice program.
 #include "../../production/ProducaoTeste.h"
 
+#include "ProgramaArgumentos.h"
+
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modFaturaOP.h"
@@ -138,29 +140,8 @@ protected:
                 + ExecutableName() + QStringLiteral(".log"));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
-    QString programaDeTeste()
-    {
-        const QString saida = QDir(dbs.folder()).filePath(QStringLiteral("argumentos.txt"));
-        QFile f(QDir(dbs.folder()).filePath(QStringLiteral("Gestrix_NFs.exe")));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(saida).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return saida;
-    }
-    QStringList argumentosRecebidos(const QString& saida)
-    {
-        QFile f(saida);
-        for (int i = 0; i < 150 && !(f.exists() && f.size() > 0); ++i)
-            QTest::qWait(20);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList l = QString::fromUtf8(f.readAll()).split(u'\n');
-        l.removeAll(QString());
-        f.close();
-        f.remove();
-        return l;
-    }
+    QString programaDeTeste() { return EscreveProgramaArgumentos(dbs.folder()); }
+    static QStringList argumentosRecebidos(const QString& saida) { return ArgumentosRecebidos(saida); }
 
     bool vip = false;
     long idAna = 0, idMed = 0, idGW = 0, idBranco = 0, idBoleto = 0, idEmpresa = 0;
