@@ -7,6 +7,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
@@ -59,12 +60,7 @@ frmListOrdemProd::frmListOrdemProd() : Form(kNomeListaOP)
     hl->addWidget(txtOP, 1);
     hl->addWidget(cmdBuscar);
 
-    Label8 = new QLabel(kTituloListaOP, this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    QFont f = Label8->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    Label8->setFont(f);
+    Label8 = NovoTituloLista(this, kTituloListaOP, QStringLiteral("Label8"));
     imgExcel = NovoBotaoPlanilha(this);
 
     ButtonBar1 = new ButtonBar(this);
@@ -79,16 +75,7 @@ frmListOrdemProd::frmListOrdemProd() : Form(kNomeListaOP)
     GridEX1 = new ListaGrid(this);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(Label8, 1);
-    topo->addWidget(imgExcel);
-    auto* direita = new QVBoxLayout;
-    direita->addLayout(topo);
-    direita->addWidget(fraLocalizar);
-    direita->addWidget(GridEX1, 1);
-    auto* principal = new QHBoxLayout(this);
-    principal->addWidget(ButtonBar1);
-    principal->addLayout(direita, 1);
+    MontaJanelaLista(this, ButtonBar1, Label8, imgExcel, fraLocalizar, GridEX1);
 
     connect(cmdBuscar, &QPushButton::clicked, this, &frmListOrdemProd::cmdBuscar_Click);
     connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("OrdemProucao")); });

@@ -6,6 +6,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
@@ -59,12 +60,7 @@ frmListaProds::frmListaProds() : Form(kNomeListaProds)
     gl->addWidget(txtProduto, 1);
     gl->addWidget(cmdBuscar);
 
-    auto* lblTitulo = new QLabel(QStringLiteral("Produtos "), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont f = lblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    lblTitulo->setFont(f);
+    auto* lblTitulo = NovoTituloLista(this, QStringLiteral("Produtos "), QStringLiteral("lblTitulo"));
     imgExcel = NovoBotaoPlanilha(this);
 
     ButtonBar1 = new ButtonBar(this);
@@ -78,16 +74,7 @@ frmListaProds::frmListaProds() : Form(kNomeListaProds)
     GridEX1 = new ListaGrid(this);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(lblTitulo, 1);
-    topo->addWidget(imgExcel);
-    auto* direita = new QVBoxLayout;
-    direita->addLayout(topo);
-    direita->addWidget(fraLocalizar);
-    direita->addWidget(GridEX1, 1);
-    auto* principal = new QHBoxLayout(this);
-    principal->addWidget(ButtonBar1);
-    principal->addLayout(direita, 1);
+    MontaJanelaLista(this, ButtonBar1, lblTitulo, imgExcel, fraLocalizar, GridEX1);
 
     connect(cmdBuscar, &QPushButton::clicked, this, &frmListaProds::cmdBuscar_Click);
     connect(imgExcel, &QToolButton::clicked, this,

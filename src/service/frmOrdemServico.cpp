@@ -1,12 +1,16 @@
 #include "service/frmOrdemServico.h"
 
 #include "billing/accounts/modContasCorrentes.h"
+#include "billing/accounts/modBaaN.h"
+#include "billing/accounts/modERP.h"
 #include "billing/accounts/modOVBaaN.h"
+#include "billing/invoices/modNotaFiscal.h"
 #include "billing/invoices/modCodServicos.h"
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modDadosContrato.h"
+#include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modGerentes.h"
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
@@ -17,6 +21,8 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/MensagensEntrada.h"
+#include "core/forms/OrigemForm.h"
 #include "core/forms/modFormularios.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/Runtime.h"
@@ -24,8 +30,11 @@
 #include "customers/lookup/frmSearch.h"
 #include "customers/records/modCacheEmpresas.h"
 #include "customers/records/modDadosEmpresa.h"
+#include "portal/gateways/frmLocalizaController.h"
 #include "portal/gateways/modExibeGateways.h"
 #include "portal/services/modGateways.h"
+#include "portal/services/modManutencaoGateway.h"
+#include "portal/services/modOcorrencias.h"
 #include "production/modProdutos.h"
 #include "service/modComentarios.h"
 #include "service/modOrdemServico.h"
@@ -56,10 +65,11 @@ const QString kTabelaSAT = QStringLiteral("QVR_SERVICOS");
 const QString kMascaraValorOS = QStringLiteral("###,###,##0.00");
 const QString kND = QStringLiteral("N.D.");
 
-// The gateway steps and the billing actions of the editor come with their own work; until then their
-// controls are shown by the rules below but never enabled.
-constexpr bool kPassosTrocaDisponiveis = false;
-constexpr bool kFaturamentoDisponivel = false;
+// DETALHES of a current-account movement holds at most this many characters: a longer progress text
+// is cut, never dropped.
+constexpr int kTamanhoDetalhesCC = 4000;
+// CODIGO_ERP as typed: at most this many characters.
+constexpr int kTamanhoCodigoERP = 8;
 
 // Design height of the progress box; a new order's box also covers the comment row.
 constexpr int kAlturaSolucaoTwips = 1440;
@@ -333,7 +343,8 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
     resize(TwipsParaPixels(14500), TwipsParaPixels(10500));
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtInstEmpresa, Label1, txtContrato, lblContrato, lblGateway, lblGateway2,
-                                                      txtVencto, txtValor, txtDataInicio, txtDescricao, txtPrioridade, cboStatus})
+                                                      txtVencto, txtValor, txtDataInicio, txtDescricao, txtPrioridade, cboStatus,
+                                                      lblOVBaaN, lblNotaFiscal})
         w->installEventFilter(this);
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
@@ -344,6 +355,15 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
     connect(cboStatus, &QComboBox::activated, this, [this] { AjustaFaturamento(); });
     connect(cboCondPgto, &QComboBox::activated, this, [this] { cboCondPgto_Click(); });
     connect(cboCodServico, &QComboBox::activated, this, [this] { cboCodServico_Click(); });
+    connect(cmdSendGW, &QPushButton::clicked, this, [this] { cmdSendGW_Click(); });
+    connect(cmdChangeGW, &QPushButton::clicked, this, [this] { cmdChangeGW_Click(); });
+    connect(cmdRcvGW, &QPushButton::clicked, this, [this] { cmdRcvGW_Click(); });
+    connect(cmdSelectGW, &QPushButton::clicked, this, [this] { cmdSelectGW_Click(); });
+    connect(cmdEscolheGW1, &QToolButton::clicked, this, [this] { cmdEscolheGW1_Click(); });
+    connect(cmdEscolheGW2, &QToolButton::clicked, this, [this] { cmdEscolheGW2_Click(); });
+    connect(cmdBaaN, &QPushButton::clicked, this, [this] { cmdBaaN_Click(); });
+    connect(cmdFaturar, &QPushButton::clicked, this, [this] { cmdFaturar_Click(); });
+    connect(cmdContaCorrente, &QPushButton::clicked, this, [this] { cmdContaCorrente_Click(); });
 }
 
 void frmOrdemServico::Form_Load()
@@ -482,36 +502,13 @@ void frmOrdemServico::aplicaEstadoBotoes()
     s.notaFiscalCarregada = m_notaFiscalOS;
     const EstadoBotoesOS e = CalculaEstadoBotoesOS(s);
 
-    // Gateway steps.
-    cmdSendGW->setText(e.legendaEnviar);
-    cmdRcvGW->setText(e.legendaReceber);
-    if (s.nova) {
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdSendGW, cmdChangeGW, cmdRcvGW, lblGateway2, txtController2})
-            w->hide();
-    } else {
-        StatusTroca = e.statusTroca;
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdSendGW, cmdChangeGW, cmdRcvGW})
-            w->setVisible(e.passosVisiveis);
-        for (QWidget* w : std::initializer_list<QWidget*>{lblGateway2, txtController2, cmdEscolheGW2})
-            w->setVisible(e.novoGatewayVisivel);
-        lblGateway->show();
-        txtController->show();
-        cmdEscolheGW1->setVisible(e.escolheAntigoVisivel);
-        cmdSelectGW->setVisible(e.localizaVisivel);
-        txtController->setText(m_gatewayAntigo <= 0 ? kND : QString::number(m_gatewayAntigo));
-        marcaClicavel(lblGateway, m_gatewayAntigo > 0);
-        marcaClicavel(lblGateway2, m_gatewayNovo >= 1);
-    }
-    cmdSendGW->setEnabled(kPassosTrocaDisponiveis && e.enviar);
-    cmdChangeGW->setEnabled(kPassosTrocaDisponiveis && e.trocar);
-    cmdRcvGW->setEnabled(kPassosTrocaDisponiveis && e.receber);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2})
-        w->setEnabled(kPassosTrocaDisponiveis);
+    AjustaBotoesTroca();
 
     cmdSalvar->setEnabled(e.salvar);
-    cmdFaturar->setEnabled(kFaturamentoDisponivel && e.faturar);
-    cmdContaCorrente->setEnabled(kFaturamentoDisponivel && e.contaCorrente);
+    cmdFaturar->setEnabled(e.faturar);
+    cmdContaCorrente->setEnabled(e.contaCorrente);
     lblNotaFiscal->setVisible(e.notaFiscalVisivel);
+    marcaClicavel(lblNotaFiscal, linkNotaFiscal());
     txtNotaFiscal->setVisible(e.notaFiscalVisivel);
     Label30->setVisible(!e.notaFiscalVisivel);
     cboAutor->setVisible(!e.notaFiscalVisivel);
@@ -702,17 +699,17 @@ void frmOrdemServico::AjustaFaturamento()
                 m_destinoCC = 1;
         }
     }
-    cmdContaCorrente->setEnabled(kFaturamentoDisponivel && conta);
+    cmdContaCorrente->setEnabled(conta);
     const bool baan = txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
                       cboCodServico->currentIndex() >= 0;
-    cmdBaaN->setEnabled(kFaturamentoDisponivel && baan);
+    cmdBaaN->setEnabled(baan);
 }
 
 void frmOrdemServico::cboCodServico_Click()
 {
     if (!dataDaCaixaOS(txtVencto))
         return;
-    cmdBaaN->setEnabled(kFaturamentoDisponivel && lngIDSAT != 0 && cboCodServico->currentIndex() >= 0 && bolERPBaaN);
+    cmdBaaN->setEnabled(lngIDSAT != 0 && cboCodServico->currentIndex() >= 0 && bolERPBaaN);
 }
 
 void frmOrdemServico::cboCondPgto_Click()
@@ -834,12 +831,18 @@ bool frmOrdemServico::eventFilter(QObject* alvo, QEvent* e)
             abreGateway(alvo == lblGateway ? m_gatewayAntigo : m_gatewayNovo);
             return true;
         }
+        if (alvo == lblOVBaaN) {
+            lblOVBaaN_DblClick();
+            return true;
+        }
         break;
     case QEvent::MouseButtonRelease:
         if (alvo == Label1)
             abreEmpresa();
         else if (alvo == txtContrato && m_numContrato != 0)
             abreContrato();
+        else if (alvo == lblNotaFiscal)
+            lblNotaFiscal_Click();
         break;
     case QEvent::FocusIn:
         if (alvo == txtDataInicio || alvo == txtDescricao || alvo == txtPrioridade || alvo == txtValor) {
@@ -1156,4 +1159,444 @@ void frmOrdemServico::SalvaComOrdemVenda(const QString& codigoCliente)
     cmdSalvar_Click();
     if (eu)
         eu->m_geraOV = false;
+}
+
+// ---- the gateway steps ------------------------------------------------------------------------------
+
+void frmOrdemServico::AjustaBotoesTroca()
+{
+    SituacaoOS s;
+    s.nova = lngIDSAT == 0;
+    s.status = cboStatus->currentIndex();
+    s.evento = cboEvento->currentIndex();
+    s.gatewayAntigo = m_gatewayAntigo;
+    s.gatewayNovo = m_gatewayNovo;
+    s.statusTroca = int(StatusTroca);
+    const EstadoBotoesOS e = CalculaEstadoBotoesOS(s);
+
+    cmdSendGW->setText(e.legendaEnviar);
+    cmdRcvGW->setText(e.legendaReceber);
+    if (s.nova) {
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdSendGW, cmdChangeGW, cmdRcvGW, lblGateway2, txtController2})
+            w->hide();
+        return;
+    }
+    StatusTroca = e.statusTroca;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSendGW, cmdChangeGW, cmdRcvGW})
+        w->setVisible(e.passosVisiveis);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblGateway2, txtController2, cmdEscolheGW2})
+        w->setVisible(e.novoGatewayVisivel);
+    lblGateway->show();
+    txtController->show();
+    cmdEscolheGW1->setVisible(e.escolheAntigoVisivel);
+    if (e.localizaVisivel)
+        cmdSelectGW->show();
+    if (m_gatewayAntigo > 0)
+        cmdSelectGW->hide();
+    txtController->setText(m_gatewayAntigo <= 0 ? kND : QString::number(m_gatewayAntigo));
+    marcaClicavel(lblGateway, m_gatewayAntigo > 0);
+    marcaClicavel(lblGateway2, m_gatewayNovo >= 1);
+    cmdSendGW->setEnabled(e.enviar);
+    cmdChangeGW->setEnabled(e.trocar);
+    cmdRcvGW->setEnabled(e.receber);
+}
+
+bool frmOrdemServico::SalvaStatus()
+{
+    const int status = cboStatus->currentIndex();
+    // A solved order keeps the moment it was solved (as the save does); only a fresh solution is
+    // stamped now.
+    QDateTime solucao = rt::DateSerial(1900, 1, 1);
+    if (status == soAtendido)
+        solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
+                                                                                              : QDateTime::currentDateTime();
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        const bool ok = ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") +
+                                          QString::number(m_gatewayNovo) + QStringLiteral(", ") + QStringLiteral(" CONTROLLERSN=") +
+                                          QString::number(m_gatewayAntigo) + QStringLiteral(", ") +
+                                          QStringLiteral(" ANDAMENTOTROCA=") + QString::number(StatusTroca) + QStringLiteral(", ") +
+                                          QStringLiteral(" STATUS=") + QString::number(status) + QStringLiteral(", DATA_SOLUCAO=") +
+                                          FormatDateSQL(solucao, intTipoBanco, true) + QStringLiteral(" WHERE ID_SAT=") +
+                                          QString::number(lngIDSAT));
+        if (!ok) {
+            GravaLog(QStringLiteral("SalvaStatus: ") + c.errors().join(QLatin1Char(' ')));
+            return false;
+        }
+        m_statusCarregado = status;
+        m_solucaoCarregada = solucao;
+        if (status == soAtendido)
+            m_dtaSolucao = SoData(solucao);
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("SalvaStatus: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QString& nome)
+{
+    auto* picker = Forms::get<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
+    if (!picker)
+        return 0;
+    // What the picker leaves when it is closed without a choice: no gateway, progress 1.
+    ControllerSNAux = 0;
+    StatusTroca = atGatewayEnviado;
+    picker->RecebeFormOrigem(ofOrdemServico);
+    picker->setTipoBusca(tipoBusca);
+    picker->IDEmpresa = idEmpresa;
+    if (tipoBusca == tbLivres && !nome.isEmpty())
+        picker->RecebeNomeGW(nome);
+    picker->exec();
+    Forms::unload(QStringLiteral("frmLocalizaController"));
+    return ControllerSNAux;
+}
+
+void frmOrdemServico::ocorrencia(long codigo, long serial, long outro)
+{
+    InsereOcorrenciaGW(codigo, QDateTime::currentDateTime(), serial, m_idEmpresaOS, outro, 0, QString());
+}
+
+bool frmOrdemServico::gravaGatewayOS(const char* coluna, long valor, const char* passo)
+{
+    QString erro;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        if (ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" ") + QLatin1String(coluna) +
+                              QStringLiteral("=") + QString::number(valor) + QStringLiteral(" WHERE (ID_SAT = ") +
+                              QString::number(lngIDSAT) + QStringLiteral(") ")))
+            return true;
+        erro = c.errors().join(QLatin1Char(' '));
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+    }
+    GravaLog(Name() + QStringLiteral(".") + QLatin1String(passo) + QStringLiteral(" - Erro: ") + erro);
+    return false;
+}
+
+void frmOrdemServico::mostraGatewayNovo()
+{
+    lblGateway2->show();
+    txtController2->show();
+    txtController2->setText(m_gatewayNovo < 1 ? kND : QString::number(m_gatewayNovo));
+}
+
+void frmOrdemServico::cmdSendGW_Click()
+{
+    const int evento = cboEvento->currentIndex();
+    if (m_gatewayNovo != 0) {
+        const QString pergunta = evento == eoTrocaGateway ? QStringLiteral("Deseja cancelar o envio do gateway SN:")
+                                                          : QStringLiteral("Deseja cancelar a escolha do gateway SN:");
+        if (MsgBox(pergunta + QString::number(m_gatewayNovo) + QStringLiteral(" ? "), vbYesNo + vbCritical) == vbYes) {
+            if (evento == eoTrocaGateway)
+                ocorrencia(-coEnviadoCliente, m_gatewayNovo, 0);
+            m_gatewayNovo = 0;
+            txtController2->setText(kND);
+            StatusTroca = 0;
+        }
+    } else {
+        long tipo = tbLivres;
+        long empresa = 0;
+        QString nome;
+        if (evento == eoUsoSobressalente) {
+            tipo = tbSobressalentes;
+            long numero = 0, anexo = 0;
+            short tipoContrato = -1;
+            try {
+                BuscaNumTipoContrato(m_idContrato, numero, anexo, tipoContrato);
+            } catch (const std::exception& e) {
+                GravaLog(Name() + QStringLiteral(".cmdSendGW - Erro: ") + DescricaoErro(e));
+            }
+            empresa = BuscaEmpresaSuporte(numero, anexo);
+        } else {
+            nome = rt::Trim(RetornaNomeFantasia(m_idEmpresaOS));
+            const int espaco = nome.indexOf(QLatin1Char(' '));
+            if (espaco >= 0)
+                nome = nome.left(espaco);
+        }
+        m_gatewayNovo = escolheGateway(tipo, empresa, nome);
+        if (m_gatewayNovo > 0) {
+            StatusTroca = atGatewayEnviado;
+            mostraGatewayNovo();
+            if (evento == eoTrocaGateway)
+                ocorrencia(coEnviadoCliente, m_gatewayNovo, 0);
+        }
+    }
+    if (!gravaGatewayOS("CONTROLLER2", m_gatewayNovo, "cmdSendGW"))
+        return;
+    SalvaStatus();
+    AjustaBotoesTroca();
+}
+
+void frmOrdemServico::cmdChangeGW_Click()
+{
+    if (MsgBox(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), vbYesNo + vbCritical) != vbYes)
+        return;
+    short r = rtTrocaFalhou;
+    {
+        CursorAmpulheta ampulheta;
+        r = TrocaGWs(m_gatewayAntigo, m_gatewayNovo);
+    }
+    if (r == rtTrocaFeita) {
+        ocorrencia(coInstaladoNoLugar, m_gatewayNovo, m_gatewayAntigo);
+        ocorrencia(coSubstituido, m_gatewayAntigo, m_gatewayNovo);
+        const int evento = cboEvento->currentIndex();
+        if (evento == eoEquipamentoRecebido || evento == eoTrocaGateway)
+            cboStatus->setCurrentIndex(soPendenciaCliente);
+        else if (evento == eoUsoSobressalente)
+            cboStatus->setCurrentIndex(soPendenciaSuporte);
+        if ((evento == eoTrocaGateway || evento == eoUsoSobressalente) && StatusTroca == atGatewayEnviado)
+            StatusTroca = atGatewayEnviado | atGatewaysTrocados;
+    }
+    SalvaStatus();
+    AjustaBotoesTroca();
+}
+
+void frmOrdemServico::cmdRcvGW_Click()
+{
+    const int evento = cboEvento->currentIndex();
+    if (evento == eoEquipamentoRecebido) {
+        ocorrencia(coDevolvidoConserto, m_gatewayAntigo, 0);
+    } else if (evento == eoTrocaGateway) {
+        // The old gateway leaves the customer's contract in the portal first: when the portal refuses,
+        // the user is told and the order is not marked received.
+        try {
+            ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") +
+                                                     QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(m_gatewayAntigo));
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".cmdRcvGW - Erro: ") + DescricaoErro(e));
+            MsgBox(QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo) +
+                       QString::fromUtf8(" não pôde ser liberado do contrato no portal; o recebimento não foi registrado.") +
+                       QChar(13) + DescricaoErro(e),
+                   vbCritical);
+            return;
+        }
+        ocorrencia(coRecebidoTroca, m_gatewayAntigo, 0);
+        if (StatusTroca == (atGatewayEnviado | atGatewaysTrocados))
+            StatusTroca = atGatewayEnviado | atGatewaysTrocados | atGatewayRecebido;
+    }
+    SalvaStatus();
+    AjustaBotoesTroca();
+}
+
+void frmOrdemServico::cmdSelectGW_Click() { recebeGatewayAntigo(false, "cmdSelectGW"); }
+
+void frmOrdemServico::cmdEscolheGW1_Click() { recebeGatewayAntigo(true, "cmdEscolheGW1"); }
+
+void frmOrdemServico::recebeGatewayAntigo(bool troca, const char* passo)
+{
+    const long anterior = m_gatewayAntigo;
+    const long escolhido = escolheGateway(tbSemDefeito, 0, QString());
+    // Another gateway came in instead: the one recorded before was not received after all.
+    if (troca && escolhido != anterior)
+        ocorrencia(-coRecebidoConserto, anterior, 0);
+    m_gatewayAntigo = escolhido;
+    if (!gravaGatewayOS("CONTROLLERSN", m_gatewayAntigo, passo))
+        return;
+    if (m_gatewayAntigo > 0)
+        ocorrencia(coRecebidoConserto, m_gatewayAntigo, 0);
+    SalvaStatus();
+    AjustaBotoesTroca();
+}
+
+void frmOrdemServico::cmdEscolheGW2_Click()
+{
+    const int evento = cboEvento->currentIndex();
+    if (evento == eoTrocaGateway || evento == eoUsoSobressalente) {
+        cmdSendGW_Click();
+        return;
+    }
+    m_gatewayNovo = escolheGateway(tbSemDefeito, 0, QString());
+    mostraGatewayNovo();
+    if (!gravaGatewayOS("CONTROLLER2", m_gatewayNovo, "cmdEscolheGW2"))
+        return;
+    SalvaStatus();
+    AjustaBotoesTroca();
+}
+
+// ---- billing ----------------------------------------------------------------------------------------
+
+void frmOrdemServico::cmdBaaN_Click()
+{
+    try {
+        if (!TentaConexaoBaaN(5, true, false))
+            return;
+        const long empresa = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
+        const QString codigo = RetornaCodigoEmpresaBaaN(empresa);
+        if (codigo.size() < 6) {
+            MsgBox(QString::fromUtf8("Empresa não cadastrada no SAP."), vbCritical);
+            return;
+        }
+        const auto vencimento = dataDaCaixaOS(txtVencto);
+        if (!vencimento || cboCondPgto->currentIndex() < 0) {
+            MsgBox(QStringLiteral("Favor selecionar a forma de pagamento."), vbCritical);
+            txtVencto->setFocus();
+            return;
+        }
+        const qint64 dias = QDate::currentDate().daysTo(vencimento->date());
+        if (dias < 0 || dias > 999) {
+            MsgBox(QStringLiteral("Vencimento deve ser entre 0 e 999 DDL !!!"), vbCritical);
+            txtVencto->setFocus();
+            return;
+        }
+        SalvaComOrdemVenda(codigo);
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".cmdBaaN_Click - Erro: ") + DescricaoErro(e));
+    }
+}
+
+void frmOrdemServico::cmdFaturar_Click()
+{
+    if (MsgBox(QString::fromUtf8("Confirma faturamento desta Ordem de Serviço ?"), vbYesNo + vbExclamation) != vbYes)
+        return;
+    const QString nome = QStringLiteral("frmRescisao");
+    bool fecha = true;
+    try {
+        if (auto* dialogo = Forms::get<frmRescisao>(nome)) {
+            dialogo->setWindowTitle(QStringLiteral("Data de Faturamento"));
+            dialogo->MostraNotaFiscal(true);
+            dialogo->exec();
+            const auto data = dialogo->SalvouRescisao() ? dataDaCaixaOS(dialogo->txtDataRescisao) : std::nullopt;
+            const QString notaFiscal = rt::Trim(dialogo->txtNotaFiscal->text());
+            Forms::unload(nome);
+            if (data) {
+                db::Connection& c = ConexaoAberta(cnLocal);
+                if (ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
+                                      FormatDateSQL(SoData(*data), intTipoBanco, true) + QStringLiteral(", ") +
+                                      QStringLiteral(" NOTA_FISCAL=") + SqlQuote(notaFiscal) + QStringLiteral(" WHERE ID_SAT=") +
+                                      QString::number(lngIDSAT))) {
+                    m_faturado = true;
+                } else {
+                    // Not billed: the editor stays open so the user sees it and can try again.
+                    GravaLog(Name() + QStringLiteral(".cmdFaturar - Erro: ") + c.errors().join(QLatin1Char(' ')));
+                    MsgBox(QString::fromUtf8("O faturamento desta Ordem de Serviço não foi gravado."), vbCritical);
+                    fecha = false;
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".cmdFaturar - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("O faturamento desta Ordem de Serviço não foi gravado."), vbCritical);
+        fecha = false;
+    }
+    Forms::unload(nome);
+    if (fecha)
+        unload();
+}
+
+void frmOrdemServico::cmdContaCorrente_Click()
+{
+    bool posta = true;
+    if (cboStatus->currentIndex() == soAtendido) {
+        posta = MsgBox(QStringLiteral("Confirma envio deste valor para a Conta-Corrente ?"), vbYesNo + vbExclamation) == vbYes;
+    } else {
+        if (MsgBox(QString::fromUtf8("SAT só pode ser cobrada se estiver ATENDIDA. ") + QChar(13) +
+                       QStringLiteral("Confirma mudança de status da SAT para ATENDIDA ?"),
+                   vbYesNo + vbExclamation) != vbYes)
+            return;
+        const QDateTime agora = QDateTime::currentDateTime();
+        bool solucionou = false;
+        try {
+            solucionou = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET ") +
+                                                                QStringLiteral("STATUS=2, DATA_SOLUCAO=") +
+                                                                FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
+                                                                QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text())) +
+                                                                QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT));
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".cmdContaCorrente - Erro: ") + DescricaoErro(e));
+        }
+        // Not solved: nothing is posted and nothing saved.
+        if (!solucionou)
+            return;
+        cboStatus->setCurrentIndex(soAtendido);
+        m_statusCarregado = soAtendido;
+        m_solucaoCarregada = agora;
+        m_dtaSolucao = SoData(agora);
+        // Now solved, the order finds the account it is posted to.
+        AjustaFaturamento();
+    }
+    if (posta) {
+        // No account to post to: the user is told, and the editor stays open.
+        if (m_destinoCC != 1 && m_destinoCC != 2) {
+            MsgBox(QString::fromUtf8("Não há conta-corrente para lançar esta Ordem de Serviço."), vbExclamation);
+            return;
+        }
+        PoeSATNaCC();
+    }
+    cmdSalvar_Click();
+}
+
+bool frmOrdemServico::PoeSATNaCC()
+{
+    long empresa = 0;
+    if (m_destinoCC == 1)
+        empresa = long(lngIDEmpresaSAT);
+    else if (m_destinoCC == 2)
+        empresa = m_idEmpresaFatura;
+    else
+        return false;
+    const QDateTime agora = QDateTime::currentDateTime();
+    bool postou = false;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        double valor = TextoParaNumero(txtValor->text());
+        const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
+        const QString detalhes = rt::Left(rt::Trim(txtSolucao->toPlainText()), kTamanhoDetalhesCC);
+        if (IncluiContaCorrente(empresa, agora, m_numContrato, m_numAnexo, descricao, valor, detalhes, tmDebito) &&
+            ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("DATA_FATURA=") +
+                              FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
+                              QStringLiteral("FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=") + QString::number(lngIDSAT)) &&
+            c.errors().isEmpty()) {
+            t.commit();
+            postou = true;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
+    }
+    if (!postou) {
+        MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
+        return false;
+    }
+    m_faturado = true;
+    m_dataFatura = agora;
+    return true;
+}
+
+void frmOrdemServico::lblOVBaaN_DblClick()
+{
+    if (!bolERPBaaN || !VerificaDireito(dirContratosClientes))
+        return;
+    try {
+        const auto resposta = InputBoxOuCancela(QStringLiteral("Digite a Ordem de Venda do SAP:"), QString::fromUtf8("Código SAP"),
+                                                txtCodigoBaan->text());
+        // Cancel keeps the stored code.
+        if (!resposta)
+            return;
+        const QString codigo = rt::Trim(*resposta);
+        if (codigo.size() > kTamanhoCodigoERP) {
+            MsgBox(QString::fromUtf8("Código inválido !!!"), vbOKOnly);
+            return;
+        }
+        if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP=") + SqlQuote(codigo) +
+                                                    QStringLiteral(" ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT)))
+            return;
+        txtCodigoBaan->setText(codigo);
+        lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
+        cboCodServico_Click();
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));
+    }
+}
+
+bool frmOrdemServico::linkNotaFiscal() const { return rt::Val(m_notaFiscalOS) > 0; }
+
+void frmOrdemServico::lblNotaFiscal_Click()
+{
+    if (!linkNotaFiscal())
+        return;
+    const long empresa = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
+    if (!IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(empresa), QStringLiteral(", NFE=") + m_notaFiscalOS}))
+        MsgBox(QString::fromUtf8("Não foi possível abrir o programa de notas fiscais:") + QChar(13) + ProgramaNotaFiscal(),
+               vbExclamation);
 }

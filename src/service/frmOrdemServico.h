@@ -63,6 +63,22 @@ public:
     // The billing-control state (status click or leave, value leave, first activation).
     void AjustaFaturamento();
 
+    // The gateway steps of a swap, spare or repair order.
+    void cmdSendGW_Click();
+    void cmdChangeGW_Click();
+    void cmdRcvGW_Click();
+    void cmdSelectGW_Click();
+    void cmdEscolheGW1_Click();
+    void cmdEscolheGW2_Click();
+
+    // Billing: the ERP sales order, an invoice issued outside, a current-account posting; the ERP
+    // order code and the invoice program.
+    void cmdBaaN_Click();
+    void cmdFaturar_Click();
+    void cmdContaCorrente_Click();
+    void lblOVBaaN_DblClick();
+    void lblNotaFiscal_Click();
+
     // Whether the first activation (the opening's set-up) has run.
     bool ativado() const { return m_ativacao > 1; }
     // State read by tests and by the billing actions.
@@ -148,6 +164,23 @@ private:
     void abreContrato();
     void abreGateway(long serial);
     void txtVencto_LostFocus();
+    // The swap-button state (captions, visibility, enabling of the gateway steps).
+    void AjustaBotoesTroca();
+    // Writes the order's gateway columns, progress, status and solution date. False when not written.
+    bool SalvaStatus();
+    // The gateway picker for this order (origin 4); the chosen serial number, 0 for none.
+    long escolheGateway(long tipoBusca, long idEmpresa, const QString& nome);
+    // One gateway occurrence of this order's company.
+    void ocorrencia(long codigo, long serial, long outro);
+    // "UPDATE QVR_SERVICOS SET <coluna>=<valor>" of this order through the audited path; a failure
+    // is logged under the step's name.
+    bool gravaGatewayOS(const char* coluna, long valor, const char* passo);
+    void mostraGatewayNovo();
+    // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
+    void recebeGatewayAntigo(bool troca, const char* passo);
+    // Posts the order's value to the current account chosen by m_destinoCC. False when nothing was posted.
+    bool PoeSATNaCC();
+    bool linkNotaFiscal() const;
     // The save's steps; each throws with what failed. `feitos` collects what is already written.
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
     void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);

@@ -14,7 +14,8 @@ const QString kQuebraEmailOS = QStringLiteral("vbCrLf");
 
 QString dataSqlOS(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
 
-long responsavelDoIni(const char* chave, long padrao)
+// A user or product id of section [SAT]; `padrao` when missing or not a whole number above 0.
+long idDoIniSAT(const char* chave, long padrao)
 {
     if (strArquivoINI.isEmpty())
         return padrao;
@@ -40,11 +41,13 @@ long RetornaIDAutorPorEmail(const QString& email)
 long ResponsavelNovaOS(int evento, long idAutor)
 {
     if (evento == eoTrocaGateway)
-        return responsavelDoIni(kChaveResponsavelTroca, kPadraoResponsavelTroca);
+        return idDoIniSAT(kChaveResponsavelTroca, kPadraoResponsavelTroca);
     if (evento == eoUsoSobressalente)
-        return responsavelDoIni(kChaveResponsavelSobressalente, kPadraoResponsavelSobressalente);
+        return idDoIniSAT(kChaveResponsavelSobressalente, kPadraoResponsavelSobressalente);
     return idAutor;
 }
+
+long ProdutoStartupOS() { return idDoIniSAT(kChaveProdutoStartup, 0); }
 
 QString MontaInsertSAT(const OrdemParaGravar& o)
 {

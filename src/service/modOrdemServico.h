@@ -17,6 +17,10 @@ long RetornaIDAutorPorEmail(const QString& email);
 // any other order to its author.
 long ResponsavelNovaOS(int evento, long idAutor);
 
+// The product of the start-up orders the contract editors write: KPZ.ini [SAT] "ProdutoStartup";
+// 0 (no product) when it is missing or not a whole number above 0.
+long ProdutoStartupOS();
+
 // One order as the editor writes it.
 struct OrdemParaGravar {
     long numero = 0;

@@ -53,6 +53,9 @@ inline constexpr const char* kChaveResponsavelTroca = "ResponsavelTrocaGateway";
 inline constexpr const char* kChaveResponsavelSobressalente = "ResponsavelSobressalente";
 inline constexpr long kPadraoResponsavelTroca = 7352;
 inline constexpr long kPadraoResponsavelSobressalente = 7341;
+// The product (QVR_PRODUTOS id) of the start-up orders of a contract's first gateway; no built-in
+// value: without it those orders name no product (0).
+inline constexpr const char* kChaveProdutoStartup = "ProdutoStartup";
 
 // Section "Ofertas": folder of offer attachments (empty: the program folder).
 inline constexpr const char* kSecaoOfertas = "Ofertas";

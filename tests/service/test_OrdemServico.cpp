@@ -4,19 +4,26 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
+#include "billing/accounts/modBaaN.h"
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/MensagensEntrada.h"
+#include "core/forms/OrigemForm.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "portal/services/modOcorrencias.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "service/frmOrdemServico.h"
+#include "service/frmTipoSAT.h"
 #include "service/modOrdemServico.h"
 #include "service/modServicos.h"
 #include "shell/modINI.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -225,7 +233,7 @@ TEST_F(OrdemServico, TheWindowAppliesTheActivationRules)
         EXPECT_FALSE(f->cboAutor->isVisibleTo(f));
         EXPECT_TRUE(f->frmBaaN->isEnabled());
         EXPECT_FALSE(f->cmdBusca->isEnabled());
-        // The gateway steps and billing actions are not offered yet.
+        // A solved, billed order offers no gateway step and no billing action.
         for (QWidget* w : std::initializer_list<QWidget*>{f->cmdSendGW, f->cmdChangeGW, f->cmdRcvGW, f->cmdFaturar,
                                                           f->cmdContaCorrente, f->cmdBaaN})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -816,6 +824,584 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
         EXPECT_TRUE(rs->field(2).value().toString().contains(QStringLiteral("Autorizado por: SUPORTEvbCrLf")));
     }
     EXPECT_EQ(para, (QStringList{"fat@quorvane.com", "gerencia@quorvane.com"}));
+}
+
+// ---- gateway steps, billing actions, swap-type question -----------------------------------------------
+
+// A customer's gateway swap: company 1 ("Sol") has monitoring contract 77 on gateway 501, supported by
+// partner company 2, which holds spare gateway 503 under a zero-value contract; 502 is a free gateway.
+class PassosOS : public OrdemServico {
+protected:
+    void SetUp() override
+    {
+        OrdemServico::SetUp();
+        executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA) VALUES ('Parceiro Ltda', 'Parceiro')"));
+        gw501 = gateway(QStringLiteral("SOL MATRIZ"), 501, 1);
+        gw502 = gateway(QStringLiteral("SOL RESERVA"), 502, 0);
+        gw503 = gateway(QStringLiteral("PARCEIRO ESTOQUE"), 503, 2);
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, "
+                               "NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_SUPORTE, TOTAL_MENSAL) VALUES (1, 1, %1, 77, 0, 0, 2, 300)")
+                    .arg(gw501));
+        executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, "
+                               "NUM_ANEXO_CONT, TIPO_CONTRATO, TOTAL_MENSAL) VALUES (2, 2, %1, 78, 0, 0, 0)")
+                    .arg(gw503));
+    }
+    long gateway(const QString& nome, long serial, long contrato)
+    {
+        portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) "
+                              "VALUES ('%1', %2, %3, 0, 0)")
+                   .arg(nome)
+                   .arg(serial)
+                   .arg(contrato));
+        return long(dbs.portal().lastInsertId());
+    }
+    // An order of contract 1 (77) for company 1.
+    void ordem(int evento, int status, long antigo, long novo = 0, int andamento = 0, double valor = 0)
+    {
+        executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, "
+                               "TIPO_EVENTO, STATUS, PROVIDENCIA, VALOR, IDCONTRATO, CONTROLLERSN, CONTROLLER2, ANDAMENTOTROCA, "
+                               "DESCR_SOLUCAO) VALUES (41, 1, ") +
+                FormatDateSQL(D(2024, 3, 5, 14, 7), 2) +
+                QStringLiteral(", 1, 2, 2, %1, %2, 'Trocar Gateway', %3, 1, %4, %5, %6, 'Visita feita')")
+                    .arg(evento)
+                    .arg(status)
+                    .arg(FormatNumSQL(valor))
+                    .arg(antigo)
+                    .arg(novo)
+                    .arg(andamento));
+    }
+    // The next picker opened chooses the gateway of that serial number (0: it is closed without a
+    // choice), after checking the list it was asked for.
+    void picker(long serial, long tipo, long empresa = 0, const QString& nome = QString())
+    {
+        mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [=](QDialog* d) {
+            auto* p = static_cast<frmLocalizaController*>(d);
+            EXPECT_EQ(p->origem(), ofOrdemServico);
+            EXPECT_EQ(p->tipoBusca(), tipo);
+            if (tipo == tbSobressalentes) {
+                EXPECT_EQ(p->IDEmpresa, empresa);
+                p->BuscaGWSobressalente();
+            } else {
+                if (tipo == tbLivres)
+                    EXPECT_EQ(p->txtNomeGW->text(), nome);
+                p->BuscaControolers();
+            }
+            for (int i = 0; serial != 0 && i < p->linhas().size(); ++i)
+                if (p->linhas()[i].serialNumber == serial)
+                    return p->Escolhe(i);
+            EXPECT_EQ(serial, 0) << "gateway " << serial << " not listed";
+        });
+    }
+    // Occurrences as "code@serial/P1/P2", oldest first.
+    QString ocorrencias()
+    {
+        QStringList r;
+        auto rs = dbs.portal().openRecordset(
+            QStringLiteral("SELECT CodOcorrencia, ControllerNS, P1, P2 FROM OCORRENCIAS ORDER BY IdOcorrencia"));
+        for (; !rs->eof(); rs->moveNext())
+            r << QStringLiteral("%1@%2/%3/%4")
+                     .arg(rs->field(0).value().toLongLong())
+                     .arg(rs->field(1).value().toLongLong())
+                     .arg(rs->field(2).value().toString().trimmed(), rs->field(3).value().toString().trimmed());
+        return r.join(u' ');
+    }
+    // The contract each gateway serves in the portal, "serial:contract".
+    QString contratosPortal()
+    {
+        QStringList r;
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT SERIALNUMBER, ID_CONTRATO FROM CONTROLLERS ORDER BY SERIALNUMBER"));
+        for (; !rs->eof(); rs->moveNext())
+            r << QStringLiteral("%1:%2").arg(rs->field(0).value().toLongLong()).arg(rs->field(1).value().toLongLong());
+        return r.join(u' ');
+    }
+    // Send, swap, receive: hidden '.', disabled '-', else E T R; then "Localiza gateway" (L) and the
+    // old gateway's re-choice (1) when shown.
+    static QString botoes(frmOrdemServico* f)
+    {
+        QString r;
+        for (auto [b, letra] : {std::pair{f->cmdSendGW, u'E'}, std::pair{f->cmdChangeGW, u'T'}, std::pair{f->cmdRcvGW, u'R'}})
+            r += !b->isVisibleTo(f) ? QChar(u'.') : b->isEnabled() ? QChar(letra) : QChar(u'-');
+        r += f->cmdSelectGW->isVisibleTo(f) ? u'L' : u'.';
+        r += f->cmdEscolheGW1->isVisibleTo(f) ? u'1' : u'.';
+        return r;
+    }
+    static void clica(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void trigger(const char* arquivo, const char* sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QLatin1String(arquivo)).toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    struct Passo {
+        const char* nome;
+        std::function<void(frmOrdemServico*)> acao;
+        int andamento, status;
+        long novo, antigo;
+        const char* ocorrencias;
+        const char* botoes;
+        const char* portal;
+    };
+    void percorre(frmOrdemServico* f, std::initializer_list<Passo> passos)
+    {
+        for (const Passo& p : passos) {
+            if (p.acao)
+                p.acao(f);
+            EXPECT_EQ(mensagens::pendingModals(), 0) << p.nome;
+            EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), p.andamento) << p.nome;
+            EXPECT_EQ(coluna("STATUS").toLongLong(), p.status) << p.nome;
+            EXPECT_EQ(coluna("CONTROLLER2").toLongLong(), p.novo) << p.nome;
+            EXPECT_EQ(coluna("CONTROLLERSN").toLongLong(), p.antigo) << p.nome;
+            EXPECT_EQ(ocorrencias(), QString::fromLatin1(p.ocorrencias)) << p.nome;
+            EXPECT_EQ(botoes(f), QString::fromLatin1(p.botoes)) << p.nome;
+            EXPECT_EQ(contratosPortal(), QString::fromLatin1(p.portal)) << p.nome;
+        }
+    }
+
+    long gw501 = 0, gw502 = 0, gw503 = 0;
+};
+
+TEST_F(PassosOS, SwapOfTheCustomersGatewayStepByStep)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501);
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->cmdRcvGW->text(), "&Receber gateway");
+    const char* o1 = "10001@502/1/0";
+    const char* o3 = "10001@502/1/0 10002@502/1/501 10004@501/1/502";
+    const char* o4 = "10001@502/1/0 10002@502/1/501 10004@501/1/502 10003@501/1/0";
+    // clang-format off
+    percorre(f, {
+        // step                            action                                                                      and st  new  old  occurrences                 buttons  portal
+        {"opened",                         {},                                                                          0, 0,  0,   501, "",                         "E--..", "501:1 502:0 503:2"},
+        {"send 502",                       [&](auto* f) { picker(502, tbLivres, 0, "Sol"); clica(f->cmdSendGW); },       1, 0,  502, 501, o1,                         "-T-..", "501:1 502:0 503:2"},
+        {"cancel the shipment",            [&](auto* f) { mensagens::queueAnswer(vbYes); clica(f->cmdEscolheGW2); },    0, 0,  0,   501, "",                         "E--..", "501:1 502:0 503:2"},
+        {"picker closed: 1 is stored",     [&](auto* f) { picker(0, tbLivres, 0, "Sol"); clica(f->cmdSendGW); },         1, 0,  0,   501, "",                         "E--..", "501:1 502:0 503:2"},
+        {"send 502 again",                 [&](auto* f) { picker(502, tbLivres, 0, "Sol"); clica(f->cmdSendGW); },       1, 0,  502, 501, o1,                         "-T-..", "501:1 502:0 503:2"},
+        {"swap answered No",               [&](auto* f) { mensagens::queueAnswer(vbNo); clica(f->cmdChangeGW); },        1, 0,  502, 501, o1,                         "-T-..", "501:1 502:0 503:2"},
+        {"swap in the portal",             [&](auto* f) { mensagens::queueAnswer(vbYes); clica(f->cmdChangeGW); },       3, 1,  502, 501, o3,                         "--R..", "501:0 502:1 503:2"},
+        {"old gateway back (still tied)",  [&](auto* f) { portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=1 WHERE SERIALNUMBER=501"));
+                                                          clica(f->cmdRcvGW); },                                        7, 1,  502, 501, o4,                         "---..", "501:0 502:1 503:2"},
+    });
+    // clang-format on
+    EXPECT_EQ(f->cboStatus->currentIndex(), soPendenciaCliente);
+    EXPECT_TRUE(f->frmDadosOS->isVisibleTo(f));
+    EXPECT_FALSE(f->frmTroca->isVisibleTo(f));
+}
+
+TEST_F(PassosOS, SpareGatewayOfTheSupportPartner)
+{
+    ordem(eoUsoSobressalente, soPendenciaSuporte, 501);
+    auto* f = abre(1, 0);
+    const char* o = "10002@503/1/501 10004@501/1/503";
+    // clang-format off
+    percorre(f, {
+        {"opened",                 {},                                                                          0, 3, 0,   501, "", "E--..", "501:1 502:0 503:2"},
+        {"spare 503",              [&](auto* f) { picker(503, tbSobressalentes, 2); clica(f->cmdSendGW); },      1, 3, 503, 501, "", "-T-..", "501:1 502:0 503:2"},
+        {"swap in the portal",     [&](auto* f) { mensagens::queueAnswer(vbYes); clica(f->cmdChangeGW); },       3, 3, 503, 501, o,  "--R..", "501:2 502:0 503:1"},
+        {"receive: nothing",       [&](auto* f) { clica(f->cmdRcvGW); },                                          3, 3, 503, 501, o,  "--R..", "501:2 502:0 503:1"},
+        {"cancel the spare",       [&](auto* f) { mensagens::queueAnswer(vbYes); clica(f->cmdEscolheGW2); },     0, 3, 0,   501, o,  "E--..", "501:2 502:0 503:1"},
+    });
+    // clang-format on
+    EXPECT_EQ(mensagens::last().prompt, "Deseja cancelar a escolha do gateway SN:503 ? ");
+}
+
+TEST_F(PassosOS, EquipmentReceivedForRepairAndSentBack)
+{
+    ordem(eoEquipamentoRecebido, soPendenciaQuorvane, 0);
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->cmdSendGW->text(), "&Novo gateway");
+    EXPECT_EQ(f->cmdRcvGW->text(), "&Enviar gateway");
+    // clang-format off
+    percorre(f, {
+        {"opened without gateway", {},                                                                 0, 0, 0, 0,   "",              "...L.", "501:1 502:0 503:2"},
+        {"locate 501",             [&](auto* f) { picker(501, tbSemDefeito); clica(f->cmdSelectGW); },  1, 0, 0, 501, "10008@501/1/0", "ETR.1", "501:1 502:0 503:2"},
+        {"the other one: 502",     [&](auto* f) { picker(502, tbSemDefeito); clica(f->cmdEscolheGW1); },1, 0, 0, 502, "10008@502/1/0", "ETR.1", "501:1 502:0 503:2"},
+        {"sent back",              [&](auto* f) { clica(f->cmdRcvGW); },                                 0, 0, 0, 502, "10008@502/1/0 10009@502/1/0", "ETR.1", "501:1 502:0 503:2"},
+    });
+    // clang-format on
+}
+
+TEST_F(PassosOS, FailedPortalStepsLeaveTheProgress)
+{
+    // The new gateway is not in the portal: the swap is refused, nothing recorded, the row rewritten.
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 999, 1);
+    auto* f = abre(1, 0);
+    f->cboStatus->setCurrentIndex(soPendenciaCliente);
+    mensagens::queueAnswer(vbYes);
+    clica(f->cmdChangeGW);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Erro ao localizar controlador 2.\rOperação abortada."));
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 1);
+    EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaCliente);
+    EXPECT_EQ(ocorrencias(), "");
+    EXPECT_EQ(botoes(f), "-T-..");
+    f->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The portal refuses to free the old gateway: the user is told, the order is not marked received.
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET CONTROLLER2=502, ANDAMENTOTROCA=3"));
+    trigger("portal.db", "CREATE TRIGGER recusa BEFORE UPDATE ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    f = abre(1, 0);
+    ASSERT_EQ(botoes(f), "--R..");
+    clica(f->cmdRcvGW);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pôde ser liberado do contrato no portal"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 3);
+    EXPECT_EQ(ocorrencias(), "");
+    EXPECT_EQ(botoes(f), "--R..");
+}
+
+TEST_F(PassosOS, SwapTypeQuestionAnswers)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(frmTipoSAT*)> responde;
+        short esperado;
+    };
+    const Caso casos[] = {
+        {"swap", [](frmTipoSAT* d) { clica(d->cmdTipoSAT[0]); }, 1},
+        {"spare", [](frmTipoSAT* d) { clica(d->cmdTipoSAT[1]); }, 2},
+        {"cancel", [](frmTipoSAT* d) { clica(d->cmdCancelar); }, 0},
+        {"Enter at once", [](frmTipoSAT* d) { QTest::keyClick(d, Qt::Key_Return); }, 0},
+        {"close box", [](frmTipoSAT* d) { d->close(); }, 0},
+        {"spare again", [](frmTipoSAT* d) { clica(d->cmdTipoSAT[1]); }, 2},
+        {"left open", [](frmTipoSAT* d) { EXPECT_EQ(d->BotaoTipoSAT, 0); }, 0},
+    };
+    for (const Caso& c : casos) {
+        mensagens::onNextModal(QStringLiteral("frmTipoSAT"), [&](QDialog* d) {
+            auto* t = qobject_cast<frmTipoSAT*>(d);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->windowTitle(), "Escolha o tipo de SAT");
+            c.responde(t);
+        });
+        EXPECT_EQ(PerguntaTipoSAT(), c.esperado) << c.nome;
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTipoSAT"))) << c.nome;
+    }
+}
+
+TEST_F(PassosOS, TheSatButtonOfAGatewayOpensASwapOrASpareOrder)
+{
+    struct Caso {
+        const char* nome;
+        short resposta;
+        long suporte;
+        int evento;      // -1: the editor does not open
+        long empresa;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"swap: the customer's order", 1, 2, eoTrocaGateway, 1, nullptr},
+        {"spare: the partner's order", 2, 2, eoUsoSobressalente, 2, nullptr},
+        {"spare without a partner", 2, 0, -1, 0, "Não há empresa cadastrada para suporte a este ponto"},
+        {"cancelled", 0, 2, -1, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=%1 WHERE ID_CONTRATO=1").arg(c.suporte));
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmTipoSAT"), [&](QDialog* d) {
+            auto* t = static_cast<frmTipoSAT*>(d);
+            clica(c.resposta == 0 ? t->cmdCancelar : t->cmdTipoSAT[c.resposta - 1]);
+        });
+        bool abriu = false;
+        if (c.evento >= 0)
+            mensagens::onNextModal(kEditor, [&](QDialog* d) {
+                abriu = true;
+                auto* f = static_cast<frmOrdemServico*>(d);
+                EXPECT_EQ(f->cboEvento->currentIndex(), c.evento) << c.nome;
+                EXPECT_EQ(f->lngIDEmpresaSAT, c.empresa) << c.nome;
+                EXPECT_EQ(f->idContrato(), 1) << c.nome;
+                EXPECT_EQ(f->numContrato(), 77) << c.nome;
+                EXPECT_EQ(f->gatewayAntigo(), 501) << c.nome;
+                EXPECT_EQ(f->txtController->text(), "501") << c.nome;
+            });
+        OrigemSATGateway o;
+        o.idContrato = 1;
+        o.numContrato = 77;
+        o.idEmpresaInst = 1;
+        o.idEmpresaCont = 1;
+        o.idController = gw501;
+        EXPECT_EQ(AbreSATGateway(o, QStringLiteral("teste")), c.evento >= 0) << c.nome;
+        EXPECT_EQ(abriu, c.evento >= 0) << c.nome;
+        EXPECT_EQ(mensagens::pendingModals(), 0) << c.nome;
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso)) << c.nome;
+        EXPECT_FALSE(Forms::isLoaded(kEditor)) << c.nome;
+    }
+}
+
+TEST_F(PassosOS, PostingToTheCurrentAccount)
+{
+    // Company 1 is a franchise partner: it has a current account.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    const QString longa = QString(60, u'd');
+    struct Caso {
+        const char* nome;
+        int status;
+        QList<int> respostas;
+        bool falhaNaMarca;
+        bool posta, atendida, fecha;
+        const char* ultima;
+    };
+    const Caso casos[] = {
+        {"solved, Yes", soAtendido, {vbYes}, false, true, true, true, nullptr},
+        {"solved, No: saved only", soAtendido, {vbNo}, false, false, true, true, nullptr},
+        {"pending, Yes: solved and posted", soPendenciaCliente, {vbYes}, false, true, true, true, nullptr},
+        {"pending, No", soPendenciaCliente, {vbNo}, false, false, false, false, nullptr},
+        {"mark refused: rolled back", soAtendido, {vbYes}, true, false, true, true, " Não foi possível executar a operação. "},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES"));
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA=") + SqlQuote(QStringLiteral("  ") + longa) +
+                QStringLiteral(", DESCR_SOLUCAO=") + SqlQuote(QString(300, u's') + QStringLiteral("'")));
+        if (c.falhaNaMarca)
+            trigger("business.db", "CREATE TRIGGER recusa BEFORE UPDATE ON QVR_SERVICOS WHEN NEW.CONTACORRENTE=1 "
+                                   "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+        mensagens::clear();
+        for (int r : c.respostas)
+            mensagens::queueAnswer(r);
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled()) << c.nome;
+        clica(f->cmdContaCorrente);
+        EXPECT_EQ(fechou(), c.fecha) << c.nome;
+        QStringList vistas;
+        for (const auto& m : mensagens::shown())
+            vistas << m.prompt;
+        if (c.ultima)
+            EXPECT_TRUE(vistas.contains(QString::fromUtf8(c.ultima))) << c.nome << vistas.join(u'|').toStdString();
+        EXPECT_EQ(coluna("STATUS", id).toLongLong(), c.atendida ? soAtendido : c.status) << c.nome;
+        EXPECT_EQ(coluna("FATURADO", id).toLongLong(), c.posta ? 1 : 0) << c.nome;
+        EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), c.posta ? 1 : 0) << c.nome;
+        auto rs = dbs.business().openRecordset(QStringLiteral(
+            "SELECT IDEMPRESA, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, DATA_MOV FROM QVR_CONTAS_CORRENTES"));
+        EXPECT_EQ(!rs->eof(), c.posta) << c.nome;
+        if (c.posta && !rs->eof()) {
+            EXPECT_EQ(rs->field(0).value().toLongLong(), 1);
+            EXPECT_EQ(rs->field(1).value().toLongLong(), 77);
+            EXPECT_EQ(rs->field(2).value().toLongLong(), 0);
+            EXPECT_EQ(rs->field(3).value().toString(), longa.left(50));
+            EXPECT_DOUBLE_EQ(rs->field(4).value().toDouble(), 250.75);
+            // The progress text is kept whole (quotes and all), not dropped at 256 characters.
+            EXPECT_EQ(rs->field(5).value().toString(), QString(300, u's') + QStringLiteral("'"));
+            EXPECT_EQ(rs->field(6).value().toLongLong(), 0);
+            EXPECT_EQ(rs->field(7).value().toDateTime().date(), QDate::currentDate());
+            EXPECT_EQ(coluna("DATA_FATURA", id).toDateTime().date(), QDate::currentDate());
+        }
+        if (c.falhaNaMarca)
+            executa(QStringLiteral("DROP TRIGGER recusa"));
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // No account to post to: the user is told, nothing is posted or saved, the editor stays.
+    executa(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1"));
+    executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+    ordem(eoVisitaSolicitada, soPendenciaCliente, 0, 0, 0, 250.75);
+    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    auto* f = abre(id, 0);
+    clica(f->cmdContaCorrente);
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não há conta-corrente para lançar esta Ordem de Serviço."));
+    EXPECT_EQ(coluna("FATURADO", id).toLongLong(), 0);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
+}
+
+TEST_F(PassosOS, InvoiceIssuedOutsideWithItsDateAndNumber)
+{
+    struct Caso {
+        const char* nome;
+        int pergunta;
+        const char* data;     // nullptr: the date dialog is cancelled
+        const char* numero;
+        bool recusa;
+        bool fatura, fecha;
+    };
+    const Caso casos[] = {
+        {"No", vbNo, nullptr, "", false, false, false},
+        {"dialog cancelled", vbYes, nullptr, "", false, false, true},
+        {"billed", vbYes, "05/06/2024", " 44'77 ", false, true, true},
+        {"update refused", vbYes, "05/06/2024", "4477", true, false, false},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        if (c.recusa)
+            trigger("business.db", "CREATE TRIGGER recusa BEFORE UPDATE ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+        mensagens::clear();
+        mensagens::queueAnswer(c.pergunta);
+        bool dialogo = false;
+        if (c.pergunta == vbYes)
+            mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+                dialogo = true;
+                EXPECT_EQ(d->windowTitle(), "Data de Faturamento");
+                auto* nf = d->findChild<QLineEdit*>(QStringLiteral("txtNotaFiscal"));
+                EXPECT_TRUE(nf->isVisibleTo(d));
+                if (!c.data)
+                    return clica(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")));
+                d->findChild<QLineEdit*>(QStringLiteral("txtDataRescisao"))->setText(QString::fromLatin1(c.data));
+                nf->setText(QString::fromLatin1(c.numero));
+                clica(d->findChild<QPushButton*>(QStringLiteral("cmdOk")));
+            });
+        auto* f = abre(id, 0);
+        f->cmdFaturar_Click();
+        EXPECT_EQ(dialogo, c.pergunta == vbYes) << c.nome;
+        EXPECT_EQ(fechou(), c.fecha) << c.nome;
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRescisao"))) << c.nome;
+        EXPECT_EQ(coluna("FATURADO", id).toLongLong(), c.fatura ? 1 : 0) << c.nome;
+        if (c.fatura) {
+            EXPECT_EQ(coluna("DATA_FATURA", id).toDateTime(), D(2024, 6, 5));
+            EXPECT_EQ(coluna("NOTA_FISCAL", id).toString(), "44'77");
+        }
+        if (c.recusa) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O faturamento desta Ordem de Serviço não foi gravado."));
+            executa(QStringLiteral("DROP TRIGGER recusa"));
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PassosOS, ErpSalesOrderChecksBeforeTheSave)
+{
+    strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));
+    auto grava = [&](const char* chave, const QString& v) {
+        ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(chave), v, strArquivoINI));
+    };
+    grava(kChaveIPBaaN, dbs.folder());
+    grava(kChaveBDBaaN, QStringLiteral("erp"));
+    grava(kChaveWordBaaN, Base64Encode(QStringLiteral("leitura")));
+    bolERPBaaN = true;
+    const QDate hoje = QDate::currentDate();
+    struct Caso {
+        const char* nome;
+        const char* codigo;
+        QString vencimento;
+        const char* recusa;  // nullptr: the ERP dialog opens
+    };
+    const Caso casos[] = {
+        {"5-character customer code", "70211", hoje.toString(u"dd/MM/yyyy"), "Empresa não cadastrada no SAP."},
+        {"no due date", "702110", QString(), "Favor selecionar a forma de pagamento."},
+        {"due yesterday", "702110", hoje.addDays(-1).toString(u"dd/MM/yyyy"), "Vencimento deve ser entre 0 e 999 DDL !!!"},
+        {"due in 1000 days", "702110", hoje.addDays(1000).toString(u"dd/MM/yyyy"), "Vencimento deve ser entre 0 e 999 DDL !!!"},
+        {"due today", "702110", hoje.toString(u"dd/MM/yyyy"), nullptr},
+        {"due in 999 days", "702110", hoje.addDays(999).toString(u"dd/MM/yyyy"), nullptr},
+    };
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='%1', SAP_TIPO_ORDEM='ZOR' WHERE IDEMPRESA=1").arg(QLatin1String(c.codigo)));
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        mensagens::clear();
+        bool dialogo = false;
+        if (!c.recusa)
+            mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+                dialogo = true;
+                clica(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")));
+            });
+        auto* f = abre(id, 0);
+        f->cboCodServico->setCurrentIndex(3);
+        f->txtVencto->setText(c.vencimento);
+        f->cmdBaaN_Click();
+        EXPECT_EQ(dialogo, !c.recusa) << c.nome;
+        if (c.recusa) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.recusa)) << c.nome;
+            EXPECT_EQ(mensagens::last().style & vbCritical, vbCritical) << c.nome;
+        }
+        // Cancelled in the ERP dialog or refused: nothing billed, the editor stays.
+        EXPECT_FALSE(fechou()) << c.nome;
+        EXPECT_EQ(coluna("FATURADO", id).toLongLong(), 0) << c.nome;
+        EXPECT_EQ(mensagens::pendingModals(), 0) << c.nome;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(PassosOS, ErpOrderCodeTypedByHand)
+{
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='OLD1'"));
+    struct Caso {
+        const char* nome;
+        bool erp;
+        long direitos;
+        std::optional<QString> resposta; // nothing: cancelled
+        const char* gravado;
+        const char* rotulo;
+        bool perguntou;
+    };
+    const Caso casos[] = {
+        {"8 characters", true, 65535, QStringLiteral(" SO4417XY "), "SO4417XY", "OV=SO4417XY", true},
+        {"9 characters", true, 65535, QStringLiteral("SO4417XYZ"), "SO4417XY", "OV=SO4417XY", true},
+        {"cancelled", true, 65535, std::nullopt, "SO4417XY", "OV=SO4417XY", true},
+        {"quote", true, 65535, QStringLiteral("O'1"), "O'1", "OV=O'1", true},
+        {"empty", true, 65535, QString(), "", "Sem OV", true},
+        {"no ERP hand-over", false, 65535, QStringLiteral("X1"), "", "Sem OV", false},
+        {"without right 12", true, 8, QStringLiteral("X1"), "", "Sem OV", false},
+    };
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->lblOVBaaN->text(), "OV=OLD1");
+    for (const Caso& c : casos) {
+        bolERPBaaN = c.erp;
+        lngDireitosUsuario = c.direitos;
+        mensagens::clear();
+        if (c.resposta)
+            mensagens::queueInput(*c.resposta);
+        else
+            mensagens::queueInputCancel();
+        QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
+        EXPECT_EQ(!mensagens::shown().isEmpty() && mensagens::shown().first().prompt == "Digite a Ordem de Venda do SAP:", c.perguntou)
+            << c.nome;
+        if (!c.perguntou)
+            mensagens::clear();
+        EXPECT_EQ(coluna("CODIGO_ERP").toString().trimmed(), QString::fromLatin1(c.gravado)) << c.nome;
+        EXPECT_EQ(f->lblOVBaaN->text(), QString::fromLatin1(c.rotulo)) << c.nome;
+    }
+    bolERPBaaN = true;
+    lngDireitosUsuario = 65535;
+    mensagens::queueInput(QStringLiteral("SO4417XYZ"));
+    QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código inválido !!!"));
+}
+
+TEST_F(PassosOS, InvoiceProgramOpensTheOrdersInvoice)
+{
+    const QString saida = pasta.filePath(QStringLiteral("argumentos.txt"));
+    QFile programa(pasta.filePath(QStringLiteral("Gestrix_NFs.exe")));
+    ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+    programa.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(saida).toUtf8());
+    programa.close();
+    programa.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto argumentos = [&] {
+        QFile f(saida);
+        for (int i = 0; i < 100 && !(f.exists() && f.size() > 0); ++i)
+            QTest::qWait(20);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList();
+        QStringList l = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        f.close();
+        f.remove();
+        return l;
+    };
+    for (const char* nf : {"BAAN", "", "4477"}) {
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='%1'").arg(QLatin1String(nf)));
+        auto* f = abre(id, 0);
+        const bool link = QLatin1String(nf) == QLatin1String("4477");
+        EXPECT_EQ(f->lblNotaFiscal->cursor().shape(), link ? Qt::WhatsThisCursor : Qt::ArrowCursor) << nf;
+        QTest::mouseClick(f->lblNotaFiscal, Qt::LeftButton);
+        if (link)
+            EXPECT_EQ(argumentos(), (QStringList{QStringLiteral(" 1, 1"), QStringLiteral(", NFE=4477")}));
+        else
+            EXPECT_FALSE(QFile::exists(saida)) << nf;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

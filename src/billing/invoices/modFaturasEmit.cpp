@@ -44,8 +44,12 @@ bool NumeroEstritoFE(const QVariant& v, double& valor)
     default:
         break;
     }
+    // Text as the database layer reads it: a decimal point, or the Brazilian form.
+    QString t = rt::Trim(v.toString());
     bool ok = false;
-    valor = rt::Trim(v.toString()).toDouble(&ok);
+    valor = t.toDouble(&ok);
+    if (!ok)
+        valor = t.replace(u'.', QString()).replace(u',', u'.').toDouble(&ok);
     return ok;
 }
 

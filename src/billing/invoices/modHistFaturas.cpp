@@ -116,44 +116,57 @@ RegHistFatura LeHistSAT(db::Recordset& rs)
     return r;
 }
 
+namespace {
+
+// Appends every row of `sql` to the history; a row dated after the running maximum (or on it, with
+// `empateConta`) becomes the latest one.
+void leHistoricoHF(const QString& sql, RegHistFatura (*ler)(db::Recordset&), bool empateConta, HistoricoFaturas& h,
+                   QDateTime& maxima)
+{
+    auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
+    try {
+        for (; !rs->eof(); rs->moveNext()) {
+            h.linhas.append(ler(*rs));
+            const QDateTime& data = h.linhas.last().DataMov;
+            if (data > maxima || (empateConta && data == maxima)) {
+                maxima = data;
+                h.ultima = int(h.linhas.size()) - 1;
+            }
+        }
+    } catch (...) {
+        rs->close();
+        throw;
+    }
+    rs->close();
+}
+
+} // namespace
+
+void BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima)
+{
+    if (idEmpresa <= 0)
+        return;
+    CursorAmpulheta ampulheta;
+    try {
+        // An order dated on the day of the latest invoice row leaves that row current.
+        leHistoricoHF(MontaBuscaHistSATs(idEmpresa), LeHistSAT, false, historico, maxima);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("BuscaHistSATs - Erro: ") + DescricaoErro(e));
+    }
+}
+
 bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool todos, HistoricoFaturas& historico)
 {
     CursorAmpulheta ampulheta;
     HistoricoFaturas novo;
     QDateTime maxima = rt::DataZero();
-    // Appends every row of `sql`; a row dated after the running maximum (or on it, with `empateConta`)
-    // becomes the latest one.
-    const auto le = [&](const QString& sql, RegHistFatura (*ler)(db::Recordset&), bool empateConta) {
-        auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
-        try {
-            for (; !rs->eof(); rs->moveNext()) {
-                novo.linhas.append(ler(*rs));
-                const QDateTime& data = novo.linhas.last().DataMov;
-                if (data > maxima || (empateConta && data == maxima)) {
-                    maxima = data;
-                    novo.ultima = int(novo.linhas.size()) - 1;
-                }
-            }
-        } catch (...) {
-            rs->close();
-            throw;
-        }
-        rs->close();
-    };
     try {
-        le(MontaBuscaHistFat(idEmpresa, numContrato, numAnexo, todos), LeHistFat, true);
+        leHistoricoHF(MontaBuscaHistFat(idEmpresa, numContrato, numAnexo, todos), LeHistFat, true, novo, maxima);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaHistFat - Erro: ") + DescricaoErro(e));
         return false;
     }
-    // An order dated on the day of the latest invoice row leaves that row current.
-    if (idEmpresa > 0) {
-        try {
-            le(MontaBuscaHistSATs(idEmpresa), LeHistSAT, false);
-        } catch (const std::exception& e) {
-            GravaLog(QStringLiteral("BuscaHistSATs - Erro: ") + DescricaoErro(e));
-        }
-    }
+    BuscaHistSATs(idEmpresa, novo, maxima);
     historico = std::move(novo);
     return true;
 }

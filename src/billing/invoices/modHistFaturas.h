@@ -53,6 +53,10 @@ struct HistoricoFaturas {
 // Service orders are listed only for a company (id above 0): a history without a company would
 // otherwise list every company's orders.
 bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool todos, HistoricoFaturas& historico);
+// The service-order part of it: the company's orders appended after the rows already listed, `maxima`
+// the running maximum date of the latest row. Nothing for a company id of 0 or less; a failure is
+// logged and keeps the orders read before it.
+void BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima);
 
 // The value a grid cell sorts by, and the text the column shows for that value.
 QVariant ValorCelulaHist(const RegHistFatura& r, int coluna);

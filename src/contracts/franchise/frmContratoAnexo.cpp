@@ -34,6 +34,7 @@
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"
 #include "portal/services/modPontosMedicao.h"
+#include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
 
 #if __has_include("billing/accounts/modContasCorrentes.h")
@@ -729,14 +730,16 @@ void frmContratoAnexo::cmdPagtos_Click() { abreFaturas(true); }
 
 void frmContratoAnexo::cmdSAT_Click()
 {
-    const QString nome = QStringLiteral("frmOrdemServico");
-    if (m_idContrato <= 0 || !Forms::exists(nome) || VerificaFormCarregado(nome))
+    if (m_idContrato <= 0)
         return;
-    Form* f = Forms::load(nome);
-    f->setProperty("lngIDSAT", QVariant::fromValue(0L));
-    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue(m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa));
-    f->exec();
-    Forms::unload(nome);
+    OrigemSATGateway o;
+    o.idContrato = m_idContrato;
+    o.numContrato = long(NumeroCaixaContrato(txtNumContrato->text()));
+    o.numAnexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+    o.idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
+    o.idEmpresaCont = m_idEmpresa;
+    o.idController = lngIdController;
+    AbreSATGateway(o, Name());
 }
 
 void frmContratoAnexo::cmdReajuste_Click()

@@ -32,6 +32,7 @@
 #include "portal/gateways/modExibeGateways.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"
+#include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
 
 #include <QApplication>
@@ -686,14 +687,16 @@ void frmContratoMonit::cmdPagtos_Click()
 
 void frmContratoMonit::cmdSAT_Click()
 {
-    const QString nome = QStringLiteral("frmOrdemServico");
-    if (m_idContrato <= 0 || !Forms::exists(nome) || VerificaFormCarregado(nome))
+    if (m_idContrato <= 0)
         return;
-    Form* f = Forms::load(nome);
-    f->setProperty("lngIDSAT", QVariant::fromValue(0L));
-    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue(m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa));
-    f->exec();
-    Forms::unload(nome);
+    OrigemSATGateway o;
+    o.idContrato = m_idContrato;
+    o.numContrato = long(NumeroCaixaContrato(txtNumContrato->text()));
+    o.numAnexo = 0;
+    o.idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
+    o.idEmpresaCont = m_idEmpresa;
+    o.idController = lngIdController;
+    AbreSATGateway(o, Name());
 }
 
 void frmContratoMonit::cmdReajuste_Click()

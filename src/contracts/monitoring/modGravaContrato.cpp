@@ -14,6 +14,7 @@
 #include "portal/services/modGateways.h"
 #include "portal/services/modOcorrencias.h"
 #include "portal/services/modVinculoGateway.h"
+#include "service/modOrdemServico.h"
 #include "service/modServicos.h"
 
 #include <QComboBox>
@@ -105,7 +106,8 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
                                        "PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, IDCONTRATO, PROVIDENCIA) VALUES (")
         + QString::number(numero) + QStringLiteral(", ") + QString::number(idEmpresa) + QStringLiteral(", ")
         + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", 0, ")
-        + QString::number(kResponsavelStartup) + QStringLiteral(", 3, 2, 0, 0, ") + QString::number(idContrato)
+        + QString::number(ResponsavelNovaOS(eoUsoSobressalente, 0)) + QStringLiteral(", 3, 2, ")
+        + QString::number(ProdutoStartupOS()) + QStringLiteral(", 0, ") + QString::number(idContrato)
         + QStringLiteral(", ") + SqlQuote(rt::Left(QStringLiteral("Start-up - ") + descricao.trimmed(), 255)) + QStringLiteral(")");
     db::Connection& c = ConexaoAberta(cnLocal);
     c.clearErrors();

@@ -13,8 +13,6 @@
 
 class QWidget;
 
-// Fixed responsible user of the start-up orders (the same as of spare-gateway orders).
-inline constexpr long kResponsavelStartup = 7341;
 // Service type of a line that is delivered with a gateway.
 inline constexpr long kServicoComGateway = 1;
 
@@ -42,8 +40,9 @@ bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpre
                                    double diferenca, const QDateTime& inicio);
 
 // The start-up service order of a contract's first gateway: number from BuscaNumProxSAT, company,
-// now, author 0, the fixed responsible user, priority 3, event 2, status 0, the contract's row key
-// and "Start-up - " + description. Returns the order number, 0 when none was written.
+// now, author 0, the responsible user of spare-gateway orders and the start-up product (both
+// settings, ResponsavelNovaOS / ProdutoStartupOS), priority 3, event 2, status 0, the contract's row
+// key and "Start-up - " + description. Returns the order number, 0 when none was written.
 long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao);
 
 // Portal side of a change of a contract's gateway: the old gateway (when above 0) loses the

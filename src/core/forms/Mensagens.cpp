@@ -1,4 +1,5 @@
 #include "core/forms/Mensagens.h"
+#include "core/forms/MensagensEntrada.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,7 +16,7 @@ namespace {
 
 bool g_scripted = false;
 QQueue<int> g_answers;
-QQueue<QString> g_inputs;
+QQueue<std::optional<QString>> g_inputs; // nothing: a cancelled box
 QList<mensagens::Shown> g_shown;
 
 QString tituloOuPadrao(const QString& title)
@@ -188,12 +189,27 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     const QString t = tituloOuPadrao(title);
     if (g_scripted) {
         g_shown.append({QStringLiteral("InputBox"), prompt, t, 0});
-        return g_inputs.isEmpty() ? QString() : g_inputs.dequeue();
+        return g_inputs.isEmpty() ? QString() : g_inputs.dequeue().value_or(QString());
     }
     bool ok = false;
     const QString r = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal,
                                             defaultText, &ok);
     return ok ? r : QString();
+}
+
+std::optional<QString> InputBoxOuCancela(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const QString t = tituloOuPadrao(title);
+    if (g_scripted) {
+        g_shown.append({QStringLiteral("InputBox"), prompt, t, 0});
+        return g_inputs.isEmpty() ? std::optional<QString>(QString()) : g_inputs.dequeue();
+    }
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal,
+                                            defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return r;
 }
 
 namespace mensagens {
@@ -202,6 +218,7 @@ void setScripted(bool on) { g_scripted = on; }
 bool isScripted() { return g_scripted; }
 void queueAnswer(int answer) { g_answers.enqueue(answer); }
 void queueInput(const QString& text) { g_inputs.enqueue(text); }
+void queueInputCancel() { g_inputs.enqueue(std::nullopt); }
 QList<Shown> shown() { return g_shown; }
 Shown last() { return g_shown.isEmpty() ? Shown{} : g_shown.last(); }
 void onNextModal(const QString& nome, std::function<void(QDialog*)> acao)

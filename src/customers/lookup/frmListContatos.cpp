@@ -7,6 +7,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
@@ -74,12 +75,7 @@ frmListContatos::frmListContatos() : Form(kNomeListaContatos)
     gl->addWidget(cmdBuscar, 0, 2);
     gl->setColumnStretch(1, 1);
 
-    Label8 = new QLabel(QStringLiteral("Agenda de Contatos"), this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    QFont f = Label8->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    Label8->setFont(f);
+    Label8 = NovoTituloLista(this, QStringLiteral("Agenda de Contatos"), QStringLiteral("Label8"));
     imgExcel = NovoBotaoPlanilha(this);
 
     ButtonBar1 = new ButtonBar(this);
@@ -93,29 +89,10 @@ frmListContatos::frmListContatos() : Form(kNomeListaContatos)
     GridEX1 = new ListaGrid(this);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(Label8, 1);
-    topo->addWidget(imgExcel);
-    auto* direita = new QVBoxLayout;
-    direita->addLayout(topo);
-    direita->addWidget(fraLocalizar);
-    direita->addWidget(GridEX1, 1);
-    auto* principal = new QHBoxLayout(this);
-    principal->addWidget(ButtonBar1);
-    principal->addLayout(direita, 1);
+    MontaJanelaLista(this, ButtonBar1, Label8, imgExcel, fraLocalizar, GridEX1);
 
     // Double quotes, apostrophes and "+" never get into the search box, typed or pasted.
-    connect(txtContato, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        QString limpo = texto;
-        limpo.remove(u'"');
-        limpo.remove(u'\'');
-        limpo.remove(u'+');
-        if (limpo != texto) {
-            const int cursor = txtContato->cursorPosition() - int(texto.size() - limpo.size());
-            txtContato->setText(limpo);
-            txtContato->setCursorPosition(qMax(0, cursor));
-        }
-    });
+    InstalaFiltros(txtContato, fiBusca);
     connect(cmdBuscar, &QPushButton::clicked, this, &frmListContatos::cmdBuscar_Click);
     connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("CONTATOS")); });
     connect(ButtonBar1, &ButtonBar::clicado, this, &frmListContatos::botaoClicado);

@@ -1,5 +1,6 @@
 #include "customers/lookup/frmListaEmps2.h"
 
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ButtonBar.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
@@ -248,12 +249,7 @@ frmListaEmps2::frmListaEmps2() : Form(kNomeForm)
     gl->setColumnStretch(1, 3);
     gl->setColumnStretch(3, 2);
 
-    lblTitulo = new QLabel(QStringLiteral("Empresas "), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont f = lblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    lblTitulo->setFont(f);
+    lblTitulo = NovoTituloLista(this, QStringLiteral("Empresas "), QStringLiteral("lblTitulo"));
 
     imgExcel = NovoBotaoPlanilha(this);
 
@@ -273,29 +269,10 @@ frmListaEmps2::frmListaEmps2() : Form(kNomeForm)
     GridEX1 = new ListaGrid(this);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(lblTitulo, 1);
-    topo->addWidget(imgExcel);
-    auto* direita = new QVBoxLayout;
-    direita->addLayout(topo);
-    direita->addWidget(fraLocalizar);
-    direita->addWidget(GridEX1, 1);
-    auto* principal = new QHBoxLayout(this);
-    principal->addWidget(ButtonBar1);
-    principal->addLayout(direita, 1);
+    MontaJanelaLista(this, ButtonBar1, lblTitulo, imgExcel, fraLocalizar, GridEX1);
 
-    // Double quotes, apostrophes and "+" never get into the company box, typed or pasted.
-    connect(txtEmpresa, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        QString limpo = texto;
-        limpo.remove(u'"');
-        limpo.remove(u'\'');
-        limpo.remove(u'+');
-        if (limpo != texto) {
-            const int cursor = txtEmpresa->cursorPosition() - int(texto.size() - limpo.size());
-            txtEmpresa->setText(limpo);
-            txtEmpresa->setCursorPosition(qMax(0, cursor));
-        }
-    });
+    // Double quotes, apostrophes and "+" never get into the search box, typed or pasted.
+    InstalaFiltros(txtEmpresa, fiBusca);
     connect(txtEmpresa, &QLineEdit::textChanged, this, [] { lngContextoTela = ctEmpresaEdit; });
     connect(cmdBuscar, &QPushButton::clicked, this, [this] { cmdBuscar_Click(); });
     connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("EMPRESAS")); });

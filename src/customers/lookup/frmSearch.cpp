@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
 #include "core/text/modLiterais.h"
@@ -45,12 +46,7 @@ frmSearch::frmSearch() : Form(kNomeFormBusca)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFechaComEsc(true);
 
-    lblTitulo = new QLabel(QStringLiteral("Busca de Empresas"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont f = lblTitulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    lblTitulo->setFont(f);
+    lblTitulo = NovoTituloLista(this, QStringLiteral("Busca de Empresas"), QStringLiteral("lblTitulo"));
     imgExcel = NovoBotaoPlanilha(this);
     GridEX1 = new ListaGrid(this);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));

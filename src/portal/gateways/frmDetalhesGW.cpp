@@ -22,6 +22,7 @@
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"
 #include "portal/services/modVinculoGateway.h"
+#include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
 
 #include <QApplication>
@@ -56,17 +57,6 @@ QString dataMostrada(const QDateTime& data)
 }
 
 // The request-kind chooser of the service orders: 1 gateway swap, 2 spare gateway, 0 none.
-short perguntaTipoSATDetalhes()
-{
-    Form* f = Forms::load(kTipoSAT);
-    if (!f)
-        return 0;
-    f->exec();
-    const short resposta = short(f->property("BotaoTipoSAT").toInt());
-    Forms::unload(kTipoSAT);
-    return resposta > 0 ? resposta : 0;
-}
-
 struct AmpulhetaDetalhesGW {
     AmpulhetaDetalhesGW() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~AmpulhetaDetalhesGW() { QApplication::restoreOverrideCursor(); }
@@ -540,47 +530,15 @@ void frmDetalhesGW::cmdHistorico_Click()
 
 void frmDetalhesGW::cmdServicos_Click()
 {
-    if (!Forms::exists(kEditorOS))
-        return;
-    const short tipo = perguntaTipoSATDetalhes();
-    long empresa = 0;
-    short evento = 0;
-    if (tipo == 1) {
-        empresa = m_idEmpresaInst;
-        evento = 6;   // gateway swap
-    } else if (tipo == 2) {
-        empresa = BuscaEmpresaSuporte(m_numContrato, m_numAnexo);
-        if (empresa <= 0 && m_numAnexo > 0 && m_idEmpresaCont > 0)
-            empresa = m_idEmpresaCont;
-        if (empresa <= 0) {
-            MsgBox(QString::fromUtf8("Não há empresa cadastrada para suporte a este ponto"));
-            return;
-        }
-        evento = 7;   // spare gateway
-    } else {
-        return;
-    }
-    Form* os = Forms::load(kEditorOS);
-    if (!os)
-        return;
-    os->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(0));
-    os->setProperty("lngIDEmpresaSAT", QVariant::fromValue<qlonglong>(empresa));
-    const bool chamou =
-        QMetaObject::invokeMethod(os, "RecebeEvento", Qt::DirectConnection, Q_ARG(short, evento)) &&
-        QMetaObject::invokeMethod(os, "RecebeDadosExtrasSAT", Qt::DirectConnection, Q_ARG(long, m_idContrato),
-                                  Q_ARG(long, m_serialNumber), Q_ARG(long, m_controllerId), Q_ARG(long, 0),
-                                  Q_ARG(long, 0), Q_ARG(short, 0));
-    if (!chamou) {
-        GravaLog(kNomeDetalhesGW + QStringLiteral(".cmdServicos - Erro: ") + kEditorOS +
-                 QString::fromUtf8(" não recebe os dados da SAT"));
-        Forms::unload(kEditorOS);
-        return;
-    }
-    if (tipo == 2) {
-        if (QWidget* descricao = Controle(os, QStringLiteral("txtDescricao")))
-            DefineTexto(descricao, QStringLiteral("Sobressalente para ") + RetornaNomeFantasia(m_idEmpresaInst).trimmed().toUpper());
-    }
-    os->exec();
+    OrigemSATGateway o;
+    o.idContrato = m_idContrato;
+    o.numContrato = m_numContrato;
+    o.numAnexo = m_numAnexo;
+    o.idEmpresaInst = m_idEmpresaInst;
+    o.idEmpresaCont = m_idEmpresaCont;
+    o.serialGateway = m_serialNumber;
+    o.idController = m_controllerId;
+    AbreSATGateway(o, kNomeDetalhesGW);
 }
 
 void frmDetalhesGW::cmdZentrova_Click() { ExibeFormDetalhesWeb(m_controllerId, m_numTelefone, m_idContrato); }

@@ -8,6 +8,7 @@
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
 #include "core/text/Runtime.h"
@@ -113,12 +114,7 @@ frmGateways::frmGateways() : Form(kNomeBrowser)
     setWindowTitle(QStringLiteral("Gateways"));
     setFechaComEsc(true);
 
-    Label8 = new QLabel(QStringLiteral("Gateways"), this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    QFont ft = Label8->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.3);
-    Label8->setFont(ft);
+    Label8 = NovoTituloLista(this, QStringLiteral("Gateways"), QStringLiteral("Label8"));
 
     cboTipoGateway = new QComboBox(this);
     cboTipoGateway->setObjectName(QStringLiteral("cboTipoGateway"));

@@ -5,6 +5,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
 #include "core/text/Runtime.h"
@@ -66,12 +67,7 @@ frmQueimados::frmQueimados() : Form(kNomeQueimados)
 {
     setWindowTitle(QStringLiteral("Gateways Queimados"));
     setFechaComEsc(true);
-    Label8 = new QLabel(QStringLiteral("Gateways Queimados"), this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    QFont ft = Label8->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.3);
-    Label8->setFont(ft);
+    Label8 = NovoTituloLista(this, QStringLiteral("Gateways Queimados"), QStringLiteral("Label8"));
     cboTipoDefeito = new QComboBox(this);
     cboTipoDefeito->setObjectName(QStringLiteral("cboTipoDefeito"));
     txtNomeGW = NovaCaixaTexto(this, QStringLiteral("txtNomeGW"), 50);

@@ -6,6 +6,7 @@
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
+#include "core/grid/JanelaLista.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/modCSV.h"
 #include "core/text/Runtime.h"
@@ -48,12 +49,7 @@ frmSubstations::frmSubstations() : Form(kNomeBrowserPontos)
                    Qt::WindowCloseButtonHint);
     setFechaComEsc(true);
 
-    Label8 = new QLabel(QString::fromUtf8("Pontos de Medição"), this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    QFont ft = Label8->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.3);
-    Label8->setFont(ft);
+    Label8 = NovoTituloLista(this, QString::fromUtf8("Pontos de Medição"), QStringLiteral("Label8"));
     imgExcel = NovoBotaoPlanilha(this);
 
     Label3 = new QLabel(QStringLiteral("Nome:"), this);

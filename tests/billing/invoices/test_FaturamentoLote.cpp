@@ -120,6 +120,12 @@ TEST_F(FaturamentoLote, ListsTheOpenRowsOfEveryAnnexOfTheContract)
     busca(QStringLiteral("abc"));
     EXPECT_TRUE(valores().isEmpty());
     EXPECT_EQ(f->grdFaturas->numeroRegistros(), 3);
+    // A company ERP code that is no number fails the search: logged, the rows shown stay.
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='ABC' WHERE IDEMPRESA=%1").arg(idBeta));
+    busca(QStringLiteral("40000"));
+    EXPECT_EQ(f->grdFaturas->numeroRegistros(), 3);
+    EXPECT_EQ(f->arrFaturasLote().size(), 3);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("cmdOK_Click - Erro: ")));
     // Nothing is written.
     EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL"))->field(0).toLong(), 0);
 }

@@ -181,6 +181,30 @@ TEST_F(HistFaturas, AContractListsItsOwnRowsAndTheCompanysOrders)
     });
 }
 
+TEST_F(HistFaturas, FailedReadsAreLoggedAndKeepWhatWasRead)
+{
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
+    ordem(idAcme, dataSQL(2024, 3, 5), 50, QStringLiteral("Visita"), QStringLiteral("12"));
+    ordem(idAcme, dataSQL(2024, 3, 1), 60, QStringLiteral("Troca"), QStringLiteral("OV-X"));
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        // An order whose ERP code is no number ends the orders there; the rows before it stay.
+        QStringList descricoes;
+        for (const RegHistFatura& r : f->arrHistFaturas())
+            descricoes << r.Descricao;
+        EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Mensalidade"), QStringLiteral("Visita")}));
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaHistSATs - Erro: ")));
+
+        // An invoice row whose sales order is out of range fails the whole read: the list shown stays.
+        fatura(idAcme, 45, 7, dataSQL(2024, 4, 1), 10, QStringLiteral("Nova"), QStringLiteral(", CODIGO_ERP"), QStringLiteral(", '9999999999'"));
+        f->Form_Activate();
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
+        EXPECT_EQ(f->arrHistFaturas().size(), 2);
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaHistFat - Erro: ")));
+        f->unload();
+    });
+}
+
 TEST_F(HistFaturas, DoubleClickOpensTheRowsEditorAndTheListFollowsItsChanges)
 {
     const long id = fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));

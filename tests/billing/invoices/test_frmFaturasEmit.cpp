@@ -8,6 +8,7 @@
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/invoices/modFaturasEmit.h"
 #include "contracts/franchise/frmContratoAnexo.h"
+#include "core/forms/modAguarde.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
@@ -458,7 +459,11 @@ TEST_F(Faturas, CurrentAccountsListCompaniesWithABalance)
 TEST_F(Faturas, LoadingShowsTheContractsOrTheCurrentAccountsWhenInvoicesAreBlocked)
 {
     semeia();
+    // As the main menu opens it: the wait box first, which the console closes once it has listed.
+    MostraAguarde(QString(), false);
+    ASSERT_TRUE(VerificaFormCarregado(QStringLiteral("frmAguarde")));
     auto* f = console();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !VerificaFormCarregado(QStringLiteral("frmAguarde")); }));
     EXPECT_EQ(f->windowTitle(), U("Gestão de Faturas"));
     EXPECT_EQ(f->modo(), mfContratos);
     EXPECT_EQ(f->cboSelecao->count(), 5);

@@ -25,7 +25,13 @@
 #include "billing/invoices/frmHistFaturas.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "production/frmBaixaOP.h"
+#include "service/frmOrdemServico.h"
+#include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
+#include "core/files/IniFile.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -662,6 +668,70 @@ TEST_F(ContratoMonit, CompanyContractsWindowOpensAStoredMonitoringRowByDoubleCli
     });
     EXPECT_TRUE(AbreContrato(tcMonitoracao, 95, 0));
     EXPECT_EQ(abertos, 1);
+}
+
+TEST_F(ContratoMonit, StartUpOrderTakesTheSpareResponsibleAndTheStartUpProductSettings)
+{
+    struct Caso {
+        const char* ini;
+        long responsavel, produto;
+    };
+    const Caso casos[] = {
+        {"", 7341, 0},
+        {"[SAT]\r\nResponsavelSobressalente=16\r\nProdutoStartup=138\r\n", 16, 138},
+        {"[SAT]\r\nResponsavelTrocaGateway=15\r\nProdutoStartup=nenhum\r\n", 7341, 0},
+    };
+    int i = 0;
+    for (const Caso& c : casos) {
+        strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ%1.ini").arg(++i));
+        QFile arquivo(strArquivoINI);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(c.ini);
+        arquivo.close();
+        const long numero = IncluiSATStartup(acme, 5, QStringLiteral("Matriz"));
+        ASSERT_GT(numero, 0) << c.ini;
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT ID_RESPONSAVEL, ID_PRODUTO, ID_AUTOR, PROVIDENCIA FROM QVR_SERVICOS "
+                                                              "WHERE NUMERO=") + n(numero));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(0).value().toLongLong(), c.responsavel) << c.ini;
+        EXPECT_EQ(rs->field(1).value().toLongLong(), c.produto) << c.ini;
+        EXPECT_EQ(rs->field(2).value().toLongLong(), 0) << c.ini;
+        EXPECT_EQ(rs->field(3).value().toString(), QStringLiteral("Start-up - Matriz")) << c.ini;
+    }
+}
+
+TEST_F(ContratoMonit, SatButtonAsksTheSwapTypeAndOpensTheServiceOrder)
+{
+    const long id = contratoGravado(96);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) +
+                                       QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    for (const short resposta : {short(1), short(0)}) {
+        bool perguntou = false, abriu = false;
+        abreGravado(96, [&](frmContratoMonit* f) {
+            ASSERT_TRUE(f->cmdSAT->isEnabled());
+            mensagens::onNextModal(QStringLiteral("frmTipoSAT"), [&](QDialog* d) {
+                perguntou = true;
+                auto* t = static_cast<frmTipoSAT*>(d);
+                QTest::mouseClick(resposta == 1 ? t->cmdTipoSAT[0] : t->cmdCancelar, Qt::LeftButton);
+            });
+            if (resposta == 1)
+                mensagens::onNextModal(QStringLiteral("frmOrdemServico"), [&](QDialog* d) {
+                    abriu = true;
+                    auto* os = static_cast<frmOrdemServico*>(d);
+                    EXPECT_EQ(os->lngIDSAT, 0);
+                    EXPECT_EQ(os->lngIDEmpresaSAT, acme);
+                    EXPECT_EQ(os->cboEvento->currentIndex(), 6);
+                    EXPECT_EQ(os->idContrato(), id);
+                    EXPECT_EQ(os->numContrato(), 96);
+                    EXPECT_EQ(os->gatewayAntigo(), 9001);
+                });
+            QTest::mouseClick(f->cmdSAT, Qt::LeftButton);
+        });
+        EXPECT_TRUE(perguntou) << resposta;
+        EXPECT_EQ(abriu, resposta == 1) << resposta;
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOrdemServico")));
+    }
 }
 
 TEST_F(ContratoMonit, PastBillingsShowTheInvoicesOfThisContract)

@@ -10,6 +10,8 @@
 #include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmHistoricoGW.h"
 #include "portal/gateways/modExibeGateways.h"
+#include "service/frmOrdemServico.h"
+#include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
 
 #include <QComboBox>
@@ -190,8 +192,8 @@ TEST_F(DetalhesGW, RightsRulesAsTable)
             if (k.servidorVisivel)
                 EXPECT_EQ(f->cmdZentrova->isEnabled(), k.servidorHabilitado) << id;
             EXPECT_EQ(f->cmdHistorico->isEnabled(), k.historico) << id;
-            // No service-order editor in the program yet.
-            EXPECT_FALSE(f->cmdServicos->isEnabled()) << id;
+            // "&SAT" asks the swap type for a known gateway.
+            EXPECT_EQ(f->cmdServicos->isEnabled(), k.controller != 0) << id;
         });
     }
     lngConfiguracao = 0;
@@ -347,6 +349,29 @@ TEST_F(DetalhesGW, CompanyDoubleClickOpensTheCompanyEditor)
         EXPECT_TRUE(bolHabContratos && bolHabContas && bolHabOrdemProducao && bolHabImpressao);
     });
     EXPECT_EQ(aberta, loja);
+}
+
+TEST_F(DetalhesGW, SatButtonOpensTheSupportPartnersSpareOrder)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=%1 WHERE ID_CONTRATO=%2").arg(acme).arg(c)));
+    bool abriu = false;
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        mensagens::onNextModal(QStringLiteral("frmTipoSAT"), [](QDialog* d) {
+            QTest::mouseClick(static_cast<frmTipoSAT*>(d)->cmdTipoSAT[1], Qt::LeftButton);
+        });
+        mensagens::onNextModal(QStringLiteral("frmOrdemServico"), [&](QDialog* d) {
+            abriu = true;
+            auto* os = static_cast<frmOrdemServico*>(d);
+            EXPECT_EQ(os->cboEvento->currentIndex(), 7);
+            EXPECT_EQ(os->lngIDEmpresaSAT, acme);
+            EXPECT_EQ(os->idContrato(), c);
+            EXPECT_EQ(os->gatewayAntigo(), 4321);
+        });
+        QTest::mouseClick(f->cmdServicos, Qt::LeftButton);
+    });
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "service/frmTipoSAT.h"
+
+#include "contracts/registry/modContratos.h"
+#include "core/files/modLog.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "customers/records/modCacheEmpresas.h"
+#include "service/modServicos.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+REGISTRA_FORM(frmTipoSAT);
+
+namespace {
+
+const QString kNomeTipoSAT = QStringLiteral("frmTipoSAT");
+const QString kEditorSATGateway = QStringLiteral("frmOrdemServico");
+
+} // namespace
+
+frmTipoSAT::frmTipoSAT() : Form(kNomeTipoSAT)
+{
+    setWindowTitle(QStringLiteral("Escolha o tipo de SAT"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsParaPixels(5535), TwipsParaPixels(2355));
+
+    auto botao = [this](const char* nome, const QString& texto, int topo) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setGeometry(TwipsParaPixels(495), TwipsParaPixels(topo), TwipsParaPixels(4560), TwipsParaPixels(435));
+        return b;
+    };
+    cmdCancelar = botao("cmdCancelar", QStringLiteral("CANCELAR - Fechar janela e voltar"), 375);
+    cmdTipoSAT[0] = botao("cmdTipoSAT_0", QStringLiteral("TROCA DE GATEWAY"), 975);
+    cmdTipoSAT[1] = botao("cmdTipoSAT_1", QStringLiteral("USO DE GATEWAY SOBRESSALENTE"), 1560);
+    // Enter right away answers "cancel", never a swap.
+    cmdTipoSAT[0]->setAutoDefault(false);
+    cmdTipoSAT[1]->setAutoDefault(false);
+    cmdCancelar->setDefault(true);
+    cmdCancelar->setFocus();
+
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdTipoSAT[i], &QPushButton::clicked, this, [this, i] { cmdTipoSAT_Click(i); });
+}
+
+void frmTipoSAT::cmdTipoSAT_Click(int Index)
+{
+    BotaoTipoSAT = short(Index + 1);
+    done(QDialog::Accepted);
+}
+
+void frmTipoSAT::cmdCancelar_Click()
+{
+    BotaoTipoSAT = tsNenhum;
+    done(QDialog::Rejected);
+}
+
+short PerguntaTipoSAT()
+{
+    // A fresh dialog for every question, so an earlier answer never leaks into this one.
+    if (Forms::isLoaded(kNomeTipoSAT))
+        Forms::unload(kNomeTipoSAT);
+    auto* f = Forms::get<frmTipoSAT>(kNomeTipoSAT);
+    if (!f)
+        return tsNenhum;
+    f->exec();
+    const short resposta = f->BotaoTipoSAT > 0 ? f->BotaoTipoSAT : short(tsNenhum);
+    Forms::unload(kNomeTipoSAT);
+    return resposta;
+}
+
+bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
+{
+    if (!Forms::exists(kEditorSATGateway) || VerificaFormCarregado(kEditorSATGateway))
+        return false;
+    const short tipo = PerguntaTipoSAT();
+    long empresa = 0;
+    short evento = 0;
+    if (tipo == tsTrocaGateway) {
+        empresa = o.idEmpresaInst;
+        evento = eoTrocaGateway;
+    } else if (tipo == tsSobressalente) {
+        empresa = BuscaEmpresaSuporte(o.numContrato, o.numAnexo);
+        if (empresa <= 0 && o.numAnexo > 0 && o.idEmpresaCont > 0)
+            empresa = o.idEmpresaCont;
+        if (empresa <= 0) {
+            MsgBox(QString::fromUtf8("Não há empresa cadastrada para suporte a este ponto"));
+            return false;
+        }
+        evento = eoUsoSobressalente;
+    } else {
+        return false;
+    }
+    Form* os = Forms::load(kEditorSATGateway);
+    if (!os)
+        return false;
+    os->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(0));
+    os->setProperty("lngIDEmpresaSAT", QVariant::fromValue<qlonglong>(empresa));
+    const bool chamou =
+        QMetaObject::invokeMethod(os, "RecebeEvento", Qt::DirectConnection, Q_ARG(short, evento)) &&
+        QMetaObject::invokeMethod(os, "RecebeDadosExtrasSAT", Qt::DirectConnection, Q_ARG(long, o.idContrato),
+                                  Q_ARG(long, o.serialGateway), Q_ARG(long, o.idController), Q_ARG(long, 0L), Q_ARG(long, 0L),
+                                  Q_ARG(short, short(0)));
+    if (!chamou) {
+        GravaLog(quemAbre + QStringLiteral(".cmdSAT - Erro: ") + kEditorSATGateway + QString::fromUtf8(" não recebe os dados da SAT"));
+        Forms::unload(kEditorSATGateway);
+        return false;
+    }
+    if (tipo == tsSobressalente) {
+        if (auto* descricao = os->findChild<QLineEdit*>(QStringLiteral("txtDescricao")))
+            descricao->setText(QStringLiteral("Sobressalente para ") + RetornaNomeFantasia(o.idEmpresaInst).trimmed().toUpper());
+    }
+    os->exec();
+    Forms::unload(kEditorSATGateway);
+    return true;
+}
