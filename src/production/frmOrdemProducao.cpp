@@ -31,6 +31,7 @@
 #include "production/modCamposOP.h"
 #include "production/modOrdemProducao.h"
 #include "production/modProdutos.h"
+#include "production/rptOrdemProducao.h"
 #include "shell/modCombosEquipe.h"
 
 #include <QCheckBox>
@@ -60,66 +61,6 @@ namespace {
 
 const QString kNomeOP = QStringLiteral("frmOrdemProducao");
 
-// Enter in a chooser moves on, as in the boxes; the key still reaches the combo.
-class EnterNoCombo : public QObject {
-public:
-    explicit EnterNoCombo(QComboBox* combo) : QObject(combo) { combo->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter)
-                EnterParaTab(13);
-        }
-        return false;
-    }
-};
-
-QLineEdit* caixaOP(QWidget* pai, const char* nome, int tamanho, const char* tag = nullptr,
-                   Qt::Alignment alinhamento = Qt::AlignLeft)
-{
-    QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
-    if (tag)
-        DefineTag(c, QLatin1String(tag));
-    c->setAlignment(alinhamento | Qt::AlignVCenter);
-    return c;
-}
-
-QLineEdit* exibicao(QWidget* pai, const char* nome, int tamanho, Qt::Alignment alinhamento = Qt::AlignLeft)
-{
-    QLineEdit* c = caixaOP(pai, nome, tamanho, nullptr, alinhamento);
-    c->setEnabled(false);
-    return c;
-}
-
-QComboBox* comboOP(QWidget* pai, const char* nome, const char* tag = nullptr)
-{
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    if (tag)
-        DefineTag(c, QLatin1String(tag));
-    return c;
-}
-
-// Selects the first entry whose text equals the name ignoring case; none when there is no such entry.
-void selecionaPorTexto(QComboBox* combo, const QString& nome)
-{
-    const QString procurado = nome.toUpper();
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).toUpper() == procurado) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    combo->setCurrentIndex(-1);
-}
-
-bool ehOutros(const QComboBox* combo)
-{
-    return combo->currentIndex() >= 0 && combo->currentText().toUpper() == QLatin1String("OUTROS...");
-}
-
 } // namespace
 
 frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
@@ -135,70 +76,50 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     titulo->setFont(f);
 
     // Company block (display only).
-    auto* fraEmpresa = new QGroupBox(QStringLiteral("Empresa"), this);
-    fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
-    txtNomeFantasia = exibicao(fraEmpresa, "txtNomeFantasia", 128);
-    txtRazaoSocial = exibicao(fraEmpresa, "txtRazaoSocial", 128);
-    txtEndereco = exibicao(fraEmpresa, "txtEndereco", 128);
-    txtCidade = exibicao(fraEmpresa, "txtCidade", 40);
-    txtCEP = exibicao(fraEmpresa, "txtCEP", 9);
-    cboEstado = comboOP(fraEmpresa, "cboEstado");
-    cboEstado->setEnabled(false);
-    txtTelefone = exibicao(fraEmpresa, "txtTelefone", 20);
-    txtFax = exibicao(fraEmpresa, "txtFax", 20);
-    cboCondPgto = comboOP(fraEmpresa, "cboCondPgto");
+    const QuadroEmpresaOP empresa = MontaQuadroEmpresaOP(this, QStringLiteral("Empresa"), "cboCondPgto");
+    QGroupBox* fraEmpresa = empresa.quadro;
+    txtNomeFantasia = empresa.txtNomeFantasia;
+    txtRazaoSocial = empresa.txtRazaoSocial;
+    txtEndereco = empresa.txtEndereco;
+    txtCidade = empresa.txtCidade;
+    txtCEP = empresa.txtCEP;
+    cboEstado = empresa.cboEstado;
+    txtTelefone = empresa.txtTelefone;
+    txtFax = empresa.txtFax;
+    cboCondPgto = empresa.cboPagto;
     auto rot = [](const QString& t, QWidget* p) { return new QLabel(t, p); };
-    auto* ge = new QGridLayout(fraEmpresa);
-    ge->addWidget(rot(QStringLiteral("Nome Fantasia"), fraEmpresa), 0, 0);
-    ge->addWidget(txtNomeFantasia, 0, 1, 1, 3);
-    ge->addWidget(rot(QString::fromUtf8("Razão Social"), fraEmpresa), 0, 4);
-    ge->addWidget(txtRazaoSocial, 0, 5, 1, 3);
-    ge->addWidget(rot(QString::fromUtf8("Endereço"), fraEmpresa), 1, 0);
-    ge->addWidget(txtEndereco, 1, 1, 1, 3);
-    ge->addWidget(rot(QStringLiteral("Cidade"), fraEmpresa), 1, 4);
-    ge->addWidget(txtCidade, 1, 5);
-    ge->addWidget(rot(QStringLiteral("Estado"), fraEmpresa), 1, 6);
-    ge->addWidget(cboEstado, 1, 7);
-    ge->addWidget(rot(QStringLiteral("CEP"), fraEmpresa), 2, 0);
-    ge->addWidget(txtCEP, 2, 1);
-    ge->addWidget(rot(QStringLiteral("Telefone"), fraEmpresa), 2, 2);
-    ge->addWidget(txtTelefone, 2, 3);
-    ge->addWidget(rot(QStringLiteral("Fax"), fraEmpresa), 2, 4);
-    ge->addWidget(txtFax, 2, 5);
-    ge->addWidget(rot(QString::fromUtf8("Padrão Pagamento"), fraEmpresa), 2, 6);
-    ge->addWidget(cboCondPgto, 2, 7);
 
     // The order.
     auto* fraOP = new QGroupBox(QString::fromUtf8("Ordem de Produção"), this);
     fraOP->setObjectName(QStringLiteral("fraOP"));
     Label3 = rot(QString::fromUtf8("Número da OP"), fraOP);
     Label3->setObjectName(QStringLiteral("Label3"));
-    txtNumOP = exibicao(fraOP, "txtNumOP", 15, Qt::AlignRight);
+    txtNumOP = ExibicaoOP(fraOP, "txtNumOP", 15, Qt::AlignRight);
     dtpDataPedido = new QDateEdit(fraOP);
     dtpDataPedido->setObjectName(QStringLiteral("dtpDataPedido"));
     DefineTag(dtpDataPedido, QStringLiteral("PDC_Data_Pedido"));
     dtpDataPedido->setCalendarPopup(true);
     dtpDataPedido->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    txtPedido = caixaOP(fraOP, "txtPedido", 50, "PDC_Pedido");
-    cboProduto = comboOP(fraOP, "cboProduto", "PDC_IDProduto");
-    txtVendedor = caixaOP(fraOP, "txtVendedor", 50, "PDC_Vendedor");
-    txtQtde = caixaOP(fraOP, "txtQtde", 5, "PDC_Quantidade", Qt::AlignRight);
-    txtPrazo = caixaOP(fraOP, "txtPrazo", 4, "PDC_Prazo_Entrega", Qt::AlignRight);
-    txtQtdeRestante = exibicao(fraOP, "txtQtdeRestante", 5, Qt::AlignRight);
-    txtPrecoProd = caixaOP(fraOP, "txtPrecoProd", 20, "PDC_Preco_Prod");
-    txtIPI = caixaOP(fraOP, "txtIPI", 4, "PDC_IPI");
-    txtPrecoServ = caixaOP(fraOP, "txtPrecoServ", 20, "PDC_Preco_Serv");
-    txtISS = caixaOP(fraOP, "txtISS", 4, "PDC_ISS");
-    cboAutor = comboOP(fraOP, "cboAutor", "PDC_IdAutor");
-    txtPrioridade = caixaOP(fraOP, "txtPrioridade", 1, "PDC_Prioridade", Qt::AlignHCenter);
-    cboCondPgtoOp = comboOP(fraOP, "cboCondPgtoOp");
-    txtCodigoBaan = caixaOP(fraOP, "txtCodigoBaan", 10, "CODIGO_ERP");
+    txtPedido = CaixaOP(fraOP, "txtPedido", 50, "PDC_Pedido");
+    cboProduto = ComboOP(fraOP, "cboProduto", "PDC_IDProduto");
+    txtVendedor = CaixaOP(fraOP, "txtVendedor", 50, "PDC_Vendedor");
+    txtQtde = CaixaOP(fraOP, "txtQtde", 5, "PDC_Quantidade", Qt::AlignRight);
+    txtPrazo = CaixaOP(fraOP, "txtPrazo", 4, "PDC_Prazo_Entrega", Qt::AlignRight);
+    txtQtdeRestante = ExibicaoOP(fraOP, "txtQtdeRestante", 5, Qt::AlignRight);
+    txtPrecoProd = CaixaOP(fraOP, "txtPrecoProd", 20, "PDC_Preco_Prod");
+    txtIPI = CaixaOP(fraOP, "txtIPI", 4, "PDC_IPI");
+    txtPrecoServ = CaixaOP(fraOP, "txtPrecoServ", 20, "PDC_Preco_Serv");
+    txtISS = CaixaOP(fraOP, "txtISS", 4, "PDC_ISS");
+    cboAutor = ComboOP(fraOP, "cboAutor", "PDC_IdAutor");
+    txtPrioridade = CaixaOP(fraOP, "txtPrioridade", 1, "PDC_Prioridade", Qt::AlignHCenter);
+    cboCondPgtoOp = ComboOP(fraOP, "cboCondPgtoOp");
+    txtCodigoBaan = CaixaOP(fraOP, "txtCodigoBaan", 10, "CODIGO_ERP");
     lblContrato = rot(QStringLiteral("Contrato"), fraOP);
     lblContrato->setObjectName(QStringLiteral("lblContrato"));
     lblContrato->installEventFilter(this);
-    txtNumContrato = exibicao(fraOP, "txtNumContrato", 15, Qt::AlignHCenter);
-    txtObs01 = caixaOP(fraOP, "txtObs01", 256, "PDC_Obs");
-    txtLocalEntrega = caixaOP(fraOP, "txtLocalEntrega", 256, "PDC_Local_Entrega");
+    txtNumContrato = ExibicaoOP(fraOP, "txtNumContrato", 15, Qt::AlignHCenter);
+    txtObs01 = CaixaOP(fraOP, "txtObs01", 256, "PDC_Obs");
+    txtLocalEntrega = CaixaOP(fraOP, "txtLocalEntrega", 256, "PDC_Local_Entrega");
     txtObs = new QPlainTextEdit(fraOP);
     txtObs->setObjectName(QStringLiteral("txtObs"));
     DefineTag(txtObs, QStringLiteral("PDC_OBS_2"));
@@ -266,7 +187,6 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     cmdExcluir->setObjectName(QStringLiteral("cmdExcluir"));
     for (QPushButton* b : {cmdSalvar, cmdPrinter, cmdBaixar, cmdExcluir})
         b->setAutoDefault(false);
-    // Printing comes with its own screen; until then it stays disabled.
     cmdPrinter->setEnabled(false);
     cmdBaixar->hide();
     auto* botoes = new QHBoxLayout;
@@ -282,16 +202,13 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
 
     // Wide enough for the longest values the boxes take.
     const std::pair<QWidget*, int> larguras[] = {
-        {txtNomeFantasia, 240}, {txtRazaoSocial, 280}, {txtEndereco, 240}, {txtCidade, 170}, {txtCEP, 90},
-        {txtTelefone, 120}, {txtFax, 120}, {txtNumOP, 90}, {txtQtde, 80}, {txtQtdeRestante, 80}, {txtPrazo, 50},
+        {txtNumOP, 90}, {txtQtde, 80}, {txtQtdeRestante, 80}, {txtPrazo, 50},
         {txtPrecoProd, 120}, {txtPrecoServ, 120}, {txtIPI, 60}, {txtISS, 60}, {txtPrioridade, 35},
-        {txtCodigoBaan, 120}, {txtNumContrato, 90}, {cboCondPgto, 150}, {cboEstado, 60}};
+        {txtCodigoBaan, 120}, {txtNumContrato, 90}};
     for (const auto& [w, largura] : larguras)
         w->setMinimumWidth(largura);
 
     InstalaRegrasCamposOP(this);
-    new EnterNoCombo(cboProduto);
-    new EnterNoCombo(cboAutor);
     QWidget* ordem[] = {txtPedido, cboProduto, txtVendedor, txtQtde, txtPrazo, txtPrecoProd, txtIPI, txtPrecoServ,
                         txtISS, cboAutor, txtObs01, txtObs, txtLocalEntrega, cmdSalvar, cmdPrinter, txtNumOP,
                         dtpDataPedido};
@@ -302,6 +219,7 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     connect(cmdSalvar, &QPushButton::clicked, this, &frmOrdemProducao::cmdSalvar_Click);
     connect(cmdBaixar, &QPushButton::clicked, this, &frmOrdemProducao::cmdBaixar_Click);
     connect(cmdExcluir, &QPushButton::clicked, this, &frmOrdemProducao::cmdExcluir_Click);
+    connect(cmdPrinter, &QPushButton::clicked, this, &frmOrdemProducao::cmdPrinter_Click);
     connect(cboAutor, &QComboBox::activated, this, [this](int) { cboAutor_Click(); });
     connect(cboProduto, &QComboBox::activated, this, [this](int) { cboProduto_Click(); });
 }
@@ -385,6 +303,7 @@ void frmOrdemProducao::preparaModo()
             unload();
             return;
         }
+        cmdPrinter->setEnabled(true);
         cboCondPgto->setEnabled(false);
         BuscaOrdemProducaoEdicao(m_idOP);
         if (m_baixa)
@@ -401,6 +320,7 @@ void frmOrdemProducao::preparaModo()
         txtNumOP->setVisible(false);
         MostraEmpresaOP(m_idEmpresa, this);
         dtpDataPedido->setDate(QDate::currentDate());
+        cmdPrinter->setEnabled(false);
         cboCondPgto->setEnabled(true);
         cmdBaixar->setVisible(false);
     }
@@ -643,35 +563,19 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
     return true;
 }
 
+void frmOrdemProducao::cmdPrinter_Click()
+{
+    ImprimeOrdemProducao(this, m_idEmpresa, kNomeOP + QStringLiteral(".cmdPrinter_Click - Erro: "));
+}
+
 void frmOrdemProducao::cboAutor_Click()
 {
-    if (!ehOutros(cboAutor))
-        return;
-    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
-        dialogo->exec();
-    if (m_nomeAutorNovo.isEmpty()) {
-        cboAutor->setCurrentIndex(-1);
-        return;
-    }
-    PreencheCboAutor(this, m_acao);
-    selecionaPorTexto(cboAutor, m_nomeAutorNovo);
+    EscolheAutorOP(this, cboAutor, m_acao, m_nomeAutorNovo);
 }
 
 void frmOrdemProducao::cboProduto_Click()
 {
-    if (ehOutros(cboProduto)) {
-        if (auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))) {
-            editor->ChamaProdutoOP(true);
-            editor->RecebeFormOrigem(ofOrdemProducao);
-            editor->exec();
-        }
-        if (m_nomeProdNovo.isEmpty()) {
-            cboProduto->setCurrentIndex(-1);
-        } else {
-            PreencheCboProduto(this, false);
-            selecionaPorTexto(cboProduto, m_nomeProdNovo);
-        }
-    }
+    EscolheProdutoOP(this, cboProduto, ofOrdemProducao, m_nomeProdNovo);
     if (m_acao == aeNovo)
         copiaPrecos();
 }
@@ -1026,19 +930,15 @@ void frmOrdemProducao::cmdExcluir_Click()
     const QString log = kNomeOP + QStringLiteral(".cmdExcluir_Click - Erro: ");
     const long numOP = TextoParaInteiro(txtNumOP->text());
     bool ok = false;
-    try {
-        db::Connection& cn = ConexaoAberta(cnLocal);
-        db::Transaction tr(cn);
-        // The order and its deliveries go together or not at all.
-        ok = numOP > 0 ? ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + QString::number(numOP))
-                             && ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=")
-                                                   + QString::number(numOP))
-                       : ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP));
-        if (ok)
-            tr.commit();
-    } catch (const std::exception& e) {
-        GravaLog(log + DescricaoErro(e));
-        ok = false;
+    if (numOP > 0) {
+        ok = ExcluiOrdemProducao(numOP);
+    } else {
+        try {
+            ok = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_IDOP=")
+                                                        + QString::number(m_idOP));
+        } catch (const std::exception& e) {
+            GravaLog(log + DescricaoErro(e));
+        }
     }
     if (ok)
         unload();

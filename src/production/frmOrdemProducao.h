@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE void FormaPagtoNovo(long lngIdForma, const QString& strNomeForma);
 
     void cmdSalvar_Click();
+    // "&Imprimir": the order sheet of what the editor shows, in the print preview.
+    void cmdPrinter_Click();
     // The choosers, as a person's choice of an entry runs them.
     void cboAutor_Click();
     void cboProduto_Click();

@@ -1,6 +1,11 @@
 #include "production/modCamposOP.h"
 
 #include "core/forms/ControlesTag.h"
+#include "core/forms/Form.h"
+#include "core/forms/FormRegistry.h"
+#include "production/frmProdutos.h"
+#include "production/modProdutos.h"
+#include "shell/modCombosEquipe.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 
@@ -8,6 +13,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QWidget>
 
@@ -54,6 +63,23 @@ protected:
     }
 };
 
+// Enter in a chooser moves on as well; the key still reaches the combo.
+class EnterNoComboOP : public QObject {
+public:
+    explicit EnterNoComboOP(QComboBox* combo) : QObject(combo) { combo->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter)
+                EnterParaTab(13);
+        }
+        return false;
+    }
+};
+
 QLineEdit* caixaOP(QWidget* form, const char* nome)
 {
     return form->findChild<QLineEdit*>(QLatin1String(nome));
@@ -89,4 +115,124 @@ void InstalaRegrasCamposOP(QWidget* form)
         InstalaFiltros(obs, fiCaracteres);
     if (auto* data = form->findChild<QDateEdit*>(QStringLiteral("dtpDataPedido")))
         new EnterNoSeletor(data);
+    for (const char* nome : {"cboProduto", "cboAutor"})
+        if (auto* combo = form->findChild<QComboBox*>(QLatin1String(nome)))
+            new EnterNoComboOP(combo);
+}
+
+void SelecionaPorTextoOP(QComboBox* combo, const QString& nome)
+{
+    const QString procurado = nome.toUpper();
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).toUpper() == procurado) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    combo->setCurrentIndex(-1);
+}
+
+bool EscolheuOutrosOP(const QComboBox* combo)
+{
+    return combo->currentIndex() >= 0 && combo->currentText().toUpper() == QLatin1String("OUTROS...");
+}
+
+QLineEdit* CaixaOP(QWidget* pai, const char* nome, int tamanho, const char* tag, Qt::Alignment alinhamento)
+{
+    QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
+    if (tag)
+        DefineTag(c, QLatin1String(tag));
+    c->setAlignment(alinhamento | Qt::AlignVCenter);
+    return c;
+}
+
+QLineEdit* ExibicaoOP(QWidget* pai, const char* nome, int tamanho, Qt::Alignment alinhamento)
+{
+    QLineEdit* c = CaixaOP(pai, nome, tamanho, nullptr, alinhamento);
+    c->setEnabled(false);
+    return c;
+}
+
+QComboBox* ComboOP(QWidget* pai, const char* nome, const char* tag)
+{
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    if (tag)
+        DefineTag(c, QLatin1String(tag));
+    return c;
+}
+
+QuadroEmpresaOP MontaQuadroEmpresaOP(QWidget* form, const QString& titulo, const char* nomePagto)
+{
+    QuadroEmpresaOP q;
+    q.quadro = new QGroupBox(titulo, form);
+    q.quadro->setObjectName(QStringLiteral("fraEmpresa"));
+    QGroupBox* p = q.quadro;
+    q.txtNomeFantasia = ExibicaoOP(p, "txtNomeFantasia", 128);
+    q.txtRazaoSocial = ExibicaoOP(p, "txtRazaoSocial", 128);
+    q.txtEndereco = ExibicaoOP(p, "txtEndereco", 128);
+    q.txtCidade = ExibicaoOP(p, "txtCidade", 40);
+    q.txtCEP = ExibicaoOP(p, "txtCEP", 9);
+    q.cboEstado = ComboOP(p, "cboEstado");
+    q.cboEstado->setEnabled(false);
+    q.txtTelefone = ExibicaoOP(p, "txtTelefone", 20);
+    q.txtFax = ExibicaoOP(p, "txtFax", 20);
+    q.cboPagto = ComboOP(p, nomePagto);
+    auto rot = [p](const QString& t) { return new QLabel(t, p); };
+    auto* ge = new QGridLayout(p);
+    ge->addWidget(rot(QStringLiteral("Nome Fantasia")), 0, 0);
+    ge->addWidget(q.txtNomeFantasia, 0, 1, 1, 3);
+    ge->addWidget(rot(QString::fromUtf8("Razão Social")), 0, 4);
+    ge->addWidget(q.txtRazaoSocial, 0, 5, 1, 3);
+    ge->addWidget(rot(QString::fromUtf8("Endereço")), 1, 0);
+    ge->addWidget(q.txtEndereco, 1, 1, 1, 3);
+    ge->addWidget(rot(QStringLiteral("Cidade")), 1, 4);
+    ge->addWidget(q.txtCidade, 1, 5);
+    ge->addWidget(rot(QStringLiteral("Estado")), 1, 6);
+    ge->addWidget(q.cboEstado, 1, 7);
+    ge->addWidget(rot(QStringLiteral("CEP")), 2, 0);
+    ge->addWidget(q.txtCEP, 2, 1);
+    ge->addWidget(rot(QStringLiteral("Telefone")), 2, 2);
+    ge->addWidget(q.txtTelefone, 2, 3);
+    ge->addWidget(rot(QStringLiteral("Fax")), 2, 4);
+    ge->addWidget(q.txtFax, 2, 5);
+    ge->addWidget(rot(QString::fromUtf8("Padrão Pagamento")), 2, 6);
+    ge->addWidget(q.cboPagto, 2, 7);
+    // Wide enough for the longest values the boxes take.
+    const std::pair<QWidget*, int> larguras[] = {{q.txtNomeFantasia, 240}, {q.txtRazaoSocial, 280}, {q.txtEndereco, 240},
+                                                 {q.txtCidade, 170},       {q.txtCEP, 90},          {q.txtTelefone, 120},
+                                                 {q.txtFax, 120},          {q.cboPagto, 150},       {q.cboEstado, 60}};
+    for (const auto& [w, largura] : larguras)
+        w->setMinimumWidth(largura);
+    return q;
+}
+
+void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const QString& nomeNovo)
+{
+    if (!EscolheuOutrosOP(cboAutor))
+        return;
+    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
+        dialogo->exec();
+    if (nomeNovo.isEmpty()) {
+        cboAutor->setCurrentIndex(-1);
+        return;
+    }
+    PreencheCboAutor(form, acao);
+    SelecionaPorTextoOP(cboAutor, nomeNovo);
+}
+
+void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const QString& nomeNovo)
+{
+    if (!EscolheuOutrosOP(cboProduto))
+        return;
+    if (auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))) {
+        editor->ChamaProdutoOP(true);
+        editor->RecebeFormOrigem(origem);
+        editor->exec();
+    }
+    if (nomeNovo.isEmpty()) {
+        cboProduto->setCurrentIndex(-1);
+        return;
+    }
+    PreencheCboProduto(form, false);
+    SelecionaPorTextoOP(cboProduto, nomeNovo);
 }

@@ -5,6 +5,8 @@
 // when the user leaves a box.
 #include <QString>
 
+class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QWidget;
 
@@ -15,5 +17,35 @@ void FormataAoSair(QLineEdit* caixa, const QString& mascara);
 // Attaches the rules to the order boxes the form has (by name): text boxes drop "+", double quotes,
 // "%" and apostrophes and move on with Enter; quantity and delivery term take digits only; prices
 // ("########0.00") and tax rates ("##0.0") take one decimal comma and are reformatted on leaving;
-// the remarks box keeps Enter as a line break; priority and ERP code take any key.
+// the remarks box keeps Enter as a line break; priority and ERP code take any key; Enter in the
+// date picker, the product and the author chooser moves on too.
 void InstalaRegrasCamposOP(QWidget* form);
+
+// The choosers' hand-back: selects the first entry whose text equals the name ignoring case; none
+// when there is no such entry.
+void SelecionaPorTextoOP(QComboBox* combo, const QString& nome);
+// Whether the chosen entry is the quick-add entry "Outros..." (any letter case).
+bool EscolheuOutrosOP(const QComboBox* combo);
+
+// The controls both order forms build alike: a text box with its maximum length, column (Tag) and
+// alignment; the same box shown only (disabled); a combo with its column.
+QLineEdit* CaixaOP(QWidget* pai, const char* nome, int tamanho, const char* tag = nullptr, Qt::Alignment alinhamento = Qt::AlignLeft);
+QLineEdit* ExibicaoOP(QWidget* pai, const char* nome, int tamanho, Qt::Alignment alinhamento = Qt::AlignLeft);
+QComboBox* ComboOP(QWidget* pai, const char* nome, const char* tag = nullptr);
+
+// The customer's block of the order forms (display only), with its default payment combo captioned
+// "Padrão Pagamento" and named `nomePagto` (its list and whether it is enabled are the form's).
+struct QuadroEmpresaOP {
+    QGroupBox* quadro = nullptr;
+    QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtEndereco = nullptr, *txtCidade = nullptr,
+              *txtCEP = nullptr, *txtTelefone = nullptr, *txtFax = nullptr;
+    QComboBox *cboEstado = nullptr, *cboPagto = nullptr;
+};
+QuadroEmpresaOP MontaQuadroEmpresaOP(QWidget* form, const QString& titulo, const char* nomePagto);
+
+// The author and product choosers' "Outros...": the quick-add dialog of that kind modal, then the
+// list refilled and the name it handed back (read after the dialog closed) selected; a cancel leaves
+// no entry selected. Nothing happens for any other entry. The product list is refilled with the
+// active products only; `origem` (OrigemForm) tells the product editor whom to hand the product to.
+void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const QString& nomeNovo);
+void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const QString& nomeNovo);

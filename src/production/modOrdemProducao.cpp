@@ -1,6 +1,7 @@
 #include "production/modOrdemProducao.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
@@ -176,4 +177,21 @@ QString MontaBuscaProdutos(const QString& texto)
         + QStringLiteral(" AND (UPPER(COD_QVR_PROD) LIKE UPPER(") + padrao + QStringLiteral(") ")
         + QStringLiteral(" OR UPPER(DESCRICAO_PROD) LIKE UPPER(") + padrao + QStringLiteral(")) ")
         + QStringLiteral(" ORDER BY DESCRICAO_PROD ");
+}
+
+bool ExcluiOrdemProducao(long numOP)
+{
+    try {
+        db::Connection& cn = ConexaoAberta(cnLocal);
+        db::Transaction tr(cn);
+        const QString numero = QString::number(numOP);
+        if (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
+            || !ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero))
+            return false;
+        tr.commit();
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("ExcluiOrdemProducao - Erro: ") + DescricaoErro(e));
+    }
+    return false;
 }

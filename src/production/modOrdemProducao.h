@@ -22,6 +22,10 @@ void MostraEmpresaOP(long idEmpresa, QWidget* form);
 // order is then not saved is skipped. 0 when the number could not be taken (log line).
 long RetornaNumOP();
 
+// Deletes the production order with this number and every delivery of it through the audited
+// execution, in one transaction: both or neither. False (and a log line) when anything failed.
+bool ExcluiOrdemProducao(long numOP);
+
 // The number of contracts made from the order with this number (any type, annex or state).
 long BuscaContratoOP(long numOP);
 

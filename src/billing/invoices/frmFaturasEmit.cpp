@@ -1,5 +1,7 @@
 #include "billing/invoices/frmFaturasEmit.h"
 
+#include "billing/accounts/frmFaturaOP.h"
+
 #include "billing/invoices/frmFatContrato.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
@@ -569,9 +571,14 @@ void frmFaturasEmit::ButtonBar1_Click(const QString& chave)
 
 void frmFaturasEmit::AbreFaturaOP(long idItem, long idEmpresa)
 {
-    Q_UNUSED(idEmpresa);
     lngContextoTela = ctFaturaOP;
     AbreEditorRegistro(aeEditar, idItem);
+    auto* f = qobject_cast<frmFaturaOP*>(Forms::find(QStringLiteral("frmFaturaOP")));
+    if (!f)
+        return;
+    f->RecebeIdEmpresaOP(idEmpresa);
+    f->exec();
+    Forms::unload(QStringLiteral("frmFaturaOP"));
 }
 
 void frmFaturasEmit::voltaDoEditor()

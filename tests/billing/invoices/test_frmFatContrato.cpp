@@ -3,6 +3,8 @@
 // sales-order code and the external invoice program.
 #include "../../customers/records/EditorEmpresaTeste.h"
 
+#include "ProgramaArgumentos.h"
+
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmFatBaaN.h"
 #include "billing/accounts/modBaaN.h"
@@ -110,30 +112,8 @@ protected:
     long conta(const QString& sql) { return long(campo(sql).toLongLong()); }
 
     // An invoice program that writes its arguments, one per line, to a file beside it.
-    QString programaDeTeste()
-    {
-        const QString saida = QDir(dbs.folder()).filePath(QStringLiteral("argumentos.txt"));
-        const QString programa = QDir(dbs.folder()).filePath(QStringLiteral("Gestrix_NFs.exe"));
-        QFile f(programa);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(saida).toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return saida;
-    }
-    QStringList argumentosRecebidos(const QString& saida)
-    {
-        QFile f(saida);
-        for (int i = 0; i < 100 && !(f.exists() && f.size() > 0); ++i)
-            QTest::qWait(20);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList l = QString::fromUtf8(f.readAll()).split(u'\n');
-        l.removeAll(QString());
-        f.close();
-        f.remove();
-        return l;
-    }
+    QString programaDeTeste() { return EscreveProgramaArgumentos(dbs.folder()); }
+    static QStringList argumentosRecebidos(const QString& saida) { return ArgumentosRecebidos(saida); }
 };
 
 TEST_F(FatContrato, LoadingARowFillsTheBoxesAndTheErpPanel)

@@ -5,6 +5,7 @@
 
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/frmFaturasEmit.h"
+#include "billing/accounts/frmFaturaOP.h"
 #include "billing/invoices/modFaturasEmit.h"
 #include "contracts/franchise/frmContratoAnexo.h"
 #include "core/forms/modAguarde.h"
@@ -717,11 +718,23 @@ TEST_F(Faturas, DoubleClickOpensTheEditorOfTheMode)
     f->AbreRegistro(0);
     EXPECT_TRUE(ordem);
 
-    // Deliveries: the OP billing form's context is prepared.
+    // Deliveries: the OP billing form, on the listed delivery of its company, to bill it.
     f->ButtonBar1_Click(QStringLiteral("FATOPS"));
+    ASSERT_FALSE(f->itens().isEmpty());
     lngContextoTela = 0;
+    bool faturaOP = false;
+    mensagens::onNextModal(QStringLiteral("frmFaturaOP"), [&](QDialog* d) {
+        faturaOP = true;
+        auto* e = qobject_cast<frmFaturaOP*>(d);
+        EXPECT_EQ(e->idOP(), f->itens().first().IDItem);
+        EXPECT_EQ(e->idEmpresa(), f->itens().first().IDEmpresaItem);
+        EXPECT_TRUE(e->cmdFaturar->isVisible());
+        d->reject();
+    });
     f->AbreRegistro(0);
+    EXPECT_TRUE(faturaOP);
     EXPECT_EQ(lngContextoTela, ctFaturaOP);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFaturaOP")));
 }
 
 TEST_F(Faturas, AnnexEditorOpensTheConsoleInContractMode)

@@ -1,0 +1,94 @@
+#include "billing/accounts/modFaturaOP.h"
+
+#include "billing/accounts/modEmailFaturaOP.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
+
+#include <stdexcept>
+
+double PrecoUnitarioOP(double precoServ, double precoProd)
+{
+    return Trunca(precoServ + precoProd, 2);
+}
+
+double ValorEntregaOP(long quantidade, double precoServ, double precoProd)
+{
+    return Trunca(double(quantidade) * PrecoUnitarioOP(precoServ, precoProd), 2);
+}
+
+bool Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
+                          double precoProd, const QString& nomeFantasia, const QString& razaoSocial, const QString& produto)
+{
+    try {
+        const QString sql = QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, PDC_Data_Fatura=")
+                            + FormatDateSQL(dataFatura, intTipoBanco, true) + QStringLiteral(", PDC_NotaFiscal='BAAN'")
+                            + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP);
+        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
+            GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + QString::fromUtf8("a entrega não foi atualizada"));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+    EnviaEmail_Fatura_OP(dataFatura, numOP, quantidade, precoServ, precoProd, nomeFantasia, razaoSocial, produto);
+    return true;
+}
+
+QString SqlMovimentoEntregaOP(const EntregaParaConta& e, const QDateTime& agora)
+{
+    const double unitario = PrecoUnitarioOP(e.precoServ, e.precoProd);
+    const QString detalhes = QStringLiteral("Qtde: ") + e.qtde.trimmed() + QStringLiteral(" - ") + QStringLiteral("Produto: ")
+                             + e.produto + QStringLiteral(" - ") + QStringLiteral("Pr.Unit.: R$ ")
+                             + rt::Format(unitario, u"###,###,##0.00");
+    return QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
+           + QStringLiteral(" DESCRICAO, VALOR_MOV, DETALHES, TIPO, ") + QStringLiteral(" IDEMPRESA) VALUES (")
+           + FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", 0, 0, ")
+           + SqlQuote(QString::fromUtf8("Ordem Produção ") + e.numOP.trimmed()) + QStringLiteral(", ")
+           + FormatNumSQL(ValorEntregaOP(e.qtdEntregue, e.precoServ, e.precoProd)) + QStringLiteral(", ") + SqlQuote(detalhes)
+           + QStringLiteral(", ") + QStringLiteral("0, ") + FormatNumSQL(double(e.idEmpresa)) + QStringLiteral(") ");
+}
+
+ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& erro)
+{
+    erro.clear();
+    try {
+        db::Connection& cn = ConexaoAberta(cnLocal);
+        db::Transaction tr(cn);
+        const QString id = QString::number(e.idOP);
+        {
+            auto rs = cn.openRecordset(QStringLiteral("SELECT CONTACORRENTE FROM QVR_ENTREGAS WHERE PDC_IDOP=") + id);
+            if (rs->eof())
+                throw std::runtime_error("entrega não encontrada");
+            if (!rs->field(0).isNull() && rs->field(0).toLong() == 1)
+                return ResultadoContaOP::JaPostada;
+        }
+        cn.clearErrors();
+        auto executa = [&](const QString& sql, long long* linhas = nullptr) {
+            if (!cn.execute(sql, linhas) || !cn.errors().isEmpty())
+                throw std::runtime_error(cn.errors().join(QLatin1Char(' ')).toStdString());
+        };
+        executa(SqlMovimentoEntregaOP(e, QDateTime::currentDateTime()));
+        // Only a delivery not yet posted is marked: a posting by another workstation in between
+        // leaves nothing to mark, and this one's movement goes back with the transaction.
+        long long marcadas = 0;
+        executa(QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, ") + QStringLiteral(" CONTACORRENTE=1, ")
+                    + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
+                    + QStringLiteral(" WHERE PDC_IDOP=") + id + QStringLiteral(" AND (CONTACORRENTE IS NULL OR CONTACORRENTE<>1)"),
+                &marcadas);
+        if (marcadas != 1)
+            return ResultadoContaOP::JaPostada;
+        tr.commit();
+        return ResultadoContaOP::Postada;
+    } catch (const std::exception& ex) {
+        erro = DescricaoErro(ex);
+        if (erro.isEmpty())
+            erro = QStringLiteral("erro");
+    }
+    return ResultadoContaOP::Falhou;
+}

@@ -1,0 +1,550 @@
+// The delivery billing form: loading a delivery and its locks, the save, billing through the ERP,
+// posting to the current account (once, all or nothing), deleting the order, the contract link, the
+// order sheet and the external invoice program.
+#include "../../production/ProducaoTeste.h"
+
+#include "ProgramaArgumentos.h"
+
+#include "billing/accounts/frmFaturaOP.h"
+#include "billing/accounts/modContasCorrentes.h"
+#include "billing/accounts/modFaturaOP.h"
+#include "billing/invoices/frmFaturasEmit.h"
+#include "billing/invoices/modNotaFiscal.h"
+#include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/registry/frmRescisao.h"
+#include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "core/forms/modFormularios.h"
+#include "production/rptOrdemProducao.h"
+#include "core/text/modLiterais.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <sqlite3.h>
+
+#include <map>
+
+namespace {
+
+const QString kForm = QStringLiteral("frmFaturaOP");
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FaturaOP : public ProducaoTeste {
+protected:
+    void SetUp() override
+    {
+        ProducaoTeste::SetUp();
+        strEmailGerencia = QStringLiteral("gerencia@quorvane.com");
+        strEmailUsuario = QStringLiteral("gerencia@quorvane.com");
+        vip = bolUsaPasseVip;
+        bolUsaPasseVip = true;
+        idAna = insere(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        idMed = produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
+        idGW = produto(QStringLiteral("GW-01"), QStringLiteral("Gateway"));
+        idBranco = insere(QStringLiteral("INSERT INTO QVR_FORMAS_PAGTO (SIGLA_FPG) VALUES ('')"));
+        idBoleto = insere(QStringLiteral("INSERT INTO QVR_FORMAS_PAGTO (SIGLA_FPG) VALUES ('BOLETO')"));
+        idEmpresa = insere(U("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado, EMP_FormaPagto) "
+                             "VALUES ('Acme', 'Acme Medições Ltda', 'Recife', 'PE', %1)")
+                               .arg(idBoleto));
+    }
+    void TearDown() override
+    {
+        bolUsaPasseVip = vip;
+        ProducaoTeste::TearDown();
+    }
+
+    // One delivery row; `trocas` replaces the default values by column.
+    long entrega(const std::map<QString, QString>& trocas = {})
+    {
+        std::map<QString, QString> c = {
+            {"PDC_NumOP", "123"},          {"PDC_IDEmpresa", QString::number(idEmpresa)}, {"PDC_IDProduto", QString::number(idMed)},
+            {"PDC_Quantidade", "5"},       {"PDC_QtdEntregue", "2"},      {"PDC_Equip_Rest", "3"},
+            {"PDC_Preco_Prod", "3800"},    {"PDC_Preco_Serv", "1600"},    {"PDC_IPI", "5"},
+            {"PDC_ISS", "2"},              {"PDC_Data_Pedido", "'2024-02-26 00:00:00'"}, {"PDC_IdAutor", QString::number(idAna)},
+            {"PDC_IDFormaPagto", QString::number(idBoleto)}, {"PDC_Prioridade", "2"}, {"PDC_Prazo_Entrega", "10"},
+            {"PDC_Pedido", "'PC-9'"},      {"PDC_Vendedor", "'Rui'"},     {"PDC_Baixa", "1"},
+            {"PDC_Faturado", "0"},         {"PDC_NumContrato", "0"},      {"CODIGO_ERP", "'OV1'"},
+            {"PDC_Obs", "'info'"},         {"PDC_OBS_2", "'obs'"},        {"PDC_Local_Entrega", "'Doca 2'"},
+            {"PDC_Dolar", "1"},            {"PDC_NotaFiscal", "NULL"},
+        };
+        for (const auto& [k, v] : trocas)
+            c[k] = v;
+        QStringList colunas, valores;
+        for (const auto& [k, v] : c) {
+            colunas << k;
+            valores << v;
+        }
+        return insere(QStringLiteral("INSERT INTO QVR_ENTREGAS (%1) VALUES (%2)").arg(colunas.join(u','), valores.join(u',')));
+    }
+    QVariant coluna(const char* nome, long idOP)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM QVR_ENTREGAS WHERE PDC_IDOP=%2").arg(QLatin1String(nome)).arg(idOP));
+    }
+    // Opens the delivery as the console does; `acao` runs while the form is shown. True when the form
+    // was still loaded after the action.
+    bool abre(long idOP, const std::function<void(frmFaturaOP*)>& acao)
+    {
+        lngContextoTela = ctFaturaOP;
+        AbreEditorRegistro(aeEditar, idOP);
+        auto* f = qobject_cast<frmFaturaOP*>(Forms::find(kForm));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return false;
+        f->RecebeIdEmpresaOP(idEmpresa);
+        bool rodou = false, aberto = false;
+        mensagens::onNextModal(kForm, [&](QDialog* d) {
+            rodou = true;
+            acao(static_cast<frmFaturaOP*>(d));
+            aberto = Forms::isLoaded(kForm);
+        });
+        f->exec();
+        EXPECT_TRUE(rodou);
+        Forms::unload(kForm);
+        return aberto;
+    }
+    // A statement the database will refuse from now on (an SQLite trigger on the file).
+    void recusa(const char* gatilho)
+    {
+        sqlite3* arquivo = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(arquivo, gatilho, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(arquivo);
+        sqlite3_close(arquivo);
+    }
+    // The date dialog answered with `data` (empty: cancelled).
+    void respondeData(const QString& data)
+    {
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [data](QDialog* d) {
+            auto* r = static_cast<frmRescisao*>(d);
+            EXPECT_EQ(r->windowTitle(), QStringLiteral("Data de Faturamento"));
+            EXPECT_TRUE(r->txtNotaFiscal->isVisibleTo(r));
+            EXPECT_EQ(r->txtDataRescisao->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            if (data.isEmpty()) {
+                d->reject();
+                return;
+            }
+            r->txtDataRescisao->setText(data);
+            QTest::mouseClick(r->cmdOk, Qt::LeftButton);
+        });
+    }
+    QString log() const
+    {
+        QFile f(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                + ExecutableName() + QStringLiteral(".log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    QString programaDeTeste() { return EscreveProgramaArgumentos(dbs.folder()); }
+    static QStringList argumentosRecebidos(const QString& saida) { return ArgumentosRecebidos(saida); }
+
+    bool vip = false;
+    long idAna = 0, idMed = 0, idGW = 0, idBranco = 0, idBoleto = 0, idEmpresa = 0;
+};
+
+} // namespace
+
+TEST_F(FaturaOP, UnitPriceAndValueAreCutToCents)
+{
+    const struct {
+        double servico, produto;
+        long quantidade;
+        double unitario, valor;
+    } casos[] = {
+        {0.10, 0.19, 3, 0.29, 0.87},        // 0.29 is 28.999... cents before the cut
+        {1600, 3800, 2, 5400, 10800},
+        {0.333, 0.333, 3, 0.66, 1.98},
+        {10.005, 0, 1, 10.00, 10.00},
+        {-5.559, 0, 2, -5.55, -11.10},
+        {100, 0, 0, 100, 0},
+    };
+    for (const auto& c : casos) {
+        EXPECT_DOUBLE_EQ(PrecoUnitarioOP(c.servico, c.produto), c.unitario) << c.servico << " + " << c.produto;
+        EXPECT_DOUBLE_EQ(ValorEntregaOP(c.quantidade, c.servico, c.produto), c.valor) << c.servico << " + " << c.produto;
+    }
+}
+
+TEST_F(FaturaOP, LoadingShowsTheDeliveryAndLocksByItsState)
+{
+    struct Caso {
+        const char* caso;
+        std::map<QString, QString> trocas;
+        // expected
+        const char* qtde;
+        bool faturar, quantidadeAberta, precosAbertos;
+        const char* contrato;
+        const char* nota;   // nullptr: hidden
+        const char* produto;
+        const char* forma;
+    };
+    const Caso casos[] = {
+        {"delivered, to bill", {}, "2", true, false, true, "N.D.", nullptr, "MED", "BOLETO"},
+        {"delivered quantity Null", {{"PDC_QtdEntregue", "NULL"}, {"PDC_Quantidade", "1200"}}, "1.200", false, false, true, "N.D.", nullptr,
+         "MED", "BOLETO"},
+        {"delivered quantity 0", {{"PDC_QtdEntregue", "0"}}, "0", false, false, true, "N.D.", nullptr, "MED", "BOLETO"},
+        {"not delivered", {{"PDC_Baixa", "0"}}, "2", true, true, true, "N.D.", nullptr, "MED", "BOLETO"},
+        {"invoiced through the ERP", {{"PDC_Faturado", "1"}, {"PDC_NotaFiscal", "'BAAN'"}}, "2", true, false, false, "N.D.", "BAAN",
+         "MED", "BOLETO"},
+        {"contract 77, product 0, no payment form", {{"PDC_NumContrato", "77"}, {"PDC_IDProduto", "0"}, {"PDC_IDFormaPagto", "NULL"}},
+         "2", true, false, true, "77", nullptr, "GW-01", ""},
+        {"contract Null, unknown product", {{"PDC_NumContrato", "NULL"}, {"PDC_IDProduto", "999"}}, "2", true, false, true, "N.D.",
+         nullptr, "", "BOLETO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const long id = entrega(c.trocas);
+        abre(id, [&](frmFaturaOP* f) {
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Faturamento de OPs"));
+            EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("123"));
+            EXPECT_FALSE(f->txtNumOP->isEnabled());
+            EXPECT_EQ(f->txtQtde->text(), QString::fromUtf8(c.qtde));
+            EXPECT_EQ(f->cmdFaturar->isVisible(), c.faturar);
+            for (QWidget* w : std::initializer_list<QWidget*>{f->txtQtde, f->dtpDataPedido, f->txtPedido, f->txtVendedor,
+                                                              f->txtPrioridade, f->txtPrazo, f->cboAutor})
+                EXPECT_EQ(w->isEnabled(), c.quantidadeAberta) << w->objectName().toStdString();
+            for (QWidget* w : std::initializer_list<QWidget*>{f->txtPrecoProd, f->txtIPI, f->txtPrecoServ, f->txtISS, f->txtObs01,
+                                                              f->cboFormPagtoOP, f->txtLocalEntrega})
+                EXPECT_EQ(w->isEnabled(), c.precosAbertos) << w->objectName().toStdString();
+            EXPECT_TRUE(f->txtObs->isEnabled());
+            EXPECT_TRUE(f->txtCodigoBaan->isEnabled());
+            EXPECT_TRUE(f->cboProduto->isEnabled());
+            EXPECT_EQ(f->txtNumContrato->text(), QString::fromUtf8(c.contrato));
+            EXPECT_EQ(f->txtNotaFiscal->isVisible(), c.nota != nullptr);
+            EXPECT_EQ(f->lblNotaFiscal->isVisible(), c.nota != nullptr);
+            if (c.nota)
+                EXPECT_EQ(f->txtNotaFiscal->text(), QString::fromUtf8(c.nota));
+            EXPECT_EQ(f->cboProduto->currentText(), QString::fromUtf8(c.produto));
+            EXPECT_EQ(f->cboFormPagtoOP->currentText(), QString::fromUtf8(c.forma));
+            EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("3.800,00"));
+            EXPECT_EQ(f->txtPrecoServ->text(), QStringLiteral("1.600,00"));
+            EXPECT_EQ(f->txtIPI->text(), QStringLiteral("5,0"));
+            EXPECT_EQ(f->dtpDataPedido->date(), QDate(2024, 2, 26));
+            EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("ANA"));
+            EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+            EXPECT_EQ(f->cboFormaPagto->currentText(), QStringLiteral("BOLETO"));
+            EXPECT_FALSE(f->cboFormaPagto->isEnabled());
+            EXPECT_TRUE(f->cmdPrinter->isEnabled());
+            EXPECT_TRUE(f->cmdExcluir->isEnabled());
+            EXPECT_FALSE(f->cmdContaCorrente->isVisible());
+        });
+    }
+    EXPECT_TRUE(log().isEmpty()) << log().toStdString();
+}
+
+TEST_F(FaturaOP, MissingDeliveryAndTheManagementRule)
+{
+    // A delivery id below 1 closes the form at once.
+    lngContextoTela = ctFaturaOP;
+    AbreEditorRegistro(aeEditar, 0);
+    ASSERT_TRUE(Forms::isLoaded(kForm));
+    Forms::get<frmFaturaOP>(kForm)->exec();
+    EXPECT_FALSE(Forms::isLoaded(kForm));
+    EXPECT_EQ(mensagens::last().prompt,
+              U("Não foi possível localizar a empresa correspondente a Ordem de Produção! \r\nOrdem de Produção será fechada!"));
+    // A row that is gone: the customer shown, the fields empty, the form open.
+    mensagens::clear();
+    EXPECT_TRUE(abre(4711, [](frmFaturaOP* f) {
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+        EXPECT_TRUE(f->txtNumOP->text().isEmpty());
+    }));
+    EXPECT_EQ(mensagens::last().prompt, U(" Não foi possível Editar a OP selecionada."));
+    EXPECT_TRUE(log().contains(QStringLiteral("frmFaturaOP.BuscaOrdemProducaoEdicao - Erro: ")));
+    // Outside the management list "Excluir" is disabled; a company with a current account shows "-> Conta".
+    strEmailUsuario = QStringLiteral("ana@quorvane.com");
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
+                .arg(idEmpresa));
+    abre(entrega(), [](frmFaturaOP* f) {
+        EXPECT_FALSE(f->cmdExcluir->isEnabled());
+        EXPECT_TRUE(f->cmdContaCorrente->isVisible());
+    });
+}
+
+TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
+{
+    const long id = entrega({{"PDC_Baixa", "0"}});
+    const long outra = entrega({{"PDC_NumOP", "124"}});
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) {
+        f->txtQtde->setText(QStringLiteral("4"));
+        f->txtVendedor->setText(QStringLiteral("D'Ávila"));
+        f->txtPrecoProd->setText(QStringLiteral("3.900,50"));
+        f->txtObs->setPlainText(QStringLiteral("nota 'x'"));
+        f->txtCodigoBaan->setText(QStringLiteral("OV'2"));
+        f->cboFormPagtoOP->setCurrentIndex(f->cboFormPagtoOP->findText(QString()));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(coluna("PDC_Quantidade", id).toLongLong(), 4);
+    EXPECT_EQ(coluna("PDC_Equip_Rest", id).toLongLong(), 4);
+    EXPECT_EQ(coluna("PDC_Vendedor", id).toString(), U("D'Ávila"));
+    EXPECT_DOUBLE_EQ(coluna("PDC_Preco_Prod", id).toDouble(), 3900.5);
+    EXPECT_EQ(coluna("PDC_OBS_2", id).toString(), QStringLiteral("nota 'x'"));
+    EXPECT_EQ(coluna("CODIGO_ERP", id).toString().trimmed(), QStringLiteral("OV'2"));
+    EXPECT_EQ(coluna("PDC_IDFormaPagto", id).toLongLong(), idBranco);
+    EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", id).toDouble(), 2.89);
+    EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", outra).toDouble(), 1);
+
+    // A delivered delivery keeps its quantity and remaining equipment.
+    EXPECT_FALSE(abre(outra, [](frmFaturaOP* f) {
+        f->txtQtde->setText(QStringLiteral("9"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(coluna("PDC_Quantidade", outra).toLongLong(), 5);
+    EXPECT_EQ(coluna("PDC_Equip_Rest", outra).toLongLong(), 3);
+    EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", outra).toDouble(), 2.89);
+
+    // A save the database refuses keeps the form open with what was typed.
+    recusa("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_ENTREGAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    EXPECT_TRUE(abre(outra, [](frmFaturaOP* f) {
+        f->txtObs->setPlainText(QStringLiteral("nova"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
+    }));
+    EXPECT_TRUE(log().contains(QStringLiteral("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: ")));
+}
+
+TEST_F(FaturaOP, BillingThroughTheErpMarksOnlyThisDeliveryAndAnnouncesIt)
+{
+    const long id = entrega();
+    const long vizinha = entrega();
+    // Answered No, or the date dialog cancelled: nothing billed, form open, the edits saved.
+    mensagens::queueAnswer(vbNo);
+    EXPECT_TRUE(abre(id, [](frmFaturaOP* f) {
+        f->txtObs->setPlainText(QStringLiteral("salvo"));
+        ASSERT_TRUE(f->cmdFaturar->isVisible());
+        QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(coluna("PDC_OBS_2", id).toString(), QStringLiteral("salvo"));
+    mensagens::queueAnswer(vbYes);
+    respondeData(QString());
+    EXPECT_TRUE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdFaturar, Qt::LeftButton); }));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRescisao")));
+    EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+
+    mensagens::queueAnswer(vbYes);
+    respondeData(QStringLiteral("05/03/2024"));
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdFaturar, Qt::LeftButton); }));
+    EXPECT_EQ(mensagens::shown().at(0).prompt, U("Confirma faturamento desta Ordem de Produção ?"));
+    EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
+    EXPECT_EQ(coluna("PDC_NotaFiscal", id).toString(), QStringLiteral("BAAN"));
+    EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_TRUE(coluna("CONTACORRENTE", id).isNull());
+    EXPECT_EQ(coluna("PDC_Faturado", vizinha).toLongLong(), 0);
+    EXPECT_TRUE(coluna("PDC_NotaFiscal", vizinha).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT ASSUNTO FROM QVR_NOVOSEMAILS")).toString(), QStringLiteral("Faturamento OP 123 - R$ 10.800,00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TXTEMAIL FROM QVR_NOVOSEMAILS")).toString(), strEmailGerencia);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().contains(QStringLiteral("Data    : 05/03/2024")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%PDC_FATURADO=1, PDC_Data_Fatura=%'")).toLongLong(), 1);
+
+    // Opened again from the billed items it is locked as invoiced, the invoice number shown.
+    abre(id, [](frmFaturaOP* f) {
+        EXPECT_FALSE(f->txtPrecoProd->isEnabled());
+        EXPECT_EQ(f->txtNotaFiscal->text(), QStringLiteral("BAAN"));
+    });
+
+    // An update that fails leaves the delivery to bill, sends nothing and keeps the form open.
+    recusa("CREATE TRIGGER recusa BEFORE UPDATE OF PDC_Faturado ON QVR_ENTREGAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    respondeData(QStringLiteral("06/03/2024"));
+    EXPECT_TRUE(abre(vizinha, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdFaturar, Qt::LeftButton); }));
+    EXPECT_EQ(coluna("PDC_Faturado", vizinha).toLongLong(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 1);
+    EXPECT_EQ(mensagens::last().prompt, U("Não foi possível faturar esta Ordem de Produção."));
+    EXPECT_TRUE(log().contains(QStringLiteral("Fatura_OrdemProducao - Erro: ")));
+}
+
+TEST_F(FaturaOP, PostingTheMovementAsWritten)
+{
+    EntregaParaConta e;
+    e.idOP = 9;
+    e.idEmpresa = 517;
+    e.numOP = QStringLiteral(" 123 ");
+    e.qtde = QStringLiteral("3 ");
+    e.produto = QStringLiteral("MED 'A'");
+    e.qtdEntregue = 3;
+    e.precoServ = 0.10;
+    e.precoProd = 0.19;
+    intTipoBanco = tbSQLServer;
+    EXPECT_EQ(SqlMovimentoEntregaOP(e, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))),
+              U("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  IDEMPRESA) "
+                "VALUES ('03/05/2024 14:07:09', 0, 0, 'Ordem Produção 123', 0.87, 'Qtde: 3 - Produto: MED ''A'' - Pr.Unit.: R$ 0,29', "
+                "0, 517) "));
+}
+
+TEST_F(FaturaOP, PostingToTheAccountIsOnceAndAllOrNothing)
+{
+    const long id = entrega({{"PDC_Preco_Serv", "0.10"}, {"PDC_Preco_Prod", "0.19"}, {"PDC_QtdEntregue", "3"}, {"PDC_Quantidade", "3"}});
+    const long falha = entrega({{"PDC_NumOP", "124"}});
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
+                .arg(idEmpresa));
+    const long logAntes = valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL")).toLongLong();
+    // No: nothing posted, the form closes all the same.
+    mensagens::queueAnswer(vbNo);
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) {
+        ASSERT_TRUE(f->cmdContaCorrente->isVisible());
+        QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+    }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
+
+    mensagens::queueAnswer(vbYes);
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
+    auto rs = dbs.business().openRecordset(QStringLiteral(
+        "SELECT DESCRICAO, VALOR_MOV, DETALHES, TIPO, IDEMPRESA, NUM_CONTRATO, NUM_ANEXO, CONCILIADO, NUM_FATURA, DATA_MOV FROM QVR_CONTAS_CORRENTES"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).toString(), U("Ordem Produção 123"));
+    EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), 0.87);
+    EXPECT_EQ(rs->field(2).toString(), QStringLiteral("Qtde: 3 - Produto: MED - Pr.Unit.: R$ 0,29"));
+    EXPECT_EQ(rs->field(3).toLong(), long(tmDebito));
+    EXPECT_EQ(rs->field(4).toLong(), idEmpresa);
+    EXPECT_EQ(rs->field(5).toLong(), 0);
+    EXPECT_EQ(rs->field(6).toLong(), 0);
+    EXPECT_EQ(rs->field(7).toLong(), 0);
+    EXPECT_EQ(rs->field(8).toString(), QString());
+    EXPECT_LE(qAbs(rs->field(9).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+    rs->close();
+    EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
+    EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
+    EXPECT_LE(qAbs(coluna("PDC_Data_Fatura", id).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+    // The posting itself leaves no audit rows (only the two saves before the questions do).
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL")).toLongLong() - logAntes, 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%CONTAS_CORRENTES%'")).toLongLong(), 0);
+
+    // A second posting of the same delivery is refused: still one movement.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
+    EXPECT_EQ(mensagens::last().prompt, U("Esta OP já foi enviada para a Conta-Corrente."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 1);
+
+    // A failure at the delivery's update takes the movement back with it.
+    recusa("CREATE TRIGGER recusa BEFORE UPDATE OF CONTACORRENTE ON QVR_ENTREGAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    EXPECT_FALSE(abre(falha, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
+    EXPECT_EQ(mensagens::last().prompt, U(" Não foi possível executar a operação. "));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 1);
+    EXPECT_EQ(coluna("PDC_Faturado", falha).toLongLong(), 0);
+    EXPECT_TRUE(coluna("CONTACORRENTE", falha).isNull());
+    EXPECT_TRUE(log().contains(QStringLiteral("PoeOPNaCC - Erro: ")));
+    EXPECT_FALSE(cnLocal->inTransaction());
+}
+
+TEST_F(FaturaOP, DeleteRemovesTheOrderAndAllItsDeliveriesTogether)
+{
+    const long id = entrega();
+    entrega();
+    const long outra = entrega({{"PDC_NumOP", "124"}});
+    const long ordem = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (123, %1)").arg(idEmpresa));
+    insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (124, %1)").arg(idEmpresa));
+    auto contagem = [&] {
+        return QStringLiteral("%1/%2").arg(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toLongLong())
+            .arg(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS")).toLongLong());
+    };
+    mensagens::queueAnswer(vbNo);
+    EXPECT_TRUE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); }));
+    EXPECT_EQ(contagem(), QStringLiteral("2/3"));
+    // The deliveries' delete refused: the order stays too.
+    recusa("CREATE TRIGGER recusa BEFORE DELETE ON QVR_ENTREGAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    mensagens::queueAnswer(vbYes);
+    EXPECT_TRUE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); }));
+    EXPECT_EQ(contagem(), QStringLiteral("2/3"));
+    recusa("DROP TRIGGER recusa");
+    mensagens::queueAnswer(vbYes);
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); }));
+    EXPECT_EQ(contagem(), QStringLiteral("1/1"));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT PDC_NumOP FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(ordem)).isNull());
+    EXPECT_EQ(coluna("PDC_NumOP", outra).toLongLong(), 124);
+}
+
+TEST_F(FaturaOP, InvoiceProgramGetsTheProductOrTheInvoiceNumber)
+{
+    const QString saida = programaDeTeste();
+    const long id = entrega({{"PDC_NotaFiscal", "'BAAN'"}, {"PDC_Faturado", "1"}});
+    abre(id, [&](frmFaturaOP* f) {
+        ASSERT_TRUE(f->cmdNotaFiscal->isVisible());
+        QTest::mouseDClick(f->cmdNotaFiscal, Qt::LeftButton);
+        EXPECT_EQ(argumentosRecebidos(saida),
+                  (QStringList{QStringLiteral(" 1, %1").arg(idEmpresa), QStringLiteral(", PR1=%1").arg(idMed), QStringLiteral(", QP1=2"),
+                               QStringLiteral(", UP1=3800,00")}));
+        QTest::mouseClick(f->lblNotaFiscal, Qt::LeftButton);
+        EXPECT_EQ(argumentosRecebidos(saida), (QStringList{QStringLiteral(" 1, %1").arg(idEmpresa), QStringLiteral(", NFE=BAAN")}));
+        // Without a product nothing is started.
+        f->cboProduto->setCurrentIndex(-1);
+        QTest::mouseDClick(f->cmdNotaFiscal, Qt::LeftButton);
+    });
+    EXPECT_FALSE(QFile::exists(saida));
+    // Without right 15 the button stays hidden.
+    lngDireitosUsuario = kTodosDireitos & ~(1L << dirNotasFiscais);
+    abre(id, [](frmFaturaOP* f) { EXPECT_FALSE(f->cmdNotaFiscal->isVisible()); });
+}
+
+TEST_F(FaturaOP, ContractLabelOpensTheContractOnlyWithTheVipPass)
+{
+    QList<QPair<long, long>> abertos;
+    RegistraAbridorContrato(tcMonitoracao, [&](long num, long anexo) { abertos << qMakePair(num, anexo); });
+    const long id = entrega({{"PDC_NumContrato", "77"}});
+    for (const bool comPasse : {true, false}) {
+        bolUsaPasseVip = comPasse;
+        abertos.clear();
+        abre(id, [](frmFaturaOP* f) {
+            EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("77"));
+            QTest::mouseDClick(f->txtNumContrato, Qt::LeftButton);   // the box takes no double-click
+            QTest::mouseDClick(f->lblContrato, Qt::LeftButton);
+        });
+        const QList<QPair<long, long>> esperado =
+            comPasse ? QList<QPair<long, long>>{qMakePair(77L, 0L)} : QList<QPair<long, long>>{};
+        EXPECT_EQ(abertos, esperado) << comPasse;
+    }
+    RegistraAbridorContrato(tcMonitoracao, [](long num, long) { ExibeFormContratoMonit(num); });
+}
+
+TEST_F(FaturaOP, PrintShowsTheSheetWithTheCompanysPaymentFormAndNoOrderReference)
+{
+    const long id = entrega();
+    int previas = 0;
+    DadosFolhaOP lidos;
+    abre(id, [&](frmFaturaOP* f) {
+        ASSERT_TRUE(f->cmdPrinter->isEnabled());
+        lidos = DadosFolhaDoForm(f);
+        mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+            ++previas;
+            d->reject();
+        });
+        QTest::mouseClick(f->cmdPrinter, Qt::LeftButton);
+        f->txtPrazo->setText(QStringLiteral("x"));
+        QTest::mouseClick(f->cmdPrinter, Qt::LeftButton);
+    });
+    EXPECT_EQ(previas, 1);
+    EXPECT_EQ(lidos.numPedido, QString());
+    EXPECT_EQ(lidos.condPagto, QStringLiteral("BOLETO"));
+    EXPECT_EQ(lidos.qtde, QStringLiteral("2"));
+    EXPECT_TRUE(log().contains(QStringLiteral(" :: frmEntregaOP :: cmdPrinter_Click :: Erro: ")));
+}
+
+TEST_F(FaturaOP, FromTheConsolesBilledItemsNothingIsBilledAgain)
+{
+    const long id = entrega();
+    auto* console = Forms::get<frmFaturasEmit>(QStringLiteral("frmFaturasEmit"));
+    ASSERT_NE(console, nullptr);
+    for (const int janela : {0, 1, 4}) {
+        console->cboSelecao->setCurrentIndex(janela);
+        bool abriu = false;
+        mensagens::onNextModal(kForm, [&](QDialog* d) {
+            abriu = true;
+            auto* f = static_cast<frmFaturaOP*>(d);
+            EXPECT_EQ(f->idEmpresa(), idEmpresa);
+            EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("123"));
+            EXPECT_EQ(f->cmdFaturar->isVisible(), janela == 0) << janela;
+            EXPECT_EQ(f->cboProduto->isEnabled(), janela == 0) << janela;
+            d->reject();
+        });
+        console->AbreFaturaOP(id, idEmpresa);
+        EXPECT_TRUE(abriu);
+        EXPECT_FALSE(Forms::isLoaded(kForm));
+    }
+}
