@@ -1,9 +1,8 @@
 // The annex editor: a new annex from the company contracts window, the loader and its lock, the
 // rectification rules, the first gateway's point in the franchise's portal group, the charged
 // difference of the adhesion fee, annex navigation, the gateway-change procedure and the addendum.
-#include "../registry/ContratosTeste.h"
+#include "../EditorContratoTeste.h"
 
-#include "GuardaEstado.h"
 #include "TextoPDF.h"
 #include "contracts/franchise/frmContratoAnexo.h"
 #include "contracts/monitoring/modGravaContrato.h"
@@ -33,21 +32,15 @@
 #include <QToolButton>
 #include <optional>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QString kAnexo = QStringLiteral("frmContratoAnexo");
 
-class ContratoAnexo : public ContratosTeste {
+class ContratoAnexo : public EditorContratoTeste {
 protected:
     void SetUp() override
     {
-        lngIDUsuario = 1;
-        lngDireitosUsuario = kTodosDireitos;
-        bolModoDiscreto = false;
-        mensagens::setScripted(true);
-        mensagens::clear();
+        EditorContratoTeste::SetUp();
         auto& c = dbs.business();
         ASSERT_TRUE(c.execute(QString::fromUtf8(
             "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Endereco, EMP_EnderecoNumero, "
@@ -62,8 +55,7 @@ protected:
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal, Cont_Email) VALUES (")
                               + n(franquia) + QStringLiteral(", 'Rui', 1, 'rui@sul.com')")));
         rui = long(c.lastInsertId());
-        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
-        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')")));
+        insereTiposServicos();
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
                                              "Nota_Fiscal, Valor_Mensalidade) VALUES (3, 1, 300, 0, 95)")));
         BuscaTiposServicos();
@@ -85,16 +77,15 @@ protected:
     }
     void TearDown() override
     {
-        Forms::unloadAll();
         RegistraFaturaContrato(nullptr);
-        mensagens::setScripted(false);
+        EditorContratoTeste::TearDown();
     }
 
     // A stored annex of franchise 120 for the bakery: one gateway line, 2 x 300,00 / 95,00.
-    long anexoGravado(long anexo, std::initializer_list<std::pair<const char*, QString>> extra = {})
+    long anexoGravado(long anexo, Colunas extra = {})
     {
         const QDateTime inicio(QDate::currentDate().addMonths(-6), QTime(0, 0));
-        QList<std::pair<const char*, QString>> col = {
+        const ColunasContrato col = {
             {"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", n(anexo)}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(franquia)},
             {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
             {"DATA_FINAL_CONT", sqlData(inicio.addYears(3))}, {"DATA_BASE_REAJ", sqlData(inicio)},
@@ -102,54 +93,15 @@ protected:
             {"DESCRICAO_CONT", QStringLiteral("'Anexo %1'").arg(anexo)}, {"QTDE_ITEM_1", "2"}, {"TIPO_SERV_ITEM_1", "1"},
             {"PRECO_ADESAO_ITEM_1", "300"}, {"PRECO_MENSAL_ITEM_1", "95"}, {"TOTAL_MENSAL", "190"}, {"TOTAL_ADESAO", "600"},
             {"NUM_VEZES_ADESAO", "1"}, {"CONTROLLERID", "0"}, {"FATURA_EMPRESA_INST", "0"}};
-        for (const auto& e : extra) {
-            bool trocou = false;
-            for (auto& k : col)
-                if (qstrcmp(k.first, e.first) == 0) {
-                    k.second = e.second;
-                    trocou = true;
-                }
-            if (!trocou)
-                col.append(e);
-        }
-        QStringList nomes, valores;
-        for (const auto& [nome, v] : col) {
-            nomes << QString::fromLatin1(nome);
-            valores << v;
-        }
-        auto& c = dbs.business();
-        c.clearErrors();
-        EXPECT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (") + nomes.join(u',') + QStringLiteral(") VALUES (")
-                              + valores.join(u',') + u')'))
-            << c.errors().join(u' ').toStdString();
-        return long(c.lastInsertId());
-    }
-
-    long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
-    QVariant portal(const QString& sql)
-    {
-        auto rs = dbs.portal().openRecordset(sql);
-        return rs->eof() ? QVariant() : rs->field(0).value();
+        return contratoComColunas(col, extra);
     }
 
     // Opens the stored annex through its loader; `acao` runs inside the editor's modal show.
     bool abre(long numero, long anexo, const std::function<void(frmContratoAnexo*)>& acao)
     {
-        bool mostrou = false;
-        mensagens::onNextModal(kAnexo, [&](QDialog* d) {
-            mostrou = true;
-            auto* f = qobject_cast<frmContratoAnexo*>(d);
-            f->Form_Activate();
-            acao(f);
-        });
-        ExibeFormContratoAnexo(numero, anexo);
-        if (!mostrou)
-            mensagens::clear();
-        EXPECT_FALSE(Forms::isLoaded(kAnexo));
-        return mostrou;
+        return abreNoEditor<frmContratoAnexo>(kAnexo, [&] { ExibeFormContratoAnexo(numero, anexo); }, acao);
     }
 
-    GuardaEstado estado;
     long franquia = 0, cliente = 0, rui = 0, gw = 0, ponto = 0;
 };
 

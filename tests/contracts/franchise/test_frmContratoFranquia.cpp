@@ -2,9 +2,8 @@
 // its price table: a new franchise opens the annexes of its company, rescinding a franchise rescinds its
 // annexes, a special contract takes the next annex number and keeps its debit or credit, and a model's
 // prices reach the contract lines.
-#include "../registry/ContratosTeste.h"
+#include "../EditorContratoTeste.h"
 
-#include "GuardaEstado.h"
 #include "contracts/franchise/frmContratoFranquia.h"
 #include "contracts/franchise/frmContratoServico.h"
 #include "contracts/franchise/frmModContratos.h"
@@ -27,19 +26,13 @@
 #include <QPushButton>
 #include <QTest>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-class ContratosFranquia : public ContratosTeste {
+class ContratosFranquia : public EditorContratoTeste {
 protected:
     void SetUp() override
     {
-        lngIDUsuario = 1;
-        lngDireitosUsuario = kTodosDireitos;
-        bolModoDiscreto = false;
-        mensagens::setScripted(true);
-        mensagens::clear();
+        EditorContratoTeste::SetUp();
         auto& c = dbs.business();
         ASSERT_TRUE(c.execute(QString::fromUtf8(
             "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Cidade, EMP_Estado) "
@@ -47,52 +40,23 @@ protected:
         empresa = long(c.lastInsertId());
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(empresa)
                               + QStringLiteral(", 'Ana', 1)")));
-        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
-        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')")));
+        insereTiposServicos();
         ASSERT_TRUE(c.execute(QString::fromUtf8(
             "INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO) VALUES ('Parceiro', 1, 5, 0, 0)")));
         modelo = long(c.lastInsertId());
         BuscaTiposServicos();
     }
-    void TearDown() override
-    {
-        Forms::unloadAll();
-        mensagens::setScripted(false);
-    }
-
-    long franquiaGravada(long numero, std::initializer_list<std::pair<const char*, QString>> extra = {})
+    long franquiaGravada(long numero, Colunas extra = {})
     {
         const QDateTime inicio(QDate::currentDate().addYears(-1), QTime(0, 0));
-        QList<std::pair<const char*, QString>> col = {
-            {"NUM_CONTRATO_CONT", n(numero)}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(empresa)},
-            {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
-            {"DATA_FINAL_CONT", sqlData(inicio.addYears(5))}, {"DATA_BASE_REAJ", sqlData(inicio)},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}, {"DESCRICAO_CONT", "'Franquia Norte'"},
-            {"Modelo_Contrato", n(modelo)}, {"INDICE_REAJUSTE_CONT", "1"}, {"FREQUENCIA_REAJUSTE_CONT", "1"}, {"TIPO_COBRANCA", "0"}};
-        for (const auto& e : extra) {
-            bool trocou = false;
-            for (auto& k : col)
-                if (qstrcmp(k.first, e.first) == 0) {
-                    k.second = e.second;
-                    trocou = true;
-                }
-            if (!trocou)
-                col.append(e);
-        }
-        QStringList nomes, valores;
-        for (const auto& [nome, v] : col) {
-            nomes << QString::fromLatin1(nome);
-            valores << v;
-        }
-        auto& c = dbs.business();
-        c.clearErrors();
-        EXPECT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (") + nomes.join(u',') + QStringLiteral(") VALUES (")
-                              + valores.join(u',') + u')'))
-            << c.errors().join(u' ').toStdString();
-        return long(c.lastInsertId());
+        return contratoComColunas(
+            {{"NUM_CONTRATO_CONT", n(numero)}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(empresa)},
+             {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
+             {"DATA_FINAL_CONT", sqlData(inicio.addYears(5))}, {"DATA_BASE_REAJ", sqlData(inicio)},
+             {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}, {"DESCRICAO_CONT", "'Franquia Norte'"},
+             {"Modelo_Contrato", n(modelo)}, {"INDICE_REAJUSTE_CONT", "1"}, {"FREQUENCIA_REAJUSTE_CONT", "1"}, {"TIPO_COBRANCA", "0"}},
+            extra);
     }
-
-    long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
 
     frmContratos* janelaDaEmpresa()
     {
@@ -102,7 +66,6 @@ protected:
         return janela;
     }
 
-    GuardaEstado estado;
     long empresa = 0, modelo = 0;
 };
 

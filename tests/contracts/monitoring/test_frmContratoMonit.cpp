@@ -1,9 +1,8 @@
 // The monitoring contract editor: a new contract from the company contracts window, the hidden
 // new-contract drive, the gateway link and its adhesion invoice, the rectification charges, and the
 // loader of a stored contract.
-#include "../registry/ContratosTeste.h"
+#include "../EditorContratoTeste.h"
 
-#include "GuardaEstado.h"
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modGravaContrato.h"
@@ -40,22 +39,16 @@
 #include <QPushButton>
 #include <QTest>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QString kMonit = QStringLiteral("frmContratoMonit");
 
-class ContratoMonit : public ContratosTeste {
+class ContratoMonit : public EditorContratoTeste {
 protected:
     void SetUp() override
     {
-        lngIDUsuario = 1;
-        lngDireitosUsuario = kTodosDireitos;
-        bolModoDiscreto = false;
+        EditorContratoTeste::SetUp();
         varEmailContratoLib = QStringLiteral("contratos@quorvane.com");
-        mensagens::setScripted(true);
-        mensagens::clear();
         auto& c = dbs.business();
         ASSERT_TRUE(c.execute(QString::fromUtf8(
             "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Endereco, EMP_EnderecoNumero, "
@@ -65,8 +58,7 @@ protected:
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal, Cont_Email) VALUES (")
                               + n(acme) + QStringLiteral(", 'Bia', 1, 'bia@acme.com')")));
         bia = long(c.lastInsertId());
-        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
-        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')")));
+        insereTiposServicos();
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
                                              "Nota_Fiscal, Valor_Mensalidade) VALUES (7, 1, 450, 0, 120.5)")));
         BuscaTiposServicos();
@@ -79,9 +71,8 @@ protected:
     }
     void TearDown() override
     {
-        Forms::unloadAll();
         RegistraFaturaContrato(FaturaContrato);
-        mensagens::setScripted(false);
+        EditorContratoTeste::TearDown();
     }
 
     // A stored monitoring contract of Acme, running, with one gateway line.
@@ -103,26 +94,10 @@ protected:
         return long(c.lastInsertId());
     }
 
-    long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
-    QVariant portal(const QString& sql)
-    {
-        auto rs = dbs.portal().openRecordset(sql);
-        return rs->eof() ? QVariant() : rs->field(0).value();
-    }
-
     // Opens the stored contract through its loader; `acao` runs inside the editor's modal show.
     void abreGravado(long numero, const std::function<void(frmContratoMonit*)>& acao)
     {
-        bool mostrou = false;
-        mensagens::onNextModal(kMonit, [&](QDialog* d) {
-            mostrou = true;
-            auto* f = qobject_cast<frmContratoMonit*>(d);
-            f->Form_Activate();
-            acao(f);
-        });
-        ExibeFormContratoMonit(numero);
-        EXPECT_TRUE(mostrou);
-        EXPECT_FALSE(Forms::isLoaded(kMonit));
+        EXPECT_TRUE(abreNoEditor<frmContratoMonit>(kMonit, [&] { ExibeFormContratoMonit(numero); }, acao));
     }
 
     // Rectification with the gateway picked as the picker writes it, then the save.
@@ -136,7 +111,6 @@ protected:
         });
     }
 
-    GuardaEstado estado;
     long acme = 0, bia = 0, gw = 0, gw2 = 0;
 };
 

@@ -1,0 +1,100 @@
+#pragma once
+// Fixture of the contract-editor tests (monitoring, franchise, annex, special services): the registry
+// fixture with a user holding every right, scripted messages, the two service types
+// ("Telemedição com gateway" = 1, "Relatório mensal" = 2), contract rows written from a column list
+// with a test's overrides, counts and portal reads, and a stored contract opened through its loader.
+#include "registry/ContratosTeste.h"
+
+#include "GuardaEstado.h"
+#include "contracts/registry/modTiposServicos.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "shell/modDireitos.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class EditorContratoTeste : public ContratosTeste {
+protected:
+    void SetUp() override
+    {
+        lngIDUsuario = 1;
+        lngDireitosUsuario = kTodosDireitos;
+        bolModoDiscreto = false;
+        mensagens::setScripted(true);
+        mensagens::clear();
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        mensagens::setScripted(false);
+    }
+
+    // The two service types; the test reads them into the program's list (BuscaTiposServicos) once
+    // its price rows are in.
+    void insereTiposServicos()
+    {
+        auto& c = dbs.business();
+        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
+        ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')")));
+    }
+
+    // A QVR_CONTRATOS row from `base`, each of `extra` replacing the column of its name or added.
+    using ColunasContrato = QList<std::pair<const char*, QString>>;
+    long contratoComColunas(ColunasContrato base, Colunas extra)
+    {
+        for (const auto& e : extra) {
+            bool trocou = false;
+            for (auto& k : base)
+                if (qstrcmp(k.first, e.first) == 0) {
+                    k.second = e.second;
+                    trocou = true;
+                }
+            if (!trocou)
+                base.append(e);
+        }
+        QStringList nomes, valores;
+        for (const auto& [nome, v] : base) {
+            nomes << QString::fromLatin1(nome);
+            valores << v;
+        }
+        auto& c = dbs.business();
+        c.clearErrors();
+        EXPECT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (") + nomes.join(u',') + QStringLiteral(") VALUES (")
+                              + valores.join(u',') + u')'))
+            << c.errors().join(u' ').toStdString();
+        return long(c.lastInsertId());
+    }
+
+    long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
+    QVariant portal(const QString& sql)
+    {
+        auto rs = dbs.portal().openRecordset(sql);
+        return rs->eof() ? QVariant() : rs->field(0).value();
+    }
+
+    // Runs `carrega` (a loader) and, inside the editor's modal show, activates it and runs `acao`.
+    // Whether the editor was shown; it is unloaded afterwards either way.
+    template <class Editor>
+    bool abreNoEditor(const QString& nome, const std::function<void()>& carrega, const std::function<void(Editor*)>& acao)
+    {
+        bool mostrou = false;
+        mensagens::onNextModal(nome, [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<Editor*>(d);
+            f->Form_Activate();
+            acao(f);
+        });
+        carrega();
+        if (!mostrou)
+            mensagens::clear();
+        EXPECT_FALSE(Forms::isLoaded(nome));
+        return mostrou;
+    }
+
+    GuardaEstado estado;
+};
