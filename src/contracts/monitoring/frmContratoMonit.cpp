@@ -584,11 +584,9 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemAtualContrato(cboContato))},
         {QStringLiteral("DATA_RESCISAO_CONT"), DataSqlContrato(rescisao.isValid() ? rescisao : dtaRescisaoAberta)},
         {QStringLiteral("PROPRIEDADE_EQPTOS"), QString::number(qMax(0, cboPropEqptos->currentIndex()))},
-        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(ItemAtualContrato(cboSuporte))},
-        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(ItemAtualContrato(cboComissao1))},
-        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(ItemAtualContrato(cboComissao2))},
-        {QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(TextoParaNumero(txtComissao1->text()))},
-        {QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(TextoParaNumero(txtComissao2->text()))},
+    };
+    col += ColunasParceirosContrato(*this);
+    col += QList<ColunaContrato>{
         {QStringLiteral("DATA_INICIO_CONT"), DataSqlContrato(inicio)},
         {QStringLiteral("DATA_FINAL_CONT"), DataSqlContrato(DataCaixaContrato(txtDataFinal->text()))},
         {QStringLiteral("DATA_BASE_REAJ"), DataSqlContrato(base.isValid() ? base : inicio)},
@@ -605,13 +603,8 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))},
         {QStringLiteral("NUM_OP"), QString::number(long(NumeroCaixaContrato(txtNumOP->text())))},
         {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(descricao, 150))},
-        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(txtObs->toPlainText(), 2000))},
-        {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(txtObsContrato->toPlainText(), 250))},
-        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(txtVezesAdesao->text()))))},
-        {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
-        {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
-        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
     };
+    col += ColunasNotasTotaisContrato(*this, *this, totalMensal, totalAdesao);
     AcrescentaColunasServico(col, *this);
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});

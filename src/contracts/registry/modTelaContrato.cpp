@@ -587,6 +587,30 @@ void AcrescentaColunasServico(QList<ColunaContrato>& colunas, const LinhasServic
     }
 }
 
+QList<ColunaContrato> ColunasParceirosContrato(const ParceirosContrato& parceiros)
+{
+    return {
+        {QStringLiteral("IDEMPRESA_SUPORTE"), QString::number(ItemAtualContrato(parceiros.cboSuporte))},
+        {QStringLiteral("IDEMPRESA_COMISSAO1"), QString::number(ItemAtualContrato(parceiros.cboComissao1))},
+        {QStringLiteral("IDEMPRESA_COMISSAO2"), QString::number(ItemAtualContrato(parceiros.cboComissao2))},
+        {QStringLiteral("PERC_COMISSAO1"), FormatNumSQL(TextoParaNumero(parceiros.txtComissao1->text()))},
+        {QStringLiteral("PERC_COMISSAO2"), FormatNumSQL(TextoParaNumero(parceiros.txtComissao2->text()))},
+    };
+}
+
+QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parceiros, const LinhasServicoContrato& linhas,
+                                                 double totalMensal, double totalAdesao)
+{
+    return {
+        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(parceiros.txtObs->toPlainText(), 2000))},
+        {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(parceiros.txtObsContrato->toPlainText(), 250))},
+        {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(linhas.txtVezesAdesao->text()))))},
+        {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
+        {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
+        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
+    };
+}
+
 void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id)
 {
     conexao.clearErrors();

@@ -197,6 +197,12 @@ QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrat
 // The four columns of each service line (QTDE_ITEM_n, TIPO_SERV_ITEM_n, PRECO_ADESAO_ITEM_n,
 // PRECO_MENSAL_ITEM_n), line after line.
 void AcrescentaColunasServico(QList<ColunaContrato>& colunas, const LinhasServicoContrato& linhas);
+// The partners' columns: support, the two commissions and their percentages.
+QList<ColunaContrato> ColunasParceirosContrato(const ParceirosContrato& parceiros);
+// The notes, the adhesion instalments (at least 1) and the totals (the monthly one also as the
+// readjusted monthly total).
+QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parceiros, const LinhasServicoContrato& linhas,
+                                                 double totalMensal, double totalAdesao);
 
 // One statement of a contract save on `conexao`; a refusal throws with the connection's errors.
 void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id = nullptr);
