@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the contract-editor tests (monitoring, franchise, annex, special services): the registry
-// fixture with a user holding every right, scripted messages, the two service types
+// Fixture of the contract-editor tests (monitoring, franchise, annex, special services) and of the
+// company contracts window: the registry fixture with a user holding every right, scripted messages, the two service types
 // ("Telemedição com gateway" = 1, "Relatório mensal" = 2), contract rows written from a column list
 // with a test's overrides, counts and portal reads, and a stored contract opened through its loader.
 #include "registry/ContratosTeste.h"

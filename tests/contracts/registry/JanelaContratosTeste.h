@@ -2,9 +2,8 @@
 // Fixture of the company contracts window tests: two companies (Acme with monitoring, demonstration,
 // rescinded and franchise rows with annexes; Beta with one row installed at Acme and one of its own)
 // and a logged-in user with all rights.
-#include "ContratosTeste.h"
+#include "../EditorContratoTeste.h"
 
-#include "GuardaEstado.h"
 #include "contracts/registry/frmContratos.h"
 #include "contracts/registry/modContratos.h"
 #include "core/forms/FormRegistry.h"
@@ -21,17 +20,11 @@
 #include <QPushButton>
 #include <QTest>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class JanelaContratosTeste : public ContratosTeste {
+class JanelaContratosTeste : public EditorContratoTeste {
 protected:
     void SetUp() override
     {
-        lngIDUsuario = 1;
-        lngDireitosUsuario = kTodosDireitos;
-        bolModoDiscreto = false;
-        mensagens::setScripted(true);
-        mensagens::clear();
+        EditorContratoTeste::SetUp();
         auto& c = dbs.business();
         ASSERT_TRUE(c.execute(QString::fromUtf8(
             "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_CNPJ, EMP_IE, EMP_Telefone, EMP_Fax, "
@@ -76,12 +69,6 @@ protected:
         insere({{"NUM_CONTRATO_CONT", "60"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", b}, {"IDEMPRESA_INST", b},
                 {"DATA_RESCISAO_CONT", aberta}, {"TOTAL_MENSAL_REAJ", "1"}});
     }
-    void TearDown() override
-    {
-        Forms::unloadAll();
-        mensagens::setScripted(false);
-    }
-
     frmContratos* abre(long empresa)
     {
         auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
@@ -112,6 +99,5 @@ protected:
                         .toLongLong());
     }
 
-    GuardaEstado estado;
     long acme = 0, beta = 0;
 };
