@@ -67,11 +67,6 @@ namespace {
 const QString kNomeAnexo = QStringLiteral("frmContratoAnexo");
 const QString kLegendaAnexo = QStringLiteral("Anexo de Contrato de Franquia");
 constexpr int kLinhasServicoCA = 6;
-const QString kNaoDefinidoGWCA = QString::fromUtf8("Não definido");
-const QString kSemAutorizacaoCA = QString::fromUtf8("Você não está autorizado a executar esta operação !!! ");
-const QString kSemPortalCA = QString::fromUtf8("Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! ");
-
-bool portalAbertoCA() { return cnWeb && cnWeb->isOpen(); }
 
 } // namespace
 
@@ -121,11 +116,7 @@ void frmContratoAnexo::montaTela()
     cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
     cboGerente = NovoComboContrato(fraContrato, QStringLiteral("cboGerente"));
     cmdMostraGerente = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
-    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
-    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
-    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
-    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
-    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    montaDatas(fraContrato);
     cboPlano = NovoComboContrato(fraContrato, QStringLiteral("cboPlano"));
     cboAcesso = NovoComboContrato(fraContrato, QStringLiteral("cboAcesso"));
     cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
@@ -136,12 +127,7 @@ void frmContratoAnexo::montaTela()
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
     txtCodFin = NovaCaixaContrato(fraContrato, QStringLiteral("txtCodFin"), 100);
-    lblControlador = NovoRotuloContrato(fraContrato, kNaoDefinidoGWCA, QStringLiteral("lblControlador"));
-    lblControlador->setMinimumWidth(160);
-    lblControlador->setFrameShape(QFrame::Panel);
-    lblControlador->setFrameShadow(QFrame::Sunken);
-    lblIgual = NovoRotuloContrato(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
-    cmdControlador = NovoBotaoContrato(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+    montaGateway(fraContrato);
 
     int r = 0;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
@@ -161,14 +147,7 @@ void frmContratoAnexo::montaTela()
     gc->addWidget(cboGerente, r, 5, 1, 2);
     gc->addWidget(cmdMostraGerente, r, 7);
     ++r;
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
-    gc->addWidget(txtDataInicio, r, 1);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
-    gc->addWidget(txtDataFinal, r, 3);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
-    gc->addWidget(txtDataBase, r, 5);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
-    gc->addWidget(txtRescisao, r, 7);
+    poeDatas(gc, r);
     ++r;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Plano:")), r, 0);
     gc->addWidget(cboPlano, r, 1);
@@ -187,10 +166,7 @@ void frmContratoAnexo::montaTela()
     gc->addWidget(txtCodFin, r, 6);
     ++r;
     gc->addWidget(cmdControlador, r, 0);
-    auto* gw = new QHBoxLayout;
-    gw->addWidget(lblIgual);
-    gw->addWidget(lblControlador, 1);
-    gc->addLayout(gw, r, 1, 1, 3);
+    poeGateway(gc, r, 1);
     raiz->addWidget(fraContrato);
 
     // Installation site.
@@ -241,33 +217,14 @@ void frmContratoAnexo::montaTela()
     raiz->addWidget(fraInstalacao);
 
     // The six service lines and their totals.
-    {
-        LinhasServicoContrato l = NovasLinhasServicoContrato(this, kLinhasServicoCA, this);
-        fraServicos = l.quadro;
-        lblTaxaAdesao = l.lblTaxaAdesao;
-        cboServico = l.cboServico;
-        txtQtde = l.txtQtde;
-        txtAdesao = l.txtAdesao;
-        txtMensal = l.txtMensal;
-        TotalAdesao = l.TotalAdesao;
-        TotalMensal = l.TotalMensal;
-        txtVezesAdesao = l.txtVezesAdesao;
-    }
+    montaLinhasServico(this, kLinhasServicoCA, this);
+    fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
 
     // Partners and notes.
-    {
-        ParceirosContrato p = NovosParceirosContrato(this);
-        fraOutros = p.quadro;
-        cboSuporte = p.cboSuporte;
-        cboComissao1 = p.cboComissao1;
-        cboComissao2 = p.cboComissao2;
-        txtComissao1 = p.txtComissao1;
-        txtComissao2 = p.txtComissao2;
-        txtObs = p.txtObs;
-        txtObsContrato = p.txtObsContrato;
-        raiz->addWidget(p.quadro);
-    }
+    montaParceiros(this);
+    fraOutros = quadroParceiros;
+    raiz->addWidget(fraOutros);
 
     // Buttons.
     auto* barra = new QHBoxLayout;
@@ -324,6 +281,7 @@ void frmContratoAnexo::Form_Load()
     PreencheCboGerente(this);
     cboPlano->setCurrentIndex(pcSpecial);
     cboAcesso->setCurrentIndex(0);
+    // A new annex's dates; its base date follows only when the defaults apply (aplicaPadroesNovo).
     const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
     txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
     txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 36, hoje)), u"dd/mm/yyyy"));
@@ -379,7 +337,7 @@ void frmContratoAnexo::aplicaPadroesNovo()
     }
     CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
     if (lngIdController == 0)
-        lblControlador->setText(kNaoDefinidoGWCA);
+        lblControlador->setText(semGateway());
     atualizaLegendaControlador();
     HabilitaEdicao(true);
     CalculaTotAnexo();
@@ -403,25 +361,15 @@ void frmContratoAnexo::ativacaoEdicao()
     BuscaExtrasContrato(numero, anexo, this);
     ModeloContrato = BuscaModeloContrato(numero);
     lngIdControllerOriginal = lngIdController;
-    const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
-    txtDataBase->setVisible(semRescisao);
-    txtRescisao->setVisible(!semRescisao);
+    mostraRescisao();
     cmdRetificar->setVisible(true);
     atualizaLegendaControlador();
 }
 
 void frmContratoAnexo::atualizaLegendaControlador()
 {
-    const bool portal = portalAbertoCA();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
-        w->setVisible(portal || m_acao != 2);
-    if (lngIdController > 0) {
-        const QString nome = portal ? RetornaControllerName(lngIdController).trimmed() : QString();
-        lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGWCA : nome);
-    } else {
-        lblControlador->setText(kNaoDefinidoGWCA);
-    }
-    cmdControlador->setText(precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega"));
+    mostraGateway(lngIdController, m_acao == 2);
+    cmdControlador->setText(legendaBotaoGateway());
 }
 
 void frmContratoAnexo::HabilitaEdicao(bool habilita)
@@ -457,59 +405,22 @@ void frmContratoAnexo::HabilitaEdicao(bool habilita)
     chkProforma->setEnabled(habilita && proforma);
 }
 
-bool frmContratoAnexo::precisaGateway() const
-{
-    return !cboServico.isEmpty() && cboServico[0]->currentIndex() >= 0
-        && ItemData(cboServico[0], cboServico[0]->currentIndex()) == kServicoComGateway;
-}
-
-void frmContratoAnexo::CalculaTotAnexo()
-{
-    double adesao = 0, mensal = 0;
-    for (int i = 0; i < kLinhasServicoCA; ++i) {
-        const double q = NumeroCaixaContrato(txtQtde[i]->text());
-        const double a = NumeroCaixaContrato(txtAdesao[i]->text());
-        const double m = NumeroCaixaContrato(txtMensal[i]->text());
-        adesao += q * a;
-        mensal += q * m;
-        txtQtde[i]->setText(rt::Format(q, u"###0"));
-        txtAdesao[i]->setText(rt::Format(a, u"###,###,##0.00"));
-        txtMensal[i]->setText(rt::Format(m, u"###,###,##0.00"));
-    }
-    if (ValorNegociado > 0 && ValorNegociado != mensal)
-        mensal = ValorNegociado;
-    TotalAdesao->setText(rt::Format(adesao, u"###,###,##0.00"));
-    TotalMensal->setText(rt::Format(mensal, u"###,###,##0.00"));
-}
+void frmContratoAnexo::CalculaTotAnexo() { somaTotaisServico(ValorNegociado); }
 
 void frmContratoAnexo::cboServico_Click(int linha)
 {
     if (linha == 0)
-        cmdControlador->setText(precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega"));
+        cmdControlador->setText(legendaBotaoGateway());
     // Prices come from the franchise's model only while the annex is being written.
     if (!(m_acao == 1 || m_retificando))
         return;
-    QComboBox* c = cboServico[linha];
-    const long codigo = ItemAtualContrato(c);
-    if (codigo <= 0)
-        return;
-    double taxa = 0, nf = 0, mensalidade = 0;
-    long idPreco = 0;
-    BuscaPrecosContrato(ModeloContrato, codigo, taxa, nf, mensalidade, idPreco);
-    txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
-    txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
-    if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)
-        txtQtde[linha]->setText(QStringLiteral("1"));
-    CalculaTotAnexo();
+    if (aplicaPrecoServico(linha, ModeloContrato))
+        CalculaTotAnexo();
 }
 
 void frmContratoAnexo::txtQtde_LostFocus(int linha)
 {
-    QLineEdit* t = txtQtde[linha];
-    if (t->text().trimmed().isEmpty() || !rt::IsNumeric(t->text().trimmed())) {
-        t->setText(QStringLiteral("0"));
-        QApplication::beep();
-    }
+    confereQtde(linha);
     CalculaTotAnexo();
 }
 
@@ -561,17 +472,7 @@ void frmContratoAnexo::TotalMensal_DblClick()
 {
     if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
         return;
-    Form* f = DialogoContrato(QStringLiteral("frmNegociaContrato"));
-    if (!f)
-        return;
-    ChamaMembroContrato(f, "DefineFormOrigem", 3, kNomeAnexo);
-    ChamaMembroContrato(f, "DefineContrato", m_idContrato, kNomeAnexo);
-    if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
-        DefineTexto(v, ValorNegociado > 0 ? rt::Format(ValorNegociado, u"###,###,##0.00") : TotalMensal->text());
-    if (QWidget* d = Controle(f, QStringLiteral("txtDataBase")))
-        DefineTexto(d, DataNegociadaValida(DataBaseNegociada) ? rt::Format(DataBaseNegociada, u"dd/mm/yyyy") : txtDataBase->text());
-    f->exec();
-    Forms::unload(QStringLiteral("frmNegociaContrato"));
+    NegociaValorContrato(3, m_idContrato, ValorNegociado, DataBaseNegociada, TotalMensal->text(), txtDataBase->text(), kNomeAnexo);
     CalculaTotAnexo();
 }
 
@@ -579,40 +480,13 @@ void frmContratoAnexo::lblTaxaAdesao_DblClick()
 {
     if (!txtDescricao->isEnabled())
         return;
-    const QString nome = QStringLiteral("frmParcelaAdesao");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
-        DefineTexto(v, txtVezesAdesao->text());
-    f->exec();
-    if (f->property("SalvouAdesao").toBool()) {
-        const QString vezesTexto = TextoControleContrato(f, QStringLiteral("txtVezesAdesao")).trimmed();
-        txtVezesAdesao->setText(vezesTexto);
-        const long vezes = long(NumeroCaixaContrato(vezesTexto));
-        QString obs = txtObsContrato->toPlainText();
-        const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
-        if (obs.startsWith(inicio)) {
-            const qsizetype fim = obs.indexOf(QStringLiteral("\n"));
-            obs = fim < 0 ? QString() : obs.mid(fim + 1);
-        }
-        if (vezes > 1)
-            obs = LinhaParcelasAdesao(vezes) + obs;
-        txtObsContrato->setPlainText(obs);
-    }
-    Forms::unload(nome);
+    pedeParcelasAdesao(txtObsContrato);
 }
 
 void frmContratoAnexo::cmdRetificar_Click()
 {
-    if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(kSemAutorizacaoCA, vbCritical);
+    if (!PodeRetificarContrato(vbCritical))
         return;
-    }
-    if (!portalAbertoCA()) {
-        MsgBox(kSemPortalCA, vbCritical);
-        return;
-    }
     HabilitaEdicao(true);
     CalculaTotAnexo();
     m_totalMensalAntes = NumeroCaixaContrato(TotalMensal->text());
@@ -622,68 +496,30 @@ void frmContratoAnexo::cmdRetificar_Click()
 
 void frmContratoAnexo::cmdRescindir_Click()
 {
-    const QString nome = QStringLiteral("frmRescisao");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
+    // The dialog proposes the annex's rescission date, else today.
     const QDateTime atual = DataCaixaContrato(txtRescisao->text());
-    QMetaObject::invokeMethod(f, "RecebeDataRescisao",
-                              Q_ARG(QDateTime, atual.isValid() ? atual : QDateTime(QDate::currentDate(), QTime(0, 0))));
-    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
-        nf->setVisible(false);
-    f->exec();
-    const bool salvou = f->property("SalvouRescisao").toBool();
-    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
-    Forms::unload(nome);
-    if (!salvou)
-        return;
-    txtRescisao->setText(data.isEmpty() ? QString::fromUtf8("Não definida") : data);
-    txtRescisao->setVisible(true);
-    if (MsgBox(QString::fromUtf8("Você tem certeza de que deseja prosseguir?"), vbYesNo | vbQuestion, QStringLiteral("Rescindir Contrato"))
-        == vbYes)
+    QString data;
+    if (PedeRescisaoContrato(atual.isValid() ? atual : QDateTime(QDate::currentDate(), QTime(0, 0)), data)
+        && ConfirmaRescisaoContrato(txtRescisao, data))
         cmdSalvar_Click();
 }
 
 void frmContratoAnexo::cmdControlador_Click()
 {
     if (!precisaGateway()) {
-        Form* f = DialogoContrato(QStringLiteral("frmEntrega"));
-        if (!f)
-            return;
-        f->exec();
-        if (f->property("SalvouEntrega").toBool()) {
-            const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
-            lblControlador->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
+        if (PedeDataEntregaContrato(lblControlador))
             cmdSalvar_Click();
-        } else {
-            Forms::unload(QStringLiteral("frmEntrega"));
-        }
         return;
     }
     if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
-        Form* f = Forms::load(QStringLiteral("frmBaixaOP"));
-        ChamaMembroContrato(f, "DefineEmpresa", m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa, kNomeAnexo);
-        f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
-        f->setProperty("lngIDContrato", QVariant::fromValue(m_idContrato));
-        f->exec();
-        if (Forms::isLoaded(QStringLiteral("frmBaixaOP"))) {
-            const long gw = f->property("lngIdController").toLongLong();
-            if (gw > 0) {
-                lngIdController = gw;
-                atualizaLegendaControlador();
-            }
+        const long gw = PedeEntregaGateway(m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa, m_idContrato, false, kNomeAnexo);
+        if (gw > 0) {
+            lngIdController = gw;
+            atualizaLegendaControlador();
         }
         return;
     }
-    const QString nome = QStringLiteral("frmLocalizaController");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, short(3)));
-    f->setProperty("TipoBusca", QVariant::fromValue(0L));
-    f->exec();
-    Forms::unload(nome);
+    PedeGatewayLivre(3);
     atualizaLegendaControlador();
 }
 
@@ -803,19 +639,8 @@ void frmContratoAnexo::imgNext_Click()
 
 bool frmContratoAnexo::valida()
 {
-    if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(kSemAutorizacaoCA, vbExclamation);
+    if (!podeGravar())
         return false;
-    }
-    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
-    if (!inicio.isValid()) {
-        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
-        return false;
-    }
-    if (!fim.isValid() || fim < inicio) {
-        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
-        return false;
-    }
     if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
         MsgBox(QString::fromUtf8("Anexo sem contrato de franquia !!!"), vbExclamation);
         return false;
@@ -837,8 +662,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     const bool novo = m_acao == 1;
     const long gwAntigo = lngIdControllerOriginal, gwNovo = lngIdController;
     const bool trocaGw = gwNovo != gwAntigo;
-    if (trocaGw && !portalAbertoCA()) {
-        MsgBox(kSemPortalCA, vbExclamation);
+    if (trocaGw && !PortalAbertoContrato()) {
+        MsgBox(MsgSemPortalContrato(), vbExclamation);
         return;
     }
     m_salvando = true;
@@ -853,26 +678,13 @@ void frmContratoAnexo::cmdSalvar_Click()
     const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
 
-    bool apagaDados = false;
-    if (gwNovo > 0 && trocaGw)
-        apagaDados = MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
-    bool cobraDiferenca = false;
-    if (!novo && m_retificando && totalAdesao > m_totalAdesaoAntes) {
-        const bool demoEncerrada = m_diasDemo <= 0 || rt::DateAdd(u"d", m_diasDemo, inicio) < QDateTime::currentDateTime();
-        if (demoEncerrada && ContratoEmCobranca(numero, anexo))
-            cobraDiferenca = MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
-    }
+    const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
+    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
+        && PerguntaDiferencaAdesao(numero, anexo, m_diasDemo, inicio);
 
-    QDateTime entrega;
+    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
-    if (fEntrega)
-        entrega = DataCaixaContrato(TextoControleContrato(fEntrega, QStringLiteral("txtDataEntrega")));
     Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
-    if (fBaixa && gwNovo > 0) {
-        entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
-        if (!entrega.isValid())
-            entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
-    }
 
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
@@ -922,63 +734,31 @@ void frmContratoAnexo::cmdSalvar_Click()
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
     };
-    for (int i = 0; i < kLinhasServicoCA; ++i) {
-        const QString n = QString::number(i + 1);
-        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtQtde[i]->text()))});
-        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(ItemAtualContrato(cboServico[i]))});
-        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtAdesao[i]->text()))});
-        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtMensal[i]->text()))});
-    }
+    AcrescentaColunasServico(col, *this);
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, gravou = false;
+    bool portalTrocado = false;
     QString falha;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        db::Transaction t(c);
-        auto executa = [&](const QString& sql, long long* id = nullptr) {
-            c.clearErrors();
-            if (!ExecutaSQL(c, sql, id) || !c.errors().isEmpty())
-                throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
-        };
+    const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
             // The number was reserved when the editor was opened; one taken meanwhile is replaced.
-            bool consultou = true;
-            if (anexo <= 0 || BuscaIDContrato(numero, anexo, &consultou) > 0 || !consultou) {
-                anexo = BuscaNumProxAnexo(numero);
-                if (anexo <= 0)
-                    throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o anexo"));
-                txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
-            }
+            anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("anexo"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
-            executa(SqlInsereContrato(col), &id);
+            ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
-            executa(SqlAtualizaContrato(col, m_idContrato));
+            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
         }
-        if (trocaGw) {
-            if (!TrocaGatewayNoPortal(m_idContrato, gwAntigo, gwNovo))
-                throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
-            portalTrocado = true;
-            executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gwNovo) + QStringLiteral(" WHERE ID_CONTRATO=")
-                    + QString::number(m_idContrato));
-        }
+        if (trocaGw)
+            TrocaGatewayContrato(c, m_idContrato, gwAntigo, gwNovo, portalTrocado);
         if (primeiroGw) {
-            bool consultou = false;
-            const bool jaFaturada = JaFaturouAdesao(numero, anexo, &consultou);
-            if (!consultou)
-                throw ErroConversao(QString::fromUtf8("não foi possível saber se a adesão já foi faturada"));
-            if (!jaFaturada) {
-                if (!IncluiFaturasAdesao(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio))
-                    throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
-                if (!MarcaFaturamentoAdesao(numero, anexo, QDateTime::currentDateTime()))
-                    throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
-            }
+            FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
+                                        inicio);
             if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0)
                 GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: SAT de start-up não gravada, anexo ")
                          + QString::number(numero) + u'/' + QString::number(anexo));
@@ -1000,18 +780,10 @@ void frmContratoAnexo::cmdSalvar_Click()
 #endif
             }
         }
-        t.commit();
-        gravou = true;
-    } catch (const std::exception& e) {
-        falha = DescricaoErro(e);
-        GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + falha);
-    }
+    }, falha);
 
     if (!gravou) {
-        QString texto = QString::fromUtf8("O anexo não foi gravado: ") + falha;
-        if (portalTrocado && !DesfazTrocaGatewayNoPortal(m_idContrato, gwAntigo, gwNovo))
-            texto += QString::fromUtf8("\nAtenção: no portal o gateway ficou ligado ao anexo (ID ") + QString::number(m_idContrato)
-                + QString::fromUtf8("); corrija o vínculo pela tela de gateways.");
+        const QString texto = FalhaGravacaoContrato(QStringLiteral("anexo"), falha, portalTrocado, m_idContrato, gwAntigo, gwNovo);
         if (novo)
             m_idContrato = 0;
         MsgBox(texto, vbCritical);
@@ -1024,12 +796,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     if (gwNovo > 0 && (trocaGw || m_retificando)) {
-        if (apagaDados) {
-            CursorAmpulheta ampulheta;
-            DeletaDadosController(gwNovo);
-        }
-        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, ItemAtualContrato(cboContato)) && portalOk;
-        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente)) && portalOk;
+        portalOk = GravaGatewayContratoNoPortal(gwNovo, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
+                                                short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
         if (BuscaDadosEmpresa(idEmpresaInst, dados) > 0) {
@@ -1198,10 +966,7 @@ void ExibeFormContratoAnexo(long numContrato, long numAnexo)
         const QDateTime inicio = CampoData(campo("DATA_INICIO_CONT"));
         if (campo("DATA_INICIO_CONT").isNull())
             throw ErroConversao(QStringLiteral("DATA_INICIO_CONT nulo"));
-        f->txtDataInicio->setText(rt::Format(inicio, u"dd/mm/yyyy"));
-        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
-        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
-        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
+        f->carregaDatas(rs, rt::Format(inicio, u"dd/mm/yyyy"));
         short indice = 0, frequencia = 0;
         QDateTime base;
         SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio);
@@ -1212,7 +977,6 @@ void ExibeFormContratoAnexo(long numContrato, long numAnexo)
             base = f->DataBaseNegociada;
         }
         f->DefineParReajuste(indice, frequencia, base);
-        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
         const db::Field desc = campo("DESCRICAO_CONT");
         f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
         SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
@@ -1232,14 +996,7 @@ void ExibeFormContratoAnexo(long numContrato, long numAnexo)
                 throw ErroConversao(v.name() + QStringLiteral(" nulo"));
             return v.value().toDouble();
         };
-        for (int i = 0; i < kLinhasServicoCA; ++i) {
-            const QByteArray n = QByteArray::number(i + 1);
-            f->txtQtde[i]->setText(rt::Format(numero(campo(("QTDE_ITEM_" + n).constData())), u"####0"));
-            f->txtAdesao[i]->setText(rt::Format(numero(campo(("PRECO_ADESAO_ITEM_" + n).constData())), u"##0.00"));
-            f->txtMensal[i]->setText(rt::Format(numero(campo(("PRECO_MENSAL_ITEM_" + n).constData())), u"##0.00"));
-        }
-        for (int i = 0; i < kLinhasServicoCA; ++i)
-            MostraComboServico(f, i, numero(campo(("TIPO_SERV_ITEM_" + QByteArray::number(i + 1)).constData())));
+        f->carregaLinhasServico(f, rs, numero, numero);
         f->ValorNegociado = 0;
         const db::Field negociado = campo("VALOR_NEGOCIADO");
         if (!negociado.isNull()) {

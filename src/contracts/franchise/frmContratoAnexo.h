@@ -13,6 +13,7 @@
 // "NF para Local/Instalação" is ticked, else a movement on the franchise's current account) and the
 // start-up order; the portal side of a gateway change is written before and put back when the business
 // side fails. The first gateway's point joins the franchise's portal group.
+#include "contracts/registry/modTelaContrato.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -31,7 +32,11 @@ class Relatorio;
 // User ids that may tick "Contrato Proforma" on an annex being rectified.
 inline constexpr long kUsuariosProforma[] = {7341, 8179};
 
-class frmContratoAnexo : public Form {
+class frmContratoAnexo : public Form,
+                         public DatasContrato,
+                         public LinhasServicoContrato,
+                         public ParceirosContrato,
+                         public GatewayContrato {
     Q_OBJECT
     Q_PROPERTY(long lngIdController MEMBER lngIdController)
     Q_PROPERTY(long lngIdControllerOriginal MEMBER lngIdControllerOriginal)
@@ -107,7 +112,6 @@ private:
     void abreFaturas(bool passados);
     void ImprimeAdendoContratual();
     bool valida();
-    bool precisaGateway() const;
 
     long m_acao = 0;
     long m_idContrato = 0;
@@ -130,23 +134,15 @@ public:
               *fraOutros = nullptr;
     QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
               *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
-    QLineEdit *txtNumContrato = nullptr, *txtNumAnexo = nullptr, *txtDescricao = nullptr, *txtDataInicio = nullptr,
-              *txtDataFinal = nullptr, *txtDataBase = nullptr, *txtRescisao = nullptr, *txtVezesAdesao = nullptr,
-              *txtComissao1 = nullptr, *txtComissao2 = nullptr, *txtCodFin = nullptr;
+    QLineEdit *txtNumContrato = nullptr, *txtNumAnexo = nullptr, *txtDescricao = nullptr, *txtCodFin = nullptr;
     QLineEdit *txtInstEmpresa = nullptr, *txtInstEndereco = nullptr, *txtInstBairro = nullptr, *txtInstCidade = nullptr,
               *txtInstCEP = nullptr, *txtInstCNPJ = nullptr, *txtInstIEst = nullptr, *txtInstEmail = nullptr,
               *txtInstTelefone = nullptr, *txtInstFax = nullptr, *txtInstContato = nullptr, *txtInstCargo = nullptr;
     QComboBox *cboContato = nullptr, *cboAcesso = nullptr, *cboPlano = nullptr, *cboInstalacao = nullptr,
-              *cboStartup = nullptr, *cboPropEqptos = nullptr, *cboGerente = nullptr, *cboSuporte = nullptr,
-              *cboComissao1 = nullptr, *cboComissao2 = nullptr;
+              *cboStartup = nullptr, *cboPropEqptos = nullptr, *cboGerente = nullptr;
     QCheckBox *chkNFInstalacao = nullptr, *chkProforma = nullptr;
-    QPlainTextEdit *txtObs = nullptr, *txtObsContrato = nullptr;
-    QList<QComboBox*> cboServico;
-    QList<QLineEdit*> txtQtde, txtAdesao, txtMensal;
-    QLabel *TotalAdesao = nullptr, *TotalMensal = nullptr, *lblTaxaAdesao = nullptr, *lblControlador = nullptr,
-           *lblIgual = nullptr;
     QToolButton *imgBack = nullptr, *imgNext = nullptr;
-    QPushButton *cmdControlador = nullptr, *cmdBuscaInst = nullptr, *cmdMostraGerente = nullptr, *cmdSalvar = nullptr,
+    QPushButton *cmdBuscaInst = nullptr, *cmdMostraGerente = nullptr, *cmdSalvar = nullptr,
                 *cmdRetificar = nullptr, *cmdRescindir = nullptr, *cmdImpressao = nullptr, *cmdFatEmit = nullptr,
                 *cmdPagtos = nullptr, *cmdSAT = nullptr, *cmdReajuste = nullptr, *cmdCopiar = nullptr, *cmdSair = nullptr;
 };

@@ -58,16 +58,8 @@ frmContratoFranquia::frmContratoFranquia() : Form(kNomeFranquia)
 void frmContratoFranquia::montaTela()
 {
     auto* raiz = new QVBoxLayout(this);
-    const CabecalhoEmpresaContrato cab = NovoCabecalhoEmpresaContrato(this, QStringLiteral("fraEmpresa"));
-    fraEmpresa = cab.quadro;
-    txtNomeFantasia = cab.txtNomeFantasia;
-    txtRazaoSocial = cab.txtRazaoSocial;
-    txtTelefone = cab.txtTelefone;
-    txtFax = cab.txtFax;
-    txtCidade = cab.txtCidade;
-    txtCNPJ = cab.txtCNPJ;
-    txtIE = cab.txtIE;
-    cboCondPgto = cab.cboCondPgto;
+    montaCabecalhoEmpresa(this, QStringLiteral("fraEmpresa"));
+    fraEmpresa = quadroEmpresa;
     raiz->addWidget(fraEmpresa);
 
     fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
@@ -84,11 +76,7 @@ void frmContratoFranquia::montaTela()
     cmdMostraGerente = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGerente"), QStringLiteral("Mostra Gerente"));
     cboGrupo = NovoComboContrato(fraContrato, QStringLiteral("cboGrupo"));
     cmdMostraGrupo = NovoBotaoContrato(fraContrato, QStringLiteral("cmdMostraGrupo"), QStringLiteral("Mostra Grupo"));
-    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
-    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
-    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
-    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
-    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    montaDatas(fraContrato);
     cboIndiceReaj = NovoComboContrato(fraContrato, QStringLiteral("cboIndiceReaj"));
     cboFreqReaj = NovoComboContrato(fraContrato, QStringLiteral("cboFreqReaj"));
     cboCobranca = NovoComboContrato(fraContrato, QStringLiteral("cboCobranca"));
@@ -123,14 +111,7 @@ void frmContratoFranquia::montaTela()
     gc->addWidget(cboGrupo, r, 5, 1, 2);
     gc->addWidget(cmdMostraGrupo, r, 7);
     ++r;
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
-    gc->addWidget(txtDataInicio, r, 1);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
-    gc->addWidget(txtDataFinal, r, 3);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
-    gc->addWidget(txtDataBase, r, 5);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
-    gc->addWidget(txtRescisao, r, 7);
+    poeDatas(gc, r);
     ++r;
     gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Índice Reaj.:")), r, 0);
     gc->addWidget(cboIndiceReaj, r, 1);
@@ -206,16 +187,11 @@ void frmContratoFranquia::Form_Activate()
     m_ativado = true;
     if (m_acao == 2) {
         BuscaExtrasContrato(long(NumeroCaixaContrato(txtNumContrato->text())), 0, this);
-        const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
-        txtDataBase->setVisible(semRescisao);
-        txtRescisao->setVisible(!semRescisao);
+        mostraRescisao();
         txtNumContrato->setEnabled(false);
         m_idGerente = long(NumeroCaixaContrato(txtIDGerente->text()));
     } else if (m_acao == 1) {
-        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-        txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
-        txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 36, hoje)), u"dd/mm/yyyy"));
-        txtDataBase->setText(txtDataInicio->text());
+        datasNovoContrato(36);
         txtRescisao->setVisible(false);
         cboFreqReaj->setCurrentIndex(frAnual);
         cboIndiceReaj->setCurrentIndex(irIGPM);
@@ -228,8 +204,7 @@ void frmContratoFranquia::Form_Activate()
 
 void frmContratoFranquia::cboContato_Click()
 {
-    if (cboContato->currentIndex() >= 0)
-        txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato)));
+    MostraTelefoneContato(cboContato, txtTelefone);
 }
 
 void frmContratoFranquia::cmdMostraGerente_Click()
@@ -265,18 +240,8 @@ void frmContratoFranquia::cmdModelo_Click()
 
 void frmContratoFranquia::cmdRescindir_Click()
 {
-    const QString nome = QStringLiteral("frmRescisao");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
-    QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))));
-    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
-        nf->setVisible(false);
-    f->exec();
-    const bool salvou = f->property("SalvouRescisao").toBool();
-    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
-    Forms::unload(nome);
+    QString data;
+    const bool salvou = PedeRescisaoContrato(QDateTime(QDate::currentDate(), QTime(0, 0)), data);
     if (!salvou || !DataCaixaContrato(data).isValid())
         return;
     txtRescisao->setText(data);
@@ -287,19 +252,8 @@ void frmContratoFranquia::cmdRescindir_Click()
 
 bool frmContratoFranquia::valida()
 {
-    if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
+    if (!podeGravar())
         return false;
-    }
-    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
-    if (!inicio.isValid()) {
-        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
-        return false;
-    }
-    if (!fim.isValid() || fim < inicio) {
-        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
-        return false;
-    }
     if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
         MsgBox(QString::fromUtf8("Contrato sem número !!!"), vbExclamation);
         return false;
@@ -358,36 +312,23 @@ void frmContratoFranquia::cmdSalvar_Click()
     };
     if (cboGrupo->isEnabled())
         col.append({QStringLiteral("IDGRUPO"), QString::number(ItemAtualContrato(cboGrupo))});
-    bool gravou = false;
     QString falha;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        db::Transaction t(c);
-        auto executa = [&](const QString& sql, long long* id = nullptr) {
-            c.clearErrors();
-            if (!ExecutaSQL(c, sql, id) || !c.errors().isEmpty())
-                throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
-        };
+    const bool gravou = GravaTransacaoContrato(kNomeFranquia + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
             bool consultou = true;
             if (BuscaIDContrato(numero, 0, &consultou) > 0 || !consultou)
                 throw ErroConversao(QString::fromUtf8("o número ") + QString::number(numero) + QString::fromUtf8(" já está em uso"));
             long long id = 0;
-            executa(SqlInsereContrato(col), &id);
+            ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0);
         } else {
-            executa(SqlAtualizaContrato(col, m_idContrato));
+            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
         }
         // A rescinded franchise takes its annexes with it, in the same transaction.
         if (m_rescindindo && rescisao.isValid())
-            executa(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + DataSqlContrato(rescisao)
-                    + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numero) + QStringLiteral(" AND NUM_ANEXO_CONT>0"));
-        t.commit();
-        gravou = true;
-    } catch (const std::exception& e) {
-        falha = DescricaoErro(e);
-        GravaLog(QStringLiteral("frmContratoFranquia.cmdSalvar_Click - Erro: ") + falha);
-    }
+            ExecutaComandoContrato(c, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + DataSqlContrato(rescisao)
+                                          + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numero) + QStringLiteral(" AND NUM_ANEXO_CONT>0"));
+    }, falha);
     m_rescindindo = false;
     m_salvando = false;
     if (!gravou) {
@@ -424,11 +365,7 @@ void ExibeFormContratoFranquia(long numContrato)
         const db::Field gerente = campo("GERENTEID");
         f->txtIDGerente->setText(gerente.isNull() ? QStringLiteral("0") : rt::Format(double(gerente.toLong()), u"#######0"));
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
-        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
-        f->txtDataInicio->setText(dataTexto(campo("DATA_INICIO_CONT")));
-        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
-        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
-        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
+        f->carregaDatas(rs, TextoDataContrato(campo("DATA_INICIO_CONT")));
         const db::Field desc = campo("DESCRICAO_CONT");
         f->txtDescricao->setText(desc.isNull() ? QStringLiteral("Contrato de Franquia/Parceria") : desc.toString());
         SelecionaCodigoContrato(f->cboFreqReaj, campo("FREQUENCIA_REAJUSTE_CONT").value(), frDia1Ano);

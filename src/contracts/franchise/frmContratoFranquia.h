@@ -9,6 +9,7 @@
 //
 // "&Rescindir" saves at once and gives every annex of the contract the same rescission date, in the
 // same transaction as the contract's own row.
+#include "contracts/registry/modTelaContrato.h"
 #include "core/forms/Form.h"
 
 class QCheckBox;
@@ -18,7 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmContratoFranquia : public Form {
+class frmContratoFranquia : public Form, public CabecalhoEmpresaContrato, public DatasContrato {
     Q_OBJECT
 
 public:
@@ -57,11 +58,8 @@ private:
 
 public:
     QGroupBox *fraEmpresa = nullptr, *fraContrato = nullptr;
-    QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
-              *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
-    QLineEdit *txtNumContrato = nullptr, *txtIDGerente = nullptr, *txtDataInicio = nullptr, *txtDataFinal = nullptr,
-              *txtDataBase = nullptr, *txtRescisao = nullptr, *txtDescricao = nullptr;
-    QComboBox *cboCondPgto = nullptr, *cboContato = nullptr, *cboFreqReaj = nullptr, *cboIndiceReaj = nullptr,
+    QLineEdit *txtNumContrato = nullptr, *txtIDGerente = nullptr, *txtDescricao = nullptr;
+    QComboBox *cboContato = nullptr, *cboFreqReaj = nullptr, *cboIndiceReaj = nullptr,
               *cboCobranca = nullptr, *cboModContrato = nullptr, *cboMoeda = nullptr, *cboGerente = nullptr,
               *cboGrupo = nullptr;
     QCheckBox *chkProforma = nullptr, *chkAntecipado = nullptr;

@@ -60,16 +60,8 @@ frmContratoServico::frmContratoServico() : Form(kNomeServico)
 void frmContratoServico::montaTela()
 {
     auto* raiz = new QVBoxLayout(this);
-    const CabecalhoEmpresaContrato cab = NovoCabecalhoEmpresaContrato(this, QStringLiteral("frmEmpresa"));
-    frmEmpresa = cab.quadro;
-    txtNomeFantasia = cab.txtNomeFantasia;
-    txtRazaoSocial = cab.txtRazaoSocial;
-    txtTelefone = cab.txtTelefone;
-    txtFax = cab.txtFax;
-    txtCidade = cab.txtCidade;
-    txtCNPJ = cab.txtCNPJ;
-    txtIE = cab.txtIE;
-    cboCondPgto = cab.cboCondPgto;
+    montaCabecalhoEmpresa(this, QStringLiteral("frmEmpresa"));
+    frmEmpresa = quadroEmpresa;
     raiz->addWidget(frmEmpresa);
 
     fraContrato = new QGroupBox(QStringLiteral("Dados do Contrato"), this);
@@ -80,11 +72,7 @@ void frmContratoServico::montaTela()
     txtDescricao = NovaCaixaContrato(fraContrato, QStringLiteral("txtDescricao"));
     txtDescricao->setMaxLength(150);
     cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
-    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
-    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
-    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
-    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
-    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    montaDatas(fraContrato);
     cboAcesso = NovoComboContrato(fraContrato, QStringLiteral("cboAcesso"));
     cboPlano = NovoComboContrato(fraContrato, QStringLiteral("cboPlano"));
     cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
@@ -117,14 +105,7 @@ void frmContratoServico::montaTela()
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contato:")), r, 0);
     gc->addWidget(cboContato, r, 1, 1, 3);
     ++r;
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
-    gc->addWidget(txtDataInicio, r, 1);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
-    gc->addWidget(txtDataFinal, r, 3);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
-    gc->addWidget(txtDataBase, r, 5);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
-    gc->addWidget(txtRescisao, r, 7);
+    poeDatas(gc, r);
     ++r;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Acesso:")), r, 0);
     gc->addWidget(cboAcesso, r, 1);
@@ -209,14 +190,10 @@ void frmContratoServico::Form_Activate()
     m_ativado = true;
     if (m_acao == 2) {
         txtNumAnexo->setEnabled(false);
-        const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
-        txtDataBase->setVisible(semRescisao);
-        txtRescisao->setVisible(!semRescisao);
+        mostraRescisao();
     } else if (m_acao == 1) {
         const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-        txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
-        txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 12, hoje)), u"dd/mm/yyyy"));
-        txtDataBase->setText(txtDataInicio->text());
+        datasNovoContrato(12);
         txtRescisao->setVisible(false);
         cboPlano->setCurrentIndex(pcSpecial);
         cboAcesso->setCurrentIndex(0);
@@ -229,8 +206,7 @@ void frmContratoServico::Form_Activate()
 
 void frmContratoServico::cboContato_Click()
 {
-    if (cboContato->currentIndex() >= 0)
-        txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato)));
+    MostraTelefoneContato(cboContato, txtTelefone);
 }
 
 void frmContratoServico::cmdPagtos_Click()
@@ -255,24 +231,9 @@ void frmContratoServico::cmdPagtos_Click()
 
 void frmContratoServico::cmdRescindir_Click()
 {
-    const QString nome = QStringLiteral("frmRescisao");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
-    QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))));
-    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
-        nf->setVisible(false);
-    f->exec();
-    const bool salvou = f->property("SalvouRescisao").toBool();
-    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
-    Forms::unload(nome);
-    if (!salvou)
-        return;
-    txtRescisao->setText(data.isEmpty() ? QString::fromUtf8("Não definida") : data);
-    txtRescisao->setVisible(true);
-    if (MsgBox(QString::fromUtf8("Você tem certeza de que deseja prosseguir?"), vbYesNo | vbQuestion, QStringLiteral("Rescindir Contrato"))
-        == vbYes)
+    QString data;
+    const bool salvou = PedeRescisaoContrato(QDateTime(QDate::currentDate(), QTime(0, 0)), data);
+    if (salvou && ConfirmaRescisaoContrato(txtRescisao, data))
         cmdSalvar_Click();
 }
 
@@ -285,19 +246,8 @@ void frmContratoServico::cmdReajuste_Click()
 
 bool frmContratoServico::valida()
 {
-    if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
+    if (!podeGravar())
         return false;
-    }
-    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
-    if (!inicio.isValid()) {
-        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
-        return false;
-    }
-    if (!fim.isValid() || fim < inicio) {
-        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
-        return false;
-    }
     for (QLineEdit* t : {txtQtde[0], txtAdesao[0], txtMensal[0]})
         if (!t->text().trimmed().isEmpty() && !LeNumeroDigitado(t->text())) {
             MsgBox(QString::fromUtf8("Valor inválido: ") + t->text(), vbExclamation);
@@ -356,38 +306,19 @@ void frmContratoServico::cmdSalvar_Click()
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(qtde * mensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(qtde * mensal)},
     };
-    bool gravou = false;
     QString falha;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        db::Transaction t(c);
-        auto executa = [&](const QString& sql, long long* id = nullptr) {
-            c.clearErrors();
-            if (!ExecutaSQL(c, sql, id) || !c.errors().isEmpty())
-                throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
-        };
+    const bool gravou = GravaTransacaoContrato(kNomeServico + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
-            bool consultou = true;
-            if (anexo <= 0 || BuscaIDContrato(numero, anexo, &consultou) > 0 || !consultou) {
-                anexo = BuscaNumProxAnexo(numero);
-                if (anexo <= 0)
-                    throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o contrato"));
-                txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
-            }
+            anexo = AnexoLivreContrato(numero, anexo, txtNumAnexo, QStringLiteral("contrato"));
             col.prepend({QStringLiteral("NUM_ANEXO_CONT"), QString::number(anexo), true});
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
-            executa(SqlInsereContrato(col), &id);
+            ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
         } else {
-            executa(SqlAtualizaContrato(col, m_idContrato));
+            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
         }
-        t.commit();
-        gravou = true;
-    } catch (const std::exception& e) {
-        falha = DescricaoErro(e);
-        GravaLog(QStringLiteral("frmContratoServico.cmdSalvar_Click - Erro: ") + falha);
-    }
+    }, falha);
     m_salvando = false;
     if (!gravou) {
         if (novo)
@@ -423,11 +354,7 @@ void ExibeFormContratoServico(long numContrato, long numAnexo)
         f->DefineParReajServ(indice, frequencia, base);
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
         f->txtNumAnexo->setText(rt::Format(double(numAnexo), u"#####000"));
-        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
-        f->txtDataInicio->setText(rt::Format(inicio, u"dd/mm/yyyy"));
-        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
-        f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
-        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
+        f->carregaDatas(rs, rt::Format(inicio, u"dd/mm/yyyy"));
         const db::Field desc = campo("DESCRICAO_CONT");
         f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
         SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);

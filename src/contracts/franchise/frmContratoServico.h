@@ -6,6 +6,7 @@
 // New contract (the company contracts window, "&Serviços"): load, RecebeIdEmpresaContServico, contacts,
 // txtNumContrato / txtNumAnexo, header, DefineAcaoCS(1), modal show. Stored contract:
 // ExibeFormContratoServico(contract, annex).
+#include "contracts/registry/modTelaContrato.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -16,7 +17,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class frmContratoServico : public Form {
+class frmContratoServico : public Form, public CabecalhoEmpresaContrato, public DatasContrato {
     Q_OBJECT
 
 public:
@@ -58,11 +59,9 @@ private:
 
 public:
     QGroupBox *frmEmpresa = nullptr, *fraContrato = nullptr;
-    QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
-              *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
-    QLineEdit *txtNumContrato = nullptr, *txtNumAnexo = nullptr, *txtDataInicio = nullptr, *txtDataFinal = nullptr,
-              *txtDataBase = nullptr, *txtRescisao = nullptr, *txtDescricao = nullptr, *txtServicoContratado = nullptr;
-    QComboBox *cboCondPgto = nullptr, *cboContato = nullptr, *cboAcesso = nullptr, *cboPlano = nullptr,
+    QLineEdit *txtNumContrato = nullptr, *txtNumAnexo = nullptr, *txtDescricao = nullptr,
+              *txtServicoContratado = nullptr;
+    QComboBox *cboContato = nullptr, *cboAcesso = nullptr, *cboPlano = nullptr,
               *cboInstalacao = nullptr, *cboTipo = nullptr;
     QList<QLineEdit*> txtQtde, txtAdesao, txtMensal;
     QPushButton *cmdSalvar = nullptr, *cmdRescindir = nullptr, *cmdReajuste = nullptr, *cmdPagtos = nullptr,

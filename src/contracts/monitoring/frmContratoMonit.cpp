@@ -58,11 +58,6 @@ const QString kLegendaMonitCM = QString::fromUtf8("Contrato de Monitoração");
 // Contract model whose prices the monitoring lines take.
 constexpr long kModeloMonitoracaoCM = 7;
 constexpr int kLinhasServicoCM = 6;
-const QString kNaoDefinidoGWCM = QString::fromUtf8("Não definido");
-const QString kSemAutorizacaoCM = QString::fromUtf8("Você não está autorizado a executar esta operação !!! ");
-const QString kSemPortalCM = QString::fromUtf8("Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! ");
-
-bool portalAbertoCM() { return cnWeb && cnWeb->isOpen(); }
 
 } // namespace
 
@@ -77,34 +72,10 @@ void frmContratoMonit::montaTela()
     auto* raiz = new QVBoxLayout(this);
 
     // Company header (filled from the company record).
-    fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);
-    fraEmpresa->setObjectName(QStringLiteral("fraEmpresa"));
-    auto* ge = new QGridLayout(fraEmpresa);
-    lblNomeFantasia = NovoRotuloContrato(fraEmpresa, QStringLiteral("Nome Fantasia:"), QStringLiteral("lblNomeFantasia"));
-    txtNomeFantasia = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtNomeFantasia"), 0, true);
-    txtRazaoSocial = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtRazaoSocial"), 0, true);
-    txtTelefone = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtTelefone"), 130, true);
-    txtFax = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtFax"), 130, true);
-    txtCidade = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCidade"), 0, true);
-    txtCNPJ = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtCNPJ"), 150, true);
-    txtIE = NovaCaixaContrato(fraEmpresa, QStringLiteral("txtIE"), 130, true);
-    cboCondPgto = NovoComboContrato(fraEmpresa, QStringLiteral("cboCondPgto"));
-    ge->addWidget(lblNomeFantasia, 0, 0);
-    ge->addWidget(txtNomeFantasia, 0, 1);
-    ge->addWidget(NovoRotuloContrato(fraEmpresa, QString::fromUtf8("Razão Social:")), 0, 2);
-    ge->addWidget(txtRazaoSocial, 0, 3, 1, 3);
-    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("Telefone:")), 1, 0);
-    ge->addWidget(txtTelefone, 1, 1);
-    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("Fax:")), 1, 2);
-    ge->addWidget(txtFax, 1, 3);
-    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("Cidade:")), 1, 4);
-    ge->addWidget(txtCidade, 1, 5);
-    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("CNPJ:")), 2, 0);
-    ge->addWidget(txtCNPJ, 2, 1);
-    ge->addWidget(NovoRotuloContrato(fraEmpresa, QStringLiteral("I.E.:")), 2, 2);
-    ge->addWidget(txtIE, 2, 3);
-    ge->addWidget(NovoRotuloContrato(fraEmpresa, QString::fromUtf8("Cond. Pagto:")), 2, 4);
-    ge->addWidget(cboCondPgto, 2, 5);
+    montaCabecalhoEmpresa(this, QStringLiteral("fraEmpresa"));
+    fraEmpresa = quadroEmpresa;
+    // The trade name's label opens the company, as its box does.
+    lblNomeFantasia->setObjectName(QStringLiteral("lblNomeFantasia"));
     raiz->addWidget(fraEmpresa);
 
     // Contract data.
@@ -115,11 +86,7 @@ void frmContratoMonit::montaTela()
     txtDescricao = NovaCaixaContrato(fraContrato, QStringLiteral("txtDescricao"));
     txtDescricao->setMaxLength(150);
     cboContato = NovoComboContrato(fraContrato, QStringLiteral("cboContato"));
-    txtDataInicio = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataInicio"), 95);
-    txtDataFinal = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataFinal"), 95);
-    txtDataBase = NovaCaixaContrato(fraContrato, QStringLiteral("txtDataBase"), 95);
-    txtRescisao = NovaCaixaContrato(fraContrato, QStringLiteral("txtRescisao"), 95, true);
-    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+    montaDatas(fraContrato);
     cboPlano = NovoComboContrato(fraContrato, QStringLiteral("cboPlano"));
     cboAcesso = NovoComboContrato(fraContrato, QStringLiteral("cboAcesso"));
     cboInstalacao = NovoComboContrato(fraContrato, QStringLiteral("cboInstalacao"));
@@ -138,12 +105,7 @@ void frmContratoMonit::montaTela()
     chkProforma = new QCheckBox(QStringLiteral("Contrato Proforma"), fraContrato);
     chkProforma->setObjectName(QStringLiteral("chkProforma"));
     txtNumOP = NovaCaixaContrato(fraContrato, QStringLiteral("txtNumOP"), 80);
-    lblControlador = NovoRotuloContrato(fraContrato, kNaoDefinidoGWCM, QStringLiteral("lblControlador"));
-    lblControlador->setMinimumWidth(160);
-    lblControlador->setFrameShape(QFrame::Panel);
-    lblControlador->setFrameShadow(QFrame::Sunken);
-    lblIgual = NovoRotuloContrato(fraContrato, QStringLiteral("="), QStringLiteral("lblIgual"));
-    cmdControlador = NovoBotaoContrato(fraContrato, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+    montaGateway(fraContrato);
 
     int r = 0;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Contrato:")), r, 0);
@@ -157,14 +119,7 @@ void frmContratoMonit::montaTela()
     gc->addWidget(cboGerente, r, 5, 1, 2);
     gc->addWidget(cmdMostraGerente, r, 7);
     ++r;
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Início:")), r, 0);
-    gc->addWidget(txtDataInicio, r, 1);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Final:")), r, 2);
-    gc->addWidget(txtDataFinal, r, 3);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Data Base:")), r, 4);
-    gc->addWidget(txtDataBase, r, 5);
-    gc->addWidget(NovoRotuloContrato(fraContrato, QString::fromUtf8("Rescisão:")), r, 6);
-    gc->addWidget(txtRescisao, r, 7);
+    poeDatas(gc, r);
     ++r;
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("Plano:")), r, 0);
     gc->addWidget(cboPlano, r, 1);
@@ -198,39 +153,17 @@ void frmContratoMonit::montaTela()
     gc->addWidget(NovoRotuloContrato(fraContrato, QStringLiteral("OP:")), r, 0);
     gc->addWidget(txtNumOP, r, 1);
     gc->addWidget(cmdControlador, r, 2);
-    auto* gw = new QHBoxLayout;
-    gw->addWidget(lblIgual);
-    gw->addWidget(lblControlador, 1);
-    gc->addLayout(gw, r, 3, 1, 3);
+    poeGateway(gc, r, 3);
     raiz->addWidget(fraContrato);
 
     // The six service lines and their totals.
-    {
-        LinhasServicoContrato l = NovasLinhasServicoContrato(this, kLinhasServicoCM, this);
-        fraServicos = l.quadro;
-        lblTaxaAdesao = l.lblTaxaAdesao;
-        cboServico = l.cboServico;
-        txtQtde = l.txtQtde;
-        txtAdesao = l.txtAdesao;
-        txtMensal = l.txtMensal;
-        TotalAdesao = l.TotalAdesao;
-        TotalMensal = l.TotalMensal;
-        txtVezesAdesao = l.txtVezesAdesao;
-    }
+    montaLinhasServico(this, kLinhasServicoCM, this);
+    fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
 
     // Partners and notes.
-    {
-        ParceirosContrato p = NovosParceirosContrato(this);
-        cboSuporte = p.cboSuporte;
-        cboComissao1 = p.cboComissao1;
-        cboComissao2 = p.cboComissao2;
-        txtComissao1 = p.txtComissao1;
-        txtComissao2 = p.txtComissao2;
-        txtObs = p.txtObs;
-        txtObsContrato = p.txtObsContrato;
-        raiz->addWidget(p.quadro);
-    }
+    montaParceiros(this);
+    raiz->addWidget(quadroParceiros);
 
     // Buttons.
     auto* barra = new QHBoxLayout;
@@ -323,10 +256,7 @@ void frmContratoMonit::aplicaPadroesNovo()
     cboCarencia->setCurrentIndex(6);
     cboIndiceReaj->setCurrentIndex(irIGPM);
     cboInstalacao->setCurrentIndex(1);
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-    txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
-    txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 36, hoje)), u"dd/mm/yyyy"));
-    txtDataBase->setText(txtDataInicio->text());
+    datasNovoContrato(36);
     txtComissao1->setText(QStringLiteral("0,0"));
     txtComissao2->setText(QStringLiteral("0,0"));
     txtMulta->setText(QStringLiteral("2,0"));
@@ -337,7 +267,7 @@ void frmContratoMonit::aplicaPadroesNovo()
     cmdSAT->setVisible(false);
     chkDemo->setChecked(false);
     if (lngIdController == 0)
-        lblControlador->setText(kNaoDefinidoGWCM);
+        lblControlador->setText(semGateway());
     HabilitaEdicao(true);
     CalculaTotais();
 }
@@ -353,9 +283,7 @@ void frmContratoMonit::ativacaoEdicao()
         cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
     lngIdControllerOriginal = lngIdController;
     atualizaLegendaControlador();
-    const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
-    txtDataBase->setVisible(semRescisao);
-    txtRescisao->setVisible(!semRescisao);
+    mostraRescisao();
     cmdRetificar->setVisible(true);
     cmdSAT->setVisible(true);
     HabilitaEdicao(false);
@@ -363,19 +291,13 @@ void frmContratoMonit::ativacaoEdicao()
 
 void frmContratoMonit::atualizaLegendaControlador()
 {
-    const bool portal = portalAbertoCM();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
-        w->setVisible(portal || m_acao != 2);
-    if (lngIdController > 0) {
-        const QString nome = portal ? RetornaControllerName(lngIdController).trimmed() : QString();
-        lblControlador->setText(nome.isEmpty() ? kNaoDefinidoGWCM : nome);
-    } else if (!precisaGateway() && m_acao == 2) {
+    mostraGateway(lngIdController, m_acao == 2);
+    // A stored contract without a gateway whose first line needs none shows its delivery date.
+    if (lngIdController <= 0 && !precisaGateway() && m_acao == 2) {
         const QDateTime entrega = RetornaDataEntrega(long(NumeroCaixaContrato(txtNumContrato->text())), 0);
         lblControlador->setText(entrega.date().year() > 1900 ? rt::Format(entrega, u"dd/mm/yyyy") : QString::fromUtf8("Não definida"));
-    } else {
-        lblControlador->setText(kNaoDefinidoGWCM);
     }
-    cmdControlador->setText(precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega"));
+    cmdControlador->setText(legendaBotaoGateway());
 }
 
 void frmContratoMonit::atualizaBotoes()
@@ -411,69 +333,31 @@ void frmContratoMonit::HabilitaEdicao(bool habilita)
         atualizaBotoes();
 }
 
-bool frmContratoMonit::precisaGateway() const
-{
-    return !cboServico.isEmpty() && cboServico[0]->currentIndex() >= 0
-        && ItemData(cboServico[0], cboServico[0]->currentIndex()) == kServicoComGateway;
-}
-
-void frmContratoMonit::CalculaTotais()
-{
-    double adesao = 0, mensal = 0;
-    for (int i = 0; i < kLinhasServicoCM; ++i) {
-        const double q = NumeroCaixaContrato(txtQtde[i]->text());
-        const double a = NumeroCaixaContrato(txtAdesao[i]->text());
-        const double m = NumeroCaixaContrato(txtMensal[i]->text());
-        adesao += q * a;
-        mensal += q * m;
-        txtQtde[i]->setText(rt::Format(q, u"###0"));
-        txtAdesao[i]->setText(rt::Format(a, u"###,###,##0.00"));
-        txtMensal[i]->setText(rt::Format(m, u"###,###,##0.00"));
-    }
-    if (ValorNegociado > 0 && ValorNegociado != mensal)
-        mensal = ValorNegociado;
-    TotalAdesao->setText(rt::Format(adesao, u"###,###,##0.00"));
-    TotalMensal->setText(rt::Format(mensal, u"###,###,##0.00"));
-}
+void frmContratoMonit::CalculaTotais() { somaTotaisServico(ValorNegociado); }
 
 double frmContratoMonit::totalLido(const QLabel* l) const { return NumeroCaixaContrato(l->text()); }
 
 void frmContratoMonit::cboServico_Click(int linha)
 {
     if (linha == 0)
-        cmdControlador->setText(precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega"));
+        cmdControlador->setText(legendaBotaoGateway());
     // Prices come from the price table only while the contract is being written (new, or in a
     // rectification); a stored contract being loaded keeps its own prices.
     if (!(m_acao == 1 || m_retificando))
         return;
-    QComboBox* c = cboServico[linha];
-    const long codigo = c->currentIndex() >= 0 ? ItemData(c, c->currentIndex()) : 0;
-    if (codigo <= 0)
-        return;
-    double taxa = 0, nf = 0, mensalidade = 0;
-    long idPreco = 0;
-    BuscaPrecosContrato(kModeloMonitoracaoCM, codigo, taxa, nf, mensalidade, idPreco);
-    txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
-    txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
-    if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)
-        txtQtde[linha]->setText(QStringLiteral("1"));
-    CalculaTotais();
+    if (aplicaPrecoServico(linha, kModeloMonitoracaoCM))
+        CalculaTotais();
 }
 
 void frmContratoMonit::txtQtde_LostFocus(int linha)
 {
-    QLineEdit* t = txtQtde[linha];
-    if (t->text().trimmed().isEmpty() || !rt::IsNumeric(t->text().trimmed())) {
-        t->setText(QStringLiteral("0"));
-        QApplication::beep();
-    }
+    confereQtde(linha);
     CalculaTotais();
 }
 
 void frmContratoMonit::cboContato_Click()
 {
-    if (cboContato->currentIndex() >= 0)
-        txtTelefone->setText(RetornaTelefoneContato(ItemData(cboContato, cboContato->currentIndex())));
+    MostraTelefoneContato(cboContato, txtTelefone);
 }
 
 bool frmContratoMonit::eventFilter(QObject* alvo, QEvent* e)
@@ -534,21 +418,7 @@ void frmContratoMonit::TotalMensal_DblClick()
 {
     if (!txtDataBase->isEnabled() || !VerificaDireito(dirContratosClientes))
         return;
-    Form* f = DialogoContrato(QStringLiteral("frmNegociaContrato"));
-    if (!f)
-        return;
-    ChamaMembroContrato(f, "DefineFormOrigem", 2, kNomeMonit);
-    ChamaMembroContrato(f, "DefineContrato", m_idContrato, kNomeMonit);
-    if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
-        DefineTexto(v, ValorNegociado > 0 ? rt::Format(ValorNegociado, u"###,###,##0.00") : TotalMensal->text());
-    if (QWidget* d = Controle(f, QStringLiteral("txtDataBase"))) {
-        const int ano = DataBaseNegociada.date().year();
-        DefineTexto(d, DataBaseNegociada.isValid() && ano > 2000 && ano <= QDate::currentDate().year()
-                           ? rt::Format(DataBaseNegociada, u"dd/mm/yyyy")
-                           : txtDataBase->text());
-    }
-    f->exec();
-    Forms::unload(QStringLiteral("frmNegociaContrato"));
+    NegociaValorContrato(2, m_idContrato, ValorNegociado, DataBaseNegociada, TotalMensal->text(), txtDataBase->text(), kNomeMonit);
     CalculaTotais();
 }
 
@@ -556,41 +426,13 @@ void frmContratoMonit::lblTaxaAdesao_DblClick()
 {
     if (!lblTaxaAdesao->isEnabled() || !txtDescricao->isEnabled())
         return;
-    const QString nome = QStringLiteral("frmParcelaAdesao");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
-        DefineTexto(v, txtVezesAdesao->text());
-    f->exec();
-    if (f->property("SalvouAdesao").toBool()) {
-        const QString vezesTexto = TextoControleContrato(f, QStringLiteral("txtVezesAdesao")).trimmed();
-        txtVezesAdesao->setText(vezesTexto);
-        const long vezes = long(NumeroCaixaContrato(vezesTexto));
-        // The marker line at the head of the contract notes follows the count.
-        QString obs = txtObsContrato->toPlainText();
-        const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
-        if (obs.startsWith(inicio)) {
-            const qsizetype fim = obs.indexOf(QStringLiteral("\n"));
-            obs = fim < 0 ? QString() : obs.mid(fim + 1);
-        }
-        if (vezes > 1)
-            obs = LinhaParcelasAdesao(vezes) + obs;
-        txtObsContrato->setPlainText(obs);
-    }
-    Forms::unload(nome);
+    pedeParcelasAdesao(txtObsContrato);
 }
 
 void frmContratoMonit::cmdRetificar_Click()
 {
-    if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(kSemAutorizacaoCM, vbExclamation);
+    if (!PodeRetificarContrato(vbExclamation))
         return;
-    }
-    if (!portalAbertoCM()) {
-        MsgBox(kSemPortalCM, vbExclamation);
-        return;
-    }
     HabilitaEdicao(true);
     CalculaTotais();
     m_totalMensalAntes = totalLido(TotalMensal);
@@ -601,25 +443,8 @@ void frmContratoMonit::cmdRetificar_Click()
 
 void frmContratoMonit::cmdRescindir_Click()
 {
-    const QString nome = QStringLiteral("frmRescisao");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
-    if (!QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0)))))
-        QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDate, QDate::currentDate()));
-    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
-        nf->setVisible(false);
-    f->exec();
-    const bool salvou = f->property("SalvouRescisao").toBool();
-    const QString data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
-    Forms::unload(nome);
-    if (!salvou)
-        return;
-    txtRescisao->setText(data.isEmpty() ? QString::fromUtf8("Não definida") : data);
-    txtRescisao->setVisible(true);
-    if (MsgBox(QString::fromUtf8("Você tem certeza de que deseja prosseguir?"), vbYesNo | vbQuestion, QStringLiteral("Rescindir Contrato"))
-        == vbYes)
+    QString data;
+    if (PedeRescisaoContrato(QDateTime(QDate::currentDate(), QTime(0, 0)), data) && ConfirmaRescisaoContrato(txtRescisao, data))
         cmdSalvar_Click();
 }
 
@@ -627,46 +452,20 @@ void frmContratoMonit::cmdControlador_Click()
 {
     if (!precisaGateway()) {
         // A contract whose first line needs no gateway records a delivery date instead.
-        Form* f = DialogoContrato(QStringLiteral("frmEntrega"));
-        if (!f)
-            return;
-        f->exec();
-        if (f->property("SalvouEntrega").toBool()) {
-            const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
-            lblControlador->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
+        if (PedeDataEntregaContrato(lblControlador))
             cmdSalvar_Click();
-        } else {
-            Forms::unload(QStringLiteral("frmEntrega"));
-        }
         return;
     }
     if (lngIdController <= 0 && Forms::exists(QStringLiteral("frmBaixaOP"))) {
         // First gateway: the delivery dialog; the save reads its controls and unloads it.
-        Form* f = Forms::load(QStringLiteral("frmBaixaOP"));
-        ChamaMembroContrato(f, "DefineEmpresa", m_idEmpresa, kNomeMonit);
-        f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
-        if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label30")))
-            l->setText(f->windowTitle());
-        f->setProperty("lngIDContrato", QVariant::fromValue(m_idContrato));
-        f->exec();
-        if (Forms::isLoaded(QStringLiteral("frmBaixaOP"))) {
-            const long gw = f->property("lngIdController").toLongLong();
-            if (gw > 0) {
-                lngIdController = gw;
-                atualizaLegendaControlador();
-            }
+        const long gw = PedeEntregaGateway(m_idEmpresa, m_idContrato, true, kNomeMonit);
+        if (gw > 0) {
+            lngIdController = gw;
+            atualizaLegendaControlador();
         }
         return;
     }
-    const QString nome = QStringLiteral("frmLocalizaController");
-    Form* f = DialogoContrato(nome);
-    if (!f)
-        return;
-    QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, short(2)));
-    // The picker keeps its search kind between openings: this editor always asks for free gateways.
-    f->setProperty("TipoBusca", QVariant::fromValue(0L));
-    f->exec();
-    Forms::unload(nome);
+    PedeGatewayLivre(2);
 }
 
 void frmContratoMonit::cmdPagtos_Click()
@@ -715,19 +514,8 @@ void frmContratoMonit::cmdReajuste_Click()
 
 bool frmContratoMonit::valida()
 {
-    if (!VerificaDireito(dirContratosClientes)) {
-        MsgBox(kSemAutorizacaoCM, vbExclamation);
+    if (!podeGravar())
         return false;
-    }
-    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
-    if (!inicio.isValid()) {
-        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
-        return false;
-    }
-    if (!fim.isValid() || fim < inicio) {
-        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
-        return false;
-    }
     bool temServico = false;
     for (QComboBox* c : cboServico)
         temServico = temServico || (c->currentIndex() > 0 && ItemData(c, c->currentIndex()) > 0);
@@ -738,18 +526,6 @@ bool frmContratoMonit::valida()
     return true;
 }
 
-namespace {
-
-// One column of the contract row and its SQL value text.
-struct ColunaContratoCM {
-    QString nome;
-    QString valor;
-    bool soInsercao = false;
-};
-
-
-} // namespace
-
 void frmContratoMonit::cmdSalvar_Click()
 {
     if (m_salvando)
@@ -759,8 +535,8 @@ void frmContratoMonit::cmdSalvar_Click()
     const bool novo = m_acao == 1;
     const long gwAntigo = lngIdControllerOriginal, gwNovo = lngIdController;
     const bool trocaGw = gwNovo != gwAntigo;
-    if (trocaGw && !portalAbertoCM()) {
-        MsgBox(kSemPortalCM, vbExclamation);
+    if (trocaGw && !PortalAbertoContrato()) {
+        MsgBox(MsgSemPortalContrato(), vbExclamation);
         return;
     }
     m_salvando = true;
@@ -772,34 +548,20 @@ void frmContratoMonit::cmdSalvar_Click()
     long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
 
     // The questions come before anything is written.
-    bool apagaDados = false;
-    if (gwNovo > 0 && trocaGw)
-        apagaDados = MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
-    bool cobraDiferenca = false;
-    if (!novo && m_retificando && totalAdesao > m_totalAdesaoAntes) {
-        const long dias = RetornaDiasDemo(numero, 0);
-        const bool demoEncerrada = dias <= 0 || rt::DateAdd(u"d", dias, inicio) < QDateTime::currentDateTime();
-        if (demoEncerrada && ContratoEmCobranca(numero, 0))
-            cobraDiferenca = MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
-    }
+    const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
+    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
+        && PerguntaDiferencaAdesao(numero, 0, RetornaDiasDemo(numero, 0), inicio);
 
     // Delivery date left by the delivery-date dialog or the delivery dialog.
-    QDateTime entrega;
+    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
-    if (fEntrega)
-        entrega = DataCaixaContrato(TextoControleContrato(fEntrega, QStringLiteral("txtDataEntrega")));
     Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
-    if (fBaixa && gwNovo > 0) {
-        entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
-        if (!entrega.isValid())
-            entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
-    }
 
     // The row.
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
     const long diasDemo = chkDemo->isChecked() ? long(NumeroCaixaContrato(txtDiasDemo->text())) : 0;
-    QList<ColunaContratoCM> col = {
+    QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst), true},
         {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0"), true},
@@ -850,26 +612,13 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(totalAdesao)},
     };
-    for (int i = 0; i < kLinhasServicoCM; ++i) {
-        const QString n = QString::number(i + 1);
-        col.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtQtde[i]->text()))});
-        col.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(ItemAtualContrato(cboServico[i]))});
-        col.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtAdesao[i]->text()))});
-        col.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(txtMensal[i]->text()))});
-    }
+    AcrescentaColunasServico(col, *this);
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, jaFaturada = true, gravou = false;
+    bool portalTrocado = false, jaFaturada = true;
     QString falha;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        db::Transaction t(c);
-        auto executa = [&](const QString& sql, long long* id = nullptr) {
-            c.clearErrors();
-            if (!ExecutaSQL(c, sql, id) || !c.errors().isEmpty())
-                throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
-        };
+    const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
             // The number was reserved when the editor was opened; a number that is missing or was
             // taken meanwhile is replaced by a new one, written back for the caller.
@@ -880,44 +629,20 @@ void frmContratoMonit::cmdSalvar_Click()
                     throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o contrato"));
                 txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
             }
-            QStringList nomes{QStringLiteral("NUM_CONTRATO_CONT")}, valores{QString::number(numero)};
-            for (const ColunaContratoCM& k : col) {
-                nomes << k.nome;
-                valores << k.valor;
-            }
+            col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
-            executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (") + nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                        + valores.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                    &id);
+            ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0);
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
-            QStringList sets;
-            for (const ColunaContratoCM& k : col)
-                if (!k.soInsercao)
-                    sets << k.nome + u'=' + k.valor;
-            executa(QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID_CONTRATO=")
-                    + QString::number(m_idContrato));
+            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
         }
-        if (trocaGw) {
-            if (!TrocaGatewayNoPortal(m_idContrato, gwAntigo, gwNovo))
-                throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
-            portalTrocado = true;
-            executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gwNovo)
-                    + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(m_idContrato));
-        }
+        if (trocaGw)
+            TrocaGatewayContrato(c, m_idContrato, gwAntigo, gwNovo, portalTrocado);
         if (primeiroGw) {
-            bool consultou = false;
-            jaFaturada = JaFaturouAdesao(numero, 0, &consultou);
-            if (!consultou)
-                throw ErroConversao(QString::fromUtf8("não foi possível saber se a adesão já foi faturada"));
-            if (!jaFaturada) {
-                if (!IncluiFaturasAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio))
-                    throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
-                if (!MarcaFaturamentoAdesao(numero, 0, QDateTime::currentDateTime()))
-                    throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
-            }
+            jaFaturada = FaturaAdesaoPrimeiroGateway(numero, 0, m_idEmpresa, descricao, totalAdesao,
+                                                     long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio);
             if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0)
                 GravaLog(QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: SAT de start-up não gravada, contrato ")
                          + QString::number(numero));
@@ -925,18 +650,10 @@ void frmContratoMonit::cmdSalvar_Click()
         if (cobraDiferenca
             && !IncluiFaturaRetificacaoAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao - m_totalAdesaoAntes, inicio))
             throw ErroConversao(QString::fromUtf8("fatura da diferença de adesão recusada"));
-        t.commit();
-        gravou = true;
-    } catch (const std::exception& e) {
-        falha = DescricaoErro(e);
-        GravaLog(QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ") + falha);
-    }
+    }, falha);
 
     if (!gravou) {
-        QString texto = QString::fromUtf8("O contrato não foi gravado: ") + falha;
-        if (portalTrocado && !DesfazTrocaGatewayNoPortal(m_idContrato, gwAntigo, gwNovo))
-            texto += QString::fromUtf8("\nAtenção: no portal o gateway ficou ligado ao contrato (ID ") + QString::number(m_idContrato)
-                + QString::fromUtf8("); corrija o vínculo pela tela de gateways.");
+        const QString texto = FalhaGravacaoContrato(QStringLiteral("contrato"), falha, portalTrocado, m_idContrato, gwAntigo, gwNovo);
         if (novo)
             m_idContrato = 0;
         MsgBox(texto, vbCritical);
@@ -949,14 +666,9 @@ void frmContratoMonit::cmdSalvar_Click()
     bool portalOk = true;
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
-    if (gwNovo > 0 && (trocaGw || m_retificando)) {
-        if (apagaDados) {
-            CursorAmpulheta ampulheta;
-            DeletaDadosController(gwNovo);
-        }
-        portalOk = GravaLocalInstalacaoGateway(gwNovo, idEmpresaInst, ItemAtualContrato(cboContato)) && portalOk;
-        portalOk = GravaPlanoGerenteGateway(gwNovo, short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente)) && portalOk;
-    }
+    if (gwNovo > 0 && (trocaGw || m_retificando))
+        portalOk = GravaGatewayContratoNoPortal(gwNovo, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
+                                                short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa && gwNovo > 0) {
@@ -1029,17 +741,12 @@ void ExibeFormContratoMonit(long numContrato)
         f->DefineEmpresaInstCM(idInst);
         SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#####0"));
-        f->txtDataInicio->setText(rt::Format(CampoData(campo("DATA_INICIO_CONT")), u"dd/mm/yyyy"));
-        auto dataTexto = [](const db::Field& d) { return d.isNull() ? QString() : rt::Format(d.value().toDateTime(), u"dd/mm/yyyy"); };
-        f->txtDataFinal->setText(dataTexto(campo("DATA_FINAL_CONT")));
+        f->carregaDatas(rs, rt::Format(CampoData(campo("DATA_INICIO_CONT")), u"dd/mm/yyyy"));
         const QVariant negociada = campo("DATABASE_NEGOCIADA").value();
         if (DataNegociadaValida(negociada)) {
             f->DataBaseNegociada = negociada.toDateTime();
             f->txtDataBase->setText(rt::Format(f->DataBaseNegociada, u"dd/mm/yyyy"));
-        } else {
-            f->txtDataBase->setText(dataTexto(campo("DATA_BASE_REAJ")));
         }
-        f->txtRescisao->setText(TextoRescisaoContrato(campo("DATA_RESCISAO_CONT").value(), f->txtRescisao->text()));
         const db::Field desc = campo("DESCRICAO_CONT");
         f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
         SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
@@ -1062,14 +769,7 @@ void ExibeFormContratoMonit(long numContrato)
         f->chkDemo->setChecked(dias > 0);
         const long op = long(numero(campo("NUM_OP")));
         f->txtNumOP->setText(op > 0 ? QString::number(op) : QString());
-        for (int i = 0; i < kLinhasServicoCM; ++i) {
-            const QByteArray n = QByteArray::number(i + 1);
-            f->txtQtde[i]->setText(rt::Format(numero(campo(("QTDE_ITEM_" + n).constData())), u"####0"));
-            f->txtAdesao[i]->setText(rt::Format(numero(campo(("PRECO_ADESAO_ITEM_" + n).constData())), u"##0.00"));
-            f->txtMensal[i]->setText(rt::Format(numero(campo(("PRECO_MENSAL_ITEM_" + n).constData())), u"##0.00"));
-        }
-        for (int i = 0; i < kLinhasServicoCM; ++i)
-            MostraComboServico(f, i, double(CampoLong(campo(("TIPO_SERV_ITEM_" + QByteArray::number(i + 1)).constData()))));
+        f->carregaLinhasServico(f, rs, numero, [](const db::Field& c) { return double(CampoLong(c)); });
         const db::Field negociado = campo("VALOR_NEGOCIADO");
         f->ValorNegociado = negociado.isNull() ? 0 : negociado.value().toDouble();
         const db::Field vezes = campo("NUM_VEZES_ADESAO");

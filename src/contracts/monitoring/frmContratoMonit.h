@@ -12,6 +12,7 @@
 // start-up order of a first gateway; the portal side of a gateway change is written before and put
 // back when the business side fails. Occurrences, installation site, plan, data wipe, e-mails and the
 // pro-rata charge follow once the row is stored.
+#include "contracts/registry/modTelaContrato.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -25,7 +26,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmContratoMonit : public Form {
+class frmContratoMonit : public Form,
+                         public CabecalhoEmpresaContrato,
+                         public DatasContrato,
+                         public LinhasServicoContrato,
+                         public ParceirosContrato,
+                         public GatewayContrato {
     Q_OBJECT
     Q_PROPERTY(long lngIdController MEMBER lngIdController)
     Q_PROPERTY(long lngIdControllerOriginal MEMBER lngIdControllerOriginal)
@@ -70,8 +76,6 @@ public:
     void lblControlador_DblClick();
     void fraContrato_DblClick();
     void txtNomeFantasia_DblClick();
-    // Whether line 0 is a service delivered with a gateway ("Controlador"), else "Entrega".
-    bool precisaGateway() const;
     // Locks or unlocks the contract's fields (a stored contract opens locked).
     void HabilitaEdicao(bool habilita);
 
@@ -104,25 +108,13 @@ public:
     QGroupBox* fraEmpresa = nullptr;
     QGroupBox* fraContrato = nullptr;
     QGroupBox* fraServicos = nullptr;
-    QLabel* lblNomeFantasia = nullptr;
-    QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
-              *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
-    QComboBox* cboCondPgto = nullptr;
-    QLineEdit *txtNumContrato = nullptr, *txtDescricao = nullptr, *txtDataInicio = nullptr, *txtDataFinal = nullptr,
-              *txtDataBase = nullptr, *txtRescisao = nullptr, *txtMulta = nullptr, *txtJuros = nullptr,
-              *txtDiasDemo = nullptr, *txtNumOP = nullptr, *txtVezesAdesao = nullptr, *txtComissao1 = nullptr,
-              *txtComissao2 = nullptr;
+    QLineEdit *txtNumContrato = nullptr, *txtDescricao = nullptr, *txtMulta = nullptr, *txtJuros = nullptr,
+              *txtDiasDemo = nullptr, *txtNumOP = nullptr;
     QComboBox *cboContato = nullptr, *cboPlano = nullptr, *cboAcesso = nullptr, *cboInstalacao = nullptr,
               *cboPropEqptos = nullptr, *cboCarencia = nullptr, *cboIndiceReaj = nullptr, *cboFreqReaj = nullptr,
-              *cboMoeda = nullptr, *cboGerente = nullptr, *cboSuporte = nullptr, *cboComissao1 = nullptr,
-              *cboComissao2 = nullptr;
+              *cboMoeda = nullptr, *cboGerente = nullptr;
     QCheckBox *chkDemo = nullptr, *chkProforma = nullptr;
-    QPlainTextEdit *txtObs = nullptr, *txtObsContrato = nullptr;
-    QList<QComboBox*> cboServico;
-    QList<QLineEdit*> txtQtde, txtAdesao, txtMensal;
-    QLabel *TotalAdesao = nullptr, *TotalMensal = nullptr, *lblTaxaAdesao = nullptr, *lblControlador = nullptr,
-           *lblIgual = nullptr;
-    QPushButton *cmdControlador = nullptr, *cmdSalvar = nullptr, *cmdRescindir = nullptr, *cmdRetificar = nullptr,
+    QPushButton *cmdSalvar = nullptr, *cmdRescindir = nullptr, *cmdRetificar = nullptr,
                 *cmdSAT = nullptr, *cmdPagtos = nullptr, *cmdReajuste = nullptr, *cmdMostraGerente = nullptr,
                 *cmdSair = nullptr;
 };

@@ -4,7 +4,11 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
+#include "contracts/registry/modNumeracaoContratos.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "core/forms/ControlesTag.h"
+#include "core/forms/CursorAmpulheta.h"
+#include "core/forms/Mensagens.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -12,6 +16,7 @@
 #include "customers/lookup/modContatos.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "portal/services/modGateways.h"
+#include "portal/services/modManutencaoGateway.h"
 #include "portal/services/modOcorrencias.h"
 #include "portal/services/modVinculoGateway.h"
 #include "service/modOrdemServico.h"
@@ -221,4 +226,63 @@ bool ExisteFaturaContrato() { return bool(faturaRegistrada()); }
 bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor)
 {
     return faturaRegistrada() && faturaRegistrada()(numContrato, numAnexo, inicio, fim, valor);
+}
+
+bool PerguntaApagaDadosGateway()
+{
+    return MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+}
+
+bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio)
+{
+    const bool demoEncerrada = diasDemo <= 0 || rt::DateAdd(u"d", diasDemo, inicio) < QDateTime::currentDateTime();
+    return demoEncerrada && ContratoEmCobranca(numContrato, numAnexo)
+        && MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
+}
+
+void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwAntigo, long gwNovo, bool& portalTrocado)
+{
+    if (!TrocaGatewayNoPortal(idContrato, gwAntigo, gwNovo))
+        throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
+    portalTrocado = true;
+    ExecutaComandoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gwNovo)
+                                        + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato));
+}
+
+bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
+                                 long vezes, const QDateTime& inicio)
+{
+    bool consultou = false;
+    const bool jaFaturada = JaFaturouAdesao(numContrato, numAnexo, &consultou);
+    if (!consultou)
+        throw ErroConversao(QString::fromUtf8("não foi possível saber se a adesão já foi faturada"));
+    if (!jaFaturada) {
+        if (!IncluiFaturasAdesao(numContrato, numAnexo, idEmpresa, descricao, total, vezes, inicio))
+            throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
+        if (!MarcaFaturamentoAdesao(numContrato, numAnexo, QDateTime::currentDateTime()))
+            throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
+    }
+    return jaFaturada;
+}
+
+QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwAntigo,
+                              long gwNovo)
+{
+    QString texto = QStringLiteral("O ") + oQue + QString::fromUtf8(" não foi gravado: ") + falha;
+    if (portalTrocado && !DesfazTrocaGatewayNoPortal(idContrato, gwAntigo, gwNovo))
+        texto += QString::fromUtf8("\nAtenção: no portal o gateway ficou ligado ao ") + oQue + QStringLiteral(" (ID ")
+            + QString::number(idContrato) + QString::fromUtf8("); corrija o vínculo pela tela de gateways.");
+    return texto;
+}
+
+bool GravaGatewayContratoNoPortal(long controllerId, bool apagaDados, long idEmpresaInst, long idContato, short plano,
+                                  long idGerente)
+{
+    if (apagaDados) {
+        CursorAmpulheta ampulheta;
+        DeletaDadosController(controllerId);
+    }
+    bool ok = GravaLocalInstalacaoGateway(controllerId, idEmpresaInst, idContato);
+    ok = GravaPlanoGerenteGateway(controllerId, plano, idGerente) && ok;
+    return ok;
 }

@@ -12,6 +12,9 @@
 #include <functional>
 
 class QWidget;
+namespace db {
+class Connection;
+}
 
 // Service type of a line that is delivered with a gateway.
 inline constexpr long kServicoComGateway = 1;
@@ -67,6 +70,31 @@ bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente);
 // notes, operator (as the portal's operator code) and SIM line - written on its portal record. False (one log line, prefixed by
 // textoLog) when the portal could not be written.
 bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog);
+
+// The steps the monitoring and annex editors' saves share. Before anything is written: whether to
+// wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to
+// charge the raised adhesion fee of a rectified contract - asked only once its demonstration days
+// (`diasDemo` from the start) are over and while it is being billed.
+bool PerguntaApagaDadosGateway();
+bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio);
+// Inside the save's transaction: the portal side of a gateway change (`portalTrocado` is set once it
+// is written, for FalhaGravacaoContrato) and then the row's CONTROLLERID; throws on a refusal.
+void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwAntigo, long gwNovo, bool& portalTrocado);
+// Inside the save's transaction, for a first gateway: unless the adhesion was invoiced already, its
+// invoice rows for `idEmpresa` (IncluiFaturasAdesao) and the mark. Returns whether it had been
+// invoiced; throws when that cannot be known or a row is refused.
+bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
+                                 long vezes, const QDateTime& inicio);
+// After a save that failed: puts back the portal side of a gateway change that was written, and
+// returns the message "O <oQue> não foi gravado: <falha>" (with what is left in the portal when
+// that also failed).
+QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwAntigo,
+                              long gwNovo);
+// Once the row is stored, the portal side of its gateway: the data wipe (when asked), the
+// installation site and the plan with the account executive. False when the portal did not take
+// all of it.
+bool GravaGatewayContratoNoPortal(long controllerId, bool apagaDados, long idEmpresaInst, long idContato, short plano,
+                                  long idGerente);
 
 // Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); true when
 // nothing failed. The billing subsystem registers it (FaturaContrato); until then no charge can be

@@ -9,6 +9,19 @@
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
+#include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/monitoring/modGravaContrato.h"
+#include "contracts/registry/modContratos.h"
+#include "contracts/registry/modDadosContrato.h"
+#include "contracts/registry/modModelosContrato.h"
+#include "contracts/registry/modNumeracaoContratos.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/forms/Mensagens.h"
+#include "customers/lookup/modContatos.h"
+#include "shell/modDireitos.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,13 +68,14 @@ QPushButton* NovoBotaoContrato(QWidget* pai, const QString& nome, const QString&
     return b;
 }
 
-CabecalhoEmpresaContrato NovoCabecalhoEmpresaContrato(QWidget* pai, const QString& nomeQuadro)
+void CabecalhoEmpresaContrato::montaCabecalhoEmpresa(QWidget* pai, const QString& nomeQuadro)
 {
-    CabecalhoEmpresaContrato c;
-    c.quadro = new QGroupBox(QStringLiteral("Dados da Empresa"), pai);
-    c.quadro->setObjectName(nomeQuadro);
-    auto* g = new QGridLayout(c.quadro);
-    QWidget* q = c.quadro;
+    CabecalhoEmpresaContrato& c = *this;
+    c.quadroEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), pai);
+    c.quadroEmpresa->setObjectName(nomeQuadro);
+    auto* g = new QGridLayout(c.quadroEmpresa);
+    QWidget* q = c.quadroEmpresa;
+    c.lblNomeFantasia = NovoRotuloContrato(q, QStringLiteral("Nome Fantasia:"));
     c.txtNomeFantasia = NovaCaixaContrato(q, QStringLiteral("txtNomeFantasia"), 0, true);
     c.txtRazaoSocial = NovaCaixaContrato(q, QStringLiteral("txtRazaoSocial"), 0, true);
     c.txtTelefone = NovaCaixaContrato(q, QStringLiteral("txtTelefone"), 130, true);
@@ -70,7 +84,7 @@ CabecalhoEmpresaContrato NovoCabecalhoEmpresaContrato(QWidget* pai, const QStrin
     c.txtCNPJ = NovaCaixaContrato(q, QStringLiteral("txtCNPJ"), 150, true);
     c.txtIE = NovaCaixaContrato(q, QStringLiteral("txtIE"), 130, true);
     c.cboCondPgto = NovoComboContrato(q, QStringLiteral("cboCondPgto"));
-    g->addWidget(NovoRotuloContrato(q, QStringLiteral("Nome Fantasia:")), 0, 0);
+    g->addWidget(c.lblNomeFantasia, 0, 0);
     g->addWidget(c.txtNomeFantasia, 0, 1);
     g->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Razão Social:")), 0, 2);
     g->addWidget(c.txtRazaoSocial, 0, 3, 1, 3);
@@ -86,16 +100,15 @@ CabecalhoEmpresaContrato NovoCabecalhoEmpresaContrato(QWidget* pai, const QStrin
     g->addWidget(c.txtIE, 2, 3);
     g->addWidget(NovoRotuloContrato(q, QStringLiteral("Cond. Pagto:")), 2, 4);
     g->addWidget(c.cboCondPgto, 2, 5);
-    return c;
 }
 
-LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObject* filtroQtde)
+void LinhasServicoContrato::montaLinhasServico(QWidget* pai, int linhas, QObject* filtroQtde)
 {
-    LinhasServicoContrato l;
-    l.quadro = new QGroupBox(QString::fromUtf8("Serviços"), pai);
-    l.quadro->setObjectName(QStringLiteral("fraServicos"));
-    QWidget* q = l.quadro;
-    auto* gs = new QGridLayout(l.quadro);
+    LinhasServicoContrato& l = *this;
+    l.quadroServicos = new QGroupBox(QString::fromUtf8("Serviços"), pai);
+    l.quadroServicos->setObjectName(QStringLiteral("fraServicos"));
+    QWidget* q = l.quadroServicos;
+    auto* gs = new QGridLayout(l.quadroServicos);
     gs->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Serviço")), 0, 0);
     gs->addWidget(NovoRotuloContrato(q, QStringLiteral("Qtde")), 0, 1);
     l.lblTaxaAdesao = NovoRotuloContrato(q, QString::fromUtf8("Taxa Adesão"), QStringLiteral("lblTaxaAdesao"));
@@ -144,16 +157,15 @@ LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObje
     vezes->addWidget(l.txtVezesAdesao);
     vezes->addStretch();
     gs->addLayout(vezes, linhas + 2, 0, 1, 4);
-    return l;
 }
 
-ParceirosContrato NovosParceirosContrato(QWidget* pai)
+void ParceirosContrato::montaParceiros(QWidget* pai)
 {
-    ParceirosContrato p;
-    p.quadro = new QGroupBox(QString::fromUtf8("Parceiros e Observações"), pai);
-    p.quadro->setObjectName(QStringLiteral("fraOutros"));
-    QWidget* q = p.quadro;
-    auto* go = new QGridLayout(p.quadro);
+    ParceirosContrato& p = *this;
+    p.quadroParceiros = new QGroupBox(QString::fromUtf8("Parceiros e Observações"), pai);
+    p.quadroParceiros->setObjectName(QStringLiteral("fraOutros"));
+    QWidget* q = p.quadroParceiros;
+    auto* go = new QGridLayout(p.quadroParceiros);
     p.cboSuporte = NovoComboContrato(q, QStringLiteral("cboSuporte"));
     p.cboComissao1 = NovoComboContrato(q, QStringLiteral("cboComissao1"));
     p.cboComissao2 = NovoComboContrato(q, QStringLiteral("cboComissao2"));
@@ -181,7 +193,323 @@ ParceirosContrato NovosParceirosContrato(QWidget* pai)
     go->addWidget(p.txtObs, 1, 4, 2, 1);
     go->addWidget(NovoRotuloContrato(q, QStringLiteral("Obs. do Contrato:")), 0, 5);
     go->addWidget(p.txtObsContrato, 1, 5, 2, 1);
-    return p;
+}
+
+void DatasContrato::montaDatas(QWidget* quadro)
+{
+    txtDataInicio = NovaCaixaContrato(quadro, QStringLiteral("txtDataInicio"), 95);
+    txtDataFinal = NovaCaixaContrato(quadro, QStringLiteral("txtDataFinal"), 95);
+    txtDataBase = NovaCaixaContrato(quadro, QStringLiteral("txtDataBase"), 95);
+    txtRescisao = NovaCaixaContrato(quadro, QStringLiteral("txtRescisao"), 95, true);
+    txtRescisao->setText(QString::fromUtf8("Não Definida"));
+}
+
+void DatasContrato::poeDatas(QGridLayout* grade, int linha) const
+{
+    QWidget* q = txtDataInicio->parentWidget();
+    grade->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Início:")), linha, 0);
+    grade->addWidget(txtDataInicio, linha, 1);
+    grade->addWidget(NovoRotuloContrato(q, QStringLiteral("Final:")), linha, 2);
+    grade->addWidget(txtDataFinal, linha, 3);
+    grade->addWidget(NovoRotuloContrato(q, QStringLiteral("Data Base:")), linha, 4);
+    grade->addWidget(txtDataBase, linha, 5);
+    grade->addWidget(NovoRotuloContrato(q, QString::fromUtf8("Rescisão:")), linha, 6);
+    grade->addWidget(txtRescisao, linha, 7);
+}
+
+void DatasContrato::datasNovoContrato(int meses) const
+{
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
+    txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", meses, hoje)), u"dd/mm/yyyy"));
+    txtDataBase->setText(txtDataInicio->text());
+}
+
+void DatasContrato::mostraRescisao() const
+{
+    const bool semRescisao = txtRescisao->text().trimmed().toLower() == QString::fromUtf8("não definida");
+    txtDataBase->setVisible(semRescisao);
+    txtRescisao->setVisible(!semRescisao);
+}
+
+void DatasContrato::carregaDatas(const db::Recordset& linha, const QString& textoInicio) const
+{
+    txtDataInicio->setText(textoInicio);
+    txtDataFinal->setText(TextoDataContrato(linha.field(QStringLiteral("DATA_FINAL_CONT"))));
+    txtDataBase->setText(TextoDataContrato(linha.field(QStringLiteral("DATA_BASE_REAJ"))));
+    txtRescisao->setText(TextoRescisaoContrato(linha.field(QStringLiteral("DATA_RESCISAO_CONT")).value(), txtRescisao->text()));
+}
+
+bool DatasContrato::podeGravar() const
+{
+    if (!VerificaDireito(dirContratosClientes)) {
+        MsgBox(MsgSemAutorizacaoContrato(), vbExclamation);
+        return false;
+    }
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
+    if (!inicio.isValid()) {
+        MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
+        return false;
+    }
+    if (!fim.isValid() || fim < inicio) {
+        MsgBox(QString::fromUtf8("Data final inválida !!!"), vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void LinhasServicoContrato::somaTotaisServico(double valorNegociado) const
+{
+    double adesao = 0, mensal = 0;
+    for (int i = 0; i < txtQtde.size(); ++i) {
+        const double q = NumeroCaixaContrato(txtQtde[i]->text());
+        const double a = NumeroCaixaContrato(txtAdesao[i]->text());
+        const double m = NumeroCaixaContrato(txtMensal[i]->text());
+        adesao += q * a;
+        mensal += q * m;
+        txtQtde[i]->setText(rt::Format(q, u"###0"));
+        txtAdesao[i]->setText(rt::Format(a, u"###,###,##0.00"));
+        txtMensal[i]->setText(rt::Format(m, u"###,###,##0.00"));
+    }
+    if (valorNegociado > 0 && valorNegociado != mensal)
+        mensal = valorNegociado;
+    TotalAdesao->setText(rt::Format(adesao, u"###,###,##0.00"));
+    TotalMensal->setText(rt::Format(mensal, u"###,###,##0.00"));
+}
+
+bool LinhasServicoContrato::precisaGateway() const
+{
+    return !cboServico.isEmpty() && cboServico[0]->currentIndex() >= 0
+        && ItemData(cboServico[0], cboServico[0]->currentIndex()) == kServicoComGateway;
+}
+
+QString LinhasServicoContrato::legendaBotaoGateway() const
+{
+    return precisaGateway() ? QStringLiteral("Controlador") : QStringLiteral("Entrega");
+}
+
+bool LinhasServicoContrato::aplicaPrecoServico(int linha, long modelo) const
+{
+    const long codigo = ItemAtualContrato(cboServico[linha]);
+    if (codigo <= 0)
+        return false;
+    double taxa = 0, nf = 0, mensalidade = 0;
+    long idPreco = 0;
+    BuscaPrecosContrato(modelo, codigo, taxa, nf, mensalidade, idPreco);
+    txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
+    txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
+    if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)
+        txtQtde[linha]->setText(QStringLiteral("1"));
+    return true;
+}
+
+void LinhasServicoContrato::confereQtde(int linha) const
+{
+    QLineEdit* t = txtQtde[linha];
+    if (t->text().trimmed().isEmpty() || !rt::IsNumeric(t->text().trimmed())) {
+        t->setText(QStringLiteral("0"));
+        QApplication::beep();
+    }
+}
+
+void LinhasServicoContrato::carregaLinhasServico(QWidget* editor, const db::Recordset& linha,
+                                                 const std::function<double(const db::Field&)>& numero,
+                                                 const std::function<double(const db::Field&)>& codigo) const
+{
+    auto campo = [&](const QString& nome, int i) { return linha.field(nome + QString::number(i + 1)); };
+    for (int i = 0; i < txtQtde.size(); ++i) {
+        txtQtde[i]->setText(rt::Format(numero(campo(QStringLiteral("QTDE_ITEM_"), i)), u"####0"));
+        txtAdesao[i]->setText(rt::Format(numero(campo(QStringLiteral("PRECO_ADESAO_ITEM_"), i)), u"##0.00"));
+        txtMensal[i]->setText(rt::Format(numero(campo(QStringLiteral("PRECO_MENSAL_ITEM_"), i)), u"##0.00"));
+    }
+    for (int i = 0; i < cboServico.size(); ++i)
+        MostraComboServico(editor, i, codigo(campo(QStringLiteral("TIPO_SERV_ITEM_"), i)));
+}
+
+void LinhasServicoContrato::pedeParcelasAdesao(QPlainTextEdit* obsContrato) const
+{
+    const QString nome = QStringLiteral("frmParcelaAdesao");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    if (QWidget* v = Controle(f, QStringLiteral("txtVezesAdesao")))
+        DefineTexto(v, txtVezesAdesao->text());
+    f->exec();
+    if (f->property("SalvouAdesao").toBool()) {
+        const QString vezesTexto = TextoControleContrato(f, QStringLiteral("txtVezesAdesao")).trimmed();
+        txtVezesAdesao->setText(vezesTexto);
+        const long vezes = long(NumeroCaixaContrato(vezesTexto));
+        // The marker line at the head of the contract notes follows the count.
+        QString obs = obsContrato->toPlainText();
+        const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
+        if (obs.startsWith(inicio)) {
+            const qsizetype fim = obs.indexOf(QStringLiteral("\n"));
+            obs = fim < 0 ? QString() : obs.mid(fim + 1);
+        }
+        if (vezes > 1)
+            obs = LinhaParcelasAdesao(vezes) + obs;
+        obsContrato->setPlainText(obs);
+    }
+    Forms::unload(nome);
+}
+
+void GatewayContrato::montaGateway(QWidget* quadro)
+{
+    lblControlador = NovoRotuloContrato(quadro, semGateway(), QStringLiteral("lblControlador"));
+    lblControlador->setMinimumWidth(160);
+    lblControlador->setFrameShape(QFrame::Panel);
+    lblControlador->setFrameShadow(QFrame::Sunken);
+    lblIgual = NovoRotuloContrato(quadro, QStringLiteral("="), QStringLiteral("lblIgual"));
+    cmdControlador = NovoBotaoContrato(quadro, QStringLiteral("cmdControlador"), QStringLiteral("Controlador"));
+}
+
+void GatewayContrato::poeGateway(QGridLayout* grade, int linha, int coluna) const
+{
+    auto* gw = new QHBoxLayout;
+    gw->addWidget(lblIgual);
+    gw->addWidget(lblControlador, 1);
+    grade->addLayout(gw, linha, coluna, 1, 3);
+}
+
+void GatewayContrato::mostraGateway(long idController, bool armazenado) const
+{
+    const bool portal = PortalAbertoContrato();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
+        w->setVisible(portal || !armazenado);
+    const QString nome = idController > 0 && portal ? RetornaControllerName(idController).trimmed() : QString();
+    lblControlador->setText(nome.isEmpty() ? semGateway() : nome);
+}
+
+QString GatewayContrato::semGateway() { return QString::fromUtf8("Não definido"); }
+
+void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone)
+{
+    if (cboContato->currentIndex() >= 0)
+        txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato)));
+}
+
+bool PedeRescisaoContrato(const QDateTime& proposta, QString& data)
+{
+    const QString nome = QStringLiteral("frmRescisao");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return false;
+    f->setWindowTitle(QString::fromUtf8("Rescisão de Contrato"));
+    if (!QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDateTime, proposta)))
+        QMetaObject::invokeMethod(f, "RecebeDataRescisao", Q_ARG(QDate, proposta.date()));
+    if (QWidget* nf = Controle(f, QStringLiteral("txtNumNF")))
+        nf->setVisible(false);
+    f->exec();
+    const bool salvou = f->property("SalvouRescisao").toBool();
+    data = TextoControleContrato(f, QStringLiteral("txtDataRescisao")).trimmed();
+    Forms::unload(nome);
+    return salvou;
+}
+
+bool ConfirmaRescisaoContrato(QLineEdit* txtRescisao, const QString& data)
+{
+    txtRescisao->setText(data.isEmpty() ? QString::fromUtf8("Não definida") : data);
+    txtRescisao->setVisible(true);
+    return MsgBox(QString::fromUtf8("Você tem certeza de que deseja prosseguir?"), vbYesNo | vbQuestion, QStringLiteral("Rescindir Contrato"))
+        == vbYes;
+}
+
+bool PortalAbertoContrato() { return cnWeb && cnWeb->isOpen(); }
+
+QString MsgSemAutorizacaoContrato() { return QString::fromUtf8("Você não está autorizado a executar esta operação !!! "); }
+
+QString MsgSemPortalContrato()
+{
+    return QString::fromUtf8("Não é possível executar esta operação sem acesso ao banco de dados Zentrova !!! ");
+}
+
+bool PodeRetificarContrato(int icone)
+{
+    if (!VerificaDireito(dirContratosClientes)) {
+        MsgBox(MsgSemAutorizacaoContrato(), icone);
+        return false;
+    }
+    if (!PortalAbertoContrato()) {
+        MsgBox(MsgSemPortalContrato(), icone);
+        return false;
+    }
+    return true;
+}
+
+void NegociaValorContrato(int origem, long idContrato, double valorNegociado, const QDateTime& dataNegociada,
+                          const QString& totalMensal, const QString& dataBase, const QString& quem)
+{
+    const QString nome = QStringLiteral("frmNegociaContrato");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    ChamaMembroContrato(f, "DefineFormOrigem", origem, quem);
+    ChamaMembroContrato(f, "DefineContrato", idContrato, quem);
+    if (QWidget* v = Controle(f, QStringLiteral("txtValorNegociado")))
+        DefineTexto(v, valorNegociado > 0 ? rt::Format(valorNegociado, u"###,###,##0.00") : totalMensal);
+    if (QWidget* d = Controle(f, QStringLiteral("txtDataBase")))
+        DefineTexto(d, DataNegociadaValida(dataNegociada) ? rt::Format(dataNegociada, u"dd/mm/yyyy") : dataBase);
+    f->exec();
+    Forms::unload(nome);
+}
+
+bool PedeDataEntregaContrato(QLabel* rotulo)
+{
+    const QString nome = QStringLiteral("frmEntrega");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return false;
+    f->exec();
+    if (!f->property("SalvouEntrega").toBool()) {
+        Forms::unload(nome);
+        return false;
+    }
+    const QString data = TextoControleContrato(f, QStringLiteral("txtDataEntrega")).trimmed();
+    rotulo->setText(rt::IsDate(data) ? data : QString::fromUtf8("Não definida"));
+    return true;
+}
+
+long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem)
+{
+    const QString nome = QStringLiteral("frmBaixaOP");
+    if (!Forms::exists(nome))
+        return 0;
+    Form* f = Forms::load(nome);
+    ChamaMembroContrato(f, "DefineEmpresa", idEmpresa, quem);
+    f->setWindowTitle(QStringLiteral("Entrega de Gateway"));
+    if (tituloNoRotulo)
+        if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label30")))
+            l->setText(f->windowTitle());
+    f->setProperty("lngIDContrato", QVariant::fromValue(idContrato));
+    f->exec();
+    return Forms::isLoaded(nome) ? long(f->property("lngIdController").toLongLong()) : 0;
+}
+
+void PedeGatewayLivre(short origem)
+{
+    const QString nome = QStringLiteral("frmLocalizaController");
+    Form* f = DialogoContrato(nome);
+    if (!f)
+        return;
+    QMetaObject::invokeMethod(f, "RecebeFormOrigem", Q_ARG(short, origem));
+    // The picker keeps its search kind between openings: the editors always ask for free gateways.
+    f->setProperty("TipoBusca", QVariant::fromValue(0L));
+    f->exec();
+    Forms::unload(nome);
+}
+
+QDateTime DataEntregaContrato(bool comGateway)
+{
+    QDateTime entrega;
+    if (Form* fEntrega = Forms::find(QStringLiteral("frmEntrega")))
+        entrega = DataCaixaContrato(TextoControleContrato(fEntrega, QStringLiteral("txtDataEntrega")));
+    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
+    if (fBaixa && comGateway) {
+        entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
+        if (!entrega.isValid())
+            entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
+    }
+    return entrega;
 }
 
 double NumeroCaixaContrato(const QString& texto)
@@ -203,6 +531,11 @@ void SelecionaCodigoEstritoContrato(QComboBox* combo, const db::Field& campo)
     if (v < 0 || v >= combo->count())
         throw ErroConversao(campo.name() + QString::fromUtf8(" fora da lista: ") + QString::number(v));
     combo->setCurrentIndex(int(v));
+}
+
+QString TextoDataContrato(const db::Field& campo)
+{
+    return campo.isNull() ? QString() : rt::Format(campo.value().toDateTime(), u"dd/mm/yyyy");
 }
 
 QString DataSqlContrato(const QDateTime& data) { return FormatDateSQL(data, intTipoBanco, true); }
@@ -241,4 +574,49 @@ QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrat
             sets << k.nome + u'=' + k.valor;
     return QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID_CONTRATO=")
         + QString::number(idContrato);
+}
+
+void AcrescentaColunasServico(QList<ColunaContrato>& colunas, const LinhasServicoContrato& linhas)
+{
+    for (int i = 0; i < linhas.cboServico.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        colunas.append({QStringLiteral("QTDE_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(linhas.txtQtde[i]->text()))});
+        colunas.append({QStringLiteral("TIPO_SERV_ITEM_") + n, QString::number(ItemAtualContrato(linhas.cboServico[i]))});
+        colunas.append({QStringLiteral("PRECO_ADESAO_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(linhas.txtAdesao[i]->text()))});
+        colunas.append({QStringLiteral("PRECO_MENSAL_ITEM_") + n, FormatNumSQL(NumeroCaixaContrato(linhas.txtMensal[i]->text()))});
+    }
+}
+
+void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id)
+{
+    conexao.clearErrors();
+    if (!ExecutaSQL(conexao, sql, id) || !conexao.errors().isEmpty())
+        throw ErroConversao(conexao.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : conexao.errors().join(u' '));
+}
+
+bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha)
+{
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction t(c);
+        passos(c);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        falha = DescricaoErro(e);
+        GravaLog(quem + QStringLiteral(" - Erro: ") + falha);
+        return false;
+    }
+}
+
+long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue)
+{
+    bool consultou = true;
+    if (anexo > 0 && BuscaIDContrato(numContrato, anexo, &consultou) <= 0 && consultou)
+        return anexo;
+    anexo = BuscaNumProxAnexo(numContrato);
+    if (anexo <= 0)
+        throw ErroConversao(QString::fromUtf8("não foi possível obter um número para o ") + oQue);
+    txtNumAnexo->setText(rt::Format(double(anexo), u"#####000"));
+    return anexo;
 }

@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Form;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +18,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 namespace db {
+class Connection;
 class Field;
+class Recordset;
 }
 
 QLineEdit* NovaCaixaContrato(QWidget* pai, const QString& nome, int largura = 0, bool somenteLeitura = false);
@@ -24,38 +28,140 @@ QComboBox* NovoComboContrato(QWidget* pai, const QString& nome);
 QLabel* NovoRotuloContrato(QWidget* pai, const QString& texto, const QString& nome = QString());
 QPushButton* NovoBotaoContrato(QWidget* pai, const QString& nome, const QString& texto);
 
-// The company header of a contract editor ("Dados da Empresa"): names, phones, city, CNPJ, state
-// registration and the payment condition, read-only, filled by CarregaDadosEmpresa.
+// The parts of a contract editor's screen below are plain structs that an editor inherits, so that
+// their controls are the editor's own members (f->txtNomeFantasia, f->cboServico[i], ...); each part
+// builds its controls, with their names, in the order the editor calls it (that order is the tab
+// order).
+
+// The company header ("Dados da Empresa"): names, phones, city, CNPJ, state registration and the
+// payment condition, read-only, filled by CarregaDadosEmpresa; the label of the trade name is kept
+// for an editor that reacts to it.
 struct CabecalhoEmpresaContrato {
-    QGroupBox* quadro = nullptr;
+    QGroupBox* quadroEmpresa = nullptr;
+    QLabel* lblNomeFantasia = nullptr;
     QLineEdit *txtNomeFantasia = nullptr, *txtRazaoSocial = nullptr, *txtTelefone = nullptr, *txtFax = nullptr,
               *txtCidade = nullptr, *txtCNPJ = nullptr, *txtIE = nullptr;
     QComboBox* cboCondPgto = nullptr;
-};
-CabecalhoEmpresaContrato NovoCabecalhoEmpresaContrato(QWidget* pai, const QString& nomeQuadro);
 
-// The service lines of a contract editor ("Serviços"): per line the service combo and the quantity,
-// adhesion-fee and monthly-fee boxes (named and indexed, numbers only), the two totals and the number
-// of adhesion instalments. The quantity boxes send their events to `filtroQtde`.
+    void montaCabecalhoEmpresa(QWidget* pai, const QString& nomeQuadro);
+};
+
+// The four dates of the contract frame: start, end, readjustment base and rescission (read-only,
+// "Não Definida" until there is one).
+struct DatasContrato {
+    QLineEdit *txtDataInicio = nullptr, *txtDataFinal = nullptr, *txtDataBase = nullptr, *txtRescisao = nullptr;
+
+    void montaDatas(QWidget* quadro);
+    // The row "Início: / Final: / Data Base: / Rescisão:" of the contract frame's grid.
+    void poeDatas(QGridLayout* grade, int linha) const;
+    // A new contract: starts today and ends the day before `meses` months from today; base = start.
+    void datasNovoContrato(int meses) const;
+    // A stored contract shows its base date while it has no rescission, else the rescission date.
+    void mostraRescisao() const;
+    // A stored row's dates: the start as the loader reads it (`textoInicio`), the end and the base
+    // ("dd/mm/yyyy", empty for Null) and the rescission (TextoRescisaoContrato).
+    void carregaDatas(const db::Recordset& linha, const QString& textoInicio) const;
+    // The save's first checks, each with its message: the user's right, a start date, an end date
+    // not before the start.
+    bool podeGravar() const;
+};
+
+// The service lines ("Serviços"): per line the service combo and the quantity, adhesion-fee and
+// monthly-fee boxes (named and indexed, numbers only), the two totals and the number of adhesion
+// instalments.
 struct LinhasServicoContrato {
-    QGroupBox* quadro = nullptr;
+    QGroupBox* quadroServicos = nullptr;
     QLabel* lblTaxaAdesao = nullptr;
     QList<QComboBox*> cboServico;
     QList<QLineEdit*> txtQtde, txtAdesao, txtMensal;
     QLabel *TotalAdesao = nullptr, *TotalMensal = nullptr;
     QLineEdit* txtVezesAdesao = nullptr;
-};
-LinhasServicoContrato NovasLinhasServicoContrato(QWidget* pai, int linhas, QObject* filtroQtde);
 
-// The partners and notes of a contract editor ("Parceiros e Observações"): support partner, two
-// commissions with their percentages, the notes and the contract's notes.
+    // The quantity boxes send their events to `filtroQtde`.
+    void montaLinhasServico(QWidget* pai, int linhas, QObject* filtroQtde);
+    // Rewrites every line's numbers in their display form and the totals (quantity x price); a
+    // negotiated monthly value above 0 stands for the monthly total.
+    void somaTotaisServico(double valorNegociado) const;
+    // Whether line 0 is a service delivered with a gateway ("Controlador"), else "Entrega".
+    bool precisaGateway() const;
+    // The caption of the gateway button that follows line 0.
+    QString legendaBotaoGateway() const;
+    // The prices of the model for the service chosen on `linha` (quantity 1 when it had none);
+    // false when no service is chosen there.
+    bool aplicaPrecoServico(int linha, long modelo) const;
+    // A quantity left empty or not a number becomes 0, with a beep.
+    void confereQtde(int linha) const;
+    // A stored row's lines: quantity "####0", prices "##0.00" (read by `numero`), then each line's
+    // service combo (by the code `codigo` reads).
+    void carregaLinhasServico(QWidget* editor, const db::Recordset& linha, const std::function<double(const db::Field&)>& numero,
+                              const std::function<double(const db::Field&)>& codigo) const;
+    // The instalments dialog of the adhesion fee: the count it saves goes to txtVezesAdesao and the
+    // marker line at the head of `obsContrato` follows it.
+    void pedeParcelasAdesao(QPlainTextEdit* obsContrato) const;
+};
+
+// The contract's gateway: its name in a sunken label after "=", and the button that links one
+// ("Controlador") or records a delivery date ("Entrega").
+struct GatewayContrato {
+    QLabel *lblControlador = nullptr, *lblIgual = nullptr;
+    QPushButton* cmdControlador = nullptr;
+
+    void montaGateway(QWidget* quadro);
+    // "=" and the label, side by side, from `coluna` over three columns of the grid's row.
+    void poeGateway(QGridLayout* grade, int linha, int coluna) const;
+    // Shown while the portal is open or the contract is not a stored one; the label takes the
+    // gateway's name from the portal, "Não definido" without one.
+    void mostraGateway(long idController, bool armazenado) const;
+    static QString semGateway();
+};
+
+// The partners and notes ("Parceiros e Observações"): support partner, two commissions with their
+// percentages, the notes and the contract's notes.
 struct ParceirosContrato {
-    QGroupBox* quadro = nullptr;
+    QGroupBox* quadroParceiros = nullptr;
     QComboBox *cboSuporte = nullptr, *cboComissao1 = nullptr, *cboComissao2 = nullptr;
     QLineEdit *txtComissao1 = nullptr, *txtComissao2 = nullptr;
     QPlainTextEdit *txtObs = nullptr, *txtObsContrato = nullptr;
+
+    void montaParceiros(QWidget* pai);
 };
-ParceirosContrato NovosParceirosContrato(QWidget* pai);
+
+// The phone of the contact chosen in the combo, shown in the header's phone box.
+void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone);
+
+// The rescission dialog ("Rescisão de Contrato", no invoice number) proposing `proposta`: true when
+// the user saved it, with the date text it holds in `data`. False without the dialog.
+bool PedeRescisaoContrato(const QDateTime& proposta, QString& data);
+// After a saved rescission: the date is shown (empty: "Não definida") and the user is asked to go
+// on; true when the rescission is to be saved.
+bool ConfirmaRescisaoContrato(QLineEdit* txtRescisao, const QString& data);
+
+// Whether the portal's database is open.
+bool PortalAbertoContrato();
+// The messages of the checks before a rectification or a save.
+QString MsgSemAutorizacaoContrato();
+QString MsgSemPortalContrato();
+// A rectification needs the user's right and the portal; each missing one says so (with `icone`).
+bool PodeRetificarContrato(int icone);
+
+// The negotiation dialog of the monthly value (frmNegociaContrato) for the editor `origem`: it shows
+// the negotiated value (else the monthly total) and the negotiated base date when it counts (else
+// the base date box), and writes what it saves back to the editor.
+void NegociaValorContrato(int origem, long idContrato, double valorNegociado, const QDateTime& dataNegociada,
+                          const QString& totalMensal, const QString& dataBase, const QString& quem);
+
+// The delivery-date dialog of a contract without a gateway (frmEntrega): true when the user saved a
+// date, shown in `rotulo` (the dialog stays loaded for the save); else the dialog is unloaded.
+bool PedeDataEntregaContrato(QLabel* rotulo);
+// The delivery dialog of a first gateway (frmBaixaOP, "Entrega de Gateway", also on its label
+// Label30 when `tituloNoRotulo`) for the company and contract row; it stays loaded for the save. The
+// gateway it chose, 0 when none or when it was closed. Nothing (0) without the dialog.
+long PedeEntregaGateway(long idEmpresa, long idContrato, bool tituloNoRotulo, const QString& quem);
+// The free-gateway picker (frmLocalizaController) for the editor `origem`, which receives the choice.
+void PedeGatewayLivre(short origem);
+// The delivery left by the delivery-date dialog or, for a gateway, the delivery dialog (frmBaixaOP,
+// today when its date is empty); invalid when neither is open.
+QDateTime DataEntregaContrato(bool comGateway);
 
 // A number shown or typed in a box (decimal comma, dots between thousands); 0 when it is none.
 double NumeroCaixaContrato(const QString& texto);
@@ -66,6 +172,8 @@ long ItemAtualContrato(const QComboBox* combo);
 // A stored code that is the entry index of a combo, selected without the loaders' tolerance: a
 // Null or a code outside the list is a failure of the load (ErroConversao).
 void SelecionaCodigoEstritoContrato(QComboBox* combo, const db::Field& campo);
+// A stored date as "dd/mm/yyyy"; empty for Null.
+QString TextoDataContrato(const db::Field& campo);
 // A date as a SQL literal of the business database.
 QString DataSqlContrato(const QDateTime& data);
 
@@ -86,3 +194,15 @@ struct ColunaContrato {
 };
 QString SqlInsereContrato(const QList<ColunaContrato>& colunas);
 QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrato);
+// The four columns of each service line (QTDE_ITEM_n, TIPO_SERV_ITEM_n, PRECO_ADESAO_ITEM_n,
+// PRECO_MENSAL_ITEM_n), line after line.
+void AcrescentaColunasServico(QList<ColunaContrato>& colunas, const LinhasServicoContrato& linhas);
+
+// One statement of a contract save on `conexao`; a refusal throws with the connection's errors.
+void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id = nullptr);
+// Runs `passos` in one transaction on cnLocal: true when all of it was committed; otherwise false,
+// the description in `falha` and the log line "<quem> - Erro: <description>".
+bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);
+// The annex number a new row takes: the reserved one while it is free, else the next one of the
+// contract, written back in `txtNumAnexo`. Throws "não foi possível obter um número para o <oQue>".
+long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);

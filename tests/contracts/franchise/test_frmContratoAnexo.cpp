@@ -17,6 +17,8 @@
 #include "core/text/Runtime.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "production/frmBaixaOP.h"
+#include "service/frmOrdemServico.h"
+#include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
 
 #include <QCheckBox>
@@ -582,6 +584,32 @@ TEST_F(ContratoAnexo, AddendumPrintsWhatTheEditorShows)
     mensagens::clear();
     EXPECT_FALSE(mostrouErrado);
     EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("frmContratoAnexo.ImprimeAdendoContratual - Erro: ")), 1);
+}
+
+TEST_F(ContratoAnexo, SatButtonOpensASpareOrderOfTheFranchiseForItsAnnex)
+{
+    const long id = anexoGravado(7, {{"CONTROLLERID", n(gw)}});
+    bool abriu = false;
+    ASSERT_TRUE(abre(120, 7, [&](frmContratoAnexo* f) {
+        ASSERT_TRUE(f->cmdSAT->isVisibleTo(f));
+        ASSERT_TRUE(f->cmdSAT->isEnabled());
+        mensagens::onNextModal(QStringLiteral("frmTipoSAT"), [](QDialog* d) {
+            QTest::mouseClick(static_cast<frmTipoSAT*>(d)->cmdTipoSAT[1], Qt::LeftButton);
+        });
+        // No support partner named: the franchise supports its annex.
+        mensagens::onNextModal(QStringLiteral("frmOrdemServico"), [&](QDialog* d) {
+            abriu = true;
+            auto* os = static_cast<frmOrdemServico*>(d);
+            EXPECT_EQ(os->cboEvento->currentIndex(), 7);
+            EXPECT_EQ(os->lngIDEmpresaSAT, franquia);
+            EXPECT_EQ(os->idContrato(), id);
+            EXPECT_EQ(os->numAnexo(), 7);
+            EXPECT_EQ(os->gatewayAntigo(), 7001);
+        });
+        QTest::mouseClick(f->cmdSAT, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
 }
 
 } // namespace
