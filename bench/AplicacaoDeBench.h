@@ -6,6 +6,8 @@
 #include "core/forms/Mensagens.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <memory>
 #include <QString>
 #include <algorithm>
 #include <vector>
@@ -31,6 +33,25 @@ private:
     int m_plataforma;
     QApplication m_app;
 };
+
+// A fresh embedded database of the given schema ("business" or "portal") in `arquivo`, opened as the
+// program opens it; null, with a line on standard error, when it cannot be created.
+inline std::shared_ptr<db::Connection> BancoDeBench(const QString& arquivo, const QString& esquema)
+{
+    auto cn = std::make_shared<db::Connection>();
+    if (!cn->openEmbedded(arquivo) || !cn->ensureSchema(esquema)) {
+        std::fprintf(stderr, "cannot create the %s database\n", qPrintable(esquema));
+        return nullptr;
+    }
+    return cn;
+}
+
+// The last line of every benchmark: what was measured over what it may take (or over its baseline),
+// so that a value above the target fails at a glance.
+inline void ImprimeRazao(const char* nome, double medido, double referencia, double alvo = 1.0)
+{
+    std::printf("ratio %s: %.2f (target <= %.2f)\n", nome, referencia > 0 ? medido / referencia : 0.0, alvo);
+}
 
 // The middle one of several timings: one slow run of a shared machine does not move it.
 inline double Mediana(std::vector<double> v)

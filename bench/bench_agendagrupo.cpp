@@ -53,11 +53,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto web = std::make_shared<db::Connection>();
-    if (!web->openEmbedded(pasta.filePath(QStringLiteral("kpz.db"))) || !web->ensureSchema(QStringLiteral("portal"))) {
-        std::fprintf(stderr, "cannot create the database\n");
+    auto web = BancoDeBench(pasta.filePath(QStringLiteral("kpz.db")), QStringLiteral("portal"));
+    if (!web)
         return 1;
-    }
     cnWeb = web;
     bolConectadoWeb = true;
     if (!criaPortal(*web)) {
@@ -81,5 +79,6 @@ int main(int argc, char** argv)
     const long long n = rs->value(0).toLongLong();
     std::printf("tasks for a group of %d points: %lld queued in %.3f s (target < 2 s), \"%s\"\n", kPontos, n, tempo,
                 qPrintable(mensagens::last().prompt));
+    ImprimeRazao("agenda_grupo", tempo, 2.0);
     return n == kPontos ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/app/modExecucao.h"
 #include "core/db/SqliteBackend.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,8 +78,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    mensagens::setScripted(true);
+    AplicacaoDeBench app(argc, argv);
     QTemporaryDir dir;
     SetProgramFolder(dir.path());
 

@@ -68,11 +68,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto web = std::make_shared<db::Connection>();
-    if (!web->openEmbedded(pasta.filePath(QStringLiteral("kpz.db"))) || !web->ensureSchema(QStringLiteral("portal"))) {
-        std::fprintf(stderr, "cannot create the database\n");
+    auto web = BancoDeBench(pasta.filePath(QStringLiteral("kpz.db")), QStringLiteral("portal"));
+    if (!web)
         return 1;
-    }
     cnWeb = web;
     bolConectadoWeb = true;
     if (!criaPortal(*web)) {
@@ -100,5 +98,6 @@ int main(int argc, char** argv)
     const int esperadas = kGateways - kGateways / 10;
     std::printf("portal contract data, %d gateways, %d in force: first screen in %.3f s (target < 1 s, median of %d)\n",
                 kGateways, linhas, Mediana(tempos), kRodadas);
+    ImprimeRazao("contratos_web", Mediana(tempos), 1.0);
     return linhas == esperadas ? 0 : 1;
 }

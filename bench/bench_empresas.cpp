@@ -71,11 +71,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto cn = std::make_shared<db::Connection>();
-    if (!cn->openEmbedded(pasta.filePath(QStringLiteral("business.db"))) || !cn->ensureSchema(QStringLiteral("business"))) {
-        std::fprintf(stderr, "cannot create the business database\n");
+    auto cn = BancoDeBench(pasta.filePath(QStringLiteral("business.db")), QStringLiteral("business"));
+    if (!cn)
         return 1;
-    }
     cnLocal = cn;
     QElapsedTimer carga;
     carga.start();
@@ -145,6 +143,7 @@ int main(int argc, char** argv)
     std::printf("name cache: first load %.3f s, reload %.3f s; %d lookups: %.4f s (target < 0.1 s, median of %d; "
                 "%lld chars)\n",
                 load, reload, kConsultas, Mediana(consultas), kRodadas, static_cast<long long>(total));
+    ImprimeRazao("cache_empresas", Mediana(consultas), 0.1);
     Forms::unloadAll();
     return 0;
 }

@@ -109,11 +109,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto cn = std::make_shared<db::Connection>();
-    if (!cn->openEmbedded(pasta.filePath(QStringLiteral("business.db"))) || !cn->ensureSchema(QStringLiteral("business"))) {
-        std::fprintf(stderr, "cannot create the business database\n");
+    auto cn = BancoDeBench(pasta.filePath(QStringLiteral("business.db")), QStringLiteral("business"));
+    if (!cn)
         return 1;
-    }
     cnLocal = cn;
     lngConfiguracao = 0;   // an installation that bills contracts: the console opens on them
     QElapsedTimer carga;

@@ -109,6 +109,7 @@ int main(int argc, char** argv)
     const double m = Mediana(tempos);
     std::printf("default selection, %d rows listed and first screen shown: median %.3f s (target < 1 s) %s\n",
                 kGateways, m, m < 1.0 ? "OK" : "TOO SLOW");
+    ImprimeRazao("gateways", m, 1.0);
     Forms::unloadAll({});
     cnWeb.reset();
     cnLocal.reset();

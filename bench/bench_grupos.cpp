@@ -113,5 +113,6 @@ int main(int argc, char** argv)
     }
     std::printf("group report, %d points, %d quantity rows: first view in %.3f s (target <= 1 s, median of %d)\n",
                 kPontos, kPontos * int(std::size(kCodigos)), Mediana(tempos), kRodadas);
+    ImprimeRazao("relatorio_grupo", Mediana(tempos), 1.0);
     return 0;
 }

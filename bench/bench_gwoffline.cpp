@@ -61,11 +61,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto web = std::make_shared<db::Connection>();
-    if (!web->openEmbedded(pasta.filePath(QStringLiteral("kpz.db"))) || !web->ensureSchema(QStringLiteral("portal"))) {
-        std::fprintf(stderr, "cannot create the database\n");
+    auto web = BancoDeBench(pasta.filePath(QStringLiteral("kpz.db")), QStringLiteral("portal"));
+    if (!web)
         return 1;
-    }
     cnWeb = web;
     bolConectadoWeb = true;
     if (!criaPortal(*web)) {
@@ -89,5 +87,6 @@ int main(int argc, char** argv)
     }
     std::printf("offline gateways of an operator, %d gateways: %d listed, first screen in %.3f s (target < 1 s, median of %d)\n",
                 kGateways, linhas, Mediana(tempos), kRodadas);
+    ImprimeRazao("gw_offline", Mediana(tempos), 1.0);
     return linhas == kGateways / 4 ? 0 : 1;
 }

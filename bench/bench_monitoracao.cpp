@@ -61,11 +61,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto web = std::make_shared<db::Connection>();
-    if (!web->openEmbedded(pasta.filePath(QStringLiteral("kpz.db"))) || !web->ensureSchema(QStringLiteral("portal"))) {
-        std::fprintf(stderr, "cannot create the database\n");
+    auto web = BancoDeBench(pasta.filePath(QStringLiteral("kpz.db")), QStringLiteral("portal"));
+    if (!web)
         return 1;
-    }
     cnWeb = web;
     bolConectadoWeb = true;
     if (!criaPortal(*web)) {
@@ -111,5 +109,6 @@ int main(int argc, char** argv)
     const int pontos = int(h->grafico()->pontosDesenhados(0).size());
     std::printf("upload hits of a full day: %d points drawn in %.3f s (target < 0.2 s, median of %d)\n", pontos,
                 Mediana(tempos), kRodadas);
+    ImprimeRazao("hits_upload", Mediana(tempos), 0.2);
     return pontos == 1440 ? 0 : 1;
 }

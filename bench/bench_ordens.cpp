@@ -31,11 +31,9 @@ int main(int argc, char** argv)
     AplicacaoDeBench app(argc, argv);
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto cn = std::make_shared<db::Connection>();
-    if (!cn->openEmbedded(pasta.filePath(QStringLiteral("business.db"))) || !cn->ensureSchema(QStringLiteral("business"))) {
-        std::fprintf(stderr, "cannot create the business database\n");
+    auto cn = BancoDeBench(pasta.filePath(QStringLiteral("business.db")), QStringLiteral("business"));
+    if (!cn)
         return 1;
-    }
     cnLocal = cn;
     {
         db::Transaction tr(*cn);
@@ -89,6 +87,7 @@ int main(int argc, char** argv)
     std::printf("company order list, %d of %d orders, fill and show the first screen: %.3f s (target < 0.5 s, "
                 "median of %d)\n",
                 kPorEmpresa, kEmpresas * kPorEmpresa, Mediana(buscas), kRodadas);
+    ImprimeRazao("ordens_empresa", Mediana(buscas), 0.5);
     Forms::unloadAll();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/forms/Mensagens.h"
 #include "customers/lookup/frmPesquisa.h"
 #include "customers/lookup/frmResultPesq.h"
+#include "AplicacaoDeBench.h"
 
 #include <QApplication>
 #include <QDate>
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     const double mediana = tempos[tempos.size() / 2];
     std::printf("pesquisa de clientes: %d faturas de %d pontos, %lld pontos listados, mediana %.3f s (meta < 1 s)\n",
                 kPontos * kFaturasPorPonto, kPontos, static_cast<long long>(listados), mediana);
+    ImprimeRazao("pesquisa_clientes", mediana, 1.0);
     cnWeb.reset();
     return mediana < 1.0 ? 0 : 2;
 }

@@ -70,11 +70,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto portal = std::make_shared<db::Connection>();
-    if (!portal->openEmbedded(pasta.filePath(QStringLiteral("kpz.db"))) || !portal->ensureSchema(QStringLiteral("portal"))) {
-        std::fprintf(stderr, "cannot create the portal database\n");
+    auto portal = BancoDeBench(pasta.filePath(QStringLiteral("kpz.db")), QStringLiteral("portal"));
+    if (!portal)
         return 1;
-    }
     cnWeb = portal;
     QElapsedTimer carga;
     carga.start();
@@ -104,6 +102,7 @@ int main(int argc, char** argv)
     const double m = Mediana(tempos);
     std::printf("all points, %d rows listed and first screen shown: median %.3f s (target < 1 s) %s\n", total, m,
                 m < 1.0 ? "OK" : "TOO SLOW");
+    ImprimeRazao("pontos", m, 1.0);
     Forms::unloadAll({});
     cnWeb.reset();
     return m < 1.0 ? 0 : 2;

@@ -40,11 +40,9 @@ int main(int argc, char** argv)
     mensagens::setScripted(true);
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto cn = std::make_shared<db::Connection>();
-    if (!cn->openEmbedded(pasta.filePath(QStringLiteral("business.db"))) || !cn->ensureSchema(QStringLiteral("business"))) {
-        std::fprintf(stderr, "cannot create the business database\n");
+    auto cn = BancoDeBench(pasta.filePath(QStringLiteral("business.db")), QStringLiteral("business"));
+    if (!cn)
         return 1;
-    }
     cnLocal = cn;
     {
         db::Transaction tr(*cn);
@@ -84,5 +82,6 @@ int main(int argc, char** argv)
     std::printf("naming %d rows from %d products through RetornaNomeProdutoOP, cache load included: %.1f ms "
                 "(target < 50 ms)\n",
                 kLinhas, kProdutos, Mediana(atual));
+    ImprimeRazao("nomes_produtos", Mediana(atual), 50.0);
     return 0;
 }

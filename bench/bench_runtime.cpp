@@ -1,6 +1,7 @@
 // Formatting and parsing run once per grid cell and per SQL literal: measures the cost of one call.
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
+#include "AplicacaoDeBench.h"
 
 #include <QElapsedTimer>
 
@@ -8,8 +9,10 @@
 
 namespace {
 
+constexpr double kAlvoFormatoData = 1.0;
+
 template <typename F>
-void mede(const char* nome, int n, F&& f)
+double mede(const char* nome, int n, F&& f)
 {
     QElapsedTimer t;
     t.start();
@@ -18,6 +21,7 @@ void mede(const char* nome, int n, F&& f)
         soma += f(i);
     const double ns = double(t.nsecsElapsed()) / n;
     std::printf("%-40s %8.1f ns/call  (%lld)\n", nome, ns, static_cast<long long>(soma));
+    return ns;
 }
 
 } // namespace
@@ -35,14 +39,16 @@ int main()
     QList<QDateTime> datas;
     for (int i = 0; i < 1024; ++i)
         datas.append(base.addSecs(i * 3607));
-    mede("Format(date, \"dd/mm/yyyy hh:mm\")", n,
+    const double formato = mede("Format(date, \"dd/mm/yyyy hh:mm\")", n,
          [&](int i) { return rt::Format(datas[i & 1023], u"dd/mm/yyyy hh:mm").size(); });
-    mede("QDateTime::toString(\"dd/MM/yyyy hh:mm\") for reference", n,
+    const double referencia = mede("QDateTime::toString(\"dd/MM/yyyy hh:mm\") for reference", n,
          [&](int i) { return datas[i & 1023].toString(u"dd/MM/yyyy hh:mm").size(); });
     mede("CDbl(text)", n, [&](int i) { return qsizetype(rt::CDbl(numeros[i & 3]).value_or(0)); });
     mede("FormatNumSQL(x)", n, [](int i) { return FormatNumSQL(i / 3.0).size(); });
     mede("FormatDateSQL(date)", n, [&](int i) { return FormatDateSQL(datas[i & 1023], tbSQLServer).size(); });
     mede("QString::number(x, 'f', 2) for reference", n,
          [](int i) { return QString::number(i * 1.37, 'f', 2).size(); });
+    // A grid cell's date: the program's own formatter against Qt's.
+    ImprimeRazao("formato_data", formato, referencia, kAlvoFormatoData);
     return 0;
 }

@@ -62,11 +62,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto web = std::make_shared<db::Connection>();
-    if (!web->openEmbedded(pasta.filePath(QStringLiteral("kpz.db"))) || !web->ensureSchema(QStringLiteral("portal"))) {
-        std::fprintf(stderr, "cannot create the database\n");
+    auto web = BancoDeBench(pasta.filePath(QStringLiteral("kpz.db")), QStringLiteral("portal"));
+    if (!web)
         return 1;
-    }
     cnWeb = web;
     bolConectadoWeb = true;
     if (!criaFila(*web)) {
@@ -99,5 +97,6 @@ int main(int argc, char** argv)
     }
     std::printf("task queue viewer, %d pending tasks of %d points: first screen in %.3f s (target < 1 s, median of %d)\n",
                 kTarefas, kPontos, Mediana(tempos), kRodadas);
+    ImprimeRazao("fila_tarefas", Mediana(tempos), 1.0);
     return 0;
 }

@@ -75,11 +75,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir pasta;
     SetProgramFolder(pasta.path());
-    auto web = std::make_shared<db::Connection>();
-    if (!web->openEmbedded(pasta.filePath(QStringLiteral("kpz.db"))) || !web->ensureSchema(QStringLiteral("portal"))) {
-        std::fprintf(stderr, "cannot create the database\n");
+    auto web = BancoDeBench(pasta.filePath(QStringLiteral("kpz.db")), QStringLiteral("portal"));
+    if (!web)
         return 1;
-    }
     cnWeb = web;
     bolConectadoWeb = true;
     if (!criaPortal(*web)) {
@@ -123,5 +121,6 @@ int main(int argc, char** argv)
     const double troca = t.nsecsElapsed() / 1e9;
     const QString fim = mensagens::last().prompt;
     std::printf("e-mail replacement over 16 places: \"%s\" in %.3f s (target < 5 s)\n", qPrintable(fim), troca);
+    ImprimeRazao("troca_emails", troca, 5.0);
     return fim.endsWith(QStringLiteral(" registros alterados")) ? 0 : 1;
 }

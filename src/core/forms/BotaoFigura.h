@@ -19,3 +19,9 @@ inline QToolButton* NovoBotaoFigura(QWidget* pai, const QString& nome, QStyle::S
     b->setAutoRaise(true);
     return b;
 }
+
+// The small "Salvar" picture beside a group of boxes that it stores on its own.
+inline QToolButton* NovaFiguraSalvar(QWidget* pai, const QString& nome)
+{
+    return NovoBotaoFigura(pai, nome, QStyle::SP_DialogSaveButton, QStringLiteral("Salvar"));
+}

@@ -7,6 +7,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
+#include "core/forms/BotaoFigura.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -79,16 +80,6 @@ QLineEdit* caixaClicavel(QWidget* pai, const char* nome)
     return c;
 }
 
-QToolButton* iconeSalvarDetalhes(QWidget* pai, const char* nome)
-{
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setIcon(pai->style()->standardIcon(QStyle::SP_DialogSaveButton));
-    b->setToolTip(QStringLiteral("Salvar"));
-    b->setAutoRaise(true);
-    return b;
-}
-
 void corDeFundo(QLineEdit* caixa, bool cinza)
 {
     caixa->setStyleSheet(cinza ? QStringLiteral("QLineEdit { background-color: rgb(224, 224, 224); }") : QString());
@@ -113,10 +104,10 @@ frmDetalhesGW::frmDetalhesGW() : Form(kNomeDetalhesGW)
     cboPlano->setEnabled(false);
     txtDescricao = caixaMostrada(frmDadosContrato, "txtDescricao");
     txtDataEntrega = NovaCaixaTexto(frmDadosContrato, QStringLiteral("txtDataEntrega"), 10);
-    pctSalvaEntrega = iconeSalvarDetalhes(frmDadosContrato, "pctSalvaEntrega");
+    pctSalvaEntrega = NovaFiguraSalvar(frmDadosContrato, QStringLiteral("pctSalvaEntrega"));
     txtNomeFantasia = caixaClicavel(frmDadosContrato, "txtNomeFantasia");
     txtDataUltFatura = NovaCaixaTexto(frmDadosContrato, QStringLiteral("txtDataUltFatura"), 10);
-    pctSalvaCobranca = iconeSalvarDetalhes(frmDadosContrato, "pctSalvaCobranca");
+    pctSalvaCobranca = NovaFiguraSalvar(frmDadosContrato, QStringLiteral("pctSalvaCobranca"));
     for (QLineEdit* data : {txtDataEntrega, txtDataUltFatura})
         data->setFixedWidth(TwipsParaPixels(1500));
     {

@@ -76,11 +76,6 @@ QGroupBox* quadroWeb(QWidget* pai, const char* nome, const QString& titulo)
     return q;
 }
 
-QToolButton* iconeSalvar(QWidget* pai, const char* nome)
-{
-    return NovoBotaoFigura(pai, QLatin1String(nome), QStyle::SP_DialogSaveButton, QStringLiteral("Salvar"));
-}
-
 // Adds "label + box" to a grid row.
 void linhaWeb(QGridLayout* g, int linha, int coluna, const QString& rotulo, QWidget* w, int span = 1)
 {
@@ -209,13 +204,13 @@ void frmDetalhesWeb::montaTela()
     txtPrimeiraConexao = caixaWeb(frmDetalhes, "txtPrimeiraConexao", 30, true);
     txtUltConexao = caixaWeb(frmDetalhes, "txtUltConexao", 30, true);
     cboLogotipo = listaWeb(frmDetalhes, "cboLogotipo");
-    pctSalvaLogo = iconeSalvar(frmDetalhes, "pctSalvaLogo");
+    pctSalvaLogo = NovaFiguraSalvar(frmDetalhes, QStringLiteral("pctSalvaLogo"));
     chkProgRemota = marcaWeb(frmDetalhes, "chkProgRemota", QStringLiteral("Permite Programação Remota"));
     txtDeltaTempo = caixaWeb(frmDetalhes, "txtDeltaTempo", 6);
     cboBloqueio = listaWeb(frmDetalhes, "cboBloqueio");
     cboPlano = listaWeb(frmDetalhes, "cboPlano");
     cboPlano->setEnabled(false);
-    pctSalvaPlano = iconeSalvar(frmDetalhes, "pctSalvaPlano");
+    pctSalvaPlano = NovaFiguraSalvar(frmDetalhes, QStringLiteral("pctSalvaPlano"));
     {
         auto* g = new QGridLayout(frmDetalhes);
         linhaWeb(g, 0, 0, QStringLiteral("Primeira Leitura:"), txtPrimeiraLeitura);

@@ -15,6 +15,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/forms/modFormularios.h"
+#include "production/frmProdutos.h"
 #include "production/rptOrdemProducao.h"
 #include "core/text/modLiterais.h"
 
@@ -547,4 +548,36 @@ TEST_F(FaturaOP, FromTheConsolesBilledItemsNothingIsBilledAgain)
         EXPECT_TRUE(abriu);
         EXPECT_FALSE(Forms::isLoaded(kForm));
     }
+}
+
+TEST_F(FaturaOP, ProductQuickAddHandsTheProductBackAndKeepsWhatWasTyped)
+{
+    produto(QStringLiteral("ANTIGO"), QStringLiteral("Fora de linha"), 0);
+    const long id = entrega();
+    abre(id, [](frmFaturaOP* f) {
+        EXPECT_GE(f->cboProduto->findText(QStringLiteral("ANTIGO")), 0);   // a stored delivery lists every product
+        f->txtObs->setPlainText(QStringLiteral("digitado"));
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+            auto* p = static_cast<frmProdutos*>(d);
+            p->txtCodigo->setText(QStringLiteral("Kit-9"));
+            p->txtDescricao->setText(QStringLiteral("Kit nove"));
+            QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+        });
+        const int outros = f->cboProduto->findText(QStringLiteral("Outros..."));
+        ASSERT_GE(outros, 0);
+        f->cboProduto->setCurrentIndex(outros);
+        emit f->cboProduto->activated(outros);
+        EXPECT_EQ(f->cboProduto->currentText(), QStringLiteral("Kit-9"));
+        EXPECT_LT(f->cboProduto->findText(QStringLiteral("ANTIGO")), 0);   // refilled with the active ones
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("3.800,00"));     // no prices copied
+        EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("digitado"));
+        // Cancel leaves no product chosen.
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+            QTest::mouseClick(static_cast<frmProdutos*>(d)->cmdCancelar, Qt::LeftButton);
+        });
+        const int denovo = f->cboProduto->findText(QStringLiteral("Outros..."));
+        f->cboProduto->setCurrentIndex(denovo);
+        emit f->cboProduto->activated(denovo);
+        EXPECT_EQ(f->cboProduto->currentIndex(), -1);
+    });
 }
