@@ -6,6 +6,7 @@
 #include "core/forms/Mensagens.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 #include <QString>
@@ -51,6 +52,18 @@ inline std::shared_ptr<db::Connection> BancoDeBench(const QString& arquivo, cons
 inline void ImprimeRazao(const char* nome, double medido, double referencia, double alvo = 1.0)
 {
     std::printf("ratio %s: %.2f (target <= %.2f)\n", nome, referencia > 0 ? medido / referencia : 0.0, alvo);
+}
+
+// The business database of a benchmark that drives the program: a fresh program folder in `pasta`,
+// its embedded business database opened as the program opens it and made the program's cnLocal.
+// Null when it cannot be created.
+inline std::shared_ptr<db::Connection> NegocioDeBench(const QTemporaryDir& pasta)
+{
+    SetProgramFolder(pasta.path());
+    auto cn = BancoDeBench(pasta.filePath(QStringLiteral("business.db")), QStringLiteral("business"));
+    if (cn)
+        cnLocal = cn;
+    return cn;
 }
 
 // The middle one of several timings: one slow run of a shared machine does not move it.

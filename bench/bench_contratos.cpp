@@ -96,11 +96,9 @@ int main(int argc, char** argv)
     AplicacaoDeBench app(argc, argv);
 
     QTemporaryDir pasta;
-    SetProgramFolder(pasta.path());
-    auto cn = BancoDeBench(pasta.filePath(QStringLiteral("business.db")), QStringLiteral("business"));
+    auto cn = NegocioDeBench(pasta);
     if (!cn)
         return 1;
-    cnLocal = cn;
     QElapsedTimer carga;
     carga.start();
     int abertos = 0;

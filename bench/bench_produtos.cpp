@@ -39,11 +39,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     mensagens::setScripted(true);
     QTemporaryDir pasta;
-    SetProgramFolder(pasta.path());
-    auto cn = BancoDeBench(pasta.filePath(QStringLiteral("business.db")), QStringLiteral("business"));
+    auto cn = NegocioDeBench(pasta);
     if (!cn)
         return 1;
-    cnLocal = cn;
     {
         db::Transaction tr(*cn);
         for (int i = 1; i <= kProdutos; ++i)
