@@ -265,29 +265,24 @@ void frmOrdemProducao::RecebeIdEmpresaOP(long lngIdEmp)
 
 void frmOrdemProducao::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
 {
-    m_idAutorNovo = lngIdAutor;
-    m_nomeAutorNovo = strNomeAutor;
+    m_autorNovo.recebe(lngIdAutor, strNomeAutor);
 }
 
 void frmOrdemProducao::ProdutoNovo(long lngIdProd, const QString& strNomeProd)
 {
-    m_idProdNovo = lngIdProd;
-    m_nomeProdNovo = strNomeProd;
+    m_produtoNovo.recebe(lngIdProd, strNomeProd);
 }
 
 void frmOrdemProducao::FormaPagtoNovo(long lngIdForma, const QString& strNomeForma)
 {
-    m_idFormaNovo = lngIdForma;
-    m_nomeFormaNovo = strNomeForma;
+    m_formaNovo.recebe(lngIdForma, strNomeForma);
 }
 
 void frmOrdemProducao::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
-    if (!e->spontaneous() && m_preparar) {
-        m_preparar = false;
+    if (PreparaNaAbertura(e, m_preparar))
         preparaModo();
-    }
 }
 
 void frmOrdemProducao::preparaModo()
@@ -570,12 +565,12 @@ void frmOrdemProducao::cmdPrinter_Click()
 
 void frmOrdemProducao::cboAutor_Click()
 {
-    EscolheAutorOP(this, cboAutor, m_acao, m_nomeAutorNovo);
+    EscolheAutorOP(this, cboAutor, m_acao, m_autorNovo);
 }
 
 void frmOrdemProducao::cboProduto_Click()
 {
-    EscolheProdutoOP(this, cboProduto, ofOrdemProducao, m_nomeProdNovo);
+    EscolheProdutoOP(this, cboProduto, ofOrdemProducao, m_produtoNovo);
     if (m_acao == aeNovo)
         copiaPrecos();
 }
@@ -925,21 +920,6 @@ void frmOrdemProducao::Salva_Entrega(long quantidade, const QString& data)
 
 void frmOrdemProducao::cmdExcluir_Click()
 {
-    if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
-        return;
-    const QString log = kNomeOP + QStringLiteral(".cmdExcluir_Click - Erro: ");
-    const long numOP = TextoParaInteiro(txtNumOP->text());
-    bool ok = false;
-    if (numOP > 0) {
-        ok = ExcluiOrdemProducao(numOP);
-    } else {
-        try {
-            ok = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_IDOP=")
-                                                        + QString::number(m_idOP));
-        } catch (const std::exception& e) {
-            GravaLog(log + DescricaoErro(e));
-        }
-    }
-    if (ok)
+    if (ConfirmaExclusaoOP(kNomeOP, QStringLiteral("QVR_PRODUCAO"), txtNumOP->text(), m_idOP))
         unload();
 }

@@ -3,6 +3,7 @@
 // next order number and the e-mail to the production coordination, or the edit of a stored order,
 // with the fields locked once the order is delivered or invoiced. Opened modal by a company's order
 // list (and the list of all orders) through the record-editor dispatcher with context 5.
+#include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -133,10 +134,5 @@ private:
     long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
     bool m_preparar = false;
 
-    long m_idAutorNovo = 0;
-    QString m_nomeAutorNovo;
-    long m_idProdNovo = 0;
-    QString m_nomeProdNovo;
-    long m_idFormaNovo = 0;
-    QString m_nomeFormaNovo;
+    CadastroDevolvido m_autorNovo, m_produtoNovo, m_formaNovo;
 };

@@ -4,7 +4,15 @@
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
 #include "production/frmProdutos.h"
+#include "production/modOrdemProducao.h"
 #include "production/modProdutos.h"
+#include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/files/modLog.h"
+#include "core/forms/Mensagens.h"
+#include "core/app/Globals.h"
+#include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
 #include "shell/modCombosEquipe.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -18,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QDateEdit>
+#include <QShowEvent>
 #include <QWidget>
 
 namespace {
@@ -120,22 +129,6 @@ void InstalaRegrasCamposOP(QWidget* form)
             new EnterNoComboOP(combo);
 }
 
-void SelecionaPorTextoOP(QComboBox* combo, const QString& nome)
-{
-    const QString procurado = nome.toUpper();
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).toUpper() == procurado) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    combo->setCurrentIndex(-1);
-}
-
-bool EscolheuOutrosOP(const QComboBox* combo)
-{
-    return combo->currentIndex() >= 0 && combo->currentText().toUpper() == QLatin1String("OUTROS...");
-}
-
 QLineEdit* CaixaOP(QWidget* pai, const char* nome, int tamanho, const char* tag, Qt::Alignment alinhamento)
 {
     QLineEdit* c = NovaCaixaTexto(pai, QLatin1String(nome), tamanho);
@@ -206,33 +199,52 @@ QuadroEmpresaOP MontaQuadroEmpresaOP(QWidget* form, const QString& titulo, const
     return q;
 }
 
-void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const QString& nomeNovo)
+void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const CadastroDevolvido& autorNovo)
 {
-    if (!EscolheuOutrosOP(cboAutor))
-        return;
-    if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
-        dialogo->exec();
-    if (nomeNovo.isEmpty()) {
-        cboAutor->setCurrentIndex(-1);
-        return;
-    }
-    PreencheCboAutor(form, acao);
-    SelecionaPorTextoOP(cboAutor, nomeNovo);
+    TrataOutros(
+        cboAutor, autorNovo,
+        [] {
+            if (Form* dialogo = Forms::load(QStringLiteral("frmAutor")))
+                dialogo->exec();
+            return true;
+        },
+        [form, acao] { PreencheCboAutor(form, acao); });
 }
 
-void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const QString& nomeNovo)
+void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const CadastroDevolvido& produtoNovo)
 {
-    if (!EscolheuOutrosOP(cboProduto))
-        return;
-    if (auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))) {
-        editor->ChamaProdutoOP(true);
-        editor->RecebeFormOrigem(origem);
-        editor->exec();
+    TrataOutros(
+        cboProduto, produtoNovo,
+        [origem] {
+            if (auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"))) {
+                editor->ChamaProdutoOP(true);
+                editor->RecebeFormOrigem(origem);
+                editor->exec();
+            }
+            return true;
+        },
+        [form] { PreencheCboProduto(form, false); });
+}
+
+bool PreparaNaAbertura(QShowEvent* e, bool& preparar)
+{
+    if (e->spontaneous() || !preparar)
+        return false;
+    preparar = false;
+    return true;
+}
+
+bool ConfirmaExclusaoOP(const QString& nomeForm, const QString& tabela, const QString& numOP, long idOP)
+{
+    if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
+        return false;
+    if (const long numero = TextoParaInteiro(numOP); numero > 0)
+        return ExcluiOrdemProducao(numero);
+    try {
+        return ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" ")
+                                                      + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP));
+    } catch (const std::exception& e) {
+        GravaLog(nomeForm + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
     }
-    if (nomeNovo.isEmpty()) {
-        cboProduto->setCurrentIndex(-1);
-        return;
-    }
-    PreencheCboProduto(form, false);
-    SelecionaPorTextoOP(cboProduto, nomeNovo);
+    return false;
 }

@@ -3,11 +3,14 @@
 // or a delivery (frmOrdemProducao, frmFaturaOP) and for the number boxes of the product editor:
 // which characters a box takes (typed, pasted or dropped), Enter moving on, and numbers reformatted
 // when the user leaves a box.
+#include "core/forms/CadastroDevolvido.h"
+
 #include <QString>
 
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QShowEvent;
 class QWidget;
 
 // When the box loses the focus, a text that reads as a number is rewritten with the mask
@@ -20,12 +23,6 @@ void FormataAoSair(QLineEdit* caixa, const QString& mascara);
 // the remarks box keeps Enter as a line break; priority and ERP code take any key; Enter in the
 // date picker, the product and the author chooser moves on too.
 void InstalaRegrasCamposOP(QWidget* form);
-
-// The choosers' hand-back: selects the first entry whose text equals the name ignoring case; none
-// when there is no such entry.
-void SelecionaPorTextoOP(QComboBox* combo, const QString& nome);
-// Whether the chosen entry is the quick-add entry "Outros..." (any letter case).
-bool EscolheuOutrosOP(const QComboBox* combo);
 
 // The controls both order forms build alike: a text box with its maximum length, column (Tag) and
 // alignment; the same box shown only (disabled); a combo with its column.
@@ -43,9 +40,19 @@ struct QuadroEmpresaOP {
 };
 QuadroEmpresaOP MontaQuadroEmpresaOP(QWidget* form, const QString& titulo, const char* nomePagto);
 
-// The author and product choosers' "Outros...": the quick-add dialog of that kind modal, then the
-// list refilled and the name it handed back (read after the dialog closed) selected; a cancel leaves
-// no entry selected. Nothing happens for any other entry. The product list is refilled with the
-// active products only; `origem` (OrigemForm) tells the product editor whom to hand the product to.
-void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const QString& nomeNovo);
-void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const QString& nomeNovo);
+// The author and product choosers' "Outros..." (TrataOutros): the quick-add dialog of that kind, then
+// the author list refilled for `acao`, the product list with the active products only; `origem`
+// (OrigemForm) tells the product editor whom to hand the product to.
+void EscolheAutorOP(QWidget* form, QComboBox* cboAutor, long acao, const CadastroDevolvido& autorNovo);
+void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const CadastroDevolvido& produtoNovo);
+
+// Each opening of an order form prepares it once: true for the first show the program itself makes
+// after the opener asked for it (`preparar`, which it clears); coming back from the form's own
+// dialogs does not prepare again, so what the user typed stays.
+bool PreparaNaAbertura(QShowEvent* e, bool& preparar);
+
+// "&Excluir" of the order forms: asks "Confirma EXCLUSÃO desta Ordem de Produção ?", then deletes the
+// order with all its deliveries; a row without order number deletes only that row of `tabela`
+// (never every order numbered 0). True when something was deleted; a failure is logged as
+// "<nomeForm>.cmdExcluir_Click - Erro: ".
+bool ConfirmaExclusaoOP(const QString& nomeForm, const QString& tabela, const QString& numOP, long idOP);

@@ -277,29 +277,24 @@ void frmFaturaOP::RecebeIdEmpresaOP(long lngIdEmp)
 
 void frmFaturaOP::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
 {
-    m_idAutorNovo = lngIdAutor;
-    m_nomeAutorNovo = strNomeAutor;
+    m_autorNovo.recebe(lngIdAutor, strNomeAutor);
 }
 
 void frmFaturaOP::ProdutoNovo(long lngIdProd, const QString& strNomeProd)
 {
-    m_idProdNovo = lngIdProd;
-    m_nomeProdNovo = strNomeProd;
+    m_produtoNovo.recebe(lngIdProd, strNomeProd);
 }
 
 void frmFaturaOP::FormaPagtoNovo(long lngIdForma, const QString& strNomeForma)
 {
-    m_idFormaNovo = lngIdForma;
-    m_nomeFormaNovo = strNomeForma;
+    m_formaNovo.recebe(lngIdForma, strNomeForma);
 }
 
 void frmFaturaOP::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
-    if (!e->spontaneous() && m_preparar) {
-        m_preparar = false;
+    if (PreparaNaAbertura(e, m_preparar))
         preparaEntrega();
-    }
 }
 
 void frmFaturaOP::semEntrega()
@@ -474,22 +469,7 @@ void frmFaturaOP::cmdSalvar_Click()
 
 void frmFaturaOP::cmdExcluir_Click()
 {
-    if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
-        return;
-    const long numOP = TextoParaInteiro(txtNumOP->text());
-    bool ok = false;
-    if (numOP > 0) {
-        ok = ExcluiOrdemProducao(numOP);
-    } else {
-        // A delivery without order number: only this row, never every order numbered 0.
-        try {
-            ok = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_IDOP=")
-                                                        + QString::number(m_idOP));
-        } catch (const std::exception& e) {
-            GravaLog(kNomeFaturaOP + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
-        }
-    }
-    if (ok)
+    if (ConfirmaExclusaoOP(kNomeFaturaOP, QStringLiteral("QVR_ENTREGAS"), txtNumOP->text(), m_idOP))
         unload();
 }
 
@@ -589,28 +569,23 @@ void frmFaturaOP::cmdNotaFiscal_DblClick()
 
 void frmFaturaOP::cboAutor_Click()
 {
-    EscolheAutorOP(this, cboAutor, m_acao, m_nomeAutorNovo);
+    EscolheAutorOP(this, cboAutor, m_acao, m_autorNovo);
 }
 
 void frmFaturaOP::cboProduto_Click()
 {
-    EscolheProdutoOP(this, cboProduto, ofFaturaOP, m_nomeProdNovo);
+    EscolheProdutoOP(this, cboProduto, ofFaturaOP, m_produtoNovo);
 }
 
 void frmFaturaOP::cboFormaPagto_Click()
 {
-    if (!EscolheuOutrosOP(cboFormaPagto))
-        return;
-    if (auto* dialogo = qobject_cast<DialogoCadastroRapido*>(Forms::load(QStringLiteral("frmFormaPagamento")))) {
-        dialogo->RecebeFormOrigem(ofFaturaOP);
-        dialogo->exec();
-    }
-    if (m_nomeFormaNovo.isEmpty()) {
-        cboFormaPagto->setCurrentIndex(-1);
-        return;
-    }
-    PreencheCboPagto(this);
-    SelecionaPorTextoOP(cboFormaPagto, m_nomeFormaNovo);
+    TrataOutros(
+        cboFormaPagto, m_formaNovo,
+        [] {
+            AbreCadastroRapido(QStringLiteral("frmFormaPagamento"), ofFaturaOP);
+            return true;
+        },
+        [this] { PreencheCboPagto(this); });
 }
 
 bool frmFaturaOP::eventFilter(QObject* alvo, QEvent* e)

@@ -5,6 +5,7 @@
 // external invoice program, opens the delivery's contract or deletes the whole order. Opened modal by
 // the invoices-to-issue console through the record-editor dispatcher with context 9, always for a
 // stored delivery.
+#include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -128,10 +129,5 @@ private:
     QString m_notaFiscal;
     bool m_preparar = false;
 
-    long m_idAutorNovo = 0;
-    QString m_nomeAutorNovo;
-    long m_idProdNovo = 0;
-    QString m_nomeProdNovo;
-    long m_idFormaNovo = 0;
-    QString m_nomeFormaNovo;
+    CadastroDevolvido m_autorNovo, m_produtoNovo, m_formaNovo;
 };

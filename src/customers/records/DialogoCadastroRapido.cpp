@@ -28,6 +28,16 @@ struct FalhaGravacao {
 
 } // namespace
 
+bool AbreCadastroRapido(const QString& nomeForm, short origem)
+{
+    auto* dialogo = qobject_cast<DialogoCadastroRapido*>(Forms::load(nomeForm));
+    if (!dialogo)
+        return false;
+    dialogo->RecebeFormOrigem(origem);
+    dialogo->exec();
+    return true;
+}
+
 QString FormDaOrigem(short origem)
 {
     switch (origem) {

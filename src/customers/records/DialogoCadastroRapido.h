@@ -70,6 +70,10 @@ private:
     short m_origem = -1;
 };
 
+// Loads the quick-add dialog `nomeForm`, gives it the owner's origin code and shows it modal; false
+// when it could not be loaded.
+bool AbreCadastroRapido(const QString& nomeForm, short origem);
+
 // The owning form of an origin code ("" for a code without one).
 QString FormDaOrigem(short origem);
 

@@ -270,57 +270,33 @@ void frmEmpresas::DefineAcao(long Acao, long /*lngIDEmpresa*/)
 
 void frmEmpresas::GrupoNovo(long lngIDGrupo, const QString& strNomeGrupo)
 {
-    m_idGrupoNovo = lngIDGrupo;
-    m_nomeGrupoNovo = strNomeGrupo;
+    m_grupoNovo.recebe(lngIDGrupo, strNomeGrupo);
 }
 
 void frmEmpresas::RamoAtividadeNovo(long lngIdRamo, const QString& strNomeRamo)
 {
-    m_idRamoNovo = lngIdRamo;
-    m_nomeRamoNovo = strNomeRamo;
+    m_ramoNovo.recebe(lngIdRamo, strNomeRamo);
 }
 
 void frmEmpresas::FormaPagtoNovo(long lngIdForma, const QString& strNomeForma)
 {
-    m_idFormaNovo = lngIdForma;
-    m_nomeFormaNovo = strNomeForma;
-}
-
-void frmEmpresas::outros(QComboBox* cbo, const QString& dialogo, const QString* nomeRecebido)
-{
-    auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(dialogo));
-    if (!d)
-        return;
-    d->RecebeFormOrigem(ofEmpresas);
-    d->exec();
-    const QString nome = *nomeRecebido;
-    cbo->setCurrentIndex(-1);
-    if (nome.isEmpty())
-        return;
-    if (cbo == cboGrupo)
-        PreencheCboGrupo(this);
-    else
-        PreencheCboRamoAtiv(this);
-    cbo->setCurrentIndex(-1);
-    for (int i = 0; i < cbo->count(); ++i)
-        if (cbo->itemText(i).toUpper() == nome.toUpper()) {
-            cbo->setCurrentIndex(i);
-            break;
-        }
+    m_formaNovo.recebe(lngIdForma, strNomeForma);
 }
 
 void frmEmpresas::cboGrupo_Click()
 {
-    if (cboGrupo->currentText().toUpper() == QLatin1String("OUTROS..."))
-        outros(cboGrupo, QStringLiteral("frmGrupos"), &m_nomeGrupoNovo);
+    // The group dialog stays loaded (and keeps its last text) for the next use.
+    TrataOutros(cboGrupo, m_grupoNovo, [] { return AbreCadastroRapido(QStringLiteral("frmGrupos"), ofEmpresas); },
+                [this] { PreencheCboGrupo(this); });
 }
 
 void frmEmpresas::cboRamoAtividade_Click()
 {
-    if (cboRamoAtividade->currentText().toUpper() != QLatin1String("OUTROS..."))
-        return;
-    outros(cboRamoAtividade, QStringLiteral("frmRamoAtividade"), &m_nomeRamoNovo);
-    Forms::unload(QStringLiteral("frmRamoAtividade"));
+    // This dialog starts empty at each use.
+    if (TrataOutros(cboRamoAtividade, m_ramoNovo,
+                    [] { return AbreCadastroRapido(QStringLiteral("frmRamoAtividade"), ofEmpresas); },
+                    [this] { PreencheCboRamoAtiv(this); }))
+        Forms::unload(QStringLiteral("frmRamoAtividade"));
 }
 
 bool frmEmpresas::teclaDigitada(QObject* alvo, QKeyEvent* e)

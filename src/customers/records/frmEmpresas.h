@@ -3,6 +3,7 @@
 // postal-code service), up to three contacts and observations. Reached through the record-editor
 // dispatcher with the context ctEmpresas from the company list's "Nova Empresa"; saving inserts the
 // company and its contacts. Existing companies are changed in frmEmpresasEdit, never here.
+#include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -80,7 +81,6 @@ protected:
 private:
     bool Salvar_Dados_Empresa();
     bool SalvarContatos(long idEmpresa);
-    void outros(QComboBox* combo, const QString& dialogo, const QString* nomeRecebido);
     bool teclaDigitada(QObject* alvo, QKeyEvent* e);
     void focoNaCaixa(QLineEdit* caixa);
 
@@ -89,6 +89,5 @@ private:
     bool m_alterado = false;
     bool m_perguntaAoFechar = false;
     bool m_validandoCNPJ = false;
-    long m_idGrupoNovo = 0, m_idRamoNovo = 0, m_idFormaNovo = 0;
-    QString m_nomeGrupoNovo, m_nomeRamoNovo, m_nomeFormaNovo;
+    CadastroDevolvido m_grupoNovo, m_ramoNovo, m_formaNovo;
 };

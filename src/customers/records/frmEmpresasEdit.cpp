@@ -624,68 +624,34 @@ void frmEmpresasEdit::AjustaBotaoEmpresa(QPushButton* b, int& esquerda)
 
 void frmEmpresasEdit::GrupoNovo(long lngIDGrupo, const QString& strNomeGrupo)
 {
-    m_idGrupoNovo = lngIDGrupo;
-    m_nomeGrupoNovo = strNomeGrupo;
+    m_grupoNovo.recebe(lngIDGrupo, strNomeGrupo);
 }
 
 void frmEmpresasEdit::RamoAtividadeNovo(long lngIdRamo, const QString& strNomeRamo)
 {
-    m_idRamoNovo = lngIdRamo;
-    m_nomeRamoNovo = strNomeRamo;
+    m_ramoNovo.recebe(lngIdRamo, strNomeRamo);
 }
 
 void frmEmpresasEdit::FormaPagtoNovo(long lngIdForma, const QString& strNomeForma)
 {
-    m_idFormaNovo = lngIdForma;
-    m_nomeFormaNovo = strNomeForma;
-}
-
-void frmEmpresasEdit::outros(QComboBox* cbo, const QString& dialogo, const QString* nomeRecebido)
-{
-    auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(dialogo));
-    if (!d)
-        return;
-    d->RecebeFormOrigem(ofEmpresasEdit);
-    d->exec();
-    // The name the dialogs handed back last: closing a dialog by its close box hands back nothing,
-    // so the editor then acts on the name of an earlier use (empty when there was none).
-    const QString nome = *nomeRecebido;
-    if (nome.isEmpty()) {
-        cbo->setCurrentIndex(-1);
-        return;
-    }
-    if (cbo == cboGrupo)
-        PreencheCboGrupo(this);
-    else
-        PreencheCboRamoAtiv(this);
-    cbo->setCurrentIndex(-1);
-    for (int i = 0; i < cbo->count(); ++i) {
-        if (cbo->itemText(i).toUpper() == nome.toUpper()) {
-            cbo->setCurrentIndex(i);
-            break;
-        }
-    }
+    m_formaNovo.recebe(lngIdForma, strNomeForma);
 }
 
 void frmEmpresasEdit::cboGrupo_Click()
 {
     // The group dialog stays loaded (and keeps its last text) for the next use.
-    if (cboGrupo->currentText().toUpper() != QLatin1String("OUTROS..."))
-        return;
-    outros(cboGrupo, QStringLiteral("frmGrupos"), &m_nomeGrupoNovo);
+    TrataOutros(cboGrupo, m_grupoNovo, [] { return AbreCadastroRapido(QStringLiteral("frmGrupos"), ofEmpresasEdit); },
+                [this] { PreencheCboGrupo(this); });
 }
 
 void frmEmpresasEdit::cboRamoAtividade_Click()
 {
-    if (cboRamoAtividade->currentText().toUpper() != QLatin1String("OUTROS..."))
-        return;
-    outros(cboRamoAtividade, QStringLiteral("frmRamoAtividade"), &m_nomeRamoNovo);
     // This dialog starts empty at each use.
-    Forms::unload(QStringLiteral("frmRamoAtividade"));
+    if (TrataOutros(cboRamoAtividade, m_ramoNovo,
+                    [] { return AbreCadastroRapido(QStringLiteral("frmRamoAtividade"), ofEmpresasEdit); },
+                    [this] { PreencheCboRamoAtiv(this); }))
+        Forms::unload(QStringLiteral("frmRamoAtividade"));
 }
-
-// ---------------------------------------------------------------------------------------------
-// Keys and leaving handlers
 
 bool frmEmpresasEdit::teclaDigitada(QObject* alvo, QKeyEvent* e)
 {

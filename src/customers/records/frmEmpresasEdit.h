@@ -4,6 +4,7 @@
 // which the company's contracts, current account, production orders, service orders, offers and
 // invoice history open. Opened only for editing: the opener sets lngContextoTela to ctEmpresaEdit,
 // calls AbreEditorRegistro(aeEditar, id) (which runs DefineAcao) and shows the editor modal.
+#include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -142,15 +143,13 @@ private:
     void AjustaBotoesEmpresa();
     void AjustaBotaoEmpresa(QPushButton* botao, int& esquerda);
     void habilitaBotoes();
-    void outros(QComboBox* combo, const QString& dialogo, const QString* nomeRecebido);
     void defineLegenda(const QString& codigo);
     void focoNaCaixa(QLineEdit* caixa);
     bool teclaDigitada(QObject* alvo, QKeyEvent* e);
 
     long m_acao = 0;
     long m_idEmpresa = 0;
-    long m_idGrupoNovo = 0, m_idRamoNovo = 0, m_idFormaNovo = 0;
-    QString m_nomeGrupoNovo, m_nomeRamoNovo, m_nomeFormaNovo;
+    CadastroDevolvido m_grupoNovo, m_ramoNovo, m_formaNovo;
     bool m_alterado = false;
     int m_posAutorCarregado = -1;
     bool m_statusERPPendente = true;

@@ -82,6 +82,39 @@ TEST_F(NovaEmpresa, OpensEmptyAndSavesWithContactsUnderTheInsertedId)
     EXPECT_FALSE(bolCacheEmpresas);
 }
 
+TEST_F(NovaEmpresa, OutrosInTheGroupAndLineOfBusinessCombosSelectsWhatTheQuickAddHandedBack)
+{
+    auto outros = [](QComboBox* cbo, const QString& dialogo, const std::function<void(QDialog*)>& responde) {
+        mensagens::onNextModal(dialogo, responde);
+        const int i = cbo->findText(QStringLiteral("Outros..."));
+        ASSERT_GE(i, 0);
+        cbo->setCurrentIndex(i);
+        emit cbo->activated(i);
+    };
+    auto salva = [](const char* caixa, const QString& nome) {
+        return [caixa, nome](QDialog* d) {
+            d->findChild<QLineEdit*>(QLatin1String(caixa))->setText(nome);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+        };
+    };
+    abreNova([&](frmEmpresas* f) {
+        outros(f->cboGrupo, QStringLiteral("frmGrupos"), salva("txtNomeGrupo", QStringLiteral("grupo nova")));
+        EXPECT_EQ(f->cboGrupo->currentText(), QStringLiteral("grupo nova"));
+        EXPECT_GE(f->cboGrupo->findText(QStringLiteral("Outros...")), 0);   // the list was refilled
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmGrupos")));
+        // Cancel hands back no name: nothing stays selected.
+        outros(f->cboGrupo, QStringLiteral("frmGrupos"), [](QDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        });
+        EXPECT_EQ(f->cboGrupo->currentIndex(), -1);
+
+        outros(f->cboRamoAtividade, QStringLiteral("frmRamoAtividade"), salva("txtNomeRamo", QString::fromUtf8("Agronegócio")));
+        EXPECT_EQ(f->cboRamoAtividade->currentText(), QString::fromUtf8("Agronegócio"));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmRamoAtividade")));
+    });
+    Forms::unload(QStringLiteral("frmGrupos"));
+}
+
 TEST_F(NovaEmpresa, RefusalsKeepTheFormAndWriteNothing)
 {
     const long antes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));
