@@ -79,6 +79,8 @@ frmContratoAnexo::frmContratoAnexo() : Form(kNomeAnexo)
 void frmContratoAnexo::montaTela()
 {
     auto* raiz = new QVBoxLayout(this);
+    // The editor is laid out for its content: it keeps that size (no resizing or maximising into empty space).
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
 
     // Company header, hidden: the contracting company's names for the caption and the addendum.
     fraEmpresa = new QGroupBox(QStringLiteral("Dados da Empresa"), this);

@@ -58,6 +58,8 @@ frmContratoFranquia::frmContratoFranquia() : Form(kNomeFranquia)
 void frmContratoFranquia::montaTela()
 {
     auto* raiz = new QVBoxLayout(this);
+    // The editor is laid out for its content: it keeps that size (no resizing or maximising into empty space).
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
     montaCabecalhoEmpresa(this, QStringLiteral("fraEmpresa"));
     fraEmpresa = quadroEmpresa;
     raiz->addWidget(fraEmpresa);

@@ -60,6 +60,8 @@ frmContratoServico::frmContratoServico() : Form(kNomeServico)
 void frmContratoServico::montaTela()
 {
     auto* raiz = new QVBoxLayout(this);
+    // The editor is laid out for its content: it keeps that size (no resizing or maximising into empty space).
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
     montaCabecalhoEmpresa(this, QStringLiteral("frmEmpresa"));
     frmEmpresa = quadroEmpresa;
     raiz->addWidget(frmEmpresa);

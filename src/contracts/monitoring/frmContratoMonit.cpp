@@ -70,6 +70,8 @@ frmContratoMonit::frmContratoMonit() : Form(kNomeMonit)
 void frmContratoMonit::montaTela()
 {
     auto* raiz = new QVBoxLayout(this);
+    // The editor is laid out for its content: it keeps that size (no resizing or maximising into empty space).
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
 
     // Company header (filled from the company record).
     montaCabecalhoEmpresa(this, QStringLiteral("fraEmpresa"));

@@ -116,7 +116,8 @@ private:
     int gravaNumero(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol, double value,
                     qint32 CellFormat);
 
-    static constexpr size_t kTamanhoBuffer = 1 << 18;
+    // One megabyte per write: fewer, larger writes cost the kernel less per byte than quarter-megabyte ones.
+    static constexpr size_t kTamanhoBuffer = 1 << 20;
 
     QFile m_arquivo;
     bool m_aberto = false;

@@ -356,8 +356,9 @@ TEST_F(ExcelFileTest, AFailedWriteIsReportedAndLogged)
     int primeiroErro = 0;
     int fechamento = 0;
     if (xl.CreateFile(caminho) == 0) {
-        for (int r = 1; r <= 30000 && primeiroErro == 0; ++r)
-            primeiroErro = xl.WriteValue(1, 0, 1, 0, r, 1, r * 1.0, 0);
+        // 120,000 cells (over 2 MB): more than the writer's buffer holds, so the refusal comes while writing.
+        for (int i = 0; i < 120000 && primeiroErro == 0; ++i)
+            primeiroErro = xl.WriteValue(1, 0, 1, 0, i / 2 + 1, i % 2 + 1, i * 1.0, 0);
         fechamento = xl.CloseFile();
     }
     setrlimit(RLIMIT_FSIZE, &limite);
