@@ -5,6 +5,7 @@
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/modNumeracaoContratos.h"
+#include "core/grid/JanelaLista.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "customers/lookup/modContatos.h"
 #include "portal/gateways/modDetalhesWeb.h"
@@ -68,12 +69,7 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     setWindowTitle(QString::fromUtf8("Detalhes da Ordem de Produção"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto* titulo = new QLabel(QString::fromUtf8("Ordem de Produção"), this);
-    titulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    titulo->setFont(f);
+    QLabel* titulo = NovoTituloLista(this, QString::fromUtf8("Ordem de Produção"), QStringLiteral("lblTitulo"));
 
     // Company block (display only).
     const QuadroEmpresaOP empresa = MontaQuadroEmpresaOP(this, QStringLiteral("Empresa"), "cboCondPgto");

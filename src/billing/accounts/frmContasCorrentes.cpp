@@ -7,6 +7,7 @@
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/modContratos.h"
+#include "core/grid/JanelaLista.h"
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
@@ -61,12 +62,7 @@ frmContasCorrentes::frmContasCorrentes() : Form(kNomeLedger)
     setFechaComEsc(true);
     setWindowTitle(QStringLiteral("Conta Corrente"));
 
-    Label8 = new QLabel(QStringLiteral("Conta Corrente"), this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    QFont titulo = Label8->font();
-    titulo.setBold(true);
-    titulo.setPointSizeF(titulo.pointSizeF() * 1.3);
-    Label8->setFont(titulo);
+    Label8 = NovoTituloLista(this, QStringLiteral("Conta Corrente"), QStringLiteral("Label8"));
 
     const QuadroEmpresaFatura empresa = NovoQuadroEmpresaFatura(this, QStringLiteral("fraEmpresa"));
     QGroupBox* fraEmpresa = empresa.quadro;

@@ -7,6 +7,7 @@
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
+#include "core/grid/JanelaLista.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
@@ -205,12 +206,8 @@ frmFaturaOP::frmFaturaOP() : Form(kNomeFaturaOP)
         botoes->addWidget(b);
     }
 
-    auto* titulo = new QLabel(QString::fromUtf8("Faturamento de Ordem de Produção"), this);
-    titulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    titulo->setFont(f);
+    QLabel* titulo =
+        NovoTituloLista(this, QString::fromUtf8("Faturamento de Ordem de Produção"), QStringLiteral("lblTitulo"));
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(titulo);
     principal->addWidget(fraEmpresa);
