@@ -2,8 +2,6 @@
 #include "core/db/Connection.h"
 #include "core/db/ConnectionString.h"
 
-#include "BancoDeTeste.h"
-
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
