@@ -39,12 +39,18 @@ bool Connection::open(const QString& connectionString)
     const ConnectionString cs(m_connectionString);
     if (cs.isEmbedded())
         return openEmbedded(cs.embeddedFile());
+    return openServer(cs.toOdbc(), false, cs.password());
+}
+
+bool Connection::openServer(const QString& odbcConnectionString, bool translate, const QString& password)
+{
     auto backend = std::make_unique<OdbcBackend>(*this);
+    backend->setTranslation(translate);
     QString error;
-    if (!backend->open(cs.toOdbc(), m_connectTimeout, m_commandTimeout, error)) {
+    if (!backend->open(odbcConnectionString, m_connectTimeout, m_commandTimeout, error)) {
         // Drivers do not echo the password, but a message must never carry it.
-        if (cs.password().size() >= 4)
-            error.replace(cs.password(), QStringLiteral("***"));
+        if (password.size() >= 4)
+            error.replace(password, QStringLiteral("***"));
         m_errors.append(error);
         return false;
     }
@@ -92,17 +98,7 @@ bool Connection::openOdbc(const QString& odbcConnectionString, bool translate)
 {
     close();
     m_errors.clear();
-    auto backend = std::make_unique<OdbcBackend>(*this);
-    backend->setTranslation(translate);
-    QString error;
-    if (!backend->open(odbcConnectionString, m_connectTimeout, m_commandTimeout, error)) {
-        m_errors.append(error);
-        return false;
-    }
-    if (!takeSessionSettings(*backend))
-        return false;
-    m_backend = std::move(backend);
-    return true;
+    return openServer(odbcConnectionString, translate, QString());
 }
 
 void Connection::close()

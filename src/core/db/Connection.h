@@ -139,6 +139,8 @@ public:
     };
 
 private:
+    // Opens the ODBC backend and takes kSessionSettings; `password` is kept out of the messages.
+    bool openServer(const QString& odbcConnectionString, bool translate, const QString& password);
     // Runs kSessionSettings on a backend just opened; false (message in errors()) when refused.
     bool takeSessionSettings(Backend& backend);
 

@@ -85,6 +85,27 @@ TEST_F(DbUmResultado, EveryStatementIsRefusedWhileAResultIsBeingRead)
     EXPECT_EQ(conta(), 3);
 }
 
+// Inside a transaction the calls that end it, or mark a point in it, are statements too: refused
+// while a result is read, taken once it is read.
+TEST_F(DbUmResultado, TransactionCallsWaitForTheResult)
+{
+    RecusasUmResultado recusas;
+    cn.beginTrans();
+    ASSERT_TRUE(cn.execute("INSERT INTO T (ID, NOME) VALUES (4, 'quatro')"));
+    auto rs = cn.openRecordset(kLeitura);
+    EXPECT_THROW(cn.commitTrans(), DbError);
+    EXPECT_THROW(cn.rollbackTrans(), DbError);
+    EXPECT_THROW(cn.savepoint(QStringLiteral("p1")), DbError);
+    EXPECT_THROW(cn.rollbackToSavepoint(QStringLiteral("p1")), DbError);
+    EXPECT_TRUE(cn.inTransaction());
+    EXPECT_EQ(recusas.lista(), QStringList({"COMMIT TRANSACTION", "ROLLBACK TRANSACTION", "SAVE TRANSACTION p1",
+                                            "ROLLBACK TRANSACTION p1"}));
+    rs.reset();
+    cn.commitTrans();
+    EXPECT_FALSE(cn.inTransaction());
+    EXPECT_EQ(conta(), 4);
+}
+
 // A result read to its end, closed or dropped holds the connection no longer; an empty one never
 // did; a result of another connection does not count.
 TEST_F(DbUmResultado, AResultNoLongerReadFreesTheConnection)
