@@ -817,7 +817,7 @@ private:
         }
         if (st.kind == TranslatedStatement::Sql && st.sql.isEmpty())
             st.sql = text(out);
-        st.changesSchema = st.changesSchema || isWord(f, "CREATE") || isWord(f, "DROP");
+        st.changesSchema = isWord(f, "CREATE") || isWord(f, "DROP");
         if (st.kind == TranslatedStatement::Procedure)
             literalDependent = true; // its arguments are values taken from the text
         st.parameters = m_params;
@@ -1645,7 +1645,6 @@ private:
         inlineStatement = true;
         createTable(k + 2, e, st);
         st.sql.replace("CREATE TABLE ", "CREATE TABLE IF NOT EXISTS ");
-        st.changesSchema = true;
         return true;
     }
 

@@ -566,18 +566,23 @@ TEST_F(DbEngine, NameEqualsExpressionInTheSelectListIsAColumn)
 }
 
 // The administrator's form of "create when missing" runs as SQL Server runs it: the first run creates
-// the table, the next changes nothing and keeps its rows; a guard naming another table is refused
-// rather than creating a table it does not guard.
+// the table, the next changes nothing and keeps its rows; a guard naming another table, or guarding
+// anything but a CREATE TABLE, is refused rather than run unguarded.
 TEST_F(DbEngine, TableCreatedOnlyWhenMissing)
 {
     const QString cria = QStringLiteral("IF OBJECT_ID(N'dbo.QVR_X', N'U') IS NULL\nCREATE TABLE dbo.QVR_X (\n"
-                                        "    K INT NOT NULL PRIMARY KEY,\n    D DATETIME NULL\n);");
+                                        "    K INT NOT NULL PRIMARY KEY,\n    D DATETIME NULL,\n"
+                                        "    S VARCHAR(5) NULL DEFAULT ('novo')\n);");
     EXPECT_TRUE(scalar("SELECT OBJECT_ID(N'dbo.QVR_X', N'U')").isNull());
     ASSERT_TRUE(run(cria));
     EXPECT_FALSE(scalar("SELECT OBJECT_ID(N'dbo.QVR_X', N'U')").isNull());
     run("INSERT INTO QVR_X (K, D) VALUES (1, '06/15/2026')");
     ASSERT_TRUE(run(cria));
     EXPECT_EQ(scalar("SELECT D FROM QVR_X WHERE K = 1"), QVariant(dt(2026, 6, 15)));
+    EXPECT_EQ(scalar("SELECT S FROM QVR_X WHERE K = 1"), QVariant(QStringLiteral("novo")));
     EXPECT_FALSE(cn.execute("IF OBJECT_ID(N'dbo.OUTRA', N'U') IS NULL CREATE TABLE dbo.QVR_Y (K INT)"));
     EXPECT_TRUE(scalar("SELECT OBJECT_ID(N'dbo.QVR_Y')").isNull());
+    EXPECT_FALSE(cn.execute("IF OBJECT_ID(N'dbo.QVR_X', N'U') IS NULL INSERT INTO QVR_X (K) VALUES (2)"));
+    EXPECT_FALSE(cn.execute("IF OBJECT_ID(N'dbo.QVR_X', N'U') IS NOT NULL INSERT INTO QVR_X (K) VALUES (3)"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM QVR_X").toInt(), 1);
 }

@@ -168,6 +168,9 @@ TEST_F(DbUmResultado, AResultReadWholeLeavesTheConnectionFree)
     EXPECT_TRUE(cn.execute("UPDATE T SET NOME='um' WHERE ID=1"));
     primeira->moveNext();
     EXPECT_TRUE(primeira->eof());
+    auto nenhuma = cn.openRecordset(kLeitura)->readAll(0);
+    EXPECT_TRUE(nenhuma->eof());
+    EXPECT_EQ(nenhuma->fieldCount(), 2);
     EXPECT_TRUE(recusas.lista().isEmpty()) << recusas.lista().join(u'\n').toStdString();
 }
 
