@@ -211,15 +211,17 @@ QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool c
         }
         if (cria) {
             const qsizetype errosAntes = cn.errors().size();
+            QString erro;
             try {
                 if (cn.execute(t.comando) && TabelaExiste(cn, t.nome)) {
                     GravaLog(QStringLiteral("Tabela criada: dbo.") + t.nome + QStringLiteral("."));
                     continue;
                 }
-                GravaLog(QStringLiteral("CriaTabela - ") + UltimoErro(cn, errosAntes, t.comando));
+                erro = UltimoErro(cn, errosAntes, t.comando);
             } catch (const std::exception& e) {
-                GravaLog(QStringLiteral("CriaTabela - ") + QString::fromUtf8(e.what()));
+                erro = QString::fromUtf8(e.what());
             }
+            GravaLog(QStringLiteral("CriaTabela - ") + erro);
             GravaLog(QString::fromUtf8("Erro: Não foi possível criar tabela ") + t.nome + QStringLiteral("."));
         }
         faltando << t.nome;

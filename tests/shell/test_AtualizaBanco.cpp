@@ -356,6 +356,16 @@ TEST_F(TabelasProgramaTest, AUserWithoutAllRightsIsToldWhichAreMissing)
     EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_NUMEROS_OFERTAS"}));
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_FALSE(mensagens::last().prompt.contains(QStringLiteral("QVR_LOGSQL_WEB_APLICADOS")));
+
+    // Without a portal connection, or with the business one closed, there is nothing to ask.
+    mensagens::clear();
+    bolConectadoWeb = true;
+    cnWeb.reset();
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_NUMEROS_OFERTAS"}));
+    dbs.business().close();
+    EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_FALSE(log().contains(QStringLiteral("Erro"))) << log().toStdString();
 }
 
 // A table that cannot be created (here an object of its name that is not a table stands in the way,
