@@ -64,7 +64,10 @@ TEST(DbOdbc, HostileValuesSurviveBothConnectionStrings)
 
 TEST(DbOdbc, UnreachableServerFailsPromptlyWithoutRaising)
 {
+    // A connection that was open, and held an older message, starts afresh.
     db::Connection cn;
+    ASSERT_TRUE(cn.openEmbedded(QStringLiteral(":memory:")));
+    cn.addError(QStringLiteral("mensagem anterior"));
     cn.setConnectionTimeout(2);
     QElapsedTimer t;
     t.start();
