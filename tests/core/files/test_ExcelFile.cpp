@@ -352,20 +352,42 @@ TEST_F(ExcelFileTest, AFailedWriteIsReportedAndLogged)
     pequeno.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &pequeno), 0);
 
-    ExcelFile xl;
-    int primeiroErro = 0;
-    int fechamento = 0;
-    if (xl.CreateFile(caminho) == 0) {
-        // 120,000 cells (over 2 MB): more than the writer's buffer holds, so the refusal comes while writing.
-        for (int i = 0; i < 120000 && primeiroErro == 0; ++i)
-            primeiroErro = xl.WriteValue(1, 0, 1, 0, i / 2 + 1, i % 2 + 1, i * 1.0, 0);
-        fechamento = xl.CloseFile();
+    // Each cell path: a number through WriteValue, the typed number path, a text. The call after the
+    // refusal is refused as well, and closing says so.
+    struct Resultado {
+        int primeiroErro = 0, seguinte = 0, fechamento = 0;
+    } resultados[3];
+    for (int caminhoCelula = 0; caminhoCelula < 3; ++caminhoCelula) {
+        const auto escreve = [caminhoCelula](ExcelFile& xl, int i) {
+            const int linha = i / 2 + 1, coluna = i % 2 + 1;
+            switch (caminhoCelula) {
+            case 0:
+                return xl.WriteValue(1, 0, 1, 0, linha, coluna, i * 1.0, 0);
+            case 1:
+                return xl.WriteNumber(0, 1, 0, linha, coluna, i * 1.0);
+            default:
+                return xl.WriteValue(2, 0, 1, 0, linha, coluna, QStringLiteral("Texto %1").arg(i), 0);
+            }
+        };
+        Resultado& r = resultados[caminhoCelula];
+        ExcelFile xl;
+        if (xl.CreateFile(caminho) == 0) {
+            // 120,000 cells (over 2 MB): more than the writer's buffer holds, so the refusal comes while writing.
+            int i = 0;
+            for (; i < 120000 && r.primeiroErro == 0; ++i)
+                r.primeiroErro = escreve(xl, i);
+            r.seguinte = escreve(xl, i);
+            r.fechamento = xl.CloseFile();
+        }
     }
     setrlimit(RLIMIT_FSIZE, &limite);
     std::signal(SIGXFSZ, antigo);
 
-    EXPECT_EQ(primeiroErro, 57);
-    EXPECT_NE(fechamento, 0);
+    for (const Resultado& r : resultados) {
+        EXPECT_EQ(r.primeiroErro, 57);
+        EXPECT_EQ(r.seguinte, 57);
+        EXPECT_NE(r.fechamento, 0);
+    }
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("WriteValue - Erro: Device I/O error")));
 }
 
