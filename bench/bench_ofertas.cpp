@@ -11,13 +11,11 @@
 #include "AplicacaoDeBench.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -73,20 +71,13 @@ int main(int argc, char** argv)
     auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
     f->show();
     QApplication::processEvents();
-    std::vector<double> tempos;
-    for (int r = 0; r < kRodadas; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f->cmdBuscaOfertas->click();
-        f->quadro()->GridEX1->view()->viewport()->repaint();
-        tempos.push_back(t.nsecsElapsed() / 1e9);
-    }
+    const double tempo = CliqueAtePrimeiraTela(f->cmdBuscaOfertas, f->quadro()->GridEX1->view(), kRodadas);
     const auto linhas = f->linhas().size();
     std::printf("offers list, %d offers: %lld listed, first screen in %.3f s (target < %.1f s, median of %d)\n", kOfertas,
-                static_cast<long long>(linhas), Mediana(tempos), kAlvoSegundos, kRodadas);
+                static_cast<long long>(linhas), tempo, kAlvoSegundos, kRodadas);
     Forms::unloadAll();
     if (linhas != kOfertas)
         std::fprintf(stderr, "the list shows %lld offers\n", static_cast<long long>(linhas));
-    ImprimeRazao("ofertas_first_screen", Mediana(tempos), kAlvoSegundos);
+    ImprimeRazao("ofertas_first_screen", tempo, kAlvoSegundos);
     return linhas == kOfertas ? 0 : 1;
 }

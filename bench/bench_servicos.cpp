@@ -12,13 +12,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -62,24 +60,17 @@ int main(int argc, char** argv)
     f->show();
     QApplication::processEvents();
     f->chkOBS->setChecked(true);
-    std::vector<double> tempos;
-    for (int r = 0; r < kRodadas; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f->cmdBuscaSATs->click();
-        f->quadro()->GridEX1->view()->viewport()->repaint();
-        tempos.push_back(t.nsecsElapsed() / 1e9);
-    }
+    const double tempo = CliqueAtePrimeiraTela(f->cmdBuscaSATs, f->quadro()->GridEX1->view(), kRodadas);
     const auto linhas = f->linhas().size();
     const bool comentario = linhas > 1 && f->linhas().at(1).ultimoRelato == QStringLiteral("02/01/24 10:00 ANA: ok");
     std::printf("service orders with comments, %d orders: %lld listed, first screen in %.3f s (target < %.1f s, "
                 "median of %d)\n",
-                kOrdens, static_cast<long long>(linhas), Mediana(tempos), kAlvoSegundos, kRodadas);
+                kOrdens, static_cast<long long>(linhas), tempo, kAlvoSegundos, kRodadas);
     Forms::unloadAll();
     const bool certo = linhas == kOrdens && comentario;
     if (!certo)
         std::fprintf(stderr, "the list shows %lld orders%s\n", static_cast<long long>(linhas),
                      comentario ? "" : ", without the expected comment");
-    ImprimeRazao("servicos_comentarios", Mediana(tempos), kAlvoSegundos);
+    ImprimeRazao("servicos_comentarios", tempo, kAlvoSegundos);
     return certo ? 0 : 1;
 }

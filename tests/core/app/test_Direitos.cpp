@@ -17,6 +17,7 @@ TEST(Direitos, BitTestsOnBothMasks)
         {65536 + 65535, 15, true}, // a bit above 15 does not hide the low ones
         {-1, 0, true},     {-1, 15, true},    {1030, 1, true},  {1030, 2, true},
         {1030, 10, true},  {1030, 0, false},
+        {-1, -1, false},   {-1, 31, false},   {-1, 30, true},   // bits a 32-bit mask cannot hold
     };
     GuardaEstado estado;
     for (const auto& c : casos) {

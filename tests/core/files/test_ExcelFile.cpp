@@ -3,7 +3,9 @@
 #include "PastaPrograma.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -145,6 +147,8 @@ TEST_F(ExcelFileTest, EachMemberWritesItsRecordByteForByte)
          hex("03 00 0F 00 01 00 01 00 00 00 01") + duplo(1.5)},
         {"empty text", [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QString(""), 0); },
          hex("04 00 08 00 00 00 00 00 00 00 01 00")},
+        {"text of 255 characters, the longest", [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QString(255, u'x'), 0); },
+         hex("04 00 07 01 00 00 00 00 00 00 01 FF") + QByteArray(255, 'x')},
         {"text in the ANSI code page",
          [](ExcelFile& x) { return x.WriteValue(2, 0, 0, 0, 3, 4, QString::fromUtf8("Ação €"), 0); },
          hex("04 00 0E 00 02 00 03 00 00 00 00 06 41 E7 E3 6F 20 80")},
@@ -307,6 +311,30 @@ TEST_F(ExcelFileTest, CreateFileReplacesAnOldFileAndReportsAFolderThatIsMissing)
     EXPECT_NE(semPasta.CloseFile(), 0);
     EXPECT_FALSE(QFile::exists(impossivel));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("CreateFile - Erro: ")));
+
+    // A name held by a folder cannot be replaced: nothing is created, so closing is harmless.
+    const QString ocupado = pasta.filePath(QStringLiteral("XLS_pasta.xls"));
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("XLS_pasta.xls/dentro")));
+    ExcelFile naoSubstitui;
+    EXPECT_EQ(naoSubstitui.CreateFile(ocupado), 70);
+    EXPECT_EQ(naoSubstitui.WriteValue(1, 0, 1, 0, 1, 1, 1.0, 0), 52);
+    EXPECT_EQ(naoSubstitui.CloseFile(), 0);
+    EXPECT_TRUE(QFileInfo(ocupado).isDir());
+}
+
+// The page-break record counts its breaks in its 16-bit length: 32,766 breaks fill it.
+TEST_F(ExcelFileTest, PageBreaksStopWhereTheirRecordIsFull)
+{
+    ExcelFile xl;
+    ASSERT_EQ(xl.CreateFile(caminho), 0);
+    for (int i = 1; i <= 32766; ++i)
+        ASSERT_EQ(xl.InsertHorizPageBreak(i), 0) << i;
+    EXPECT_EQ(xl.InsertHorizPageBreak(40000), 6);
+    ASSERT_EQ(xl.CloseFile(), 0);
+    const QByteArray arquivo = lerArquivo(caminho);
+    const QByteArray inicio = inicioEsperado();
+    ASSERT_EQ(arquivo.size(), inicio.size() + 4 + 2 + 2 * 32766 + 4);
+    EXPECT_EQ(arquivo.mid(inicio.size(), 8).toHex(' '), hex("1B 00 FE FF FE 7F 00 00").toHex(' '));
 }
 
 TEST_F(ExcelFileTest, LargeSheetReadsBackRecordByRecord)
