@@ -586,3 +586,17 @@ TEST_F(DbEngine, TableCreatedOnlyWhenMissing)
     EXPECT_FALSE(cn.execute("IF OBJECT_ID(N'dbo.QVR_X', N'U') IS NOT NULL INSERT INTO QVR_X (K) VALUES (3)"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM QVR_X").toInt(), 1);
 }
+
+// Two guarded creations that differ only in a literal are two statements: the second one's default
+// is its own, not a translation remembered from the first.
+TEST_F(DbEngine, GuardedCreationsDifferingOnlyInALiteralKeepTheirOwnText)
+{
+    for (const char* padrao : {"um", "dois"}) {
+        ASSERT_TRUE(run(QStringLiteral("IF OBJECT_ID(N'dbo.QVR_P', N'U') IS NULL CREATE TABLE dbo.QVR_P "
+                                       "(K INT NOT NULL PRIMARY KEY, S VARCHAR(5) NULL DEFAULT ('%1'))")
+                            .arg(QLatin1String(padrao))));
+        run("INSERT INTO QVR_P (K) VALUES (1)");
+        EXPECT_EQ(scalar("SELECT S FROM QVR_P WHERE K = 1"), QVariant(QString::fromLatin1(padrao)));
+        ASSERT_TRUE(run("DROP TABLE QVR_P"));
+    }
+}
