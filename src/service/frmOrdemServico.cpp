@@ -892,6 +892,9 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
         txtPrioridade->setFocus();
         return false;
     }
+    // A value that cannot be read is refused: stored as 0 it would charge nothing.
+    if (!NumeroDaCaixa(txtValor, QStringLiteral("Valor")))
+        return false;
     const auto data = dataDaCaixaOS(txtDataInicio);
     if (!data) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbExclamation);
@@ -1486,6 +1489,8 @@ void frmOrdemServico::cmdFaturar_Click()
 
 void frmOrdemServico::cmdContaCorrente_Click()
 {
+    if (!NumeroDaCaixa(txtValor, QStringLiteral("Valor")))
+        return;
     bool posta = true;
     if (cboStatus->currentIndex() == soAtendido) {
         posta = MsgBox(QStringLiteral("Confirma envio deste valor para a Conta-Corrente ?"), vbYesNo + vbExclamation) == vbYes;
