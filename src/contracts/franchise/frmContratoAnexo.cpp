@@ -891,7 +891,7 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
         v[QStringLiteral("lblEqptosComodato")] = espaco(cboPropEqptos->currentText());
         v[QStringLiteral("lblDescrContrato")] = espaco(txtDescricao->text());
         auto numero = [](const QLineEdit* t) {
-            const auto n = rt::CDbl(t->text().trimmed());
+            const auto n = LeNumeroDigitado(t->text().trimmed());
             if (!n)
                 throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + t->text());
             return *n;
@@ -909,7 +909,7 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
             somaAdesao += a * q;
         }
         v[QStringLiteral("lblAdesTotal")] = rt::Format(somaAdesao, u"###,###,##0.00");
-        const auto mensal = rt::CDbl(TotalMensal->text().trimmed());
+        const auto mensal = LeNumeroDigitado(TotalMensal->text().trimmed());
         if (!mensal)
             throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + TotalMensal->text());
         v[QStringLiteral("lblMensTotal")] = rt::Format(*mensal, u"###,###,##0.00");
