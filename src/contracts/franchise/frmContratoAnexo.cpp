@@ -19,6 +19,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
@@ -245,6 +246,8 @@ void frmContratoAnexo::montaTela()
     barra->addStretch();
     barra->addWidget(cmdSair);
     raiz->addLayout(barra);
+    // Taller than a small screen: the annex scrolls, its buttons stay in sight.
+    CabeNaTela(this, barra);
 
     for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtCodFin, txtNumAnexo})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);

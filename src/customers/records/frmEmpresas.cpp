@@ -5,6 +5,7 @@
 #include "core/app/modExecucao.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -229,6 +230,8 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
     v->addWidget(fraObs);
     v->addLayout(botoes);
     resize(TwipsParaPixels(10500), sizeHint().height());
+    // Taller than a small screen: the frames scroll, the button stays in sight.
+    CabeNaTela(this, botoes);
 
     for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp, txtEnderecoEmp,
                          txtBairroEmp, txtCidadeEmp, txtCepCob, txtEnderecoCob, txtBairroCob, txtCidadeCob})

@@ -3,6 +3,7 @@
 #include "billing/accounts/modERP.h"
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/modGerentes.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
@@ -362,6 +363,8 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     layout->addLayout(vendas);
     layout->addWidget(fraBotoes);
     resize(TwipsParaPixels(9600), TwipsParaPixels(9000));
+    // The tabs' frames scroll rather than growing the window past the screen; the buttons stay in sight.
+    CabeNaTela(this, fraBotoes);
 
     // Key filter and Enter-as-Tab of the record fields; the other boxes take every key.
     for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp,

@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -68,6 +70,7 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
     TestDatabases dbs;
     lngIDUsuario = 1;
     lngDireitosUsuario = kTodosDireitos;
+    lngConfiguracao = 0;   // every module offered: every button in sight
     strNomeUsuario = QStringLiteral("admin");
     mensagens::setScripted(true);
     QWidget* emTeste = nullptr;
@@ -84,14 +87,27 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
         Form* f = Forms::load(nome);
         ASSERT_NE(f, nullptr);
         emTeste = f;
+        // Shown and made the active window, as the program opens it (some lay out their buttons then).
         f->show();
+        f->activateWindow();
+        QTest::qWaitForWindowActive(f, 1000);
         QApplication::processEvents();
         if (Forms::find(nome) == f && f->isVisible()) {
+            // Every tab shown in turn: a window must not outgrow the screen on another tab either.
+            for (QTabBar* abas : f->findChildren<QTabBar*>()) {
+                if (!abas->isVisibleTo(f))
+                    continue;
+                for (int i = abas->count() - 1; i >= 0; --i) {
+                    abas->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    EXPECT_LE(f->frameGeometry().height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
+                }
+            }
             const QSize tamanho = f->frameGeometry().size();
             EXPECT_LE(tamanho.width(), kLarguraTela);
             EXPECT_LE(tamanho.height(), kAlturaUtil);
             for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
-                if (!b->isVisibleTo(f) || rola(b, f))
+                if (!b->isVisibleTo(f) || b->size().isEmpty() || rola(b, f))
                     continue;
                 const QRect r(b->mapTo(f, QPoint(0, 0)), b->size());
                 EXPECT_TRUE(f->rect().contains(r))
