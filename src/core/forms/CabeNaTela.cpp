@@ -13,14 +13,82 @@ namespace {
 
 // Room a window manager takes above the client area for the title bar and frame.
 constexpr int kMolduraJanela = 32;
+// The least a scroll area keeps in sight of its content when the window is made small.
+constexpr int kAlturaMinimaRolagem = 120;
+
+// A scroll area as wide as its content (no horizontal bar while the window is not made narrower
+// than the content allows) and as tall as its content up to the room the window has on the screen;
+// it follows the content when a window grows its controls after construction (lists filled on
+// load, frames shown by a tab).
+class RolagemJanela : public QScrollArea {
+public:
+    RolagemJanela(QWidget* pai, int alturaMaxima) : QScrollArea(pai), m_alturaMaxima(alturaMaxima)
+    {
+        setObjectName(QStringLiteral("rolConteudo"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize s = conteudo();
+        return {s.width() + barra(), qMin(s.height(), m_alturaMaxima)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QWidget* w = widget();
+        const int largura = w ? w->minimumSizeHint().expandedTo(w->minimumSize()).width() : 0;
+        return {largura + barra(), qMin(conteudo().height(), kAlturaMinimaRolagem)};
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(alvo, e);
+    }
+
+private:
+    QSize conteudo() const
+    {
+        const QWidget* w = widget();
+        return w ? w->sizeHint().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize()) : QSize();
+    }
+    int barra() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+
+    int m_alturaMaxima;
+};
+
+// A top-level window opens at the size of its content (Qt would give it at most two thirds of the
+// screen), within the screen.
+class TamanhoInicial : public QObject {
+public:
+    explicit TamanhoInicial(QWidget* janela) : QObject(janela), m_janela(janela) { janela->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo == m_janela && e->type() == QEvent::Polish) {
+            const QScreen* tela = m_janela->screen();
+            const QSize dica = m_janela->sizeHint();
+            const QSize limite(tela ? tela->availableGeometry().width() : dica.width(),
+                               AlturaMaximaJanela(m_janela) - kMolduraJanela);
+            // A window given a size keeps its height, but is not narrower than its content.
+            if (!m_janela->testAttribute(Qt::WA_Resized))
+                m_janela->resize(dica.boundedTo(limite));
+            else if (m_janela->width() < dica.width())
+                m_janela->resize(qMin(dica.width(), limite.width()), m_janela->height());
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_janela;
+};
 
 void rolaConteudo(QWidget* janela, QLayoutItem* rodape)
 {
-    auto* rolagem = new QScrollArea(janela);
-    rolagem->setObjectName(QStringLiteral("rolConteudo"));
-    rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setWidgetResizable(true);
-    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* conteudo = new QWidget;
     conteudo->setObjectName(QStringLiteral("fraConteudo"));
 
@@ -40,22 +108,21 @@ void rolaConteudo(QWidget* janela, QLayoutItem* rodape)
         // Controls placed by coordinates keep their places inside a content of the window's size.
         conteudo->setMinimumSize(janela->size());
         for (QWidget* w : janela->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (w == rolagem || (rodape && w == rodape->widget()) || w->isWindow())
+            if ((rodape && w == rodape->widget()) || w->isWindow())
                 continue;
             const bool oculto = w->isHidden();
             w->setParent(conteudo);
             w->setHidden(oculto);
         }
     }
-    rolagem->setWidget(conteudo);
 
-    auto* novo = new QVBoxLayout(janela);
+    auto* novo = new QVBoxLayout;
     novo->setContentsMargins(0, 0, 0, rodape ? margens.bottom() : 0);
     novo->setSpacing(espaco < 0 ? 0 : espaco);
-    novo->addWidget(rolagem, 1);
     int alturaRodape = 0;
+    QLayout* linha = nullptr;
     if (rodape) {
-        QLayout* linha = rodape->layout();
+        linha = rodape->layout();
         if (linha) {
             linha->setParent(nullptr);
         } else {
@@ -64,20 +131,22 @@ void rolaConteudo(QWidget* janela, QLayoutItem* rodape)
             delete rodape;
         }
         linha->setContentsMargins(margens.left(), 0, margens.right(), 0);
-        novo->addLayout(linha);
         alturaRodape = linha->sizeHint().height() + novo->spacing() + margens.bottom();
     }
+    const int alturaMaxima = AlturaMaximaJanela(janela) - kMolduraJanela;
+    auto* rolagem = new RolagemJanela(janela, alturaMaxima - alturaRodape);
+    rolagem->setWidget(conteudo);
+    novo->addWidget(rolagem, 1);
+    if (linha)
+        novo->addLayout(linha);
+    janela->setLayout(novo);
 
-    // As wide as the content (never a horizontal bar for it), as tall as it and the buttons, within
-    // the screen.
-    const QSize dentro = conteudo->sizeHint().expandedTo(conteudo->minimumSize());
-    const int barra = rolagem->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rolagem);
-    const int largura = dentro.width() + barra;
-    rolagem->setMinimumWidth(largura);
-    const int altura = qMin(dentro.height() + alturaRodape, AlturaMaximaJanela(janela) - kMolduraJanela);
+    // A height the window was given that the screen cannot hold.
     janela->setMinimumHeight(0);
     janela->setMaximumHeight(QWIDGETSIZE_MAX);
-    janela->resize(qMax(janela->width(), largura), altura);
+    if (janela->testAttribute(Qt::WA_Resized) && janela->height() > alturaMaxima)
+        janela->resize(janela->width(), alturaMaxima);
+    new TamanhoInicial(janela);
 }
 
 } // namespace
