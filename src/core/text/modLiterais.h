@@ -34,7 +34,6 @@ std::optional<double> LeNumeroDigitado(const QString& texto);
 // decimal part, one comma ("R$ 1.234,50" -> "1234,50", "-1.5" -> "-1,5"); nothing when
 // LeNumeroDigitado would read nothing.
 std::optional<QString> NumeroDigitadoComoCaixa(const QString& texto);
-std::optional<double> LeNumeroDigitado(const QString& texto);
 QDateTime SoData(const QDateTime& data);
 double Trunca(double valor, int casas);
 QString EscapaTextoSQL(QString& texto);
