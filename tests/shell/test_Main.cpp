@@ -691,6 +691,8 @@ TEST_F(PrimeiraExecucaoTest, AFreshInstallationWalksTheMainRoadOnItsMarkedRefere
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
     contatos->botaoClicado(QStringLiteral("NOVOCONTATO"));
+    // One stored without any company stays unlisted.
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (NULL, 'Da Casa Solta', 0)")));
     contatos->BuscaContatos(QStringLiteral("DA CASA"));
     ASSERT_EQ(contatos->linhas().size(), 1);
     EXPECT_EQ(contatos->linhas().at(0).empresa,
