@@ -435,7 +435,7 @@ bool frmOrdemProducao::lePrecosOP(double (&numeros)[4], long& idForma, QString& 
     QLineEdit* const caixas[4] = {txtISS, txtPrecoServ, txtPrecoProd, txtIPI};
     for (int i = 0; i < 4; ++i) {
         const QString texto = caixas[i]->text();
-        const auto v = texto.trimmed().isEmpty() ? std::optional<double>(0) : rt::CDbl(texto);
+        const auto v = texto.trimmed().isEmpty() ? std::optional<double>(0) : LeNumeroDigitado(texto);
         if (!v) {
             erro = QString::fromUtf8("Tipo incompatível em ") + caixas[i]->objectName();
             return false;

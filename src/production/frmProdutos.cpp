@@ -63,6 +63,26 @@ QString obrigatorios(const char* inicio)
     return QString::fromUtf8(inicio) + QStringLiteral("\r\n") + QString::fromUtf8(" Favor preenchê-los !!!");
 }
 
+// Every number box can be read as a number (an empty one stands for 0 or for the database's
+// default); otherwise the box is named to the user and nothing is saved.
+bool numerosProdutoLegiveis(const frmProdutos* f)
+{
+    const std::pair<QLineEdit*, const char*> caixas[] = {
+        {f->txtPrecoProd, "Preço Produto"},
+        {f->txtIPI, "IPI"},
+        {f->txtPrecoServ, "Preço Serviço"},
+        {f->txtISS, "ISS"},
+        {f->txtValLocacao0, "Valor p/ Locação - Cliente"},
+        {f->txtValLocacao1, "Valor p/ Locação - Franquias"},
+        {f->txtICMS, "ICMS"},
+        {f->txtPeso, "Peso"},
+    };
+    for (const auto& [caixa, campo] : caixas)
+        if (!NumeroDaCaixa(caixa, QString::fromUtf8(campo)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 frmProdutos::frmProdutos() : Form(QStringLiteral("frmProdutos"))
@@ -267,6 +287,10 @@ void frmProdutos::BuscaProdutoEdicao(long id)
 
 void frmProdutos::cmdSalvar_Click()
 {
+    // A price or rate that cannot be read keeps the editor open: stored as 0 or left out, the
+    // product would not hold what the box shows.
+    if ((m_rapido || m_acao == aeEditar || m_acao == aeNovo) && !numerosProdutoLegiveis(this))
+        return;
     bool concluido = true;
     if (m_rapido)
         concluido = Salvar_Produto_Novo();
@@ -313,7 +337,7 @@ bool frmProdutos::Salvar_Dados_Produto()
     QString colunas, valores;
     if (!Criar_String_Gravacao(this, kTabelaProdutos, colunas, valores)) {
         GravaLog(QStringLiteral("Salvar_Dados_Produto :: Erro: valor inválido"));
-        return true;
+        return false;
     }
     const QString sql = QStringLiteral("INSERT INTO ") + kTabelaProdutos + QStringLiteral(" (") + colunas
         + QStringLiteral(", QVR_PRODUTOS.STATUS,gerapassevip) ") + QStringLiteral("VALUES") + QStringLiteral(" (")
@@ -337,7 +361,7 @@ bool frmProdutos::Atualiza_Dados_Produto()
     QString lista;
     if (!Criar_String_Atualizacao(this, kTabelaProdutos, lista)) {
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: valor inválido"));
-        return true;
+        return false;
     }
     lista += QStringLiteral(", ") + kTabelaProdutos
         + (chkAtivo->isVisible() && chkAtivo->isChecked() ? QStringLiteral(".STATUS=0") : QStringLiteral(".STATUS=1"));
@@ -367,7 +391,7 @@ bool frmProdutos::Salvar_Produto_Novo()
     QString colunas, valores;
     if (!Criar_String_Gravacao(this, kTabelaProdutos, colunas, valores)) {
         GravaLog(QStringLiteral(" :: frmProdutos :: Salvar_Produto_Novo :: Erro:valor inválido"));
-        return true;
+        return false;
     }
     const QString sql = QStringLiteral("INSERT INTO ") + kTabelaProdutos + QStringLiteral(" (") + colunas
         + QStringLiteral(", QVR_PRODUTOS.STATUS) ") + QStringLiteral("VALUES") + QStringLiteral(" (") + valores

@@ -42,7 +42,7 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
         if (alvo == m_caixa && e->type() == QEvent::FocusOut) {
-            if (const auto valor = rt::CDbl(m_caixa->text()))
+            if (const auto valor = LeNumeroDigitado(m_caixa->text()))
                 m_caixa->setText(rt::Format(*valor, m_mascara));
         }
         return false;

@@ -391,7 +391,7 @@ bool frmOferta::eventFilter(QObject* alvo, QEvent* e)
             txtNumero->setText(m_numero);
         } else if (alvo == txtValorOferta || alvo == txtValorNegociado) {
             auto* caixa = static_cast<QLineEdit*>(alvo);
-            if (const auto v = rt::CDbl(caixa->text()))
+            if (const auto v = LeNumeroDigitado(caixa->text()))
                 caixa->setText(rt::Format(*v, kMascaraValorOferta));
         }
     }

@@ -17,6 +17,7 @@
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
@@ -341,6 +342,8 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
     principal->addLayout(comentario);
     principal->addLayout(botoes);
     resize(TwipsParaPixels(14500), TwipsParaPixels(10500));
+    // Taller than a small screen: the order scrolls, its buttons stay in sight.
+    CabeNaTela(this, botoes);
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtInstEmpresa, Label1, txtContrato, lblContrato, lblGateway, lblGateway2,
                                                       txtVencto, txtValor, txtDataInicio, txtDescricao, txtPrioridade, cboStatus,
@@ -896,6 +899,9 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
         txtPrioridade->setFocus();
         return false;
     }
+    // A value that cannot be read is refused: stored as 0 it would charge nothing.
+    if (!NumeroDaCaixa(txtValor, QStringLiteral("Valor")))
+        return false;
     const auto data = dataDaCaixaOS(txtDataInicio);
     if (!data) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbExclamation);
@@ -1490,6 +1496,8 @@ void frmOrdemServico::cmdFaturar_Click()
 
 void frmOrdemServico::cmdContaCorrente_Click()
 {
+    if (!NumeroDaCaixa(txtValor, QStringLiteral("Valor")))
+        return;
     bool posta = true;
     if (cboStatus->currentIndex() == soAtendido) {
         posta = MsgBox(QStringLiteral("Confirma envio deste valor para a Conta-Corrente ?"), vbYesNo + vbExclamation) == vbYes;

@@ -12,6 +12,7 @@
 #include "core/files/modLog.h"
 #include "shell/frmUsuarios.h"
 #include "shell/modDireitos.h"
+#include "shell/modLogin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -234,6 +235,31 @@ void frmListaUsers::ExcluiUsuario()
         return;
     }
     const Usuario escolhido = m_usuarios.at(indice);
+    // Nobody deletes himself, nor the last user who can manage the users: the program would be left
+    // without anyone to administer it.
+    if (escolhido.id == lngIDUsuario) {
+        MsgBox(QString::fromUtf8("Não é possível excluir o seu próprio usuário !!!"), vbExclamation + vbOKOnly);
+        return;
+    }
+    if (escolhido.direitos == kTodosDireitos) {
+        long outros = 0;
+        try {
+            if (!m_conexao)
+                throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+            outros = ContaUsuariosComTodosDireitos(*m_conexao, escolhido.id);
+        } catch (const std::exception& e) {
+            // Unchecked, the user stays.
+            GravaLog(Name() + QStringLiteral(".ExcluiUsuario - Erro: ") + DescricaoFalhaUsuarios(e));
+            MsgBox(QStringLiteral("Não foi possível excluir o usuário ") + escolhido.nome + QStringLiteral(" !!!"),
+                   vbExclamation + vbOKOnly);
+            return;
+        }
+        if (outros == 0) {
+            MsgBox(QString::fromUtf8("Não é possível excluir o último usuário com todos os direitos !!!"),
+                   vbExclamation + vbOKOnly);
+            return;
+        }
+    }
     if (MsgBox(QStringLiteral("Confirma Exclusão do Usuário (") + escolhido.nome + QStringLiteral(") ") + QStringLiteral(" ?"),
                vbYesNo + vbCritical) != vbYes)
         return;

@@ -10,6 +10,7 @@
 #include "core/app/modExecucao.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "shell/modDadosIniciais.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
 #include "shell/modLogin.h"
@@ -56,16 +57,6 @@ db::ConnectionPtr abreEmbutido(const QString& banco, const QString& esquema, QSt
         return nullptr;
     }
     return c;
-}
-
-bool temAdministrador(db::Connection& c)
-{
-    auto rs = c.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM QVR_AUTORES WHERE Direitos_User=") +
-                              QString::number(kTodosDireitos) +
-                              QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)"));
-    const bool tem = !rs->eof() && rs->field(QStringLiteral("N")).toLong() > 0;
-    rs->close();
-    return tem;
 }
 
 bool temGrupoEmBranco(db::Connection& c)
@@ -184,7 +175,7 @@ bool PrecisaAdministrador()
     if (!c)
         return true;
     try {
-        return !temAdministrador(*c);
+        return ContaUsuariosComTodosDireitos(*c) == 0;
     } catch (const db::DbError&) {
         return true;
     }
@@ -205,7 +196,7 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
         // A database that already holds an installation (KPZ.ini was removed) keeps it and its users.
         bool existe = false;
         QString chave = chaveExistente(*negocio, existe);
-        const bool criaAdministrador = !temAdministrador(*negocio);
+        const bool criaAdministrador = ContaUsuariosComTodosDireitos(*negocio) == 0;
         if (criaAdministrador && (usuario.isEmpty() || senha.isEmpty()))
             throw db::DbError(QString::fromUtf8("o administrador precisa de um nome e de uma senha"));
 
@@ -226,6 +217,10 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
         if (!temGrupoEmBranco(*negocio) &&
             !ExecutaSQL(*negocio, QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')")))
             throw db::DbError(negocio->errors().join(QStringLiteral("; ")));
+        // A new database gets the reference rows of the main road once; a database that already held
+        // an installation keeps what its administrator made of them.
+        if (!existe)
+            GravaDadosIniciais(*negocio);
         if (criaAdministrador) {
             const QString digest = KPZ_MD5(usuario, senha);
             if (digest.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // The first run of a workstation that has no KPZ.ini: the program creates its embedded business and
 // portal databases in the folder "Dados" of the program folder, the installation row of QVR_GESTRIX
-// (this program's version, configuration 0, a new access key) and, when the database has no
+// (this program's version, configuration 0, a new access key) with the reference rows of a new
+// database (GravaDadosIniciais) and, when the database has no
 // administrator yet, the first administrator (all rights) with the name and password the person
 // chooses here. Nothing ships a built-in password. KPZ.ini, pointing at those databases and holding
 // the access key, is written last, so an interrupted first run starts again next time.

@@ -272,16 +272,18 @@ bool frmUsuarios::ValidaDados()
         throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
     // Names are compared as the login compares them: in any letter case, among the users who can
     // log in (a deleted user does not hold on to his name).
-    auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDAutor, AUT_Nome FROM QVR_AUTORES WHERE (UPPER(AUT_Nome)=")
+    auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDAutor, AUT_Nome, Direitos_User FROM QVR_AUTORES WHERE (UPPER(AUT_Nome)=")
                                        + SqlQuote(rt::UCase(nome)) + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)")
                                        + QStringLiteral(" AND IDAutor<>") + QString::number(m_idUser)
                                        + QStringLiteral(") OR IDAutor=") + QString::number(m_idUser));
     QString nomeGuardado;
+    long direitosGuardados = 0;
     bool repetido = false;
     for (; !rs->eof(); rs->moveNext()) {
-        if (rs->field(QStringLiteral("IDAutor")).toLong() == m_idUser)
+        if (rs->field(QStringLiteral("IDAutor")).toLong() == m_idUser) {
             nomeGuardado = rs->field(QStringLiteral("AUT_Nome")).toString();
-        else
+            direitosGuardados = long(rs->field(QStringLiteral("Direitos_User")).toLong());
+        } else
             repetido = true;
     }
     rs->close();
@@ -290,6 +292,11 @@ bool frmUsuarios::ValidaDados()
     // The digest is salted with the name: a renamed user keeps his login only with a new digest.
     if (m_idUser > 0 && !senhaNova && NormalizaLogin(nomeGuardado) != NormalizaLogin(nome))
         return recusa(QString::fromUtf8("Ao mudar o nome do usuário, digite a senha novamente !!!"), txtSenhaUsuario);
+    // The last user who can manage the users keeps every right.
+    if (m_idUser > 0 && direitosGuardados == kTodosDireitos && direitos.toLong() != kTodosDireitos
+        && ContaUsuariosComTodosDireitos(*m_conexao, m_idUser) == 0)
+        return recusa(QString::fromUtf8("Não é possível retirar direitos do último usuário com todos os direitos !!!"),
+                      txtDireitosUsuario);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "shell/modDireitos.h"
 #include "shell/modSenha.h"
 
 QString NormalizaLogin(const QString& texto) { return rt::LCase(rt::Trim(texto)); }
@@ -91,4 +92,15 @@ bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& se
         GravaLog(QStringLiteral("frmMudaSenha.AlteraSenhaLogin - Erro: ") + e.message());
         return false;
     }
+}
+
+long ContaUsuariosComTodosDireitos(db::Connection& conexao, long exceto)
+{
+    auto rs = conexao.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM QVR_AUTORES WHERE Direitos_User=")
+                                    + QString::number(kTodosDireitos)
+                                    + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0) AND IDAutor<>")
+                                    + QString::number(exceto));
+    const long n = rs->eof() ? 0 : long(rs->field(QStringLiteral("N")).toLong());
+    rs->close();
+    return n;
 }

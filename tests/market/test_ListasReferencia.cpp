@@ -205,6 +205,7 @@ TEST_F(ListasReferencia, SeriesPanelReadsRegionalNumbersAndRefusesTheRest)
     } casos[] = {
         {"1.234,56", true, 1234.56}, {"0,5", true, 0.5},    {"-0,21", true, -0.21}, {"2.345,125", true, 2345.125},
         {"1.5", true, 1.5},          {"abc", false, 0},     {"", false, 0},         {"12,3x", false, 0},
+        {"1e3", false, 0},           {"12.34,5", false, 0},
     };
     int mes = 1;
     for (const auto& c : casos) {

@@ -91,7 +91,10 @@ TEST_F(OrdemTeste, FieldRulesForTypedAndPastedText)
         {"txtPrazo", false, "30 dias", "30"},
         {"txtPrecoProd", false, "3800.5", "3800,5"},
         {"txtPrecoProd", false, "1,2,3", "1,23"},
-        {"txtPrecoProd", true, "R$ 1.234,56", "1,23456"},
+        {"txtPrecoProd", true, "R$ 1.234,56", "1234,56"},   // a pasted number goes in whole, as the box shows it
+        {"txtPrecoProd", true, "2.5", "2,5"},
+        {"txtPrecoProd", true, "1e3", ""},                   // or not at all
+        {"txtIPI", true, "-5", ""},
         {"txtIPI", false, "-5%", "5"},
         {"txtPedido", false, "PO 'A'+\"B\" 50%", "PO AB 50"},
         {"txtPedido", true, "PO 'A'+\"B\" 50%", "PO AB 50"},

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QClipboard>
+#include <optional>
 #include <QTest>
 
 using ProdutosTeste = ProducaoTeste;
@@ -249,6 +251,83 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
     EXPECT_EQ(mensagens::shown().at(mensagens::shown().size() - 1).prompt, QStringLiteral("Produto incorreto! "));
     EXPECT_FALSE(bolCacheProdutos);
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE COD_QVR_PROD='KIT-Z'")).toInt(), 10);
+}
+
+TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)
+{
+    const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));
+    const long vizinho = produto(QStringLiteral("GW-2"), QStringLiteral("Outro"));
+    enum Entrada { Digitado, Colado, PeloPrograma };
+    const struct {
+        const char* caixa;
+        const char* campo;
+        const char* coluna;
+        Entrada entrada;
+        const char* texto;
+        std::optional<double> gravado;   // nothing: refused
+    } casos[] = {
+        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Colado, "1.234,50", 1234.5},
+        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Colado, "R$ 2.000", 2000},
+        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Colado, "1e3", 100.5},       // not taken: the box keeps 100,50
+        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Digitado, "99.9", 99.9},     // the typed "." is the comma
+        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", PeloPrograma, "1.234,50", 1234.5},
+        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", PeloPrograma, ",", std::nullopt},
+        {"txtPrecoServ", "Preço Serviço", "PRECO_SERVICO_PROD", PeloPrograma, "12,3,4", std::nullopt},
+        {"txtIPI", "IPI", "IPI_PROD", Colado, "12,5", 12.5},
+        {"txtISS", "ISS", "ISS_PROD", PeloPrograma, "abc", std::nullopt},
+        {"txtValLocacao", "Valor p/ Locação - Cliente", "LOCACAO_DIR_PROD", PeloPrograma, "1e3", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const std::string nome = std::string(c.caixa) + " " + c.texto;
+        executa(QStringLiteral("UPDATE QVR_PRODUTOS SET PRECO_PRODUTO_PROD=100.5, PRECO_SERVICO_PROD=20, IPI_PROD=5, ISS_PROD=2, "
+                               "LOCACAO_DIR_PROD=0 WHERE IDPRODUTO=%1").arg(id));
+        mensagens::clear();
+        lngContextoTela = ctProdutos;
+        AbreEditorRegistro(aeEditar, id);
+        auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+        bool aberto = false;
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+            ativa(d);
+            auto* caixa = d->findChild<QLineEdit*>(QLatin1String(c.caixa));
+            ASSERT_NE(caixa, nullptr);
+            caixa->setFocus();
+            caixa->selectAll();
+            const QString texto = QString::fromUtf8(c.texto);
+            if (c.entrada == Digitado) {
+                QTest::keyClicks(caixa, texto);
+            } else if (c.entrada == Colado) {
+                QGuiApplication::clipboard()->setText(texto);
+                QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                caixa->setText(texto);
+            }
+            QTest::mouseClick(static_cast<frmProdutos*>(d)->cmdSalvar, Qt::LeftButton);
+            aberto = d->isVisible();
+            if (aberto)
+                QTest::mouseClick(static_cast<frmProdutos*>(d)->cmdCancelar, Qt::LeftButton);
+        });
+        editor->exec();
+        Forms::unload(QStringLiteral("frmProdutos"));
+        const double guardado = valor(QStringLiteral("SELECT %1 FROM QVR_PRODUTOS WHERE IDPRODUTO=%2")
+                                          .arg(QLatin1String(c.coluna))
+                                          .arg(id))
+                                    .toDouble();
+        if (c.gravado) {
+            EXPECT_FALSE(aberto) << nome;
+            EXPECT_DOUBLE_EQ(guardado, *c.gravado) << nome;
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << nome << ": " << mensagens::last().prompt.toStdString();
+        } else {
+            EXPECT_TRUE(aberto) << nome;
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Valor inválido no campo ") + QString::fromUtf8(c.campo) + QStringLiteral(" !!!"))
+                << nome;
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE Tabela='QVR_PRODUTOS'")).toInt(), 0) << nome;
+        }
+        executa(QStringLiteral("DELETE FROM LogSQL"));
+    }
+    // The other product is never touched.
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PRECO_PRODUTO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(vizinho)).toDouble(),
+                     100.5);
 }
 
 TEST_F(ProdutosTeste, CancelledEditNeverLeavesItsTickToTheNextProduct)

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -430,6 +431,43 @@ TEST_F(OrdemServico, RefusedSavesWriteNothingAndKeepTheEditor)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), 0);
+}
+
+TEST_F(OrdemServico, TheValueIsStoredAsShownOrRefusedNamingTheField)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    ordemGuardada(soPendenciaQuorvane);   // its neighbour
+    const struct {
+        const char* texto;
+        std::optional<double> gravado;   // nothing: refused
+    } casos[] = {
+        {"1.234,50", 1234.5}, {"1.234", 1234}, {"1.5", 1.5}, {"R$ 80,00", 80}, {"", 0},
+        {"abc", std::nullopt}, {"1e3", std::nullopt}, {"12,3,4", std::nullopt}, {"12.34,5", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET VALOR=150.5"));
+        mensagens::clear();
+        auto* f = abre(1, 1);
+        f->txtValor->setText(QString::fromUtf8(c.texto));
+        f->cmdSalvar_Click();
+        if (c.gravado) {
+            EXPECT_TRUE(fechou()) << c.texto << ": " << mensagens::last().prompt.toStdString();
+            EXPECT_DOUBLE_EQ(coluna("VALOR").toDouble(), *c.gravado) << c.texto;
+        } else {
+            EXPECT_FALSE(fechou()) << c.texto;
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Valor !!!")) << c.texto;
+            EXPECT_EQ(f->focusWidget(), f->txtValor) << c.texto;
+            EXPECT_DOUBLE_EQ(coluna("VALOR").toDouble(), 150.5) << c.texto;
+            // Posting to the current account reads the same box: refused as well, nothing written.
+            mensagens::clear();
+            f->cmdContaCorrente_Click();
+            EXPECT_EQ(mensagens::shown().size(), 1) << c.texto;
+            EXPECT_DOUBLE_EQ(coluna("VALOR").toDouble(), 150.5) << c.texto;
+        }
+        EXPECT_DOUBLE_EQ(coluna("VALOR", 2).toDouble(), 150.5) << c.texto;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSolved)

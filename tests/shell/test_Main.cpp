@@ -15,6 +15,16 @@
 #include "shell/modMain.h"
 #include "shell/modSenha.h"
 #include "shell/modSistema.h"
+#include "shell/modDadosIniciais.h"
+#include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/registry/frmContratos.h"
+#include "core/grid/ButtonBar.h"
+#include "customers/lookup/frmListContatos.h"
+#include "customers/lookup/frmListaEmps2.h"
+#include "customers/records/frmContatos.h"
+#include "customers/records/frmEmpresas.h"
+
+#include <QComboBox>
 
 #include <QApplication>
 #include <sqlite3.h>
@@ -580,4 +590,134 @@ TEST_F(PrimeiraExecucaoTest, ARemovedSettingsFileKeepsTheDatabaseInstallationAnd
     // The blank-named group that companies without a group are filed under, once.
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS WHERE NOMEGRUPO=''")), 1);
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS")), 1);
+}
+
+TEST_F(PrimeiraExecucaoTest, AFreshInstallationWalksTheMainRoadOnItsMarkedReferenceRows)
+{
+    responde(QStringLiteral("admin"), QStringLiteral("um"), QStringLiteral("um"));
+    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    ASSERT_EQ(lngDireitosUsuario, kTodosDireitos);
+    ASSERT_TRUE(bolConectadoWeb);
+    db::Connection& c = *cnLocal;
+    const QString marca = SqlQuote(QStringLiteral("%") + QString::fromUtf8(kMarcaDadoInicial));
+    // Every reference row the first run stored carries the mark an administrator looks for.
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM BaaN_condicao_pgto")), 2);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM BaaN_condicao_pgto WHERE description LIKE ") + marca), 2);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_TIPOSSERVICOS WHERE DESATIVADO=0 AND DescricaoServico LIKE ") + marca), 2);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato=7 AND ATIVO=1 "
+                                       "AND Descr_Mod_Contrato LIKE ") + marca), 1);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=7")), 2);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA=174538 AND EMP_RazaoSocial LIKE ") + marca), 1);
+
+    // A company with its contact, from the company list.
+    long empresa = 0;
+    {
+        auto* lista = Forms::get<frmListaEmps2>(QStringLiteral("frmListaEmps2"));
+        auto* bar = lista->findChild<ButtonBar*>(QStringLiteral("ButtonBar1"));
+        ASSERT_NE(bar, nullptr);
+        mensagens::onNextModal(QStringLiteral("frmEmpresas"), [&](QDialog* d) {
+            auto* f = qobject_cast<frmEmpresas*>(d);
+            EXPECT_EQ(f->cboCondPgto->currentText(), QString::fromUtf8("À vista") + QString::fromUtf8(kMarcaDadoInicial));
+            QTest::keyClicks(f->txtNomeFantasia, QStringLiteral("Acme"));
+            QTest::keyClicks(f->txtRazaoSocial, QStringLiteral("Acme Medicoes Ltda"));
+            QTest::keyClicks(f->txtContato[0], QStringLiteral("Carla"));
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+            EXPECT_FALSE(f->isVisible()) << mensagens::last().prompt.toStdString();
+            empresa = f->idEmpresaInserida();
+        });
+        emit bar->clicado(QStringLiteral("NOVAEMPRESA"));
+        Forms::unload(QStringLiteral("frmListaEmps2"));
+    }
+    ASSERT_GT(empresa, 0);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT CondPgtoId FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(empresa)), 1);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE Cont_Nome='Carla' AND IDEmpresa=")
+                            + QString::number(empresa)),
+              1);
+
+    // Its monitoring contract, from its contracts window, priced from the reference model.
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(empresa);
+    janela->Form_Activate();
+    auto* botao = janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao"));
+    ASSERT_TRUE(botao && botao->isEnabled());
+    bool gravou = false;
+    mensagens::onNextModal(QStringLiteral("frmContratoMonit"), [&](QDialog* d) {
+        auto* f = qobject_cast<frmContratoMonit*>(d);
+        f->Form_Activate();
+        const int tipo = f->cboServico[0]->findText(QString::fromUtf8("Telemedição com gateway") + QString::fromUtf8(kMarcaDadoInicial));
+        ASSERT_GT(tipo, 0);
+        f->cboServico[0]->setCurrentIndex(tipo);
+        EXPECT_EQ(f->txtAdesao[0]->text(), QStringLiteral("450,00"));
+        EXPECT_EQ(f->txtMensal[0]->text(), QStringLiteral("120,00"));
+        f->txtQtde[0]->setText(QStringLiteral("1"));
+        f->CalculaTotais();
+        f->cmdSalvar_Click();
+        gravou = !f->isVisible();
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    Forms::unload(QStringLiteral("frmContratos"));
+    ASSERT_TRUE(gravou) << mensagens::last().prompt.toStdString();
+    const long contrato = numero(c, QStringLiteral("SELECT NUM_CONTRATO_CONT FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT=")
+                                         + QString::number(empresa));
+    ASSERT_GT(contrato, 0);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT TOTAL_MENSAL FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(contrato)),
+              120);
+
+    // Its invoice row: rectified to two gateways, the contract is charged pro rata.
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmContratoMonit"), [&](QDialog* d) {
+        auto* f = qobject_cast<frmContratoMonit*>(d);
+        f->Form_Activate();
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->retificando());
+        f->txtQtde[0]->setText(QStringLiteral("2"));
+        f->CalculaTotais();
+        f->cmdSalvar_Click();
+    });
+    ExibeFormContratoMonit(contrato);
+    bool perguntouProRata = false;
+    for (const auto& m : mensagens::shown())
+        perguntouProRata = perguntouProRata || m.prompt == QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?");
+    EXPECT_TRUE(perguntouProRata);
+    EXPECT_GE(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + QString::number(contrato)
+                            + QStringLiteral(" AND ID_EMPRESA=") + QString::number(empresa)),
+              1);
+
+    // A contact filed under the installation's own company is found in the contact list.
+    auto* contatos = Forms::get<frmListContatos>(QStringLiteral("frmListContatos"));
+    mensagens::onNextModal(QStringLiteral("frmContatos"), [&](QDialog* d) {
+        auto* f = qobject_cast<frmContatos*>(d);
+        f->txtNome->setText(QStringLiteral("Da Casa"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    contatos->botaoClicado(QStringLiteral("NOVOCONTATO"));
+    // One stored without any company stays unlisted.
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (NULL, 'Da Casa Solta', 0)")));
+    contatos->BuscaContatos(QStringLiteral("DA CASA"));
+    ASSERT_EQ(contatos->linhas().size(), 1);
+    EXPECT_EQ(contatos->linhas().at(0).empresa,
+              QString::fromUtf8("Empresa da instalação") + QString::fromUtf8(kMarcaDadoInicial));
+    Forms::unload(QStringLiteral("frmListContatos"));
+}
+
+TEST_F(PrimeiraExecucaoTest, ReferenceRowsAreStoredOnceAndOnlyInANewDatabase)
+{
+    responde(QStringLiteral("admin"), QStringLiteral("um"), QStringLiteral("um"));
+    ASSERT_TRUE(PrimeiraExecucao());
+    const QString ini = pasta.filePath(QStringLiteral("KPZ.ini"));
+    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    // The administrator removed a service type and renamed a condition; KPZ.ini is lost afterwards.
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("DELETE FROM QVR_TIPOSSERVICOS WHERE ID_TipoServico=2")));
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE BaaN_condicao_pgto SET description='Na entrega' WHERE id=1")));
+    limpaPrograma();
+    cnLocal.reset();
+    ASSERT_TRUE(QFile::remove(ini));
+    EXPECT_TRUE(PrimeiraExecucao());
+    ASSERT_TRUE(rodaMain(QStringLiteral("admin"), QStringLiteral("um")));
+    db::Connection& c = *cnLocal;
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_TIPOSSERVICOS")), 1);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM BaaN_condicao_pgto")), 2);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM BaaN_condicao_pgto WHERE description='Na entrega'")), 1);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), 1);
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_MODELOSCONTRATOS")), 1);
 }

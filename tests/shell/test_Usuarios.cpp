@@ -532,13 +532,97 @@ TEST_F(Usuarios, FailedSaveAndDeleteTellTheUser)
 
     mensagens::clear();
     mensagens::queueAnswer(vbYes);
+    clica(f, QStringLiteral("BRUNO"));
     botao(f, "EXCLUIRPROD");
     ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível excluir o usuário BRUNO !!!"));
+    EXPECT_EQ(linha(idDe(QStringLiteral("BRUNO"))).status, 1);
+    // Whether CARLOS is the last user with every right cannot be asked: he stays, and the user is told.
+    mensagens::clear();
+    clica(f, QStringLiteral("CARLOS"));
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível excluir o usuário CARLOS !!!"));
     EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).status, 1);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmListaUsers.ExcluiUsuario - Erro: ")));
     // The list keeps what it showed.
     EXPECT_EQ(nomes(f).size(), 4);
+}
+
+TEST_F(Usuarios, NobodyDeletesHimselfNorTakesEveryoneElsesAdministration)
+{
+    const long carlos = idDe(QStringLiteral("CARLOS"));
+    // A deleted user with every right does not count.
+    insere("ANTIGO", "antigo", "a", 65535, 1, 2, "", "", 0);
+    const QString ultimo = QString::fromUtf8("Não é possível excluir o último usuário com todos os direitos !!!");
+    const QString retirar = QString::fromUtf8("Não é possível retirar direitos do último usuário com todos os direitos !!!");
+
+    // Logged in as CARLOS: he may not delete himself.
+    lngIDUsuario = carlos;
+    auto* f = abreLista();
+    clica(f, QStringLiteral("CARLOS"));
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não é possível excluir o seu próprio usuário !!!"));
+    EXPECT_EQ(linha(carlos).status, 1);
+
+    // Logged in as somebody else: CARLOS is the last user with every right.
+    lngIDUsuario = idDe(QStringLiteral("ANA"));
+    mensagens::clear();
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, ultimo);
+    EXPECT_EQ(linha(carlos).status, 1);
+
+    // Nor may he lose a right; keeping them all, he is saved as usual.
+    mensagens::clear();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtDireitosUsuario, QStringLiteral("65534"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(mensagens::last().prompt, retirar);
+            EXPECT_EQ(e->focusWidget(), e->txtDireitosUsuario);
+            digita(e->txtDireitosUsuario, QStringLiteral("65535"));
+            digita(e->txtEmail, QStringLiteral("carlos@qvr.com.br"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("CARLOS"), true); }));
+    EXPECT_EQ(linha(carlos).direitos, 65535);
+    EXPECT_EQ(linha(carlos).email, QStringLiteral("carlos@qvr.com.br"));
+    Forms::unload(QStringLiteral("frmListaUsers"));
+
+    // With a second such user, CARLOS may lose rights, and then be deleted; the last one stays.
+    insere("FABIO", "fabio", "f", 65535, 1, 2, "", "", 1);
+    const long fabio = idDe(QStringLiteral("FABIO"));
+    f = abreLista();
+    mensagens::clear();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtDireitosUsuario, QStringLiteral("8"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("CARLOS"), true); }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(linha(carlos).direitos, 8);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET Direitos_User=65535 WHERE IDAutor=")
+                                       + QString::number(carlos)));
+    f->BuscaUsuarios();
+    clica(f, QStringLiteral("CARLOS"));
+    mensagens::queueAnswer(vbYes);
+    botao(f, "EXCLUIRPROD");
+    EXPECT_EQ(linha(carlos).status, 0);
+    mensagens::clear();
+    clica(f, QStringLiteral("FABIO"));
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, ultimo);
+    EXPECT_EQ(linha(fabio).status, 1);
+    long direitos = 0;
+    EXPECT_EQ(RetornaUsuarioLogin(cnLocal.get(), QStringLiteral("fabio"), QStringLiteral("f"), direitos), fabio);
+    EXPECT_EQ(direitos, 65535);
 }
 
 TEST_F(Usuarios, EscInTheNameBoxClosesWithoutSaving)

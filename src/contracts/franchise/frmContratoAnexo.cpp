@@ -19,6 +19,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
@@ -245,6 +246,8 @@ void frmContratoAnexo::montaTela()
     barra->addStretch();
     barra->addWidget(cmdSair);
     raiz->addLayout(barra);
+    // Taller than a small screen: the annex scrolls, its buttons stay in sight.
+    CabeNaTela(this, barra);
 
     for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtCodFin, txtNumAnexo})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
@@ -891,7 +894,7 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
         v[QStringLiteral("lblEqptosComodato")] = espaco(cboPropEqptos->currentText());
         v[QStringLiteral("lblDescrContrato")] = espaco(txtDescricao->text());
         auto numero = [](const QLineEdit* t) {
-            const auto n = rt::CDbl(t->text().trimmed());
+            const auto n = LeNumeroDigitado(t->text().trimmed());
             if (!n)
                 throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + t->text());
             return *n;
@@ -909,7 +912,7 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
             somaAdesao += a * q;
         }
         v[QStringLiteral("lblAdesTotal")] = rt::Format(somaAdesao, u"###,###,##0.00");
-        const auto mensal = rt::CDbl(TotalMensal->text().trimmed());
+        const auto mensal = LeNumeroDigitado(TotalMensal->text().trimmed());
         if (!mensal)
             throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + TotalMensal->text());
         v[QStringLiteral("lblMensTotal")] = rt::Format(*mensal, u"###,###,##0.00");

@@ -19,6 +19,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
@@ -181,6 +182,8 @@ void frmContratoMonit::montaTela()
     barra->addStretch();
     barra->addWidget(cmdSair);
     raiz->addLayout(barra);
+    // Taller than a small screen: the contract scrolls, its buttons stay in sight.
+    CabeNaTela(this, barra);
 
     for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtNumOP})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);

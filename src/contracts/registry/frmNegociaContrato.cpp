@@ -176,7 +176,7 @@ void frmNegociaContrato::MostraValoresDoEditor(double valorNegociado, const QDat
 void frmNegociaContrato::saiValor()
 {
     const QString texto = rt::Trim(txtValorNegociado->text());
-    const auto valor = rt::CDbl(texto);
+    const auto valor = LeNumeroDigitado(texto);
     txtValorNegociado->setText(rt::Format(texto.isEmpty() || !valor ? 0.0 : *valor, u"###,###,##0.00"));
 }
 
@@ -195,7 +195,7 @@ void frmNegociaContrato::cmdSalvar_Click()
             throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (data-base)"));
         if (cboAutor->currentIndex() < 0)
             throw ErroConversao(QString::fromUtf8("Uso inválido de Null (negociador)"));
-        const auto numero = rt::CDbl(rt::Trim(txtValorNegociado->text()));
+        const auto numero = LeNumeroDigitado(rt::Trim(txtValorNegociado->text()));
         if (!numero)
             throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (valor)"));
         valor = *numero;

@@ -141,7 +141,7 @@ void frmReajustes::saiValor()
     const QString texto = rt::Trim(txtValOriginal->text());
     double valor = 0;
     if (!texto.isEmpty()) {
-        if (const auto v = rt::CDbl(texto))
+        if (const auto v = LeNumeroDigitado(texto))
             valor = *v;
         else
             QApplication::beep();

@@ -515,7 +515,7 @@ QDateTime DataEntregaContrato(bool comGateway)
 double NumeroCaixaContrato(const QString& texto)
 {
     const QString t = texto.trimmed();
-    return t.isEmpty() ? 0 : rt::CDbl(t).value_or(0);
+    return t.isEmpty() ? 0 : LeNumeroDigitado(t).value_or(0);
 }
 
 QDateTime DataCaixaContrato(const QString& texto) { return rt::CDate(texto.trimmed()).value_or(QDateTime()); }

@@ -82,6 +82,13 @@ bool isLoaded(const QString& nome) { return find(nome) != nullptr; }
 
 bool exists(const QString& nome) { return fabricas().contains(nome) || isLoaded(nome); }
 
+QStringList registered()
+{
+    QStringList nomes = fabricas().keys();
+    nomes.sort();
+    return nomes;
+}
+
 bool unload(const QString& nome)
 {
     Form* f = find(nome);

@@ -33,6 +33,8 @@ Form* load(const QString& nome);
 bool isLoaded(const QString& nome);
 // Whether a form of this name can be loaded (registered) or is loaded.
 bool exists(const QString& nome);
+// Names of every registered form, in alphabetical order.
+QStringList registered();
 // Unloads the form of this name. True when it is not loaded (any more); false when it refused.
 bool unload(const QString& nome);
 // Unloads every loaded form whose name is not in `exceto`, newest first. False when any refused

@@ -6,6 +6,7 @@
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/files/modLog.h"
+#include "core/text/modLiterais.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
+#include <QTextCursor>
 #include <exception>
 
 // ---------------------------------------------------------------------------------------------------
@@ -218,6 +220,22 @@ int FiltraBusca(int keyAscii)
 
 QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int filtros)
 {
+    // A number pasted or dropped into a number box is read as a whole, as the box shows numbers:
+    // "1.234,50" goes in as 1234,50, never as the digits that survive a key-by-key filter (1,23450).
+    // What the box cannot take whole (no number, a sign, a second comma) is not taken at all.
+    if ((filtros & fiDecimal) && texto.size() > 1) {
+        const std::optional<QString> numero = NumeroDigitadoComoCaixa(texto);
+        if (!numero)
+            return {};
+        const QString filtrado = FiltraTextoInserido(*numero, textoAtual, filtros & ~fiDecimal);
+        QString corrente = textoAtual;
+        for (const QChar c : filtrado) {
+            if (FiltraDecimal(nullptr, corrente, c.unicode()) != c.unicode())
+                return {};
+            corrente += c;
+        }
+        return filtrado;
+    }
     QString resultado;
     QString corrente = textoAtual;
     for (const QChar c : texto) {
@@ -306,9 +324,21 @@ private:
             pe->insertPlainText(t);
     }
 
+    // The box's text as it will be around what goes in: a selection is replaced by it.
+    QString textoForaDaSelecao() const
+    {
+        if (auto* le = qobject_cast<QLineEdit*>(m_caixa); le && le->hasSelectedText())
+            return le->text().remove(le->selectionStart(), le->selectedText().size());
+        if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa); pe && pe->textCursor().hasSelection()) {
+            const QTextCursor c = pe->textCursor();
+            return pe->toPlainText().remove(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+        }
+        return texto();
+    }
+
     void cola(QClipboard::Mode modo)
     {
-        insere(FiltraTextoInserido(QGuiApplication::clipboard()->text(modo), texto(), m_filtros));
+        insere(FiltraTextoInserido(QGuiApplication::clipboard()->text(modo), textoForaDaSelecao(), m_filtros));
     }
 
     bool tecla(QKeyEvent* e)
@@ -442,4 +472,20 @@ void InstalaFiltros(QComboBox* caixa, int filtros)
 {
     if (caixa && caixa->lineEdit())
         InstalaFiltros(caixa->lineEdit(), filtros);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Number boxes read for a save
+
+std::optional<double> NumeroDaCaixa(QLineEdit* caixa, const QString& campo)
+{
+    const QString texto = caixa->text();
+    if (texto.trimmed().isEmpty())
+        return 0.0;
+    if (const std::optional<double> valor = LeNumeroDigitado(texto))
+        return valor;
+    MsgBox(QString::fromUtf8("Valor inválido no campo ") + campo + QStringLiteral(" !!!"), vbCritical);
+    caixa->setFocus();
+    caixa->selectAll();
+    return std::nullopt;
 }

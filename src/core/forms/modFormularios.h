@@ -3,6 +3,7 @@
 // the key filters of the record editors and the grid width.
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Form;
 class QComboBox;
@@ -72,6 +73,11 @@ void InstalaFiltros(QPlainTextEdit* caixa, int filtros);
 void InstalaFiltros(QComboBox* caixa, int filtros);   // editable combo boxes: their text box
 // What is left of a pasted or dropped text after the filters, given the box's text before it.
 QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int filtros);
+
+// A number box read for a save, by LeNumeroDigitado (an empty box is 0). Text that does not read as a
+// number is refused, never stored as 0 or as another figure: the message "Valor inválido no campo "
+// + `campo` + " !!!" (critical icon), the text selected and the focus on the box; then nothing.
+std::optional<double> NumeroDaCaixa(QLineEdit* caixa, const QString& campo);
 
 // Sets the grid's width to the sum of its column widths plus 300 twips.
 void AjustaLarguraGrid(QTableView* grid);

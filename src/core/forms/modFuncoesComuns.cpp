@@ -29,11 +29,11 @@ struct ValorInvalido {
         QStringLiteral("Tipo incompatível em %1: \"%2\"").arg(controle->objectName(), texto)};
 }
 
-// Number boxes are read by the Brazilian regional rules (decimal comma, "." groups digits).
+// Number boxes are read as they show numbers (decimal comma, "." between thousands).
 double numeroDaCaixa(const QWidget* caixa)
 {
     const QString texto = Texto(caixa);
-    const std::optional<double> valor = rt::CDbl(texto);
+    const std::optional<double> valor = LeNumeroDigitado(texto);
     if (!valor)
         recusa(caixa, texto);
     return *valor;

@@ -3,6 +3,8 @@
 #include "core/text/Runtime.h"
 #include "core/files/modLog.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -75,14 +77,66 @@ QString DblToStr(double valor)
     return literalOuFalha(valor, "DblToStr - ");
 }
 
+std::optional<QString> NumeroDigitadoComoCaixa(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("R$")))
+        t = t.mid(2).trimmed();
+    else if (t.endsWith(QLatin1String("R$")))
+        t = t.chopped(2).trimmed();
+    QString sinal;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        if (t.startsWith(u'-'))
+            sinal = QStringLiteral("-");
+        t = t.mid(1).trimmed();
+    }
+    // Digits and the two separators only: an exponent, a hexadecimal prefix or a stray letter is
+    // a typing error, not another way of writing the amount.
+    static const QRegularExpression soNumero(QStringLiteral("^[0-9.,]*[0-9][0-9.,]*$"));
+    if (!soNumero.match(t).hasMatch())
+        return std::nullopt;
+
+    static const QRegularExpression milhares(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*$"));
+    static const QRegularExpression soMilhares(QStringLiteral("^[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
+    QString inteiro = t;
+    QString decimais;
+    bool temDecimais = false;
+    const qsizetype virgulas = t.count(u',');
+    const qsizetype pontos = t.count(u'.');
+    if (virgulas > 1)
+        return std::nullopt;
+    if (virgulas == 1) {
+        // The comma is the decimal separator; points before it can only group thousands.
+        const qsizetype v = t.indexOf(u',');
+        inteiro = t.left(v);
+        decimais = t.mid(v + 1);
+        temDecimais = true;
+        if (inteiro.contains(u'.') && !milhares.match(inteiro).hasMatch())
+            return std::nullopt;
+    } else if (pontos > 0 && !soMilhares.match(t).hasMatch()) {
+        // A point that does not group thousands is the decimal point the user typed.
+        if (pontos > 1)
+            return std::nullopt;
+        const qsizetype p = t.indexOf(u'.');
+        inteiro = t.left(p);
+        decimais = t.mid(p + 1);
+        temDecimais = true;
+    }
+    inteiro.remove(u'.');
+    if (!digitos.match(inteiro).hasMatch() || !digitos.match(decimais).hasMatch())
+        return std::nullopt;
+    if (inteiro.isEmpty())
+        inteiro = QStringLiteral("0");
+    return sinal + inteiro + (temDecimais && !decimais.isEmpty() ? u',' + decimais : QString());
+}
+
 std::optional<double> LeNumeroDigitado(const QString& texto)
 {
-    // Whichever of "." and "," comes last is the decimal separator the user meant.
-    QString t = texto;
-    const qsizetype ultimo = qMax(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
-    if (ultimo >= 0)
-        t[ultimo] = u',';
-    return rt::CDbl(t);
+    const std::optional<QString> caixa = NumeroDigitadoComoCaixa(texto);
+    if (!caixa)
+        return std::nullopt;
+    return rt::CDbl(*caixa);
 }
 
 long TextoParaInteiro(const QString& texto)

@@ -18,14 +18,22 @@ QString DobraApostrofos(const QString& texto);
 QString FormatDateSQL(const QDateTime& data, int tipoBanco, bool comSegundos = true);
 QString FormatNumSQL(double valor);
 QString DblToStr(double valor);
+// A number in a box, as LeNumeroDigitado reads it; 0 when the text is empty or no number.
 double TextoParaNumero(const QString& texto);
 // A whole number typed or shown in a box: "." groups thousands ("1.200" is 1200), the leading number
 // is read (nothing or letters give 0) and rounded to a whole number that fits 32 bits.
 long TextoParaInteiro(const QString& texto);
-// A number typed by the user, read as TextoParaNumero reads it (the last "." or "," is the decimal
-// separator, so "1.234,56", "0,5" and "1.5" all read); nothing when the text is empty or no number,
-// so that a typing error is refused instead of becoming 0.
+// The one reading of a number that reaches a box, typed, pasted or filled by the program, as the
+// box shows it: a decimal comma, "." between thousands ("1.234,50" is 1234,5; "1.234" and
+// "1.234.567" are whole numbers), or a single "." as the decimal point when it does not group
+// thousands ("1.5", "0.500", "12.75"); blanks around, a sign before and "R$" before or after are
+// allowed. Nothing when the text is empty or is no such number ("abc", "1e3", "12abc", "1,2,3",
+// "12.34,5", "9,876.54"), so that a typing error is refused instead of becoming 0 or another figure.
 std::optional<double> LeNumeroDigitado(const QString& texto);
+// The same number written as a box holds it when typed: its sign, its digits and, when it has a
+// decimal part, one comma ("R$ 1.234,50" -> "1234,50", "-1.5" -> "-1,5"); nothing when
+// LeNumeroDigitado would read nothing.
+std::optional<QString> NumeroDigitadoComoCaixa(const QString& texto);
 QDateTime SoData(const QDateTime& data);
 double Trunca(double valor, int casas);
 QString EscapaTextoSQL(QString& texto);

@@ -5,10 +5,12 @@
 #include "core/app/modExecucao.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
+#include "core/forms/PerguntaAoFechar.h"
 #include "core/forms/modFormularios.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/modLiterais.h"
@@ -17,7 +19,6 @@
 #include "customers/records/modCombosEmpresa.h"
 #include "customers/records/modValidacaoEmpresa.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFocusEvent>
@@ -229,6 +230,8 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
     v->addWidget(fraObs);
     v->addLayout(botoes);
     resize(TwipsParaPixels(10500), sizeHint().height());
+    // Taller than a small screen: the frames scroll, the button stays in sight.
+    CabeNaTela(this, botoes);
 
     for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp, txtEnderecoEmp,
                          txtBairroEmp, txtCidadeEmp, txtCepCob, txtEnderecoCob, txtBairroCob, txtCidadeCob})
@@ -245,6 +248,9 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // The close box and Esc ask before typed input is lost; "Não" saves first.
+    new PerguntaAoFechar(this, m_alterado, QString::fromUtf8("Deseja realmente sair sem salvar as alterações ?"), vbNo,
+                         [this] { return Salvar_Dados_Empresa(); });
 }
 
 void frmEmpresas::Form_Load()
@@ -302,8 +308,8 @@ void frmEmpresas::cboRamoAtividade_Click()
 bool frmEmpresas::teclaDigitada(QObject* alvo, QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        m_perguntaAoFechar = false;
-        unload();
+        // Esc is the keyboard's close box: typed input gets the close box's question.
+        close();
         return true;
     }
     if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && !e->text().isEmpty())
@@ -361,10 +367,9 @@ void frmEmpresas::cmdGravar_Click()
                          txtBairroCob, txtCidadeCob, txtContato[0], txtContato[1], txtContato[2], txtEmail[0],
                          txtEmail[1], txtEmail[2]})
         c->setText(c->text().trimmed());
-    const bool gravou = Salvar_Dados_Empresa();
-    m_alterado = false;
-    if (gravou) {
-        m_perguntaAoFechar = false;
+    // A refused or failed save keeps the input, and the question that guards it.
+    if (Salvar_Dados_Empresa()) {
+        m_alterado = false;
         unload();
     }
 }
@@ -480,25 +485,6 @@ bool frmEmpresas::SalvarContatos(long idEmpresa)
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: SalvarContatos :: Erro: ") + QString::fromUtf8(e.what()));
     }
     return false;
-}
-
-void frmEmpresas::closeEvent(QCloseEvent* e)
-{
-    m_perguntaAoFechar = true;
-    Form::closeEvent(e);
-    m_perguntaAoFechar = false;
-}
-
-bool frmEmpresas::Form_QueryUnload()
-{
-    if (!m_perguntaAoFechar || !m_alterado)
-        return true;
-    const int r = MsgBox(QString::fromUtf8("Deseja realmente sair sem salvar as alterações ?"), vbYesNoCancel | vbInformation);
-    if (r == vbCancel)
-        return false;
-    if (r == vbNo)
-        Salvar_Dados_Empresa();
-    return true;
 }
 
 bool frmEmpresas::Form_Unload()

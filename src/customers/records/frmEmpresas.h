@@ -72,9 +72,7 @@ public:
 
 protected:
     void Form_Load() override;
-    bool Form_QueryUnload() override;
     bool Form_Unload() override;
-    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
@@ -87,7 +85,6 @@ private:
     long m_acao = 0;
     long m_idInserida = 0;
     bool m_alterado = false;
-    bool m_perguntaAoFechar = false;
     bool m_validandoCNPJ = false;
     CadastroDevolvido m_grupoNovo, m_ramoNovo, m_formaNovo;
 };

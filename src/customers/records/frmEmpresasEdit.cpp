@@ -3,12 +3,14 @@
 #include "billing/accounts/modERP.h"
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/registry/modGerentes.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
+#include "core/forms/PerguntaAoFechar.h"
 #include "core/text/Runtime.h"
 #include "core/db/DbError.h"
 #include "core/app/modExecucao.h"
@@ -27,7 +29,6 @@
 #include "shell/modDireitos.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -362,6 +363,8 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     layout->addLayout(vendas);
     layout->addWidget(fraBotoes);
     resize(TwipsParaPixels(9600), TwipsParaPixels(9000));
+    // The tabs' frames scroll rather than growing the window past the screen; the buttons stay in sight.
+    CabeNaTela(this, fraBotoes);
 
     // Key filter and Enter-as-Tab of the record fields; the other boxes take every key.
     for (QLineEdit* c : {txtCNPJ, txtRazaoSocial, txtNomeFantasia, txtIE, txtFone, txtFax, txtCepEmp,
@@ -388,6 +391,9 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     // The form sees every key before its controls, and the leaving handlers of a few fields.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // The close box and Esc ask before unsaved changes are lost; "Sim" saves first.
+    new PerguntaAoFechar(this, m_alterado, QString::fromUtf8("Deseja salvar as alterações antes de sair ?"), vbYes,
+                         [this] { return Atualizar_Dados_Empresa(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -658,9 +664,7 @@ bool frmEmpresasEdit::teclaDigitada(QObject* alvo, QKeyEvent* e)
     if (e->key() == Qt::Key_Escape) {
         // Esc is the keyboard's close box: unsaved changes get the same question, so a stray key
         // does not throw the input away.
-        m_perguntaAoFechar = true;
-        unload();
-        m_perguntaAoFechar = false;
+        close();
         return true;
     }
     if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && !e->text().isEmpty())
@@ -747,9 +751,9 @@ void frmEmpresasEdit::cmdGravar_Click()
         }
     }
 
-    m_alterado = false;
+    // A refused or failed save keeps the input, and the question that guards it.
     if (gravou) {
-        m_perguntaAoFechar = false;
+        m_alterado = false;
         unload();
     }
 }
@@ -896,8 +900,8 @@ void frmEmpresasEdit::frmBaaN_DblClick()
 
 void frmEmpresasEdit::cmdContratos_Click()
 {
-    if (m_alterado)
-        Atualizar_Dados_Empresa();
+    if (m_alterado && Atualizar_Dados_Empresa())
+        m_alterado = false;
     if (m_idEmpresa <= 0)
         return;
     lngContextoTela = ctContratos;
@@ -907,13 +911,12 @@ void frmEmpresasEdit::cmdContratos_Click()
     }
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     lngContextoTela = ctEmpresaEdit;
-    m_alterado = false;
 }
 
 void frmEmpresasEdit::cmdContas_Click()
 {
-    if (m_alterado)
-        Atualizar_Dados_Empresa();
+    if (m_alterado && Atualizar_Dados_Empresa())
+        m_alterado = false;
     if (m_idEmpresa < 1 || VerificaFormCarregado(kContas))
         return;
     if (Form* f = carregaForm(kContas)) {
@@ -924,8 +927,8 @@ void frmEmpresasEdit::cmdContas_Click()
 
 void frmEmpresasEdit::cmdOrdemProducao_Click()
 {
-    if (m_alterado)
-        Atualizar_Dados_Empresa();
+    if (m_alterado && Atualizar_Dados_Empresa())
+        m_alterado = false;
     lngContextoTela = ctOrdensProducao;
     if (m_idEmpresa > 0) {
         if (Form* f = carregaForm(kListaOP)) {
@@ -935,7 +938,6 @@ void frmEmpresasEdit::cmdOrdemProducao_Click()
         }
     }
     lngContextoTela = ctEmpresaEdit;
-    m_alterado = false;
 }
 
 void frmEmpresasEdit::cmdSATs_Click()
@@ -1117,28 +1119,6 @@ void frmEmpresasEdit::GridEX1_DblClick()
 
 // ---------------------------------------------------------------------------------------------
 // Closing
-
-void frmEmpresasEdit::closeEvent(QCloseEvent* e)
-{
-    // Only the window's close box asks about unsaved changes.
-    m_perguntaAoFechar = true;
-    Form::closeEvent(e);
-    m_perguntaAoFechar = false;
-}
-
-bool frmEmpresasEdit::Form_QueryUnload()
-{
-    if (!m_perguntaAoFechar || !m_alterado)
-        return true;
-    const int r = MsgBox(QString::fromUtf8("Deseja salvar as alterações antes de sair ?"), vbYesNoCancel | vbInformation);
-    if (r == vbCancel)
-        return false;
-    // A save that fails keeps the editor open with the user's data, rather than closing as if it
-    // had been stored.
-    if (r == vbYes)
-        return Atualizar_Dados_Empresa();
-    return true;
-}
 
 bool frmEmpresasEdit::Form_Unload()
 {

@@ -123,9 +123,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    bool Form_QueryUnload() override;
     bool Form_Unload() override;
-    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
@@ -153,7 +151,6 @@ private:
     bool m_alterado = false;
     int m_posAutorCarregado = -1;
     bool m_statusERPPendente = true;
-    bool m_perguntaAoFechar = false;
     bool m_validandoCNPJ = false;
     QVector<Contato> m_contatos;
 };

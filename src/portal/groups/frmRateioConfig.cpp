@@ -53,9 +53,9 @@ QLabel* RotuloRateio(QWidget* pai, const char* nome, const char* texto)
 
 QString NumeroParametroRateio(double v) { return rt::Format(v, QString::fromLatin1(kMascaraParametroRateio)); }
 
-// The number a parameter box holds, read by the regional rules ("2.500,75", "1.000"); nothing when it
+// The number a parameter box holds, read as the boxes show numbers ("2.500,75", "1.000"); nothing when it
 // is not one.
-std::optional<double> NumeroDaCaixaRateio(const QLineEdit* caixa) { return rt::CDbl(rt::Trim(caixa->text())); }
+std::optional<double> NumeroDaCaixaRateio(const QLineEdit* caixa) { return LeNumeroDigitado(rt::Trim(caixa->text())); }
 
 } // namespace
 

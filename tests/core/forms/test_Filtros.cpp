@@ -45,9 +45,18 @@ TEST(Filtros, KeyCodeFilters)
     };
     const CasoTexto textos[] = {
         {"D'Ávila + 50% \"já\"", "", fiCaracteres, "DÁvila  50 já"},
-        {"R$ 1.234,56", "", fiDecimal, "1,23456"},   // the first separator is the comma, later ones go
-        {"3.5", "12,", fiDecimal, "35"},
-        {"-7,25", "", fiCaracteres | fiDecimal, "7,25"},
+        // A number box takes a pasted number whole, as the box shows numbers, or nothing of it.
+        {"R$ 1.234,56", "", fiDecimal, "1234,56"},
+        {"1.234,50", "", fiCaracteres | fiEnterParaTab | fiDecimal, "1234,50"},
+        {"1.5", "", fiDecimal, "1,5"},
+        {"1.234", "", fiDecimal, "1234"},
+        {"25", "1,", fiDecimal, "25"},
+        {"3.5", "12,", fiDecimal, ""},               // a second comma
+        {"-7,25", "", fiCaracteres | fiDecimal, ""},  // no sign in these boxes
+        {"1e3", "", fiDecimal, ""},
+        {"abc9.9", "", fiDecimal, ""},
+        {"5", "12,", fiDecimal, "5"},                // one character passes as a typed key
+        {".", "12", fiDecimal, ","},
         {"linha\n2", "", fiCaracteres, "linha\n2"},
     };
     for (const CasoTexto& c : textos)
@@ -163,12 +172,17 @@ TEST_F(FiltrosCaixa, PastedAndDroppedTextPassesTheSameFilters)
     QTest::keyClick(f->txtNome, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f->txtNome->text(), "Rua A  100");
 
+    // A number replacing the whole text of a number box, and one that the box cannot take.
     cb->setText("1.500,75");
-    f->txtPreco->setText("2");
+    f->txtPreco->setText("2,5");
     f->txtPreco->setFocus();
+    f->txtPreco->selectAll();
+    QTest::keyClick(f->txtPreco, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtPreco->text(), "1500,75");
+    cb->setText("3,1");
     f->txtPreco->end(false);
     QTest::keyClick(f->txtPreco, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f->txtPreco->text(), "21,50075");
+    EXPECT_EQ(f->txtPreco->text(), "1500,75");
 
     cb->setText("nota 'x'");
     f->txtObs->setFocus();
@@ -197,7 +211,7 @@ TEST_F(FiltrosCaixa, PastedAndDroppedTextPassesTheSameFilters)
         QString arrastado, resultado;
     };
     const Caso casos[] = {{f->txtNome, "\"citação\"", "citação"},
-                          {f->txtPreco, "abc9.9", "9,9"},
+                          {f->txtPreco, "R$ 9.999,90", "9999,90"},
                           {f->txtObs->viewport(), "100%", "100"}};
     for (const Caso& c : casos) {
         f->txtNome->clear();

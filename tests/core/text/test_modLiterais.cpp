@@ -99,19 +99,66 @@ TEST_F(LiteraisTest, NumberLiteralsReadBackAsTheSameNumber)
     EXPECT_TRUE(linhas.contains(QStringLiteral(" - DblToStr - "))) << linhas.toStdString();
 }
 
-TEST_F(LiteraisTest, TypedNumbersTakeTheLastSeparatorAsDecimal)
+TEST_F(LiteraisTest, NumbersInBoxesReadAsTheBoxShowsThem)
 {
+    // `caixa` is the text the box takes when the number is pasted; nullptr: no number.
     const struct {
         const char* texto;
-        double valor;
+        std::optional<double> valor;
+        const char* caixa;
     } casos[] = {
-        {"", 0},           {"abc", 0},      {"12", 12},           {"0,5", 0.5},
-        {"0.5", 0.5},      {"9.876,54", 9876.54}, {"9876.54", 9876.54}, {"9,876.54", 0},
-        {"1.234", 1.234},  {" 7,25 ", 7.25}, {"-3,5", -3.5},       {"1,2,3", 0},
-        {"1e3", 1000},     {"12abc", 0},    {"R$ 1.500,00", 1500},
+        {"12", 12, "12"},
+        {"0,5", 0.5, "0,5"},
+        {" 7,25 ", 7.25, "7,25"},
+        {"-3,5", -3.5, "-3,5"},
+        {"+3,5", 3.5, "3,5"},
+        {",5", 0.5, "0,5"},
+        {"1,", 1, "1"},
+        // Thousands grouped by points, as the boxes show amounts.
+        {"1.234,50", 1234.5, "1234,50"},
+        {"9.876,54", 9876.54, "9876,54"},
+        {"1.234", 1234, "1234"},
+        {"1.234.567", 1234567, "1234567"},
+        {"1.234.567,8", 1234567.8, "1234567,8"},
+        {"R$ 1.500,00", 1500, "1500,00"},
+        {"1.500,00 R$", 1500, "1500,00"},
+        // A point that groups nothing is the decimal point the user typed.
+        {"0.5", 0.5, "0,5"},
+        {"1.5", 1.5, "1,5"},
+        {"9876.54", 9876.54, "9876,54"},
+        {"0.500", 0.5, "0,500"},
+        {"12.3456", 12.3456, "12,3456"},
+        {"-1.5", -1.5, "-1,5"},
+        // Not a number as a box shows one: refused, never 0 or another figure.
+        {"", std::nullopt, nullptr},
+        {"   ", std::nullopt, nullptr},
+        {"abc", std::nullopt, nullptr},
+        {"1e3", std::nullopt, nullptr},
+        {"2D-1", std::nullopt, nullptr},
+        {"&H10", std::nullopt, nullptr},
+        {"12abc", std::nullopt, nullptr},
+        {"1,2,3", std::nullopt, nullptr},
+        {"9,876.54", std::nullopt, nullptr},
+        {"12.34,5", std::nullopt, nullptr},
+        {"1.2.3", std::nullopt, nullptr},
+        {"1.234.56", std::nullopt, nullptr},
+        {".", std::nullopt, nullptr},
+        {",", std::nullopt, nullptr},
+        {"--1", std::nullopt, nullptr},
+        {"R$", std::nullopt, nullptr},
     };
-    for (const auto& c : casos)
-        EXPECT_DOUBLE_EQ(TextoParaNumero(QString::fromUtf8(c.texto)), c.valor) << c.texto;
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        const std::optional<double> lido = LeNumeroDigitado(texto);
+        ASSERT_EQ(lido.has_value(), c.valor.has_value()) << c.texto;
+        if (c.valor)
+            EXPECT_DOUBLE_EQ(*lido, *c.valor) << c.texto;
+        EXPECT_DOUBLE_EQ(TextoParaNumero(texto), c.valor.value_or(0)) << c.texto;
+        const std::optional<QString> caixa = NumeroDigitadoComoCaixa(texto);
+        ASSERT_EQ(caixa.has_value(), c.caixa != nullptr) << c.texto;
+        if (c.caixa)
+            EXPECT_EQ(*caixa, QString::fromLatin1(c.caixa)) << c.texto;
+    }
 }
 
 TEST_F(LiteraisTest, TruncaCutsTowardsZeroAbsorbingBinaryError)

@@ -197,16 +197,18 @@ TEST_F(EditorEmpresaTeste, RefusedSavesKeepTheEditorOpenAndWriteNothing)
             c.edita(f);
             QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
             EXPECT_TRUE(f->isVisible()) << c.caso;
-            EXPECT_FALSE(f->alterado()) << c.caso;
+            // The input is still unsaved.
+            EXPECT_TRUE(f->alterado()) << c.caso;
             EXPECT_EQ(f->focusWidget(), c.foco(f)) << c.caso;
             QApplication::processEvents();
             ASSERT_FALSE(mensagens::shown().isEmpty()) << c.caso;
             EXPECT_EQ(mensagens::shown().at(0).prompt, c.mensagem) << c.caso;
             EXPECT_EQ(mensagens::shown().at(0).style & vbCritical, vbCritical) << c.caso;
-            // With the changed flag cleared, the close box asks nothing any more.
-            const auto antes = mensagens::shown().size();
+            // So the close box still asks; No throws the input away.
+            mensagens::queueAnswer(vbNo);
             f->close();
-            EXPECT_EQ(mensagens::shown().size(), antes) << c.caso;
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Deseja salvar as alterações antes de sair ?")) << c.caso;
+            EXPECT_FALSE(f->isVisible()) << c.caso;
         });
         EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme")) << c.caso;
         EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0) << c.caso;
