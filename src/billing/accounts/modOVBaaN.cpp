@@ -108,9 +108,7 @@ bool OVJaEnviada(short tipo, long idRegistro)
     auto rs = ConexaoAberta(cnLocal).openRecordset(
         QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WITH (UPDLOCK, HOLDLOCK) WHERE T_ORCA_O=")
         + SqlQuote(QStringLiteral("ZN") + QString::number(referenciaOV(tipo, idRegistro))));
-    const bool ja = !rs->eof() && rs->field(0).toLong() > 0;
-    rs->close();
-    return ja;
+    return !rs->eof() && rs->field(0).toLong() > 0;
 }
 
 short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, long idRegistro, const QString& pedidoCliente,
@@ -320,7 +318,6 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
-        c.clearErrors();
         db::Transaction tx(c);
         if (OVJaEnviada(tipo, idRegistro)) {
             resultado = ovJaEnviada;

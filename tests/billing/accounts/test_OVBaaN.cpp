@@ -507,6 +507,47 @@ TEST_F(OVBaaN, AReferenceGoesToTheErpOnceTogetherWithItsRecordsMark)
     EXPECT_EQ(linhas(QStringLiteral("TSCINT993150")), 3);
 }
 
+TEST_F(OVBaaN, TheMarkByUpdateTakesOnlyARecordStillToBill)
+{
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, FATURADO) VALUES (1, 0)"));
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, FATURADO) VALUES (2, 1)"));
+    const QString marca = QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='BAAN' WHERE NUMERO=%1 AND FATURADO=0");
+    struct Caso {
+        const char* caso;
+        QString sql;
+        bool marcou, jaFaturado;
+    };
+    const Caso casos[] = {
+        {"still to bill", marca.arg(1), true, false},
+        {"billed meanwhile", marca.arg(2), false, true},
+        {"gone", marca.arg(9), false, true},
+        {"refused by the database", QStringLiteral("UPDATE NAOEXISTE SET A=1"), false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool jaFaturado = !c.jaFaturado;   // whatever it held before, the call says
+        EXPECT_EQ(MarcaEnvioPorUpdate(c.sql, jaFaturado)(*cnLocal), c.marcou);
+        EXPECT_EQ(jaFaturado, c.jaFaturado);
+    }
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE NOTA_FISCAL='BAAN'"))->field(0).toLong(), 1);
+}
+
+TEST_F(OVBaaN, ALostInterfaceTableAtTheWriteIsLoggedAndTold)
+{
+    editorFatura();
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    EXPECT_EQ(gera(1, 7, 0, 100, nullptr,
+                   [&](frmFatBaaN* f) {
+                       EXPECT_TRUE(outra.execute(QStringLiteral("DROP TABLE TSCINT992150")));
+                       QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                   }),
+              2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("GeraOVBaaN - Erro: "))) << logDoDia().toStdString();
+    EXPECT_FALSE(cnLocal->inTransaction());
+}
+
 TEST_F(OVBaaN, ALineTheDatabaseRefusesLeavesNoHeader)
 {
     editorFatura();
