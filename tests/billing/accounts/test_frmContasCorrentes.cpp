@@ -447,9 +447,22 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
         EXPECT_EQ(e->cboTipo->currentIndex(), 1);
         EXPECT_TRUE(e->cmdExcluir->isEnabled());
         e->txtDescricao->setText(QStringLiteral(" Corrigido "));
+        e->txtNumContrato->clear();
+        e->txtNumAnexo->clear();
         sqliteDireto("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_CONTAS_CORRENTES BEGIN SELECT RAISE(ABORT, 'recusado'); END");
         mensagens::queueAnswer(vbOK);   // the database error
         e->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A transação não foi gravada."));
+        EXPECT_TRUE(Forms::isLoaded(kEditorMov));
+        // Empty contract and annex boxes show the 0 they are stored as.
+        EXPECT_EQ(e->txtNumContrato->text(), QStringLiteral("0"));
+        EXPECT_EQ(e->txtNumAnexo->text(), QStringLiteral("0"));
+        // No database at all: the same, never a silent close.
+        mensagens::clear();
+        auto conexao = cnLocal;
+        cnLocal.reset();
+        e->cmdSalvar_Click();
+        cnLocal = conexao;
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A transação não foi gravada."));
         EXPECT_TRUE(Forms::isLoaded(kEditorMov));
         sqliteDireto("DROP TRIGGER recusa");

@@ -494,6 +494,18 @@ TEST_F(FaturaOP, ADeliveryPostedToTheAccountIsBilledThereOnly)
     EXPECT_EQ(estado(irma), irmaAntes);
     EXPECT_EQ(estado(outra), outraAntes);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+
+    // Deleted by another workstation while the form was open: not billed, and not taken for posted.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    respondeData(QStringLiteral("06/03/2024"));
+    EXPECT_TRUE(abre(outra, [&](frmFaturaOP* f) {
+        EXPECT_TRUE(estacao.execute(QStringLiteral("DELETE FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(outra)));
+        QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(mensagens::last().prompt, U("Não foi possível faturar esta Ordem de Produção."));
+    EXPECT_TRUE(log().contains(U("Fatura_OrdemProducao - Erro: entrega não encontrada"))) << log().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
 }
 
 TEST_F(FaturaOP, DeleteRemovesTheOrderAndAllItsDeliveriesTogether)
@@ -535,6 +547,10 @@ TEST_F(FaturaOP, InvoiceProgramGetsTheProductOrTheInvoiceNumber)
                                QStringLiteral(", UP1=3800,00")}));
         QTest::mouseClick(f->lblNotaFiscal, Qt::LeftButton);
         EXPECT_EQ(argumentosRecebidos(saida), (QStringList{QStringLiteral(" 1, %1").arg(idEmpresa), QStringLiteral(", NFE=BAAN")}));
+        // The first product of the list is a product like any other.
+        f->cboProduto->setCurrentIndex(0);
+        QTest::mouseDClick(f->cmdNotaFiscal, Qt::LeftButton);
+        EXPECT_EQ(argumentosRecebidos(saida).value(1), QStringLiteral(", PR1=") + f->cboProduto->itemData(0).toString());
         // Without a product nothing is started.
         f->cboProduto->setCurrentIndex(-1);
         QTest::mouseDClick(f->cmdNotaFiscal, Qt::LeftButton);
