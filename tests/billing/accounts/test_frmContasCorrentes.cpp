@@ -7,6 +7,7 @@
 #include "billing/accounts/frmNovaTransacao.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modExtratoCC.h"
+#include "core/app/Globals.h"
 #include "core/forms/frmEmail.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
@@ -15,6 +16,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +299,14 @@ TEST_F(Ledger, FechaFaturaClosesTheTickedMovementsAllOrNone)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Não foi possível gravar os dados. "));
     EXPECT_FALSE(cnLocal->inTransaction());
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE CONCILIADO=1")).toLongLong(), 0);
+    {
+        // The database's own reason goes to the log, for whoever looks into the refusal later.
+        QFile registro(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                       + ExecutableName() + QStringLiteral(".log"));
+        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(registro.readAll());
+        EXPECT_TRUE(texto.contains(QStringLiteral("FechaFatura - Erro: ")) && texto.contains(QStringLiteral("recusado"))) << texto.toStdString();
+    }
 
     sqliteDireto("DROP TRIGGER recusa");
     EXPECT_TRUE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
