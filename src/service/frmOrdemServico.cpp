@@ -135,6 +135,9 @@ struct FalhaGravacaoOS {
     QString descricao;
 };
 
+// The condition of a write that bills the order: only an order not billed yet.
+const QString kSoNaoFaturada = QStringLiteral(" AND (FATURADO IS NULL OR FATURADO=0)");
+
 } // namespace
 
 frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
@@ -706,8 +709,9 @@ void frmOrdemServico::AjustaFaturamento()
                 m_destinoCC = 1;
         }
     }
-    cmdContaCorrente->setEnabled(conta);
-    const bool baan = txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
+    // An order billed already (by any of the three ways) is not billed again.
+    cmdContaCorrente->setEnabled(conta && !m_faturado);
+    const bool baan = !m_faturado && txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
                       cboCodServico->currentIndex() >= 0;
     cmdBaaN->setEnabled(baan);
 }
@@ -716,7 +720,7 @@ void frmOrdemServico::cboCodServico_Click()
 {
     if (!dataDaCaixaOS(txtVencto))
         return;
-    cmdBaaN->setEnabled(lngIDSAT != 0 && cboCodServico->currentIndex() >= 0 && bolERPBaaN);
+    cmdBaaN->setEnabled(lngIDSAT != 0 && !m_faturado && cboCodServico->currentIndex() >= 0 && bolERPBaaN);
 }
 
 void frmOrdemServico::cboCondPgto_Click()
@@ -1040,23 +1044,43 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     m_statusCarregado = status;
     m_solucaoCarregada = solucao;
 
-    // The sales order of the ERP is asked for only by the billing action.
+    // The sales order of the ERP is asked for only by the billing action, and only for an order not
+    // billed yet. The order is marked billed in the sales order's own transaction, and only while it
+    // is still unbilled: another workstation's billing in between takes the sales order back.
     int resultadoOV = ovGerada;
-    bool enviouOV = false;
     if (m_geraOV && !m_faturado) {
-        resultadoOV = geraOrdemVenda(dataEvento);
+        const QString marcacao = QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
+                                 FormatDateSQL(m_dtaSolucao, intTipoBanco, true) + QStringLiteral(", ") +
+                                 QStringLiteral(" NOTA_FISCAL='BAAN' WHERE ID_SAT=") + QString::number(idSat) + kSoNaoFaturada;
+        bool jaFaturada = false;
+        const MarcaEnvioOV marca = MarcaEnvioPorUpdate(marcacao, jaFaturada);
+        resultadoOV = geraOrdemVenda(dataEvento, marca);
         if (resultadoOV == ovCancelada)
             return false;
+        if (resultadoOV == ovJaEnviada) {
+            // The ERP has this order's sales order already: the order counts as sent and is marked
+            // now, unless it was billed meanwhile.
+            if (!marca(local) && !jaFaturada)
+                throw FalhaGravacaoOS{QString::fromUtf8("A ordem de venda já está no SAP, mas a Ordem de Serviço não pôde ser marcada como faturada: ") +
+                                      local.errors().join(QLatin1Char(' '))};
+            resultadoOV = jaFaturada ? ovNaoMarcada : ovGerada;
+        } else if (resultadoOV == ovNaoMarcada && !jaFaturada) {
+            throw FalhaGravacaoOS{QString::fromUtf8("A Ordem de Serviço não pôde ser marcada como faturada; nada foi enviado para o SAP: ") +
+                                  local.errors().join(QLatin1Char(' '))};
+        }
+        if (resultadoOV == ovNaoMarcada) {
+            m_faturado = true;
+            AjustaFaturamento();
+            MsgBox(QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi enviado para o SAP."),
+                   vbExclamation);
+            return false;
+        }
         if (resultadoOV == ovGerada) {
             txtNotaFiscal->setText(QStringLiteral("BAAN"));
-            if (!ExecutaSQL(local, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
-                                       FormatDateSQL(m_dtaSolucao, intTipoBanco, true) + QStringLiteral(", ") +
-                                       QStringLiteral(" NOTA_FISCAL='BAAN' WHERE ID_SAT=") + QString::number(idSat)))
-                throw FalhaGravacaoOS{QString::fromUtf8("A ordem de venda foi gerada no SAP, mas a Ordem de Serviço não pôde ser marcada como faturada: ") +
-                                      local.errors().join(QLatin1Char(' '))};
-            // Billed: a retry of the save must not ask the ERP for a second order.
+            // Billed: a retry of the save must not ask the ERP for a second order, and still owes the
+            // billing e-mail and the success message when a later step fails now.
             m_faturado = true;
-            enviouOV = true;
+            m_ovPorAvisar = true;
             feitos << QStringLiteral("a ordem de venda no SAP");
         }
     }
@@ -1122,7 +1146,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
         QString corpo = CorpoFaturamentoSAT(d);
         const QString assunto = AssuntoFaturamentoSAT(txtNumero->text(), d.valor);
         const QString falhaEmail = QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT");
-        if (m_geraOV && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
+        if (m_ovPorAvisar && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
             MsgBox(falhaEmail, vbExclamation);
         if (!rt::Trim(txtObs->toPlainText()).isEmpty())
             corpo += QStringLiteral("vbCrLf") + txtObs->toPlainText() + QStringLiteral("vbCrLf");
@@ -1132,12 +1156,14 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
             MsgBox(falhaEmail, vbExclamation);
         m_notaFiscalOS = notaFiscal;
     }
-    if (enviouOV)
+    if (m_ovPorAvisar) {
+        m_ovPorAvisar = false;
         MsgBox(QStringLiteral("Faturamento enviado para o SAP com sucesso!"), vbOKOnly);
+    }
     return true;
 }
 
-int frmOrdemServico::geraOrdemVenda(const QDateTime& dataEvento)
+int frmOrdemServico::geraOrdemVenda(const QDateTime& dataEvento, const MarcaEnvioOV& marca)
 {
     const int i = cboCondPgto->currentIndex();
     const CondicaoPagamento condicao = i >= 0 && i < arrCondPgto.size() ? arrCondPgto.at(i) : CondicaoPagamento{};
@@ -1146,7 +1172,7 @@ int frmOrdemServico::geraOrdemVenda(const QDateTime& dataEvento)
         const short r = GeraOVBaaN(ovOrdemServico, m_codigoClienteOV, condicao.dias, long(lngIDSAT), txtPedidoCliente->text(),
                                    short(cboCodServico->currentIndex()), txtDescricao->text(), TextoParaNumero(txtValor->text()),
                                    m_numContrato, rt::Format(dataEvento, u"dd/mm/yyyy"), rt::Format(m_dtaSolucao, u"dd/mm/yyyy"),
-                                   m_idEmpresaOV, m_numAnexo, m_idEmpresaFatura, condicao.sapCode);
+                                   m_idEmpresaOV, m_numAnexo, m_idEmpresaFatura, condicao.sapCode, marca);
         if (r != ovNaoGerada)
             return r;
         // A refused order is asked again a few times before the user is asked.
@@ -1549,22 +1575,37 @@ bool frmOrdemServico::PoeSATNaCC()
         return false;
     const QDateTime agora = QDateTime::currentDateTime();
     bool postou = false;
+    bool jaFaturada = false;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
         db::Transaction t(c);
         double valor = TextoParaNumero(txtValor->text());
         const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
         const QString detalhes = rt::Left(rt::Trim(txtSolucao->toPlainText()), kTamanhoDetalhesCC);
+        // Only an order still unbilled is marked: billed meanwhile (here or at another workstation),
+        // it takes the movement back with it.
+        long long linhas = 0;
         if (IncluiContaCorrente(empresa, agora, m_numContrato, m_numAnexo, descricao, valor, detalhes, tmDebito) &&
             ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("DATA_FATURA=") +
                               FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
-                              QStringLiteral("FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=") + QString::number(lngIDSAT)) &&
+                              QStringLiteral("FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=") + QString::number(lngIDSAT) + kSoNaoFaturada,
+                       nullptr, &linhas) &&
             c.errors().isEmpty()) {
-            t.commit();
-            postou = true;
+            jaFaturada = linhas != 1;
+            if (!jaFaturada) {
+                t.commit();
+                postou = true;
+            }
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
+    }
+    if (jaFaturada) {
+        m_faturado = true;
+        AjustaFaturamento();
+        MsgBox(QString::fromUtf8("Esta Ordem de Serviço já foi faturada: nada foi lançado na Conta-Corrente."), vbExclamation);
+        return false;
     }
     if (!postou) {
         MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
@@ -1608,7 +1649,5 @@ void frmOrdemServico::lblNotaFiscal_Click()
     if (!linkNotaFiscal())
         return;
     const long empresa = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
-    if (!IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(empresa), QStringLiteral(", NFE=") + m_notaFiscalOS}))
-        MsgBox(QString::fromUtf8("Não foi possível abrir o programa de notas fiscais:") + QChar(13) + ProgramaNotaFiscal(),
-               vbExclamation);
+    AbreProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(empresa), QStringLiteral(", NFE=") + m_notaFiscalOS});
 }

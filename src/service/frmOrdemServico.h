@@ -8,6 +8,7 @@
 // The first activation (at the show) loads the stored order or sets up the new one. "&Salvar" writes
 // the order and closes the editor; a refused check, or a step that failed (the user is told what was
 // already written), keeps it open with what was typed.
+#include "billing/accounts/modOVBaaN.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -186,7 +187,7 @@ private:
     void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
     bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
     // The ERP sales order of the save (ResultadoOVBaaN), asked again as the user decides.
-    int geraOrdemVenda(const QDateTime& dataEvento);
+    int geraOrdemVenda(const QDateTime& dataEvento, const MarcaEnvioOV& marca);
 
     int m_ativacao = 1;
     bool m_pulaAtivacaoDoShow = false;
@@ -215,4 +216,7 @@ private:
     QDateTime m_dataFatura;
     bool m_geraOV = false;
     QString m_codigoClienteOV;
+    // The sales order went to the ERP and its billing e-mail and success message are still owed (a
+    // step after it failed; the retry of the save delivers them).
+    bool m_ovPorAvisar = false;
 };

@@ -212,8 +212,23 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
     EXPECT_TRUE(corpo.endsWith(QStringLiteral("Valor   : R$ 3.751,50vbCrLfvbCrLfvbCrLf")));
 
     // Edit: every column comes back; a thousand-unit quantity is shown with its separator and written
-    // back as a number.
+    // back as a number. It changes that order alone: a second order of the company and the order's
+    // delivery stay as they are.
     executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Quantidade=1200, CODIGO_ERP='OV1' WHERE PDC_IDOP=%1").arg(id));
+    const long vizinha = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
+                                               "PDC_Preco_Prod, PDC_Vendedor, PDC_Dolar) VALUES (2, %1, %2, 7, 10, 'Rui', 1)")
+                                    .arg(idEmpresa)
+                                    .arg(idMed));
+    const long entregue = insere(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_IDEmpresa, PDC_Quantidade, PDC_Preco_Prod, "
+                                                "PDC_Vendedor) VALUES (1, %1, 3, 1000, 'Zé')")
+                                     .arg(idEmpresa));
+    auto vizinhas = [&] {
+        return QStringList{coluna("PDC_Quantidade", vizinha), coluna("PDC_Preco_Prod", vizinha), coluna("PDC_Vendedor", vizinha),
+                           coluna("PDC_Dolar", vizinha), coluna("PDC_IDProduto", vizinha),
+                           valor(QStringLiteral("SELECT PDC_Vendedor || '/' || PDC_Quantidade || '/' || PDC_Preco_Prod FROM QVR_ENTREGAS "
+                                                "WHERE PDC_IDOP=%1").arg(entregue)).toString()};
+    };
+    const QStringList vizinhasAntes = vizinhas();
     f = abreEditor(aeEditar, id);
     mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
         EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("1"));
@@ -255,6 +270,7 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
     for (const auto& [col, v] : editado)
         EXPECT_EQ(coluna(col, id), v) << col;
     EXPECT_EQ(coluna("CODIGO_ERP", id).trimmed(), QStringLiteral("OV'2"));
+    EXPECT_EQ(vizinhas(), vizinhasAntes);
 }
 
 TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)

@@ -470,6 +470,34 @@ TEST_F(OrdemServico, TheValueIsStoredAsShownOrRefusedNamingTheField)
     }
 }
 
+TEST_F(OrdemServico, ARefusedNumberReservationWritesNothing)
+{
+    // A neighbour: a stored order of the same company.
+    ordemGuardada(soPendenciaQuorvane);
+    const auto antes = [&] {
+        return valor(dbs.business(), QStringLiteral("SELECT NUMERO || '/' || STATUS || '/' || PROVIDENCIA FROM QVR_SERVICOS WHERE ID_SAT=1"))
+            .toString();
+    }();
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NUMEROS_SAT BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    auto* f = abre(0, 1);
+    f->txtDescricao->setText(QStringLiteral("Nova"));
+    f->cmdSalvar_Click();
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.\r"
+                                                          "Não foi possível obter o número da Ordem de Serviço.\rNada foi gravado."));
+    EXPECT_EQ(f->txtDescricao->text(), "Nova");
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), 1);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_SAT")).toLongLong(), 0);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT NUMERO || '/' || STATUS || '/' || PROVIDENCIA FROM QVR_SERVICOS WHERE ID_SAT=1"))
+                  .toString(),
+              antes);
+}
+
 TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSolved)
 {
     ordemGuardada(soPendenciaQuorvane, QStringLiteral(", PEDIDO_CLIENTE, TIPO_SERVICO"), QStringLiteral(", 'PC-1', 2"));
@@ -864,6 +892,109 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
     EXPECT_EQ(para, (QStringList{"fat@quorvane.com", "gerencia@quorvane.com"}));
 }
 
+TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    ordemGuardada(soAtendido);   // 1, the order billed here
+    ordemGuardada(soAtendido);   // 2, a neighbour
+    ordemGuardada(soAtendido);   // 3, billed by another workstation meanwhile
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    auto ordens = [&](const char* ordem) {
+        return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='%1'").arg(QLatin1String(ordem)))
+            .toLongLong();
+    };
+    auto estado = [&](long id) {
+        return QStringLiteral("%1/%2/%3").arg(coluna("FATURADO", id).toLongLong()).arg(coluna("NOTA_FISCAL", id).toString())
+            .arg(coluna("CONTACORRENTE", id).toLongLong());
+    };
+    const QString vizinha = estado(2);
+    bool emTransacao = false;
+    auto vigia = [&] { mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); }); };
+    auto envia = [&](long id, const std::function<void(QDialog*)>& noDialogo) {
+        auto* f = abre(id, 0);
+        f->cboCodServico->setCurrentIndex(0);
+        if (noDialogo)
+            mensagens::onNextModal(QStringLiteral("frmFatBaaN"), noDialogo);
+        f->SalvaComOrdemVenda(QStringLiteral("70211"));
+        return f;
+    };
+    const auto ok = [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton); };
+
+    // The billed mark refused by the database: the sales order goes back with it.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE UPDATE OF NOTA_FISCAL ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    vigia();
+    auto* f = envia(1, ok);
+    EXPECT_FALSE(fechou());
+    EXPECT_FALSE(emTransacao);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("nada foi enviado para o SAP"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(ordens("ZN1"), 0);
+    EXPECT_EQ(estado(1), "0//0");
+    f->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
+
+    // Sent, then the portal step fails: what was sent stays; the retry sends nothing again but still
+    // queues the ERP-billing e-mail and tells the success.
+    mensagens::clear();
+    vigia();
+    dbs.portal().close();
+    f = envia(1, ok);
+    EXPECT_FALSE(fechou());
+    EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Já gravado: os dados da Ordem de Serviço; a ordem de venda no SAP.")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(ordens("ZN1"), 1);
+    EXPECT_EQ(estado(1), "1/BAAN/0");
+    EXPECT_EQ(emails(), 0);
+    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    mensagens::clear();
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
+    EXPECT_EQ(ordens("ZN1"), 1);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE TXTEMAIL='fat@quorvane.com'")).toLongLong(), 1);
+    EXPECT_EQ(emails(), 2);
+    EXPECT_EQ(estado(2), vizinha);
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Posted to a current account by another workstation while the dialog is up: refused, the sales
+    // order goes back.
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    mensagens::clear();
+    vigia();
+    f = envia(3, [&](QDialog* d) {
+        EXPECT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=3")));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi enviado para o SAP."));
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(ordens("ZN3"), 0);
+    EXPECT_EQ(estado(3), "1//1");
+    EXPECT_FALSE(f->cmdBaaN->isEnabled());
+    EXPECT_FALSE(f->cmdContaCorrente->isEnabled());
+    EXPECT_EQ(estado(2), vizinha);
+    f->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An earlier attempt left the sales order but not the mark: the order counts as sent, no dialog.
+    executa(QStringLiteral("INSERT INTO TSCINT992150 (T_ORCA_O) VALUES ('ZN2')"));
+    mensagens::clear();
+    f = envia(2, {});
+    EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
+    EXPECT_EQ(ordens("ZN2"), 1);
+    EXPECT_EQ(estado(2), "1/BAAN/0");
+}
+
 // ---- gateway steps, billing actions, swap-type question -----------------------------------------------
 
 // A customer's gateway swap: company 1 ("Sol") has monitoring contract 77 on gateway 501, supported by
@@ -1245,6 +1376,64 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não há conta-corrente para lançar esta Ordem de Serviço."));
     EXPECT_EQ(coluna("FATURADO", id).toLongLong(), 0);
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
+}
+
+TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);   // 1: billed by hand
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);   // 2: billed by another workstation while open
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);   // 3: a neighbour
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='4477' WHERE ID_SAT=1"));
+    auto movimentos = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(); };
+
+    // Billed: "-> &Conta" and "-> &BaaN" stay off, also when the status is chosen again.
+    bolERPBaaN = true;
+    auto* f = abre(1, 0);
+    EXPECT_FALSE(f->cmdContaCorrente->isEnabled());
+    f->cboStatus->setCurrentIndex(soAtendido);
+    emit f->cboStatus->activated(soAtendido);
+    f->cboCodServico->setCurrentIndex(1);
+    f->txtVencto->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    f->AjustaFaturamento();
+    EXPECT_FALSE(f->cmdContaCorrente->isEnabled());
+    EXPECT_FALSE(f->cmdBaaN->isEnabled());
+    bolERPBaaN = false;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Billed elsewhere after this editor loaded it: the posting is refused and takes its movement back.
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f = abre(2, 0);
+    ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+    ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='9' WHERE ID_SAT=2")));
+    clica(f->cmdContaCorrente);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_TRUE(vistas.contains(QString::fromUtf8("Esta Ordem de Serviço já foi faturada: nada foi lançado na Conta-Corrente.")))
+        << vistas.join(u'|').toStdString();
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_EQ(coluna("NOTA_FISCAL", 2).toString(), "9");
+    EXPECT_EQ(coluna("CONTACORRENTE", 2).toLongLong(), 0);
+    EXPECT_FALSE(cnLocal->inTransaction());
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The neighbour posts once: a debit of its value; a second posting of it is refused.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f = abre(3, 0);
+    clica(f->cmdContaCorrente);
+    EXPECT_EQ(movimentos(), 1);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT TIPO FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
+    EXPECT_EQ(coluna("CONTACORRENTE", 3).toLongLong(), 1);
+    EXPECT_EQ(coluna("FATURADO", 1).toLongLong(), 1);
+    EXPECT_EQ(coluna("NOTA_FISCAL", 1).toString(), "4477");
+    EXPECT_EQ(coluna("CONTACORRENTE", 1).toLongLong(), 0);
 }
 
 TEST_F(PassosOS, InvoiceIssuedOutsideWithItsDateAndNumber)

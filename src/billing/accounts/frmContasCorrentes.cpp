@@ -561,35 +561,23 @@ void frmContasCorrentes::cmdFechaConta_Click()
     }
 }
 
+QVector<long> frmContasCorrentes::MovimentosMarcados() const
+{
+    QVector<long> ids;
+    for (const LinhaContaCorrente& l : m_linhas)
+        if (l.Selecionado && l.IDMovimento > 0)
+            ids.append(l.IDMovimento);
+    return ids;
+}
+
 bool frmContasCorrentes::FechaFatura(const QDateTime& DataFat, const QString& NumFatura)
 {
-    const QString data = FormatDateSQL(SoData(DataFat), intTipoBanco, true);
-    const QString numero = SqlQuote(NumFatura.trimmed());
-    bool gravou = false;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
-        db::Transaction t(c);
-        for (const LinhaContaCorrente& l : std::as_const(m_linhas)) {
-            if (!l.Selecionado || l.IDMovimento <= 0)
-                continue;
-            if (!c.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1,  DATA_CONCILIACAO=") + data
-                           + QStringLiteral(",  NUM_FATURA=") + numero + QStringLiteral(" WHERE IDMOVTOCC=") + QString::number(l.IDMovimento)))
-                break;
-        }
-        if (c.errors().isEmpty()) {
-            t.commit();
-            gravou = true;
-        } else {
-            GravaLog(QStringLiteral("FechaFatura - Erro: ") + c.errors().join(QStringLiteral(" ")));
-        }
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("FechaFatura - Erro: ") + DescricaoErro(e));
-    }
+    QString erro;
+    const FechamentoCC r = FechaMovimentosCC(MovimentosMarcados(), DataFat, NumFatura, erro);
     // Told only once the transaction is over, so the database is never held while the user reads.
-    if (!gravou)
-        MsgBox(QString::fromUtf8(" Não foi possível gravar os dados. "), vbOKOnly);
-    return gravou;
+    if (r != FechamentoCC::Fechados)
+        MsgBox(MensagemFechamentoCC(r), vbOKOnly);
+    return r == FechamentoCC::Fechados;
 }
 
 void frmContasCorrentes::cmdIncluir_Click()

@@ -29,9 +29,12 @@ public:
     Q_INVOKABLE void RecebeParametros(bool PagamentosPassados, long NumContrato, long NumAnexo, long IDContrato, bool VaiPeloAdendo);
     // Loads the rows and totals of the mode in force.
     void BuscaCC(long IDEmpresa);
-    // Closes the ticked movements into the invoice of that date and number, all or none. False (after
-    // the rollback, with " Não foi possível gravar os dados. ") when any of them could not be written.
+    // Closes the ticked movements into the invoice of that date and number, all or none
+    // (FechaMovimentosCC). False, after the rollback, with MensagemFechamentoCC's message, when any of
+    // them could not be written or was already closed into another invoice.
     Q_INVOKABLE bool FechaFatura(const QDateTime& DataFat, const QString& NumFatura);
+    // IDMOVTOCC of the ticked movements, in the order of the rows.
+    QVector<long> MovimentosMarcados() const;
 
     bool MudouTransacao = true;
 

@@ -54,6 +54,7 @@ REGISTRA_EDITOR(ctFaturaOP, [](long acao, long id) {
 namespace {
 
 const QString kNomeFaturaOP = QStringLiteral("frmFaturaOP");
+const QString kOPJaNaConta = QString::fromUtf8("Esta OP já foi enviada para a Conta-Corrente.");
 
 // The console that opened the form lists billed items (any selection but "Itens a faturar").
 bool consoleListaFaturados()
@@ -496,10 +497,18 @@ void frmFaturaOP::cmdFaturar_Click()
     if (!data)
         return;
     const QDateTime dia(data->date(), QTime(0, 0));
-    if (Fatura_OrdemProducao(m_idOP, dia, TextoParaInteiro(txtNumOP->text()), m_qtdEntregue, m_precoServ, m_precoProd,
-                             txtNomeFantasia->text(), txtRazaoSocial->text(), cboProduto->currentText())) {
+    switch (Fatura_OrdemProducao(m_idOP, dia, TextoParaInteiro(txtNumOP->text()), m_qtdEntregue, m_precoServ, m_precoProd,
+                                 txtNomeFantasia->text(), txtRazaoSocial->text(), cboProduto->currentText())) {
+    case ResultadoFaturaOP::Faturada:
         unload();
         return;
+    case ResultadoFaturaOP::JaPostada:
+        // Billed through the current account already: there is nothing left to bill here.
+        MsgBox(kOPJaNaConta, vbExclamation);
+        unload();
+        return;
+    case ResultadoFaturaOP::Falhou:
+        break;
     }
     // The delivery stays to bill: the form stays open, so the user sees it was not billed.
     MsgBox(QString::fromUtf8("Não foi possível faturar esta Ordem de Produção."), vbCritical);
@@ -530,7 +539,7 @@ void frmFaturaOP::PoeOPNaCC()
     case ResultadoContaOP::Postada:
         break;
     case ResultadoContaOP::JaPostada:
-        MsgBox(QString::fromUtf8("Esta OP já foi enviada para a Conta-Corrente."), vbExclamation);
+        MsgBox(kOPJaNaConta, vbExclamation);
         break;
     case ResultadoContaOP::Falhou:
         GravaLog(QStringLiteral("PoeOPNaCC - Erro: ") + erro);
@@ -547,9 +556,10 @@ void frmFaturaOP::lblContrato_DblClick()
 
 void frmFaturaOP::lblNotaFiscal_Click()
 {
-    if (lblNotaFiscal->isHidden() || !ExisteProgramaNotaFiscal())
+    // A program that is missing or does not start is told (the label shows while there is a number).
+    if (lblNotaFiscal->isHidden())
         return;
-    IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(m_idEmpresa), QStringLiteral(", NFE=") + m_notaFiscal});
+    AbreProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(m_idEmpresa), QStringLiteral(", NFE=") + m_notaFiscal});
 }
 
 void frmFaturaOP::cmdNotaFiscal_DblClick()
@@ -558,10 +568,10 @@ void frmFaturaOP::cmdNotaFiscal_DblClick()
         MsgBox(QString::fromUtf8("Selecione o produto da Nota Fiscal."), vbExclamation);
         return;
     }
-    IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(m_idEmpresa),
-                              QStringLiteral(", PR1=") + QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
-                              QStringLiteral(", QP1=") + txtQtde->text().trimmed(),
-                              QStringLiteral(", UP1=") + rt::Format(TextoParaNumero(txtPrecoProd->text()), u"########0.00")});
+    AbreProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(m_idEmpresa),
+                            QStringLiteral(", PR1=") + QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
+                            QStringLiteral(", QP1=") + txtQtde->text().trimmed(),
+                            QStringLiteral(", UP1=") + rt::Format(TextoParaNumero(txtPrecoProd->text()), u"########0.00")});
 }
 
 void frmFaturaOP::cboAutor_Click()

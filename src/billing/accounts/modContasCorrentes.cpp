@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -30,6 +31,52 @@ bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato
         GravaLog(QStringLiteral("IncluiContaCorrente - Erro: ") + DescricaoErro(e));
     }
     return false;
+}
+
+FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const QDateTime& dataFatura, const QString& numFatura, QString& erro)
+{
+    erro.clear();
+    const QString data = FormatDateSQL(SoData(dataFatura), intTipoBanco, true);
+    const QString numero = SqlQuote(numFatura.trimmed());
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        db::Transaction t(c);
+        for (const long id : ids) {
+            long long linhas = 0;
+            const bool executou = c.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1,  DATA_CONCILIACAO=") + data
+                                                + QStringLiteral(",  NUM_FATURA=") + numero + QStringLiteral(" WHERE IDMOVTOCC=")
+                                                + QString::number(id) + QStringLiteral(" AND CONCILIADO=0"),
+                                            &linhas);
+            if (!executou || !c.errors().isEmpty()) {
+                erro = c.errors().join(QStringLiteral(" "));
+                GravaLog(QStringLiteral("FechaFatura - Erro: ") + erro);
+                return FechamentoCC::Falhou;
+            }
+            if (linhas != 1)
+                return FechamentoCC::JaFechados;
+        }
+        t.commit();
+        return FechamentoCC::Fechados;
+    } catch (const std::exception& e) {
+        erro = DescricaoErro(e);
+        GravaLog(QStringLiteral("FechaFatura - Erro: ") + erro);
+    }
+    return FechamentoCC::Falhou;
+}
+
+QString MensagemFechamentoCC(FechamentoCC resultado)
+{
+    switch (resultado) {
+    case FechamentoCC::Fechados:
+        break;
+    case FechamentoCC::JaFechados:
+        return QString::fromUtf8("Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): "
+                                 "nenhum movimento foi fechado.");
+    case FechamentoCC::Falhou:
+        return QString::fromUtf8(" Não foi possível gravar os dados. ");
+    }
+    return {};
 }
 
 bool TemContaCorrente(long idEmpresa)

@@ -4,6 +4,7 @@
 // and the copy of a company header between two windows.
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -16,6 +17,21 @@ enum TipoMovimentoCC : short { tmDebito = 0, tmCredito = 1 };
 // a failure leaves the transaction for the caller to undo.
 bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato, long numAnexo, const QString& descricao,
                          double& valor, const QString& detalhes, short tipo);
+
+// How closing movements into an invoice ended.
+enum class FechamentoCC {
+    Fechados,    // every movement closed
+    JaFechados,  // one was closed by another invoice (or deleted) meanwhile: none was closed
+    Falhou,      // the database refused: none was closed
+};
+// Closes the open movements with these ids (IDMOVTOCC) into the invoice of that day and number, all or
+// none, directly on cnLocal (no audit rows), inside the caller's transaction when there is one. Each
+// update takes only a movement still open and must change exactly its row, so a movement another
+// workstation closed into its own invoice in between is never moved to this one. Shows nothing; on
+// Falhou `erro` holds the reason (also logged "FechaFatura - Erro: ...").
+FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const QDateTime& dataFatura, const QString& numFatura, QString& erro);
+// What the user is told when the closing did not end in Fechados ("" when it did).
+QString MensagemFechamentoCC(FechamentoCC resultado);
 
 // Whether the company is the contracting party of a franchise or partner contract (it then has a
 // current account). False for an id of 0 or less (no query) and when the read fails (logged).

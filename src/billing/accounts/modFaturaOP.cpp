@@ -9,6 +9,7 @@
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
+#include <optional>
 #include <stdexcept>
 
 double PrecoUnitarioOP(double precoServ, double precoProd)
@@ -21,23 +22,47 @@ double ValorEntregaOP(long quantidade, double precoServ, double precoProd)
     return Trunca(double(quantidade) * PrecoUnitarioOP(precoServ, precoProd), 2);
 }
 
-bool Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
-                          double precoProd, const QString& nomeFantasia, const QString& razaoSocial, const QString& produto)
+namespace {
+
+const QString kSoNaoPostada = QStringLiteral(" AND (CONTACORRENTE IS NULL OR CONTACORRENTE<>1)");
+
+// Whether the delivery was posted to the current account; nothing when there is no such delivery.
+std::optional<bool> entregaPostada(db::Connection& cn, long idOP)
+{
+    auto rs = cn.openRecordset(QStringLiteral("SELECT CONTACORRENTE FROM QVR_ENTREGAS WHERE PDC_IDOP=") + QString::number(idOP));
+    if (rs->eof())
+        return std::nullopt;
+    return !rs->field(0).isNull() && rs->field(0).toLong() == 1;
+}
+
+} // namespace
+
+ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
+                                       double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
+                                       const QString& produto)
 {
     try {
+        db::Connection& cn = ConexaoAberta(cnLocal);
         const QString sql = QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, PDC_Data_Fatura=")
                             + FormatDateSQL(dataFatura, intTipoBanco, true) + QStringLiteral(", PDC_NotaFiscal='BAAN'")
-                            + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP);
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
+                            + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP) + kSoNaoPostada;
+        long long linhas = 0;
+        if (!ExecutaSQL(cn, sql, nullptr, &linhas)) {
             GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + QString::fromUtf8("a entrega não foi atualizada"));
-            return false;
+            return ResultadoFaturaOP::Falhou;
+        }
+        if (linhas != 1) {
+            if (entregaPostada(cn, idOP).value_or(false))
+                return ResultadoFaturaOP::JaPostada;
+            GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + QString::fromUtf8("entrega não encontrada"));
+            return ResultadoFaturaOP::Falhou;
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + DescricaoErro(e));
-        return false;
+        return ResultadoFaturaOP::Falhou;
     }
     EnviaEmail_Fatura_OP(dataFatura, numOP, quantidade, precoServ, precoProd, nomeFantasia, razaoSocial, produto);
-    return true;
+    return ResultadoFaturaOP::Faturada;
 }
 
 QString SqlMovimentoEntregaOP(const EntregaParaConta& e, const QDateTime& agora)
@@ -61,13 +86,11 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& e
         db::Connection& cn = ConexaoAberta(cnLocal);
         db::Transaction tr(cn);
         const QString id = QString::number(e.idOP);
-        {
-            auto rs = cn.openRecordset(QStringLiteral("SELECT CONTACORRENTE FROM QVR_ENTREGAS WHERE PDC_IDOP=") + id);
-            if (rs->eof())
-                throw std::runtime_error("entrega não encontrada");
-            if (!rs->field(0).isNull() && rs->field(0).toLong() == 1)
-                return ResultadoContaOP::JaPostada;
-        }
+        const std::optional<bool> postada = entregaPostada(cn, e.idOP);
+        if (!postada)
+            throw std::runtime_error("entrega não encontrada");
+        if (*postada)
+            return ResultadoContaOP::JaPostada;
         cn.clearErrors();
         auto executa = [&](const QString& sql, long long* linhas = nullptr) {
             if (!cn.execute(sql, linhas) || !cn.errors().isEmpty())
@@ -79,7 +102,7 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& e
         long long marcadas = 0;
         executa(QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, ") + QStringLiteral(" CONTACORRENTE=1, ")
                     + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
-                    + QStringLiteral(" WHERE PDC_IDOP=") + id + QStringLiteral(" AND (CONTACORRENTE IS NULL OR CONTACORRENTE<>1)"),
+                    + QStringLiteral(" WHERE PDC_IDOP=") + id + kSoNaoPostada,
                 &marcadas);
         if (marcadas != 1)
             return ResultadoContaOP::JaPostada;

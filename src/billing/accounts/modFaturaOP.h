@@ -11,11 +11,15 @@ double PrecoUnitarioOP(double precoServ, double precoProd);
 // Value of a delivery posted to the account: quantity times the unit price, cut to cents.
 double ValorEntregaOP(long quantidade, double precoServ, double precoProd);
 
+enum class ResultadoFaturaOP { Faturada, JaPostada, Falhou };
 // Marks the delivery invoiced through the ERP on `dataFatura` (the day, at midnight) through the
-// audited execution and, when that worked, queues the announcement e-mail. False (log line
-// "Fatura_OrdemProducao - Erro: ...", no e-mail) when the row was not updated.
-bool Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
-                          double precoProd, const QString& nomeFantasia, const QString& razaoSocial, const QString& produto);
+// audited execution and, when that worked, queues the announcement e-mail. A delivery posted to the
+// current account (CONTACORRENTE 1), also by another workstation a moment before, is billed there
+// already: the update leaves it alone and the answer is JaPostada. Falhou (log line
+// "Fatura_OrdemProducao - Erro: ...") when the row was not updated. No e-mail but for Faturada.
+ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
+                                       double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
+                                       const QString& produto);
 
 // What the form shows of the delivery and holds from its load, for the posting.
 struct EntregaParaConta {

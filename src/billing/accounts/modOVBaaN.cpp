@@ -87,11 +87,34 @@ QString InsertOV(const char* tabela, const std::vector<std::pair<const char*, QS
         + QStringLiteral(" ) values ( ") + valores.join(u',') + QStringLiteral(" )");
 }
 
+long referenciaOV(short tipo, long idRegistro) { return tipo == ovFaturaContrato ? idRegistro + kBaseReferenciaOV : idRegistro; }
+
 } // namespace
+
+MarcaEnvioOV MarcaEnvioPorUpdate(const QString& update, bool& jaFaturado)
+{
+    return [update, &jaFaturado](db::Connection& c) {
+        jaFaturado = false;
+        long long linhas = 0;
+        if (!ExecutaSQL(c, update, nullptr, &linhas) || !c.errors().isEmpty())
+            return false;
+        jaFaturado = linhas != 1;
+        return !jaFaturado;
+    };
+}
+
+bool OVJaEnviada(short tipo, long idRegistro)
+{
+    auto rs = ConexaoAberta(cnLocal).openRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WITH (UPDLOCK, HOLDLOCK) WHERE T_ORCA_O=")
+        + SqlQuote(QStringLiteral("ZN") + QString::number(referenciaOV(tipo, idRegistro))));
+    return !rs->eof() && rs->field(0).toLong() > 0;
+}
 
 short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, long idRegistro, const QString& pedidoCliente,
                  short tipoServico, const QString& detalhes, double valorBruto, long numContrato, const QString& inicioPeriodo,
-                 const QString& fimPeriodo, long idEmpresa, long numAnexo, long idEmpresa2, const QString& codigoCondPgto)
+                 const QString& fimPeriodo, long idEmpresa, long numAnexo, long idEmpresa2, const QString& codigoCondPgto,
+                 const MarcaEnvioOV& marca)
 {
     // The customer's order reference and the caller's condition code are not written: the ERP takes
     // the condition chosen in the dialog.
@@ -100,8 +123,11 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     if ((tipo != ovFaturaContrato && tipo != ovOrdemServico) || idRegistro == 0 || codigoCliente.trimmed().isEmpty()
         || diasCondPgto < 0 || diasCondPgto > 999)
         return ovArgumentosInvalidos;
+    // A record whose order the ERP already has is not shown to the user again.
+    if (OVJaEnviada(tipo, idRegistro))
+        return ovJaEnviada;
 
-    const long referencia = tipo == ovFaturaContrato ? idRegistro + kBaseReferenciaOV : idRegistro;
+    const long referencia = referenciaOV(tipo, idRegistro);
     QPointer<frmFatBaaN> dlg = Forms::get<frmFatBaaN>(QStringLiteral("frmFatBaaN"));
     auto termina = [&dlg](short resultado) {
         if (dlg)
@@ -286,19 +312,29 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
                          {"T_TEX2_O", SqlQuote(linha2)}, {"T_TEX3_O", SqlQuote(linha3)},
                          {"T_TEX4_O", branco},         {"T_TEX5_O", branco}});
 
-    // Header and line are one order: both are stored, or neither.
-    bool gravou = false;
+    // Header, line and the caller's mark are one change: all stored, or none. The dialog is closed by
+    // now, and a refusal is told once the transaction is over.
+    short resultado = ovNaoGerada;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
+        AvisoErroAdiado aviso;
         db::Transaction tx(c);
-        if (ExecutaSQL(c, cabecalho) && c.errors().isEmpty() && ExecutaSQL(c, linha) && c.errors().isEmpty()) {
-            tx.commit();
-            gravou = true;
+        if (OVJaEnviada(tipo, idRegistro)) {
+            resultado = ovJaEnviada;
+        } else {
+            long long linhasCabecalho = 0, linhasLinha = 0;
+            const bool gravou = ExecutaSQL(c, cabecalho, nullptr, &linhasCabecalho) && linhasCabecalho == 1
+                && ExecutaSQL(c, linha, nullptr, &linhasLinha) && linhasLinha == 1 && c.errors().isEmpty();
+            if (gravou && marca && !marca(c))
+                resultado = ovNaoMarcada;
+            else if (gravou) {
+                tx.commit();
+                resultado = ovGerada;
+            }
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("GeraOVBaaN - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
     }
-    return termina(gravou ? ovGerada : ovNaoGerada);
+    return termina(resultado);
 }

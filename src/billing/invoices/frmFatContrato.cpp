@@ -1,6 +1,7 @@
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/modDetalhesFatura.h"
 
+#include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modERP.h"
 #include "billing/accounts/modOVBaaN.h"
@@ -484,15 +485,15 @@ void frmFatContrato::lblContrato_DblClick()
 
 void frmFatContrato::cmdNotaFiscal_Click()
 {
-    IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(IDEmpresaFC)});
+    AbreProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(IDEmpresaFC)});
 }
 
 void frmFatContrato::Label17_Click()
 {
     if (!linkNotaFiscal())
         return;
-    IniciaProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(IDEmpresaFC),
-                              QStringLiteral(", NFE=") + txtNumFatura->text().trimmed()});
+    AbreProgramaNotaFiscal({QStringLiteral(" 1, ") + QString::number(IDEmpresaFC),
+                            QStringLiteral(", NFE=") + txtNumFatura->text().trimmed()});
 }
 
 void frmFatContrato::cmdExcluir_Click()
@@ -527,6 +528,7 @@ void frmFatContrato::cmdContaCorrente_Click()
 bool frmFatContrato::PoeFatContNaCC()
 {
     bool moveu = false;
+    bool jaFaturada = false;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         c.clearErrors();
@@ -540,18 +542,27 @@ bool frmFatContrato::PoeFatContNaCC()
                   + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
                   + SqlQuote(txtDetalhes->toPlainText().trimmed()) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
                   + QStringLiteral(") "));
+        // Only a row still to invoice leaves for the account: one invoiced, handed to the ERP or moved
+        // by another workstation in between takes this movement back with it.
+        long long linhas = 0;
         if (c.errors().isEmpty())
-            c.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato));
-        if (c.errors().isEmpty()) {
+            c.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato)
+                          + QStringLiteral(" AND (FATURADO IS NULL OR FATURADO=0)"),
+                      &linhas);
+        jaFaturada = c.errors().isEmpty() && linhas != 1;
+        if (c.errors().isEmpty() && !jaFaturada) {
             tx.commit();
             moveu = true;
-        } else {
+        } else if (!jaFaturada) {
             GravaLog(QStringLiteral("PoeFatContNaCC - Erro: ") + c.errors().join(QStringLiteral(" | ")));
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PoeFatContNaCC - Erro: ") + DescricaoErro(e));
     }
-    if (!moveu)
+    if (jaFaturada)
+        MsgBox(QString::fromUtf8("Este faturamento já foi faturado (ou excluído) por outro usuário: nada foi lançado na Conta-Corrente."),
+               vbExclamation);
+    else if (!moveu)
         MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
     else if (Form* ledger = Forms::find(kLedgerFC))
         ledger->setProperty("MudouTransacao", true);
@@ -625,44 +636,70 @@ void frmFatContrato::cmdSalvar_Click()
                 + QStringLiteral(",") + condicao + QStringLiteral(",")
                 + (temVencimento ? dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
                 + FormatNumSQL(TextoParaNumero(txtValorNominal->text())) + QStringLiteral(") ");
-            // The new row and the closing of the ledger's movements are one change.
-            db::Transaction tx(c);
-            bool gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
-            if (gravou) {
-                if (Form* ledger = Forms::find(kLedgerFC)) {
-                    bool fechou = false;
-                    QMetaObject::invokeMethod(ledger, "FechaFatura", Qt::DirectConnection, Q_RETURN_ARG(bool, fechou),
-                                              Q_ARG(QDateTime, QDateTime(dataFatura->date(), QTime(0, 0))),
-                                              Q_ARG(QString, numeroFatura));
-                    gravou = fechou;
+            // The new row and the closing of the ledger's ticked movements are one change; what went
+            // wrong is told once the transaction is over.
+            bool gravou = false;
+            QString motivo;
+            {
+                AvisoErroAdiado aviso;
+                db::Transaction tx(c);
+                gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
+                if (gravou) {
+                    if (auto* ledger = qobject_cast<frmContasCorrentes*>(Forms::find(kLedgerFC))) {
+                        QString erro;
+                        const FechamentoCC fechou = FechaMovimentosCC(ledger->MovimentosMarcados(),
+                                                                      QDateTime(dataFatura->date(), QTime(0, 0)), numeroFatura, erro);
+                        motivo = MensagemFechamentoCC(fechou);
+                        gravou = fechou == FechamentoCC::Fechados;
+                    }
                 }
+                if (gravou)
+                    tx.commit();
             }
             if (!gravou) {
+                if (!motivo.isEmpty())
+                    MsgBox(motivo, vbOKOnly);
                 MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
                 return;
             }
-            tx.commit();
             unload();
             return;
         }
 
-        // The ERP rows (when handed over) and the row's marking are one change.
-        db::Transaction tx(c);
+        // The row as edited: the UPDATE's first part, with the invoice date given.
+        auto dadosEditados = [&](const QString& dataFaturaSQL) {
+            return QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QStringLiteral("DATA_FATURA=") + dataFaturaSQL + QStringLiteral(", ")
+                + QStringLiteral("VALOR_REAL=") + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
+                + QStringLiteral("INICIO_PERIODO=") + dataSQLFC(txtPerInicial->text()) + QStringLiteral(", ")
+                + QStringLiteral("FINAL_PERIODO=") + dataSQLFC(txtPerFinal->text()) + QStringLiteral(", ") + QStringLiteral("DESCRICAO=")
+                + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("PEDIDO_CLIENTE=")
+                + SqlQuote(txtPedidoCliente->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("TIPO_SERVICO=")
+                + QString::number(servico) + QStringLiteral(", ") + QStringLiteral("CondPgtoId=") + condicao + QStringLiteral(", ")
+                + (temVencimento ? QStringLiteral("VENCIMENTO=") + dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
+                + QStringLiteral("DETALHES=") + SqlQuote(detalhes) + QStringLiteral(" ");
+        };
+        const QString onde = QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato);
+
         short resultado = ovGerada;
         if (m_marcaERP) {
+            // The row marked as handed over, dated today; only a row still to invoice and never handed
+            // over, so a row billed meanwhile from another workstation is never billed twice.
+            const QString hoje = rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy");
+            const QString marcacao = dadosEditados(dataSQLFC(hoje))
+                + QStringLiteral(", ERP_STATUS=1 , NUMFATURA='BAAN', FATURADO=1 ") + onde
+                + QStringLiteral(" AND (FATURADO IS NULL OR FATURADO=0) AND (ERP_STATUS IS NULL OR ERP_STATUS<0)");
+            bool jaFaturada = false;
+            const MarcaEnvioOV marca = MarcaEnvioPorUpdate(marcacao, jaFaturada);
             int tentativa = 1;
             for (;;) {
+                // No transaction is open here: the dialog and the question wait for the user alone.
                 resultado = GeraOVBaaN(ovFaturaContrato, m_codigoCliente, temCondicao ? arrCondPgto.at(indiceCondicao).dias : 0,
                                        IDFatContrato, txtPedidoCliente->text(), short(cboCodServico->currentIndex()), detalhes,
                                        TextoParaNumero(txtValorFatura->text()), contrato,
                                        rt::Format(rt::CDate(txtPerInicial->text()).value_or(QDateTime()), u"dd/mm/yyyy"),
                                        rt::Format(rt::CDate(txtPerFinal->text()).value_or(QDateTime()), u"dd/mm/yyyy"), IDEmpresaFC, anexo,
                                        RetornaIdEmpresaInst(0, contrato, anexo),
-                                       temCondicao ? arrCondPgto.at(indiceCondicao).sapCode : QString());
-                if (resultado == ovGerada) {
-                    txtDataFatura->setText(rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy"));
-                    break;
-                }
+                                       temCondicao ? arrCondPgto.at(indiceCondicao).sapCode : QString(), marca);
                 if (resultado == ovNaoGerada) {
                     if (tentativa <= 5) {
                         ++tentativa;
@@ -680,36 +717,40 @@ void frmFatContrato::cmdSalvar_Click()
             }
             if (resultado == ovCancelada)
                 return;
-        }
-        QString sql = QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QStringLiteral("DATA_FATURA=") + dataSQLFC(txtDataFatura->text())
-            + QStringLiteral(", ") + QStringLiteral("VALOR_REAL=") + FormatNumSQL(TextoParaNumero(txtValorFatura->text()))
-            + QStringLiteral(", ") + QStringLiteral("INICIO_PERIODO=") + dataSQLFC(txtPerInicial->text()) + QStringLiteral(", ")
-            + QStringLiteral("FINAL_PERIODO=") + dataSQLFC(txtPerFinal->text()) + QStringLiteral(", ") + QStringLiteral("DESCRICAO=")
-            + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("PEDIDO_CLIENTE=")
-            + SqlQuote(txtPedidoCliente->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("TIPO_SERVICO=")
-            + QString::number(servico) + QStringLiteral(", ") + QStringLiteral("CondPgtoId=") + condicao + QStringLiteral(", ")
-            + (temVencimento ? QStringLiteral("VENCIMENTO=") + dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
-            + QStringLiteral("DETALHES=") + SqlQuote(detalhes) + QStringLiteral(" ");
-        if (resultado == ovGerada) {
-            if (m_marcaERP) {
-                numeroFatura = QStringLiteral("BAAN");
-                sql += QStringLiteral(", ERP_STATUS=1 ");
+            if (resultado == ovJaEnviada) {
+                // The ERP has the order already (an earlier attempt got that far): the row counts as
+                // handed over and is marked now, unless someone else marked it.
+                if (!marca(c)) {
+                    MsgBox(jaFaturada ? QString::fromUtf8("Este faturamento já foi enviado para o SAP.")
+                                      : QString::fromUtf8("Faturamento não executado !!!"),
+                           vbExclamation);
+                    return;
+                }
+                resultado = ovGerada;
+            } else if (resultado == ovNaoMarcada) {
+                MsgBox(jaFaturada ? QString::fromUtf8("Este faturamento já foi faturado (ou excluído) por outro usuário: "
+                                                      "nada foi enviado para o SAP.")
+                                  : QString::fromUtf8("Faturamento não executado !!!"),
+                       vbExclamation);
+                return;
             }
-            if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
-                sql += QStringLiteral(", NUMFATURA=") + SqlQuote(numeroFatura.trimmed()) + QStringLiteral(", FATURADO=1 ");
-            else
-                sql += QStringLiteral(", NUMFATURA='', FATURADO=0 ");
+            if (resultado == ovGerada) {
+                txtDataFatura->setText(hoje);
+                numeroFatura = QStringLiteral("BAAN");
+            }
         }
-        sql += QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato);
-        if (!ExecutaSQL(c, sql) || !c.errors().isEmpty()) {
-            // Nothing of it stays: no marking, and no sales order the row does not know of.
-            MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
-            return;
-        }
-        tx.commit();
-        if (resultado != ovGerada) {
-            MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
-            return;
+        if (!m_marcaERP || resultado != ovGerada) {
+            QString sql = dadosEditados(dataSQLFC(txtDataFatura->text()));
+            if (resultado == ovGerada) {
+                if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
+                    sql += QStringLiteral(", NUMFATURA=") + SqlQuote(numeroFatura.trimmed()) + QStringLiteral(", FATURADO=1 ");
+                else
+                    sql += QStringLiteral(", NUMFATURA='', FATURADO=0 ");
+            }
+            if (!ExecutaSQL(c, sql + onde) || !c.errors().isEmpty() || resultado != ovGerada) {
+                MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+                return;
+            }
         }
         txtNumFatura->setText(numeroFatura);
     } catch (const std::exception& e) {

@@ -111,9 +111,10 @@ void exige(bool ok, const QString& oque)
         throw ErroConversao(oque + QString::fromUtf8(" não gravado"));
 }
 
-// Charges one row: true when it was charged, false when the row is not to be charged. Throws on a
+// Charges one row: the amount charged, or nothing when the row is not to be charged. Throws on a
 // failure; the caller's transaction then undoes what the row wrote.
-bool cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime& inicioArg, const QDateTime& fimArg, double valorMensal)
+std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime& inicioArg, const QDateTime& fimArg,
+                                    double valorMensal)
 {
     if (!c.idEmpresaCont)
         throw ErroConversao(QString::fromUtf8("contrato ") + QString::number(numArgumento) + QString::fromUtf8(" sem empresa contratante"));
@@ -130,12 +131,12 @@ bool cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime&
     if (rescisao < fim)
         fim = rescisao;
     if (inicio > fim)
-        return false;
+        return std::nullopt;
     const QDateTime dataFatura = umDia(fim, 1);
 
     const bool monitoracao = c.tipo == 0;
     if (monitoracao ? c.numAnexo > 0 : c.numAnexo == 0)
-        return false;
+        return std::nullopt;
 
     const double valor = rt::Round(valorMensal, 2);
     double valorCobrado = 0;
@@ -153,7 +154,7 @@ bool cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime&
             QDateTime inicioServico;
             if (c.instalacao == 1) {
                 if (c.controllerId == 0)
-                    return false;
+                    return std::nullopt;
                 // The start of service is the first reading of the gateway's measurement point. Without
                 // the portal it cannot be known, and the charge is not made from the contract's start.
                 if (!cnWeb || !cnWeb->isOpen())
@@ -161,17 +162,17 @@ bool cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime&
                                         + QString::number(c.numAnexo));
                 inicioServico = RetornaPrimeiraLeitura(RetornaSubstationID(c.controllerId));
                 if (inicioServico > QDateTime::currentDateTime())
-                    return false;
+                    return std::nullopt;
             } else {
                 if (!c.entrega)
-                    return false;
+                    return std::nullopt;
                 inicioServico = umDia(*c.entrega, 6);
             }
             if (inicioServico > inicio)
                 inicio = inicioServico;
         }
         if (fim < inicio)
-            return false;
+            return std::nullopt;
         const double meses = ContaMesesPeriodo(inicio, fim, 30);
         const double fator = fatorProRata(c.numContrato, c.numAnexo, inicioContrato, inicio);
         valorCobrado = Trunca(fator * meses * valor, 2);
@@ -201,7 +202,7 @@ bool cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime&
                                   + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(c.idContrato))
               && conexao.errors().isEmpty(),
           QStringLiteral("DATA_ULT_FATURA"));
-    return true;
+    return valorCobrado;
 }
 
 } // namespace
@@ -252,25 +253,44 @@ QString DetalhesComissaoProRata(long numContrato, long numAnexo, double valor, c
         + rt::Format(inicio, u"dd/mmm/yyyy") + QStringLiteral(" a ") + rt::Format(fim, u"dd/mmm/yyyy");
 }
 
-bool FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal)
+QString ResultadoProRata::aviso() const
 {
+    if (!falhou)
+        return {};
+    if (cobrados.isEmpty())
+        return QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado.");
+    return QString::fromUtf8("a mensalidade pró-rata foi cobrada só em parte. Cobrado: ") + cobrados.join(QStringLiteral("; "))
+        + QString::fromUtf8(". Os demais registros do contrato não foram cobrados.");
+}
+
+ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal)
+{
+    ResultadoProRata r;
     if (numContrato < 1 || inicio > fim)
-        return true;
+        return r;
     try {
         const QVector<ContratoProRata> linhas = leContratosProRata(numContrato, numAnexo);
         for (const ContratoProRata& c : linhas) {
             db::Transaction t(ConexaoAberta(cnLocal));
-            if (cobraContrato(c, numContrato, inicio, fim, valorMensal))
+            if (const std::optional<double> cobrado = cobraContrato(c, numContrato, inicio, fim, valorMensal)) {
                 t.commit();
+                r.cobrados << QStringLiteral("registro ") + QString::number(c.idContrato) + QStringLiteral(" (R$ ")
+                        + rt::Format(*cobrado, u"###,###,##0.00") + u')';
+            }
         }
-        return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("FaturaContrato - Erro: ") + DescricaoErro(e));
-        return false;
+        r.falhou = true;
     }
+    return r;
+}
+
+QString CobraProRataContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal)
+{
+    return FaturaContrato(numContrato, numAnexo, inicio, fim, valorMensal).aviso();
 }
 
 namespace {
 // The contract editors' pro-rata question charges through this routine.
-const bool g_faturaContratoRegistrada = (RegistraFaturaContrato(FaturaContrato), true);
+const bool g_faturaContratoRegistrada = (RegistraFaturaContrato(CobraProRataContrato), true);
 } // namespace

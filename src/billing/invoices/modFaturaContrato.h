@@ -6,15 +6,33 @@
 // next charge. The contract editors call it after a rectification that changed the monthly total.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+// How a pro-rata charge ended.
+struct ResultadoProRata {
+    bool falhou = false;
+    // The rows charged (before the failure, when one came), as the user reads them:
+    // "registro <ID_CONTRATO> (R$ 1.234,56)".
+    QStringList cobrados;
+    explicit operator bool() const { return !falhou; }
+    // What the user is told after a failure, to follow "O contrato foi gravado, mas " (or "O anexo
+    // ..."): "não foi possível cobrar a mensalidade pró-rata: nada foi cobrado." when no row was
+    // charged, else which rows were; "" when nothing failed.
+    QString aviso() const;
+};
 
 // Charges every QVR_CONTRATOS row of the contract and annex numbers for the days from `inicio` (or
 // later: the contract's start, its last invoice date, an annex's start of service) to `fim` (or its
 // rescission) at `valorMensal` a month. Each row's charge, its commissions and its DATA_ULT_FATURA
 // are written in one transaction. Rows that are not charged (nothing left of the period, a
 // franchise or special-services contract itself, an annex whose service has not started) write
-// nothing. False, after the log line "FaturaContrato - Erro: ...", when a row could not be
-// charged: that row left nothing behind and the rows after it were not tried. Shows no message.
-bool FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal);
+// nothing. A failure (log line "FaturaContrato - Erro: ...") leaves nothing of its row behind and the
+// rows after it are not tried; the rows charged before it stay and are named in the result. Shows no
+// message.
+ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal);
+// FaturaContrato as the contract editors reach it (registered with RegistraFaturaContrato): what to
+// tell the user after the save, "" when nothing failed.
+QString CobraProRataContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal);
 
 // Days of the date's month (February 29 in leap years, century rule included).
 double RetornaDiasMes(const QDateTime& data);

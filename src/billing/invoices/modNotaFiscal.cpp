@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/Mensagens.h"
 #include "shell/modINI.h"
 
 #include <QDir>
@@ -30,5 +31,13 @@ bool IniciaProgramaNotaFiscal(const QStringList& argumentos)
     if (QProcess::startDetached(programa, argumentos, ProgramFolder()))
         return true;
     GravaLog(QStringLiteral("IniciaProgramaNotaFiscal - Erro: não foi possível iniciar ") + programa);
+    return false;
+}
+
+bool AbreProgramaNotaFiscal(const QStringList& argumentos)
+{
+    if (IniciaProgramaNotaFiscal(argumentos))
+        return true;
+    MsgBox(QString::fromUtf8("Não foi possível abrir o programa de notas fiscais:") + QChar(13) + ProgramaNotaFiscal(), vbExclamation);
     return false;
 }

@@ -12,3 +12,6 @@ QString ProgramaNotaFiscal();
 bool ExisteProgramaNotaFiscal();
 // Starts it with the arguments; false, after a log line, when it could not be started.
 bool IniciaProgramaNotaFiscal(const QStringList& argumentos);
+// IniciaProgramaNotaFiscal for a click of the user, who is told when the program did not start
+// ("Não foi possível abrir o programa de notas fiscais:" and its path).
+bool AbreProgramaNotaFiscal(const QStringList& argumentos);

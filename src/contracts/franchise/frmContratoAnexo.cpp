@@ -827,7 +827,10 @@ void frmContratoAnexo::cmdSalvar_Click()
                vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
-        ChamaFaturaContrato(numero, anexo, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)), m_totalMensalAntes);
+        if (const QString aviso = ChamaFaturaContrato(numero, anexo, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)),
+                                                      m_totalMensalAntes);
+            !aviso.isEmpty())
+            MsgBox(QStringLiteral("O anexo foi gravado, mas ") + aviso, vbExclamation);
     m_retificando = false;
     lngIdControllerOriginal = lngIdController;
     m_salvando = false;

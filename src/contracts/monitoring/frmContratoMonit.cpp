@@ -679,10 +679,12 @@ void frmContratoMonit::cmdSalvar_Click()
                vbExclamation);
     enviaEmails(novo, primeiroGw, jaFaturada, entrega);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
-        && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes
-        && !ChamaFaturaContrato(numero, 0, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)), m_totalMensalAntes))
-        MsgBox(QString::fromUtf8("O contrato foi gravado, mas não foi possível cobrar a mensalidade pró-rata: nada foi cobrado."),
-               vbExclamation);
+        && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes) {
+        const QString aviso =
+            ChamaFaturaContrato(numero, 0, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)), m_totalMensalAntes);
+        if (!aviso.isEmpty())
+            MsgBox(QStringLiteral("O contrato foi gravado, mas ") + aviso, vbExclamation);
+    }
     m_retificando = false;
     lngIdControllerOriginal = lngIdController;
     m_salvando = false;

@@ -223,9 +223,11 @@ void RegistraFaturaContrato(FaturaProRata fatura) { faturaRegistrada() = std::mo
 
 bool ExisteFaturaContrato() { return bool(faturaRegistrada()); }
 
-bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor)
+QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor)
 {
-    return faturaRegistrada() && faturaRegistrada()(numContrato, numAnexo, inicio, fim, valor);
+    if (!faturaRegistrada())
+        return QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado.");
+    return faturaRegistrada()(numContrato, numAnexo, inicio, fim, valor);
 }
 
 bool PerguntaApagaDadosGateway()

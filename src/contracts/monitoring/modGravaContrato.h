@@ -96,12 +96,13 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
 bool GravaGatewayContratoNoPortal(long controllerId, bool apagaDados, long idEmpresaInst, long idContato, short plano,
                                   long idGerente);
 
-// Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); true when
-// nothing failed. The billing subsystem registers it (FaturaContrato); until then no charge can be
-// made and the editors do not offer it.
-using FaturaProRata = std::function<bool(long numContrato, long numAnexo, const QDateTime& inicio,
-                                         const QDateTime& fim, double valor)>;
+// Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); it answers
+// what the user must be told after "O contrato foi gravado, mas " when the charge failed (what was
+// charged, if anything), "" when nothing failed. The billing subsystem registers it (FaturaContrato);
+// until then no charge can be made and the editors do not offer it.
+using FaturaProRata = std::function<QString(long numContrato, long numAnexo, const QDateTime& inicio,
+                                            const QDateTime& fim, double valor)>;
 void RegistraFaturaContrato(FaturaProRata fatura);
 bool ExisteFaturaContrato();
-// Calls the registered charge; false when none is registered or the charge failed.
-bool ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor);
+// Calls the registered charge and gives its answer; with none registered, nothing was charged.
+QString ChamaFaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valor);

@@ -114,13 +114,26 @@ QString linhaAuditoria(const QString& inicio, const Auditoria& a, const QString&
 
 // Runs a statement, turning a raised failure into an entry of the connection's error list, so the
 // caller can go on as the audited path requires.
-void executaContinuando(db::Connection& c, const QString& sql)
+void executaContinuando(db::Connection& c, const QString& sql, long long* linhas = nullptr)
 {
     try {
-        c.execute(sql);
+        c.execute(sql, linhas);
     } catch (const db::DbError& e) {
         c.addError(e.message());
     }
+}
+
+// AvisoErroAdiado: how many live, and whether a refusal waits to be told.
+int g_avisosAdiados = 0;
+bool g_avisoPendente = false;
+
+void avisaErroAcesso()
+{
+    if (g_avisosAdiados > 0) {
+        g_avisoPendente = true;
+        return;
+    }
+    MsgBox(kErroAcesso, vbCritical + vbOKOnly);
 }
 
 // Pending statements of the portal queue: while there are any, a new portal write goes behind
@@ -164,8 +177,20 @@ bool armazenaNaFila(const Auditoria& a)
 
 } // namespace
 
-bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInserido)
+AvisoErroAdiado::AvisoErroAdiado() { ++g_avisosAdiados; }
+
+AvisoErroAdiado::~AvisoErroAdiado()
 {
+    if (--g_avisosAdiados > 0 || !g_avisoPendente)
+        return;
+    g_avisoPendente = false;
+    MsgBox(kErroAcesso, vbCritical + vbOKOnly);
+}
+
+bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInserido, long long* linhasAfetadas)
+{
+    if (linhasAfetadas)
+        *linhasAfetadas = 0;
     const Auditoria a = analisa(sql);
     if (a.limpo.isEmpty())
         return false;
@@ -187,7 +212,8 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInseri
         *idInserido = 0;
     try {
         db::Transaction tx(conexao);
-        executaContinuando(conexao, sql);
+        long long linhas = 0;
+        executaContinuando(conexao, sql, &linhas);
         // The identity the statement itself assigned, read before the audit row takes its own.
         long long id = 0;
         if (idInserido && conexao.errors().isEmpty()) {
@@ -207,6 +233,8 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInseri
             tx.commit();
             if (idInserido)
                 *idInserido = id;
+            if (linhasAfetadas && conexao.errors().isEmpty())
+                *linhasAfetadas = linhas;
         }
     } catch (const db::DbError& e) {
         conexao.addError(e.message());
@@ -215,7 +243,7 @@ bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInseri
     }
     if (conexao.errors().isEmpty())
         return true;
-    MsgBox(kErroAcesso, vbCritical + vbOKOnly);
+    avisaErroAcesso();
     return false;
 }
 

@@ -18,6 +18,15 @@ bool g_scripted = false;
 QQueue<int> g_answers;
 QQueue<std::optional<QString>> g_inputs; // nothing: a cancelled box
 QList<mensagens::Shown> g_shown;
+std::function<void(const mensagens::Shown&)> g_vigiaCaixas;
+
+// Records a box shown in scripted mode and lets the test's watcher look at the program's state then.
+void registraCaixa(const mensagens::Shown& caixa)
+{
+    g_shown.append(caixa);
+    if (g_vigiaCaixas)
+        g_vigiaCaixas(caixa);
+}
 
 QString tituloOuPadrao(const QString& title)
 {
@@ -107,7 +116,7 @@ int caixaMensagem(const QString& prompt, int style, const QString& title, int es
 {
     const QString t = tituloOuPadrao(title);
     if (g_scripted) {
-        g_shown.append({QStringLiteral("MsgBox"), prompt, t, style, esperaSimMs});
+        registraCaixa({QStringLiteral("MsgBox"), prompt, t, style, esperaSimMs});
         QList<int> allowed = botoes(style);
         if (style & vbEscCancela)
             allowed.append(vbCancel);
@@ -188,7 +197,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 {
     const QString t = tituloOuPadrao(title);
     if (g_scripted) {
-        g_shown.append({QStringLiteral("InputBox"), prompt, t, 0});
+        registraCaixa({QStringLiteral("InputBox"), prompt, t, 0});
         return g_inputs.isEmpty() ? QString() : g_inputs.dequeue().value_or(QString());
     }
     bool ok = false;
@@ -201,7 +210,7 @@ std::optional<QString> InputBoxOuCancela(const QString& prompt, const QString& t
 {
     const QString t = tituloOuPadrao(title);
     if (g_scripted) {
-        g_shown.append({QStringLiteral("InputBox"), prompt, t, 0});
+        registraCaixa({QStringLiteral("InputBox"), prompt, t, 0});
         return g_inputs.isEmpty() ? std::optional<QString>(QString()) : g_inputs.dequeue();
     }
     bool ok = false;
@@ -233,12 +242,15 @@ void onNextModal(const QString& nome, std::function<void(QDialog*)> acao)
 
 int pendingModals() { return g_acoesModais.size(); }
 
+void onShown(std::function<void(const Shown&)> vigia) { g_vigiaCaixas = std::move(vigia); }
+
 void clear()
 {
     g_shown.clear();
     g_answers.clear();
     g_inputs.clear();
     g_acoesModais.clear();
+    g_vigiaCaixas = nullptr;
 }
 
 } // namespace mensagens

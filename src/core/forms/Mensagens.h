@@ -68,4 +68,8 @@ void onNextModal(const QString& nome, std::function<void(QDialog*)> acao);
 // Actions queued and not yet used.
 int pendingModals();
 
+// Scripted mode: `vigia` runs at every box shown, at the moment it is shown (a test reads what the
+// program holds while a person would be reading the box). clear() removes it.
+void onShown(std::function<void(const Shown&)> vigia);
+
 } // namespace mensagens

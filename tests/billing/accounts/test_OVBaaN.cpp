@@ -121,10 +121,12 @@ protected:
         });
         const short r = GeraOVBaaN(tipo, codigo, dias, id, QStringLiteral("PC-1"), servico, detalhes, valor, contrato,
                                    QStringLiteral("01/05/2024"), QStringLiteral("31/05/2024"), idBeta, anexo,
-                                   empresa2 < 0 ? idAcme : empresa2, QStringLiteral("Z999"));
+                                   empresa2 < 0 ? idAcme : empresa2, QStringLiteral("Z999"), marca);
         EXPECT_FALSE(Forms::isLoaded(kDialogo));
         return r;
     }
+    // The caller's mark handed to the export by gera (none by default).
+    MarcaEnvioOV marca;
 
     using Linha = std::map<QString, QVariant>;
     // The row of an interface table with that order number (empty when there is none).
@@ -428,11 +430,133 @@ TEST_F(OVBaaN, CancelStopsAndRefusalsAskAgainWithNothingWritten)
     EXPECT_EQ(linhas(QStringLiteral("TSCINT993150")), 0);
 }
 
+TEST_F(OVBaaN, AReferenceGoesToTheErpOnceTogetherWithItsRecordsMark)
+{
+    editorFatura();
+    auto conta = [&](const char* tabela, const QString& ordem) {
+        return dbs.business()
+            .openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE T_ORCA_O=")
+                           + SqlQuote(ordem))
+            ->field(0)
+            .toLong();
+    };
+    auto cabecalhos = [&](const QString& ordem) { return conta("TSCINT992150", ordem); };
+    auto linhasDa = [&](const QString& ordem) { return conta("TSCINT993150", ordem); };
+    // Another workstation, on its own connection to the same database.
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+
+    // Another invoice row's order is there first: a neighbour no later call may touch.
+    EXPECT_EQ(gera(1, 20, 0, 100), 1);
+    // While the user reads the dialog nothing is held: the other workstation writes meanwhile.
+    bool livre = false;
+    EXPECT_EQ(gera(1, 8, 0, 100, nullptr,
+                   [&](frmFatBaaN* f) {
+                       livre = !cnLocal->inTransaction()
+                           && outra.execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Cidade=EMP_Cidade WHERE IDEMPRESA=%1").arg(idAcme));
+                       QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                   }),
+              1);
+    EXPECT_TRUE(livre) << outra.errors().join(u' ').toStdString();
+    EXPECT_EQ(cabecalhos(QStringLiteral("ZN10000008")), 1);
+
+    // The same reference again: no dialog, nothing written, "already sent".
+    Preset p;
+    EXPECT_EQ(gera(1, 8, 0, 100, &p), 4);
+    EXPECT_FALSE(p.mostrou);
+    mensagens::clear();   // the dialog's unused action
+    EXPECT_EQ(cabecalhos(QStringLiteral("ZN10000008")), 1);
+    EXPECT_EQ(linhasDa(QStringLiteral("ZN10000008")), 1);
+
+    // Another workstation hands the same record over while this dialog is up: read again at the
+    // write, it is "already sent" and this one writes nothing.
+    EXPECT_EQ(gera(1, 9, 0, 100, nullptr,
+                   [&](frmFatBaaN* f) {
+                       EXPECT_TRUE(outra.execute(QStringLiteral("INSERT INTO TSCINT992150 (T_ORCA_O) VALUES ('ZN10000009')")));
+                       QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                   }),
+              4);
+    EXPECT_EQ(cabecalhos(QStringLiteral("ZN10000009")), 1);
+    EXPECT_EQ(linhasDa(QStringLiteral("ZN10000009")), 0);
+
+    // The caller's mark runs in the order's transaction, with both rows written; refused, it takes
+    // them back (5), and no retry can be the cure.
+    long long vistos = -1;
+    bool emTransacao = false;
+    marca = [&](db::Connection& c) {
+        emTransacao = c.inTransaction();
+        auto rs = c.openRecordset(QStringLiteral("SELECT COUNT(*) FROM TSCINT993150 WHERE T_ORCA_O='ZN10000010'"));
+        vistos = rs->field(0).toLong();
+        return false;
+    };
+    EXPECT_EQ(gera(1, 10, 0, 100), 5);
+    EXPECT_TRUE(emTransacao);
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(cabecalhos(QStringLiteral("ZN10000010")), 0);
+    EXPECT_EQ(linhasDa(QStringLiteral("ZN10000010")), 0);
+    EXPECT_FALSE(cnLocal->inTransaction());
+    marca = [](db::Connection&) { return true; };
+    EXPECT_EQ(gera(1, 10, 0, 100), 1);
+    EXPECT_EQ(cabecalhos(QStringLiteral("ZN10000010")), 1);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // The neighbours are as they were.
+    EXPECT_EQ(cabecalhos(QStringLiteral("ZN10000020")), 1);
+    EXPECT_EQ(linhasDa(QStringLiteral("ZN10000020")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("TSCINT992150")), 4);
+    EXPECT_EQ(linhas(QStringLiteral("TSCINT993150")), 3);
+}
+
+TEST_F(OVBaaN, TheMarkByUpdateTakesOnlyARecordStillToBill)
+{
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, FATURADO) VALUES (1, 0)"));
+    executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, FATURADO) VALUES (2, 1)"));
+    const QString marca = QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='BAAN' WHERE NUMERO=%1 AND FATURADO=0");
+    struct Caso {
+        const char* caso;
+        QString sql;
+        bool marcou, jaFaturado;
+    };
+    const Caso casos[] = {
+        {"still to bill", marca.arg(1), true, false},
+        {"billed meanwhile", marca.arg(2), false, true},
+        {"gone", marca.arg(9), false, true},
+        {"refused by the database", QStringLiteral("UPDATE NAOEXISTE SET A=1"), false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool jaFaturado = !c.jaFaturado;   // whatever it held before, the call says
+        EXPECT_EQ(MarcaEnvioPorUpdate(c.sql, jaFaturado)(*cnLocal), c.marcou);
+        EXPECT_EQ(jaFaturado, c.jaFaturado);
+    }
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE NOTA_FISCAL='BAAN'"))->field(0).toLong(), 1);
+}
+
+TEST_F(OVBaaN, ALostInterfaceTableAtTheWriteIsLoggedAndTold)
+{
+    editorFatura();
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    EXPECT_EQ(gera(1, 7, 0, 100, nullptr,
+                   [&](frmFatBaaN* f) {
+                       EXPECT_TRUE(outra.execute(QStringLiteral("DROP TABLE TSCINT992150")));
+                       QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                   }),
+              2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("GeraOVBaaN - Erro: "))) << logDoDia().toStdString();
+    EXPECT_FALSE(cnLocal->inTransaction());
+}
+
 TEST_F(OVBaaN, ALineTheDatabaseRefusesLeavesNoHeader)
 {
     editorFatura();
     executa(QStringLiteral("DROP TABLE TSCINT993150"));
+    // The refusal is told once the transaction is over.
+    bool emTransacao = false;
+    mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
     EXPECT_EQ(gera(1, 7, 0, 100), 2);
+    EXPECT_FALSE(emTransacao);
     EXPECT_EQ(linhas(QStringLiteral("TSCINT992150")), 0);
     ASSERT_FALSE(mensagens::shown().isEmpty());
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));

@@ -7,6 +7,7 @@
 #include "billing/accounts/frmNovaTransacao.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modExtratoCC.h"
+#include "core/app/Globals.h"
 #include "core/forms/frmEmail.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
@@ -15,6 +16,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +299,14 @@ TEST_F(Ledger, FechaFaturaClosesTheTickedMovementsAllOrNone)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Não foi possível gravar os dados. "));
     EXPECT_FALSE(cnLocal->inTransaction());
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE CONCILIADO=1")).toLongLong(), 0);
+    {
+        // The database's own reason goes to the log, for whoever looks into the refusal later.
+        QFile registro(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                       + ExecutableName() + QStringLiteral(".log"));
+        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(registro.readAll());
+        EXPECT_TRUE(texto.contains(QStringLiteral("FechaFatura - Erro: ")) && texto.contains(QStringLiteral("recusado"))) << texto.toStdString();
+    }
 
     sqliteDireto("DROP TRIGGER recusa");
     EXPECT_TRUE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
@@ -311,11 +321,69 @@ TEST_F(Ledger, FechaFaturaClosesTheTickedMovementsAllOrNone)
     }
 }
 
+TEST_F(Ledger, AMovementAnotherInvoiceClosedMeanwhileIsNeverMovedToThisOne)
+{
+    const long a = movimento(idAcme, hojeMenos(3), 7, 0, QStringLiteral("a"), 10, 0);
+    const long b = movimento(idAcme, hojeMenos(2), 7, 0, QStringLiteral("b"), 20, 0);
+    const long outraEmpresa = movimento(idBeta, hojeMenos(2), 8, 0, QStringLiteral("beta"), 50, 0);
+    auto* f = ledger(idAcme);
+    ASSERT_EQ(f->linhas().size(), 2);
+    ASSERT_TRUE(f->linhas()[0].Selecionado && f->linhas()[1].Selecionado);
+
+    // Another workstation closes b into its invoice 900 while this ledger still shows it ticked.
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1, NUM_FATURA='900' WHERE IDMOVTOCC=%1").arg(b)));
+    bool emTransacao = false;
+    mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
+    EXPECT_FALSE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(0, 0)), QStringLiteral("123")));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): nenhum movimento foi fechado."));
+    EXPECT_FALSE(emTransacao);
+    auto estado = [&](long id) {
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT CONCILIADO, NUM_FATURA FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=")
+                                               + QString::number(id));
+        return QStringLiteral("%1:%2").arg(rs->field(0).toLong()).arg(rs->field(1).toString());
+    };
+    EXPECT_EQ(estado(a), QStringLiteral("0:"));
+    EXPECT_EQ(estado(b), QStringLiteral("1:900"));
+    EXPECT_EQ(estado(outraEmpresa), QStringLiteral("0:"));
+
+    // Without b, a closes alone; the other company's movement stays open.
+    f->linhas()[1].Selecionado = false;
+    EXPECT_EQ(f->MovimentosMarcados(), QVector<long>{a});
+    EXPECT_TRUE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(0, 0)), QStringLiteral("123")));
+    EXPECT_EQ(estado(a), QStringLiteral("1:123"));
+    EXPECT_EQ(estado(b), QStringLiteral("1:900"));
+    EXPECT_EQ(estado(outraEmpresa), QStringLiteral("0:"));
+}
+
+TEST_F(Ledger, ContractModeListsOnlyItsAnnex)
+{
+    movimento(idAcme, hojeMenos(5), 45, 7, QStringLiteral("Anexo sete"), 100, 0);
+    movimento(idAcme, hojeMenos(4), 45, 8, QStringLiteral("Anexo oito"), 200, 0);
+    movimento(idAcme, hojeMenos(3), 46, 7, QStringLiteral("Outro contrato"), 300, 0);
+    movimento(idBeta, hojeMenos(2), 45, 7, QStringLiteral("Anexo sete da Beta"), 400, 1);
+    movimento(idAcme, hojeMenos(1), 45, 7, QStringLiteral("Fechado"), 500, 0, QStringLiteral(", CONCILIADO"), QStringLiteral(", 1"));
+    auto* f = Forms::get<frmContasCorrentes>(kLedger);
+    f->RecebeEmpresa(idAcme);
+    f->RecebeParametros(false, 45, 7, 0, true);
+    f->Form_Activate();
+    QStringList descricoes;
+    for (const LinhaContaCorrente& l : f->linhas())
+        descricoes << l.Descricao;
+    // The annex's open movements, whichever company they belong to.
+    EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Anexo sete"), QStringLiteral("Anexo sete da Beta")}));
+}
+
 TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
 {
     // A management user: only such a user may delete a movement.
     strEmailUsuario = QStringLiteral("gerencia@quorvane.com");
     strEmailGerencia = QStringLiteral("diretoria@quorvane.com; gerencia@quorvane.com");
+    // Neighbours the editor's writes must leave alone: another company's movement, and (after the
+    // first save) a second movement of this company.
+    const long vizinhaBeta = movimento(idBeta, hojeMenos(2), 8, 0, QStringLiteral("beta"), 50, 0);
     auto* f = ledger(idAcme);
     // A new movement through "&Incluir": empty contract and annex are stored as 0.
     mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
@@ -346,7 +414,8 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
     f->cmdIncluir_Click();
     EXPECT_TRUE(f->MudouTransacao);
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT IDMOVTOCC, IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
-                                                          "VALOR_MOV, DETALHES, TIPO, CONCILIADO FROM QVR_CONTAS_CORRENTES"));
+                                                          "VALOR_MOV, DETALHES, TIPO, CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA=")
+                                           + QString::number(idAcme));
     ASSERT_FALSE(rs->eof());
     const long id = long(rs->field(0).toLong());
     EXPECT_EQ(rs->field(1).toLong(), idAcme);
@@ -359,12 +428,26 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
     EXPECT_EQ(rs->field(8).toLong(), 1);
     EXPECT_EQ(rs->field(9).toLong(), 0);
     rs->close();
+    const long vizinhaAcme = movimento(idAcme, D(2023, 1, 10), 9, 1, QStringLiteral("antigo"), 80, 0);
+    auto vizinhas = [&] {
+        auto v = dbs.business().openRecordset(QStringLiteral("SELECT IDMOVTOCC, DESCRICAO, VALOR_MOV, TIPO, CONCILIADO FROM QVR_CONTAS_CORRENTES "
+                                                             "WHERE IDMOVTOCC IN (%1, %2) ORDER BY IDMOVTOCC")
+                                                  .arg(vizinhaBeta)
+                                                  .arg(vizinhaAcme));
+        QStringList r;
+        for (; !v->eof(); v->moveNext())
+            r << QStringLiteral("%1 %2 %3 %4 %5").arg(v->field(0).toLong()).arg(v->field(1).toString()).arg(v->field(2).toDouble())
+                     .arg(v->field(3).toLong()).arg(v->field(4).toLong());
+        return r.join(u'|');
+    };
+    const QString antes = vizinhas();
 
     // A correction from a double-click keeps the description as typed; a refused save is told and
-    // keeps the editor open.
+    // keeps the editor open. It changes its own row only.
     f->Form_Activate();
-    ASSERT_EQ(f->linhas().size(), 1);
-    f->GridEX1->view()->setCurrentIndex(f->GridEX1->modelo()->index(0, 4));
+    ASSERT_EQ(f->linhas().size(), 2);
+    ASSERT_EQ(f->linhas()[1].IDMovimento, id);
+    f->GridEX1->view()->setCurrentIndex(f->GridEX1->modelo()->index(1, 4));
     mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
         auto* e = qobject_cast<frmNovaTransacao*>(d);
         e->Form_Activate();
@@ -374,18 +457,33 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
         EXPECT_EQ(e->cboTipo->currentIndex(), 1);
         EXPECT_TRUE(e->cmdExcluir->isEnabled());
         e->txtDescricao->setText(QStringLiteral(" Corrigido "));
+        e->txtNumContrato->clear();
+        e->txtNumAnexo->clear();
         sqliteDireto("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_CONTAS_CORRENTES BEGIN SELECT RAISE(ABORT, 'recusado'); END");
         mensagens::queueAnswer(vbOK);   // the database error
         e->cmdSalvar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A transação não foi gravada."));
+        EXPECT_TRUE(Forms::isLoaded(kEditorMov));
+        // Empty contract and annex boxes show the 0 they are stored as.
+        EXPECT_EQ(e->txtNumContrato->text(), QStringLiteral("0"));
+        EXPECT_EQ(e->txtNumAnexo->text(), QStringLiteral("0"));
+        // No database at all: the same, never a silent close.
+        mensagens::clear();
+        auto conexao = cnLocal;
+        cnLocal.reset();
+        e->cmdSalvar_Click();
+        cnLocal = conexao;
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A transação não foi gravada."));
         EXPECT_TRUE(Forms::isLoaded(kEditorMov));
         sqliteDireto("DROP TRIGGER recusa");
         e->cmdSalvar_Click();
         EXPECT_FALSE(Forms::isLoaded(kEditorMov));
     });
-    emit f->GridEX1->abreLinha(0);
+    emit f->GridEX1->abreLinha(1);
     EXPECT_TRUE(f->MudouTransacao);
-    EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES")).toString(), QStringLiteral(" Corrigido "));
+    EXPECT_EQ(campo(QStringLiteral("SELECT DESCRICAO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toString(),
+              QStringLiteral(" Corrigido "));
+    EXPECT_EQ(vizinhas(), antes);
 
     // Deleting: No keeps the movement, Yes deletes it; both close the editor.
     f->Form_Activate();
@@ -397,9 +495,11 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
             e->cmdExcluir_Click();
             EXPECT_FALSE(Forms::isLoaded(kEditorMov));
         });
-        emit f->GridEX1->abreLinha(0);
-        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), resposta == vbYes ? 0 : 1);
+        emit f->GridEX1->abreLinha(1);
+        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toLongLong(),
+                  resposta == vbYes ? 0 : 1);
     }
+    EXPECT_EQ(vizinhas(), antes);
 }
 
 TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)

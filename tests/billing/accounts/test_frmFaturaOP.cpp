@@ -435,6 +435,79 @@ TEST_F(FaturaOP, PostingToTheAccountIsOnceAndAllOrNothing)
     EXPECT_FALSE(cnLocal->inTransaction());
 }
 
+TEST_F(FaturaOP, ADeliveryPostedToTheAccountIsBilledThereOnly)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
+                .arg(idEmpresa));
+    // Deliveries are born invoiced through the ERP; that mark refuses nothing. Neighbours: a second
+    // delivery of the same order and a delivery of another order.
+    const long id = entrega({{"PDC_Faturado", "1"}, {"PDC_NotaFiscal", "'BAAN'"}});
+    const long irma = entrega();
+    const long outra = entrega({{"PDC_NumOP", "124"}});
+    auto estado = [&](long e) {
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(coluna("PDC_Faturado", e).toLongLong())
+            .arg(coluna("CONTACORRENTE", e).toLongLong())
+            .arg(coluna("PDC_NotaFiscal", e).toString())
+            .arg(coluna("PDC_Data_Fatura", e).toString());
+    };
+    const QString irmaAntes = estado(irma), outraAntes = estado(outra);
+    auto movimentos = [&] { return valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(); };
+
+    // Posted once...
+    mensagens::queueAnswer(vbYes);
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
+    ASSERT_EQ(movimentos(), 1);
+    const QString postada = estado(id);
+
+    // ... then "&Faturar" is refused with a message, whatever the order of the clicks: no update,
+    // no announcement.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    respondeData(QStringLiteral("05/03/2024"));
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdFaturar, Qt::LeftButton); }));
+    EXPECT_EQ(mensagens::last().prompt, U("Esta OP já foi enviada para a Conta-Corrente."));
+    EXPECT_EQ(estado(id), postada);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+
+    // Another workstation posts the neighbour while this form is open on it: its "&Faturar" and its
+    // "-> &Conta" both find it posted at the moment of writing.
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    for (const bool conta : {false, true}) {
+        SCOPED_TRACE(conta ? "posting" : "billing");
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        if (!conta)
+            respondeData(QStringLiteral("06/03/2024"));
+        EXPECT_FALSE(abre(irma, [&](frmFaturaOP* f) {
+            EXPECT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET CONTACORRENTE=1 WHERE PDC_IDOP=%1").arg(irma)));
+            QTest::mouseClick(conta ? f->cmdContaCorrente : f->cmdFaturar, Qt::LeftButton);
+        }));
+        EXPECT_EQ(mensagens::last().prompt, U("Esta OP já foi enviada para a Conta-Corrente."));
+        EXPECT_EQ(coluna("PDC_Faturado", irma).toLongLong(), 0);
+        EXPECT_TRUE(coluna("PDC_NotaFiscal", irma).isNull());
+        EXPECT_EQ(movimentos(), 1);
+        EXPECT_FALSE(cnLocal->inTransaction());
+        ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET CONTACORRENTE=NULL WHERE PDC_IDOP=%1").arg(irma)));
+    }
+    EXPECT_EQ(estado(irma), irmaAntes);
+    EXPECT_EQ(estado(outra), outraAntes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+
+    // Deleted by another workstation while the form was open: not billed, and not taken for posted.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    respondeData(QStringLiteral("06/03/2024"));
+    EXPECT_TRUE(abre(outra, [&](frmFaturaOP* f) {
+        EXPECT_TRUE(estacao.execute(QStringLiteral("DELETE FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(outra)));
+        QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(mensagens::last().prompt, U("Não foi possível faturar esta Ordem de Produção."));
+    EXPECT_TRUE(log().contains(U("Fatura_OrdemProducao - Erro: entrega não encontrada"))) << log().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+}
+
 TEST_F(FaturaOP, DeleteRemovesTheOrderAndAllItsDeliveriesTogether)
 {
     const long id = entrega();
@@ -474,11 +547,28 @@ TEST_F(FaturaOP, InvoiceProgramGetsTheProductOrTheInvoiceNumber)
                                QStringLiteral(", UP1=3800,00")}));
         QTest::mouseClick(f->lblNotaFiscal, Qt::LeftButton);
         EXPECT_EQ(argumentosRecebidos(saida), (QStringList{QStringLiteral(" 1, %1").arg(idEmpresa), QStringLiteral(", NFE=BAAN")}));
+        // The first product of the list is a product like any other.
+        f->cboProduto->setCurrentIndex(0);
+        QTest::mouseDClick(f->cmdNotaFiscal, Qt::LeftButton);
+        EXPECT_EQ(argumentosRecebidos(saida).value(1), QStringLiteral(", PR1=") + f->cboProduto->itemData(0).toString());
         // Without a product nothing is started.
         f->cboProduto->setCurrentIndex(-1);
         QTest::mouseDClick(f->cmdNotaFiscal, Qt::LeftButton);
     });
     EXPECT_FALSE(QFile::exists(saida));
+    EXPECT_EQ(mensagens::last().prompt, U("Selecione o produto da Nota Fiscal."));
+    // A program that is gone when it is started is told, by both ways of starting it.
+    abre(id, [&](frmFaturaOP* f) {
+        ASSERT_TRUE(QFile::remove(ProgramaNotaFiscal()));
+        for (QWidget* w : std::initializer_list<QWidget*>{f->cmdNotaFiscal, f->lblNotaFiscal}) {
+            mensagens::clear();
+            if (w == f->cmdNotaFiscal)
+                QTest::mouseDClick(w, Qt::LeftButton);
+            else
+                QTest::mouseClick(w, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt, U("Não foi possível abrir o programa de notas fiscais:\r") + ProgramaNotaFiscal());
+        }
+    });
     // Without right 15 the button stays hidden.
     lngDireitosUsuario = kTodosDireitos & ~(1L << dirNotasFiscais);
     abre(id, [](frmFaturaOP* f) { EXPECT_FALSE(f->cmdNotaFiscal->isVisible()); });

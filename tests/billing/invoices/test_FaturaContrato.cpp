@@ -218,6 +218,39 @@ TEST_F(FaturaContratoTeste, AFailureAtTheLastInvoiceDateLeavesNothingAndTheRetry
     EXPECT_EQ(conta(QStringLiteral("QVR_CONTAS_CORRENTES")), 3);   // the annex and two commissions
 }
 
+TEST_F(FaturaContratoTeste, AFailureSaysWhichRowsWereChargedAndNothingChargedOnlyWhenNoneWas)
+{
+    // Contract 310 has two rows (and a neighbour, contract 311): the second row has no contracting
+    // company, so its charge fails after the first row's is stored.
+    const long primeira = contrato(310, 0, 0);
+    const long segunda = contrato(310, 0, 0);
+    contrato(311, 0, 0);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=NULL WHERE ID_CONTRATO=") + n(segunda)));
+    const ResultadoProRata r = FaturaContrato(310, 0, D(2024, 1, 15), D(2024, 3, 14), 100);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.cobrados, QStringList{QStringLiteral("registro ") + n(primeira) + QStringLiteral(" (R$ 200,00)")});
+    EXPECT_EQ(r.aviso(), QString::fromUtf8("a mensalidade pró-rata foi cobrada só em parte. Cobrado: registro ") + n(primeira)
+                             + QString::fromUtf8(" (R$ 200,00). Os demais registros do contrato não foram cobrados."));
+    EXPECT_EQ(conta(QStringLiteral("QVR_FATCONTRATOS WHERE NUM_CONTRATO=310")), 1);
+    EXPECT_EQ(conta(QStringLiteral("QVR_FATCONTRATOS WHERE NUM_CONTRATO=311")), 0);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(segunda)).isNull());
+    EXPECT_TRUE(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=311")).isNull());
+
+    // When the failing row comes first, nothing at all is charged and the user hears exactly that.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_CONTRATO_CONT=312 WHERE ID_CONTRATO=") + n(segunda)));
+    contrato(312, 0, 0);
+    const ResultadoProRata nada = FaturaContrato(312, 0, D(2024, 1, 15), D(2024, 3, 14), 100);
+    EXPECT_FALSE(nada);
+    EXPECT_TRUE(nada.cobrados.isEmpty());
+    EXPECT_EQ(nada.aviso(), QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado."));
+    EXPECT_EQ(conta(QStringLiteral("QVR_FATCONTRATOS WHERE NUM_CONTRATO=312")), 0);
+    // Nothing failed: nothing to tell, even when a row was not to be charged.
+    const ResultadoProRata ok = FaturaContrato(311, 0, D(2024, 1, 15), D(2024, 3, 14), 100);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ok.aviso(), QString());
+    EXPECT_EQ(ok.cobrados.size(), 1);
+}
+
 TEST_F(FaturaContratoTeste, SuccessiveChargesStartOnTheLastDayOrTheDayAfter)
 {
     contrato(400, 0, 0);
@@ -334,7 +367,7 @@ TEST_F(FaturaContratoTeste, TheEditorsHookChargesThroughThisRoutine)
 {
     contrato(700, 0, 0);
     ASSERT_TRUE(ExisteFaturaContrato());
-    EXPECT_TRUE(ChamaFaturaContrato(700, 0, D(2024, 1, 15), D(2024, 2, 14), 10));
+    EXPECT_EQ(ChamaFaturaContrato(700, 0, D(2024, 1, 15), D(2024, 2, 14), 10), QString());
     EXPECT_EQ(conta(QStringLiteral("QVR_FATCONTRATOS WHERE NUM_CONTRATO=700")), 1);
 }
 

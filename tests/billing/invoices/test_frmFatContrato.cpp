@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -372,10 +373,140 @@ TEST_F(FatContrato, ErpRefusalsAndACancelledDialogMarkNothing)
     }
 }
 
+TEST_F(FatContrato, TheErpGetsARowOnceAndNothingIsHeldWhileTheUserReads)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    const long vizinha = fatura();
+    auto retrato = [&](long r) {
+        return QStringLiteral("%1|%2|%3|%4").arg(linha(r, "NUMFATURA").toString(), linha(r, "FATURADO").toString(),
+                                                  linha(r, "ERP_STATUS").toString(), linha(r, "DATA_FATURA").toString());
+    };
+    const QString vizinhaAntes = retrato(vizinha);
+    auto ordens = [&](long r) {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='ZN%1'").arg(10000000 + r));
+    };
+    // Whether any box came up while the program held a transaction.
+    bool emTransacao = false;
+    auto vigia = [&] { mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); }); };
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+
+    // Stopped six times, then the question, then "No": every box with nothing held; the edits are
+    // saved without number or ERP status.
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET SAP_TIPO_ORDEM='' WHERE IDEMPRESA=%1").arg(idBeta));
+    vigia();
+    for (int i = 0; i < 6; ++i)
+        mensagens::queueAnswer(vbOK);
+    mensagens::queueAnswer(vbNo);
+    abre(id, [&](frmFatContrato* f) {
+        f->txtDescricao->setText(QStringLiteral("Editada"));
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kEditor));
+    });
+    ASSERT_EQ(mensagens::shown().size(), 8);
+    EXPECT_EQ(mensagens::shown().at(6).prompt, U("Erro ao 'marcar' a Ordem de Venda para o SAP.\rDeseja tentar novamente ?"));
+    EXPECT_EQ(mensagens::last().prompt, U("Faturamento não executado !!!"));
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(linha(id, "DESCRICAO").toString(), QStringLiteral("Editada"));
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
+    EXPECT_EQ(linha(id, "FATURADO").toInt(), 0);
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET SAP_TIPO_ORDEM='ZOR' WHERE IDEMPRESA=%1").arg(idBeta));
+
+    // Another workstation invoices the row by hand while the dialog is up (which it can: nothing is
+    // held). At the write the row is no longer to invoice: the order goes back, the row keeps the
+    // other invoice, and the user is told.
+    mensagens::clear();
+    vigia();
+    bool livre = false;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        livre = !cnLocal->inTransaction()
+            && estacao.execute(QStringLiteral("UPDATE QVR_FATCONTRATOS SET NUMFATURA='555', FATURADO=1 WHERE ID_REG_FAT=%1").arg(id));
+        QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton);
+    });
+    abre(id, [&](frmFatContrato* f) {
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_TRUE(livre);
+    EXPECT_EQ(mensagens::last().prompt, U("Este faturamento já foi faturado (ou excluído) por outro usuário: nada foi enviado para o SAP."));
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(ordens(id), 0);
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QStringLiteral("555"));
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+
+    // An earlier attempt left the order in the ERP's table but not the row's mark: the next "-> SAP"
+    // asks nothing, hands nothing over again and counts the row as sent.
+    const long meia = fatura();
+    ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO TSCINT992150 (T_ORCA_O) VALUES ('ZN%1')").arg(10000000 + meia)));
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+    abre(meia, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_EQ(ordens(meia), 1);
+    EXPECT_EQ(linha(meia, "NUMFATURA").toString(), QStringLiteral("BAAN"));
+    EXPECT_EQ(linha(meia, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
+
+    // Two editors on one row: the other one handed it over after this one loaded it; this one's
+    // "-> SAP" is refused without a dialog, and the ERP still has one order.
+    const long dupla = fatura();
+    mensagens::clear();
+    abre(dupla, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdBaaN->isEnabled());
+        ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO TSCINT992150 (T_ORCA_O) VALUES ('ZN%1')").arg(10000000 + dupla)));
+        ASSERT_TRUE(estacao.execute(
+            QStringLiteral("UPDATE QVR_FATCONTRATOS SET NUMFATURA='BAAN', FATURADO=1, ERP_STATUS=1 WHERE ID_REG_FAT=%1").arg(dupla)));
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(mensagens::last().prompt, U("Este faturamento já foi enviado para o SAP."));
+    EXPECT_EQ(ordens(dupla), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
+
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+    EXPECT_EQ(ordens(vizinha), 0);
+}
+
+TEST_F(FatContrato, AnInvoicedRowStaysInvoicedWhenItsNumberIsErased)
+{
+    const long id = fatura(QStringLiteral(", FATURADO, NUMFATURA"), QStringLiteral(", 1, '77'"));
+    const long vizinha = fatura(QStringLiteral(", FATURADO, NUMFATURA"), QStringLiteral(", 1, '78'"));
+    mensagens::queueAnswer(vbNo);
+    abre(id, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdSalvar->isEnabled());
+        f->txtNumFatura->clear();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(linha(id, "FATURADO").toInt(), 1);
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QString());
+    EXPECT_EQ(linha(vizinha, "FATURADO").toInt(), 1);
+    EXPECT_EQ(linha(vizinha, "NUMFATURA").toString(), QStringLiteral("78"));
+    // A row never invoiced, saved without a number, stays to invoice.
+    const long aberta = fatura();
+    abre(aberta, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); });
+    EXPECT_EQ(linha(aberta, "FATURADO").toInt(), 0);
+    EXPECT_EQ(linha(aberta, "NUMFATURA").toString(), QString());
+}
+
 TEST_F(FatContrato, MovedIntoTheCurrentAccountAsOneChange)
 {
     bolERPBaaN = false;
     const long id = fatura();
+    // Neighbours: another row of the same annex and a movement already in the account.
+    const long vizinha = fatura();
+    const long movimento = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, "
+                                                 "DESCRICAO, VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 7, 'Antigo', 10, 1)")
+                                      .arg(idBeta));
+    auto vizinhas = [&] {
+        return QStringLiteral("%1/%2/%3")
+            .arg(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1 AND FATURADO=0").arg(vizinha)))
+            .arg(campo(QStringLiteral("SELECT VALOR_MOV FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(movimento)).toDouble())
+            .arg(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(movimento)).toInt());
+    };
+    const QString vizinhasAntes = vizinhas();
     // A failure at the delete leaves both tables as they were.
     sqlite3* arquivo = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
@@ -384,7 +515,7 @@ TEST_F(FatContrato, MovedIntoTheCurrentAccountAsOneChange)
               SQLITE_OK);
     abre(id, [&](frmFatContrato* f) { EXPECT_FALSE(f->PoeFatContNaCC()); });
     EXPECT_EQ(mensagens::last().prompt, U(" Não foi possível executar a operação. "));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
 
     ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -398,8 +529,27 @@ TEST_F(FatContrato, MovedIntoTheCurrentAccountAsOneChange)
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE NUM_CONTRATO=45 AND NUM_ANEXO=7 AND "
-                                   "VALOR_MOV=1234.5 AND DESCRICAO='Mensalidade'")),
+                                   "VALOR_MOV=1234.5 AND DESCRICAO='Mensalidade' AND TIPO=0 AND IDEMPRESA=%1 AND CONCILIADO=0")
+                        .arg(idBeta)),
               1);
+    EXPECT_EQ(vizinhas(), vizinhasAntes);
+
+    // Invoiced by another workstation after this editor loaded it: refused, nothing posted, the row stays.
+    const long outra = fatura();
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    abre(outra, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+        ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_FATCONTRATOS SET NUMFATURA='9', FATURADO=1 WHERE ID_REG_FAT=%1").arg(outra)));
+        QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+    });
+    EXPECT_EQ(mensagens::last().prompt,
+              U("Este faturamento já foi faturado (ou excluído) por outro usuário: nada foi lançado na Conta-Corrente."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 2);
+    EXPECT_EQ(linha(outra, "NUMFATURA").toString(), QStringLiteral("9"));
+    EXPECT_EQ(vizinhas(), vizinhasAntes);
 }
 
 TEST_F(FatContrato, DeleteAndTheSalesOrderCode)
@@ -467,6 +617,14 @@ TEST_F(FatContrato, InvoiceProgramGetsTheCompanyAndTheNumber)
         QTest::mouseClick(f->Label17, Qt::LeftButton);
     });
     EXPECT_EQ(argumentosRecebidos(saida), (QStringList{QStringLiteral(" 1, %1").arg(idBeta), QStringLiteral(", NFE=321")}));
+    // A program that does not start is told, from the button and from the link.
+    abre(aberta, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdNotaFiscal->isEnabled());
+        ASSERT_TRUE(QFile::remove(ProgramaNotaFiscal()));
+        QTest::mouseClick(f->cmdNotaFiscal, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, U("Não foi possível abrir o programa de notas fiscais:\r") + ProgramaNotaFiscal());
+    });
+    programaDeTeste();
     // Another program set in KPZ.ini; without the file there is no link.
     ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoNotaFiscal), QString::fromLatin1(kChaveProgramaNotaFiscal),
                                           QDir(dbs.folder()).filePath(QStringLiteral("nada")), strArquivoINI));
@@ -479,10 +637,40 @@ TEST_F(FatContrato, NewInvoiceFromTheLedgerClosesItsMovementsWithTheRow)
     const long mov = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
                                            "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
                                 .arg(idBeta));
+    const long outraEmpresa = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, "
+                                                    "DESCRICAO, VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Acme', 70, 0)")
+                                         .arg(idAcme));
     auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
     ledger->RecebeEmpresa(idBeta);
     ledger->Form_Activate();
     ASSERT_TRUE(ledger->cmdFechaConta->isEnabled());
+
+    // Another workstation closes the ticked movement into its own invoice while the editor is up:
+    // the new row and the closing fail together, told once nothing is held any more.
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    bool emTransacao = false;
+    mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
+    bool recusou = false;
+    mensagens::onNextModal(kEditor, [&](QDialog* d) {
+        auto* f = qobject_cast<frmFatContrato*>(d);
+        ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1, NUM_FATURA='900' WHERE IDMOVTOCC=%1").arg(mov)));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        recusou = Forms::isLoaded(kEditor);
+        f->unload();
+    });
+    ledger->cmdFechaConta_Click();
+    EXPECT_TRUE(recusou);
+    ASSERT_GE(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::shown().at(mensagens::shown().size() - 2).prompt,
+              U("Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): nenhum movimento foi fechado."));
+    EXPECT_EQ(mensagens::last().prompt, U("Faturamento não executado !!!"));
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+    EXPECT_EQ(campo(QStringLiteral("SELECT NUM_FATURA FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toString(), QStringLiteral("900"));
+    ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=0, NUM_FATURA='' WHERE IDMOVTOCC=%1").arg(mov)));
+    mensagens::clear();
+
     // The ledger ticks its open movements; the editor comes up preset and "Incluir" saves.
     bool rodou = false;
     mensagens::onNextModal(kEditor, [&](QDialog* d) {
@@ -497,6 +685,7 @@ TEST_F(FatContrato, NewInvoiceFromTheLedgerClosesItsMovementsWithTheRow)
     EXPECT_TRUE(rodou);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_EMPRESA=%1 AND NUM_CONTRATO=45").arg(idBeta)), 1);
     EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 1);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(outraEmpresa)).toInt(), 0);
     Forms::unload(QStringLiteral("frmContasCorrentes"));
 }
 

@@ -385,9 +385,10 @@ TEST_F(ContratoAnexo, RectifiedFeeGoesToAnInvoiceRowOrTheFranchiseAccountByTheIn
         double valor;
     };
     QList<Cobranca> cobrancas;
+    QString falhaCobranca;   // what the charge answers: "" when nothing failed
     RegistraFaturaContrato([&](long num, long anexo, const QDateTime& inicio, const QDateTime& fim, double valor) {
         cobrancas.append({num, anexo, inicio, fim, valor});
-        return true;
+        return falhaCobranca;
     });
     const QString ultimaFatura = sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)));
     anexoGravado(6, {{"FATURA_EMPRESA_INST", "1"}, {"DATA_ULT_FATURA", ultimaFatura}});
@@ -433,6 +434,19 @@ TEST_F(ContratoAnexo, RectifiedFeeGoesToAnInvoiceRowOrTheFranchiseAccountByTheIn
                              .toDouble(),
                          900);
     }
+
+    // A charge that failed is told after the annex was saved.
+    falhaCobranca = QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado.");
+    mensagens::clear();
+    ASSERT_TRUE(abre(120, 6, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->txtQtde[0]->setText(QStringLiteral("4"));
+        f->CalculaTotAnexo();
+        mensagens::queueAnswer(vbNo);    // no difference charged
+        mensagens::queueAnswer(vbYes);   // the pro-rata fee
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O anexo foi gravado, mas não foi possível cobrar a mensalidade pró-rata: nada foi cobrado."));
 }
 
 TEST_F(ContratoAnexo, BackAndNextReopenTheNeighbourAnnexForManagersOnly)

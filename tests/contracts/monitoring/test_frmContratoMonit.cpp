@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        RegistraFaturaContrato(FaturaContrato);
+        RegistraFaturaContrato(CobraProRataContrato);
         EditorContratoTeste::TearDown();
     }
 
@@ -364,7 +364,7 @@ TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYe
     QList<QVariantList> cobrancas;
     RegistraFaturaContrato([&](long num, long anexo, const QDateTime& inicio, const QDateTime& fim, double valor) {
         cobrancas.append({qlonglong(num), qlonglong(anexo), inicio, fim, valor});
-        return true;
+        return QString();
     });
     struct Caso {
         int resposta;

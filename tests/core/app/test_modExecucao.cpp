@@ -136,6 +136,49 @@ TEST_F(Execucao, FailingStatementIsStillAuditedAndReported)
     EXPECT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (3)"));
 }
 
+TEST_F(Execucao, RowsTheStatementChangedAndARefusalToldOnceTheTransactionIsOver)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO CLIENTES (ID, NOME) VALUES (1, 'a'), (2, 'b'), (2, 'c')")));
+    struct Caso {
+        const char* sql;
+        bool ok;
+        long long linhas;
+    };
+    for (const Caso& c : {Caso{"UPDATE CLIENTES SET NOME='x' WHERE ID=1", true, 1}, Caso{"UPDATE CLIENTES SET NOME='y' WHERE ID=2", true, 2},
+                          Caso{"UPDATE CLIENTES SET NOME='z' WHERE ID=9", true, 0}, Caso{"UPDATE NAOEXISTE SET A=1", false, 0}}) {
+        long long linhas = -1;
+        EXPECT_EQ(ExecutaSQL(*cnLocal, QString::fromLatin1(c.sql), nullptr, &linhas), c.ok) << c.sql;
+        EXPECT_EQ(linhas, c.linhas) << c.sql;
+    }
+    // The audit row is not counted among the statement's rows.
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL"), 4);
+
+    // Held back: two refusals inside the caller's transaction are told once, after it ended.
+    mensagens::clear();
+    bool emTransacao = false;
+    mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
+    {
+        AvisoErroAdiado fora;
+        {
+            AvisoErroAdiado aviso;
+            db::Transaction t(*cnLocal);
+            EXPECT_FALSE(ExecutaSQL(*cnLocal, "UPDATE NAOEXISTE SET A=1"));
+            EXPECT_FALSE(ExecutaSQL(*cnLocal, "UPDATE NAOEXISTE SET A=2"));
+            EXPECT_TRUE(mensagens::shown().isEmpty());
+        }
+        EXPECT_TRUE(mensagens::shown().isEmpty());   // the outer one still holds it
+    }
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
+    EXPECT_FALSE(emTransacao);
+    // Nothing refused: nothing to tell; and after the last one ends, refusals are told at once again.
+    mensagens::clear();
+    { AvisoErroAdiado aviso; }
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_FALSE(ExecutaSQL(*cnLocal, "UPDATE NAOEXISTE SET A=3"));
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
 TEST_F(Execucao, PortalStatementRunsWhenReachable)
 {
     EXPECT_TRUE(ExecutaSQL_Web("INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'O''Brien')\r\n"));

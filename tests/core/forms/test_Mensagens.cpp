@@ -25,3 +25,22 @@ TEST(Mensagens, ScriptedBoxesRecordAndAnswer)
     EXPECT_EQ(s[0].title, "QVRGestrix");
     EXPECT_EQ(s[4].kind, "InputBox");
 }
+
+TEST(Mensagens, AWatcherSeesEachBoxAsItIsShownUntilCleared)
+{
+    mensagens::clear();
+    QStringList vistas;
+    int jaRegistradas = -1;
+    mensagens::onShown([&](const mensagens::Shown& caixa) {
+        vistas << caixa.kind + u':' + caixa.prompt;
+        jaRegistradas = int(mensagens::shown().size());
+    });
+    MsgBox("a", vbYesNo);
+    EXPECT_EQ(jaRegistradas, 1);   // the box is recorded by the time the watcher looks
+    InputBox("b");
+    EXPECT_EQ(vistas, (QStringList{"MsgBox:a", "InputBox:b"}));
+    mensagens::clear();
+    MsgBox("c");
+    EXPECT_EQ(vistas.size(), 2);
+    mensagens::clear();
+}
