@@ -298,6 +298,12 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
 
 TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTheSite)
 {
+    // Another gateway of the portal, sited elsewhere: the save must not touch it.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, Ende_Instalacao, "
+                                                    "Cidade_Instalacao, Estado_Instalacao, Latitude, Longitude) VALUES ('GW Outro', 7002, 0, "
+                                                    "'Rua Um, 1', 'Londrina', 'PR', -23.3, -51.1)")));
+    const long outroGw = long(dbs.portal().lastInsertId());
+    const QString outroAntes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(outroGw));
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
         ASSERT_TRUE(f->retificando());
@@ -309,6 +315,7 @@ TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTh
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)).toLongLong(), 1);
     EXPECT_NEAR(portal(QStringLiteral("SELECT Latitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(), -25.43, 1e-9);
     EXPECT_NEAR(portal(QStringLiteral("SELECT Longitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(), -49.27, 1e-9);
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(outroGw)), outroAntes);
     // The adhesion is invoiced to the franchise (box not ticked), once.
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")).toLongLong(), franquia);
     // A second call with the same pair writes nothing; point 0 of a gateway without point is added as such.
@@ -601,8 +608,9 @@ protected:
         auto* f = new frmContratoAnexo();
         Forms::adopt(f);
         {
-            auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=")
-                                                   + n(anexo));
+            // Read whole, as the loader does: filling the editor queries the same connection.
+            auto rs = dbs.business().openRecordsetWhole(
+                QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=") + n(anexo));
             PreencheEditorAnexo(f, *rs, 120, anexo);
         }
         f->Form_Activate();
