@@ -729,10 +729,6 @@ void frmContratoAnexo::cmdSalvar_Click()
     const bool novo = m_acao == 1;
     const long gwNovo = lngIdController;
     const bool trocaGw = gwNovo != lngIdControllerOriginal;
-    if (trocaGw && !PortalAbertoContrato()) {
-        MsgBox(MsgSemPortalContrato(), vbExclamation);
-        return;
-    }
     long gwAntigo = lngIdControllerOriginal;
     if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
         return;
@@ -779,10 +775,7 @@ void frmContratoAnexo::cmdSalvar_Click()
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
             // Only what the user changed: a stored value the screen cannot show stays as it is.
-            const QString sql = SqlAtualizaContrato(col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
-            mudouLinha = !sql.isEmpty();
-            if (mudouLinha)
-                ExecutaComandoContrato(c, sql);
+            mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);

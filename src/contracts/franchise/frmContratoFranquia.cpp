@@ -359,9 +359,7 @@ void frmContratoFranquia::cmdSalvar_Click()
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0);
         } else {
             // Only what the user changed: a stored value the screen cannot show stays as it is.
-            const QString sql = SqlAtualizaContrato(col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
-            if (!sql.isEmpty())
-                ExecutaComandoContrato(c, sql);
+            AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
         // A rescinded franchise takes its running annexes with it, in the same transaction.
         if (m_rescindindo && rescisao.isValid())

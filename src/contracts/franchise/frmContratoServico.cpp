@@ -330,9 +330,7 @@ void frmContratoServico::cmdSalvar_Click()
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
         } else {
             // Only what the user changed (and the totals): a stored value the screen cannot show stays.
-            const QString sql = SqlAtualizaContrato(col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
-            if (!sql.isEmpty())
-                ExecutaComandoContrato(c, sql);
+            AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
     }, falha);
     m_salvando = false;

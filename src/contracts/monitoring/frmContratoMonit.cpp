@@ -581,10 +581,6 @@ void frmContratoMonit::cmdSalvar_Click()
     const bool novo = m_acao == 1;
     const long gwNovo = lngIdController;
     const bool trocaGw = gwNovo != lngIdControllerOriginal;
-    if (trocaGw && !PortalAbertoContrato()) {
-        MsgBox(MsgSemPortalContrato(), vbExclamation);
-        return;
-    }
     long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     long gwAntigo = lngIdControllerOriginal;
     if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
@@ -636,10 +632,7 @@ void frmContratoMonit::cmdSalvar_Click()
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
             // Only what the user changed: a stored value the screen cannot show stays as it is.
-            const QString sql = SqlAtualizaContrato(col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
-            mudouLinha = !sql.isEmpty();
-            if (mudouLinha)
-                ExecutaComandoContrato(c, sql);
+            mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);

@@ -225,6 +225,10 @@ bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, con
 
 bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
 {
+    if (!PortalAbertoContrato()) {
+        MsgBox(MsgSemPortalContrato(), vbExclamation);
+        return false;
+    }
     if (idContrato > 0 && !GatewayDoContrato(idContrato, gwAntigo)) {
         MsgBox(QString::fromUtf8("Não foi possível ler o gateway gravado no contrato. Nada foi gravado."), vbCritical);
         return false;

@@ -75,10 +75,10 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
 // (`diasDemo` from the start) are over and while it is being billed.
 bool PerguntaApagaDadosGateway();
 bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio);
-// Before a save that changes the contract's gateway to `gwNovo`: the gateway the stored row holds
-// now goes to `gwAntigo` (another user may have changed it since the editor opened; left as given
-// for a new contract, `idContrato` 0), and the user is asked when another contract holds `gwNovo`.
-// False (told) when the save must not go on.
+// Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
+// gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the
+// editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when
+// another contract holds `gwNovo`. False (told) when the save must not go on.
 bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo);
 // Inside the save's transaction: the portal side of a gateway change (VinculaGatewayNoPortal:
 // `portalTrocado` is set once it is written, and `anterior` keeps what it replaced, for

@@ -707,6 +707,16 @@ void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long lo
         throw ErroConversao(conexao.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : conexao.errors().join(u' '));
 }
 
+bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrato>& colunas, long idContrato,
+                              const InstantaneoContrato* instantaneo)
+{
+    const QString sql = SqlAtualizaContrato(colunas, idContrato, instantaneo);
+    if (sql.isEmpty())
+        return false;
+    ExecutaComandoContrato(conexao, sql);
+    return true;
+}
+
 bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha)
 {
     try {

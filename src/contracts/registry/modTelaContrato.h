@@ -235,6 +235,10 @@ QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parcei
 
 // One statement of a contract save on `conexao`; a refusal throws with the connection's errors.
 void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id = nullptr);
+// The update of a stored row with only what changed since `instantaneo` (SqlAtualizaContrato), run on
+// `conexao`; a refused statement throws. False when nothing was to be written.
+bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrato>& colunas, long idContrato,
+                              const InstantaneoContrato* instantaneo);
 // Runs `passos` in one transaction on cnLocal: true when all of it was committed; otherwise false,
 // the description in `falha` and the log line "<quem> - Erro: <description>".
 bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);
