@@ -71,6 +71,40 @@ protected:
     }
 
     long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
+
+    // Every row of a query, each column as "NAME=value" (Null as "<Null>"), one row per line: the
+    // whole of what a write must leave as it was.
+    static QString despejo(db::Connection& c, const QString& sql)
+    {
+        auto rs = c.openRecordset(sql);
+        QStringList linhas;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant v = rs->value(i);
+                campos << rs->fieldName(i) + u'=' + (v.isNull() ? QStringLiteral("<Null>") : v.toString());
+            }
+            linhas << campos.join(u' ');
+        }
+        return linhas.join(u'\n');
+    }
+    QString contratos() { return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")); }
+    QString contrato(long id)
+    {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
+    }
+    // What the saves write besides the row: invoice rows, service orders, account movements, the
+    // portal's gateways (their link included) and the occurrences.
+    QString relacionados()
+    {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ORDER BY 1")) + u'|'
+            + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_SERVICOS ORDER BY 1")) + u'|'
+            + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTAS_CORRENTES ORDER BY 1")) + u'|'
+            + despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1")) + u'|'
+            + despejo(dbs.portal(), QStringLiteral("SELECT * FROM GRUPO ORDER BY 1")) + u'|'
+            + despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")) + u'|'
+            + despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY 1"));
+    }
     QVariant portal(const QString& sql)
     {
         auto rs = dbs.portal().openRecordset(sql);

@@ -192,7 +192,8 @@ void frmContratoAnexo::montaTela()
     for (QLineEdit* t : {txtInstEndereco, txtInstBairro, txtInstCidade, txtInstCEP, txtInstCNPJ, txtInstIEst, txtInstEmail,
                          txtInstTelefone, txtInstFax, txtInstContato, txtInstCargo})
         t->setReadOnly(true);
-    gi->addWidget(NovoRotuloContrato(fraInstalacao, QStringLiteral("Empresa:")), 0, 0);
+    lblInstEmpresa = NovoRotuloContrato(fraInstalacao, QStringLiteral("Empresa:"), QStringLiteral("lblInstEmpresa"));
+    gi->addWidget(lblInstEmpresa, 0, 0);
     gi->addWidget(txtInstEmpresa, 0, 1, 1, 3);
     gi->addWidget(cmdBuscaInst, 0, 4);
     gi->addWidget(NovoRotuloContrato(fraInstalacao, QString::fromUtf8("Endereço:")), 1, 0);
@@ -221,6 +222,7 @@ void frmContratoAnexo::montaTela()
 
     // The six service lines and their totals.
     montaLinhasServico(this, kLinhasServicoCA, this);
+    acompanhaTotais(this, &ValorNegociado);
     fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
 
@@ -255,6 +257,9 @@ void frmContratoAnexo::montaTela()
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
     for (QWidget* w : std::initializer_list<QWidget*>{TotalMensal, lblTaxaAdesao, lblControlador, txtInstEmpresa})
         w->installEventFilter(this);
+    AoDuploClique(fraContrato, [this] { fraContrato_DblClick(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{lblInstEmpresa, txtInstEmpresa})
+        AoDuploClique(w, [this] { txtInstEmpresa_DblClick(); });
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdRetificar, &QPushButton::clicked, this, [this] { cmdRetificar_Click(); });
@@ -311,8 +316,10 @@ void frmContratoAnexo::Form_Activate()
         m_ativado = true;
         if (m_acao == 1)
             aplicaPadroesNovo();
-        else if (m_acao == 2)
+        else if (m_acao == 2) {
             ativacaoEdicao();
+            m_instantaneo = InstantaneoDe(colunas());
+        }
     }
     if (!m_retificando && !cmdRetificar->isHidden())
         HabilitaEdicao(false);
@@ -466,6 +473,11 @@ bool frmContratoAnexo::eventFilter(QObject* alvo, QEvent* e)
     return Form::eventFilter(alvo, e);
 }
 
+void frmContratoAnexo::fraContrato_DblClick() { MostraLinhaContrato(m_idContrato); }
+
+// The company whose name the editor shows is the installation's (the contracting franchise's header is hidden).
+void frmContratoAnexo::txtInstEmpresa_DblClick() { AbreEmpresaDoContrato(m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa); }
+
 void frmContratoAnexo::lblControlador_DblClick()
 {
     if (VerificaFormCarregado(QStringLiteral("frmDetalhesGW")) || m_idContrato <= 0 || lngIdController <= 0)
@@ -609,6 +621,7 @@ void frmContratoAnexo::cmdCopiar_Click()
     txtNumAnexo->setText(rt::Format(double(proximo), u"#####000"));
     m_acao = 1;
     m_idContrato = 0;
+    m_instantaneo.reset();
     m_retificando = false;
     lngIdController = 0;
     lngIdControllerOriginal = 0;
@@ -660,39 +673,14 @@ bool frmContratoAnexo::valida()
     return true;
 }
 
-void frmContratoAnexo::cmdSalvar_Click()
+QList<ColunaContrato> frmContratoAnexo::colunas() const
 {
-    if (m_salvando || !valida())
-        return;
-    const bool novo = m_acao == 1;
-    const long gwAntigo = lngIdControllerOriginal, gwNovo = lngIdController;
-    const bool trocaGw = gwNovo != gwAntigo;
-    if (trocaGw && !PortalAbertoContrato()) {
-        MsgBox(MsgSemPortalContrato(), vbExclamation);
-        return;
-    }
-    m_salvando = true;
-    const bool primeiroGw = gwNovo > 0 && gwAntigo == 0;
-    const QString descricao = txtDescricao->text();
+    double totalAdesao = 0, totalMensal = 0;
+    totaisServico(ValorNegociado, totalAdesao, totalMensal);
     const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
-    const double totalAdesao = NumeroCaixaContrato(TotalAdesao->text()), totalMensal = NumeroCaixaContrato(TotalMensal->text());
-    const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
-    const bool nfInstalacao = chkNFInstalacao->isChecked();
-    // The company invoiced for the annex: the installation's when its box is ticked.
-    const long idFaturada = nfInstalacao ? idEmpresaInst : m_idEmpresa;
-    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
-    long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
-
-    const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
-    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
-        && PerguntaDiferencaAdesao(numero, anexo, m_diasDemo, inicio);
-
-    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
-    Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
-    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
-
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
+    const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
     QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcAnexo), true},
@@ -702,13 +690,14 @@ void frmContratoAnexo::cmdSalvar_Click()
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
         {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
         {QStringLiteral("PASSEVIP_ATIVO"), QStringLiteral("0"), true},
-        {QStringLiteral("CONTROLLERID"), QString::number(trocaGw ? gwAntigo : gwNovo), true},
+        // A new row starts with the gateway it was opened with; a change is written by the link.
+        {QStringLiteral("CONTROLLERID"), QString::number(lngIdControllerOriginal), true},
         {QStringLiteral("QTDE_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("TIPO_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("PRECO_ADESAO_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("PRECO_MENSAL_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst)},
-        {QStringLiteral("FATURA_EMPRESA_INST"), nfInstalacao ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("FATURA_EMPRESA_INST"), chkNFInstalacao->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("Modelo_Contrato"), QString::number(ModeloContrato)},
         {QStringLiteral("KIT_STARTUP"), QString::number(qMax(0, cboStartup->currentIndex()))},
         {QStringLiteral("GerenteID"), QString::number(ItemAtualContrato(cboGerente))},
@@ -729,14 +718,52 @@ void frmContratoAnexo::cmdSalvar_Click()
         {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("Dias_Demonstracao"), QString::number(m_diasDemo)},
         {QStringLiteral("CodFinanceiro"), SqlQuote(rt::Left(txtCodFin->text().trimmed(), 50))},
-        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(descricao, 150))},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
     };
     col += ColunasNotasTotaisContrato(*this, *this, totalMensal, totalAdesao);
     AcrescentaColunasServico(col, *this);
+    return col;
+}
+
+void frmContratoAnexo::cmdSalvar_Click()
+{
+    if (m_salvando || !valida())
+        return;
+    const bool novo = m_acao == 1;
+    const long gwNovo = lngIdController;
+    const bool trocaGw = gwNovo != lngIdControllerOriginal;
+    long gwAntigo = lngIdControllerOriginal;
+    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
+        return;
+    m_salvando = true;
+    const bool primeiroGw = gwNovo > 0 && gwAntigo == 0 && trocaGw;
+    const QString descricao = txtDescricao->text();
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
+    // The totals follow the lines as they stand, whatever was typed last.
+    CalculaTotAnexo();
+    double totalAdesao = 0, totalMensal = 0;
+    totaisServico(ValorNegociado, totalAdesao, totalMensal);
+    const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
+    const bool nfInstalacao = chkNFInstalacao->isChecked();
+    // The company invoiced for the annex: the installation's when its box is ticked.
+    const long idFaturada = nfInstalacao ? idEmpresaInst : m_idEmpresa;
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+
+    const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
+    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
+        && PerguntaDiferencaAdesao(numero, anexo, m_diasDemo, inicio);
+
+    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
+    Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
+    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
+
+    QList<ColunaContrato> col = colunas();
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false;
+    bool portalTrocado = false, satGravada = true, mudouLinha = true;
+    VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
@@ -750,16 +777,19 @@ void frmContratoAnexo::cmdSalvar_Click()
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
-            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
+            // Only what the user changed: a stored value the screen cannot show stays as it is.
+            mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, gwAntigo, gwNovo, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
                                         inicio);
-            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0)
+            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0) {
+                satGravada = false;
                 GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: SAT de start-up não gravada, anexo ")
                          + QString::number(numero) + u'/' + QString::number(anexo));
+            }
         }
         if (cobraDiferenca) {
             const double diferenca = totalAdesao - m_totalAdesaoAntes;
@@ -781,7 +811,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     }, falha);
 
     if (!gravou) {
-        const QString texto = FalhaGravacaoContrato(QStringLiteral("anexo"), falha, portalTrocado, m_idContrato, gwAntigo, gwNovo);
+        const QString texto = FalhaGravacaoContrato(QStringLiteral("anexo"), falha, portalTrocado, m_idContrato, gwNovo, anterior);
         if (novo)
             m_idContrato = 0;
         MsgBox(texto, vbCritical);
@@ -793,7 +823,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     bool portalOk = true;
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
-    if (gwNovo > 0 && (trocaGw || m_retificando)) {
+    // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing.
+    if (gwNovo > 0 && (trocaGw || (m_retificando && mudouLinha))) {
         portalOk = GravaGatewayContratoNoPortal(gwNovo, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
                                                 short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
         // The annex also writes the installation company's coordinates on its gateway.
@@ -825,6 +856,8 @@ void frmContratoAnexo::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
                                  "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways."),
                vbExclamation);
+    if (!satGravada)
+        MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
         if (const QString aviso = ChamaFaturaContrato(numero, anexo, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)),
@@ -953,61 +986,68 @@ void ExibeFormContratoAnexo(long numContrato, long numAnexo)
         auto* f = qobject_cast<frmContratoAnexo*>(editor);
         if (!f)
             throw ErroConversao(kNomeAnexo);
-        auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
-        const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
-        const long idInst = CampoLong(campo("IDEMPRESA_INST"));
-        CarregaDadosEmpresa(idCont, f);
-        f->DefineIDContAnexo(CampoLong(campo("ID_CONTRATO")));
-        f->DefineAcaoCA(2);
-        f->RecebeIdEmpInstContAnexo(idInst);
-        f->RecebeIdEmpresaContAnexo(idCont);
-        SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
-        f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
-        f->txtNumAnexo->setText(rt::Format(double(numAnexo), u"#####000"));
-        const QDateTime inicio = CampoData(campo("DATA_INICIO_CONT"));
-        if (campo("DATA_INICIO_CONT").isNull())
-            throw ErroConversao(QStringLiteral("DATA_INICIO_CONT nulo"));
-        f->carregaDatas(rs, rt::Format(inicio, u"dd/mm/yyyy"));
-        short indice = 0, frequencia = 0;
-        QDateTime base;
-        SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio);
-        const QVariant negociada = campo("DATABASE_NEGOCIADA").value();
-        if (DataNegociadaValida(negociada)) {
-            f->DataBaseNegociada = negociada.toDateTime();
-            f->txtDataBase->setText(rt::Format(f->DataBaseNegociada, u"dd/mm/yyyy"));
-            base = f->DataBaseNegociada;
-        }
-        f->DefineParReajuste(indice, frequencia, base);
-        const db::Field desc = campo("DESCRICAO_CONT");
-        f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
-        SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
-        SelecionaCodigoContrato(f->cboPlano, campo("PLANO_CONT").value(), pcSpecial);
-        SelecionaCodigoEstritoContrato(f->cboInstalacao, campo("INSTALACAO_QVR"));
-        SelecionaCodigoEstritoContrato(f->cboStartup, campo("KIT_STARTUP"));
-        const long nf = CampoLong(campo("FATURA_EMPRESA_INST"));
-        if (nf < 0 || nf > 1)
-            throw ErroConversao(QStringLiteral("FATURA_EMPRESA_INST: ") + QString::number(nf));
-        f->chkNFInstalacao->setChecked(nf == 1);
-        const db::Field proforma = campo("PROFORMA");
-        if (!proforma.isNull())
-            f->chkProforma->setChecked(proforma.toLong() > 0);
-        SelecionaCodigoContrato(f->cboPropEqptos, campo("PROPRIEDADE_EQPTOS").value());
-        auto numero = [](const db::Field& v) {
-            if (v.isNull())
-                throw ErroConversao(v.name() + QStringLiteral(" nulo"));
-            return v.value().toDouble();
-        };
-        f->carregaLinhasServico(f, rs, numero, numero);
-        f->ValorNegociado = 0;
-        const db::Field negociado = campo("VALOR_NEGOCIADO");
-        if (!negociado.isNull()) {
-            f->ValorNegociado = negociado.value().toDouble();
-            f->TotalMensal->setText(rt::Format(f->ValorNegociado, u"###,###,##0.00"));
-        }
-        f->txtVezesAdesao->setText(rt::CStr(numero(campo("NUM_VEZES_ADESAO"))));
-        f->CalculaTotAnexo();
-        f->setWindowTitle(LegendaJanelaContrato(kLegendaAnexo, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
+        PreencheEditorAnexo(f, rs, numContrato, numAnexo);
     });
+}
+
+void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numContrato, long numAnexo)
+{
+    auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+    const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
+    const long idInst = CampoLong(campo("IDEMPRESA_INST"));
+    CarregaDadosEmpresa(idCont, f);
+    f->DefineIDContAnexo(CampoLong(campo("ID_CONTRATO")));
+    f->DefineAcaoCA(2);
+    f->RecebeIdEmpInstContAnexo(idInst);
+    f->RecebeIdEmpresaContAnexo(idCont);
+    SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+    f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
+    f->txtNumAnexo->setText(rt::Format(double(numAnexo), u"#####000"));
+    const QDateTime inicio = CampoData(campo("DATA_INICIO_CONT"));
+    if (campo("DATA_INICIO_CONT").isNull())
+        throw ErroConversao(QStringLiteral("DATA_INICIO_CONT nulo"));
+    f->carregaDatas(rs, rt::Format(inicio, u"dd/mm/yyyy"));
+    short indice = 0, frequencia = 0;
+    QDateTime base;
+    SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio);
+    const QVariant negociada = campo("DATABASE_NEGOCIADA").value();
+    if (DataNegociadaValida(negociada)) {
+        f->DataBaseNegociada = negociada.toDateTime();
+        f->txtDataBase->setText(rt::Format(f->DataBaseNegociada, u"dd/mm/yyyy"));
+        base = f->DataBaseNegociada;
+    }
+    f->DefineParReajuste(indice, frequencia, base);
+    const db::Field desc = campo("DESCRICAO_CONT");
+    f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
+    SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
+    SelecionaCodigoContrato(f->cboPlano, campo("PLANO_CONT").value(), pcSpecial);
+    // A Null installation leaves the combo as the editor's load set it.
+    if (!campo("INSTALACAO_QVR").isNull())
+        SelecionaCodigoEstritoContrato(f->cboInstalacao, campo("INSTALACAO_QVR"));
+    SelecionaCodigoEstritoContrato(f->cboStartup, campo("KIT_STARTUP"));
+    const long nf = CampoLong(campo("FATURA_EMPRESA_INST"));
+    if (nf < 0 || nf > 1)
+        throw ErroConversao(QStringLiteral("FATURA_EMPRESA_INST: ") + QString::number(nf));
+    f->chkNFInstalacao->setChecked(nf == 1);
+    const db::Field proforma = campo("PROFORMA");
+    if (!proforma.isNull())
+        f->chkProforma->setChecked(proforma.toLong() > 0);
+    SelecionaCodigoContrato(f->cboPropEqptos, campo("PROPRIEDADE_EQPTOS").value());
+    auto numero = [](const db::Field& v) {
+        if (v.isNull())
+            throw ErroConversao(v.name() + QStringLiteral(" nulo"));
+        return v.value().toDouble();
+    };
+    f->carregaLinhasServico(f, rs, numero, numero);
+    f->ValorNegociado = 0;
+    const db::Field negociado = campo("VALOR_NEGOCIADO");
+    if (!negociado.isNull()) {
+        f->ValorNegociado = negociado.value().toDouble();
+        f->TotalMensal->setText(rt::Format(f->ValorNegociado, u"###,###,##0.00"));
+    }
+    f->txtVezesAdesao->setText(rt::CStr(numero(campo("NUM_VEZES_ADESAO"))));
+    f->CalculaTotAnexo();
+    f->setWindowTitle(LegendaJanelaContrato(kLegendaAnexo, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
 }
 
 void ReabreFormContratoAnexo(long numContrato, long numAnexo)

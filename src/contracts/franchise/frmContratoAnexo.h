@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +29,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class Relatorio;
+namespace db {
+class Recordset;
+}
 
 // User ids that may tick "Contrato Proforma" on an annex being rectified.
 inline constexpr long kUsuariosProforma[] = {7341, 8179};
@@ -99,6 +103,8 @@ public:
     void TotalMensal_DblClick();
     void lblTaxaAdesao_DblClick();
     void lblControlador_DblClick();
+    void fraContrato_DblClick();
+    void txtInstEmpresa_DblClick();
 
 protected:
     void Form_Load() override;
@@ -112,6 +118,8 @@ private:
     void abreFaturas(bool passados);
     void ImprimeAdendoContratual();
     bool valida();
+    // The row's columns as the screen says them.
+    QList<ColunaContrato> colunas() const;
 
     long m_acao = 0;
     long m_idContrato = 0;
@@ -127,6 +135,8 @@ private:
     bool m_salvando = false;
     double m_totalMensalAntes = 0;
     double m_totalAdesaoAntes = 0;
+    // What the screen said of a stored annex once it was loaded (the save writes only changes).
+    std::optional<InstantaneoContrato> m_instantaneo;
 
 public:
     // Controls, by their names in the system.
@@ -142,6 +152,7 @@ public:
               *cboStartup = nullptr, *cboPropEqptos = nullptr, *cboGerente = nullptr;
     QCheckBox *chkNFInstalacao = nullptr, *chkProforma = nullptr;
     QToolButton *imgBack = nullptr, *imgNext = nullptr;
+    QLabel* lblInstEmpresa = nullptr;
     QPushButton *cmdBuscaInst = nullptr, *cmdMostraGerente = nullptr, *cmdSalvar = nullptr,
                 *cmdRetificar = nullptr, *cmdRescindir = nullptr, *cmdImpressao = nullptr, *cmdFatEmit = nullptr,
                 *cmdPagtos = nullptr, *cmdSAT = nullptr, *cmdReajuste = nullptr, *cmdCopiar = nullptr, *cmdSair = nullptr;
@@ -151,5 +162,7 @@ public:
 // afterwards. Nothing for contract 0, while the editor is loaded, or when there is no such row; a
 // failure writes "ExibeFormContratoAnexo - Erro: ..." to the daily log and shows nothing.
 void ExibeFormContratoAnexo(long numContrato, long numAnexo);
+// Fills the editor in edit mode from the annex's stored row, as the loader does (a failure throws).
+void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numContrato, long numAnexo);
 // Unloads the open annex editor without asking to save and opens that annex instead.
 void ReabreFormContratoAnexo(long numContrato, long numAnexo);

@@ -150,6 +150,10 @@ void frmContratoFranquia::montaTela()
     connect(cmdModelo, &QPushButton::clicked, this, [this] { cmdModelo_Click(); });
     connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
     connect(cboContato, qOverload<int>(&QComboBox::activated), this, [this](int) { cboContato_Click(); });
+    AoDuploClique(fraContrato, [this] { fraContrato_DblClick(); });
+    lblNomeFantasia->setObjectName(QStringLiteral("lblNomeFantasia"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblNomeFantasia, txtNomeFantasia})
+        AoDuploClique(w, [this] { txtNomeFantasia_DblClick(); });
 }
 
 void frmContratoFranquia::Form_Load()
@@ -192,6 +196,7 @@ void frmContratoFranquia::Form_Activate()
         mostraRescisao();
         txtNumContrato->setEnabled(false);
         m_idGerente = long(NumeroCaixaContrato(txtIDGerente->text()));
+        m_instantaneo = InstantaneoDe(colunas());
     } else if (m_acao == 1) {
         datasNovoContrato(36);
         txtRescisao->setVisible(false);
@@ -214,6 +219,9 @@ void frmContratoFranquia::cmdMostraGerente_Click()
     PreencheCboGerente(this);
     cboGerente->setCurrentIndex(RetornaGerenteIndex(this, m_idGerente));
     cboGerente->setEnabled(true);
+    // Shown is not chosen: only a choice made afterwards is written.
+    if (m_instantaneo)
+        AcertaInstantaneo(*m_instantaneo, colunas(), {QStringLiteral("GERENTEID")});
 }
 
 void frmContratoFranquia::cmdMostraGrupo_Click()
@@ -221,7 +229,13 @@ void frmContratoFranquia::cmdMostraGrupo_Click()
     PreencheCboGrupoKPZ(this);
     cboGrupo->setCurrentIndex(qMax(0, RetornaGrupoIndex(this, BuscaGrupoKPZ(long(NumeroCaixaContrato(txtNumContrato->text())), 0))));
     cboGrupo->setEnabled(true);
+    if (m_instantaneo)
+        AcertaInstantaneo(*m_instantaneo, colunas(), {QStringLiteral("IDGRUPO")});
 }
+
+void frmContratoFranquia::fraContrato_DblClick() { MostraLinhaContrato(m_idContrato); }
+
+void frmContratoFranquia::txtNomeFantasia_DblClick() { AbreEmpresaDoContrato(m_idEmpresa); }
 
 void frmContratoFranquia::cmdModelo_Click()
 {
@@ -263,21 +277,14 @@ bool frmContratoFranquia::valida()
     return true;
 }
 
-void frmContratoFranquia::cmdSalvar_Click()
+QList<ColunaContrato> frmContratoFranquia::colunas() const
 {
-    if (m_salvando || !valida()) {
-        m_rescindindo = false;
-        return;
-    }
-    m_salvando = true;
-    const bool novo = m_acao == 1;
     const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
     const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     // The account executive and the group are written only when their combos were shown.
-    const bool gerenteMostrado = cboGerente->isEnabled();
-    const long gerente = gerenteMostrado ? ItemAtualContrato(cboGerente) : m_idGerente;
+    const long gerente = cboGerente->isEnabled() ? ItemAtualContrato(cboGerente) : m_idGerente;
     QList<ColunaContrato> col = {
         {QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true},
         {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0"), true},
@@ -314,6 +321,33 @@ void frmContratoFranquia::cmdSalvar_Click()
     };
     if (cboGrupo->isEnabled())
         col.append({QStringLiteral("IDGRUPO"), QString::number(ItemAtualContrato(cboGrupo))});
+    return col;
+}
+
+QString SqlRescindeAnexosFranquia(long numContrato, const QDateTime& rescisao)
+{
+    // Only the annexes still running: one rescinded already keeps its date, and so does one whose
+    // rescission falls before the franchise's; special-services contracts are not annexes.
+    const QDateTime limite = qMax(rescisao, QDateTime::currentDateTime());
+    return QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + DataSqlContrato(rescisao)
+        + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT>0")
+        + QStringLiteral(" AND TIPO_CONTRATO=") + QString::number(tcAnexo)
+        + QStringLiteral(" AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT>") + DataSqlContrato(limite) + u')';
+}
+
+void frmContratoFranquia::cmdSalvar_Click()
+{
+    if (m_salvando || !valida()) {
+        m_rescindindo = false;
+        return;
+    }
+    m_salvando = true;
+    const bool novo = m_acao == 1;
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
+    const bool gerenteMostrado = cboGerente->isEnabled();
+    const long gerente = gerenteMostrado ? ItemAtualContrato(cboGerente) : m_idGerente;
+    const QList<ColunaContrato> col = colunas();
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeFranquia + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
@@ -324,12 +358,12 @@ void frmContratoFranquia::cmdSalvar_Click()
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0);
         } else {
-            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
+            // Only what the user changed: a stored value the screen cannot show stays as it is.
+            AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
-        // A rescinded franchise takes its annexes with it, in the same transaction.
+        // A rescinded franchise takes its running annexes with it, in the same transaction.
         if (m_rescindindo && rescisao.isValid())
-            ExecutaComandoContrato(c, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + DataSqlContrato(rescisao)
-                                          + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numero) + QStringLiteral(" AND NUM_ANEXO_CONT>0"));
+            ExecutaComandoContrato(c, SqlRescindeAnexosFranquia(numero, rescisao));
     }, falha);
     m_rescindindo = false;
     m_salvando = false;
@@ -339,7 +373,11 @@ void frmContratoFranquia::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("O contrato não foi gravado: ") + falha, vbCritical);
         return;
     }
-    if (gerenteMostrado && gerente != m_idGerente && CadastraGerenteContrato(numero, gerente))
+    // The executive goes to every row of the number only when the user chose another one.
+    const long gerenteAntes = m_instantaneo && m_instantaneo->contains(QStringLiteral("GERENTEID"))
+        ? m_instantaneo->value(QStringLiteral("GERENTEID")).toLong()
+        : m_idGerente;
+    if (gerenteMostrado && gerente != gerenteAntes && CadastraGerenteContrato(numero, gerente))
         m_idGerente = gerente;
     if (novo)
         if (Form* janela = Forms::find(QStringLiteral("frmContratos")))
@@ -364,6 +402,7 @@ void ExibeFormContratoFranquia(long numContrato)
         f->DefineAcaoCF(2);
         const long idInst = CampoLong(campo("IDEMPRESA_INST"));
         SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+        f->cboContato_Click();
         const db::Field gerente = campo("GERENTEID");
         f->txtIDGerente->setText(gerente.isNull() ? QStringLiteral("0") : rt::Format(double(gerente.toLong()), u"#######0"));
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));

@@ -12,6 +12,9 @@
 #include "contracts/registry/modTelaContrato.h"
 #include "core/forms/Form.h"
 
+#include <QDateTime>
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -40,6 +43,8 @@ public:
     void cmdMostraGrupo_Click();
     void cmdModelo_Click();
     void cboContato_Click();
+    void fraContrato_DblClick();
+    void txtNomeFantasia_DblClick();
 
 protected:
     void Form_Load() override;
@@ -47,6 +52,8 @@ protected:
 private:
     void montaTela();
     bool valida();
+    // The row's columns as the screen says them.
+    QList<ColunaContrato> colunas() const;
 
     long m_acao = 0;
     long m_idContrato = 0;
@@ -55,6 +62,8 @@ private:
     bool m_ativado = false;
     bool m_salvando = false;
     bool m_rescindindo = false;
+    // What the screen said of a stored contract once it was loaded (the save writes only changes).
+    std::optional<InstantaneoContrato> m_instantaneo;
 
 public:
     QGroupBox *fraEmpresa = nullptr, *fraContrato = nullptr;
@@ -67,6 +76,10 @@ public:
     QPushButton *cmdMostraGerente = nullptr, *cmdMostraGrupo = nullptr, *cmdModelo = nullptr, *cmdSalvar = nullptr,
                 *cmdRescindir = nullptr, *cmdSair = nullptr;
 };
+
+// The statement that gives the franchise's rescission date to its annexes still running (type 2,
+// without a rescission, or with one after both today and that date).
+QString SqlRescindeAnexosFranquia(long numContrato, const QDateTime& rescisao);
 
 // Opens the stored franchise contract (annex 0) of that number in the editor, modal, and unloads the
 // editor afterwards. Nothing for 0, while the editor is loaded, or when there is no such row; a

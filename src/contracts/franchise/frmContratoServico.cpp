@@ -149,6 +149,7 @@ void frmContratoServico::montaTela()
     connect(cmdPagtos, &QPushButton::clicked, this, [this] { cmdPagtos_Click(); });
     connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
     connect(cboContato, qOverload<int>(&QComboBox::activated), this, [this](int) { cboContato_Click(); });
+    AoDuploClique(fraContrato, [this] { fraContrato_DblClick(); });
 }
 
 void frmContratoServico::Form_Load()
@@ -193,6 +194,7 @@ void frmContratoServico::Form_Activate()
     if (m_acao == 2) {
         txtNumAnexo->setEnabled(false);
         mostraRescisao();
+        m_instantaneo = InstantaneoDe(colunas());
     } else if (m_acao == 1) {
         const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
         datasNovoContrato(12);
@@ -210,6 +212,8 @@ void frmContratoServico::cboContato_Click()
 {
     MostraTelefoneContato(cboContato, txtTelefone);
 }
+
+void frmContratoServico::fraContrato_DblClick() { MostraLinhaContrato(m_idContrato); }
 
 void frmContratoServico::cmdPagtos_Click()
 {
@@ -258,20 +262,15 @@ bool frmContratoServico::valida()
     return true;
 }
 
-void frmContratoServico::cmdSalvar_Click()
+QList<ColunaContrato> frmContratoServico::colunas() const
 {
-    if (m_salvando || !valida())
-        return;
-    m_salvando = true;
-    const bool novo = m_acao == 1;
-    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
-    long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
     const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const double qtde = NumeroCaixaContrato(txtQtde[0]->text());
+    const double adesao = NumeroCaixaContrato(txtAdesao[0]->text());
     const double mensal = NumeroCaixaContrato(txtMensal[0]->text());
-    QList<ColunaContrato> col = {
+    return {
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcServicos), true},
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
@@ -287,7 +286,6 @@ void frmContratoServico::cmdSalvar_Click()
         {QStringLiteral("CONTROLLERID"), QStringLiteral("0"), true},
         {QStringLiteral("KIT_STARTUP"), QStringLiteral("0"), true},
         {QStringLiteral("GERENTEID"), QStringLiteral("0"), true},
-        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(qtde * NumeroCaixaContrato(txtAdesao[0]->text())), true},
         {QStringLiteral("INDICE_REAJUSTE_CONT"), QString::number(m_indiceReaj), true},
         {QStringLiteral("FREQUENCIA_REAJUSTE_CONT"), QString::number(m_freqReaj), true},
         {QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemAtualContrato(cboContato))},
@@ -300,14 +298,27 @@ void frmContratoServico::cmdSalvar_Click()
         {QStringLiteral("PLANO_CONT"), QString::number(qMax(0, cboPlano->currentIndex()))},
         {QStringLiteral("INSTALACAO_QVR"), QString::number(qMax(0, cboInstalacao->currentIndex()))},
         {QStringLiteral("QTDE_SERV_ESP"), FormatNumSQL(qtde)},
-        {QStringLiteral("PRECO_ADESAO_SERV_ESP"), FormatNumSQL(NumeroCaixaContrato(txtAdesao[0]->text()))},
+        {QStringLiteral("PRECO_ADESAO_SERV_ESP"), FormatNumSQL(adesao)},
         {QStringLiteral("PRECO_MENSAL_SERV_ESP"), FormatNumSQL(mensal)},
         {QStringLiteral("DESCR_SERV_ESP"), SqlQuote(rt::Left(txtServicoContratado->text(), 250))},
         // A credit is stored as -1 (true), a debit as 0.
         {QStringLiteral("TIPO_SERV_ESP"), cboTipo->currentIndex() == 1 ? QStringLiteral("-1") : QStringLiteral("0")},
+        // The totals follow the line on every save.
+        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(qtde * adesao), false, true},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(qtde * mensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(qtde * mensal)},
     };
+}
+
+void frmContratoServico::cmdSalvar_Click()
+{
+    if (m_salvando || !valida())
+        return;
+    m_salvando = true;
+    const bool novo = m_acao == 1;
+    const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
+    QList<ColunaContrato> col = colunas();
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeServico + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
@@ -318,7 +329,8 @@ void frmContratoServico::cmdSalvar_Click()
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
             m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
         } else {
-            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
+            // Only what the user changed (and the totals): a stored value the screen cannot show stays.
+            AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
     }, falha);
     m_salvando = false;
@@ -349,6 +361,7 @@ void ExibeFormContratoServico(long numContrato, long numAnexo)
         f->DefineAcaoCS(2);
         const long idInst = CampoLong(campo("IDEMPRESA_INST"));
         SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+        f->cboContato_Click();
         const QDateTime inicio = CampoData(campo("DATA_INICIO_CONT"));
         short indice = 0, frequencia = 0;
         QDateTime base;

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -40,6 +41,7 @@ public:
     void cmdRescindir_Click();
     void cmdReajuste_Click();
     void cboContato_Click();
+    void fraContrato_DblClick();
 
 protected:
     void Form_Load() override;
@@ -47,6 +49,8 @@ protected:
 private:
     void montaTela();
     bool valida();
+    // The row's columns as the screen says them.
+    QList<ColunaContrato> colunas() const;
 
     long m_acao = 0;
     long m_idContrato = 0;
@@ -56,6 +60,8 @@ private:
     QDateTime m_dataBaseReaj;
     bool m_ativado = false;
     bool m_salvando = false;
+    // What the screen said of a stored contract once it was loaded (the save writes only changes).
+    std::optional<InstantaneoContrato> m_instantaneo;
 
 public:
     QGroupBox *frmEmpresa = nullptr, *fraContrato = nullptr;

@@ -24,7 +24,6 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
-#include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -161,6 +160,7 @@ void frmContratoMonit::montaTela()
 
     // The six service lines and their totals.
     montaLinhasServico(this, kLinhasServicoCM, this);
+    acompanhaTotais(this, &ValorNegociado);
     fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
 
@@ -246,8 +246,10 @@ void frmContratoMonit::Form_Activate()
         m_ativado = true;
         if (m_acao == 1)
             aplicaPadroesNovo();
-        else if (m_acao == 2)
+        else if (m_acao == 2) {
             ativacaoEdicao();
+            m_instantaneo = InstantaneoDe(colunas());
+        }
     }
     atualizaBotoes();
 }
@@ -386,25 +388,9 @@ bool frmContratoMonit::eventFilter(QObject* alvo, QEvent* e)
     return Form::eventFilter(alvo, e);
 }
 
-void frmContratoMonit::fraContrato_DblClick()
-{
-    if (lngDireitosUsuario != kTodosDireitos || m_idContrato <= 0 || !cnLocal)
-        return;
-    MostraDetalhesTabela(cnLocal.get(), QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(m_idContrato));
-}
+void frmContratoMonit::fraContrato_DblClick() { MostraLinhaContrato(m_idContrato); }
 
-void frmContratoMonit::txtNomeFantasia_DblClick()
-{
-    const QString nome = QStringLiteral("frmEmpresasEdit");
-    if (m_idEmpresa <= 0 || !Forms::exists(nome) || VerificaFormCarregado(nome))
-        return;
-    lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, m_idEmpresa);
-    if (Form* f = Forms::find(nome)) {
-        f->exec();
-        Forms::unload(nome);
-    }
-}
+void frmContratoMonit::txtNomeFantasia_DblClick() { AbreEmpresaDoContrato(m_idEmpresa); }
 
 void frmContratoMonit::lblControlador_DblClick()
 {
@@ -531,40 +517,14 @@ bool frmContratoMonit::valida()
     return true;
 }
 
-void frmContratoMonit::cmdSalvar_Click()
+QList<ColunaContrato> frmContratoMonit::colunas() const
 {
-    if (m_salvando)
-        return;
-    if (!valida())
-        return;
-    const bool novo = m_acao == 1;
-    const long gwAntigo = lngIdControllerOriginal, gwNovo = lngIdController;
-    const bool trocaGw = gwNovo != gwAntigo;
-    if (trocaGw && !PortalAbertoContrato()) {
-        MsgBox(MsgSemPortalContrato(), vbExclamation);
-        return;
-    }
-    m_salvando = true;
-    const bool primeiroGw = gwNovo > 0 && gwAntigo == 0;
-    const QString descricao = txtDescricao->text();
+    double totalAdesao = 0, totalMensal = 0;
+    totaisServico(ValorNegociado, totalAdesao, totalMensal);
     const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
-    const double totalAdesao = totalLido(TotalAdesao), totalMensal = totalLido(TotalMensal);
-    const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
-    long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
-
-    // The questions come before anything is written.
-    const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
-    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
-        && PerguntaDiferencaAdesao(numero, 0, RetornaDiasDemo(numero, 0), inicio);
-
-    // Delivery date left by the delivery-date dialog or the delivery dialog.
-    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
-    Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
-    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
-
-    // The row.
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
+    const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
     const long diasDemo = chkDemo->isChecked() ? long(NumeroCaixaContrato(txtDiasDemo->text())) : 0;
     QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
@@ -580,7 +540,8 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("PASSEVIP_ATIVO"), QStringLiteral("0"), true},
         {QStringLiteral("Modelo_Contrato"), QStringLiteral("0"), true},
         {QStringLiteral("KIT_STARTUP"), QStringLiteral("0"), true},
-        {QStringLiteral("CONTROLLERID"), QString::number(trocaGw ? gwAntigo : gwNovo), true},
+        // A new row starts with the gateway it was opened with; a change is written by the link.
+        {QStringLiteral("CONTROLLERID"), QString::number(lngIdControllerOriginal), true},
         {QStringLiteral("QTDE_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("TIPO_SERV_ESP"), QStringLiteral("0"), true},
         {QStringLiteral("PRECO_ADESAO_SERV_ESP"), QStringLiteral("0"), true},
@@ -607,14 +568,53 @@ void frmContratoMonit::cmdSalvar_Click()
         {QStringLiteral("Dias_Demonstracao"), QString::number(diasDemo)},
         {QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))},
         {QStringLiteral("NUM_OP"), QString::number(long(NumeroCaixaContrato(txtNumOP->text())))},
-        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(descricao, 150))},
+        {QStringLiteral("DESCRICAO_CONT"), SqlQuote(rt::Left(txtDescricao->text(), 150))},
     };
     col += ColunasNotasTotaisContrato(*this, *this, totalMensal, totalAdesao);
     AcrescentaColunasServico(col, *this);
+    return col;
+}
+
+void frmContratoMonit::cmdSalvar_Click()
+{
+    if (m_salvando)
+        return;
+    if (!valida())
+        return;
+    const bool novo = m_acao == 1;
+    const long gwNovo = lngIdController;
+    const bool trocaGw = gwNovo != lngIdControllerOriginal;
+    long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
+    long gwAntigo = lngIdControllerOriginal;
+    if (trocaGw && !PreparaTrocaGateway(novo ? 0 : m_idContrato, gwNovo, gwAntigo))
+        return;
+    m_salvando = true;
+    const bool primeiroGw = gwNovo > 0 && gwAntigo == 0 && trocaGw;
+    const QString descricao = txtDescricao->text();
+    const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
+    // The totals follow the lines as they stand, whatever was typed last.
+    CalculaTotais();
+    double totalAdesao = 0, totalMensal = 0;
+    totaisServico(ValorNegociado, totalAdesao, totalMensal);
+    const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
+
+    // The questions come before anything is written.
+    const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
+    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
+        && PerguntaDiferencaAdesao(numero, 0, RetornaDiasDemo(numero, 0), inicio);
+
+    // Delivery date left by the delivery-date dialog or the delivery dialog.
+    const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
+    Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
+    Form* fBaixa = Forms::find(QStringLiteral("frmBaixaOP"));
+
+    // The row.
+    QList<ColunaContrato> col = colunas();
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, jaFaturada = true;
+    bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true;
+    VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
@@ -634,16 +634,19 @@ void frmContratoMonit::cmdSalvar_Click()
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
-            ExecutaComandoContrato(c, SqlAtualizaContrato(col, m_idContrato));
+            // Only what the user changed: a stored value the screen cannot show stays as it is.
+            mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, gwAntigo, gwNovo, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
         if (primeiroGw) {
             jaFaturada = FaturaAdesaoPrimeiroGateway(numero, 0, m_idEmpresa, descricao, totalAdesao,
                                                      long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio);
-            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0)
+            if (IncluiSATStartup(idEmpresaInst, m_idContrato, descricao) <= 0) {
+                satGravada = false;
                 GravaLog(QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: SAT de start-up não gravada, contrato ")
                          + QString::number(numero));
+            }
         }
         if (cobraDiferenca
             && !IncluiFaturaRetificacaoAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao - m_totalAdesaoAntes, inicio))
@@ -651,7 +654,7 @@ void frmContratoMonit::cmdSalvar_Click()
     }, falha);
 
     if (!gravou) {
-        const QString texto = FalhaGravacaoContrato(QStringLiteral("contrato"), falha, portalTrocado, m_idContrato, gwAntigo, gwNovo);
+        const QString texto = FalhaGravacaoContrato(QStringLiteral("contrato"), falha, portalTrocado, m_idContrato, gwNovo, anterior);
         if (novo)
             m_idContrato = 0;
         MsgBox(texto, vbCritical);
@@ -664,7 +667,8 @@ void frmContratoMonit::cmdSalvar_Click()
     bool portalOk = true;
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
-    if (gwNovo > 0 && (trocaGw || m_retificando))
+    // A rectification sends the gateway's site and plan again, unless it changed nothing.
+    if (gwNovo > 0 && (trocaGw || (m_retificando && mudouLinha)))
         portalOk = GravaGatewayContratoNoPortal(gwNovo, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
                                                 short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
     if (fEntrega)
@@ -677,6 +681,8 @@ void frmContratoMonit::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
                                  "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways."),
                vbExclamation);
+    if (!satGravada)
+        MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
     enviaEmails(novo, primeiroGw, jaFaturada, entrega);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes) {
@@ -740,6 +746,7 @@ void ExibeFormContratoMonit(long numContrato)
         const long idInst = CampoLong(campo("IDEMPRESA_INST"));
         f->DefineEmpresaInstCM(idInst);
         SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+        f->cboContato_Click();
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#####0"));
         f->carregaDatas(rs, rt::Format(CampoData(campo("DATA_INICIO_CONT")), u"dd/mm/yyyy"));
         const QVariant negociada = campo("DATABASE_NEGOCIADA").value();

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -91,6 +92,8 @@ private:
     void atualizaLegendaControlador();
     bool valida();
     double totalLido(const QLabel* l) const;
+    // The row's columns as the screen says them.
+    QList<ColunaContrato> colunas() const;
     void enviaEmails(bool novo, bool primeiroGateway, bool jaFaturada, const QDateTime& entrega);
 
     long m_acao = 0;
@@ -102,6 +105,8 @@ private:
     bool m_salvando = false;
     double m_totalMensalAntes = 0;
     double m_totalAdesaoAntes = 0;
+    // What the screen said of a stored contract once it was loaded (the save writes only changes).
+    std::optional<InstantaneoContrato> m_instantaneo;
 
 public:
     // Controls, by their names in the system.

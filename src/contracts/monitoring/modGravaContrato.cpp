@@ -119,28 +119,11 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
     return ExecutaSQL(c, sql) && c.errors().isEmpty() ? numero : 0;
 }
 
-bool TrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo)
+QString MsgSATStartupNaoGravada(const QString& oQue)
 {
-    if (gwAntigo == gwNovo)
-        return true;
-    if (gwAntigo > 0 && !SalvaIDContratoNoGW(gwAntigo, 0))
-        return false;
-    if (gwNovo > 0 && !SalvaIDContratoNoGW(gwNovo, idContrato)) {
-        if (gwAntigo > 0)
-            SalvaIDContratoNoGW(gwAntigo, idContrato);
-        return false;
-    }
-    return true;
-}
-
-bool DesfazTrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo)
-{
-    bool ok = true;
-    if (gwNovo > 0 && gwNovo != gwAntigo)
-        ok = SalvaIDContratoNoGW(gwNovo, 0) && ok;
-    if (gwAntigo > 0 && gwNovo != gwAntigo)
-        ok = SalvaIDContratoNoGW(gwAntigo, idContrato) && ok;
-    return ok;
+    return QStringLiteral("O ") + oQue
+        + QString::fromUtf8(" foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
+                            "Abra-a pela tela de ordens de serviço.");
 }
 
 void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
@@ -242,13 +225,27 @@ bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, con
         && MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
 }
 
-void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwAntigo, long gwNovo, bool& portalTrocado)
+bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
 {
-    if (!TrocaGatewayNoPortal(idContrato, gwAntigo, gwNovo))
+    if (!PortalAbertoContrato()) {
+        MsgBox(MsgSemPortalContrato(), vbExclamation);
+        return false;
+    }
+    if (idContrato > 0 && !GatewayDoContrato(idContrato, gwAntigo)) {
+        MsgBox(QString::fromUtf8("Não foi possível ler o gateway gravado no contrato. Nada foi gravado."), vbCritical);
+        return false;
+    }
+    // A gateway that another contract holds is taken only when the user says so.
+    return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato);
+}
+
+void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwNovo, VinculoPortalAnterior& anterior,
+                          bool& portalTrocado)
+{
+    if (!VinculaGatewayNoPortal(idContrato, gwNovo, anterior))
         throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
     portalTrocado = true;
-    ExecutaComandoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gwNovo)
-                                        + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato));
+    VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
 }
 
 bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
@@ -267,11 +264,11 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
     return jaFaturada;
 }
 
-QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwAntigo,
-                              long gwNovo)
+QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwNovo,
+                              const VinculoPortalAnterior& anterior)
 {
     QString texto = QStringLiteral("O ") + oQue + QString::fromUtf8(" não foi gravado: ") + falha;
-    if (portalTrocado && !DesfazTrocaGatewayNoPortal(idContrato, gwAntigo, gwNovo))
+    if (portalTrocado && !DesfazVinculoNoPortal(idContrato, gwNovo, anterior))
         texto += QString::fromUtf8("\nAtenção: no portal o gateway ficou ligado ao ") + oQue + QStringLiteral(" (ID ")
             + QString::number(idContrato) + QString::fromUtf8("); corrija o vínculo pela tela de gateways.");
     return texto;

@@ -7,6 +7,8 @@
 //
 // Business rows go through the audited execution on cnLocal, so a caller that holds a transaction
 // on it (db::Transaction) gets them inside that transaction. Portal writes go to cnWeb directly.
+#include "portal/services/modVinculoGateway.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -47,14 +49,10 @@ bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpre
 // settings, ResponsavelNovaOS / ProdutoStartupOS), priority 3, event 2, status 0, the contract's row
 // key and "Start-up - " + description. Returns the order number, 0 when none was written.
 long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao);
+// What the user is told when the contract (`oQue`: "contrato", "anexo") was stored without its
+// start-up order.
+QString MsgSATStartupNaoGravada(const QString& oQue);
 
-// Portal side of a change of a contract's gateway: the old gateway (when above 0) loses the
-// contract, the new one (when above 0) takes it. Both or neither: when the second write fails the
-// first is put back. False (with its log line) when the portal is down or refused a statement.
-bool TrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo);
-// Puts the portal side back after a change whose business side could not be written. False when
-// that also failed (the caller tells the user what is left).
-bool DesfazTrocaGatewayNoPortal(long idContrato, long gwAntigo, long gwNovo);
 // Occurrences of a gateway change: 10005 for the old gateway, 10001 for the new one (P1 the
 // company, P2 the other gateway's serial number or 0). Queued when the portal is down.
 void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
@@ -77,9 +75,17 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
 // (`diasDemo` from the start) are over and while it is being billed.
 bool PerguntaApagaDadosGateway();
 bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio);
-// Inside the save's transaction: the portal side of a gateway change (`portalTrocado` is set once it
-// is written, for FalhaGravacaoContrato) and then the row's CONTROLLERID; throws on a refusal.
-void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwAntigo, long gwNovo, bool& portalTrocado);
+// Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
+// gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the
+// editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when
+// another contract holds `gwNovo`. False (told) when the save must not go on.
+bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo);
+// Inside the save's transaction: the portal side of a gateway change (VinculaGatewayNoPortal:
+// `portalTrocado` is set once it is written, and `anterior` keeps what it replaced, for
+// FalhaGravacaoContrato), then the business side (VinculaGatewayNoContrato); throws on a refusal.
+// Whatever gateways named the contract before (another user's save included), only `gwNovo` does after.
+void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwNovo, VinculoPortalAnterior& anterior,
+                          bool& portalTrocado);
 // Inside the save's transaction, for a first gateway: unless the adhesion was invoiced already, its
 // invoice rows for `idEmpresa` (IncluiFaturasAdesao) and the mark. Returns whether it had been
 // invoiced; throws when that cannot be known or a row is refused.
@@ -88,8 +94,8 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
 // After a save that failed: puts back the portal side of a gateway change that was written, and
 // returns the message "O <oQue> não foi gravado: <falha>" (with what is left in the portal when
 // that also failed).
-QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwAntigo,
-                              long gwNovo);
+QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwNovo,
+                              const VinculoPortalAnterior& anterior);
 // Once the row is stored, the portal side of its gateway: the data wipe (when asked), the
 // installation site and the plan with the account executive. False when the portal did not take
 // all of it.

@@ -643,36 +643,56 @@ void frmContratos::cmdServicos_Click()
     Form_Activate();
 }
 
+namespace {
+
+// Whether a table is missing from the business database: a count of the table alone is refused as
+// unknown command text while the connection stays open.
+bool TabelaAusente(const QString& tabela)
+{
+    try {
+        ConexaoAberta(cnLocal).openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->close();
+        return false;
+    } catch (const db::DbError& e) {
+        return e.number() == db::errCommandText && cnLocal && cnLocal->isOpen();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
 QString frmContratos::dependentesContrato(const LinhaContrato& l, bool& verificou)
 {
     verificou = true;
     struct Dependente {
         QString descricao;
-        QString sql;
+        QString tabela;
+        QString condicao;
     };
     const QString num = QString::number(l.NumContrato), anexo = QString::number(l.NumAnexo);
     QVector<Dependente> lista;
     if (l.NumAnexo == 0)
-        lista.append({QStringLiteral("anexos"), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + num
-                                                    + QStringLiteral(" AND NUM_ANEXO_CONT>0")});
-    lista.append({QStringLiteral("faturas"), QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + num
-                                                 + QStringLiteral(" AND NUM_ANEXO=") + anexo});
-    lista.append({QString::fromUtf8("ordens de serviço"),
-                  QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + QString::number(l.IDContrato)});
-    lista.append({QStringLiteral("movimentos de conta corrente"),
-                  QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE NUM_CONTRATO=") + num
-                      + QStringLiteral(" AND NUM_ANEXO=") + anexo});
+        lista.append({QStringLiteral("anexos"), QStringLiteral("QVR_CONTRATOS"),
+                      QStringLiteral("NUM_CONTRATO_CONT=") + num + QStringLiteral(" AND NUM_ANEXO_CONT>0")});
+    lista.append({QStringLiteral("faturas"), QStringLiteral("QVR_FATCONTRATOS"),
+                  QStringLiteral("NUM_CONTRATO=") + num + QStringLiteral(" AND NUM_ANEXO=") + anexo});
+    lista.append({QString::fromUtf8("ordens de serviço"), QStringLiteral("QVR_SERVICOS"),
+                  QStringLiteral("IDCONTRATO=") + QString::number(l.IDContrato)});
+    lista.append({QStringLiteral("movimentos de conta corrente"), QStringLiteral("QVR_CONTAS_CORRENTES"),
+                  QStringLiteral("NUM_CONTRATO=") + num + QStringLiteral(" AND NUM_ANEXO=") + anexo});
     QStringList achados;
     for (const Dependente& d : lista) {
         try {
-            auto rs = ConexaoAberta(cnLocal).openRecordset(d.sql);
+            auto rs = ConexaoAberta(cnLocal).openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + d.tabela
+                                                           + QStringLiteral(" WHERE ") + d.condicao);
             const bool tem = !rs->eof() && rs->field(0).toLong() > 0;
             rs->close();
             if (tem)
                 achados << d.descricao;
         } catch (const db::DbError& e) {
-            // A table this database does not have holds nothing that could be orphaned.
-            if (e.number() == db::errCommandText && cnLocal && cnLocal->isOpen())
+            // A table this database does not have holds nothing that could be orphaned; any other
+            // refusal (a column it lacks, a lost link) leaves the question open.
+            if (e.number() == db::errCommandText && TabelaAusente(d.tabela))
                 continue;
             GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + e.message());
             verificou = false;

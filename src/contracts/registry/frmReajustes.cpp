@@ -67,6 +67,14 @@ frmReajustes::frmReajustes() : Form(kNomeFormReajustes)
     };
     lblReajuste = resultado(QStringLiteral("lblReajuste"));
     lblValAtual = resultado(QStringLiteral("lblValAtual"));
+    lblAviso = new QLabel(this);
+    lblAviso->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso->setWordWrap(true);
+    // Room for two lines is kept, so that the fixed window never clips a notice.
+    lblAviso->setMinimumHeight(lblAviso->fontMetrics().lineSpacing() * 2 + 4);
+    QPalette aviso = lblAviso->palette();
+    aviso.setColor(QPalette::WindowText, Qt::darkRed);
+    lblAviso->setPalette(aviso);
 
     auto* g = new QGridLayout;
     int linha = 0;
@@ -93,6 +101,7 @@ frmReajustes::frmReajustes() : Form(kNomeFormReajustes)
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(NovoBanner(this, QStringLiteral("Reajustes")));
     principal->addLayout(g);
+    principal->addWidget(lblAviso);
     principal->addLayout(botoes);
 
     InstalaFiltros(txtValOriginal, fiCaracteres | fiEnterParaTab);
@@ -124,7 +133,19 @@ void frmReajustes::RecebeDadosReajuste(double valor, QDateTime inicio, QDateTime
 void frmReajustes::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
-    // Each time the window shows (its activation): the result is on screen as soon as it opens.
+    // The result is on screen as soon as the window opens (the activation that follows the show
+    // finds it computed).
+    cmdCalcular_Click();
+    m_calculadoAoExibir = true;
+}
+
+void frmReajustes::Form_Activate()
+{
+    // Whenever the window comes back, the result is computed again.
+    if (m_calculadoAoExibir) {
+        m_calculadoAoExibir = false;
+        return;
+    }
     cmdCalcular_Click();
 }
 
@@ -161,8 +182,16 @@ void frmReajustes::cmdCalcular_Click()
         MsgBox(QStringLiteral("Formato incorreto do campo Data Final "), vbOKOnly, QString::fromUtf8("Atenção"));
         return;
     }
+    bool calculou = true;
+    QStringList faltando;
     const double fator = CalculaIndiceReajuste(*inicio, *fim, short(cboIndiceReaj->currentIndex()),
-                                               short(cboFreqReaj->currentIndex()));
+                                               short(cboFreqReaj->currentIndex()), &calculou, &faltando);
     lblReajuste->setText(rt::Format(rt::Round((fator - 1) * 100, 2), u"##0.00"));
     lblValAtual->setText(rt::Format(Trunca(fator * TextoParaNumero(txtValOriginal->text()), 2), u"##,###,###,##0.00"));
+    QString aviso;
+    if (!calculou)
+        aviso = QString::fromUtf8("Série ") + cboIndiceReaj->currentText()
+            + (faltando.isEmpty() ? QString::fromUtf8(" não pôde ser lida: reajuste não calculado.")
+                                  : QString::fromUtf8(" incompleta: faltam ") + faltando.join(QStringLiteral(", ")));
+    lblAviso->setText(aviso);
 }

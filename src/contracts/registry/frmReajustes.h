@@ -1,6 +1,8 @@
 #pragma once
 // "Cálculo de Reajustes": readjusts a value by hand between two dates by an index and a frequency
-// (CalculaIndiceReajuste) and shows the readjustment in percent and the readjusted value. Shows only;
+// (CalculaIndiceReajuste) and shows the readjustment in percent and the readjusted value, and, when
+// the series lacks months of the window, a notice naming them (0,00 then means "could not compute",
+// not "no readjustment"). Shows only;
 // nothing is stored or handed back. Opened modal through ExibeFormReajustes (the main menu's
 // "Reajustes", the contract editors' readjustment buttons).
 #include "core/forms/Form.h"
@@ -34,6 +36,11 @@ public:
     QPushButton* cmdCalcular;
     QLabel* lblReajuste;
     QLabel* lblValAtual;
+    // Says why no readjustment could be computed ("Série ... incompleta: faltam ..."); empty otherwise.
+    QLabel* lblAviso;
+
+    // Each activation computes again (the series may have been completed meanwhile).
+    void Form_Activate() override;
 
 protected:
     void Form_Load() override;
@@ -42,4 +49,6 @@ protected:
 
 private:
     void saiValor();
+
+    bool m_calculadoAoExibir = false;
 };

@@ -72,7 +72,8 @@ long BuscaNumProxContrato()
         [](db::Connection& c) {
             return qMax(maiorValor(c, QStringLiteral("SELECT TOP 3 NUM_CONTRATO_CONT FROM QVR_CONTRATOS ")
                                           + QStringLiteral(" ORDER BY NUM_CONTRATO_CONT DESC ")),
-                        maiorValor(c, QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_NUMEROS_CONTRATOS")));
+                        // Contract reservations only: an annex reserved under a typed number is no contract.
+                        maiorValor(c, QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_NUMEROS_CONTRATOS WHERE NUM_ANEXO_CONT=0")));
         },
         [](long n) { return n; }, [](long) { return 0L; });
 }

@@ -7,8 +7,8 @@
 // never saved is simply skipped.
 #include <QDateTime>
 
-// Next contract number: one above the highest contract number stored or reserved, reserved for
-// this call. 0 when no number could be reserved (the failure is in the daily log): 0 is never a
+// Next contract number: one above the highest contract number stored or reserved as a contract
+// (annex 0; an annex reserved under a number is not a contract), reserved for this call. 0 when no number could be reserved (the failure is in the daily log): 0 is never a
 // valid contract number, so a caller cannot mistake it for a free one.
 long BuscaNumProxContrato();
 // Next annex number of a contract (1 for a contract with only its annex 0, or without rows),

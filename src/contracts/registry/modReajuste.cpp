@@ -47,9 +47,12 @@ QStringList TextosFrequenciaReajuste()
 void PreencheCboIndiceReaj(QWidget* form) { insereTextos(form, QStringLiteral("cboIndiceReaj"), TextosIndiceReajuste()); }
 void PreencheCboFreqReaj(QWidget* form) { insereTextos(form, QStringLiteral("cboFreqReaj"), TextosFrequenciaReajuste()); }
 
-double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, short indice, short frequencia, bool* calculou)
+double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, short indice, short frequencia, bool* calculou,
+                             QStringList* mesesFaltando)
 {
     informa(calculou, true);
+    if (mesesFaltando)
+        mesesFaltando->clear();
     if (indice < irIGPM || indice > irIPCA || frequencia < frAnual || frequencia > frDia1Mes)
         return 1.0;
     if (!inicio.isValid() || !fim.isValid())
@@ -115,30 +118,38 @@ double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, shor
         return true;
     };
 
+    // The months the factor needs that the series lacks: logged, named to the caller, and the
+    // factor is then no readjustment (1.0) with `calculou` false.
+    QStringList faltando;
+    auto falta = [&](const QDate& mes) { faltando << mes.toString(QStringLiteral("MM/yyyy")); };
+    auto semCalculo = [&] {
+        GravaLog(QStringLiteral("CalculaIndiceReajuste - Erro: mês sem valor na série: ") + faltando.join(QStringLiteral(", ")));
+        if (mesesFaltando)
+            *mesesFaltando = faltando;
+        informa(calculou, false);
+        return 1.0;
+    };
+
     if (!nivel) {
         // Percentages of each month of the window, compounded; every month must be in the series.
         double fator = 1.0;
         for (int i = 0; i < n; ++i) {
             double v = 0;
-            if (!valorDoMes(w0.addMonths(i), v)) {
-                GravaLog(QStringLiteral("CalculaIndiceReajuste - Erro: mês sem valor na série: ") + w0.addMonths(i).toString(QStringLiteral("MM/yyyy")));
-                informa(calculou, false);
-                return 1.0;
-            }
-            fator *= 1.0 + v / 100.0;
+            if (!valorDoMes(w0.addMonths(i), v))
+                falta(w0.addMonths(i));
+            else
+                fator *= 1.0 + v / 100.0;
         }
-        return fator;
+        return faltando.isEmpty() ? fator : semCalculo();
     }
     // Levels: the month before the end over the month before the start.
     double primeiro = 0, ultimo = 0;
     const QDate mesUltimo = w0.addMonths(n - 1);
-    if (!valorDoMes(w0, primeiro) || primeiro == 0 || !valorDoMes(mesUltimo, ultimo) || ultimo == 0) {
-        GravaLog(QStringLiteral("CalculaIndiceReajuste - Erro: mês sem valor na série: ")
-                 + (primeiro == 0 ? w0 : mesUltimo).toString(QStringLiteral("MM/yyyy")));
-        informa(calculou, false);
-        return 1.0;
-    }
-    return ultimo / primeiro;
+    if (!valorDoMes(w0, primeiro) || primeiro == 0)
+        falta(w0);
+    if (!valorDoMes(mesUltimo, ultimo) || ultimo == 0)
+        falta(mesUltimo);
+    return faltando.isEmpty() ? ultimo / primeiro : semCalculo();
 }
 
 void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor)

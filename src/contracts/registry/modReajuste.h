@@ -33,9 +33,11 @@ void PreencheCboIndiceReaj(QWidget* form);
 void PreencheCboFreqReaj(QWidget* form);
 
 // Factor of the index between the months of two dates, by the frequency's window. Index or
-// frequency without readjustment, or a window of no month: 1.0 and `calculou` true.
+// frequency without readjustment, or a window of no month: 1.0 and `calculou` true. When the
+// series lacks a month the factor needs (or holds Null there), `mesesFaltando` receives those
+// months as "MM/yyyy", in date order.
 double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, short indice, short frequencia,
-                             bool* calculou = nullptr);
+                             bool* calculou = nullptr, QStringList* mesesFaltando = nullptr);
 
 // A contract's index, frequency and readjustment base date, the base moved to its last anniversary
 // on or before `referencia` (an annex reads its franchise contract's data; a negotiated base date of

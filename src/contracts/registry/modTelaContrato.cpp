@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -258,23 +260,42 @@ bool DatasContrato::podeGravar() const
     return true;
 }
 
-void LinhasServicoContrato::somaTotaisServico(double valorNegociado) const
+void LinhasServicoContrato::totaisServico(double valorNegociado, double& adesao, double& mensal) const
 {
-    double adesao = 0, mensal = 0;
+    adesao = 0;
+    mensal = 0;
     for (int i = 0; i < txtQtde.size(); ++i) {
         const double q = NumeroCaixaContrato(txtQtde[i]->text());
-        const double a = NumeroCaixaContrato(txtAdesao[i]->text());
-        const double m = NumeroCaixaContrato(txtMensal[i]->text());
-        adesao += q * a;
-        mensal += q * m;
-        txtQtde[i]->setText(rt::Format(q, u"###0"));
-        txtAdesao[i]->setText(rt::Format(a, u"###,###,##0.00"));
-        txtMensal[i]->setText(rt::Format(m, u"###,###,##0.00"));
+        adesao += q * NumeroCaixaContrato(txtAdesao[i]->text());
+        mensal += q * NumeroCaixaContrato(txtMensal[i]->text());
     }
     if (valorNegociado > 0 && valorNegociado != mensal)
         mensal = valorNegociado;
+}
+
+void LinhasServicoContrato::mostraTotaisServico(double valorNegociado) const
+{
+    double adesao = 0, mensal = 0;
+    totaisServico(valorNegociado, adesao, mensal);
     TotalAdesao->setText(rt::Format(adesao, u"###,###,##0.00"));
     TotalMensal->setText(rt::Format(mensal, u"###,###,##0.00"));
+}
+
+void LinhasServicoContrato::somaTotaisServico(double valorNegociado) const
+{
+    for (int i = 0; i < txtQtde.size(); ++i) {
+        txtQtde[i]->setText(rt::Format(NumeroCaixaContrato(txtQtde[i]->text()), u"###0"));
+        txtAdesao[i]->setText(rt::Format(NumeroCaixaContrato(txtAdesao[i]->text()), u"###,###,##0.00"));
+        txtMensal[i]->setText(rt::Format(NumeroCaixaContrato(txtMensal[i]->text()), u"###,###,##0.00"));
+    }
+    mostraTotaisServico(valorNegociado);
+}
+
+void LinhasServicoContrato::acompanhaTotais(QObject* contexto, const double* valorNegociado) const
+{
+    for (const QList<QLineEdit*>* caixas : {&txtQtde, &txtAdesao, &txtMensal})
+        for (QLineEdit* t : *caixas)
+            QObject::connect(t, &QLineEdit::textChanged, contexto, [this, valorNegociado] { mostraTotaisServico(*valorNegociado); });
 }
 
 bool LinhasServicoContrato::precisaGateway() const
@@ -386,6 +407,52 @@ void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone)
 {
     if (cboContato->currentIndex() >= 0)
         txtTelefone->setText(RetornaTelefoneContato(ItemAtualContrato(cboContato)));
+}
+
+namespace {
+
+// Hands the double-clicks of one widget to an action.
+class FiltroDuploClique : public QObject {
+public:
+    FiltroDuploClique(QWidget* alvo, std::function<void()> acao) : QObject(alvo), m_acao(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonDblClick)
+            m_acao();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
+} // namespace
+
+void AoDuploClique(QWidget* alvo, const std::function<void()>& acao)
+{
+    alvo->installEventFilter(new FiltroDuploClique(alvo, acao));
+}
+
+void MostraLinhaContrato(long idContrato)
+{
+    if (lngDireitosUsuario != kTodosDireitos || idContrato <= 0 || !cnLocal)
+        return;
+    MostraDetalhesTabela(cnLocal.get(), QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + QString::number(idContrato));
+}
+
+void AbreEmpresaDoContrato(long idEmpresa)
+{
+    const QString nome = QStringLiteral("frmEmpresasEdit");
+    if (idEmpresa <= 0 || !Forms::exists(nome) || VerificaFormCarregado(nome))
+        return;
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    if (Form* f = Forms::find(nome)) {
+        f->exec();
+        Forms::unload(nome);
+    }
 }
 
 bool PedeRescisaoContrato(const QDateTime& proposta, QString& data)
@@ -566,12 +633,34 @@ QString SqlInsereContrato(const QList<ColunaContrato>& colunas)
         + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrato)
+InstantaneoContrato InstantaneoDe(const QList<ColunaContrato>& colunas)
+{
+    InstantaneoContrato r;
+    for (const ColunaContrato& k : colunas)
+        r.insert(k.nome, k.valor);
+    return r;
+}
+
+void AcertaInstantaneo(InstantaneoContrato& instantaneo, const QList<ColunaContrato>& colunas, const QStringList& nomes)
+{
+    for (const ColunaContrato& k : colunas)
+        if (nomes.contains(k.nome))
+            instantaneo.insert(k.nome, k.valor);
+}
+
+QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrato, const InstantaneoContrato* instantaneo)
 {
     QStringList sets;
-    for (const ColunaContrato& k : colunas)
-        if (!k.soInsercao)
-            sets << k.nome + u'=' + k.valor;
+    for (const ColunaContrato& k : colunas) {
+        if (k.soInsercao)
+            continue;
+        const auto antes = instantaneo ? instantaneo->constFind(k.nome) : InstantaneoContrato::const_iterator();
+        if (!k.sempre && instantaneo && antes != instantaneo->cend() && *antes == k.valor)
+            continue;
+        sets << k.nome + u'=' + k.valor;
+    }
+    if (sets.isEmpty())
+        return {};
     return QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID_CONTRATO=")
         + QString::number(idContrato);
 }
@@ -616,6 +705,16 @@ void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long lo
     conexao.clearErrors();
     if (!ExecutaSQL(conexao, sql, id) || !conexao.errors().isEmpty())
         throw ErroConversao(conexao.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : conexao.errors().join(u' '));
+}
+
+bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrato>& colunas, long idContrato,
+                              const InstantaneoContrato* instantaneo)
+{
+    const QString sql = SqlAtualizaContrato(colunas, idContrato, instantaneo);
+    if (sql.isEmpty())
+        return false;
+    ExecutaComandoContrato(conexao, sql);
+    return true;
 }
 
 bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha)

@@ -3,8 +3,10 @@
 // layouts, the numbers and dates read from their boxes, the dialogs of other screens they open by
 // name, and the column list of a QVR_CONTRATOS row written as an INSERT or an UPDATE.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Form;
@@ -82,6 +84,12 @@ struct LinhasServicoContrato {
     // Rewrites every line's numbers in their display form and the totals (quantity x price); a
     // negotiated monthly value above 0 stands for the monthly total.
     void somaTotaisServico(double valorNegociado) const;
+    // The totals of the lines as they stand, without rewriting the lines.
+    void totaisServico(double valorNegociado, double& adesao, double& mensal) const;
+    void mostraTotaisServico(double valorNegociado) const;
+    // The totals follow every change of a quantity or a price, in whatever order they are typed
+    // (`valorNegociado` is read at each change).
+    void acompanhaTotais(QObject* contexto, const double* valorNegociado) const;
     // Whether line 0 is a service delivered with a gateway ("Controlador"), else "Entrega".
     bool precisaGateway() const;
     // The caption of the gateway button that follows line 0.
@@ -128,6 +136,15 @@ struct ParceirosContrato {
 
 // The phone of the contact chosen in the combo, shown in the header's phone box.
 void MostraTelefoneContato(const QComboBox* cboContato, QLineEdit* txtTelefone);
+
+// Runs `acao` on every double-click on `alvo`.
+void AoDuploClique(QWidget* alvo, const std::function<void()>& acao);
+// The raw-row viewer of the contract row (every column), for a user with all rights; nothing for a
+// contract not stored yet.
+void MostraLinhaContrato(long idContrato);
+// The company in the company editor, modal (the company name's double-click); nothing for no
+// company or while the company editor is open.
+void AbreEmpresaDoContrato(long idEmpresa);
 
 // The rescission dialog ("Rescisão de Contrato", no invoice number) proposing `proposta`: true when
 // the user saved it, with the date text it holds in `data`. False without the dialog.
@@ -186,14 +203,26 @@ void ChamaMembroContrato(QObject* alvo, const char* membro, long valor, const QS
 QString TextoControleContrato(QWidget* dono, const QString& nome);
 
 // One column of a contract row and its SQL value text; `soInsercao` columns are not rewritten by an
-// update of a stored row.
+// update of a stored row; `sempre` columns (values derived from others) are rewritten by every update.
 struct ColunaContrato {
     QString nome;
     QString valor;
     bool soInsercao = false;
+    bool sempre = false;
 };
+// What the screen of a stored contract says of each column when it has just been loaded, by column
+// name. The update of a stored row writes only what differs from it, so that a value the screen
+// cannot show as stored (a far rescission, a Null, a code its combo does not list, a rounded price)
+// stays as it is until the user changes that field.
+using InstantaneoContrato = QHash<QString, QString>;
+InstantaneoContrato InstantaneoDe(const QList<ColunaContrato>& colunas);
+// Takes the screen's value of the named columns into the snapshot (a field the user only had shown).
+void AcertaInstantaneo(InstantaneoContrato& instantaneo, const QList<ColunaContrato>& colunas, const QStringList& nomes);
 QString SqlInsereContrato(const QList<ColunaContrato>& colunas);
-QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrato);
+// The UPDATE of the row: every column but the insert-only ones, or, with a snapshot, only the
+// columns that changed since it was taken and the `sempre` ones. Empty when nothing is to be written.
+QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrato,
+                            const InstantaneoContrato* instantaneo = nullptr);
 // The four columns of each service line (QTDE_ITEM_n, TIPO_SERV_ITEM_n, PRECO_ADESAO_ITEM_n,
 // PRECO_MENSAL_ITEM_n), line after line.
 void AcrescentaColunasServico(QList<ColunaContrato>& colunas, const LinhasServicoContrato& linhas);
@@ -206,6 +235,10 @@ QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parcei
 
 // One statement of a contract save on `conexao`; a refusal throws with the connection's errors.
 void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id = nullptr);
+// The update of a stored row with only what changed since `instantaneo` (SqlAtualizaContrato), run on
+// `conexao`; a refused statement throws. False when nothing was to be written.
+bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrato>& colunas, long idContrato,
+                              const InstantaneoContrato* instantaneo);
 // Runs `passos` in one transaction on cnLocal: true when all of it was committed; otherwise false,
 // the description in `falha` and the log line "<quem> - Erro: <description>".
 bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);

@@ -3,10 +3,29 @@
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/app/modExecucao.h"
+#include "core/db/Connection.h"
+#include "core/db/Recordset.h"
 #include "core/files/modLog.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 
 namespace {
+
+// One business statement of a link, audited; a refusal throws with the connection's errors.
+void executaNoContrato(db::Connection& c, const QString& sql)
+{
+    c.clearErrors();
+    if (!ExecutaSQL(c, sql) || !c.errors().isEmpty())
+        throw ErroConversao(c.errors().isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
+}
+
+QString descricaoContrato(long numero, long anexo)
+{
+    QString t = QStringLiteral("contrato ") + rt::Format(double(numero), u"##000");
+    if (anexo > 0)
+        t += QStringLiteral(" / anexo ") + rt::Format(double(anexo), u"##000");
+    return t;
+}
 
 } // namespace
 
@@ -48,6 +67,135 @@ bool VinculaGatewayContrato(long idContrato, long controllerId)
                + QStringLiteral("\rO vínculo ficou incompleto: verifique o gateway na lista de Gateways."),
            vbExclamation + vbOKOnly);
     return false;
+}
+
+bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGateway& outro)
+{
+    outro = {};
+    if (controllerId <= 0)
+        return true;
+    const QString gw = QString::number(controllerId);
+    long noPortal = 0;
+    if (!ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=") + gw,
+                               QStringLiteral("OutroContratoDoGateway - Erro: "), [&](db::Recordset& rs) {
+                                   if (!rs.field(0).isNull())
+                                       noPortal = CampoLong(rs.field(0));
+                               }))
+        return false;
+    // The portal's holder first; else a business row that still claims the gateway.
+    const QString condicao = noPortal > 0 && noPortal != idContrato
+        ? QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(noPortal)
+        : QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato);
+    long id = 0, numero = 0, anexo = 0;
+    if (!ConsultaPrimeiraLinha(cnLocal,
+                               QStringLiteral("SELECT ID_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT FROM QVR_CONTRATOS") + condicao,
+                               QStringLiteral("OutroContratoDoGateway - Erro: "), [&](db::Recordset& rs) {
+                                   id = CampoLong(rs.field(0));
+                                   numero = rs.field(1).isNull() ? 0 : CampoLong(rs.field(1));
+                                   anexo = rs.field(2).isNull() ? 0 : CampoLong(rs.field(2));
+                               }))
+        return false;
+    if (id > 0) {
+        outro.idContrato = id;
+        outro.descricao = descricaoContrato(numero, anexo);
+    } else if (noPortal > 0 && noPortal != idContrato) {
+        outro.idContrato = noPortal;
+        outro.descricao = QStringLiteral("contrato de ID ") + QString::number(noPortal);
+    }
+    return true;
+}
+
+bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato)
+{
+    OutroContratoGateway outro;
+    if (!OutroContratoDoGateway(controllerId, idContrato, outro)) {
+        MsgBox(QString::fromUtf8("Não foi possível verificar se o gateway está ligado a outro contrato. Nada foi gravado."),
+               vbCritical);
+        return false;
+    }
+    if (outro.idContrato <= 0)
+        return true;
+    QString nome = RetornaControllerName(controllerId).trimmed();
+    if (nome.isEmpty())
+        nome = QString::number(controllerId);
+    return MsgBox(QStringLiteral("O gateway ") + nome + QString::fromUtf8(" está ligado ao ") + outro.descricao
+                      + QString::fromUtf8(".\nDeseja desligá-lo daquele contrato e ligá-lo a este ?"),
+                  vbYesNo | vbQuestion)
+        == vbYes;
+}
+
+bool GatewayDoContrato(long idContrato, long& controllerId)
+{
+    controllerId = 0;
+    return ConsultaPrimeiraLinha(cnLocal,
+                                 QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(idContrato),
+                                 QStringLiteral("GatewayDoContrato - Erro: "), [&](db::Recordset& rs) {
+                                     if (!rs.field(0).isNull())
+                                         controllerId = CampoLong(rs.field(0));
+                                 });
+}
+
+bool VinculaGatewayNoPortal(long idContrato, long controllerId, VinculoPortalAnterior& anterior)
+{
+    anterior = {};
+    try {
+        if (idContrato <= 0)
+            throw ErroConversao(QString::fromUtf8("contrato sem chave"));
+        db::Connection& c = ConexaoAberta(cnWeb);
+        const QString id = QString::number(idContrato), gw = QString::number(controllerId);
+        {
+            auto rs = c.openRecordset(QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_Contrato=") + id);
+            for (; !rs->eof(); rs->moveNext())
+                anterior.gatewaysDoContrato << CampoLong(rs->field(0));
+            rs->close();
+        }
+        if (controllerId > 0) {
+            auto rs = c.openRecordset(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=") + gw);
+            if (!rs->eof() && !rs->field(0).isNull())
+                anterior.contratoDoGateway = CampoLong(rs->field(0));
+            rs->close();
+        }
+        db::Transaction t(c);
+        ExecutaOuFalha(c, QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=0 WHERE ID_Contrato=") + id
+                              + QStringLiteral(" AND CONTROLLERID<>") + gw);
+        if (controllerId > 0)
+            ExecutaOuFalha(c, QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=") + id + QStringLiteral(" WHERE CONTROLLERID=") + gw);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("VinculaGatewayNoPortal - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+bool DesfazVinculoNoPortal(long idContrato, long controllerId, const VinculoPortalAnterior& anterior)
+{
+    try {
+        db::Connection& c = ConexaoAberta(cnWeb);
+        db::Transaction t(c);
+        if (controllerId > 0)
+            ExecutaOuFalha(c, QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=") + QString::number(anterior.contratoDoGateway)
+                                  + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId));
+        for (long g : anterior.gatewaysDoContrato)
+            if (g != controllerId)
+                ExecutaOuFalha(c, QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=") + QString::number(idContrato)
+                                      + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(g));
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("DesfazVinculoNoPortal - Erro: ") + DescricaoErro(e));
+        return false;
+    }
+}
+
+void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long controllerId)
+{
+    executaNoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(controllerId)
+                                   + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato));
+    // A gateway is one contract's: a row that still claimed it lets it go.
+    if (controllerId > 0)
+        executaNoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=")
+                                       + QString::number(controllerId) + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato));
 }
 
 long BuscaEmpresaInstController(long controllerId)

@@ -5,6 +5,12 @@
 //
 // The portal writes run on cnWeb directly, never through the portal write queue: while the portal is
 // down they fail, write their log line and tell the caller.
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
 
 // Portal side of the link. False (and a log line) when the portal is down or refused the statement;
 // a gateway id that does not exist changes nothing and is not a failure.
@@ -15,6 +21,41 @@ bool SalvaGWNoContrato(long idContrato, long controllerId);
 // sides untouched (false). When the portal side was written and the contract could not be, the link
 // is half done: it is logged, the user is told, and the result is false.
 bool VinculaGatewayContrato(long idContrato, long controllerId);
+
+// ---- one link per gateway and per contract, as a contract save writes it ----
+
+// The contract, other than `idContrato`, that holds a gateway: named by the portal's
+// CONTROLLERS.ID_Contrato, or a business row whose CONTROLLERID is the gateway. `descricao` names it
+// for the user ("contrato 037 / anexo 002", or its row key when no row has it).
+struct OutroContratoGateway {
+    long idContrato = 0;
+    QString descricao;
+};
+// False (log line) when either side could not be read; `outro.idContrato` 0 when no other holds it.
+bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGateway& outro);
+// Before a contract takes a gateway that another contract holds, the user is asked, naming that
+// contract. True when the gateway is free or the user agreed; false when the user declined or the
+// holders could not be read (told).
+bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato);
+
+// The gateway a contract row holds now (0 for none or Null). False (log line) when it could not be read.
+bool GatewayDoContrato(long idContrato, long& controllerId);
+
+// What the portal said before a link was written, to put it back.
+struct VinculoPortalAnterior {
+    QList<long> gatewaysDoContrato;   // the gateways that named the contract
+    long contratoDoGateway = 0;       // the contract the new gateway named
+};
+// The portal side of a contract's link, in one portal transaction: every gateway that names the
+// contract, but `controllerId`, lets it go, and `controllerId` (when above 0) takes it, whatever it
+// named before. So the portal never shows two gateways on one contract. False (log line, nothing
+// changed) when the portal is down or refused a statement.
+bool VinculaGatewayNoPortal(long idContrato, long controllerId, VinculoPortalAnterior& anterior);
+// Puts back what VinculaGatewayNoPortal changed. False (log line) when that failed too.
+bool DesfazVinculoNoPortal(long idContrato, long controllerId, const VinculoPortalAnterior& anterior);
+// The business side: the contract row takes the gateway and any other row that claimed it lets it go.
+// Runs on `conexao` (inside the caller's transaction); a refused statement throws.
+void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long controllerId);
 
 // The customer company of the gateway's contract: the installation company, or the contracting
 // company when that is Null or 0; 0 when no contract holds the gateway.

@@ -12,6 +12,8 @@
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "customers/records/frmEmpresasEdit.h"
 #include "core/reports/Relatorio.h"
 #include "core/text/Runtime.h"
 #include "portal/gateways/frmLocalizaController.h"
@@ -296,6 +298,12 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
 
 TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTheSite)
 {
+    // Another gateway of the portal, sited elsewhere: the save must not touch it.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, Ende_Instalacao, "
+                                                    "Cidade_Instalacao, Estado_Instalacao, Latitude, Longitude) VALUES ('GW Outro', 7002, 0, "
+                                                    "'Rua Um, 1', 'Londrina', 'PR', -23.3, -51.1)")));
+    const long outroGw = long(dbs.portal().lastInsertId());
+    const QString outroAntes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(outroGw));
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
         ASSERT_TRUE(f->retificando());
@@ -307,6 +315,7 @@ TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTh
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)).toLongLong(), 1);
     EXPECT_NEAR(portal(QStringLiteral("SELECT Latitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(), -25.43, 1e-9);
     EXPECT_NEAR(portal(QStringLiteral("SELECT Longitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(), -49.27, 1e-9);
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(outroGw)), outroAntes);
     // The adhesion is invoiced to the franchise (box not ticked), once.
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")).toLongLong(), franquia);
     // A second call with the same pair writes nothing; point 0 of a gateway without point is added as such.
@@ -576,6 +585,221 @@ TEST_F(ContratoAnexo, SatButtonOpensASpareOrderOfTheFranchiseForItsAnnex)
     }));
     EXPECT_TRUE(abriu);
     EXPECT_EQ(mensagens::pendingModals(), 0);
+}
+
+// ---- what a save keeps --------------------------------------------------------------------------
+
+// Neighbours of the annex writes: besides franchise 120 and its annexes 1 to 4, a monitoring contract
+// of the bakery (another company's contract) and two more gateways, the third held by annex 1.
+class ContratoAnexoVizinhos : public ContratoAnexo {
+protected:
+    void SetUp() override
+    {
+        ContratoAnexo::SetUp();
+        const QDateTime inicio(QDate::currentDate().addYears(-1), QTime(0, 0));
+        insere({{"NUM_CONTRATO_CONT", "200"}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", n(cliente)},
+                {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
+                {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}, {"DESCRICAO_CONT", "'Padaria'"}});
+        auto& p = dbs.portal();
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Dois', 7002, 0)")));
+        gw2 = long(p.lastInsertId());
+        const long anexo1 = BuscaIDContrato(120, 1);
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Tres', 7003, ")
+                              + n(anexo1) + u')'));
+        gw3 = long(p.lastInsertId());
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw3)
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(anexo1)));
+    }
+    QString vizinhos(long id)
+    {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                           + QStringLiteral(" ORDER BY ID_CONTRATO"));
+    }
+    // A second editor on a stored annex, filled as the loader fills it and activated, as a second user
+    // has it open; it unloads itself when it saves.
+    frmContratoAnexo* outroEditor(long anexo)
+    {
+        auto* f = new frmContratoAnexo();
+        Forms::adopt(f);
+        {
+            // Read whole, as the loader does: filling the editor queries the same connection.
+            auto rs = dbs.business().openRecordsetWhole(
+                QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=") + n(anexo));
+            PreencheEditorAnexo(f, *rs, 120, anexo);
+        }
+        f->Form_Activate();
+        return f;
+    }
+    long portalDe(long controller)
+    {
+        return long(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(controller)).toLongLong());
+    }
+    long gw2 = 0, gw3 = 0;
+};
+
+TEST_F(ContratoAnexoVizinhos, AnUntouchedSaveChangesNothingAndANullInstallationOpens)
+{
+    const QDate hoje = QDate::currentDate();
+    // What the screen cannot show as stored: a far rescission, a negotiated base date, Nulls, codes no
+    // combo lists, its own readjustment codes and model (the editor shows the franchise's), totals
+    // that do not add up, a linked gateway.
+    const long id = anexoGravado(5, {{"DATA_RESCISAO_CONT", sqlData(QDateTime(hoje.addDays(300), QTime(0, 0)))},
+                                     {"VALOR_NEGOCIADO", "250"},
+                                     {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(hoje.year(), 1, 10), QTime(0, 0)))},
+                                     {"INSTALACAO_QVR", "NULL"}, {"PROPRIEDADE_EQPTOS", "5"}, {"PLANO_CONT", "9"},
+                                     {"CodFinanceiro", "NULL"}, {"OBSERVACOES", "NULL"}, {"INDICE_REAJUSTE_CONT", "5"},
+                                     {"FREQUENCIA_REAJUSTE_CONT", "4"}, {"Modelo_Contrato", "0"}, {"TOTAL_MENSAL", "191"},
+                                     {"PRECO_MENSAL_ITEM_1", "95.004"}, {"IDEMPRESA_COMISSAO1", "555"},
+                                     {"CONTROLLERID", n(gw)}, {"DESCRICAO_CONT", QString::fromUtf8("'Padaria d''Água'")}});
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    const QString tabela = contratos(), outros = relacionados();
+    ASSERT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
+        EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
+        f->cmdRetificar_Click();
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+
+    // A new description is all that changes.
+    const QString linha = contrato(id), vizinhas = vizinhos(id);
+    ASSERT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Padaria nova"));
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Padaria d'Água"), QStringLiteral("DESCRICAO_CONT=Padaria nova")));
+    EXPECT_EQ(vizinhos(id), vizinhas);
+    EXPECT_EQ(portalDe(gw), id);
+}
+
+TEST_F(ContratoAnexoVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
+{
+    const long id = BuscaIDContrato(120, 2);
+    const QString vizinhas = vizinhos(id);
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        auto digita = [](QLineEdit* t, const char* texto) {
+            t->clear();
+            QTest::keyClicks(t, QString::fromLatin1(texto));
+        };
+        digita(f->txtMensal[0], "80");
+        digita(f->txtQtde[0], "5");
+        f->cboServico[1]->setCurrentIndex(2);
+        digita(f->txtQtde[1], "2");
+        digita(f->txtAdesao[1], "15,5");
+        digita(f->txtMensal[1], "7");
+        EXPECT_EQ(f->TotalAdesao->text(), QStringLiteral("1.531,00"));
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("414,00"));
+        mensagens::queueAnswer(vbNo);   // no pro-rata
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 1531);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 414);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
+TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
+{
+    const long id = BuscaIDContrato(120, 2), anexo1 = BuscaIDContrato(120, 1);
+    frmContratoAnexo* primeiro = outroEditor(2);
+    frmContratoAnexo* segundo = outroEditor(2);
+    frmContratoAnexo* terceiro = outroEditor(2);
+    // The first user links the bakery's gateway.
+    primeiro->cmdRetificar_Click();
+    primeiro->lngIdController = gw;
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    primeiro->cmdSalvar_Click();
+    ASSERT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    ASSERT_EQ(portalDe(gw), id);
+    const long faturas = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2"));
+    EXPECT_GT(faturas, 0);
+    // The gateway's site in the portal is the installation company's, not the franchise's.
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT Cidade_Instalacao") + onde).toString(), QStringLiteral("Curitiba"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT Estado_Instalacao") + onde).toString(), QStringLiteral("PR"));
+
+    // The third, opened before that, changes only the description: the link stays as the first left it.
+    terceiro->cmdRetificar_Click();
+    terceiro->txtDescricao->setText(QStringLiteral("Padaria, balcão"));
+    terceiro->cmdSalvar_Click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portalDe(gw), id);
+
+    // The second, opened before that too, links another gateway: the last save wins and the first
+    // gateway lets the annex go on the portal, so both sides name one gateway. No second adhesion.
+    mensagens::clear();
+    segundo->cmdRetificar_Click();
+    segundo->lngIdController = gw2;
+    mensagens::queueAnswer(vbNo);
+    segundo->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);   // only the data question
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+    EXPECT_EQ(portalDe(gw2), id);
+    EXPECT_EQ(portalDe(gw), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO=") + n(id)).toLongLong(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")), faturas);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+              QString::fromUtf8("Padaria, balcão"));
+    // Annex 1 keeps its own gateway on both sides.
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(anexo1)), gw3);
+    EXPECT_EQ(portalDe(gw3), anexo1);
+
+    // Annex 1's gateway is asked for, naming annex 1; refused, nothing changes anywhere.
+    const QString tabela = contratos(), outros = relacionados();
+    mensagens::clear();
+    frmContratoAnexo* quarto = outroEditor(2);
+    quarto->cmdRetificar_Click();
+    quarto->lngIdController = gw3;
+    mensagens::queueAnswer(vbNo);
+    quarto->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O gateway GW Tres está ligado ao contrato 120 / anexo 001.\nDeseja desligá-lo daquele contrato e ligá-lo a este ?"));
+    EXPECT_TRUE(Forms::loaded().contains(kAnexo));
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+    // Taken on Yes: annex 1 lets it go on both sides, and gw2 lets annex 2 go.
+    mensagens::queueAnswer(vbYes);
+    mensagens::queueAnswer(vbNo);
+    quarto->cmdSalvar_Click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(anexo1)), 0);
+    EXPECT_EQ(portalDe(gw3), id);
+    EXPECT_EQ(portalDe(gw2), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE CONTROLLERID=") + n(gw3)), 1);
+}
+
+TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)
+{
+    const long id = BuscaIDContrato(120, 3);
+    bool viu = false, abriuEmpresa = false;
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        mensagens::onNextModal(QStringLiteral("frmDetalhesTabela"), [&](QDialog* d) {
+            viu = true;
+            auto* v = qobject_cast<frmDetalhesTabela*>(d);
+            EXPECT_EQ(v->txtTabela->text(), QStringLiteral("QVR_CONTRATOS"));
+            EXPECT_EQ(v->txtCondicao->text(), QStringLiteral("WHERE ID_CONTRATO=") + n(id));
+        });
+        QTest::mouseDClick(f->fraContrato, Qt::LeftButton);
+        mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+            abriuEmpresa = true;
+            EXPECT_EQ(qobject_cast<frmEmpresasEdit*>(d)->idEmpresa(), cliente);
+        });
+        QTest::mouseDClick(f->lblInstEmpresa, Qt::LeftButton);
+        // Without every right the row stays hidden.
+        lngDireitosUsuario = kTodosDireitos & ~1L;
+        bool viuSemDireito = false;
+        mensagens::onNextModal(QStringLiteral("frmDetalhesTabela"), [&](QDialog*) { viuSemDireito = true; });
+        QTest::mouseDClick(f->fraContrato, Qt::LeftButton);
+        EXPECT_FALSE(viuSemDireito);
+        mensagens::clear();
+    }));
+    EXPECT_TRUE(viu);
+    EXPECT_TRUE(abriuEmpresa);
 }
 
 } // namespace

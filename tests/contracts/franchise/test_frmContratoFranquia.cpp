@@ -15,6 +15,8 @@
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/frmDetalhesTabela.h"
+#include "customers/records/frmEmpresasEdit.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
 #include "shell/modDireitos.h"
@@ -288,6 +290,197 @@ TEST_F(ContratosFranquia, ModelsScreenExportsItsPricesAndRefusesSavingWithoutRig
     f->cmdNovo_Click();
     EXPECT_EQ(f->cboModContrato->currentText(), QStringLiteral("Revenda d'Oeste"));
     EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Revenda d'Oeste"));
+}
+
+// ---- what a save keeps --------------------------------------------------------------------------
+
+// Neighbours of the franchise and special-services writes: franchise 310 of Parceira Norte with
+// annexes in every state and a special-services contract, and another company with its own
+// franchise 320 and annex.
+class FranquiaVizinhos : public ContratosFranquia {
+protected:
+    void SetUp() override
+    {
+        ContratosFranquia::SetUp();
+        auto& c = dbs.business();
+        ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Telefone='(91) 98765.4321' WHERE IDEmpresa=") + n(empresa)));
+        ana = conta(QStringLiteral("SELECT IDCONTATO FROM QVR_CONTATOS WHERE IDEmpresa=") + n(empresa));
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Outra Ltda', 'Outra')")));
+        outra = long(c.lastInsertId());
+        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        id310 = franquiaGravada(310, {{"ID_PESSOA_CONTATO", n(ana)}});
+        auto anexo = [&](long numero, long a, long tipo, const QString& rescisao, long dona) {
+            return contratoComColunas({{"NUM_CONTRATO_CONT", n(numero)}, {"NUM_ANEXO_CONT", n(a)}, {"TIPO_CONTRATO", n(tipo)},
+                                       {"IDEMPRESA_CONT", n(dona)}, {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"},
+                                       {"DATA_INICIO_CONT", sqlData(hoje.addMonths(-3))}, {"DATA_FINAL_CONT", sqlData(hoje.addYears(2))},
+                                       {"DATA_BASE_REAJ", sqlData(hoje.addMonths(-3))}, {"DATA_RESCISAO_CONT", rescisao},
+                                       {"QTDE_SERV_ESP", "2"}, {"PRECO_ADESAO_SERV_ESP", "50"}, {"PRECO_MENSAL_SERV_ESP", "15"},
+                                       {"TOTAL_ADESAO", "100"}, {"TOTAL_MENSAL", "30"}},
+                                      {});
+        };
+        const QString aberta = sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        emVigor = anexo(310, 1, 2, aberta, empresa);
+        rescindido = anexo(310, 2, 2, sqlData(hoje.addDays(-20)), empresa);
+        antes = anexo(310, 3, 2, sqlData(hoje.addDays(5)), empresa);
+        semData = anexo(310, 4, 2, QStringLiteral("NULL"), empresa);
+        servicos = anexo(310, 5, 3, aberta, empresa);
+        franquiaGravada(320, {{"IDEMPRESA_CONT", n(outra)}});
+        anexo(320, 1, 2, aberta, outra);
+    }
+    QVariant rescisao(long id)
+    {
+        return valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
+    }
+    QString exceto(const QList<long>& ids)
+    {
+        QStringList t;
+        for (long id : ids)
+            t << n(id);
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO NOT IN (") + t.join(u',')
+                                           + QStringLiteral(") ORDER BY ID_CONTRATO"));
+    }
+    template <class Editor>
+    bool abreEditor(const QString& nome, const std::function<void()>& carrega, const std::function<void(Editor*)>& acao)
+    {
+        return abreNoEditor<Editor>(nome, carrega, acao);
+    }
+    long ana = 0, outra = 0, id310 = 0, emVigor = 0, rescindido = 0, antes = 0, semData = 0, servicos = 0;
+};
+
+TEST_F(FranquiaVizinhos, RescindingTouchesOnlyTheAnnexesStillRunning)
+{
+    const QVariant rescindidoAntes = rescisao(rescindido), antesAntes = rescisao(antes);
+    const QString outros = exceto({id310, emVigor, semData});
+    const QDate data = QDate::currentDate().addDays(10);
+    ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(310); },
+                                                 [&](frmContratoFranquia* f) {
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* r) {
+            auto* dlg = qobject_cast<frmRescisao*>(r);
+            dlg->caixaData->setText(rt::Format(QDateTime(data, QTime(0, 0)), u"dd/mm/yyyy"));
+            dlg->cmdOk_Click();
+        });
+        f->cmdRescindir_Click();
+    }));
+    for (long id : {id310, emVigor, semData})
+        EXPECT_EQ(rescisao(id).toDateTime(), QDateTime(data, QTime(0, 0))) << id;
+    // Rescinded already, rescinded before the franchise, special services, other contracts: as they were.
+    EXPECT_EQ(rescisao(rescindido), rescindidoAntes);
+    EXPECT_EQ(rescisao(antes), antesAntes);
+    EXPECT_EQ(exceto({id310, emVigor, semData}), outros);
+}
+
+TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombosShown)
+{
+    const QDate hoje = QDate::currentDate();
+    const long id = franquiaGravada(330, {{"DATA_RESCISAO_CONT", sqlData(QDateTime(hoje.addDays(250), QTime(0, 0)))},
+                                          {"FREQUENCIA_REAJUSTE_CONT", "NULL"}, {"INDICE_REAJUSTE_CONT", "9"}, {"Modelo_Contrato", "999"},
+                                          {"MOEDA", "77"}, {"DESCRICAO_CONT", "NULL"}, {"GERENTEID", "12"}, {"IDGRUPO", "44"},
+                                          {"OBSERVACOES", "NULL"}, {"PROFORMA", "NULL"}, {"PAGTO_ANTECIPADO", "5"},
+                                          {"DATA_FINAL_CONT", "NULL"}, {"ID_PESSOA_CONTATO", n(ana)}});
+    const QString tabela = contratos(), outros = relacionados();
+    auto abre = [&](const std::function<void(frmContratoFranquia*)>& acao) {
+        ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(330); }, acao));
+    };
+    abre([&](frmContratoFranquia* f) {
+        // The end date is missing: the save asks for one, and nothing is written.
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data final inválida !!!"));
+    EXPECT_EQ(contratos(), tabela);
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_FINAL_CONT=") + sqlData(QDateTime(hoje.addYears(2), QTime(0, 0)))
+                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    const QString tabela2 = contratos();
+    mensagens::clear();
+    abre([&](frmContratoFranquia* f) {
+        EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(91) 98765.4321"));   // the loaded contact's phone
+        f->cmdMostraGerente_Click();
+        f->cmdMostraGrupo_Click();
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contratos(), tabela2);
+    EXPECT_EQ(relacionados(), outros);
+
+    // A new description changes only the description.
+    const QString vizinhas = exceto({id});
+    const QString linha = contrato(id);
+    abre([&](frmContratoFranquia* f) {
+        f->txtDescricao->setText(QStringLiteral("Franquia nova"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(contrato(id), QString(linha).replace(QStringLiteral("DESCRICAO_CONT=<Null>"), QStringLiteral("DESCRICAO_CONT=Franquia nova")));
+    EXPECT_EQ(exceto({id}), vizinhas);
+}
+
+TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLine)
+{
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, "
+                                          "DESCR_SERV_ESP=NULL, TOTAL_MENSAL_REAJ=33.7, ID_PESSOA_CONTATO=")
+                           + n(ana) + QStringLiteral(", DATA_RESCISAO_CONT=")
+                           + sqlData(QDateTime(QDate::currentDate().addDays(500), QTime(0, 0))) + QStringLiteral(" WHERE ID_CONTRATO=")
+                           + n(servicos));
+    const QString tabela = contratos(), outros = relacionados();
+    auto abre = [&](const std::function<void(frmContratoServico*)>& acao) {
+        ASSERT_TRUE(abreEditor<frmContratoServico>(QStringLiteral("frmContratoServico"), [] { ExibeFormContratoServico(310, 5); }, acao));
+    };
+    abre([&](frmContratoServico* f) {
+        EXPECT_EQ(f->cboTipo->currentText(), QString::fromUtf8("Crédito"));
+        EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(91) 98765.4321"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+
+    // A row whose adhesion total an older save left behind: a new price writes both totals.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TOTAL_ADESAO=0 WHERE ID_CONTRATO=") + n(servicos));
+    const QString vizinhas = exceto({servicos});
+    abre([&](frmContratoServico* f) {
+        f->txtAdesao[0]->clear();
+        QTest::keyClicks(f->txtAdesao[0], QStringLiteral("60"));
+        f->txtMensal[0]->clear();
+        QTest::keyClicks(f->txtMensal[0], QStringLiteral("17,5"));
+        f->cmdSalvar_Click();
+    });
+    const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(servicos);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO") + onde).toDouble(), 120);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 35);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL_REAJ") + onde).toDouble(), 35);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_SERV_ESP") + onde).toLongLong(), 1);   // not chosen again: as stored
+    EXPECT_TRUE(valor(QStringLiteral("SELECT INSTALACAO_QVR") + onde).isNull());
+    EXPECT_EQ(exceto({servicos}), vizinhas);
+}
+
+TEST_F(FranquiaVizinhos, RowViewerOnBothEditorsAndTheCompanyOnTheFranchiseOnly)
+{
+    for (const QString& nome : {QStringLiteral("frmContratoFranquia"), QStringLiteral("frmContratoServico")}) {
+        SCOPED_TRACE(nome.toStdString());
+        const bool franquia = nome == QStringLiteral("frmContratoFranquia");
+        const long id = franquia ? id310 : servicos;
+        bool viu = false, abriuEmpresa = false;
+        mensagens::onNextModal(nome, [&](QDialog* d) {
+            QWidget* f = d;
+            ASSERT_TRUE(QMetaObject::invokeMethod(d, "Form_Activate"));
+            auto* quadro = f->findChild<QWidget*>(QStringLiteral("fraContrato"));
+            mensagens::onNextModal(QStringLiteral("frmDetalhesTabela"), [&](QDialog* v) {
+                viu = true;
+                EXPECT_EQ(qobject_cast<frmDetalhesTabela*>(v)->txtCondicao->text(), QStringLiteral("WHERE ID_CONTRATO=") + n(id));
+            });
+            QTest::mouseDClick(quadro, Qt::LeftButton);
+            mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* e) {
+                abriuEmpresa = true;
+                EXPECT_EQ(qobject_cast<frmEmpresasEdit*>(e)->idEmpresa(), empresa);
+            });
+            QTest::mouseDClick(f->findChild<QWidget*>(QStringLiteral("txtNomeFantasia")), Qt::LeftButton);
+            mensagens::clear();
+        });
+        if (franquia)
+            ExibeFormContratoFranquia(310);
+        else
+            ExibeFormContratoServico(310, 5);
+        EXPECT_TRUE(viu);
+        EXPECT_EQ(abriuEmpresa, franquia);
+    }
 }
 
 } // namespace

@@ -735,4 +735,271 @@ TEST_F(ContratoMonit, PastBillingsShowTheInvoicesOfThisContract)
     EXPECT_TRUE(mostrou);
 }
 
+// ---- what a save keeps --------------------------------------------------------------------------
+
+// Neighbours every write below must leave as they were: another contract of Acme, a row that shares
+// the edited contract's number (annex 1), and a contract of another company.
+class ContratoMonitVizinhos : public ContratoMonit {
+protected:
+    void SetUp() override
+    {
+        ContratoMonit::SetUp();
+        auto& c = dbs.business();
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Beta SA', 'Beta')")));
+        beta = long(c.lastInsertId());
+        contratoGravado(70);
+        const long anexo = contratoGravado(72);
+        c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_ANEXO_CONT=1, TIPO_CONTRATO=2 WHERE ID_CONTRATO=") + n(anexo));
+        const long outra = contratoGravado(73);
+        c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(beta) + QStringLiteral(", IDEMPRESA_INST=") + n(beta)
+                  + QStringLiteral(" WHERE ID_CONTRATO=") + n(outra));
+    }
+    // The rows other than `id`, whole.
+    QString vizinhos(long id)
+    {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                           + QStringLiteral(" ORDER BY ID_CONTRATO"));
+    }
+    // Contract 72 holding what its screen cannot show as stored: a rescission far ahead, a negotiated
+    // base date, Nulls, codes no combo lists, a price with three decimals, totals that do not add up,
+    // a partner no combo lists, a linked gateway.
+    long contratoIncomum()
+    {
+        const long id = contratoGravado(72);
+        const QDate hoje = QDate::currentDate();
+        EXPECT_TRUE(dbs.business().execute(
+            QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(QDateTime(hoje.addDays(400), QTime(0, 0)))
+            + QStringLiteral(", VALOR_NEGOCIADO=300, DATABASE_NEGOCIADA=") + sqlData(QDateTime(QDate(hoje.year(), 1, 20), QTime(0, 0)))
+            + QString::fromUtf8(", DESCRICAO_CONT='Matriz d''Água', PLANO_CONT=7, CARENCIA_RESCISAO_CONT=NULL, MULTA_CONT=NULL, "
+                                "JUROS_CONT=1.25, MOEDA=99, INDICE_REAJUSTE_CONT=9, FREQUENCIA_REAJUSTE_CONT=NULL, "
+                                "PRECO_ADESAO_ITEM_1=450.125, TOTAL_MENSAL=999, TOTAL_MENSAL_REAJ=1001.5, NUM_VEZES_ADESAO=NULL, "
+                                "OBSERVACOES=NULL, IDEMPRESA_SUPORTE=555, PROPRIEDADE_EQPTOS=7, INSTALACAO_QVR=NULL, CONTROLLERID=")
+            + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        EXPECT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=")
+                                         + n(gw)));
+        return id;
+    }
+    long beta = 0;
+};
+
+TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsField)
+{
+    const long id = contratoIncomum();
+    const QString tabela = contratos(), outros = relacionados();
+    const long emails = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS"));
+    abreGravado(72, [&](frmContratoMonit* f) {
+        EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
+        f->cmdRetificar_Click();
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), emails);
+
+    // A change of the description writes the description and nothing else: the far rescission, the
+    // stored base date (not the negotiated one the box shows) and the rest stay.
+    const QString linha = contrato(id), vizinhas = vizinhos(id);
+    abreGravado(72, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("20/01/") + n(QDate::currentDate().year()));
+        f->txtDescricao->setText(QStringLiteral("Matriz nova"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Matriz d'Água"), QStringLiteral("DESCRICAO_CONT=Matriz nova")));
+    EXPECT_EQ(vizinhos(id), vizinhas);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+}
+
+TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUnlessRescinded)
+{
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    struct Caso {
+        const char* nome;
+        QString guardada;   // SQL value
+        QString mostrada;
+    } casos[] = {
+        {"189 days ahead", sqlData(hoje.addDays(189)), rt::Format(hoje.addDays(189), u"dd/mm/yyyy")},
+        {"191 days ahead", sqlData(hoje.addDays(191)), QString::fromUtf8("Não Definida")},
+        {"the open date", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0))),
+         hoje.addDays(190) > QDateTime(QDate(2030, 1, 1), QTime(0, 0)) ? QStringLiteral("01/01/2030") : QString::fromUtf8("Não Definida")},
+        {"yesterday", sqlData(hoje.addDays(-1)), rt::Format(hoje.addDays(-1), u"dd/mm/yyyy")},
+        {"Null", QStringLiteral("NULL"), QString::fromUtf8("Não definida")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=74"));
+        const long id = contratoGravado(74);
+        dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + c.guardada
+                               + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+        const QVariant antes = valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
+        const QString vizinhas = vizinhos(id);
+        abreGravado(74, [&](frmContratoMonit* f) {
+            EXPECT_EQ(f->txtRescisao->text(), c.mostrada);
+            f->cmdRetificar_Click();
+            f->txtDescricao->setText(QStringLiteral("outra"));
+            f->cmdSalvar_Click();
+        });
+        EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), antes);
+        EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(), QStringLiteral("outra"));
+        EXPECT_EQ(vizinhos(id), vizinhas);
+    }
+    // Rescinding writes the date chosen.
+    const long id = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=74"));
+    abreGravado(74, [&](frmContratoMonit* f) {
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+            auto* r = qobject_cast<frmRescisao*>(d);
+            r->caixaData->setText(QStringLiteral("15/01/2031"));
+            r->cmdOk_Click();
+        });
+        mensagens::queueAnswer(vbYes);
+        f->cmdRescindir_Click();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDateTime(),
+              QDateTime(QDate(2031, 1, 15), QTime(0, 0)));
+}
+
+TEST_F(ContratoMonitVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
+{
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(acme);
+    janela->Form_Activate();
+    const QString tabela = contratos();
+    bool mostrou = false;
+    mensagens::onNextModal(kMonit, [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoMonit*>(d);
+        f->Form_Activate();
+        auto digita = [](QLineEdit* t, const char* texto) {
+            t->clear();
+            QTest::keyClicks(t, QString::fromLatin1(texto));
+        };
+        // Line 0: the quantity first, then the prices; line 1: the prices first, then the quantity.
+        // Nobody leaves a box.
+        f->cboServico[0]->setCurrentIndex(2);
+        digita(f->txtQtde[0], "3");
+        digita(f->txtAdesao[0], "100");
+        digita(f->txtMensal[0], "25,5");
+        f->cboServico[1]->setCurrentIndex(2);
+        digita(f->txtAdesao[1], "10");
+        digita(f->txtMensal[1], "2.25");   // the point is typed as a comma
+        digita(f->txtQtde[1], "4");
+        EXPECT_EQ(f->TotalAdesao->text(), QStringLiteral("340,00"));
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("85,50"));
+        f->cmdSalvar_Click();
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao")), Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO DESC"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_ADESAO")).toDouble(), 340);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_MENSAL")).toDouble(), 85.5);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_MENSAL_REAJ")).toDouble(), 85.5);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("QTDE_ITEM_2")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("PRECO_MENSAL_ITEM_2")).toDouble(), 2.25);
+    rs.reset();
+    EXPECT_TRUE(contratos().startsWith(tabela));
+}
+
+TEST_F(ContratoMonitVizinhos, AGatewayAnotherContractHoldsIsTakenOnlyWhenTheUserSaysSo)
+{
+    // Contract 70 holds the gateway on both sides.
+    const long dono = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=70"));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(dono));
+    dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(dono) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw));
+    const long id = contratoGravado(75);
+    const QString tabela = contratos(), outros = relacionados();
+    abreGravado(75, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        mensagens::queueAnswer(vbNo);
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(kMonit));   // nothing written: the editor stays with its input
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O gateway GW Acme está ligado ao contrato 070.\nDeseja desligá-lo daquele contrato e ligá-lo a este ?"));
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+
+    // The same when only the portal names the other contract.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(dono));
+    mensagens::clear();
+    abreGravado(75, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        mensagens::queueAnswer(vbYes);   // take it
+        mensagens::queueAnswer(vbNo);    // keep its data
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().first().prompt.contains(QString::fromUtf8("está ligado ao contrato 070.")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE CONTROLLERID=") + n(gw)), 1);
+
+    // Taken back by 70 on Yes: its row claims it and 75's lets it go.
+    mensagens::clear();
+    abreGravado(70, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        mensagens::queueAnswer(vbYes);
+        mensagens::queueAnswer(vbNo);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().first().prompt.contains(QString::fromUtf8("está ligado ao contrato 075.")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(dono)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), dono);
+}
+
+TEST_F(ContratoMonitVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
+{
+    const long id = contratoGravado(76);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
+    const QString vizinhas = vizinhos(id);
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    salvaComGateway(76, gw);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(mensagens::last().prompt, MsgSATStartupNaoGravada(QStringLiteral("contrato")));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O contrato foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
+                                "Abra-a pela tela de ordens de serviço."));
+    EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
+TEST_F(ContratoMonitVizinhos, TheLoadedContactsPhoneIsShownAsAClickShowsIt)
+{
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Telefone='(19) 98888.7777' WHERE IDCONTATO=") + n(bia));
+    const long id = contratoGravado(79);
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    abreGravado(79, [&](frmContratoMonit* f) { EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(19) 98888.7777")); });
+}
+
+TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
+{
+    const long id = contratoGravado(81);
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_VEZES_ADESAO=3, PRECO_ADESAO_ITEM_1=1000, TOTAL_ADESAO=1000 "
+                                          "WHERE ID_CONTRATO=") + n(id));
+    const QString vizinhas = vizinhos(id);
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    salvaComGateway(81, gw);
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ORDER BY DATA_FATURA"));
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const double valores[] = {333.33, 333.33, 333.34};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(QStringLiteral("NUM_CONTRATO")).toLong(), 81);
+        EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("VALOR_REAL")).toDouble(), valores[i]);
+        EXPECT_EQ(rs->field(QStringLiteral("DATA_FATURA")).toDateTime(), hoje.addMonths(i));
+        EXPECT_EQ(rs->field(QStringLiteral("DESCRICAO")).toString(),
+                  QString::fromUtf8("Taxa de Adesão Monitoração Matriz ") + n(i + 1) + QStringLiteral("/3"));
+        rs->moveNext();
+    }
+    EXPECT_TRUE(rs->eof());
+    rs.reset();
+    EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
 } // namespace

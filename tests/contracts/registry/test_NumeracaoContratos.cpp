@@ -47,6 +47,19 @@ TEST_F(NumeracaoContratos, ANumberTakenByAnotherWorkstationIsSkipped)
     EXPECT_EQ(BuscaNumProxAnexo(57), 2);
 }
 
+TEST_F(NumeracaoContratos, AnAnnexReservedUnderATypedNumberIsNoContract)
+{
+    insere({{"NUM_CONTRATO_CONT", "57"}});
+    // Annex 3 reserved under 9000, a number typed somewhere and never stored as a contract.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (9000, 3)")));
+    EXPECT_EQ(BuscaNumProxContrato(), 58);
+    // A contract reservation counts.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (70, 0)")));
+    EXPECT_EQ(BuscaNumProxContrato(), 71);
+    // The typed number's own annex numbering still sees its reservation.
+    EXPECT_EQ(BuscaNumProxAnexo(9000), 4);
+}
+
 TEST_F(NumeracaoContratos, NextAnnexNumber)
 {
     for (const char* anexo : {"0", "2", "1"})

@@ -65,6 +65,9 @@ TEST_F(Reajuste, PercentageIndexCompoundsTheMonthsOfTheWindow)
         {"yearly, under a year", d(15, 3, 2021), d(10, 2, 2022), frAnual, 1.0},
         // All of 2021, January to April included.
         {"day 1 of the year", d(10, 5, 2021), d(5, 1, 2022), frDia1Ano, ipca(0, 12)},
+        {"day 1 of the year, from 1 January to 1 January", d(1, 1, 2021), d(1, 1, 2022), frDia1Ano, ipca(0, 12)},
+        {"day 1 of the year, two years", d(31, 12, 2021), d(1, 1, 2023), frDia1Ano, ipca(0, 24)},
+        {"day 1 of the year, the same year", d(1, 1, 2021), d(31, 12, 2021), frDia1Ano, 1.0},
         {"same month", d(1, 5, 2021), d(28, 5, 2021), frMensal, 1.0},
         {"end before start", d(1, 5, 2021), d(1, 2, 2021), frMensal, 1.0},
     };
@@ -95,15 +98,27 @@ TEST_F(Reajuste, AMissingMonthIsNotANoReadjustment)
 {
     carregaSeries({2, 14});   // February 2021 and February 2022 missing
     bool calculou = true;
-    EXPECT_EQ(CalculaIndiceReajuste(d(10, 1, 2021), d(20, 4, 2021), irIPCA, frMensal, &calculou), 1.0);
+    QStringList faltando;
+    EXPECT_EQ(CalculaIndiceReajuste(d(10, 1, 2021), d(20, 4, 2021), irIPCA, frMensal, &calculou, &faltando), 1.0);
     EXPECT_FALSE(calculou);
+    EXPECT_EQ(faltando, QStringList{QStringLiteral("02/2021")});
     calculou = true;
-    EXPECT_EQ(CalculaIndiceReajuste(d(10, 3, 2021), d(20, 6, 2021), irIGPM, frMensal, &calculou), 1.0);
+    EXPECT_EQ(CalculaIndiceReajuste(d(10, 3, 2021), d(20, 6, 2021), irIGPM, frMensal, &calculou, &faltando), 1.0);
     EXPECT_FALSE(calculou);
+    EXPECT_EQ(faltando, QStringList{QStringLiteral("02/2021")});
+    // Every month the factor needs is named: a year of IPCA lacking both Februaries, the IGP-M level
+    // of both ends, and a Null month.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE SERIES_ECONOMICAS SET IPCA_IBGE=NULL WHERE DATA_SERIE=")
+                                       + sqlData(QDateTime(QDate(2021, 5, 15), QTime(0, 0)))));
+    EXPECT_EQ(CalculaIndiceReajuste(d(1, 1, 2021), d(1, 4, 2022), irIPCA, frMensal, &calculou, &faltando), 1.0);
+    EXPECT_EQ(faltando, (QStringList{QStringLiteral("02/2021"), QStringLiteral("05/2021"), QStringLiteral("02/2022")}));
+    EXPECT_EQ(CalculaIndiceReajuste(d(1, 3, 2021), d(1, 3, 2022), irIGPM, frAnual, &calculou, &faltando), 1.0);
+    EXPECT_EQ(faltando, (QStringList{QStringLiteral("02/2021"), QStringLiteral("02/2022")}));
     EXPECT_TRUE(log().contains(QStringLiteral("CalculaIndiceReajuste - Erro: ")));
-    // A window that does not need the missing months is computed.
-    EXPECT_NEAR(CalculaIndiceReajuste(d(10, 4, 2021), d(20, 7, 2021), irIPCA, frMensal, &calculou), ipca(3, 6), 1e-12);
+    // A window that does not need the missing months is computed, and names none.
+    EXPECT_NEAR(CalculaIndiceReajuste(d(10, 6, 2021), d(20, 9, 2021), irIPCA, frMensal, &calculou, &faltando), ipca(5, 8), 1e-12);
     EXPECT_TRUE(calculou);
+    EXPECT_TRUE(faltando.isEmpty());
 }
 
 TEST_F(Reajuste, NoIndexNoFrequencyOrNoDatabase)
@@ -134,6 +149,10 @@ TEST_F(Reajuste, BaseDateOfAContract)
         {"day 1 of the year", frDia1Ano, d(10, 5, 2019), d(15, 4, 2021), d(1, 1, 2021)},
         {"day 1 of the month", frDia1Mes, d(10, 5, 2019), d(15, 4, 2021), d(1, 4, 2021)},
         {"none", frNenhum, d(10, 5, 2019), d(15, 4, 2021), d(10, 5, 2019)},
+        // A reference exactly on an anniversary takes that anniversary.
+        {"yearly, on the anniversary", frAnual, d(15, 3, 2019), d(15, 3, 2021), d(15, 3, 2021)},
+        {"monthly, on the anniversary", frMensal, d(10, 1, 2021), d(10, 4, 2021), d(10, 4, 2021)},
+        {"day 1 of the year, on 1 January", frDia1Ano, d(10, 5, 2019), d(1, 1, 2022), d(1, 1, 2022)},
         {"base after the reference", frMensal, d(10, 5, 2022), d(15, 4, 2021), d(15, 4, 2021)},
     };
     long numero = 1;

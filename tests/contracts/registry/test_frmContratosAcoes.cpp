@@ -4,6 +4,7 @@
 
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modStatusCobranca.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -98,6 +99,44 @@ TEST_F(AcoesContratos, AContractWithAnnexesIsNotDeleted)
     f->cmdExcluir_Click();
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pode ser excluído: ainda tem anexos")));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120")).toLongLong(), 3);
+}
+
+TEST_F(AcoesContratos, OnlyAMissingTableCountsAsNoDependantsAnyOtherErrorRefuses)
+{
+    const long id = idDe(120, 3);
+    const QString resto = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                                      + QStringLiteral(" ORDER BY ID_CONTRATO"));
+    frmContratos* f = abre(acme);
+    // A dependants' table that cannot be counted (it lacks the column asked for): nothing is deleted.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_SERVICOS RENAME COLUMN IDCONTRATO TO IDCONTRATO_ANTIGO")));
+    seleciona(f, 120, 3, 0);
+    mensagens::queueAnswer(vbYes);
+    f->cmdExcluir_Click();
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível verificar o que depende do Contrato 120 / Anexo 003. Nada foi excluído."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cmdExcluir_Click - Erro: ")));
+    // A database without the table has nothing there to orphan: the row goes, and only it.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
+    seleciona(f, 120, 3, 0);
+    mensagens::queueAnswer(vbYes);
+    f->cmdExcluir_Click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), resto);
+}
+
+TEST_F(AcoesContratos, BillingStatusOfOneAnnexAmongSeveral)
+{
+    const long id = idDe(120, 3);
+    const QString resto = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                                      + QStringLiteral(" ORDER BY ID_CONTRATO"));
+    const QString linha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(GravaStatusCobranca(120, 3, 2, QStringLiteral("teste")));
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)),
+              QString(linha).replace(QStringLiteral("STATUS_COBRANCA=1"), QStringLiteral("STATUS_COBRANCA=2")));
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                          + QStringLiteral(" ORDER BY ID_CONTRATO")),
+              resto);
 }
 
 TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)

@@ -96,10 +96,42 @@ TEST_F(Reajustes, NoFactorShowsNoReadjustment)
         EXPECT_EQ(f->lblReajuste->text(), QStringLiteral("0,00")) << c.indice;
         EXPECT_EQ(f->lblValAtual->text(), QStringLiteral("1.278,00")) << c.indice;
     }
+    // Only the first case could not be computed: its notice names the months the series lacks (May
+    // and August, the months before the start and the end); the others are no readjustment indeed.
+    f->RecebeDadosReajuste(1278, casos[0].inicio, casos[0].fim, casos[0].indice, casos[0].frequencia);
+    f->cmdCalcular_Click();
+    EXPECT_EQ(f->lblAviso->text(), QString::fromUtf8("Série IGP-M (FGV) incompleta: faltam 05/2024, 08/2024"));
+    for (int i = 1; i < 4; ++i) {
+        f->RecebeDadosReajuste(1278, casos[i].inicio, casos[i].fim, casos[i].indice, casos[i].frequencia);
+        f->cmdCalcular_Click();
+        EXPECT_TRUE(f->lblAviso->text().isEmpty()) << casos[i].indice;
+    }
     // Only year and month count.
     f->RecebeDadosReajuste(1278, d(28, 2, 2024), d(1, 3, 2024), 1, 3);
     f->cmdCalcular_Click();
     EXPECT_EQ(f->lblReajuste->text(), QStringLiteral("3,02"));
+    EXPECT_TRUE(f->lblAviso->text().isEmpty());
+}
+
+TEST_F(Reajustes, EachActivationComputesAgainWithTheSeriesAsItIsThen)
+{
+    // March is missing until another window stores it.
+    auto* f = Forms::get<frmReajustes>(QStringLiteral("frmReajustes"));
+    f->RecebeDadosReajuste(1000, d(1, 2, 2024), d(1, 4, 2024), 1, 3);
+    f->Form_Activate();
+    EXPECT_EQ(f->lblReajuste->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->lblAviso->text(), QString::fromUtf8("Série IGP-M (FGV) incompleta: faltam 03/2024"));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (DATA_SERIE, IGPM_FGV) VALUES (")
+                                       + sqlData(d(1, 3, 2024)) + QStringLiteral(", 105)")));
+    f->Form_Activate();
+    EXPECT_EQ(f->lblReajuste->text(), QStringLiteral("5,00"));
+    EXPECT_EQ(f->lblValAtual->text(), QStringLiteral("1.050,00"));
+    EXPECT_TRUE(f->lblAviso->text().isEmpty());
+    // A database that cannot be read is told too.
+    cnLocal.reset();
+    f->Form_Activate();
+    EXPECT_EQ(f->lblReajuste->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->lblAviso->text(), QString::fromUtf8("Série IGP-M (FGV) não pôde ser lida: reajuste não calculado."));
 }
 
 TEST_F(Reajustes, DatesThatAreNotDatesAreToldOneAtATime)
