@@ -65,6 +65,9 @@ bool ehDigitoByte(char c) { return c >= '0' && c <= '9'; }
 // field ("." as decimal point), rounded.
 double valorDoCampo(std::string_view campo) { return rt::Round(rt::Val(CampoTexto(campo).view())); }
 
+// Whether a field's whole number is one of the quantity codes (any size of number may stand there).
+bool ehGrandezaImportavel(double valor) { return valor >= 0 && valor <= 99999 && GrandezaImportavel(long(valor)); }
+
 // Digits only (a "+" before them allowed): the point id of a line.
 bool inteiroPuro(std::string_view campo)
 {
@@ -284,9 +287,9 @@ CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separadorLido,
             continue;
         }
         const double grandeza = valorDoCampo(campos[1]);
-        if (!GrandezaImportavel(long(grandeza))) {
+        if (!ehGrandezaImportavel(grandeza)) {
             if (numCampos >= 3 && rt::IsNumeric(CampoTexto(campos[2]).view())
-                && GrandezaImportavel(long(valorDoCampo(campos[2]))))
+                && ehGrandezaImportavel(valorDoCampo(campos[2])))
                 ignora(miColunasTrocadas);
             else
                 ++c.semDados; // a quantity this import does not take
