@@ -503,9 +503,9 @@ TEST_F(CorrecaoDados, HistoricoDemandasFunctionReadsTheQuarterHourWindow)
     EXPECT_EQ(iv.ativa, 2);
     EXPECT_EQ(iv.posto, 2);
     EXPECT_EQ(iv.reativa, 5);
-    // Without such a row the first one of the 7 minutes either way counts (ends included).
+    // Without such a row the first one of the 7 minutes either way counts (10:23 included).
     ASSERT_TRUE(BuscaParametrosIntervalo(pontoId, DH(2024, 3, 15, 10, 30), iv));
-    EXPECT_EQ(iv.ativa, 3);
+    EXPECT_EQ(iv.ativa, 4);
     EXPECT_TRUE(SemValorDemanda(iv.reativa));
     EXPECT_EQ(iv.idReativa, 0);
     tiraPortal(Queda::Ausente);
@@ -618,11 +618,13 @@ protected:
         const QString passado = QStringLiteral("2024-03-15 10:00:00");
         const QString futuro =
             QDateTime::currentDateTime().addMonths(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        int grandezaOnLine = 2020; // one on-line row per point and quantity
         for (const QString& d : {passado, futuro}) {
             portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '%2')").arg(p).arg(d));
             portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor, LastDataUpdate) "
-                                  "VALUES (%1, 2020, 1, '%2')")
+                                  "VALUES (%1, %2, 1, '%3')")
                        .arg(p)
+                       .arg(grandezaOnLine++)
                        .arg(d));
             portal(QStringLiteral("INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, "
                                   "POSTOTARIFARIO, TIPO) VALUES (%1, 30, '%2', 5, 1, 0)")

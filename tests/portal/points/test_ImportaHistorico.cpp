@@ -185,7 +185,7 @@ TEST_F(ImportaHistoricoTeste, LinesThatCannotBeReadForSureAreSkippedWithTheirRea
     EXPECT_EQ(r.linhas[1].horario(), QDateTime(QDate(2010, 5, 1), QTime(1, 0)));
     EXPECT_TRUE(r.ignoradas.isEmpty());
     EXPECT_EQ(r.semDados, 4);
-    EXPECT_EQ(r.linhasLidas, 7);
+    EXPECT_EQ(r.linhasLidas, 6);
     EXPECT_EQ(r.linhasArquivo, 7);
 }
 

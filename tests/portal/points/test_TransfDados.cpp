@@ -175,8 +175,9 @@ TEST_F(TransfDados, TransferAndCopyTouchOnlyTheTwoPoints)
     for (long p : {antigo, novo, irmao, vizinho})
         for (const QString& d : {QStringLiteral("2024-03-10 12:00:00"), futuro}) {
             const QString id = QString::number(p);
+            // One on-line row per point and quantity.
             portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor, LastDataUpdate) VALUES (%1, "
-                                  "2020, 1, '%2')").arg(id, d));
+                                  "%2, 1, '%3')").arg(id, d == futuro ? QStringLiteral("2021") : QStringLiteral("2020"), d));
             portal(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA) VALUES (%1, '%2')").arg(id, d));
             portal(QStringLiteral("INSERT INTO GrandezasMensais (SubstationID, DTDATA) VALUES (%1, '%2')").arg(id, d));
             portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '%2')").arg(id, d));
