@@ -199,12 +199,9 @@ TEST_F(TrocaGateway, ARefusedSwapWritesNothingRecordsNothingAndCloses)
                             .arg(1 + i % 28, 2, 10, QLatin1Char('0')));
          },
          [&] { portal(QStringLiteral("DELETE FROM GRANDEZASDIARIAS")); }, "grande volume de dados"},
-        // 2: the old device is no longer found by its serial number when the swap runs.
+        // 2: the old gateway has lost its serial number when the swap runs: no device to find.
         {"result 2, gateway not found",
-         [&] {
-             lembra = linhas();
-             portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=1001 WHERE CONTROLLERID=%1").arg(antigo));
-         },
+         [&] { portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=NULL WHERE CONTROLLERID=%1").arg(antigo)); },
          [&] { portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=1000 WHERE CONTROLLERID=%1").arg(antigo)); },
          "Erro ao localizar controlador 1."},
     };
