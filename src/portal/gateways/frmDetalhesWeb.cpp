@@ -523,7 +523,8 @@ void frmDetalhesWeb::Form_Activate()
 
     PreencheCboEstados();
     BuscaCadGW(m_controllerId);
-    if (m_carregado.lido && !m_cargaFalhou) {
+    // Only a row read to its end says what the boxes stand for.
+    if (m_carregado.lido) {
         m_carregado.indiceBloqueio = cboBloqueio->currentIndex();
         m_carregado.indiceOperadora = cboOperadora->currentIndex();
         m_carregado.indiceDono = cboDona->currentIndex();

@@ -63,10 +63,10 @@ TEST(RegrasDetalhesWeb, InstallationSiteRulesInOrder)
         {"no state", [](LocalInstalacao& l) { l.indiceEstado = 0; }, ciEstado,
          "Escolha um Estado para salvar o registro."},
     };
+    QString msg = QStringLiteral("left by the case before");
     for (const Caso& c : casos) {
         LocalInstalacao l = localValido();
         c.muda(l);
-        QString msg;
         EXPECT_EQ(ValidaDadosInstalacao(l, msg), c.campo) << c.nome;
         EXPECT_EQ(msg, QString::fromUtf8(c.mensagem)) << c.nome;
     }
@@ -112,7 +112,9 @@ TEST(RegrasDetalhesWeb, OperatorAndBlockingCodes)
 
 TEST(RegrasDetalhesWeb, NumbersReadFromTheBoxes)
 {
-    const std::pair<const char*, long> pontos[] = {{"-3", 0}, {"2.5", 2}, {"3.5", 4}, {"7", 7}, {"abc", 0}, {"", 0}};
+    const std::pair<const char*, long> pontos[] = {{"-3", 0},  {"2.5", 2},  {"3.5", 4},
+                                                   {"7", 7},   {"abc", 0},  {"", 0},
+                                                   {"2147483647", 2147483647L}, {"2147483648", 0}};
     for (const auto& [texto, n] : pontos)
         EXPECT_EQ(ContagemPontos(QLatin1String(texto)), n) << texto;
     // NumeroTelefone is a 32-bit column: from 2000000000 on (a mobile number with its area code) it
@@ -122,6 +124,15 @@ TEST(RegrasDetalhesWeb, NumbersReadFromTheBoxes)
         {" 12,6 ", 12},              {"", 0},                     {"  ", 0},          {"abc", 0}};
     for (const auto& [texto, n] : fones)
         EXPECT_EQ(NumeroTelefoneGateway(QLatin1String(texto)), n) << texto;
+}
+
+TEST(RegrasDetalhesWeb, DateWindowOfThePointsDates)
+{
+    const int ano = QDate::currentDate().year();
+    const std::pair<int, bool> casos[] = {{2000, false}, {2001, true}, {ano + 4, true}, {ano + 5, false}};
+    for (const auto& [a, dentro] : casos)
+        EXPECT_EQ(DataNaJanela(QDateTime(QDate(a, 6, 1), QTime(0, 0))), dentro) << a;
+    EXPECT_FALSE(DataNaJanela(QDateTime()));
 }
 
 TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
@@ -418,6 +429,9 @@ TEST_F(DetalhesWeb, OperatorFromTheSimIsWrittenOnlyWhenValidAndDifferent)
         {"NULL", "NULL", 0, QVariant()},
         {"NULL", "'   '", -1, QVariant()},
     };
+    // A gateway never opened: the operator written by an opening is only the opened gateway's.
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, Operadora, SIM, Bloqueio, DeltaTempo, Programacao"),
+                                 QStringLiteral("'Vizinho', 77, NULL, 0, 0, 0"));
     for (const Caso& c : casos) {
         const long id = gateway(QStringLiteral("CONTROLLERNAME, Operadora, SIM, Bloqueio, DeltaTempo, Programacao"),
                                 QStringLiteral("'GW', ") + QLatin1String(c.operadora) + QStringLiteral(", ") +
@@ -429,6 +443,7 @@ TEST_F(DetalhesWeb, OperatorFromTheSimIsWrittenOnlyWhenValidAndDifferent)
         if (!c.gravado.isNull())
             EXPECT_EQ(v.toLongLong(), c.gravado.toLongLong()) << c.sim;
     }
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), 77);
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
@@ -441,6 +456,9 @@ TEST_F(DetalhesWeb, BlockingShowsItsLowestBit)
                                 QStringLiteral("'GW', ") + QString::number(bloqueio) + QStringLiteral(", 0, 0"));
         abre(id, [&](frmDetalhesWeb* f) { EXPECT_EQ(f->cboBloqueio->currentText(), QString::fromUtf8(texto)); });
     }
+    // A lowest bit beyond the list cannot be shown: the editor must not save over it.
+    const long id = gateway(QStringLiteral("CONTROLLERNAME, Bloqueio, DeltaTempo, Programacao"), QStringLiteral("'GW', 16, 0, 0"));
+    abre(id, [&](frmDetalhesWeb* f) { EXPECT_FALSE(f->cmdSalvar->isEnabled()); });
 }
 
 TEST_F(DetalhesWeb, SavesTheGatewayAndRecordsAChangedClockOffset)
@@ -582,6 +600,37 @@ TEST_F(DetalhesWeb, ChosenEntriesWriteWhatTheyStandFor)
     const long p = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO, PLANOCONTRATADO, "
                                         "CODIGOFRANQUIA"),
                          QString::number(id) + QStringLiteral(", 1, 'P1', 9, NULL, 77"));
+    const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO, PLANOCONTRATADO, "
+                                         "CODIGOFRANQUIA"),
+                          QString::number(id) + QStringLiteral(", 2, 'P2', 9, 3, 5"));
+    // Another Sigfox type: stored as the table writes it, its sync date kept.
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->cmbSigfoxContrato->setCurrentIndex(1);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIGFOX_CFG_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id))
+                  .toString(),
+              "Basico");
+    EXPECT_FALSE(valor(dbs.portal(), QStringLiteral("SELECT SIGFOX_CFG_SYNC FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id))
+                     .isNull());
+    // The logo of the point shown last is written only when changed there.
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->grid()->setRegistroAtual(1);
+        ASSERT_EQ(f->pontoAtual(), p2);
+        f->grid()->setRegistroAtual(0);
+        ASSERT_EQ(f->pontoAtual(), p);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 77);
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->grid()->setRegistroAtual(1);
+        f->cboLogotipo->setCurrentIndex(f->cboLogotipo->findText(QStringLiteral("Norte")));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)), 2);
     abre(id, [&](frmDetalhesWeb* f) {
         f->cboBloqueio->setCurrentIndex(3);
         f->cboOperadora->setCurrentIndex(4);
@@ -656,6 +705,7 @@ TEST_F(DetalhesWeb, FailedSaveTellsTheUserKeepsTheEditorAndRecordsNoOccurrence)
         devolvePortal();
     });
     EXPECT_EQ(conta5010(15), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmDetalhesWeb.cmdSalvar_Click - Erro: ")));
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT DeltaTempo FROM CONTROLLERS WHERE CONTROLLERID=") +
                                       QString::number(id)),
