@@ -11,6 +11,7 @@
 #include "portal/services/modManutencaoGateway.h"
 
 #include "PortalTest.h"
+#include "../points/PortalGatilhos.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -348,6 +349,28 @@ TEST_F(ManutencaoGateway, SwapMovesTheDeviceColumnsAndLeavesTheCustomersRow)
     EXPECT_EQ(colunas(antigo, doCliente), clienteA);
     EXPECT_EQ(colunas(novo, doCliente), clienteB);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 1);
+}
+
+TEST_F(ManutencaoGateway, ASwapRefusedHalfWayChangesNeitherRow)
+{
+    const long antigo = gateway("1000", 1);
+    const long novo = gateway("2000", 1);
+    ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET SIM='8955A', MACAddress='MAC-A' WHERE CONTROLLERID=%1").arg(antigo));
+    ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET SIM='8955B', MACAddress='MAC-B' WHERE CONTROLLERID=%1").arg(novo));
+    // The second row's write is refused: the first must be taken back.
+    ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(QStringLiteral("UPDATE"), QStringLiteral("CONTROLLERS"),
+                                                        QStringLiteral("NEW.CONTROLLERID=%1").arg(novo)));
+    EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFalhou);
+    const auto aparelho = [&](long id) {
+        auto rs = dbs.portal().openRecordset(
+            QStringLiteral("SELECT SERIALNUMBER, SIM, MACAddress FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id));
+        const QString r = rs->value(0).toString() + u'|' + rs->value(1).toString() + u'|' + rs->value(2).toString();
+        rs->close();
+        return r;
+    };
+    EXPECT_EQ(aparelho(antigo), QStringLiteral("1000|8955A|MAC-A"));
+    EXPECT_EQ(aparelho(novo), QStringLiteral("2000|8955B|MAC-B"));
+    EXPECT_TRUE(logDoDia().contains("TrocaGWs - Erro: "));
 }
 
 TEST_F(ManutencaoGateway, SwapRefusedWhenTheNewPointHoldsTooMuchData)
