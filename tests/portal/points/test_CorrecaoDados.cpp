@@ -893,7 +893,7 @@ TEST_F(ExclusaoPonto, AFranchiseLoginCannotDeleteTheHeadOfficesPointAndTheSuperv
     tenta();
     // With it, the mail goes to that address and the screen says nothing more.
     EXPECT_EQ(mensagens::shown().size(), 2);
-    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS"));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toString(), QStringLiteral("supervisor@empresa.com"));
     EXPECT_EQ(rs->value(1).toString(), QString::fromUtf8("AÇÃO INDEVIDA - USUARIO: Operador"));
