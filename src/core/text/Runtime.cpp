@@ -965,6 +965,15 @@ QString Format(const QDateTime& data, QStringView mascara)
 
 std::optional<QDateTime> CDate(QStringView texto)
 {
+    QDate d;
+    QTime hora;
+    if (!LeDataHora(texto, d, hora))
+        return std::nullopt;
+    return QDateTime(d, hora);
+}
+
+bool LeDataHora(QStringView texto, QDate& data, QTime& horaLida)
+{
     qsizetype ini = 0, fim = texto.size();
     while (ini < fim && texto[ini] == u' ')
         ++ini;
@@ -972,7 +981,7 @@ std::optional<QDateTime> CDate(QStringView texto)
         --fim;
     const QStringView s = texto.mid(ini, fim - ini);
     if (s.isEmpty())
-        return std::nullopt;
+        return false;
 
     qsizetype i = 0;
     QTime hora(0, 0);
@@ -980,38 +989,43 @@ std::optional<QDateTime> CDate(QStringView texto)
     {
         qsizetype j = 0;
         QTime t;
-        if (leHora(s, j, t) && j == s.size())
-            return QDateTime(QDate(1899, 12, 30), t);
+        if (leHora(s, j, t) && j == s.size()) {
+            data = QDate(1899, 12, 30);
+            horaLida = t;
+            return true;
+        }
     }
     const int dia = leInteiro(s, i, 2);
     if (dia < 0 || i >= s.size())
-        return std::nullopt;
+        return false;
     const QChar sep = s[i];
     if (sep != u'/' && sep != u'-' && sep != u'.')
-        return std::nullopt;
+        return false;
     ++i;
     const int mes = leInteiro(s, i, 2);
     if (mes < 0 || i >= s.size() || s[i] != sep)
-        return std::nullopt;
+        return false;
     ++i;
     int digitosAno = 0;
     int ano = leInteiro(s, i, 4, &digitosAno);
     if (digitosAno == 2)
         ano += ano < 30 ? 2000 : 1900;
     else if (digitosAno != 4)
-        return std::nullopt;
+        return false;
     if (i < s.size()) {
         if (s[i] != u' ')
-            return std::nullopt;
+            return false;
         while (i < s.size() && s[i] == u' ')
             ++i;
         if (!leHora(s, i, hora) || i != s.size())
-            return std::nullopt;
+            return false;
     }
     const QDate d = dataValida(dia, mes, ano);
     if (!d.isValid())
-        return std::nullopt;
-    return QDateTime(d, hora);
+        return false;
+    data = d;
+    horaLida = hora;
+    return true;
 }
 
 bool IsDate(QStringView texto)

@@ -78,6 +78,9 @@ QString Format(const QDateTime& data, QStringView mascara);
 // Nothing when the text is not such a date or names a day that does not exist.
 std::optional<QDateTime> CDate(QStringView texto);
 bool IsDate(QStringView texto);
+// CDate's reading as its date and time of day, for readers of many dates that keep them as numbers
+// (a date-time value per row costs more than the reading itself). A time alone is on 30/12/1899.
+bool LeDataHora(QStringView texto, QDate& data, QTime& hora);
 
 // Intervals: "yyyy" year, "q" quarter, "m" month, "y" "d" "w" day, "ww" week, "h" hour, "n" minute,
 // "s" second (case-blind). An unknown interval leaves the date unchanged (DateAdd) or gives 0.

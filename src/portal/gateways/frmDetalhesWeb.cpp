@@ -523,6 +523,19 @@ void frmDetalhesWeb::Form_Activate()
 
     PreencheCboEstados();
     BuscaCadGW(m_controllerId);
+    // Only a row read to its end says what the boxes stand for.
+    if (m_carregado.lido) {
+        m_carregado.indiceBloqueio = cboBloqueio->currentIndex();
+        m_carregado.indiceOperadora = cboOperadora->currentIndex();
+        m_carregado.indiceDono = cboDona->currentIndex();
+        m_carregado.sigfoxMarcado = chkIsSigfox->isChecked();
+        m_carregado.indiceSigfox = cmbSigfoxContrato->currentIndex();
+        m_carregado.inicio = txtCTInicio->text();
+        m_carregado.final_ = txtCTFinal->text();
+    } else {
+        m_carregado = GatewayCarregado{};
+    }
+    lembraLogoEPlano();
     mostraFlags(m_pontoAtual);
     frmFiltros->setEnabled(cadastro);
 
@@ -567,6 +580,7 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
 {
     txtNomeOriginal->clear();
     txtNomeAlternativo->clear();
+    m_carregado = GatewayCarregado{};
     QString nomeGW;
     const QString sql =
         QStringLiteral("SELECT ControllerName, NumSerie, MACAddress, Operadora, NumeroTelefone, Versao, Observacao, "
@@ -624,6 +638,8 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
             // the derived code is stored only when it is a valid whole number that differs.
             const db::Field operadora = campo("Operadora");
             const long codOperadora = operadora.isNull() ? -1 : long(operadora.toLong());
+            if (!operadora.isNull())
+                m_carregado.operadora = codOperadora;
             const db::Field sim = campo("SIM");
             switch (codOperadora) {
             case ocTim: cboOperadora->setCurrentIndex(1); break;
@@ -639,6 +655,7 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
                         try {
                             executaPortal(QStringLiteral("UPDATE CONTROLLERS SET OPERADORA=") + QString::number(derivado) +
                                           QStringLiteral(" WHERE CONTROLLERID=") + QString::number(IDController));
+                            m_carregado.operadora = derivado;
                         } catch (const std::exception& e) {
                             GravaLog(QStringLiteral("BuscaCadGW - Erro: \r") + DescricaoErro(e));
                         }
@@ -672,12 +689,15 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
             chkProgRemota->setChecked(CampoLong(campo("Programacao")) != 0);
 
             const long bloqueio = CampoLong(campo("Bloqueio"));
+            m_carregado.bloqueio = bloqueio;
             const int indice = IndiceBloqueio(bloqueio);
             if (indice >= cboBloqueio->count())
                 throw ErroConversao(QStringLiteral("bloqueio sem entrada na lista: ") + QString::number(bloqueio));
             cboBloqueio->setCurrentIndex(indice);
 
             const db::Field dono = campo("CODIGODONO");
+            if (!dono.isNull())
+                m_carregado.dono = CampoLong(dono);
             cboDona->setCurrentIndex(!dono.isNull() && dono.toLong() > 0 ? int(RetornaEmpresaDonaIndex(CampoLong(dono)))
                                                                          : 0);
 
@@ -723,6 +743,7 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
                 chkIsSigfox_Click();
                 cmbSigfoxContrato->setCurrentIndex(sigfox + 1);
             }
+            m_carregado.lido = true;
         });
     if (!ok)
         m_cargaFalhou = true;
@@ -849,6 +870,13 @@ void frmDetalhesWeb::mudaPontoAtual(long ponto)
     mostraDatasPonto(ponto, false);
     mostraFlags(ponto);
     mostraPlano(ponto);
+    lembraLogoEPlano();
+}
+
+void frmDetalhesWeb::lembraLogoEPlano()
+{
+    m_indiceLogoMostrado = cboLogotipo->currentIndex();
+    m_indicePlanoMostrado = cboPlano->currentIndex();
 }
 
 void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
@@ -998,10 +1026,12 @@ void frmDetalhesWeb::cmdSalvar_Click()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The icons are shown to users who may change logo and plan (hidden, not merely off screen).
-    if (!pctSalvaLogo->isHidden())
+    // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
+    // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
+    // would otherwise be replaced by what the entry stands for.
+    if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado)
         pctSalvaLogo_Click();
-    if (!pctSalvaPlano->isHidden())
+    if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado)
         pctSalvaPlano_Click();
     guardaFlagsAtuais();
 
@@ -1011,6 +1041,7 @@ void frmDetalhesWeb::cmdSalvar_Click()
     g.macAddress = txtMacAddress->text();
     g.versao = txtVersao->text();
     g.operadora = cboOperadora->currentText();
+    g.indiceOperadora = cboOperadora->currentIndex();
     g.indiceBloqueio = cboBloqueio->currentIndex();
     g.programacao = chkProgRemota->isChecked();
     g.telefone = txtNumTelefone->text();
@@ -1023,6 +1054,7 @@ void frmDetalhesWeb::cmdSalvar_Click()
     g.obs = txtObsContato->toPlainText();
     g.nomeAlternativo = txtNomeAlternativo->text();
     g.temDono = cboDona->currentIndex() >= 0;
+    g.indiceDono = cboDona->currentIndex();
     g.codigoDono = g.temDono ? ItemData(cboDona, cboDona->currentIndex()) : 0;
     g.numero = txtInsEndNum->text();
     g.cep = txtInsCEP->text();
@@ -1036,11 +1068,16 @@ void frmDetalhesWeb::cmdSalvar_Click()
     g.tipoFR = qMax(0, cboTipoFR->currentIndex());
     g.demo = chkDemo->isChecked();
     g.diasDemo = txtDiasDemo->text();
-    if (cmbSigfoxContrato->isEnabled() && cmbSigfoxContrato->currentIndex() > 0)
+    // The box says whether there is a type; the list is disabled with its frame for users without
+    // right 12, and that must not read as "no Sigfox contract".
+    g.sigfoxMarcado = chkIsSigfox->isChecked();
+    g.indiceSigfox = cmbSigfoxContrato->currentIndex();
+    if (g.sigfoxMarcado && g.indiceSigfox > 0)
         BuscaCfgSigfox(m_tiposSigfox, cmbSigfoxContrato->currentText(), g.sigfox);
     const QLineEdit* pontos[6] = {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtCTMLivre};
     for (int i = 0; i < 6; ++i)
         g.pontos[i] = pontos[i]->text();
+    g.carregado = m_carregado;
 
     // A clock offset that does not read as a whole number is taken as unchanged.
     const auto delta = rt::CLng(txtDeltaTempo->text().trimmed());
@@ -1064,8 +1101,8 @@ void frmDetalhesWeb::cmdSalvar_Click()
         try {
             db::Connection& c = ConexaoAberta(cnWeb);
             db::Transaction t(c);
-            if (g.temDono)
-                ExecutaOuFalha(c, MontaUpdateDonoPontos(m_controllerId, g.codigoDono));
+            if (const auto dono = DonoParaGravar(g))
+                ExecutaOuFalha(c, MontaUpdateDonoPontos(m_controllerId, *dono));
             for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it)
                 ExecutaOuFalha(c, MontaUpdateFlagsPonto(it.key(), it.value()));
             t.commit();

@@ -80,6 +80,7 @@ private:
     void mostraDatasPonto(long ponto, bool primeiraVez);
     void mostraPlano(long ponto);
     void guardaFlagsAtuais();
+    void lembraLogoEPlano();
     void mostraFlags(long ponto);
     void abreManutencao(int registro);
     static void PosicionaCboItemData(QComboBox* lista, long codigo);
@@ -168,6 +169,11 @@ private:
     long m_deltaTempo = 0;
     short m_ativacoes = 0;
     bool m_cargaFalhou = false;
+    // What the load read and showed, so that the save keeps what the boxes could not show.
+    GatewayCarregado m_carregado;
+    // Logo and plan entries shown for the current point: the save writes them only when changed.
+    int m_indiceLogoMostrado = -1;
+    int m_indicePlanoMostrado = -1;
     QVector<TipoSigfox> m_tiposSigfox;
     QVector<long> m_idsPontos;
     QVector<QString> m_nomesPontos;

@@ -152,16 +152,17 @@ long ContagemPontos(const QString& texto)
     return v > 2147483647.0 ? 0 : long(v);
 }
 
-qint64 NumeroTelefoneGateway(const QString& texto)
+long NumeroTelefoneGateway(const QString& texto)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return 0;
-    const double v = rt::Round(ValorNumerico(t));
-    // Phone numbers have at most 13 digits with the country code; anything beyond is not a number.
-    if (v <= 0 || v >= 1e13)
+    const double v = ValorNumerico(t);
+    // NumeroTelefone is a 32-bit column: a mobile number with its area code does not fit and is kept
+    // only in Linha_Tel_Gat.
+    if (!(v < 2000000000.0) || v < -2147483648.0)
         return 0;
-    return qint64(v);
+    return long(rt::Round(v));
 }
 
 bool TipoPontoOculto(const QVariant& tipo)
@@ -231,16 +232,34 @@ CampoInstalacao ValidaDadosInstalacao(const LocalInstalacao& local, QString& men
     return ciNenhum;
 }
 
+std::optional<long> DonoParaGravar(const GravacaoGateway& g)
+{
+    const GatewayCarregado& c = g.carregado;
+    if (c.lido && c.dono && g.indiceDono == c.indiceDono)
+        return *c.dono;
+    if (!g.temDono)
+        return std::nullopt;
+    return g.codigoDono;
+}
+
 QString MontaUpdateControllers(const GravacaoGateway& g)
 {
+    const GatewayCarregado& c = g.carregado;
+    // The entry the load chose still stands for the stored value, even when it cannot show it whole.
+    const bool mesmaOperadora = c.lido && c.operadora && g.indiceOperadora == c.indiceOperadora;
+    const bool mesmoBloqueio = c.lido && g.indiceBloqueio == c.indiceBloqueio;
+    const bool mesmoSigfox = c.lido && g.sigfoxMarcado == c.sigfoxMarcado && g.indiceSigfox == c.indiceSigfox;
     QString s = QStringLiteral("UPDATE dbo.CONTROLLERS SET ");
     s += QStringLiteral(" NUMSERIE=") + textoSQL(g.numSerie) + QStringLiteral(", ");
     s += QStringLiteral(" MACADDRESS=") + textoSQL(g.macAddress) + QStringLiteral(", ");
     s += QStringLiteral(" VERSAO=") + textoSQL(g.versao) + QStringLiteral(", ");
-    s += QStringLiteral(" OPERADORA=") + RetornaCodigoOperadora(g.operadora) + QStringLiteral(", ");
+    s += QStringLiteral(" OPERADORA=")
+         + (mesmaOperadora ? QString::number(*c.operadora) : RetornaCodigoOperadora(g.operadora))
+         + QStringLiteral(", ");
     if (g.gravaDeltaTempo)
         s += QStringLiteral(" DELTATEMPO=") + QString::number(g.deltaTempo) + QStringLiteral(", ");
-    s += QStringLiteral(" BLOQUEIO=") + QString::number(CodigoBloqueio(g.indiceBloqueio)) + QStringLiteral(", ");
+    s += QStringLiteral(" BLOQUEIO=") + QString::number(mesmoBloqueio ? c.bloqueio : CodigoBloqueio(g.indiceBloqueio))
+         + QStringLiteral(", ");
     s += QStringLiteral(" PROGRAMACAO=") + bit(g.programacao) + QStringLiteral(", ");
     s += QStringLiteral(" Linha_Tel_Gat=") + textoSQL(g.telefone) + QStringLiteral(", ");
     s += QStringLiteral(" NumeroTelefone=") + QString::number(NumeroTelefoneGateway(g.telefone)) + QStringLiteral(", ");
@@ -253,13 +272,17 @@ QString MontaUpdateControllers(const GravacaoGateway& g)
     s += QStringLiteral(" OBS_Contato=") + textoSQL(g.obs) + QStringLiteral(", ");
     s += QStringLiteral(" NOMEALTERNATIVO=") + textoSQL(g.nomeAlternativo) + QStringLiteral(", ");
     // Without a chosen owner the stored one stays.
-    if (g.temDono)
-        s += QStringLiteral(" CODIGODONO=") + QString::number(g.codigoDono) + QStringLiteral(", ");
+    if (const auto dono = DonoParaGravar(g))
+        s += QStringLiteral(" CODIGODONO=") + QString::number(*dono) + QStringLiteral(", ");
     s += QStringLiteral(" Endereco_Numero= ") + textoSQL(g.numero) + QStringLiteral(", ");
     s += QStringLiteral(" CEP=") + textoSQL(g.cep) + QStringLiteral(", ");
     s += QStringLiteral(" CT_Empresa=") + textoSQL(g.cliente) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_DataInicio=") + dataSQL(g.inicio) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_DataFinal=") + dataSQL(g.final_) + QStringLiteral(", ");
+    // A date box as the load left it may hide the stored date (none, or of 2000 or before) or its
+    // time: the stored date stays.
+    if (!c.lido || g.inicio != c.inicio)
+        s += QStringLiteral(" CT_DataInicio=") + dataSQL(g.inicio) + QStringLiteral(", ");
+    if (!c.lido || g.final_ != c.final_)
+        s += QStringLiteral(" CT_DataFinal=") + dataSQL(g.final_) + QStringLiteral(", ");
     s += QStringLiteral(" CT_NumContratoQRN=") + numeroSQL(ValorNumerico(g.numContrato)) + QStringLiteral(", ");
     s += QStringLiteral(" CT_NumAnexoQRN=") + numeroSQL(ValorNumerico(g.numAnexo)) + QStringLiteral(", ");
     s += QStringLiteral(" CT_NumContratoCLI=") + numeroSQL(ValorNumerico(g.numContratoFR)) + QStringLiteral(", ");
@@ -269,10 +292,14 @@ QString MontaUpdateControllers(const GravacaoGateway& g)
         s += QStringLiteral(" CT_DiasDemo=") + numeroSQL(ValorNumerico(g.diasDemo)) + QStringLiteral(", ");
     else
         s += QStringLiteral(" CT_DiasDemo=0, ");
-    if (!g.sigfox.isEmpty())
-        s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '") + DobraApostrofos(g.sigfox) + QStringLiteral("', ");
-    else
-        s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL , ");
+    // An untouched Sigfox choice keeps the stored type and its sync date, also a type the table
+    // does not know (shown as none).
+    if (!mesmoSigfox) {
+        if (!g.sigfox.isEmpty())
+            s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '") + DobraApostrofos(g.sigfox) + QStringLiteral("', ");
+        else
+            s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL , ");
+    }
     static const char* const kColunasPontos[6] = {"CT_Pts_Concessionaria", "CT_Pts_Setoriais", "CT_Pts_Virtuais",
                                                   "CT_Pts_Controle",       "CT_Pts_Utilidades", "CT_Pts_MercLivre"};
     for (int i = 0; i < 6; ++i) {

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 // ---- installation-site lists (portal tables TbEstado and TbMunicipio) --------------------------------
 
 struct EntradaLista {
@@ -54,9 +56,11 @@ long CodigoBloqueio(int indice);
 double ValorNumerico(const QString& texto);
 // A point count of the contract mirror: the value rounded (halves to even), 0 when negative.
 long ContagemPontos(const QString& texto);
-// The whole number written to NumeroTelefone for the gateway's phone line: 0 for an empty or
-// unreadable text; mobile numbers of 11 digits are kept whole.
-qint64 NumeroTelefoneGateway(const QString& texto);
+// The whole number written to NumeroTelefone for the gateway's phone line: the number the text
+// starts with, rounded, when it is below 2000000000; 0 for an empty text and for anything larger (an
+// eleven-digit mobile number), which the portal's 32-bit column cannot hold. Linha_Tel_Gat keeps the
+// whole text.
+long NumeroTelefoneGateway(const QString& texto);
 // Point types the editor does not list (internal and virtual channels).
 bool TipoPontoOculto(const QVariant& tipo);
 // Date window of the editor: year above 2000 and below the current year + 5.
@@ -82,11 +86,30 @@ CampoInstalacao ValidaDadosInstalacao(const LocalInstalacao& local, QString& men
 
 // ---- the save ------------------------------------------------------------------------------------------
 
+// What the load read and showed of the values the editor cannot always show whole: a blocking code
+// with several bits, an operator or an owner the lists do not hold, a Sigfox type the table does not
+// know, a contract date the boxes leave empty (year 2000 or earlier, or none). While the user leaves
+// such a list on the entry the load chose (or the date box as the load filled it), the save writes
+// the stored value back instead of what the entry stands for.
+struct GatewayCarregado {
+    bool lido = false;                  // the row was read whole; false: every value as the boxes say
+    int indiceBloqueio = -1;
+    long bloqueio = 0;
+    int indiceOperadora = -1;
+    std::optional<long> operadora;      // OPERADORA after the load (Null: none)
+    int indiceDono = -1;
+    std::optional<long> dono;           // CODIGODONO (Null: none)
+    bool sigfoxMarcado = false;
+    int indiceSigfox = -1;
+    QString inicio, final_;             // texts of txtCTInicio and txtCTFinal after the load
+};
+
 // What the editor's boxes hold when it saves, as typed (the statements escape and convert them).
 struct GravacaoGateway {
     long controllerId = 0;
     QString numSerie, macAddress, versao;
     QString operadora;                 // text of cboOperadora
+    int indiceOperadora = -1;
     bool gravaDeltaTempo = false;      // the offset changed
     long deltaTempo = 0;
     int indiceBloqueio = 0;
@@ -96,6 +119,7 @@ struct GravacaoGateway {
     long estado = -1, cidade = -1;     // item codes of the chosen entries
     QString contato, foneContato, email, obs, nomeAlternativo;
     bool temDono = true;               // an owner entry is chosen
+    int indiceDono = -1;
     long codigoDono = 0;
     QString numero, cep, cliente;
     QString inicio, final_;            // contract dates as typed
@@ -103,12 +127,19 @@ struct GravacaoGateway {
     int tipoFR = 0;
     bool demo = false;
     QString diasDemo;
+    bool sigfoxMarcado = false;        // chkIsSigfox
+    int indiceSigfox = -1;             // entry of cmbSigfoxContrato
     QString sigfox;                    // stored type text, "" for none
     QString pontos[6];                 // Conc, Set, Virt, Cont, Util, M.Liv
+    GatewayCarregado carregado;
 };
 
 // The one UPDATE of CONTROLLERS the save runs.
 QString MontaUpdateControllers(const GravacaoGateway& g);
+// The owner the save gives the gateway and all its points: the stored one while the entry the load
+// chose is still chosen, else the chosen entry's code; nothing when no entry is chosen (the stored
+// owner stays).
+std::optional<long> DonoParaGravar(const GravacaoGateway& g);
 
 // Data-treatment flags of one point, as its four boxes show them.
 struct FlagsPonto {

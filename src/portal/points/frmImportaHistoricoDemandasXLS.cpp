@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 REGISTRA_FORM(frmImportaHistoricoDemandasXLS);
 
 namespace {
@@ -60,6 +62,12 @@ frmImportaHistoricoDemandasXLS::frmImportaHistoricoDemandasXLS() : Form(kNomeImp
     GridEX1 = new ListaGrid(this);
     GridEX1->setObjectName(QStringLiteral("GridEX1"));
     GridEX1->setMinimumSize(TwipsParaPixels(8400), TwipsParaPixels(4905));
+    lblResumo = rotuloImporta(this, "lblResumo", QString());
+    lblResumo->setWordWrap(true);
+    GridIgnoradas = new ListaGrid(this);
+    GridIgnoradas->setObjectName(QStringLiteral("GridIgnoradas"));
+    GridIgnoradas->setMaximumHeight(TwipsParaPixels(1800));
+    GridIgnoradas->hide();
     Command2 = new QPushButton(QStringLiteral("Importar Dados"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setAutoDefault(false);
@@ -76,6 +84,8 @@ frmImportaHistoricoDemandasXLS::frmImportaHistoricoDemandasXLS() : Form(kNomeImp
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(g);
     principal->addWidget(GridEX1, 1);
+    principal->addWidget(lblResumo);
+    principal->addWidget(GridIgnoradas);
     principal->addWidget(Command2, 0, Qt::AlignHCenter);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -100,11 +110,8 @@ void frmImportaHistoricoDemandasXLS::ConfiguraGrid()
             return {};
         const LinhaHistorico& l = m_carga.linhas[reg];
         switch (col) {
-        case 0: return l.horario;
-        case 1: {
-            const auto v = rt::CDbl(l.campos.value(2));
-            return v ? QVariant(*v) : QVariant();
-        }
+        case 0: return l.horario();
+        case 1: return std::isnan(l.pontoLido) ? QVariant() : QVariant(l.pontoLido);
         case 2: return double(l.grandeza);
         case 3: return l.pulsos;
         case 4: return double(l.posto);
@@ -114,9 +121,25 @@ void frmImportaHistoricoDemandasXLS::ConfiguraGrid()
     AjustaLarguraGrid(GridEX1->view());
 }
 
+void frmImportaHistoricoDemandasXLS::ConfiguraGridIgnoradas()
+{
+    GridIgnoradas->limpaColunas();
+    GridIgnoradas->adicionaColuna(QStringLiteral("Linha"), QStringLiteral("LINHA"), 900,
+                                  [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); },
+                                  Qt::AlignRight | Qt::AlignVCenter);
+    GridIgnoradas->adicionaColuna(QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 7000);
+    GridIgnoradas->setLeitor([this](int reg, int col) -> QVariant {
+        if (reg < 0 || reg >= m_carga.ignoradas.size())
+            return {};
+        const LinhaIgnorada& l = m_carga.ignoradas[reg];
+        return col == 0 ? QVariant(qlonglong(l.numero)) : QVariant(TextoMotivo(l, m_separador));
+    });
+}
+
 void frmImportaHistoricoDemandasXLS::Form_Load()
 {
     ConfiguraGrid();
+    ConfiguraGridIgnoradas();
     // Nothing to import until a file naming a point has been loaded.
     Command2->setEnabled(false);
     setWidth(8010);
@@ -157,18 +180,22 @@ void frmImportaHistoricoDemandasXLS::Command1_Click()
 bool frmImportaHistoricoDemandasXLS::CarregaXLSGrid(const QString& caminho, QChar separador)
 {
     m_carga = CargaHistorico{};
+    m_separador = separador;
     GridEX1->setNumeroRegistros(0);
+    GridIgnoradas->setNumeroRegistros(0);
+    GridIgnoradas->hide();
+    lblResumo->clear();
     Command2->setEnabled(false);
     lblSubestacao->clear();
-    QString texto, erro;
+    QString erro;
     CargaHistorico carga;
     {
         CursorAmpulheta ampulheta;
-        if (!LeArquivoHistorico(caminho, texto, erro)) {
+        QByteArray bytes;
+        if (!LeArquivoHistorico(caminho, bytes, erro))
             carga.estado = CargaHistorico::Falhou;
-        } else {
-            carga = CarregaHistorico(texto, separador);
-        }
+        else
+            carga = CarregaHistorico(bytes, separador);
     }
     if (carga.estado == CargaHistorico::Falhou) {
         GravaLog(kNomeImporta + QStringLiteral(".CarregaXLSGrid - Erro: ") + erro);
@@ -184,6 +211,9 @@ bool frmImportaHistoricoDemandasXLS::CarregaXLSGrid(const QString& caminho, QCha
     if (m_carga.ponto > 0)
         lblSubestacao->setText(RetornaNomePontoMedicao(m_carga.ponto));
     GridEX1->setNumeroRegistros(int(m_carga.linhas.size()));
+    lblResumo->setText(ResumoCarga(m_carga));
+    GridIgnoradas->setNumeroRegistros(int(m_carga.ignoradas.size()));
+    GridIgnoradas->setVisible(!m_carga.ignoradas.isEmpty());
     // A file that names no point has nothing to import.
     Command2->setEnabled(m_carga.ponto > 0);
     if (m_carga.pulsosFracionados)
@@ -191,7 +221,9 @@ bool frmImportaHistoricoDemandasXLS::CarregaXLSGrid(const QString& caminho, QCha
     if (m_carga.pulsosAltos)
         MsgBox(QString::fromUtf8("Valor dos Pulsos é alto demais !!!") + QStringLiteral("\r") + kVerifique,
                vbExclamation);
-    if (m_carga.ponto <= 0)
+    if (m_carga.linhas.isEmpty())
+        MsgBox(PorQueNenhumaLinha(m_carga, separador), vbExclamation);
+    else if (m_carga.ponto <= 0)
         MsgBox(QString::fromUtf8("Nenhuma linha da planilha indica o ponto de medição: não há o que importar."),
                vbExclamation);
     return true;
@@ -203,9 +235,22 @@ void frmImportaHistoricoDemandasXLS::Command2_Click()
         return;
     int importadas = 0;
     QString erro;
+    long repetidas = 0;
     bool ok = false;
-    Command2->setEnabled(false);
     {
+        CursorAmpulheta ampulheta;
+        ok = ContaJaImportadas(m_carga, repetidas, erro);
+    }
+    if (ok && repetidas > 0
+        && MsgBox(QString::fromUtf8("O portal já tem %1 registro(s) deste ponto de medição com a mesma grandeza e o "
+                                    "mesmo horário de linhas da planilha.")
+                          .arg(repetidas)
+                      + QStringLiteral("\r") + QString::fromUtf8("Deseja importar a planilha assim mesmo?"),
+                  vbYesNo + vbQuestion)
+               != vbYes)
+        return;
+    Command2->setEnabled(false);
+    if (ok) {
         CursorAmpulheta ampulheta;
         ok = ImportaHistorico(m_carga, importadas, erro);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // "Importar dados de planilha para Histórico de Demandas": loads one point's demand pulses from a
 // delimited text file, shows the accepted lines and the point, warns about suspicious pulses and
-// imports the lines into the portal (modImportaHistorico.h). "Importar Dados" works only once a file
-// naming a point has been loaded. The separator and the last folder live in the INI section
-// IMPORTAXLSHISTORICO.
+// imports the lines into the portal (modImportaHistorico.h). After a load it shows how many lines
+// were read, accepted and skipped, and lists each skipped line with its reason. "Importar Dados" works
+// only once a file naming a point has been loaded, and asks before importing rows the portal already
+// holds. The separator and the last folder live in the INI section IMPORTAXLSHISTORICO.
 #include "core/forms/Form.h"
 #include "portal/points/modImportaHistorico.h"
 
@@ -31,6 +32,9 @@ public:
     QLineEdit* txtSep;
     QLabel* lblSubestacao;
     ListaGrid* GridEX1;
+    // What the load read: lines read, accepted and skipped, and each skipped line with its reason.
+    QLabel* lblResumo;
+    ListaGrid* GridIgnoradas;
     QPushButton* Command2;
 
 protected:
@@ -38,5 +42,7 @@ protected:
 
 private:
     void ConfiguraGrid();
+    void ConfiguraGridIgnoradas();
     CargaHistorico m_carga;
+    QChar m_separador = u';';
 };

@@ -852,6 +852,12 @@ void frmManutencao::mnuApagaPonto_Click()
         return;
     }
     if (EmpresaDona(gateway) == 1 && lngCodigoDonoSessao > 2) {
+        // The alert cannot go unnoticed for lack of an address: whoever is at the screen is told.
+        if (EmailSupervisor().isEmpty())
+            MsgBox(QString::fromUtf8("O ponto de medição não foi apagado, e o aviso ao supervisor não pôde ser enviado: "
+                                     "não há endereço de supervisor configurado (KPZ.ini, seção [USER], chave "
+                                     "EmailSupervisor)."),
+                   vbExclamation);
         EnviaAvisoEmergencial(TextoAvisoExclusaoPonto(lngCodigoDonoSessao, gateway, lblControlador->text(), SubstationId,
                                                       lblSubestacao->text()));
         unload();

@@ -4,6 +4,7 @@
 #include "core/app/modEmail.h"
 #include "core/charts/modPeriodo.h"
 #include "core/db/Connection.h"
+#include "core/db/PreparedStatement.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -93,33 +94,46 @@ bool SemValorDemanda(double valor)
 QString SqlBuscaParametrosIntervalo(long substationId, const QDateTime& instante)
 {
     const QDateTime d = AcertaDataHora(instante);
+    const QString exato = FormatDateSQL(d, intTipoBanco, true);
     const QString de = FormatDateSQL(d.addSecs(-7 * 60), intTipoBanco, true);
     const QString ate = FormatDateSQL(d.addSecs(7 * 60), intTipoBanco, true);
     const QString ponto = numCorrecao(substationId);
-    const auto parte = [&](const char* grandeza) {
-        return QStringLiteral("SELECT Id IdHistDem, GrandezaId IdGrandeza, Valor, PostoTarifario")
-               + QStringLiteral("  FROM Energy.getHistoricoDemandas(") + ponto + QStringLiteral(", ")
-               + QLatin1String(grandeza) + QStringLiteral(", ") + de + QStringLiteral(", ") + ate + QStringLiteral(")");
+    // Each quantity is read twice: the row standing on the quarter hour itself (Exato 1) and the rows
+    // of the 7 minutes either way (Exato 0), which count only when the quarter hour has none.
+    const auto parte = [&](const char* grandeza, const QString& inicio, const QString& fim, const char* exatoFlag) {
+        return QStringLiteral("SELECT Id IdHistDem, GrandezaId IdGrandeza, Valor, PostoTarifario, ")
+               + QLatin1String(exatoFlag) + QStringLiteral(" Exato") + QStringLiteral("  FROM Energy.getHistoricoDemandas(")
+               + ponto + QStringLiteral(", ") + QLatin1String(grandeza) + QStringLiteral(", ") + inicio
+               + QStringLiteral(", ") + fim + QStringLiteral(")");
     };
-    return parte("30") + QStringLiteral(" UNION ALL ") + parte("31");
+    return parte("30", exato, exato, "1") + QStringLiteral(" UNION ALL ") + parte("30", de, ate, "0")
+           + QStringLiteral(" UNION ALL ") + parte("31", exato, exato, "1") + QStringLiteral(" UNION ALL ")
+           + parte("31", de, ate, "0");
 }
 
 bool BuscaParametrosIntervalo(long substationId, const QDateTime& instante, IntervaloDemanda& saida)
 {
     saida = IntervaloDemanda{kSemValorDemanda, kSemValorDemanda, 1, 0, 0};
     IntervaloDemanda lido = saida;
+    // Whether the row taken for each quantity stands on the quarter hour: such a row is never
+    // replaced; a row elsewhere in the window gives way to it.
+    bool ativaExata = false, reativaExata = false;
     const bool ok = ConsultaPrimeiraLinha(
         cnWeb, SqlBuscaParametrosIntervalo(substationId, instante), QStringLiteral("BuscaParametrosIntervalo: "),
         [&](db::Recordset& rs) {
             for (; !rs.eof(); rs.moveNext()) {
                 const long grandeza = CampoLong(rs.field(1));
-                if (grandeza == kGrandezaDemandaAtiva && SemValorDemanda(lido.ativa)) {
+                const bool exata = CampoLong(rs.field(4)) != 0;
+                if (grandeza == kGrandezaDemandaAtiva && !ativaExata && (exata || SemValorDemanda(lido.ativa))) {
                     lido.ativa = rs.field(2).isNull() ? 0 : rs.field(2).toDouble();
                     lido.idAtiva = CampoLong(rs.field(0));
                     lido.posto = rs.field(3).isNull() ? short(0) : CampoInt(rs.field(3));
-                } else if (grandeza == kGrandezaDemandaReativa && SemValorDemanda(lido.reativa)) {
+                    ativaExata = exata;
+                } else if (grandeza == kGrandezaDemandaReativa && !reativaExata
+                           && (exata || SemValorDemanda(lido.reativa))) {
                     lido.reativa = rs.field(2).isNull() ? 0 : rs.field(2).toDouble();
                     lido.idReativa = CampoLong(rs.field(0));
+                    reativaExata = exata;
                 }
             }
         });
@@ -192,6 +206,59 @@ bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idRe
     return true;
 }
 
+bool PreencheHistComZeros(long substationId, const QDateTime& de, const QDateTime& ate, long controllerId, bool exporta,
+                          const QString& nomeBanco, const QString& nomeTabela, const QString& unidConsumidora)
+{
+    struct Linha {
+        long id;
+        QDateTime horario;
+        short posto;
+        long grandeza;
+    };
+    try {
+        db::Connection& c = ConexaoAberta(cnWeb);
+        // The period is zeroed whole or not at all: a half-zeroed period, or zeros without their
+        // export rows, would look like real readings.
+        db::Transaction t(c);
+        QVector<Linha> linhas;
+        {
+            // Read to the end before writing: the connection holds one open result at a time.
+            auto rs = c.openRecordset(QStringLiteral("SELECT IDHISTDEM, HORARIO, VALOR, POSTOTARIFARIO, IDGRANDEZA ")
+                                      + QStringLiteral(" FROM HISTORICODEMANDAS WITH (NOLOCK) ")
+                                      + QStringLiteral(" WHERE (IDSUBSTATION=") + numCorrecao(substationId)
+                                      + QStringLiteral(")") + QStringLiteral(" AND (HORARIO>=")
+                                      + FormatDateSQL(de, intTipoBanco, true) + QStringLiteral(")")
+                                      + QStringLiteral(" AND (HORARIO<=") + FormatDateSQL(ate, intTipoBanco, true)
+                                      + QStringLiteral(")") + QStringLiteral(" AND (TIPO < 5000)"));
+            for (; !rs->eof(); rs->moveNext())
+                linhas.append({CampoLong(rs->field(0)), CampoData(rs->field(1)),
+                               rs->field(3).isNull() ? short(0) : CampoInt(rs->field(3)), CampoLong(rs->field(4))});
+            rs->close();
+        }
+        if (!linhas.isEmpty()) {
+            const auto zera = db::prepare(c, QStringLiteral("UPDATE HISTORICODEMANDAS SET ")
+                                                 + QStringLiteral(" VALOR=0, TIPO=6 ")
+                                                 + QStringLiteral(" WHERE (IDHISTDEM=?)"));
+            if (!zera)
+                throw db::DbError(c.errors().value(c.errors().size() - 1));
+            for (const Linha& l : linhas) {
+                const QVariant id = qlonglong(l.id);
+                if (!zera->run(&id, 1))
+                    throw db::DbError(c.errors().value(c.errors().size() - 1));
+                if (exporta
+                    && !ExportaDadosSQL(substationId, l.grandeza, 0, l.posto, l.horario, kTipoPreenchidoComZero,
+                                        controllerId, nomeBanco, nomeTabela, unidConsumidora))
+                    throw db::DbError(QString::fromUtf8("o zero não pôde ser copiado para a tabela de exportação."));
+            }
+        }
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("PreencheHistComZeros - Erro:") + DescricaoErro(e));
+        return false;
+    }
+}
+
 // ---- point deletion -----------------------------------------------------------------------------
 
 bool PodeExcluirPontos()
@@ -224,12 +291,16 @@ QString TextoAvisoExclusaoPonto(long codigoDono, long controllerId, const QStrin
            + quebra + quebra + quebra;
 }
 
+QString EmailSupervisor()
+{
+    return strArquivoINI.isEmpty() ? QString() : LeIni(kSecaoUser, kChaveEmailSupervisor, strArquivoINI).trimmed();
+}
+
 bool EnviaAvisoEmergencial(const QString& texto)
 {
     const QString assunto = lngIDUsuario != 0 ? QString::fromUtf8("AÇÃO INDEVIDA - USUARIO: ") + strNomeUsuario
                                                : QStringLiteral("AVISO EMERGENCIAL - GESTRIX");
-    const QString endereco =
-        strArquivoINI.isEmpty() ? QString() : LeIni(kSecaoUser, kChaveEmailSupervisor, strArquivoINI).trimmed();
+    const QString endereco = EmailSupervisor();
     if (endereco.isEmpty()) {
         GravaLog(QString::fromUtf8("EnviaAvisoEmergencial - Erro: o endereço do supervisor não está configurado "
                                    "([USER] EmailSupervisor do KPZ.ini); aviso não enviado: ")

@@ -25,6 +25,8 @@ inline constexpr long kGrandezaDemandaAtiva = 30;
 inline constexpr long kGrandezaDemandaReativa = 31;
 // TIPO of a value corrected by hand.
 inline constexpr long kTipoCorrigidoManual = 7;
+// TIPO of a value zeroed over a period; rows of TIPO 5000 and above are never zeroed.
+inline constexpr long kTipoPreenchidoComZero = 6;
 
 // The bills of the point dated from `data` on (paraFrente) or up to it.
 QString SqlApagaFaturas(long substationId, const QDateTime& data, bool paraFrente);
@@ -47,9 +49,10 @@ struct IntervaloDemanda {
 extern const double kSemValorDemanda;
 bool SemValorDemanda(double valor);
 
-// The instant's quarter hour (AcertaDataHora) read through Energy.getHistoricoDemandas, a window of
-// 7 minutes either way; the first row of each quantity counts. False (log line
-// "BuscaParametrosIntervalo: ...") when the portal could not be read; `saida` then holds no rows.
+// The instant's quarter hour (AcertaDataHora) read through Energy.getHistoricoDemandas: for each
+// quantity the row standing on the quarter hour, else the first row within 7 minutes either way.
+// False (log line "BuscaParametrosIntervalo: ...") when the portal could not be read; `saida` then
+// holds no rows.
 bool BuscaParametrosIntervalo(long substationId, const QDateTime& instante, IntervaloDemanda& saida);
 QString SqlBuscaParametrosIntervalo(long substationId, const QDateTime& instante);
 
@@ -73,6 +76,13 @@ struct GravacaoIntervalo {
 };
 bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idReativa, bool& exportou, QString& erro);
 
+// Sets to zero (VALOR 0, TIPO 6) every demand row of the point between the two instants, both
+// included, except rows of TIPO 5000 and above; for a point that exports its data, each zero also
+// goes into its export table. All in one portal transaction; queues no task. False (log line
+// "PreencheHistComZeros - Erro:...") when nothing was changed.
+bool PreencheHistComZeros(long substationId, const QDateTime& de, const QDateTime& ate, long controllerId, bool exporta,
+                          const QString& nomeBanco, const QString& nomeTabela, const QString& unidConsumidora);
+
 // ---- point deletion -----------------------------------------------------------------------------
 
 // Whether the logged-in user may delete points: all rights and an id in the setting [USER]
@@ -81,8 +91,11 @@ bool PodeExcluirPontos();
 // The alert body of a refused deletion (lines separated by the token "vbCrLf").
 QString TextoAvisoExclusaoPonto(long codigoDono, long controllerId, const QString& rotuloGateway, long substationId,
                                 const QString& rotuloPonto);
-// Queues the alert mail to the supervisor ([USER] "EmailSupervisor" of KPZ.ini). False (log line)
-// when no address is configured or the mail could not be queued.
+// The supervisor's address for alert mails ([USER] "EmailSupervisor" of KPZ.ini, no built-in value);
+// "" when it is not configured.
+QString EmailSupervisor();
+// Queues the alert mail to the supervisor's address. False (log line) when no address is configured
+// or the mail could not be queued.
 bool EnviaAvisoEmergencial(const QString& texto);
 // Deletes the point's row and records occurrence 996 (when its gateway has a serial number) in one
 // portal transaction. False with the reason when neither was stored.

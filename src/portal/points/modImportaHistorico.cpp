@@ -11,13 +11,134 @@
 #include "portal/services/modTarefas.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
+constexpr qint64 kSegundosDia = 86400;
+constexpr int kCamposLinha = 6;
 
-long inteiroDoCampo(const QString& campo) { return long(rt::Round(rt::Val(campo))); }
+// A field of the file as the system's text rules read it. The file is in the Windows code page; the
+// rules look only at digits, signs, separators and blanks, which are the same bytes in Latin-1, so
+// widening each byte is enough (and costs no allocation for the short fields of these files).
+class CampoTexto {
+public:
+    explicit CampoTexto(std::string_view bytes)
+    {
+        m_texto.resize(qsizetype(bytes.size()));
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            m_texto[qsizetype(i)] = char16_t(static_cast<unsigned char>(bytes[i]));
+    }
+    QStringView view() const { return QStringView(m_texto.constData(), m_texto.size()); }
+
+private:
+    QVarLengthArray<char16_t, 48> m_texto;
+};
+
+std::string_view semBrancos(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool comecaComAspas(std::string_view campo)
+{
+    campo = semBrancos(campo);
+    return !campo.empty() && campo.front() == '"';
+}
+
+bool ehDigitoByte(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number as the codes, the type and the point are read: the leading decimal number of the
+// field ("." as decimal point), rounded.
+double valorDoCampo(std::string_view campo) { return rt::Round(rt::Val(CampoTexto(campo).view())); }
+
+// Whether a field's whole number is one of the quantity codes (any size of number may stand there).
+bool ehGrandezaImportavel(double valor) { return valor >= 0 && valor <= 99999 && GrandezaImportavel(long(valor)); }
+
+// Digits only (a "+" before them allowed): the point id of a line.
+bool inteiroPuro(std::string_view campo)
+{
+    campo = semBrancos(campo);
+    if (!campo.empty() && campo.front() == '+')
+        campo.remove_prefix(1);
+    if (campo.empty())
+        return false;
+    for (char c : campo)
+        if (!ehDigitoByte(c))
+            return false;
+    return true;
+}
+
+// Pulses whose "." is not a thousands separator ("12.15"): the regional rule would read it as 1215.
+bool pontoDecimalAmbiguo(std::string_view campo)
+{
+    campo = semBrancos(campo);
+    std::string_view inteira = campo.substr(0, campo.find(','));
+    if (inteira.find('.') == std::string_view::npos)
+        return false;
+    if (!inteira.empty() && (inteira.front() == '+' || inteira.front() == '-'))
+        inteira.remove_prefix(1);
+    // Thousands: one to three digits, then groups of exactly three, each after a ".".
+    std::size_t grupo = 0;
+    bool primeiro = true;
+    for (char c : inteira) {
+        if (ehDigitoByte(c)) {
+            ++grupo;
+            continue;
+        }
+        if (c != '.')
+            return false; // not a plain number: the number test decides
+        if (grupo == 0 || (primeiro ? grupo > 3 : grupo != 3))
+            return true;
+        primeiro = false;
+        grupo = 0;
+    }
+    return grupo != 3;
+}
+
+// The other separators a spreadsheet may have written.
+char outroSeparador(std::string_view linha, char separador)
+{
+    for (char c : {';', ',', '\t', '|'})
+        if (c != separador && linha.find(c) != std::string_view::npos)
+            return c;
+    return 0;
+}
+
+qint64 instanteIngenuo(const QDate& d, const QTime& t)
+{
+    return d.toJulianDay() * kSegundosDia + t.msecsSinceStartOfDay() / 1000;
+}
+
+QDateTime deInstante(qint64 instante)
+{
+    const qint64 dia = instante >= 0 ? instante / kSegundosDia : -((-instante + kSegundosDia - 1) / kSegundosDia);
+    return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int((instante - dia * kSegundosDia) * 1000)));
+}
+
+char byteDoSeparador(QChar separador)
+{
+    const QByteArray b = ToAnsi(QString(separador));
+    return b.isEmpty() ? ';' : b.at(0);
+}
+
+QString nomeSeparador(QChar c)
+{
+    return c == u'\t' ? QString::fromUtf8("tabulação") : u'"' + QString(c) + u'"';
+}
 
 } // namespace
 
@@ -31,26 +152,57 @@ bool GrandezaImportavel(long codigo)
     }
 }
 
-bool LeArquivoHistorico(const QString& caminho, QString& texto, QString& erro)
+QDateTime LinhaHistorico::horario() const { return deInstante(instante); }
+
+QString TextoMotivo(const LinhaIgnorada& linha, QChar separador)
+{
+    switch (linha.motivo) {
+    case miDataForaDoFormato: return QString::fromUtf8("a data não está no formato dd/mm/aaaa hh:mm");
+    case miSoHora: return QString::fromUtf8("a data não tem o dia, só a hora");
+    case miOutroSeparador:
+        return QString::fromUtf8("a linha não usa o separador %1, e sim %2")
+            .arg(nomeSeparador(separador), nomeSeparador(QChar(linha.detalhe)));
+    case miAspas: return QString::fromUtf8("campo entre aspas na coluna %1").arg(linha.detalhe);
+    case miFaltaColuna:
+        return QString::fromUtf8("a linha tem %1 coluna(s); são necessárias %2").arg(linha.detalhe).arg(kCamposLinha);
+    case miGrandezaNaoNumero: return QString::fromUtf8("a grandeza (coluna 2) não é um número");
+    case miColunasTrocadas:
+        return QString::fromUtf8("a coluna 2 não traz uma grandeza importada, mas a coluna 3 traz: colunas trocadas?");
+    case miPulsosNaoNumero: return QString::fromUtf8("os pulsos (coluna 4) não são um número");
+    case miPulsosPontoDecimal:
+        return QString::fromUtf8("os pulsos (coluna 4) têm ponto decimal; o separador decimal é a vírgula");
+    case miPostoNaoNumero: return QString::fromUtf8("o posto tarifário (coluna 5) não é um número");
+    case miTipoNaoNumero: return QString::fromUtf8("o tipo (coluna 6) não é um número");
+    case miPontoNaoInteiro: return QString::fromUtf8("o ponto de medição (coluna 3) não é um número inteiro");
+    }
+    return QString();
+}
+
+bool LeArquivoHistorico(const QString& caminho, QByteArray& bytes, QString& erro)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
         erro = f.errorString();
         return false;
     }
-    // Spreadsheets save their CSV in the Windows code page.
-    texto = FromAnsi(f.readAll());
+    bytes = f.readAll();
     return true;
 }
 
 CargaHistorico CarregaHistorico(const QString& texto, QChar separador, const std::function<Existencia(long)>& existe)
 {
+    // Spreadsheets save their CSV in the Windows code page.
+    return CarregaHistorico(ToAnsi(texto), separador, existe);
+}
+
+CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separadorLido,
+                                const std::function<Existencia(long)>& existe)
+{
     CargaHistorico c;
-    QString t = texto;
-    t.remove(u'\r');
-    const QStringList linhas = t.split(u'\n');
-    c.linhasArquivo = int(linhas.size());
-    c.linhas.reserve(linhas.size());
+    const char separador = byteDoSeparador(separadorLido);
+    const std::string_view arquivo(bytes.constData(), std::size_t(bytes.size()));
+    c.linhasArquivo = int(bytes.count('\n')) + 1;
+    c.linhas.reserve(c.linhasArquivo);
     const auto para = [&](const QString& motivo) {
         c.estado = CargaHistorico::Parada;
         c.mensagem = motivo;
@@ -58,44 +210,140 @@ CargaHistorico CarregaHistorico(const QString& texto, QChar separador, const std
         c.ponto = 0;
         return c;
     };
-    for (int n = 0; n < linhas.size(); ++n) {
-        const QString& linha = linhas[n];
-        if (linha.isEmpty())
+    std::string semCR;
+    std::size_t inicio = 0;
+    for (qint32 numero = 1; inicio <= arquivo.size(); ++numero) {
+        std::size_t fim = arquivo.find('\n', inicio);
+        if (fim == std::string_view::npos)
+            fim = arquivo.size();
+        std::string_view linha = arquivo.substr(inicio, fim - inicio);
+        inicio = fim + 1;
+        // Carriage returns are dropped wherever they are; a line end CR LF costs no copy.
+        while (!linha.empty() && linha.back() == '\r')
+            linha.remove_suffix(1);
+        if (linha.find('\r') != std::string_view::npos) {
+            semCR.assign(linha);
+            semCR.erase(std::remove(semCR.begin(), semCR.end(), '\r'), semCR.end());
+            linha = semCR;
+        }
+        if (linha.empty())
             continue;
-        const QStringList campos = linha.split(separador);
-        const auto campo = [&](int i) { return i < campos.size() ? campos[i] : QString(); };
+        ++c.linhasLidas;
+
+        std::string_view campos[kCamposLinha];
+        int numCampos = 0;
+        {
+            std::size_t p = 0;
+            for (;;) {
+                const std::size_t q = linha.find(separador, p);
+                if (numCampos < kCamposLinha)
+                    campos[numCampos] = linha.substr(p, q == std::string_view::npos ? std::string_view::npos : q - p);
+                ++numCampos;
+                if (q == std::string_view::npos)
+                    break;
+                p = q + 1;
+            }
+        }
+        const auto ignora = [&](MotivoIgnorada motivo, int detalhe = 0) {
+            c.ignoradas.append({numero, motivo, quint8(detalhe)});
+        };
+        // A test that fails because its column is missing or quoted says so.
+        const auto falhaCampo = [&](int indice, MotivoIgnorada motivo) {
+            if (indice >= numCampos)
+                ignora(miFaltaColuna, numCampos);
+            else if (comecaComAspas(campos[indice]))
+                ignora(miAspas, indice + 1);
+            else
+                ignora(motivo);
+        };
+
+        // 1. The date and time of the interval.
+        QDate dia;
+        QTime hora;
+        const CampoTexto data(campos[0]);
+        if (!rt::LeDataHora(data.view(), dia, hora)) {
+            const std::string_view t = semBrancos(campos[0]);
+            if (t.empty() || (t.front() != '"' && !ehDigitoByte(t.front())))
+                ++c.semDados; // a title or a comment
+            else if (t.front() == '"')
+                ignora(miAspas, 1);
+            else if (const char outro = numCampos == 1 ? outroSeparador(linha, separador) : 0)
+                ignora(miOutroSeparador, static_cast<unsigned char>(outro));
+            else
+                ignora(miDataForaDoFormato);
+            continue;
+        }
+        if (dia == QDate(1899, 12, 30) && campos[0].find_first_of("/-.") == std::string_view::npos) {
+            ignora(miSoHora);
+            continue;
+        }
         LinhaHistorico l;
-        const auto data = rt::CDate(campo(0).trimmed());
-        if (!data)
+        l.numero = numero;
+        l.instante = instanteIngenuo(dia, hora);
+
+        // 2. The quantity.
+        if (numCampos < 2 || !rt::IsNumeric(CampoTexto(campos[1]).view())) {
+            falhaCampo(1, miGrandezaNaoNumero);
             continue;
-        l.horario = *data;
-        if (!rt::IsNumeric(campo(1)))
+        }
+        const double grandeza = valorDoCampo(campos[1]);
+        if (!ehGrandezaImportavel(grandeza)) {
+            if (numCampos >= 3 && rt::IsNumeric(CampoTexto(campos[2]).view())
+                && ehGrandezaImportavel(valorDoCampo(campos[2])))
+                ignora(miColunasTrocadas);
+            else
+                ++c.semDados; // a quantity this import does not take
             continue;
-        l.grandeza = inteiroDoCampo(campo(1));
-        if (!GrandezaImportavel(l.grandeza))
+        }
+        l.grandeza = qint32(grandeza);
+
+        // 4. The pulses, by the regional rules; every readable value counts for the warnings.
+        if (numCampos >= 4 && pontoDecimalAmbiguo(campos[3])) {
+            ignora(miPulsosPontoDecimal);
             continue;
-        const auto pulsos = rt::CDbl(campo(3));
-        if (!pulsos)
+        }
+        const auto pulsos = numCampos >= 4 ? rt::CDbl(CampoTexto(campos[3]).view()) : std::nullopt;
+        if (!pulsos) {
+            falhaCampo(3, miPulsosNaoNumero);
             continue;
+        }
         l.pulsos = *pulsos;
         if (l.pulsos > 1800)
             c.pulsosAltos = true;
         if (l.pulsos - std::floor(l.pulsos) > 0.1)
             c.pulsosFracionados = true;
-        if (!rt::IsNumeric(campo(4)))
+
+        // 5. The tariff post.
+        if (numCampos < 5 || !rt::IsNumeric(CampoTexto(campos[4]).view())) {
+            falhaCampo(4, miPostoNaoNumero);
             continue;
-        l.posto = inteiroDoCampo(campo(4));
-        if (l.posto > 9)
+        }
+        const double posto = valorDoCampo(campos[4]);
+        if (posto > 9)
             return para(QString::fromUtf8("Posto tarifário inválido."));
-        if (!rt::IsNumeric(campo(5)))
+        l.posto = qint16(std::max(posto, double(std::numeric_limits<qint16>::min())));
+
+        // 6. The type.
+        if (numCampos < 6 || !rt::IsNumeric(CampoTexto(campos[5]).view())) {
+            falhaCampo(5, miTipoNaoNumero);
             continue;
-        l.tipo = inteiroDoCampo(campo(5));
-        if (l.tipo != 6)
+        }
+        if (valorDoCampo(campos[5]) != 6)
             return para(QString::fromUtf8("Tipo deferente de 6 (inválido)."));
-        l.ponto = rt::Val(campo(2));
-        const long ponto = inteiroDoCampo(campo(2));
-        l.pontoLinha = l.ponto > 0 ? ponto : 0;
-        if (l.ponto > 0) {
+        l.tipo = 6;
+
+        // 3. The point: a field that names none stays in the preview and is not imported.
+        if (comecaComAspas(campos[2])) {
+            ignora(miAspas, 3);
+            continue;
+        }
+        const double pontoLido = rt::Val(CampoTexto(campos[2]).view());
+        if (pontoLido > 0) {
+            if (!inteiroPuro(campos[2]) || pontoLido > double(std::numeric_limits<qint32>::max())) {
+                ignora(miPontoNaoInteiro);
+                continue;
+            }
+            const long ponto = long(pontoLido);
             if (c.ponto == 0) {
                 switch (existe(ponto)) {
                 case Existencia::Sim: c.ponto = ponto; break;
@@ -104,24 +352,113 @@ CargaHistorico CarregaHistorico(const QString& texto, QChar separador, const std
                     return para(QString::fromUtf8("Não foi possível verificar o ponto de medição no portal."));
                 }
             } else if (ponto != c.ponto) {
-                return para(QStringLiteral("SubstationID diferente na linha ") + QString::number(n + 1)
+                return para(QStringLiteral("SubstationID diferente na linha ") + QString::number(numero)
                             + QStringLiteral("."));
             }
+            l.pontoLinha = qint32(ponto);
+            l.pontoLido = pontoLido;
+        } else {
+            ++c.semPonto;
+            const auto lido = rt::CDbl(CampoTexto(campos[2]).view());
+            l.pontoLido = lido ? *lido : std::numeric_limits<double>::quiet_NaN();
         }
-        l.campos = campos;
-        c.maiorNumeroCampos = std::max(c.maiorNumeroCampos, int(campos.size()));
-        c.linhas.append(std::move(l));
+        c.maiorNumeroCampos = std::max(c.maiorNumeroCampos, numCampos);
+        c.linhas.append(l);
     }
     return c;
+}
+
+QString ResumoCarga(const CargaHistorico& carga)
+{
+    const int aceitas = int(carga.linhas.size());
+    QString r = QString::fromUtf8("Linhas lidas: %1  -  aceitas: %2  -  ignoradas: %3")
+                    .arg(carga.linhasLidas)
+                    .arg(aceitas)
+                    .arg(carga.linhasLidas - aceitas);
+    if (carga.semDados > 0)
+        r += QString::fromUtf8(" (%1 sem dados de medição: títulos, comentários ou grandezas que não se importam)")
+                 .arg(carga.semDados);
+    if (carga.semPonto > 0)
+        r += QString::fromUtf8("  -  %1 aceitas sem ponto de medição não serão importadas").arg(carga.semPonto);
+    return r;
+}
+
+QString PorQueNenhumaLinha(const CargaHistorico& carga, QChar separador)
+{
+    const QString inicio = QString::fromUtf8("Nenhuma linha da planilha foi aceita: ");
+    if (carga.linhasLidas == 0)
+        return inicio + QString::fromUtf8("o arquivo está vazio.");
+    if (carga.ignoradas.isEmpty())
+        return inicio
+               + QString::fromUtf8("nenhuma linha traz uma data dd/mm/aaaa seguida de uma grandeza importada (30, 31, "
+                                   "2131 a 2136, 2144 ou 2145).");
+    // The reason of most lines (the one met first when two tie), with its first line.
+    struct Contagem {
+        int vezes = 0;
+        int primeira = 0; // index in `ignoradas`
+    };
+    QHash<int, Contagem> porMotivo;
+    for (int i = 0; i < carga.ignoradas.size(); ++i) {
+        Contagem& k = porMotivo[carga.ignoradas[i].motivo * 256 + carga.ignoradas[i].detalhe];
+        if (k.vezes++ == 0)
+            k.primeira = i;
+    }
+    Contagem escolhida;
+    for (const Contagem& k : std::as_const(porMotivo))
+        if (k.vezes > escolhida.vezes || (k.vezes == escolhida.vezes && k.primeira < escolhida.primeira))
+            escolhida = k;
+    const LinhaIgnorada& primeira = carga.ignoradas[escolhida.primeira];
+    return inicio
+           + QString::fromUtf8("%1 de %2 linhas foram ignoradas porque %3 (a primeira é a linha %4).")
+                 .arg(escolhida.vezes)
+                 .arg(carga.linhasLidas)
+                 .arg(TextoMotivo(primeira, separador))
+                 .arg(primeira.numero);
 }
 
 QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto)
 {
     QDateTime inicio(QDate(QDate::currentDate().year() + 1, 1, 1), QTime(0, 0));
     for (const LinhaHistorico& l : linhas)
-        if (l.pontoLinha == ponto && l.horario < inicio)
-            inicio = QDateTime(l.horario.date(), QTime(0, 0)).addSecs(-3 * 3600);
+        if (l.pontoLinha == ponto && l.horario() < inicio)
+            inicio = QDateTime(l.horario().date(), QTime(0, 0)).addSecs(-3 * 3600);
     return inicio;
+}
+
+bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro)
+{
+    quantas = 0;
+    qint64 menor = std::numeric_limits<qint64>::max(), maior = std::numeric_limits<qint64>::min();
+    for (const LinhaHistorico& l : carga.linhas)
+        if (l.pontoLinha == carga.ponto) {
+            menor = std::min(menor, l.instante);
+            maior = std::max(maior, l.instante);
+        }
+    if (carga.ponto <= 0 || menor > maior)
+        return true;
+    QSet<QPair<qint32, qint64>> gravadas;
+    const bool ok = ConsultaPrimeiraLinha(
+        cnWeb,
+        QStringLiteral("SELECT IDGRANDEZA, HORARIO FROM HISTORICODEMANDASUP WHERE IDSUBSTATION=")
+            + QString::number(carga.ponto) + QStringLiteral(" AND HORARIO>=")
+            + FormatDateSQL(deInstante(menor), intTipoBanco, true) + QStringLiteral(" AND HORARIO<=")
+            + FormatDateSQL(deInstante(maior), intTipoBanco, true),
+        QStringLiteral("frmImportaHistoricoDemandasXLS.ContaJaImportadas - Erro: "), [&](db::Recordset& rs) {
+            for (; !rs.eof(); rs.moveNext()) {
+                const QDateTime h = CampoData(rs.field(1));
+                gravadas.insert({qint32(CampoLong(rs.field(0))), instanteIngenuo(h.date(), h.time())});
+            }
+        });
+    if (!ok) {
+        erro = QString::fromUtf8("não foi possível ler os dados já importados deste ponto de medição no portal.");
+        return false;
+    }
+    if (gravadas.isEmpty())
+        return true;
+    for (const LinhaHistorico& l : carga.linhas)
+        if (l.pontoLinha == carga.ponto && gravadas.contains({l.grandeza, l.instante}))
+            ++quantas;
+    return true;
 }
 
 bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro)
@@ -150,7 +487,7 @@ bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& err
         QVariant valores[6] = {qlonglong(carga.ponto)};
         for (const LinhaHistorico* l : doPonto) {
             valores[1] = qlonglong(l->grandeza);
-            valores[2] = l->horario;
+            valores[2] = l->horario();
             valores[3] = l->pulsos;
             valores[4] = qlonglong(l->posto);
             valores[5] = qlonglong(l->tipo);

@@ -3,50 +3,94 @@
 // 15-minute demand pulses (date; quantity; point; pulses; tariff post; type), its line checks and
 // warnings, and the import of the accepted lines into the portal's HISTORICODEMANDASUP with the
 // reconsolidation task 56, in one portal transaction.
+//
+// A line is accepted, skipped, or stops the load. Titles, comments and lines of a quantity that is not
+// imported are skipped silently; any other line that cannot be read for sure (a date in another form,
+// another separator, a missing or swapped column, quoted fields, a point id that is not a whole
+// number, pulses written with a decimal point) is skipped with its reason, never read into something
+// else.
 #include "portal/services/modPontosMedicao.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 #include <functional>
 
 // The quantity codes a line may carry.
 bool GrandezaImportavel(long codigo);
 
-// One accepted line: its fields as read (for the preview) and the values the import writes.
+// One accepted line, kept small: a file holds up to millions of them.
 struct LinhaHistorico {
-    QStringList campos;
-    QDateTime horario;
-    long grandeza = 0;
-    double ponto = 0;   // field 3 as read (0 or less, or no number: shown, not imported)
-    long pontoLinha = 0; // field 3 as a whole point id; 0 when it names no point
+    qint64 instante = 0;   // date and time as seconds from the start of the Julian day count (no time zone)
+    double pontoLido = 0;  // field 3 as the preview shows it; NaN when it is no number
+    qint32 numero = 0;     // line number in the file, from 1
+    qint32 grandeza = 0;
+    qint32 pontoLinha = 0; // field 3 as a point id; 0 when it names no point (shown, not imported)
     double pulsos = 0;
-    long posto = 0;
-    long tipo = 0;
+    qint16 posto = 0;
+    qint16 tipo = 0;
+    QDateTime horario() const;
 };
+
+// Why a line was skipped (besides the silent ones).
+enum MotivoIgnorada : quint8 {
+    miDataForaDoFormato,   // field 1 starts like a date but is not dd/mm/yyyy [hh:mm[:ss]]
+    miSoHora,              // field 1 is a time without a day
+    miOutroSeparador,      // the line has no separator but another one (detalhe: that character)
+    miAspas,               // a field between quotes (detalhe: its column)
+    miFaltaColuna,         // fewer than six fields (detalhe: how many)
+    miGrandezaNaoNumero,
+    miColunasTrocadas,     // field 2 is no quantity but field 3 is one
+    miPulsosNaoNumero,
+    miPulsosPontoDecimal,  // "." that is not a thousands separator
+    miPostoNaoNumero,
+    miTipoNaoNumero,
+    miPontoNaoInteiro,     // field 3 is a positive number that is not a whole point id
+};
+struct LinhaIgnorada {
+    qint32 numero = 0;
+    MotivoIgnorada motivo = miDataForaDoFormato;
+    quint8 detalhe = 0;
+};
+// The reason as the window lists it.
+QString TextoMotivo(const LinhaIgnorada& linha, QChar separador);
 
 struct CargaHistorico {
     enum Estado { Carregada, Parada, Falhou };
     Estado estado = Carregada;
     QString mensagem;              // the stop or failure text
     QVector<LinhaHistorico> linhas;
-    int linhasArquivo = 0;
+    int linhasArquivo = 0;         // pieces between line feeds, blank ones included
+    int linhasLidas = 0;           // lines with something in them
     int maiorNumeroCampos = 0;
+    int semDados = 0;              // titles, comments, quantities not imported: skipped silently
+    QVector<LinhaIgnorada> ignoradas;
+    int semPonto = 0;              // accepted lines naming no point (shown, not imported)
     long ponto = 0;                // the point of the file; 0 when no line names one
     bool pulsosFracionados = false;
     bool pulsosAltos = false;
 };
 
-// Reads the text of a file (CR dropped, cut at LF). `existe` tells whether a point exists in the
-// portal (ExistePontoMedicao by default); a point that cannot be checked stops the load.
+// Reads a file's bytes (Windows code page; CR dropped, cut at LF). `existe` tells whether a point
+// exists in the portal (ExistePontoMedicao by default); a point that cannot be checked stops the load.
+CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separador,
+                                const std::function<Existencia(long)>& existe = ExistePontoMedicao);
 CargaHistorico CarregaHistorico(const QString& texto, QChar separador,
                                 const std::function<Existencia(long)>& existe = ExistePontoMedicao);
-// The file read whole as text; false when it cannot be read (the reason in `erro`).
-bool LeArquivoHistorico(const QString& caminho, QString& texto, QString& erro);
+// The file read whole; false when it cannot be read (the reason in `erro`).
+bool LeArquivoHistorico(const QString& caminho, QByteArray& bytes, QString& erro);
+
+// What the window says after a load: lines read, accepted and skipped.
+QString ResumoCarga(const CargaHistorico& carga);
+// Why a load accepted no line (an empty file, the most frequent reason, or no line of data at all).
+QString PorQueNenhumaLinha(const CargaHistorico& carga, QChar separador);
 
 // The task's date: the day of the earliest imported line at 00:00 minus three hours.
 QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto);
+// How many lines to import repeat a row already stored for the point (same quantity and time).
+// False (log line) when the portal could not be read.
+bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro);
 // Inserts every line of the point of the file and queues task 56, all in one portal transaction.
 // False (nothing stored) with the reason; `importadas` is the number of rows written.
 bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro);

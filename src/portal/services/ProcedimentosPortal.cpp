@@ -1,5 +1,6 @@
 #include "portal/services/ProcedimentosPortal.h"
 
+#include "core/db/PreparedStatement.h"
 #include "core/db/ProcedureRegistry.h"
 #include "core/db/SqlDates.h"
 #include "core/db/TableFunctions.h"
@@ -61,6 +62,43 @@ void apagaDadosAntigos(db::ProcedureCall& call)
                       + QStringLiteral(" AND DTDATA<") + FormatDateSQL(limite, tbSQLServer, true));
 }
 
+// What a gateway row says of the device itself: its identity (serial number, registry number, MAC),
+// hardware and firmware, its SIM card with the line and operator, and what the device last reported
+// of its connection. A swap moves these with the device; the row keeps the rest.
+const char* const kColunasDoAparelho[] = {
+    "SERIALNUMBER", "NumSerie",      "MACAddress",   "MODEL",        "PLACA",          "ControllerDescription",
+    "ControllerComunication", "ControllerVersion", "Versao", "SIM", "OPERADORA", "Linha_Tel_Gat",
+    "NUMEROTELEFONE", "CSQ", "IPCONTROLLER", "GATEWAYPADRAO"};
+
+QVector<QVariant> colunasDoAparelho(db::Connection& c, long long controllerId)
+{
+    QStringList nomes;
+    for (const char* n : kColunasDoAparelho)
+        nomes << QLatin1String(n);
+    auto rs = c.openRecordset(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", "))
+                              + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId));
+    QVector<QVariant> valores;
+    for (int i = 0; i < nomes.size(); ++i)
+        valores.append(rs->eof() ? QVariant() : rs->value(i));
+    rs->close();
+    return valores;
+}
+
+bool gravaColunasDoAparelho(db::ProcedureCall& call, long long controllerId, const QVector<QVariant>& valores)
+{
+    QStringList atribuicoes;
+    for (const char* n : kColunasDoAparelho)
+        atribuicoes << QLatin1String(n) + QStringLiteral("=?");
+    db::Connection& c = call.connection();
+    c.clearErrors();
+    const auto grava = db::prepare(c, QStringLiteral("UPDATE CONTROLLERS SET ") + atribuicoes.join(QStringLiteral(", "))
+                                          + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId));
+    if (grava && grava->run(valores.constData(), int(valores.size())))
+        return true;
+    call.fail(c.errors().isEmpty() ? QStringLiteral("ChangeOfGatewayVB") : c.errors().constLast());
+    return false;
+}
+
 void trocaGateways(db::ProcedureCall& call)
 {
     long long antigo = 0;
@@ -85,11 +123,11 @@ void trocaGateways(db::ProcedureCall& call)
         call.setOutput(QStringLiteral("iRC"), 2);
         return;
     }
+    // The two rows exchange what belongs to the device; everything else stays with the row.
+    const QVector<QVariant> doAntigo = colunasDoAparelho(c, idAntigo);
+    const QVector<QVariant> doNovo = colunasDoAparelho(c, idNovo);
     db::Transaction t(c);
-    if (!executa(call, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=") + QString::number(novo)
-                           + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(idAntigo))
-        || !executa(call, QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=") + QString::number(antigo)
-                              + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(idNovo)))
+    if (!gravaColunasDoAparelho(call, idAntigo, doNovo) || !gravaColunasDoAparelho(call, idNovo, doAntigo))
         return;
     t.commit();
     call.setOutput(QStringLiteral("iRC"), 0);

@@ -7,8 +7,9 @@
 //
 //   [KPZAdmin].[ChangeOfGatewayVB] @biSNOld, @biSNNew, @iRC OUTPUT
 //       Puts the new device in the old one's place: the gateway row that answered to the old serial
-//       number (its identity, contract, owner and measurement points) answers to the new serial
-//       number, and the new device's former row takes the old serial number. @iRC is 0 when done,
+//       number (its id, contract, owner, site and measurement points) takes the new device's own
+//       columns (serial number, MAC, hardware, firmware, SIM and line, last connection data), and the
+//       new device's former row takes the old device's. @iRC is 0 when done,
 //       2 when the new device's points already hold more daily rows than kLimiteLinhasPontoNovo
 //       (their data would have to be cleared first), 1 when either serial number has no gateway or
 //       both name the same gateway. Nothing changes unless @iRC is 0.

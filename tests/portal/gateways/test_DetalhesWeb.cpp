@@ -63,10 +63,10 @@ TEST(RegrasDetalhesWeb, InstallationSiteRulesInOrder)
         {"no state", [](LocalInstalacao& l) { l.indiceEstado = 0; }, ciEstado,
          "Escolha um Estado para salvar o registro."},
     };
+    QString msg = QStringLiteral("left by the case before");
     for (const Caso& c : casos) {
         LocalInstalacao l = localValido();
         c.muda(l);
-        QString msg;
         EXPECT_EQ(ValidaDadosInstalacao(l, msg), c.campo) << c.nome;
         EXPECT_EQ(msg, QString::fromUtf8(c.mensagem)) << c.nome;
     }
@@ -112,13 +112,27 @@ TEST(RegrasDetalhesWeb, OperatorAndBlockingCodes)
 
 TEST(RegrasDetalhesWeb, NumbersReadFromTheBoxes)
 {
-    const std::pair<const char*, long> pontos[] = {{"-3", 0}, {"2.5", 2}, {"3.5", 4}, {"7", 7}, {"abc", 0}, {"", 0}};
+    const std::pair<const char*, long> pontos[] = {{"-3", 0},  {"2.5", 2},  {"3.5", 4},
+                                                   {"7", 7},   {"abc", 0},  {"", 0},
+                                                   {"2147483647", 2147483647L}, {"2147483648", 0}};
     for (const auto& [texto, n] : pontos)
         EXPECT_EQ(ContagemPontos(QLatin1String(texto)), n) << texto;
-    const std::pair<const char*, qint64> fones[] = {
-        {"1133334444", 1133334444LL}, {"11987654321", 11987654321LL}, {"", 0}, {"  ", 0}, {"abc", 0}};
+    // NumeroTelefone is a 32-bit column: from 2000000000 on (a mobile number with its area code) it
+    // gets 0, and Linha_Tel_Gat keeps the whole text.
+    const std::pair<const char*, long> fones[] = {
+        {"1133334444", 1133334444L}, {"1999999999", 1999999999L}, {"2000000000", 0}, {"11987654321", 0},
+        {" 12,6 ", 12},              {"", 0},                     {"  ", 0},          {"abc", 0}};
     for (const auto& [texto, n] : fones)
         EXPECT_EQ(NumeroTelefoneGateway(QLatin1String(texto)), n) << texto;
+}
+
+TEST(RegrasDetalhesWeb, DateWindowOfThePointsDates)
+{
+    const int ano = QDate::currentDate().year();
+    const std::pair<int, bool> casos[] = {{2000, false}, {2001, true}, {ano + 4, true}, {ano + 5, false}};
+    for (const auto& [a, dentro] : casos)
+        EXPECT_EQ(DataNaJanela(QDateTime(QDate(a, 6, 1), QTime(0, 0))), dentro) << a;
+    EXPECT_FALSE(DataNaJanela(QDateTime()));
 }
 
 TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
@@ -162,7 +176,7 @@ TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
     EXPECT_EQ(MontaUpdateControllers(g).toStdString(),
               "UPDATE dbo.CONTROLLERS SET  NUMSERIE='NS-1',  MACADDRESS='AA:BB',  VERSAO='v2',  OPERADORA=10,  "
               "DELTATEMPO=-180,  BLOQUEIO=4,  PROGRAMACAO=1,  Linha_Tel_Gat='11987654321',  "
-              "NumeroTelefone=11987654321,  Ende_Instalacao='Rua d''Ouro   5',  Estado=35,  Cidade=3550308,  "
+              "NumeroTelefone=0,  Ende_Instalacao='Rua d''Ouro   5',  Estado=35,  Cidade=3550308,  "
               "Contato_Local='Ana',  Telefone_Contato='(11) 9999-8888',  Email_Contato='a@b.com',  "
               "OBS_Contato='obs   x  ',  NOMEALTERNATIVO='Loja',  CODIGODONO=2,  Endereco_Numero= '10',  "
               "CEP='01001-000',  CT_Empresa='Cliente',  CT_DataInicio='03/15/2024 00:00:00',  "
@@ -183,6 +197,95 @@ TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
     EXPECT_FALSE(s.contains(QStringLiteral("SIGFOX_CFG_SYNC")));
     EXPECT_FALSE(s.contains(QStringLiteral("CODIGODONO")));
     EXPECT_FALSE(s.contains(QStringLiteral("DELTATEMPO")));
+}
+
+TEST(RegrasDetalhesWeb, ValuesTheListsCannotShowAreKeptWhileTheirEntryStays)
+{
+    // Loaded: blocking 3 (two bits, shown as its lowest), operator 7 and owner 9 (no entry of theirs,
+    // shown as entry 0), a Sigfox type the table does not know (box clear), dates the boxes hide.
+    GatewayCarregado c;
+    c.lido = true;
+    c.indiceBloqueio = 1;
+    c.bloqueio = 3;
+    c.indiceOperadora = 0;
+    c.operadora = 7;
+    c.indiceDono = 0;
+    c.dono = 9;
+    c.sigfoxMarcado = false;
+    c.indiceSigfox = -1;
+    c.inicio = QString();
+    c.final_ = QStringLiteral("05/05/2001");
+    const auto base = [&] {
+        GravacaoGateway g;
+        g.controllerId = 3;
+        g.operadora = QString::fromUtf8("Não definida");
+        g.indiceOperadora = 0;
+        g.indiceBloqueio = 1;
+        g.indiceDono = 0;
+        g.codigoDono = 0;
+        g.final_ = QStringLiteral("05/05/2001");
+        g.indiceSigfox = -1;
+        g.carregado = c;
+        return g;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(GravacaoGateway&)> muda;
+        QStringList tem, semTexto;
+        std::optional<long> dono;
+    };
+    const Caso casos[] = {
+        {"untouched", [](GravacaoGateway&) {},
+         {" OPERADORA=7,", " BLOQUEIO=3,", " CODIGODONO=9,"},
+         {"CT_DataInicio", "CT_DataFinal", "SIGFOX"}, 9},
+        {"entries changed",
+         [](GravacaoGateway& g) {
+             g.operadora = QStringLiteral("Vivo");
+             g.indiceOperadora = 4;
+             g.indiceBloqueio = 3;
+             g.indiceDono = 2;
+             g.codigoDono = 5;
+         },
+         {" OPERADORA=10,", " BLOQUEIO=4,", " CODIGODONO=5,"}, {}, 5},
+        {"entry 0 chosen again", [](GravacaoGateway& g) { g.indiceBloqueio = 0; }, {" BLOQUEIO=0,"}, {}, 9},
+        {"dates typed",
+         [](GravacaoGateway& g) {
+             g.inicio = QStringLiteral("xx");
+             g.final_ = QStringLiteral("06/05/2001");
+         },
+         {" CT_DataInicio='01/01/1900 00:00:00',", " CT_DataFinal='05/06/2001 00:00:00',"}, {}, 9},
+        {"Sigfox ticked and chosen",
+         [](GravacaoGateway& g) {
+             g.sigfoxMarcado = true;
+             g.indiceSigfox = 1;
+             g.sigfox = QStringLiteral("Basico");
+         },
+         {" SIGFOX_CFG_CONTRATO = 'Basico',"}, {"SIGFOX_CFG_SYNC"}, 9},
+        {"Sigfox ticked, nothing chosen",
+         [](GravacaoGateway& g) {
+             g.sigfoxMarcado = true;
+             g.indiceSigfox = 0;
+         },
+         {" SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL ,"}, {}, 9},
+        {"no owner chosen", [](GravacaoGateway& g) { g.indiceDono = -1; g.temDono = false; }, {}, {"CODIGODONO"},
+         std::nullopt},
+        {"stored operator Null", [](GravacaoGateway& g) { g.carregado.operadora.reset(); }, {" OPERADORA=99,"}, {}, 9},
+        {"row not read: the boxes say all",
+         [](GravacaoGateway& g) { g.carregado.lido = false; },
+         {" OPERADORA=99,", " BLOQUEIO=1,", " CODIGODONO=0,", " CT_DataInicio='01/01/1900 00:00:00',",
+          " SIGFOX_CFG_SYNC = NULL"},
+         {}, 0},
+    };
+    for (const Caso& k : casos) {
+        GravacaoGateway g = base();
+        k.muda(g);
+        const QString sql = MontaUpdateControllers(g);
+        for (const QString& t : k.tem)
+            EXPECT_TRUE(sql.contains(t)) << k.nome << ": " << t.toStdString() << " in " << sql.toStdString();
+        for (const QString& t : k.semTexto)
+            EXPECT_FALSE(sql.contains(t)) << k.nome << ": " << t.toStdString() << " in " << sql.toStdString();
+        EXPECT_EQ(DonoParaGravar(g), k.dono) << k.nome;
+    }
 }
 
 TEST(RegrasDetalhesWeb, SigfoxTypesMatchIgnoringCaseAndBlanks)
@@ -326,6 +429,9 @@ TEST_F(DetalhesWeb, OperatorFromTheSimIsWrittenOnlyWhenValidAndDifferent)
         {"NULL", "NULL", 0, QVariant()},
         {"NULL", "'   '", -1, QVariant()},
     };
+    // A gateway never opened: the operator written by an opening is only the opened gateway's.
+    const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, Operadora, SIM, Bloqueio, DeltaTempo, Programacao"),
+                                 QStringLiteral("'Vizinho', 77, NULL, 0, 0, 0"));
     for (const Caso& c : casos) {
         const long id = gateway(QStringLiteral("CONTROLLERNAME, Operadora, SIM, Bloqueio, DeltaTempo, Programacao"),
                                 QStringLiteral("'GW', ") + QLatin1String(c.operadora) + QStringLiteral(", ") +
@@ -337,6 +443,7 @@ TEST_F(DetalhesWeb, OperatorFromTheSimIsWrittenOnlyWhenValidAndDifferent)
         if (!c.gravado.isNull())
             EXPECT_EQ(v.toLongLong(), c.gravado.toLongLong()) << c.sim;
     }
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(vizinho)), 77);
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
@@ -349,6 +456,9 @@ TEST_F(DetalhesWeb, BlockingShowsItsLowestBit)
                                 QStringLiteral("'GW', ") + QString::number(bloqueio) + QStringLiteral(", 0, 0"));
         abre(id, [&](frmDetalhesWeb* f) { EXPECT_EQ(f->cboBloqueio->currentText(), QString::fromUtf8(texto)); });
     }
+    // A lowest bit beyond the list cannot be shown: the editor must not save over it.
+    const long id = gateway(QStringLiteral("CONTROLLERNAME, Bloqueio, DeltaTempo, Programacao"), QStringLiteral("'GW', 16, 0, 0"));
+    abre(id, [&](frmDetalhesWeb* f) { EXPECT_FALSE(f->cmdSalvar->isEnabled()); });
 }
 
 TEST_F(DetalhesWeb, SavesTheGatewayAndRecordsAChangedClockOffset)
@@ -407,6 +517,148 @@ TEST_F(DetalhesWeb, SavesTheGatewayAndRecordsAChangedClockOffset)
               0);
 }
 
+// Every column of the gateway's row and of its points' rows, as text.
+QString linhasDoGateway(db::Connection& c, long id)
+{
+    QStringList r;
+    for (const QString& sql : {QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1"),
+                               QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=%1 ORDER BY SUBSTATIONID")}) {
+        auto rs = c.openRecordset(sql.arg(id));
+        for (; !rs->eof(); rs->moveNext())
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->field(i).name() + u'=' + (rs->field(i).isNull() ? QStringLiteral("<null>") : rs->field(i).toString());
+        rs->close();
+    }
+    return r.join(u'\n');
+}
+
+TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
+{
+    // Values the editor cannot show whole: blocking with two bits, an operator and an owner its lists
+    // do not hold, a Sigfox type with its sync date (known, or unknown to the table), contract dates
+    // the boxes leave empty, a point plan without a value and a logo the list does not hold.
+    const QString colunas = QStringLiteral(
+        "CONTROLLERNAME, NOMEALTERNATIVO, SERIALNUMBER, Operadora, SIM, Linha_Tel_Gat, NUMEROTELEFONE, "
+        "ControllerVersion, Bloqueio, DeltaTempo, Programacao, Ende_Instalacao, Endereco_Numero, CEP, Estado, "
+        "Cidade, Contato_Local, Telefone_Contato, Email_Contato, OBS_Contato, CODIGODONO, CT_Empresa, "
+        "CT_DataInicio, CT_DataFinal, CT_NumContratoQRN, CT_NumAnexoQRN, CT_NumContratoCLI, CT_NumAnexoCLI, "
+        "CT_DiasDemo, CT_TipoContratoFR, SIGFOX_CFG_CONTRATO, SIGFOX_CFG_SYNC, PERDATOTAL, NumSerie, MACAddress, "
+        "Versao, CT_Pts_Concessionaria, CT_Pts_Setoriais, CT_Pts_Virtuais, CT_Pts_Controle, CT_Pts_Utilidades, "
+        "CT_Pts_MercLivre");
+    const auto novo = [&](const char* sigfox, const char* inicio) {
+        return gateway(colunas,
+                       QStringLiteral("'GW Leste', 'Loja', 16, 7, NULL, '11987654321', '0', '3300', 3, 0, 1, 'Rua Um', "
+                                      "'12', '01001-000', 35, 3509502, 'Ana', '(11) 3333-4444', 'ana@x.com', 'obs', 9, "
+                                      "'Cliente', %1, '1999-05-05 10:30:00', 512, 7, 3, 1, 30, 1, '%2', "
+                                      "'2024-01-02 03:04:05', 0, 'NS-9', 'AA:BB', 'v3', 1, 2, 0, 0, 0, 0")
+                           .arg(QLatin1String(inicio), QLatin1String(sigfox)));
+    };
+    const long conhecido = novo("PREMIUM", "NULL");
+    const long desconhecido = novo("ANTIGO", "'2001-02-03 08:00:00'");
+    for (const long id : {conhecido, desconhecido})
+        for (int i = 1; i <= 2; ++i)
+            ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA, "
+                                 "FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, USAOCORRENCIAS, CODIGODONO"),
+                  QStringLiteral("%1, %2, 'P%2', NULL, 77, 1, 0, 1, 0, 9").arg(id).arg(i));
+    const long vizinho = gatewayCompleto();
+    ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO"),
+          QString::number(vizinho) + QStringLiteral(", 1, 'Vizinho', 5"));
+
+    const std::pair<const char*, long> usuarios[] = {
+        {"all rights", 65535},
+        {"without right 12", 65535 & ~(1L << dirContratosClientes)},
+        {"right 12 only", 1L << dirContratosClientes},
+    };
+    for (const auto& [quem, direitos] : usuarios) {
+        for (const long id : {conhecido, desconhecido}) {
+            SCOPED_TRACE(std::string(quem) + (id == conhecido ? ", known Sigfox type" : ", unknown Sigfox type"));
+            lngDireitosUsuario = direitos;
+            const QString antes = linhasDoGateway(dbs.portal(), id);
+            const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+            abre(id, [&](frmDetalhesWeb* f) {
+                EXPECT_EQ(f->cboBloqueio->currentText(), "Bloquear dados");
+                EXPECT_EQ(f->cboDona->currentIndex(), 0);
+                EXPECT_EQ(f->chkIsSigfox->isChecked(), id == conhecido);
+                ASSERT_TRUE(f->cmdSalvar->isEnabled());
+                mensagens::queueAnswer(vbYes);
+                f->cmdSalvar_Click();
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+            });
+            EXPECT_EQ(linhasDoGateway(dbs.portal(), id).toStdString(), antes.toStdString());
+            EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+        }
+    }
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(DetalhesWeb, ChosenEntriesWriteWhatTheyStandFor)
+{
+    const long id = gatewayCompleto();
+    portal(QStringLiteral("UPDATE CONTROLLERS SET Bloqueio=3, Operadora=7, SIM=NULL, CODIGODONO=9, "
+                          "SIGFOX_CFG_CONTRATO='PREMIUM', SIGFOX_CFG_SYNC='2024-01-02 03:04:05' WHERE CONTROLLERID=")
+           + QString::number(id));
+    const long p = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO, PLANOCONTRATADO, "
+                                        "CODIGOFRANQUIA"),
+                         QString::number(id) + QStringLiteral(", 1, 'P1', 9, NULL, 77"));
+    const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO, PLANOCONTRATADO, "
+                                         "CODIGOFRANQUIA"),
+                          QString::number(id) + QStringLiteral(", 2, 'P2', 9, 3, 5"));
+    // Another Sigfox type: stored as the table writes it, its sync date kept.
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->cmbSigfoxContrato->setCurrentIndex(1);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIGFOX_CFG_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id))
+                  .toString(),
+              "Basico");
+    EXPECT_FALSE(valor(dbs.portal(), QStringLiteral("SELECT SIGFOX_CFG_SYNC FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id))
+                     .isNull());
+    // The logo of the point shown last is written only when changed there.
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->grid()->setRegistroAtual(1);
+        ASSERT_EQ(f->pontoAtual(), p2);
+        f->grid()->setRegistroAtual(0);
+        ASSERT_EQ(f->pontoAtual(), p);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 77);
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->grid()->setRegistroAtual(1);
+        f->cboLogotipo->setCurrentIndex(f->cboLogotipo->findText(QStringLiteral("Norte")));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)), 2);
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->cboBloqueio->setCurrentIndex(3);
+        f->cboOperadora->setCurrentIndex(4);
+        f->cboDona->setCurrentIndex(1);
+        f->chkIsSigfox->setChecked(false);
+        f->cboPlano->setCurrentIndex(1);
+        f->txtNumTelefone->setText(QStringLiteral("11987654321"));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    auto rs = dbs.portal().openRecordset(
+        QStringLiteral("SELECT Bloqueio, Operadora, CODIGODONO, SIGFOX_CFG_CONTRATO, SIGFOX_CFG_SYNC, Linha_Tel_Gat, "
+                       "NUMEROTELEFONE FROM CONTROLLERS WHERE CONTROLLERID=")
+        + QString::number(id));
+    EXPECT_EQ(rs->field(0).toLong(), 4);
+    EXPECT_EQ(rs->field(1).toLong(), 10);
+    EXPECT_EQ(rs->field(2).toLong(), 2);
+    EXPECT_EQ(rs->field(3).toString(), "");
+    EXPECT_TRUE(rs->field(4).isNull());
+    EXPECT_EQ(rs->field(5).toString(), "11987654321");
+    EXPECT_EQ(rs->field(6).toLong(), 0);
+    rs->close();
+    // The owner goes to the points; the changed plan is saved, the logo left as shown is not.
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 2);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 3);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 77);
+}
+
 TEST_F(DetalhesWeb, RefusedSiteOrNoAnswerWritesNothingAndKeepsTheEditor)
 {
     const long id = gatewayCompleto();
@@ -453,6 +705,7 @@ TEST_F(DetalhesWeb, FailedSaveTellsTheUserKeepsTheEditorAndRecordsNoOccurrence)
         devolvePortal();
     });
     EXPECT_EQ(conta5010(15), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmDetalhesWeb.cmdSalvar_Click - Erro: ")));
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT DeltaTempo FROM CONTROLLERS WHERE CONTROLLERID=") +
                                       QString::number(id)),

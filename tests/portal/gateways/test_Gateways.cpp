@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
 
 namespace {
 
@@ -166,6 +167,77 @@ TEST_F(Gateways, SearchTextMediumAndCells)
     f->cboColuna_Click();
     EXPECT_EQ(f->grid()->caption(5), "Freq.Upload");
     EXPECT_EQ(m->texto(0, 5), "N.D."); // no point
+}
+
+TEST_F(Gateways, AJoinedSelectionSearchesTheGatewaysIdNotTheContracts)
+{
+    // Two gateways whose contracts name each other's gateway in their own CONTROLLERID column: a
+    // search by the first gateway's id must find that gateway, not the one whose contract names it.
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT");
+    struct Caso {
+        short codigo;
+        const char* rescisao;
+        int bloqueio;
+    };
+    const Caso casos[] = {{6, "NULL", 0}, {18, "'2099-01-01'", 1}, {19, "'2020-01-01'", 1}};
+    auto* f = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        portal(QStringLiteral("DELETE FROM CONTROLLERS"));
+        business(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+        const long c1 = contrato(ccols, QStringLiteral("0, '2020-01-01', ") + QLatin1String(c.rescisao));
+        const long c2 = contrato(ccols, QStringLiteral("0, '2020-01-01', ") + QLatin1String(c.rescisao));
+        const QString gcols = QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL, BLOQUEIO");
+        const long g1 = gateway(gcols, QStringLiteral("'Alfa', %1, 0, %2").arg(c1).arg(c.bloqueio));
+        const long g2 = gateway(gcols, QStringLiteral("'Beta', %1, 0, %2").arg(c2).arg(c.bloqueio));
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(g2).arg(c1));
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(g1).arg(c2));
+        seleciona(f, c.codigo);
+        f->txtNomeGW->clear();
+        f->BuscaGateways();
+        EXPECT_EQ(ids(f), QList<long>({g1, g2}));
+        f->txtNomeGW->setText(QString::number(g1));
+        f->BuscaGateways();
+        EXPECT_EQ(ids(f), QList<long>{g1});
+        f->txtNomeGW->setText(QStringLiteral("bet"));
+        f->BuscaGateways();
+        EXPECT_EQ(ids(f), QList<long>{g2});
+    }
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(Gateways, LinkRepairNeverOverwritesADifferentPortalLink)
+{
+    // Contract selection 15 lists rescinded contracts; each names its gateway.
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");
+    const QString vencido = QStringLiteral("'2020-01-01', '2021-01-01', '2020-01-01'");
+    const long semVinculo = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Sem', 0, 0"));
+    const long outro = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Outro', 0, 0"));
+    const long cSem = contrato(ccols, QString::number(semVinculo) + u',' + vencido);
+    // The portal links `outro` to a contract other than the one that names it.
+    const long cPortal = contrato(ccols, QStringLiteral("0, ") + vencido);
+    const long cNomeia = contrato(ccols, QString::number(outro) + u',' + vencido);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(cPortal).arg(outro));
+
+    auto* f = abre();
+    seleciona(f, 15);
+    f->BuscaGateways();
+    QMap<long, long> contratoDaLinha;
+    for (const auto& l : f->arrGateways())
+        contratoDaLinha[l.IDController] = l.IDContrato;
+    // A missing portal link is written and shown.
+    EXPECT_EQ(contratoDaLinha.value(semVinculo), cSem);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(semVinculo)),
+              cSem);
+    // A different portal link stays, on both sides, and the row shows the portal's.
+    EXPECT_EQ(contratoDaLinha.value(outro), cPortal);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(outro)),
+              cPortal);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(cPortal)),
+              0);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(cNomeia)),
+              outro);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
 }
 
 TEST_F(Gateways, DoubleClickOpensThePortalEditorAndExportWritesTheFile)

@@ -9,6 +9,7 @@
 #include "portal/gateways/frmLocalizaController.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
 #include "portal/gateways/frmTrocaGateway.h"
+#include "portal/services/ProcedimentosPortal.h"
 #include "portal/services/modGateways.h"
 #include "shell/modDireitos.h"
 
@@ -73,6 +74,7 @@ protected:
                                             .arg(codigo)));
     }
     long empresa = 0, antigo = 0, novo = 0;
+    QStringList lembra;
 };
 
 TEST_F(TrocaGateway, ChoosingBothSides)
@@ -163,6 +165,66 @@ TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
     });
     EXPECT_EQ(RetornaCID(2000), antigo);   // unchanged since the first swap
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
+}
+
+TEST_F(TrocaGateway, ARefusedSwapWritesNothingRecordsNothingAndCloses)
+{
+    // A company holds the new gateway, so a swap that went through would record its occurrences.
+    contrato(QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID"), QStringLiteral("10, %1, %2").arg(empresa).arg(novo));
+    const long pontoNovo = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME"),
+                                 QString::number(novo) + QStringLiteral(", 1, 'Medidor novo'"));
+    const auto linhas = [&] {
+        QStringList r;
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID"));
+        for (; !rs->eof(); rs->moveNext())
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->value(i).toString();
+        rs->close();
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<void()> desfaz;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        // 1: the new device's point already holds more data than a swap may carry over.
+        {"result 1, data on the new point",
+         [&] {
+             for (int i = 0; i <= int(kLimiteLinhasPontoNovo); ++i)
+                 portal(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, Flag_Deletado) VALUES (%1, "
+                                       "'2024-01-%2', 0)")
+                            .arg(pontoNovo)
+                            .arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+         },
+         [&] { portal(QStringLiteral("DELETE FROM GRANDEZASDIARIAS")); }, "grande volume de dados"},
+        // 2: the old gateway has lost its serial number when the swap runs: no device to find.
+        {"result 2, gateway not found",
+         [&] { portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=NULL WHERE CONTROLLERID=%1").arg(antigo)); },
+         [&] { portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=1000 WHERE CONTROLLERID=%1").arg(antigo)); },
+         "Erro ao localizar controlador 1."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lembra.clear();
+        abre([&](frmTrocaGateway* f) {
+            respondePicker(antigo);
+            f->EscolheGateway(0);
+            respondePicker(novo);
+            f->EscolheGateway(1);
+            c.prepara();
+            if (lembra.isEmpty())
+                lembra = linhas();
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+        });
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8(c.mensagem))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(linhas(), lembra);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+        c.desfaz();
+    }
 }
 
 // ---- registry swap between contracts --------------------------------------------------------------------

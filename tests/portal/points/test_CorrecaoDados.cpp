@@ -494,17 +494,250 @@ TEST_F(CorrecaoDados, HistoricoDemandasFunctionReadsTheQuarterHourWindow)
     demanda(30, DH(2024, 3, 15, 10, 15), 2, 2);
     demanda(30, DH(2024, 3, 15, 10, 22), 3, 1);
     demanda(30, DH(2024, 3, 15, 10, 23), 4, 1);
+    demanda(31, DH(2024, 3, 15, 10, 10), 6, 1);
     demanda(31, DH(2024, 3, 15, 10, 15), 5, 1);
     IntervaloDemanda iv;
     ASSERT_TRUE(BuscaParametrosIntervalo(pontoId, DH(2024, 3, 15, 10, 15), iv));
-    // Ends included, the first row of each quantity counts, the post comes from the active row.
-    EXPECT_EQ(iv.ativa, 1);
-    EXPECT_EQ(iv.posto, 1);
+    // The rows standing on the quarter hour, whatever lies earlier in the window; the post comes from
+    // the active row.
+    EXPECT_EQ(iv.ativa, 2);
+    EXPECT_EQ(iv.posto, 2);
     EXPECT_EQ(iv.reativa, 5);
+    // Without such a row the first one of the 7 minutes either way counts (10:23 included).
+    ASSERT_TRUE(BuscaParametrosIntervalo(pontoId, DH(2024, 3, 15, 10, 30), iv));
+    EXPECT_EQ(iv.ativa, 4);
+    EXPECT_TRUE(SemValorDemanda(iv.reativa));
+    EXPECT_EQ(iv.idReativa, 0);
     tiraPortal(Queda::Ausente);
     EXPECT_FALSE(BuscaParametrosIntervalo(pontoId, DH(2024, 3, 15, 10, 15), iv));
     EXPECT_TRUE(SemValorDemanda(iv.ativa));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaParametrosIntervalo: ")));
+}
+
+TEST_F(CorrecaoDados, TheCorrectionRewritesTheRowOnTheQuarterHour)
+{
+    demanda(30, DH(2024, 3, 15, 10, 10), 1, 1);
+    demanda(30, DH(2024, 3, 15, 10, 15), 2, 1);
+    demanda(31, DH(2024, 3, 15, 10, 15), 3, 1);
+    abre([&](frmManutencao* m) {
+        opera(m, 2, QStringLiteral("15/03/2024 10:15"));
+        EXPECT_EQ(m->txtNovaDemAtiva->text(), QStringLiteral("80,0"));
+        m->txtNovaDemAtiva->setText(QStringLiteral("400"));
+        m->pctSalvaCobranca->click();
+    });
+    EXPECT_EQ(demandas(), QStringList({"30@10:10=1/1/0", "30@10:15=10/1/7", "31@10:15=3/1/7"}));
+}
+
+TEST_F(CorrecaoDados, ZeroFillOfAPeriod)
+{
+    // Another point of the same gateway, with a row inside the period.
+    const long outro = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBDEVICEID"),
+                             QString::number(gwId) + QStringLiteral(", 'Outro', 6"));
+    portal(QStringLiteral("INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO) "
+                          "VALUES (%1, 30, '2024-03-15 10:15:00', 9, 1, 0)")
+               .arg(outro));
+    const auto semeia = [&] {
+        portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS WHERE IDSUBSTATION=%1").arg(pontoId));
+        demanda(30, DH(2024, 3, 15, 9, 45), 5, 1);        // before the period
+        demanda(30, DH(2024, 3, 15, 10, 0), 5, 2);        // both ends belong to it
+        demanda(31, DH(2024, 3, 15, 10, 15), 0, 1, 3);    // already 0: zeroed all the same
+        demanda(30, DH(2024, 3, 15, 10, 15), 7, 1, 5000); // never zeroed
+        demanda(31, DH(2024, 3, 15, 10, 30), 8, 3, 4999);
+        demanda(30, DH(2024, 3, 15, 10, 45), 5, 1);       // after the period
+    };
+    const QStringList zerado = {"30@09:45=5/1/0",    "30@10:00=0/2/6", "30@10:15=7/1/5000",
+                                "31@10:15=0/1/6",    "31@10:30=0/3/6", "30@10:45=5/1/0"};
+    const QStringList intacto = {"30@09:45=5/1/0",    "30@10:00=5/2/0", "30@10:15=7/1/5000",
+                                 "31@10:15=0/1/3",    "31@10:30=8/3/4999", "30@10:45=5/1/0"};
+    const auto ordena = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    const auto outroIntacto = [&] {
+        return conta(dbs.portal(), QStringLiteral("SELECT VALOR*10+TIPO FROM HISTORICODEMANDAS WHERE IDSUBSTATION=%1")
+                                       .arg(outro))
+               == 90;
+    };
+    portal(QStringLiteral("CREATE TABLE EXPORTA_CLI1 (COLE_NR_CLIENTE INT, COLE_CD_MEDIDOR INT, COLE_NR_TAG INT, "
+                          "COLE_IN_TIPO INT, COLE_MD_VALOR FLOAT, COLE_IN_POSTO INT, COLE_DT_TIMESTAMP DATETIME, "
+                          "COLE_DT_DATAHORA DATETIME, COLE_NR_UC INT)"));
+    semeia();
+    ASSERT_TRUE(PreencheHistComZeros(pontoId, DH(2024, 3, 15, 10, 0), DH(2024, 3, 15, 10, 30), gwId, true, QString(),
+                                     QStringLiteral("exporta_cli1"), QStringLiteral("55")));
+    EXPECT_EQ(ordena(demandas()), ordena(zerado));
+    EXPECT_TRUE(outroIntacto());
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM EXPORTA_CLI1 WHERE COLE_MD_VALOR=0 AND "
+                                                 "COLE_IN_TIPO=6 AND COLE_NR_UC=55 AND COLE_NR_CLIENTE=%1")
+                                      .arg(gwId)),
+              3);
+    EXPECT_TRUE(tarefas().isEmpty());
+
+    // A refused export row leaves the whole period as it was.
+    portal(QStringLiteral("DELETE FROM EXPORTA_CLI1"));
+    semeia();
+    naBaseDoPortal("CREATE TRIGGER falha BEFORE INSERT ON EXPORTA_CLI1 WHEN NEW.COLE_IN_POSTO=3 "
+                   "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    EXPECT_FALSE(PreencheHistComZeros(pontoId, DH(2024, 3, 15, 10, 0), DH(2024, 3, 15, 10, 30), gwId, true, QString(),
+                                      QStringLiteral("exporta_cli1"), QStringLiteral("55")));
+    EXPECT_EQ(ordena(demandas()), ordena(intacto));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM EXPORTA_CLI1")), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("PreencheHistComZeros - Erro:")));
+    naBaseDoPortal("DROP TRIGGER falha");
+
+    // Without export nothing goes to the table; an empty period changes nothing.
+    ASSERT_TRUE(PreencheHistComZeros(pontoId, DH(2024, 3, 15, 10, 0), DH(2024, 3, 15, 10, 30), gwId, false, QString(),
+                                     QStringLiteral("exporta_cli1"), QStringLiteral("55")));
+    EXPECT_EQ(ordena(demandas()), ordena(zerado));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM EXPORTA_CLI1")), 0);
+    semeia();
+    ASSERT_TRUE(PreencheHistComZeros(pontoId, DH(2024, 3, 16), DH(2024, 3, 17), gwId, true, QString(),
+                                     QStringLiteral("exporta_cli1"), QStringLiteral("55")));
+    EXPECT_EQ(ordena(demandas()), ordena(intacto));
+    EXPECT_TRUE(outroIntacto());
+}
+
+// ---- every correction keeps to its point ---------------------------------------------------------
+
+// A second point on the same gateway and a point of another gateway, each with past and future rows
+// in every table the corrections touch.
+class EscopoCorrecoes : public CorrecaoDados {
+protected:
+    void SetUp() override
+    {
+        CorrecaoDados::SetUp();
+        irmao = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBDEVICEID"),
+                      QString::number(gwId) + QStringLiteral(", 'Irmao', 6"));
+        long outroGw = 0;
+        vizinho = pontoEmGateway(QStringLiteral("'Gateway Dois'"), QStringLiteral("'Vizinho'"), QStringLiteral("5"),
+                                 QStringLiteral("1"), QStringLiteral("7"), &outroGw);
+        for (long p : {pontoId, irmao, vizinho})
+            semeia(p);
+    }
+    void semeia(long p)
+    {
+        const QString passado = QStringLiteral("2024-03-15 10:00:00");
+        const QString futuro =
+            QDateTime::currentDateTime().addMonths(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        int grandezaOnLine = 2020; // one on-line row per point and quantity
+        for (const QString& d : {passado, futuro}) {
+            portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '%2')").arg(p).arg(d));
+            portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor, LastDataUpdate) "
+                                  "VALUES (%1, %2, 1, '%3')")
+                       .arg(p)
+                       .arg(grandezaOnLine++)
+                       .arg(d));
+            portal(QStringLiteral("INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, "
+                                  "POSTOTARIFARIO, TIPO) VALUES (%1, 30, '%2', 5, 1, 0)")
+                       .arg(p)
+                       .arg(d));
+        }
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET alm_LastValueDate='2024-06-01 00:00:00' WHERE SUBSTATIONID=%1").arg(p));
+    }
+    // Every row of the point in those tables, as text.
+    QString linhasDe(long p)
+    {
+        QStringList r;
+        for (const QString& sql : {QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=%1"),
+                                   QStringLiteral("SELECT * FROM FATURAS_MENSAIS WHERE SUBSTATIONID=%1 ORDER BY DATAFATURA"),
+                                   QStringLiteral("SELECT * FROM GrandezasOnLine WHERE IDSubstation=%1 ORDER BY LastDataUpdate"),
+                                   QStringLiteral("SELECT * FROM HISTORICODEMANDAS WHERE IDSUBSTATION=%1 ORDER BY HORARIO")}) {
+            auto rs = dbs.portal().openRecordset(sql.arg(p));
+            for (; !rs->eof(); rs->moveNext())
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    r << rs->value(i).toString();
+            rs->close();
+        }
+        return r.join(u'|');
+    }
+    long irmao = 0, vizinho = 0;
+};
+
+TEST_F(EscopoCorrecoes, EachOperationTouchesOnlyTheChosenPoint)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(frmManutencao*)> executa;
+    };
+    const Caso casos[] = {
+        {"bills from a date on", [](frmManutencao* m) { opera(m, 0, QStringLiteral("01/01/2024 00:00")); }},
+        {"bills from a date back", [](frmManutencao* m) { opera(m, 1, QStringLiteral("01/01/2099 00:00")); }},
+        {"future data", [](frmManutencao* m) { opera(m, 3, QString()); }},
+        {"interval correction",
+         [](frmManutencao* m) {
+             opera(m, 2, QStringLiteral("15/03/2024 10:00"));
+             m->txtNovaDemAtiva->setText(QStringLiteral("800"));
+             m->pctSalvaCobranca->click();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString irmaoAntes = linhasDe(irmao), vizinhoAntes = linhasDe(vizinho), antes = linhasDe(pontoId);
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        abre([&](frmManutencao* m) { c.executa(m); });
+        EXPECT_NE(linhasDe(pontoId), antes);
+        EXPECT_EQ(linhasDe(irmao), irmaoAntes);
+        EXPECT_EQ(linhasDe(vizinho), vizinhoAntes);
+        // The chosen point gets its rows back for the next operation.
+        portal(QStringLiteral("DELETE FROM FATURAS_MENSAIS WHERE SUBSTATIONID=%1").arg(pontoId));
+        portal(QStringLiteral("DELETE FROM GrandezasOnLine WHERE IDSubstation=%1").arg(pontoId));
+        portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS WHERE IDSUBSTATION=%1").arg(pontoId));
+        semeia(pontoId);
+    }
+}
+
+TEST_F(EscopoCorrecoes, PointDeletionTouchesOnlyThePoint)
+{
+    lngIDUsuario = 8163;
+    const QString irmaoAntes = linhasDe(irmao), vizinhoAntes = linhasDe(vizinho);
+    const long faturas = conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM FATURAS_MENSAIS"));
+    mensagens::queueAnswer(vbYes);
+    mensagens::queueAnswer(vbYes);
+    abre([&](frmManutencao* m) { m->entrada(QStringLiteral("mnuApagaPonto"))->trigger(); });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(pontoId)), 0);
+    EXPECT_EQ(linhasDe(irmao), irmaoAntes);
+    EXPECT_EQ(linhasDe(vizinho), vizinhoAntes);
+    // Only the point's row goes: its data stay for the portal's own clean-up.
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM FATURAS_MENSAIS")), faturas);
+}
+
+TEST_F(EscopoCorrecoes, EachOperationAsksForItsOwnRight)
+{
+    // Right 9 opens the frame; bills need right 2, the interval right 4, future data nothing more.
+    constexpr long kFrame = 1L << 9;
+    struct Caso {
+        const char* nome;
+        long direitos;
+        int operacao;
+        bool permitido;
+    };
+    const Caso casos[] = {
+        {"consolidation only: bills forward", kFrame | (1L << 4), 0, false},
+        {"consolidation only: bills back", kFrame | (1L << 4), 1, false},
+        {"consolidation only: interval", kFrame | (1L << 4), 2, true},
+        {"deletion only: bills forward", kFrame | (1L << 2), 0, true},
+        {"deletion only: bills back", kFrame | (1L << 2), 1, true},
+        {"deletion only: interval", kFrame | (1L << 2), 2, false},
+        {"frame only: future data", kFrame, 3, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lngDireitosUsuario = c.direitos;
+        const QString antes = linhasDe(pontoId);
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);
+        abre([&](frmManutencao* m) {
+            ASSERT_TRUE(m->cboAcao->isEnabled());
+            opera(m, c.operacao, QStringLiteral("15/03/2024 10:00"));
+            EXPECT_EQ(mensagens::last().prompt == QStringLiteral("Acesso negado para esta função."), !c.permitido);
+            if (c.operacao == 2)
+                EXPECT_EQ(m->painel() == frmManutencao::pnNovoIntervalo, c.permitido);
+        });
+        EXPECT_EQ(linhasDe(pontoId), antes);
+    }
+    // Without right 9 no operation can be chosen.
+    lngDireitosUsuario = 65535 & ~(1L << 9);
+    abre([&](frmManutencao* m) { EXPECT_FALSE(m->cboAcao->isEnabled()); });
 }
 
 // ---- deletion -----------------------------------------------------------------------------------
@@ -648,14 +881,18 @@ TEST_F(ExclusaoPonto, AFranchiseLoginCannotDeleteTheHeadOfficesPointAndTheSuperv
         });
         EXPECT_TRUE(pontoExiste());
     };
-    // Without a supervisor address nothing can be queued: the log says what is missing.
+    // Without a supervisor address nothing can be queued: the screen and the log say what is missing.
     tenta();
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("EmailSupervisor")));
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("EmailSupervisor"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(mensagens::last().style & 48, vbExclamation);
 
     WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("EmailSupervisor"),
                               QStringLiteral("Supervisor@Empresa.com"), ini);
     tenta();
+    // With it, the mail goes to that address and the screen says nothing more.
+    EXPECT_EQ(mensagens::shown().size(), 2);
     auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toString(), QStringLiteral("supervisor@empresa.com"));

@@ -126,6 +126,104 @@ TEST_F(ImportaHistoricoTeste, FileCases)
     EXPECT_EQ(r.mensagem, QString::fromUtf8("Não foi possível verificar o ponto de medição no portal."));
 }
 
+TEST_F(ImportaHistoricoTeste, LinesThatCannotBeReadForSureAreSkippedWithTheirReason)
+{
+    const QString p = QString::number(ponto);
+    const QString bom = linha("01/05/2010 00:15", 30, ponto, "100");
+    struct Caso {
+        const char* nome;
+        QString linha;
+        MotivoIgnorada motivo;
+        int detalhe;
+    };
+    const QList<Caso> casos = {
+        {"ISO date", QStringLiteral("2010-05-01 00:15;30;%1;100;1;6").arg(p), miDataForaDoFormato, 0},
+        {"month name", QStringLiteral("1 mai 2010;30;%1;100;1;6").arg(p), miDataForaDoFormato, 0},
+        {"time alone", QStringLiteral("00:15;30;%1;100;1;6").arg(p), miSoHora, 0},
+        {"comma separated", QStringLiteral("01/05/2010 00:15,30,%1,100,1,6").arg(p), miOutroSeparador, ','},
+        {"tab separated", QStringLiteral("01/05/2010 00:15\t30\t%1\t100\t1\t6").arg(p), miOutroSeparador, '\t'},
+        {"quoted date", QStringLiteral("\"01/05/2010 00:15\";30;%1;100;1;6").arg(p), miAspas, 1},
+        {"quoted quantity", QStringLiteral("01/05/2010 00:15;\"30\";%1;100;1;6").arg(p), miAspas, 2},
+        {"quoted point", QStringLiteral("01/05/2010 00:15;30;\"%1\";100;1;6").arg(p), miAspas, 3},
+        {"type missing", QStringLiteral("01/05/2010 00:15;30;%1;100;1").arg(p), miFaltaColuna, 5},
+        {"pulses missing", QStringLiteral("01/05/2010 00:15;30"), miFaltaColuna, 2},
+        {"quantity no number", QStringLiteral("01/05/2010 00:15;x;%1;100;1;6").arg(p), miGrandezaNaoNumero, 0},
+        {"quantity and point swapped", QStringLiteral("01/05/2010 00:15;%1;30;100;1;6").arg(p), miColunasTrocadas, 0},
+        {"pulses no number", QStringLiteral("01/05/2010 00:15;30;%1;cem;1;6").arg(p), miPulsosNaoNumero, 0},
+        {"pulses with a decimal point", QStringLiteral("01/05/2010 00:15;30;%1;12.15;1;6").arg(p), miPulsosPontoDecimal, 0},
+        {"pulses 1.8000", QStringLiteral("01/05/2010 00:15;30;%1;1.8000;1;6").arg(p), miPulsosPontoDecimal, 0},
+        {"post no number", QStringLiteral("01/05/2010 00:15;30;%1;100;x;6").arg(p), miPostoNaoNumero, 0},
+        {"type no number", QStringLiteral("01/05/2010 00:15;30;%1;100;1;x").arg(p), miTipoNaoNumero, 0},
+        {"point with a fraction", QStringLiteral("01/05/2010 00:15;30;%1.6;100;1;6").arg(p), miPontoNaoInteiro, 0},
+        {"point followed by text", QStringLiteral("01/05/2010 00:15;30;%1abc;100;1;6").arg(p), miPontoNaoInteiro, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The good line after it fixes the point; the skipped line is number 2.
+        const CargaHistorico r = CarregaHistorico(QStringLiteral("Data;Grandeza\n") + c.linha + u'\n' + bom, u';');
+        EXPECT_EQ(r.estado, CargaHistorico::Carregada);
+        ASSERT_EQ(r.linhas.size(), 1);
+        EXPECT_EQ(r.linhas[0].numero, 3);
+        ASSERT_EQ(r.ignoradas.size(), 1);
+        EXPECT_EQ(r.ignoradas[0].numero, 2);
+        EXPECT_EQ(r.ignoradas[0].motivo, c.motivo);
+        EXPECT_EQ(r.ignoradas[0].detalhe, c.detalhe);
+        EXPECT_FALSE(TextoMotivo(r.ignoradas[0], u';').isEmpty());
+        EXPECT_EQ(r.semDados, 1); // the title
+        EXPECT_EQ(r.linhasLidas, 3);
+        EXPECT_FALSE(r.pulsosFracionados);
+    }
+    // Read as the regional rules read them, and silent: thousands, decimal comma, code 40, blanks,
+    // empty rows of a spreadsheet, comments.
+    const CargaHistorico r = CarregaHistorico(
+        QStringLiteral("# exportado\n;;;;;\n\n   \n") + linha("01/05/2010 00:30", 30, ponto, "1.800") + u'\n'
+            + linha("01/05/2010 00:45", 40, ponto, "5") + u'\n' + linha("01/05/2010 01:00", 31, ponto, "12,5"),
+        u';');
+    ASSERT_EQ(r.linhas.size(), 2);
+    EXPECT_EQ(r.linhas[0].pulsos, 1800);
+    EXPECT_EQ(r.linhas[1].pulsos, 12.5);
+    EXPECT_EQ(r.linhas[1].horario(), QDateTime(QDate(2010, 5, 1), QTime(1, 0)));
+    EXPECT_TRUE(r.ignoradas.isEmpty());
+    EXPECT_EQ(r.semDados, 4);
+    EXPECT_EQ(r.linhasLidas, 6);
+    EXPECT_EQ(r.linhasArquivo, 7);
+}
+
+TEST_F(ImportaHistoricoTeste, SummaryAndWhyNoLineWasAccepted)
+{
+    const QString p = QString::number(ponto);
+    CargaHistorico r = CarregaHistorico(QStringLiteral("Data\n") + linha("01/05/2010 00:15", 30, 0, "5") + u'\n'
+                                            + QStringLiteral("2010-05-01;30;%1;1;1;6").arg(p) + u'\n'
+                                            + linha("01/05/2010 00:30", 30, ponto, "5"),
+                                        u';');
+    EXPECT_EQ(ResumoCarga(r),
+              QString::fromUtf8("Linhas lidas: 4  -  aceitas: 2  -  ignoradas: 2 (1 sem dados de medição: títulos, "
+                                "comentários ou grandezas que não se importam)  -  1 aceitas sem ponto de medição não "
+                                "serão importadas"));
+    struct Caso {
+        const char* nome;
+        QString texto;
+        const char* porque;
+    };
+    const QList<Caso> casos = {
+        {"empty file", QString(), "Nenhuma linha da planilha foi aceita: o arquivo está vazio."},
+        {"blank lines", QStringLiteral("\r\n\r\n"), "Nenhuma linha da planilha foi aceita: o arquivo está vazio."},
+        {"titles and quantities not imported", QStringLiteral("Data;Grandeza\n") + linha("01/05/2010 00:15", 40, ponto, "5"),
+         "Nenhuma linha da planilha foi aceita: nenhuma linha traz uma data dd/mm/aaaa seguida de uma grandeza importada "
+         "(30, 31, 2131 a 2136, 2144 ou 2145)."},
+        {"the most frequent reason",
+         QStringLiteral("Data\n01/05/2010 00:15,30,%1,1,1,6\n2010-05-01;30;%1;1;1;6\n01/05/2010 00:45,30,%1,1,1,6").arg(p),
+         "Nenhuma linha da planilha foi aceita: 2 de 4 linhas foram ignoradas porque a linha não usa o separador \";\", e "
+         "sim \",\" (a primeira é a linha 2)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        r = CarregaHistorico(c.texto, u';');
+        EXPECT_TRUE(r.linhas.isEmpty());
+        EXPECT_EQ(PorQueNenhumaLinha(r, u';'), QString::fromUtf8(c.porque));
+    }
+}
+
 TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
 {
     const QString texto = linha("01/05/2010 00:30", 31, ponto, "12,5", 2) + u'\n'
@@ -225,6 +323,62 @@ TEST_F(ImportaHistoricoTeste, WindowPicksTheFileKeepsTheIniKeysAndImports)
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Erro na aplicação: ")));
     EXPECT_FALSE(f->Command2->isEnabled());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmImportaHistoricoDemandasXLS.CarregaXLSGrid - Erro: ")));
+}
+
+TEST_F(ImportaHistoricoTeste, TheWindowListsSkippedLinesAndAsksBeforeRepeatingStoredRows)
+{
+    const QString caminho = arquivo(linha("01/05/2010 00:15", 30, ponto, "5") + QStringLiteral("\r\n")
+                                    + linha("01/05/2010 00:30", 30, ponto, "12.5") + QStringLiteral("\r\n")
+                                    + linha("01/05/2010 00:30", 31, ponto, "6") + QStringLiteral("\r\n"));
+    // Already stored: the first line's quantity and time, and another quantity at the second's time.
+    portal(QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, "
+                          "TIPO, RAW) VALUES (%1, 30, '2010-05-01 00:15:00', 5, 1, 6, 0), (%1, 30, "
+                          "'2010-05-01 00:30:00', 5, 1, 6, 0), (%2, 31, '2010-05-01 00:30:00', 5, 1, 6, 0)")
+               .arg(ponto)
+               .arg(outro));
+    const auto abreCarregado = [&] {
+        auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+        EXPECT_TRUE(f->CarregaXLSGrid(caminho, u';'));
+        return f;
+    };
+    auto* f = abreCarregado();
+    EXPECT_EQ(f->lblResumo->text(), QString::fromUtf8("Linhas lidas: 3  -  aceitas: 2  -  ignoradas: 1"));
+    EXPECT_FALSE(f->GridIgnoradas->isHidden());
+    ASSERT_EQ(f->GridIgnoradas->numeroRegistros(), 1);
+    EXPECT_EQ(f->GridIgnoradas->view()->model()->index(0, 0).data().toString(), QStringLiteral("2"));
+    EXPECT_EQ(f->GridIgnoradas->view()->model()->index(0, 1).data().toString(),
+              QString::fromUtf8("os pulsos (coluna 4) têm ponto decimal; o separador decimal é a vírgula"));
+    // One line of the file repeats a stored row of the point: No imports nothing and keeps the window.
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);
+    f->Command2->click();
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O portal já tem 1 registro(s) deste ponto")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")));
+    EXPECT_TRUE(f->Command2->isEnabled());
+    EXPECT_EQ(importadas().size(), 3);
+    // Yes imports.
+    mensagens::queueAnswer(vbYes);
+    f->Command2->click();
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados importados com sucesso !!!"));
+    EXPECT_EQ(importadas().size(), 5);
+    // A file without repeats asks nothing.
+    portal(QStringLiteral("DELETE FROM HISTORICODEMANDASUP"));
+    f = abreCarregado();
+    mensagens::clear();
+    f->Command2->click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados importados com sucesso !!!"));
+
+    // A file with no accepted line says why and hides no list.
+    const QString virgulas = arquivo(QStringLiteral("01/05/2010 00:15,30,%1,5,1,6\n").arg(ponto), QStringLiteral("v.csv"));
+    f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+    mensagens::clear();
+    EXPECT_TRUE(f->CarregaXLSGrid(virgulas, u';'));
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Nenhuma linha da planilha foi aceita: 1 de 1")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_FALSE(f->Command2->isEnabled());
+    EXPECT_EQ(f->GridIgnoradas->numeroRegistros(), 1);
 }
 
 TEST_F(ImportaHistoricoTeste, AFailedImportIsToldAndKeepsTheWindow)

@@ -161,6 +161,67 @@ TEST_F(TransfDados, CopyClearsTheNewPointsPeriodAndQueuesTheCarryOver)
               QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
 }
 
+TEST_F(TransfDados, TransferAndCopyTouchOnlyTheTwoPoints)
+{
+    // A second point on the old point's gateway and a point of another gateway, with past and future
+    // rows in every table either mode touches.
+    long gwAntigo = valor(dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=%1")
+                                            .arg(antigo))
+                        .toLongLong();
+    const long irmao = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBDEVICEID"),
+                             QString::number(gwAntigo) + QStringLiteral(", 'Irmao', 2"));
+    const long vizinho = pontoEmGateway(QStringLiteral("'Gama GW'"), QStringLiteral("'Vizinho'"), QStringLiteral("5"));
+    const QString futuro = QDateTime::currentDateTime().addMonths(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (long p : {antigo, novo, irmao, vizinho})
+        for (const QString& d : {QStringLiteral("2024-03-10 12:00:00"), futuro}) {
+            const QString id = QString::number(p);
+            // One on-line row per point and quantity.
+            portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor, LastDataUpdate) VALUES (%1, "
+                                  "%2, 1, '%3')").arg(id, d == futuro ? QStringLiteral("2021") : QStringLiteral("2020"), d));
+            portal(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA) VALUES (%1, '%2')").arg(id, d));
+            portal(QStringLiteral("INSERT INTO GrandezasMensais (SubstationID, DTDATA) VALUES (%1, '%2')").arg(id, d));
+            portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '%2')").arg(id, d));
+            portal(QStringLiteral("INSERT INTO DADOSCADASTRAIS (SubstationID, DC_GrandezaID, DC_Valor, DC_DTValidade) "
+                                  "VALUES (%1, 1, 40, '%2')").arg(id, d));
+            for (const char* tabela : {"HISTORICODEMANDAS", "HISTORICO"})
+                portal(QStringLiteral("INSERT INTO %1 (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR) VALUES (%2, 30, '%3', 1)")
+                           .arg(QLatin1String(tabela), id, d));
+        }
+    const auto linhas = [&](long p) {
+        QStringList r;
+        for (const char* sql : {"SELECT * FROM GrandezasOnLine WHERE IDSubstation=%1 ORDER BY LastDataUpdate",
+                                "SELECT * FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=%1 ORDER BY DTDATA",
+                                "SELECT * FROM GrandezasMensais WHERE SubstationID=%1 ORDER BY DTDATA",
+                                "SELECT * FROM FATURAS_MENSAIS WHERE SUBSTATIONID=%1 ORDER BY DATAFATURA",
+                                "SELECT * FROM DADOSCADASTRAIS WHERE SubstationID=%1 ORDER BY DC_DTValidade",
+                                "SELECT * FROM HISTORICODEMANDAS WHERE IDSUBSTATION=%1 ORDER BY HORARIO",
+                                "SELECT * FROM HISTORICO WHERE IDSUBSTATION=%1 ORDER BY HORARIO",
+                                "SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=%1"}) {
+            auto rs = dbs.portal().openRecordset(QString::fromLatin1(sql).arg(p));
+            for (; !rs->eof(); rs->moveNext())
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    r << rs->value(i).toString();
+            rs->close();
+        }
+        return r.join(u'|');
+    };
+    const QString irmaoAntes = linhas(irmao), vizinhoAntes = linhas(vizinho);
+    for (const int modo : {mtCopia, mtTransfere}) {
+        SCOPED_TRACE(modo);
+        QString erro;
+        ASSERT_TRUE(TrocaSUBs(antigo, novo, modo, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                              QDateTime::currentDateTime().addYears(2), erro))
+            << erro.toStdString();
+        EXPECT_EQ(linhas(irmao), irmaoAntes);
+        EXPECT_EQ(linhas(vizinho), vizinhoAntes);
+    }
+    // The tasks name only the two points.
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS WHERE SUBSTATIONID NOT IN (%1, %2)")
+                                      .arg(antigo)
+                                      .arg(novo)),
+              0);
+}
+
 TEST_F(TransfDados, AFailureAtAnyStepLeavesBothPointsAsTheyWereAndQueuesNothing)
 {
     semeiaTransferencia();

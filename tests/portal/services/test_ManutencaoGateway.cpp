@@ -11,6 +11,7 @@
 #include "portal/services/modManutencaoGateway.h"
 
 #include "PortalTest.h"
+#include "../points/PortalGatilhos.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -302,6 +303,74 @@ TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
     EXPECT_EQ(RetornaCID(1000), novo);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 2);
     EXPECT_FALSE(Forms::isLoaded("frmAguarde"));
+}
+
+TEST_F(ManutencaoGateway, SwapMovesTheDeviceColumnsAndLeavesTheCustomersRow)
+{
+    const long antigo = gateway("1000", 1);
+    const long novo = gateway("2000", 1);
+    const QString aparelho = QStringLiteral(
+        "NumSerie='%1', MACAddress='MAC-%1', MODEL=%2, PLACA=%2, ControllerDescription='Desc %1', "
+        "ControllerComunication='GPRS %1', ControllerVersion='%2', Versao='v%1', SIM='8955%1', OPERADORA=%2, "
+        "Linha_Tel_Gat='1133%1', NUMEROTELEFONE='1133%1', CSQ='%2', IPCONTROLLER='10.0.0.%2', GATEWAYPADRAO='gw%1'");
+    const QString cliente = QStringLiteral(
+        "CONTROLLERNAME='Cliente %1', NOMEALTERNATIVO='Alt %1', ID_CONTRATO=%2, CODIGODONO=%2, BLOQUEIO=%2, "
+        "Ende_Instalacao='Rua %1', CT_Empresa='Empresa %1', SIGFOX_CFG_CONTRATO='S%1', DeltaTempo=%2, PERDATOTAL=0");
+    ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET ") + aparelho.arg(QStringLiteral("A")).arg(3) + u','
+                                     + cliente.arg(QStringLiteral("A")).arg(11) + QStringLiteral(" WHERE CONTROLLERID=")
+                                     + QString::number(antigo));
+    ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET ") + aparelho.arg(QStringLiteral("B")).arg(4) + u','
+                                     + cliente.arg(QStringLiteral("B")).arg(22) + QStringLiteral(" WHERE CONTROLLERID=")
+                                     + QString::number(novo));
+    const auto colunas = [&](long id, const QString& lista) {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT ") + lista
+                                             + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(id));
+        QStringList r;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            r << rs->value(i).toString();
+        rs->close();
+        return r.join(u'|');
+    };
+    const QString doAparelho = QStringLiteral(
+        "SERIALNUMBER, NumSerie, MACAddress, MODEL, PLACA, ControllerDescription, ControllerComunication, "
+        "ControllerVersion, Versao, SIM, OPERADORA, Linha_Tel_Gat, NUMEROTELEFONE, CSQ, IPCONTROLLER, GATEWAYPADRAO");
+    const QString doCliente = QStringLiteral(
+        "CONTROLLERNAME, NOMEALTERNATIVO, ID_CONTRATO, CODIGODONO, BLOQUEIO, Ende_Instalacao, CT_Empresa, "
+        "SIGFOX_CFG_CONTRATO, DeltaTempo, PERDATOTAL");
+    const QString aparelhoA = colunas(antigo, doAparelho), aparelhoB = colunas(novo, doAparelho);
+    const QString clienteA = colunas(antigo, doCliente), clienteB = colunas(novo, doCliente);
+    ASSERT_NE(aparelhoA, aparelhoB);
+
+    ASSERT_EQ(TrocaGWs(1000, 2000), rtTrocaFeita);
+    // The customer's row (its id, points and contract) now describes the new device, and the old
+    // device's row the old one; what belongs to the customer stays where it was.
+    EXPECT_EQ(colunas(antigo, doAparelho), aparelhoB);
+    EXPECT_EQ(colunas(novo, doAparelho), aparelhoA);
+    EXPECT_EQ(colunas(antigo, doCliente), clienteA);
+    EXPECT_EQ(colunas(novo, doCliente), clienteB);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 1);
+}
+
+TEST_F(ManutencaoGateway, ASwapRefusedHalfWayChangesNeitherRow)
+{
+    const long antigo = gateway("1000", 1);
+    const long novo = gateway("2000", 1);
+    ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET SIM='8955A', MACAddress='MAC-A' WHERE CONTROLLERID=%1").arg(antigo));
+    ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET SIM='8955B', MACAddress='MAC-B' WHERE CONTROLLERID=%1").arg(novo));
+    // The second row's write is refused: the first must be taken back.
+    ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(QStringLiteral("UPDATE"), QStringLiteral("CONTROLLERS"),
+                                                        QStringLiteral("NEW.CONTROLLERID=%1").arg(novo)));
+    EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFalhou);
+    const auto aparelho = [&](long id) {
+        auto rs = dbs.portal().openRecordset(
+            QStringLiteral("SELECT SERIALNUMBER, SIM, MACAddress FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id));
+        const QString r = rs->value(0).toString() + u'|' + rs->value(1).toString() + u'|' + rs->value(2).toString();
+        rs->close();
+        return r;
+    };
+    EXPECT_EQ(aparelho(antigo), QStringLiteral("1000|8955A|MAC-A"));
+    EXPECT_EQ(aparelho(novo), QStringLiteral("2000|8955B|MAC-B"));
+    EXPECT_TRUE(logDoDia().contains("TrocaGWs - Erro: "));
 }
 
 TEST_F(ManutencaoGateway, SwapRefusedWhenTheNewPointHoldsTooMuchData)
