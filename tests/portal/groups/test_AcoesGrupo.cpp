@@ -233,8 +233,15 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
         {10, "o'hara@x.com", true, {"49|1|2023-03-10 08:00|o'hara@x.com|1"}, true},
         {10, "", false, {"49|1|2023-03-10 08:00||0"}, true},
     };
+    // Every point's row carries the point's label, no limit and the pending state; the corporate
+    // spreadsheet's row carries the group.
+    const QStringList pontos = {"1|GW A (Ponto 1)|0|10", "2|GW B (Ponto 2)|0|10", "3|GW C (Ponto 3)|0|10"};
+    // A pending task of a point of another group, which no scheduling here may change.
+    const QString vizinha = QStringLiteral("31|4|Ponto 4|2023-01-05 10:00|v@x.com|2|3|10");
     for (const auto& c : casos) {
         exec("DELETE FROM TAREFAS");
+        exec("INSERT INTO TAREFAS (IDTAREFA, EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, VALORMEDIDO, "
+             "VALORLIMITE, STATUS) VALUES (999, 31, 4, 'Ponto 4', '2023-01-05 10:00:00', 'v@x.com', 2, 3, 10)");
         mensagens::clear();
         naJanela(QStringLiteral("frmAgendaTarefa"), [&](QDialog* d) {
             auto* a = static_cast<frmAgendaTarefa*>(d);
@@ -248,15 +255,22 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
         f->mnuAgendaTarefas->trigger();
         QStringList feitas;
         for (const QString& l : linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, EMAIL, VALORMEDIDO FROM "
-                                                      "TAREFAS ORDER BY IDTAREFA")))
+                                                      "TAREFAS WHERE IDTAREFA<>999 ORDER BY IDTAREFA")))
             feitas << l;
         EXPECT_EQ(feitas, c.esperadas) << c.entrada << " " << c.destino;
+        const QStringList identidade = linhas(QStringLiteral("SELECT SUBSTATIONID, SUBSTATIONNAME, VALORLIMITE, STATUS "
+                                                             "FROM TAREFAS WHERE IDTAREFA<>999 ORDER BY IDTAREFA"));
+        if (c.entrada == 10)
+            EXPECT_EQ(identidade, QStringList{"1|Centro|0|10"});
+        else
+            EXPECT_EQ(identidade, c.esperadas.isEmpty() ? QStringList() : pontos) << c.entrada << " " << c.destino;
+        EXPECT_EQ(linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, VALORMEDIDO, "
+                                        "VALORLIMITE, STATUS FROM TAREFAS WHERE IDTAREFA=999")),
+                  QStringList{vizinha});
         EXPECT_EQ(!mensagens::shown().isEmpty(), c.mensagem) << c.entrada << " " << c.destino;
         if (c.mensagem)
             EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso"));
     }
-    // The corporate spreadsheet carries the group's name.
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONNAME FROM TAREFAS")), QStringList({"Centro"}));
 
     // Scheduled once, then "Cancelar": nothing the second time.
     exec("DELETE FROM TAREFAS");
@@ -291,6 +305,9 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
 
 TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
 {
+    // Another group's pending analysis, which stays as it is.
+    exec("INSERT INTO TAREFAS (IDTAREFA, EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, STATUS, DATAINTRODUCAO) "
+         "VALUES (999, 54, 4, 'Ponto 4', '2024-01-01 00:00:00', 'v@x.com', 10, '2024-01-31 00:00:00')");
     auto* f = grupo(1);
     naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
         auto* a = static_cast<frmCmdAnalise*>(d);
@@ -302,11 +319,12 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
         QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
     });
     f->mnuAnaliseMedicoes->trigger();
-    const QStringList r = linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, EMAIL, STATUS, DATAINTRODUCAO "
-                                                "FROM TAREFAS ORDER BY IDTAREFA"));
-    EXPECT_EQ(r, QStringList({"54|1|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
-                              "54|2|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
-                              "54|3|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00"}));
+    const QStringList r = linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, STATUS, "
+                                                "DATAINTRODUCAO FROM TAREFAS ORDER BY IDTAREFA"));
+    EXPECT_EQ(r, QStringList({"54|4|Ponto 4|2024-01-01 00:00|v@x.com|10|2024-01-31 00:00",
+                              "54|1|GW A (Ponto 1)|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
+                              "54|2|GW B (Ponto 2)|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
+                              "54|3|GW C (Ponto 3)|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00"}));
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("3 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
                              "o'hara@x.com"));
