@@ -238,10 +238,14 @@ TEST_F(Aguarde, InsideAnOpenTransactionOtherWindowsInputWaitsOutsideThePump)
         EXPECT_EQ(resposta, int(QDialog::Accepted));
         EXPECT_EQ(cliques, 2);
         Forms::unload(QStringLiteral("frmAguarde"));
+
+        // Outside a pump the work is not running: what reaches a window then is the window's own business.
+        QTest::mouseClick(&outraJanela, Qt::LeftButton);
+        EXPECT_EQ(cliques, 3);
     }
 
-    // The transaction is over: input runs again.
+    // The transaction is over: input runs again inside a pump.
     EXPECT_FALSE(TransacaoAberta());
     clicaDuranteABomba();
-    EXPECT_EQ(cliques, 4);
+    EXPECT_EQ(cliques, 5);
 }
