@@ -1,4 +1,5 @@
--- Monthly values of the economic indexes, portal copy (kept in step by the program's series list).
+-- Monthly values of the economic indexes, portal copy (listed with the business copy by the program's series
+-- list, which changes a row in the copies that hold it).
 CREATE TABLE SERIES_ECONOMICAS (
     IdSerieEconomica INT IDENTITY(1,1) NOT NULL PRIMARY KEY,
     Data_Serie DATETIME NULL,

@@ -115,14 +115,21 @@ void frmFeriados::BuscaFeriados()
     const QDateTime limite = QDateTime::currentDateTime().addDays(-740);
     const QString sql = QStringLiteral("SELECT IdFeriado, Dia FROM FERIADOS ") + QStringLiteral(" WHERE DIA>") +
                         FormatDateSQL(limite, intTipoBanco, true) + QStringLiteral(" ORDER BY DIA DESC ");
-    m_quadro->recarrega(cnLocal.get(), sql, m_feriados,
-                        [](db::Recordset& rs) {
-                            Feriado f;
-                            f.IdFeriado = CampoLong(rs.field(0));
-                            f.Dia = CampoData(rs.field(1));
-                            return f;
-                        },
-                        QStringLiteral("BuscaFeriados - Erro: "));
+    const QString textoLog = QStringLiteral("BuscaFeriados - Erro: ");
+    m_quadro->recarregaCom(
+        m_feriados,
+        [&] {
+            return LeCopiasReferencia<Feriado>(
+                sql,
+                [](db::Recordset& rs) {
+                    Feriado f;
+                    f.IdFeriado = CampoLong(rs.field(0));
+                    f.Dia = CampoData(rs.field(1));
+                    return f;
+                },
+                &Feriado::Dia, &Feriado::IdFeriado, &Feriado::IdPortal, m_portalLido, textoLog);
+        },
+        textoLog);
 }
 
 void frmFeriados::ButtonBar1_Click(const QString& chave)
@@ -167,8 +174,8 @@ void frmFeriados::cmdOk_Click()
 
     bool erro = false;
     const QDateTime existente =
-        DataJaCadastrada(QStringLiteral("FERIADOS"), QStringLiteral("IdFeriado"), QStringLiteral("DIA"), dia,
-                         dia.addDays(1), antes.IdFeriado, QStringLiteral(" :: frmFeriados :: cmdOk_Click ::  Erro: "), erro);
+        DataJaCadastrada(QStringLiteral("FERIADOS"), QStringLiteral("IdFeriado"), QStringLiteral("DIA"), dia, dia.addDays(1),
+                         antes.IdFeriado, antes.IdPortal, QStringLiteral(" :: frmFeriados :: cmdOk_Click ::  Erro: "), erro);
     if (erro) {
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
         return;
@@ -184,10 +191,14 @@ void frmFeriados::cmdOk_Click()
     QString local;
     QString portal;
     if (edicao) {
-        local = QStringLiteral(" UPDATE FERIADOS SET ") + QStringLiteral(" DIA=") + literal + QStringLiteral(" WHERE IdFeriado=") +
-                QString::number(antes.IdFeriado);
-        portal = QStringLiteral(" UPDATE FERIADOS SET DIA=") + literal + QStringLiteral(" WHERE DIA=") +
-                 FormatDateSQL(antes.Dia, intTipoBanco, true);
+        // Each copy that holds the row changes; the other gets nothing.
+        if (antes.IdFeriado > 0)
+            local = QStringLiteral(" UPDATE FERIADOS SET ") + QStringLiteral(" DIA=") + literal +
+                    QStringLiteral(" WHERE IdFeriado=") + QString::number(antes.IdFeriado);
+        const QString sets = QStringLiteral(" UPDATE FERIADOS SET DIA=") + literal;
+        portal = ComandoCopiaPortal(m_portalLido, antes.IdPortal,
+                                    sets + QStringLiteral(" WHERE IdFeriado=") + QString::number(antes.IdPortal),
+                                    sets + QStringLiteral(" WHERE DIA=") + FormatDateSQL(antes.Dia, intTipoBanco, true));
     } else {
         local = QStringLiteral(" INSERT INTO FERIADOS (DIA) VALUES (") + literal + QStringLiteral(") ");
         portal = local;
@@ -212,9 +223,12 @@ void frmFeriados::Excluir_Feriado()
     if (MsgBox(QString::fromUtf8("Confirma Exclusão de ") + TextoDia(f.Dia) + QStringLiteral(" ?"), vbYesNo + vbCritical) !=
         vbYes)
         return;
-    const QString local =
-        QStringLiteral(" DELETE FROM FERIADOS WHERE ") + QStringLiteral(" IdFeriado=") + QString::number(f.IdFeriado);
-    const QString portal = QStringLiteral(" DELETE FROM FERIADOS WHERE DIA=") + FormatDateSQL(f.Dia, intTipoBanco, true);
+    const QString local = f.IdFeriado > 0 ? QStringLiteral(" DELETE FROM FERIADOS WHERE ") +
+                                                QStringLiteral(" IdFeriado=") + QString::number(f.IdFeriado)
+                                          : QString();
+    const QString portal = ComandoCopiaPortal(
+        m_portalLido, f.IdPortal, QStringLiteral(" DELETE FROM FERIADOS WHERE IdFeriado=") + QString::number(f.IdPortal),
+        QStringLiteral(" DELETE FROM FERIADOS WHERE DIA=") + FormatDateSQL(f.Dia, intTipoBanco, true));
     if (GravaReferencia(local, portal))
         m_quadro->ativacao();
 }

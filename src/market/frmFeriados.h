@@ -1,8 +1,8 @@
 #pragma once
 // "Feriados Cadastrados": the holidays of the tariff calendar (FERIADOS), listed newest first from
 // 740 days ago on, added and changed in the entry panel "Novo Feriado", deleted from the list.
-// Changes need right 14; they go to the business copy, which the holiday test reads, and follow to
-// the portal's copy.
+// Changes need right 14. The list shows both copies of the table (business and portal) merged by
+// date; a new holiday goes into both, a listed one is changed or deleted in the copies that hold it.
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -28,8 +28,9 @@ public:
     QPushButton* cmdCancelar;
 
     struct Feriado {
-        long IdFeriado = 0;
+        long IdFeriado = 0;   // in the business copy; 0 when only the portal's holds it
         QDateTime Dia;
+        long IdPortal = 0;    // in the portal's copy; 0 when it does not hold it (or was not read)
     };
     const QVector<Feriado>& feriados() const { return m_feriados; }
 
@@ -46,4 +47,5 @@ private:
 
     QuadroLista* m_quadro;
     QVector<Feriado> m_feriados;
+    bool m_portalLido = false;   // the last reload read the portal's copy
 };

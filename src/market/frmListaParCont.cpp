@@ -10,6 +10,7 @@
 #include "core/text/Runtime.h"
 #include "market/frmParContratos.h"
 #include "portal/services/modGateways.h"
+#include "core/forms/modAguarde.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -95,7 +96,7 @@ void frmListaParCont::ExibeFormParCont(long id)
     if (VerificaFormCarregado(QStringLiteral("frmParContratos")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
+    BombeiaEventos();
     try {
         QString nome;
         bool achou = id <= 0;

@@ -168,19 +168,26 @@ void frmSeriesEconomicas::BuscaParGerais()
                         QStringLiteral(" INPC_IBGE, DOLAR_COM, IPC_FIPE, IPCA_IBGE ") +
                         QStringLiteral(" FROM SERIES_ECONOMICAS ") + QStringLiteral(" WHERE Data_Serie>") +
                         FormatDateSQL(limite, intTipoBanco, true) + QStringLiteral(" ORDER BY Data_Serie DESC");
-    m_quadro->recarrega(cnLocal.get(), sql, m_series,
-                        [](db::Recordset& rs) {
-                            Serie s;
-                            s.IdSerieEconomica = CampoLong(rs.field(0));
-                            s.Data_Serie = CampoData(rs.field(1));
-                            s.IGPM = CampoDouble(rs.field(2));
-                            s.INPC = CampoDouble(rs.field(3));
-                            s.Dolar = CampoDouble(rs.field(4));
-                            s.IPCFIPE = CampoDouble(rs.field(5));
-                            s.IPCA = CampoDouble(rs.field(6));
-                            return s;
-                        },
-                        QStringLiteral("BuscaParGerais - Erro: "));
+    const QString textoLog = QStringLiteral("BuscaParGerais - Erro: ");
+    m_quadro->recarregaCom(
+        m_series,
+        [&] {
+            return LeCopiasReferencia<Serie>(
+                sql,
+                [](db::Recordset& rs) {
+                    Serie s;
+                    s.IdSerieEconomica = CampoLong(rs.field(0));
+                    s.Data_Serie = CampoData(rs.field(1));
+                    s.IGPM = CampoDouble(rs.field(2));
+                    s.INPC = CampoDouble(rs.field(3));
+                    s.Dolar = CampoDouble(rs.field(4));
+                    s.IPCFIPE = CampoDouble(rs.field(5));
+                    s.IPCA = CampoDouble(rs.field(6));
+                    return s;
+                },
+                &Serie::Data_Serie, &Serie::IdSerieEconomica, &Serie::IdPortal, m_portalLido, textoLog);
+        },
+        textoLog);
 }
 
 void frmSeriesEconomicas::ButtonBar1_Click(const QString& chave)
@@ -255,7 +262,7 @@ void frmSeriesEconomicas::cmdOk_Click()
     bool erro = false;
     const QDateTime existente = DataJaCadastrada(
         QStringLiteral("SERIES_ECONOMICAS"), QStringLiteral("IdSerieEconomica"), QStringLiteral("Data_Serie"), inicioMes,
-        inicioMes.addMonths(1), antes.IdSerieEconomica,
+        inicioMes.addMonths(1), antes.IdSerieEconomica, antes.IdPortal,
         QStringLiteral(" :: frmSeriesEconomicas :: cmdOk_Click ::  Erro: "), erro);
     if (erro) {
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
@@ -282,10 +289,16 @@ void frmSeriesEconomicas::cmdOk_Click()
     QString local;
     QString portal;
     if (edicao) {
-        local = QStringLiteral(" UPDATE SERIES_ECONOMICAS SET ") + sets + QStringLiteral(" WHERE IdSerieEconomica=") +
-                QString::number(antes.IdSerieEconomica);
-        portal = QStringLiteral(" UPDATE SERIES_ECONOMICAS SET ") + sets + QStringLiteral(" WHERE Data_Serie=") +
-                 FormatDateSQL(antes.Data_Serie, intTipoBanco, true);
+        // Each copy that holds the row changes; the other gets nothing.
+        if (antes.IdSerieEconomica > 0)
+            local = QStringLiteral(" UPDATE SERIES_ECONOMICAS SET ") + sets + QStringLiteral(" WHERE IdSerieEconomica=") +
+                    QString::number(antes.IdSerieEconomica);
+        portal = ComandoCopiaPortal(
+            m_portalLido, antes.IdPortal,
+            QStringLiteral(" UPDATE SERIES_ECONOMICAS SET ") + sets + QStringLiteral(" WHERE IdSerieEconomica=") +
+                QString::number(antes.IdPortal),
+            QStringLiteral(" UPDATE SERIES_ECONOMICAS SET ") + sets + QStringLiteral(" WHERE Data_Serie=") +
+                FormatDateSQL(antes.Data_Serie, intTipoBanco, true));
     } else {
         local = QStringLiteral(" INSERT INTO SERIES_ECONOMICAS ") + QStringLiteral(" (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, ") +
                 QStringLiteral(" IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL + QStringLiteral(", ") + igpm + QStringLiteral(", ") +
@@ -311,10 +324,14 @@ void frmSeriesEconomicas::Excluir_Serie()
     const Serie s = m_series.at(registro);
     if (MsgBox(QString::fromUtf8("Confirma exclusão da série selecionada ?"), vbYesNo + vbCritical) != vbYes)
         return;
-    const QString local = QStringLiteral(" DELETE FROM SERIES_ECONOMICAS WHERE ") + QStringLiteral(" IdSerieEconomica=") +
-                          QString::number(s.IdSerieEconomica);
-    const QString portal = QStringLiteral(" DELETE FROM SERIES_ECONOMICAS WHERE Data_Serie=") +
-                           FormatDateSQL(s.Data_Serie, intTipoBanco, true);
+    const QString local = s.IdSerieEconomica > 0 ? QStringLiteral(" DELETE FROM SERIES_ECONOMICAS WHERE ") +
+                                                       QStringLiteral(" IdSerieEconomica=") +
+                                                       QString::number(s.IdSerieEconomica)
+                                                 : QString();
+    const QString portal = ComandoCopiaPortal(
+        m_portalLido, s.IdPortal,
+        QStringLiteral(" DELETE FROM SERIES_ECONOMICAS WHERE IdSerieEconomica=") + QString::number(s.IdPortal),
+        QStringLiteral(" DELETE FROM SERIES_ECONOMICAS WHERE Data_Serie=") + FormatDateSQL(s.Data_Serie, intTipoBanco, true));
     if (GravaReferencia(local, portal))
         m_quadro->ativacao();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // "Séries Econômicas": the monthly values of the economic indexes that contract readjustment reads
 // (SERIES_ECONOMICAS), listed newest first from 740 days ago on, added and changed in the entry
-// panel "Nova Série", deleted from the list. Changes need right 14; one row per month.
+// panel "Nova Série", deleted from the list. Changes need right 14; one row per month. The list shows
+// both copies of the table (business and portal) merged by date; a new row goes into both, a listed
+// one is changed or deleted in the copies that hold it.
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -32,9 +34,10 @@ public:
     QPushButton* cmdCancelar;
 
     struct Serie {
-        long IdSerieEconomica = 0;
+        long IdSerieEconomica = 0;   // in the business copy; 0 when only the portal's holds it
         QDateTime Data_Serie;
         double IGPM = 0, INPC = 0, Dolar = 0, IPCFIPE = 0, IPCA = 0;
+        long IdPortal = 0;           // in the portal's copy; 0 when it does not hold it (or was not read)
     };
     const QVector<Serie>& series() const { return m_series; }
 
@@ -51,4 +54,5 @@ private:
 
     QuadroLista* m_quadro;
     QVector<Serie> m_series;
+    bool m_portalLido = false;   // the last reload read the portal's copy
 };

@@ -1,15 +1,13 @@
 #include "market/modDadosReferencia.h"
 
-#include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
-#include "core/files/modLog.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "shell/modDireitos.h"
 
-#include <exception>
-
 bool PortalTemCopiaReferencia() { return !VerificaConfiguracao(cfgBloqueiaZentrova); }
+
+bool PortalCopiaLegivel() { return PortalTemCopiaReferencia() && bolConectadoWeb && cnWeb && cnWeb->isOpen(); }
 
 bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal)
 {
@@ -17,37 +15,50 @@ bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal)
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
         return false;
     }
-    if (!ExecutaSQL(*cnLocal, sqlLocal))
+    if (!sqlLocal.isEmpty() && !ExecutaSQL(*cnLocal, sqlLocal))
         return false;
-    if (PortalTemCopiaReferencia() && !sqlPortal.isEmpty())
-        ExecutaSQL_Web(sqlPortal);
-    return true;
+    if (!PortalTemCopiaReferencia() || sqlPortal.isEmpty())
+        return !sqlLocal.isEmpty();
+    const bool portal = ExecutaSQL_Web(sqlPortal);
+    return portal || !sqlLocal.isEmpty();
+}
+
+QString ComandoCopiaPortal(bool portalLido, long idPortal, const QString& porId, const QString& porData)
+{
+    if (!portalLido)
+        return porData;
+    return idPortal > 0 ? porId : QString();
 }
 
 QDateTime DataJaCadastrada(const QString& tabela, const QString& colunaId, const QString& colunaData,
-                           const QDateTime& inicio, const QDateTime& fim, long idExcluido, const QString& textoLog,
-                           bool& erro)
+                           const QDateTime& inicio, const QDateTime& fim, long idLocalExcluido, long idPortalExcluido,
+                           const QString& textoLog, bool& erro)
 {
     erro = false;
-    QString sql = QStringLiteral("SELECT ") + colunaData + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
-                  colunaData + QStringLiteral(">=") + FormatDateSQL(inicio, intTipoBanco, true) + QStringLiteral(" AND ") +
-                  colunaData + QStringLiteral("<") + FormatDateSQL(fim, intTipoBanco, true);
-    if (idExcluido > 0)
-        sql += QStringLiteral(" AND ") + colunaId + QStringLiteral("<>") + QString::number(idExcluido);
+    const auto consulta = [&](db::Connection* conexao, long idExcluido) {
+        QString sql = QStringLiteral("SELECT ") + colunaData + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
+                      colunaData + QStringLiteral(">=") + FormatDateSQL(inicio, intTipoBanco, true) +
+                      QStringLiteral(" AND ") + colunaData + QStringLiteral("<") + FormatDateSQL(fim, intTipoBanco, true);
+        if (idExcluido > 0)
+            sql += QStringLiteral(" AND ") + colunaId + QStringLiteral("<>") + QString::number(idExcluido);
+        const QVector<QDateTime> datas =
+            quadro::LeLinhas<QDateTime>(conexao, sql, [](db::Recordset& rs) { return rs.field(0).value().toDateTime(); });
+        return datas.isEmpty() ? QDateTime() : datas.first();
+    };
+    QDateTime achada;
     try {
-        if (!cnLocal || !cnLocal->isOpen())
-            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        auto rs = cnLocal->openRecordset(sql);
-        QDateTime achada;
-        if (!rs->eof())
-            achada = rs->field(0).value().toDateTime();
-        rs->close();
-        return achada;
-    } catch (const db::DbError& e) {
-        GravaLog(textoLog + e.message());
+        achada = consulta(cnLocal.get(), idLocalExcluido);
     } catch (const std::exception& e) {
-        GravaLog(textoLog + QString::fromUtf8(e.what()));
+        quadro::GravaFalha(textoLog, e);
+        erro = true;
+        return {};
     }
-    erro = true;
-    return {};
+    if (achada.isValid() || !PortalCopiaLegivel())
+        return achada;
+    try {
+        achada = consulta(cnWeb.get(), idPortalExcluido);
+    } catch (const std::exception& e) {
+        quadro::GravaFalha(textoLog, e);
+    }
+    return achada;
 }

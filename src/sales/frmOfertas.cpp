@@ -53,11 +53,14 @@ QString dataOuMarca(const QDateTime& d)
     return d.isValid() && d.date().year() > 2000 ? rt::Format(d, u"dd/mm/yyyy hh:nn") : QStringLiteral("-x-x-");
 }
 
-// Numbers and dates of a listed offer: a Null (or a value that is no number or date) fails the read.
+// Numbers and dates of a listed offer. A Null is read as empty (0, no date): one offer with a column
+// never filled must not empty the whole list. A value that is no number or date fails the read.
 long longOferta(const QVariant& v)
 {
+    if (v.isNull())
+        return 0;
     bool ok = false;
-    const qlonglong n = v.isNull() ? 0 : v.toLongLong(&ok);
+    const qlonglong n = v.toLongLong(&ok);
     if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
         throw db::DbError(QStringLiteral("Valor inválido numa coluna numérica"));
     return long(n);
@@ -65,8 +68,10 @@ long longOferta(const QVariant& v)
 
 double doubleOferta(const QVariant& v)
 {
+    if (v.isNull())
+        return 0;
     bool ok = false;
-    const double d = v.isNull() ? 0 : v.toDouble(&ok);
+    const double d = v.toDouble(&ok);
     if (!ok)
         throw db::DbError(QStringLiteral("Valor inválido numa coluna numérica"));
     return d;
@@ -74,6 +79,8 @@ double doubleOferta(const QVariant& v)
 
 QDateTime dataOferta(const QVariant& v)
 {
+    if (v.isNull())
+        return {};
     if (v.typeId() != QMetaType::QDateTime)
         throw db::DbError(QStringLiteral("Valor inválido numa coluna de data"));
     return v.toDateTime();
@@ -208,9 +215,14 @@ void frmOfertas::ConfiguraGridEXOFTs()
         ListaGrid* g = m_quadro->GridEX1;
         g->setNumeroRegistros(0);
         g->limpaColunas();
-        g->adicionaColuna(QStringLiteral("Numero"), QStringLiteral("NUMOFT"), 1500);
-        g->adicionaColuna(QStringLiteral("Data"), QStringLiteral("DATAINICIO"), 1020,
-                          [](const QVariant& v) { return rt::Format(v.toDateTime(), u"dd/mm/yyyy"); });
+        // The number (16 characters) and the date must read whole at the columns' first widths.
+        g->adicionaColuna(QStringLiteral("Numero"), QStringLiteral("NUMOFT"),
+                          qMax(1500, g->larguraTextoTwips(QStringLiteral("M3.09.00.00.0000"))));
+        g->adicionaColuna(QStringLiteral("Data"), QStringLiteral("DATAINICIO"),
+                          qMax(1020, g->larguraTextoTwips(QStringLiteral("00/00/0000"))), [](const QVariant& v) {
+                              const QDateTime d = v.toDateTime();
+                              return d.isValid() ? rt::Format(d, u"dd/mm/yyyy") : QString();
+                          });
         g->adicionaColuna(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 1980);
         g->adicionaColuna(QStringLiteral("Produto"), QStringLiteral("PROD"), 1800);
         g->adicionaColuna(QStringLiteral("Valor"), QStringLiteral("VALOR"), 1020,

@@ -752,12 +752,22 @@ void frmMenu::tmrUpdate_Timer()
         bolVerificaVersao = true;
     if (lngSegundos > 900)
         lngSegundos = 0;
-    if (lngTempoOcioso > 900)
+    m_reconexaoPendente = m_reconexaoPendente || lngTempoOcioso > 900;
+    m_transferenciaPendente = m_transferenciaPendente || (lngTempoOcioso % 15 == 0 && lngTempoOcioso > 180);
+    // A tick inside another window's pump must not write (nor reopen the connections) under that
+    // window's open transaction: it would be taken back with it, or end it.
+    if (TransacaoAberta())
+        return;
+    if (m_reconexaoPendente) {
+        m_reconexaoPendente = false;
         reconecta();
+    }
     if (ProgramaEncerrado())
         return;
-    if (lngTempoOcioso % 15 == 0 && lngTempoOcioso > 180)
+    if (m_transferenciaPendente) {
+        m_transferenciaPendente = false;
         TransfereSQLWeb();
+    }
 }
 
 // Windows that were handed the business connection keep working on the new one: a login left open

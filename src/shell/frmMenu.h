@@ -108,5 +108,9 @@ private:
     bool m_ativando = false;
     bool m_ativacaoDoSistema = false;
     bool m_reconectando = false;
+    // Writes of the timer that came due while another piece of work held a transaction open; they run
+    // at the first tick after it closed.
+    bool m_reconexaoPendente = false;
+    bool m_transferenciaPendente = false;
     long lngSegundos = 0;
 };

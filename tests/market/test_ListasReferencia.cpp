@@ -192,6 +192,68 @@ TEST_F(ListasReferencia, HolidayWithoutRightOrSelectionChangesNothing)
     EXPECT_FALSE(f->quadro()->painelAberto());
 }
 
+// The list shows both copies merged by date; a row changes in the copies that hold it and nowhere else.
+TEST_F(ListasReferencia, HolidaysOfBothCopiesAreListedAndChangedWhereTheyAre)
+{
+    const auto insere = [](db::Connection& c, int a, int m, int d) {
+        executa(c, QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(a, m, d) + ")");
+    };
+    insere(dbs.business(), 2099, 1, 1);
+    insere(dbs.portal(), 2099, 1, 1);
+    insere(dbs.business(), 2099, 4, 21);   // business copy only
+    insere(dbs.portal(), 2099, 9, 7);      // portal copy only
+    const auto dias = [](db::Connection& c) {
+        QStringList r;
+        for (auto rs = c.openRecordset(QStringLiteral("SELECT DIA FROM FERIADOS ORDER BY DIA")); !rs->eof(); rs->moveNext())
+            r << rt::Format(rs->field(0).value().toDateTime(), u"dd/mm/yyyy");
+        return r;
+    };
+    auto* f = abre<frmFeriados>("frmFeriados");
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"07/09/2099", "21/04/2099", "01/01/2099"}));
+
+    // The portal's own holiday, moved: only the portal's copy changes.
+    clica(f->quadro(), 0, true);
+    ASSERT_TRUE(f->quadro()->modoEdicao());
+    digita(f->txtFeriado, QStringLiteral("08/09/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(dias(dbs.portal()), (QStringList{"01/01/2099", "08/09/2099"}));
+    EXPECT_EQ(dias(dbs.business()), (QStringList{"01/01/2099", "21/04/2099"}));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL WHERE Tabela='FERIADOS'"), 0);
+
+    // A new holiday on a date the portal's copy holds is refused like any repeated date.
+    botao(f->quadro(), "NOVOFER");
+    digita(f->txtFeriado, QStringLiteral("08/09/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O feriado de 08/09/2099 já está cadastrado !!!"));
+    f->quadro()->fechaPainel();
+
+    // The business copy's own holiday, deleted: only there.
+    clica(f->quadro(), 1);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_EQ(dias(dbs.business()), QStringList{"01/01/2099"});
+    EXPECT_EQ(dias(dbs.portal()), (QStringList{"01/01/2099", "08/09/2099"}));
+
+    // The holiday both copies hold, moved: in both.
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"08/09/2099", "01/01/2099"}));
+    clica(f->quadro(), 1, true);
+    digita(f->txtFeriado, QStringLiteral("02/01/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(dias(dbs.business()), QStringList{"02/01/2099"});
+    EXPECT_EQ(dias(dbs.portal()), (QStringList{"02/01/2099", "08/09/2099"}));
+
+    // With the portal unreachable the business copy is listed alone, and a change goes to the portal's
+    // queue by the day, for its copy to follow when it holds that day.
+    bolConectadoWeb = false;
+    f->quadro()->ativacao();
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"02/01/2099"});
+    clica(f->quadro(), 0, true);
+    digita(f->txtFeriado, QStringLiteral("03/01/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(dias(dbs.business()), QStringList{"03/01/2099"});
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE StringSQL LIKE '%WHERE DIA=%'")), 1);
+}
+
 // ---- economic series --------------------------------------------------------------------------
 
 TEST_F(ListasReferencia, SeriesPanelReadsRegionalNumbersAndRefusesTheRest)
@@ -279,6 +341,44 @@ TEST_F(ListasReferencia, SeriesEditKeepsShownValuesAndRefusesASecondRowOfAMonth)
     f->quadro()->ativacao();
     EXPECT_FALSE(f->quadro()->painelAberto());
     EXPECT_TRUE(f->quadro()->ButtonBar1->isEnabled());
+}
+
+TEST_F(ListasReferencia, SeriesOfBothCopiesAreListedAndChangedWhereTheyAre)
+{
+    const auto insere = [](db::Connection& c, int mes, const char* valores) {
+        executa(c, QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, IPC_FIPE, "
+                                  "IPCA_IBGE) VALUES (") + dataSQL(2099, mes, 1) + ", " + QLatin1String(valores) + ")");
+    };
+    insere(dbs.business(), 3, "1, 1, 1, 1, 1");
+    insere(dbs.portal(), 3, "1, 1, 1, 1, 1");
+    insere(dbs.portal(), 5, "5, 5, 5, 5, 5");   // portal copy only
+    insere(dbs.portal(), 6, "6, 6, 6, 6, 6");   // portal copy only, left alone
+    const auto dolares = [](db::Connection& c) {
+        QStringList r;
+        for (auto rs = c.openRecordset(QStringLiteral("SELECT Data_Serie, DOLAR_COM FROM SERIES_ECONOMICAS ORDER BY Data_Serie"));
+             !rs->eof(); rs->moveNext())
+            r << rt::Format(rs->field(0).value().toDateTime(), u"mm/yyyy") + u'=' + rs->field(1).value().toString();
+        return r;
+    };
+    auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"01/06/2099", "01/05/2099", "01/03/2099"}));
+    EXPECT_EQ(coluna(f->quadro(), 5)[1], QStringLiteral("5,000"));
+
+    // May, which only the portal's copy holds, edited: there only.
+    clica(f->quadro(), 1, true);
+    ASSERT_TRUE(f->quadro()->modoEdicao());
+    digita(f->txtValorDolar, QStringLiteral("5,5"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(dolares(dbs.portal()), (QStringList{"03/2099=1", "05/2099=5.5", "06/2099=6"}));
+    EXPECT_EQ(dolares(dbs.business()), QStringList{"03/2099=1"});
+
+    // March, in both copies, deleted from both.
+    clica(f->quadro(), 2);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_EQ(dolares(dbs.portal()), (QStringList{"05/2099=5.5", "06/2099=6"}));
+    EXPECT_EQ(dolares(dbs.business()), QStringList());
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"01/06/2099", "01/05/2099"}));
 }
 
 TEST_F(ListasReferencia, SeriesFailedWriteTellsTheUserAndKeepsTheList)

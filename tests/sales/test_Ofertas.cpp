@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QPointer>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -503,6 +504,38 @@ TEST_F(Ofertas, ListSearchesShowsCellsAndTitle)
     EXPECT_TRUE(f->frmEmpresa->isVisible());
     EXPECT_EQ(f->lblNomeEmpresa->text(), QStringLiteral("Alfa Ltda (Alfa)"));
     EXPECT_EQ(ids(), (QList<long>{2, 3, 1, 7}));
+}
+
+// An offer whose numeric and date columns were never filled (Null) is listed with them empty beside the
+// others, instead of emptying the list; the number and the date read whole at the columns' first widths.
+TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)
+{
+    cenario();
+    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    oferta("M3.09.24.01.0001", 1, 0, 100, hoje, hoje, hoje, 2, 3, 4);
+    oferta("M3.09.24.01.0002", 1, 0, 200, hoje.addSecs(60));
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET TipoOferta=NULL, IDClienteFinal=NULL, RamoAtividade=NULL, CanalVenda=NULL, "
+                           "TipoEnvio=NULL, IDAutor=NULL, Status=NULL, ValorNegociado=NULL, Filial=NULL, TipoProduto=NULL, "
+                           "ID_Pessoa_Contato=NULL, IDCriadaPor=NULL, DataEmissao=NULL, DataUpdate=NULL "
+                           "WHERE NumOferta='M3.09.24.01.0002'"));
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->cboStatus->setCurrentIndex(6);   // "-- Todos --"
+    ASSERT_EQ(f->linhas().size(), 2);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (2) - R$ 300,00"));
+    ListaGrid* g = f->quadro()->GridEX1;
+    auto celula = [g](int linha, int coluna) { return g->modelo()->index(linha, coluna).data().toString(); };
+    EXPECT_EQ(celula(0, 5), QStringLiteral("ANA"));
+    const QStringList nula = {QStringLiteral("M3.09.24.01.0002"), rt::Format(hoje.addSecs(60), u"dd/mm/yyyy"),
+                              QStringLiteral("Alfa"), QString(), QStringLiteral("200,00"), QString(), QString(),
+                              QString::fromUtf8("Não enviada"), QStringLiteral("C")};
+    for (int c = 0; c < nula.size(); ++c)
+        EXPECT_EQ(celula(1, c), nula[c]) << c;
+    const QHeaderView* h = g->view()->horizontalHeader();
+    const QFontMetrics fm = g->view()->fontMetrics();
+    for (int c : {0, 1})
+        EXPECT_GT(h->sectionSize(c), fm.horizontalAdvance(celula(0, c))) << c;
 }
 
 TEST_F(Ofertas, DeleteActsOnTheChosenOfferByItsKeyAndOnlyForManagement)

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -390,6 +391,56 @@ TEST_F(FrmMenuTest, TheFileImportButtonNeedsRightsOneAndTwo)
         ativaCom(c.direitos, 0);
         EXPECT_EQ(habilitado("cmdCSVImport"), c.habilitado) << c.direitos;
     }
+}
+
+// The timer's writes (the portal queue's replay, the idle reconnection) do not run inside another
+// window's open transaction, where they would be taken back with it (or end it): a tick that comes
+// inside the e-mail replacement's pump leaves them for the first tick after the run.
+TEST_F(FrmMenuTest, TheTimersWritesWaitForAnotherWindowsTransaction)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    ASSERT_TRUE(cnWeb && cnWeb->isOpen());
+    ASSERT_TRUE(cnWeb->execute(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Antes')")));
+    ASSERT_TRUE(cnWeb->execute(QStringLiteral("INSERT INTO ALARMES (HIST_ALARMEID, EMAIL) VALUES (3, 'velho@x.com')")));
+    ASSERT_TRUE(cnLocal->execute(
+        QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) VALUES (GETDATE(), 1, "
+                       "'GRUPOS', 'UPDATE', 'UPDATE GRUPOS SET GROUPSNAME=''Depois'' WHERE GROUPSID=1')")));
+    // The run fails at its last place and takes its work back.
+    ASSERT_TRUE(cnWeb->execute(QStringLiteral("DROP TABLE Usuarios")));
+    const db::ConnectionPtr local = cnLocal, web = cnWeb;
+    const auto nomeGrupo = [] {
+        auto rs = cnWeb->openRecordset(QStringLiteral("SELECT GROUPSNAME FROM GRUPOS WHERE GROUPSID=1"));
+        return rs->eof() ? QString() : rs->field(0).toString();
+    };
+
+    Form* emails = Forms::load(QStringLiteral("frmGerEmails"));
+    ASSERT_NE(emails, nullptr);
+    emails->show();
+    emails->findChild<QLineEdit*>(QStringLiteral("txtEmailAntigo"))->setText(QStringLiteral("velho@x.com"));
+    int ticks = 0;
+    QTimer::singleShot(0, menu, [&] {
+        lngTempoOcioso = 194;   // the replay is due at 195
+        menu->tmrUpdate_Timer();
+        lngTempoOcioso = 900;   // the reconnection at 901
+        menu->tmrUpdate_Timer();
+        ticks += 2;
+    });
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(emails->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    ASSERT_EQ(ticks, 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível alterar os emails no portal. Nada foi alterado."));
+    EXPECT_EQ(cnLocal, local);
+    EXPECT_EQ(cnWeb, web);
+    EXPECT_EQ(contaFila(QStringLiteral("STATUS=1")), 0);
+    EXPECT_EQ(nomeGrupo(), QStringLiteral("Antes"));
+
+    // The next tick, with no transaction open: the reconnection, then the replay.
+    lngTempoOcioso = 10;
+    menu->tmrUpdate_Timer();
+    EXPECT_EQ(lngTempoOcioso, 0);
+    EXPECT_NE(cnLocal, local);
+    EXPECT_EQ(contaFila(QStringLiteral("STATUS=1")), 1);
+    EXPECT_EQ(nomeGrupo(), QStringLiteral("Depois"));
 }
 
 TEST_F(FrmMenuTest, AnIdleReconnectionReportsInThePanelWithTheWindowDisabled)

@@ -9,6 +9,7 @@
 #include "core/text/Runtime.h"
 #include "customers/lookup/modContatos.h"
 #include "portal/services/modGateways.h"
+#include "core/forms/modAguarde.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,7 +52,7 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
     if (numContrato == 0 || VerificaFormCarregado(nomeForm))
         return false;
     PonteiroCarregador ponteiro;
-    QApplication::processEvents();
+    BombeiaEventos();
     std::unique_ptr<db::Recordset> rs;
     bool mostrou = false;
     try {

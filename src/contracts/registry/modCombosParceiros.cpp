@@ -4,9 +4,9 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "portal/services/modGateways.h"
+#include "core/forms/modAguarde.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 
 namespace {
 
@@ -92,13 +92,13 @@ void PreencheCboMoeda(QWidget* form)
         QComboBox* c = comboParceiro(form, QStringLiteral("cboMoeda"));
         c->clear();
         AdicionaItem(c, QStringLiteral("Real"), 0);
-        QCoreApplication::processEvents();
+        BombeiaEventos();
         auto rs = ConexaoAberta(cnLocal).openRecordset(QStringLiteral("SELECT * FROM QVR_MOEDAS "));
         const auto linhas = rs->getRows();
         rs->close();
-        QCoreApplication::processEvents();
+        BombeiaEventos();
         for (const auto& l : linhas) {
-            QCoreApplication::processEvents();
+            BombeiaEventos();
             AdicionaItem(c, l.value(1).toString(), int(l.value(0).toLongLong()));
         }
     } catch (const std::exception& e) {

@@ -7,10 +7,10 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Mensagens.h"
 #include "portal/services/modGateways.h"
+#include "core/forms/modAguarde.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 
 namespace {
 
@@ -70,13 +70,13 @@ void PreencheCboGerente(QWidget* form)
         return;
     }
     try {
-        QCoreApplication::processEvents();
+        BombeiaEventos();
         auto rs = cnWeb->openRecordset(QStringLiteral("SELECT GERENTEID,GERNOME FROM GERENTES ORDER BY GERNOME "));
         const auto linhas = rs->getRows();
         rs->close();
-        QCoreApplication::processEvents();
+        BombeiaEventos();
         for (const auto& l : linhas) {
-            QCoreApplication::processEvents();
+            BombeiaEventos();
             AdicionaItem(c, l.value(1).toString(), int(l.value(0).toLongLong()));
         }
     } catch (const std::exception& e) {
@@ -227,9 +227,9 @@ bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
         rs->close();
         if (linhas.isEmpty())
             return true;
-        QCoreApplication::processEvents();
+        BombeiaEventos();
         for (const auto& linha : linhas) {
-            QCoreApplication::processEvents();
+            BombeiaEventos();
             if (!IndicaNovoGerenteParaContrato(static_cast<long>(linha.value(0).toLongLong()), gerente))
                 tudoGravado = false;
         }
@@ -255,9 +255,9 @@ bool IndicaNovoGerenteParaContrato(long idContrato, long idGerente)
         rs->close();
         if (gateways.isEmpty())
             return true;
-        QCoreApplication::processEvents();
+        BombeiaEventos();
         for (const auto& gw : gateways) {
-            QCoreApplication::processEvents();
+            BombeiaEventos();
             QString erro;
             // Straight to the portal, as the contract editors do for the same link; not queued.
             if (!executaNoPortal(QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" GerenteID=") + QString::number(idGerente)

@@ -15,6 +15,14 @@
 // While an OperacaoLonga runs, the wait box keeps input away from the other windows, and anything that
 // runs inside its pumps (a timer's handler) can neither start a second operation, nor rewrite or
 // unload its wait box, nor consume its "Sair" press.
+//
+// Every loop that lets window events through goes through BombeiaEventos (MostraAndamento and
+// VerificaCancelamento pump through it). While a transaction is open on the business or the portal
+// connection (the two every window writes on), a pump repaints, runs timers and lets the wait box's
+// "Sair" through, but drops the input of every other window that was there when the pump began: a save
+// clicked in another window would otherwise land inside the running work's transaction and be taken
+// back with it. A modal window opened inside the pump (a question) still takes its input. Timers that
+// write wait on their own until TransacaoAberta() is false.
 #include <QString>
 
 // Loads the wait box when needed, shows the trimmed text (or "Buscando dados solicitados...") and
@@ -25,8 +33,11 @@ void MostraAguarde(const QString& texto, bool exibeSair);
 void MostraAndamento(const QString& texto);
 // Pumps pending events sixteen times and returns bolCancelaBusca (without resetting it).
 bool VerificaCancelamento();
-// Processes pending window events (clicks, keys, timers) `vezes` times.
+// Processes pending window events (clicks, keys, timers) `vezes` times; other windows' input is dropped
+// while a transaction is open (see above).
 void BombeiaEventos(int vezes = 1);
+// True while a transaction is open on cnLocal or cnWeb.
+bool TransacaoAberta();
 
 class OperacaoLonga {
 public:

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -243,6 +244,14 @@ void ListaGrid::setColunaVisivel(int coluna, bool visivel)
 int ListaGrid::larguraColunaTwips(int coluna) const
 {
     return coluna >= 0 && coluna < numeroColunas() ? modelo_->coluna(coluna).larguraTwips : 0;
+}
+
+int ListaGrid::larguraTextoTwips(const QString& texto) const
+{
+    // An item view keeps a focus-frame margin and one pixel on either side of the text, and the grid
+    // line takes one more.
+    const int margem = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) + 1;
+    return (view_->fontMetrics().horizontalAdvance(texto) + margem) * kTwipsPorPixel;
 }
 
 void ListaGrid::setNumeroRegistros(int n)

@@ -100,6 +100,9 @@ public:
     // linhaClicada / cabecalhoClicado itself.
     void setColunaMarcacao(int coluna);
     int larguraColunaTwips(int coluna) const;
+    // The twips a cell needs to show `texto` whole in the grid's font, margins included: a column laid
+    // out narrower than its longest value (a number, a date) takes at least this.
+    int larguraTextoTwips(const QString& texto) const;
 
     // Rows.
     void setLeitor(ListaGridModel::Leitor leitor) { modelo_->setLeitor(std::move(leitor)); }

@@ -78,6 +78,10 @@ public:
     template <class Linha, class Leitor>
     bool recarrega(db::Connection* conexao, const QString& sql, QVector<Linha>& linhas, Leitor le,
                    const QString& textoLog);
+    // The same with rows put together by `monta()` (which may throw), for a list read from more than
+    // one statement.
+    template <class Linha, class Monta>
+    bool recarregaCom(QVector<Linha>& linhas, Monta monta, const QString& textoLog);
 
     // The remembered record: the one the user last clicked or double-clicked; -1 until then.
     int registroLembrado() const { return lembrado_; }
@@ -134,29 +138,43 @@ namespace quadro {
 // The description of a failure met while reading rows.
 QString Descricao(const std::exception& e);
 void GravaFalha(const QString& textoLog, const std::exception& e);
+
+// Every row of `sql` on `conexao`, each made by `le(recordset)`; raises what the database or `le` raise.
+template <class Linha, class Leitor>
+QVector<Linha> LeLinhas(db::Connection* conexao, const QString& sql, Leitor le)
+{
+    if (!conexao || !conexao->isOpen())
+        throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+    // Read whole first: a row's reader may look up names (the company cache, a product) on the
+    // same connection, which a server takes only once the result is read.
+    auto rs = conexao->openRecordsetWhole(sql);
+    QVector<Linha> lidas;
+    try {
+        for (; !rs->eof(); rs->moveNext())
+            lidas.append(le(*rs));
+    } catch (...) {
+        rs->close();
+        throw;
+    }
+    rs->close();
+    return lidas;
+}
 } // namespace quadro
 
 template <class Linha, class Leitor>
 bool QuadroLista::recarrega(db::Connection* conexao, const QString& sql, QVector<Linha>& linhas, Leitor le,
                             const QString& textoLog)
 {
+    return recarregaCom(linhas, [&] { return quadro::LeLinhas<Linha>(conexao, sql, le); }, textoLog);
+}
+
+template <class Linha, class Monta>
+bool QuadroLista::recarregaCom(QVector<Linha>& linhas, Monta monta, const QString& textoLog)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool trocou = false;
     try {
-        if (!conexao || !conexao->isOpen())
-            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        // Read whole first: a row's reader may look up names (the company cache, a product) on the
-        // same connection, which a server takes only once the result is read.
-        auto rs = conexao->openRecordsetWhole(sql);
-        QVector<Linha> lidas;
-        try {
-            for (; !rs->eof(); rs->moveNext())
-                lidas.append(le(*rs));
-        } catch (...) {
-            rs->close();
-            throw;
-        }
-        rs->close();
+        QVector<Linha> lidas = monta();
         linhas = std::move(lidas);
         GridEX1->setNumeroRegistros(int(linhas.size()));
         trocou = true;

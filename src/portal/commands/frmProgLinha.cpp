@@ -277,10 +277,12 @@ bool frmProgLinha::cmdOK_Click()
     const std::optional<double> fpMin = rt::CDbl(txtFpMin->text());
     if (!fpMin || rt::Round(*fpMin) < 0 || rt::Round(*fpMin) > 1)
         return recusa(txtFpMin);
-    // An address the gateway can use, or none at all; a text that names no address is refused.
+    // An address the gateway can use, or none at all; a text that names no address (a malformed one, a
+    // host name that does not resolve) is refused. A typed 0.0.0.0 is an address: it clears the gateway's.
     QVector<long> octetos(5, 0);
     const QString ip = txtIP->text().trimmed();
-    if (!DesmontaIP(ip, octetos) || (!ip.isEmpty() && octetos.mid(1) == QVector<long>(4, 0)))
+    const bool nomeDeHost = !ip.isEmpty() && !ip.at(0).isDigit();
+    if (!DesmontaIP(ip, octetos) || (nomeDeHost && octetos.mid(1) == QVector<long>(4, 0)))
         return recusa(txtIP);
     const std::optional<qint32> modBus = inteiroDigitado(QStringLiteral("0") + txtEndModBus->text());
     if (!modBus || *modBus < 0)

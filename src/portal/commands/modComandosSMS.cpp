@@ -42,5 +42,5 @@ bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& 
 
 bool EnviaComandoSMS(QString texto, long codigo)
 {
-    return SalvaComandoGW(kComandoSMS, lngIDUsuario, kDestinoSMS, MontaComandoSMS(texto, codigo));
+    return SalvaComandoGW(kComandoSMS, kUsuarioSMS, kDestinoSMS, MontaComandoSMS(texto, codigo));
 }

@@ -13,6 +13,9 @@ enum ComandoSMS : long {
 
 constexpr long kComandoSMS = 1015;
 constexpr long kDestinoSMS = 99999999;
+// The user every SMS command row carries: the SMS server may route or authorise by it, so it is the same
+// for every login.
+constexpr long kUsuarioSMS = 541;
 constexpr int kMaxDigitosSMS = 15;
 
 // The payload for the text and the command code. A text of up to 15 characters is padded with NULs to
@@ -23,5 +26,5 @@ QString MontaComandoSMS(QString& texto, long codigo);
 // False when it was not stored (logged "SalvaComandoGW - Erro: ").
 bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload);
 
-// Queues the SMS command `codigo` for the phone text `texto` as the logged-in user.
+// Queues the SMS command `codigo` for the phone text `texto` (user kUsuarioSMS).
 bool EnviaComandoSMS(QString texto, long codigo);

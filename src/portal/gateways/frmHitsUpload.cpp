@@ -9,6 +9,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
+#include "core/forms/modAguarde.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -130,7 +131,7 @@ void frmHitsUpload::Form_Load()
 QVector<HitsMinuto> frmHitsUpload::BuscaIndicadores(const QDateTime& inicio, const QDateTime& fim)
 {
     CursorAmpulheta ampulheta;
-    QApplication::processEvents();
+    BombeiaEventos();
     QVector<HitsMinuto> linhas;
     const QString sql = QStringLiteral("select datepart(hour, ts), datepart(minute, ts), sum(hitcount)as [hits] ") +
                         textoSqlHitsUpload(inicio, fim) +

@@ -6,8 +6,7 @@
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
-
-#include <QCoreApplication>
+#include "core/forms/modAguarde.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const 
             for (const QString& sql : comandos) {
                 passo = sql;
                 ExecutaOuFalha(c, sql);
-                QCoreApplication::processEvents();
+                BombeiaEventos();
             }
         };
         const auto tarefasHistorico = [&] {

@@ -5,8 +5,8 @@
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
+#include "core/forms/modAguarde.h"
 
-#include <QCoreApplication>
 #include <QVariant>
 
 #include <iterator>
@@ -163,7 +163,7 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
             }
         }
 
-        QCoreApplication::processEvents();
+        BombeiaEventos();
 
         switch (alvo) {
         case Alvo::Insere:

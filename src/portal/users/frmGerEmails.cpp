@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -132,26 +133,70 @@ const QVector<LocalEmail>& frmGerEmails::LocaisEmail()
 std::optional<QString> frmGerEmails::ReescreveListaEmails(const QString& valor, const QString& antigo,
                                                           const QString& novo, bool substitui)
 {
-    QStringList entradas = valor.split(u';');
+    static const QRegularExpression separadores(QStringLiteral("[;,\\t\\r\\n]"));
+    static const QRegularExpression nomeado(QStringLiteral("^(.*)<([^<>]*)>$"));
+    QStringList entradas = valor.split(separadores);
     const QString procurado = rt::Trim(antigo);
     int achada = -1;
-    for (int i = 0; i < entradas.size() && achada < 0; ++i)
-        if (rt::Trim(entradas.at(i)).compare(procurado, Qt::CaseInsensitive) == 0)
+    QString nomeAchado;
+    for (int i = 0; i < entradas.size(); ++i) {
+        const QString e = entradas.at(i).trimmed();
+        // A piece that is no address is half of a name cut at a comma ("Silva, João <j@x.com>"):
+        // rewriting the list would store the halves apart.
+        if (!e.isEmpty() && !e.contains(u'@'))
+            return std::nullopt;
+        if (achada >= 0)
+            continue;
+        if (e.compare(procurado, Qt::CaseInsensitive) == 0) {
             achada = i;
+        } else if (const auto m = nomeado.match(e);
+                   m.hasMatch() && m.captured(2).trimmed().compare(procurado, Qt::CaseInsensitive) == 0) {
+            achada = i;
+            nomeAchado = m.captured(1).trimmed();
+        }
+    }
     if (achada < 0)
         return std::nullopt;
-    if (substitui)
+    if (!substitui)
+        entradas.removeAt(achada);
+    else if (nomeAchado.isEmpty())
         entradas[achada] = novo;
     else
-        entradas.removeAt(achada);
-    // Stored lists carry no blanks and their entries are joined by "; ".
+        entradas[achada] = nomeAchado + QStringLiteral(" <") + novo + u'>';
+    // Stored lists carry no blanks and their entries are joined by "; "; a named entry keeps the blanks
+    // of its name.
     QStringList limpas;
     for (QString e : std::as_const(entradas)) {
-        e.remove(u' ');
+        e = e.trimmed();
+        if (const auto m = nomeado.match(e); m.hasMatch()) {
+            QString endereco = m.captured(2);
+            endereco.remove(u' ');
+            e = m.captured(1).trimmed() + QStringLiteral(" <") + endereco + u'>';
+        } else {
+            e.remove(u' ');
+        }
         if (!e.isEmpty())
             limpas << e;
     }
     return limpas.join(QStringLiteral("; "));
+}
+
+bool frmGerEmails::ContemEnderecoInteiro(const QString& valor, const QString& antigo)
+{
+    // Characters that continue an address: an occurrence next to one of them is part of another address.
+    const auto deEndereco = [](QChar c) {
+        return c.isLetterOrNumber() || QStringLiteral("._%+-@'!#$&*/=?^`{|}~").contains(c);
+    };
+    const QString procurado = rt::Trim(antigo);
+    if (procurado.isEmpty())
+        return false;
+    for (qsizetype i = valor.indexOf(procurado, 0, Qt::CaseInsensitive); i >= 0;
+         i = valor.indexOf(procurado, i + 1, Qt::CaseInsensitive)) {
+        const qsizetype fim = i + procurado.size();
+        if ((i == 0 || !deEndereco(valor.at(i - 1))) && (fim >= valor.size() || !deEndereco(valor.at(fim))))
+            return true;
+    }
+    return false;
 }
 
 void frmGerEmails::Form_Load()
@@ -238,6 +283,7 @@ void frmGerEmails::cmdSalvar_Click()
     lblContador->show();
 
     long lngContador = 0;
+    QStringList ignoradas;
     bool gravou = false;
     {
         CursorAmpulheta ampulheta;
@@ -250,7 +296,7 @@ void frmGerEmails::cmdSalvar_Click()
                 const LocalEmail& local = locais.at(k);
                 if (!local.Tabela.isEmpty())
                     lblProcessando->setText(QStringLiteral("Processando ") + local.Tabela + QStringLiteral("..."));
-                GerenciaEmail(local, antigo, novo, substitui, lngContador);
+                GerenciaEmail(local, antigo, novo, substitui, lngContador, ignoradas);
                 prgProcessando->setValue((k + 1) * 100 / int(locais.size()));
                 lblContador->setText(QString::number(lngContador));
             }
@@ -274,12 +320,26 @@ void frmGerEmails::cmdSalvar_Click()
         lblContador->hide();
         return;
     }
-    MsgBox(QString::number(lngContador) + QStringLiteral(" registros alterados"), vbOKOnly);
+    QString resumo = QString::number(lngContador) + QStringLiteral(" registros alterados");
+    if (!ignoradas.isEmpty()) {
+        // The address is there, but in a list the rewrite cannot take apart without damaging it: the
+        // user is told where, so that those rows are corrected by hand.
+        for (const QString& l : std::as_const(ignoradas))
+            GravaLog(QStringLiteral("frmGerEmails.GerenciaEmail - Não alterado: ") + l);
+        constexpr int kMaxListadas = 10;
+        resumo += QStringLiteral("\r\n\r\n") + QString::number(ignoradas.size()) +
+                  QString::fromUtf8(" registro(s) com o email numa lista em outro formato não foram alterados:");
+        for (int i = 0; i < ignoradas.size() && i < kMaxListadas; ++i)
+            resumo += QStringLiteral("\r\n") + ignoradas.at(i);
+        if (ignoradas.size() > kMaxListadas)
+            resumo += QStringLiteral("\r\n...");
+    }
+    MsgBox(resumo, vbOKOnly);
     unload();
 }
 
 void frmGerEmails::GerenciaEmail(const LocalEmail& local, const QString& antigo, const QString& novo, bool substitui,
-                                 long& lngContador)
+                                 long& lngContador, QStringList& ignoradas)
 {
     if (local.Tabela.isEmpty() || local.Campo.isEmpty() || local.Chave.isEmpty())
         return;
@@ -296,9 +356,13 @@ void frmGerEmails::GerenciaEmail(const LocalEmail& local, const QString& antigo,
         MostraAndamentoEmails(false);
         // The query only finds candidates ("_" in an address is a wildcard there): a row changes only
         // when one of its entries is the address itself.
-        const auto valor = ReescreveListaEmails(linha.value(1).toString(), antigo, novo, substitui);
-        if (!valor)
+        const QString atual = linha.value(1).toString();
+        const auto valor = ReescreveListaEmails(atual, antigo, novo, substitui);
+        if (!valor) {
+            if (ContemEnderecoInteiro(atual, antigo))
+                ignoradas << local.Tabela + u'.' + local.Campo + u' ' + local.Chave + u'=' + linha.value(0).toString();
             continue;
+        }
         bool ok = false;
         const qlonglong chave = linha.value(0).toLongLong(&ok);
         if (!ok)

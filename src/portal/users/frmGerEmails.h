@@ -26,11 +26,16 @@ public:
 
     // The places, slots 1 to 18 at indexes 0 to 17 (the last two empty).
     static const QVector<LocalEmail>& LocaisEmail();
-    // The list `valor` with the entry equal to `antigo` (whole entry, any letter case) removed, or
-    // replaced by `novo`, written with its entries joined by "; "; nothing when no entry is `antigo`
-    // (the row then stays as it is: a longer address that contains it is another address).
+    // The list `valor` with the entry that is `antigo` (the whole entry, or the address of a "Nome <addr>"
+    // entry, any letter case) removed, or replaced by `novo` (a named entry keeps its name), written with
+    // its entries joined by "; ". Entries may be separated by ";", "," or tabs. Nothing when no entry is
+    // `antigo` (the row then stays as it is: a longer address that contains it is another address) or
+    // when the list holds a piece that is no address (a name cut by a comma), which would be damaged.
     static std::optional<QString> ReescreveListaEmails(const QString& valor, const QString& antigo,
                                                        const QString& novo, bool substitui);
+    // Whether `antigo` stands in `valor` as an address of its own (not inside a longer one): a row where
+    // it does and that ReescreveListaEmails cannot rewrite is reported to the user as left alone.
+    static bool ContemEnderecoInteiro(const QString& valor, const QString& antigo);
 
     bool ModoTroca() const;
     void cmdTrocar_Click();
@@ -53,9 +58,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // Rewrites the rows of one place; a failure raises (the caller takes the whole run back).
+    // Rewrites the rows of one place; a failure raises (the caller takes the whole run back). A row that
+    // holds the address in a list the rewrite does not understand is added to `ignoradas`
+    // ("TABELA.CAMPO CHAVE=n").
     void GerenciaEmail(const LocalEmail& local, const QString& antigo, const QString& novo, bool substitui,
-                       long& lngContador);
+                       long& lngContador, QStringList& ignoradas);
     void MostraAndamentoEmails(bool forcado);
 
     bool m_processando = false;

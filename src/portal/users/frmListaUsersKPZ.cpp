@@ -10,6 +10,7 @@
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 #include "portal/users/frmUsuariosKPZ.h"
+#include "core/forms/modAguarde.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -219,7 +220,7 @@ void frmListaUsersKPZ::ExibeFormUsuario(long id)
         return;
     QPointer<frmListaUsersKPZ> vivo(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
+    BombeiaEventos();
     try {
         frmUsuariosKPZ* editor = nullptr;
         if (id > 0) {

@@ -1,4 +1,5 @@
 #include "core/forms/FormRegistry.h"
+#include "core/db/Connection.h"
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmAguarde.h"
@@ -6,8 +7,10 @@
 #include "core/forms/modFormularios.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -168,4 +171,81 @@ TEST_F(Aguarde, ASecondOperationCannotStartInsideTheFirstOnesPump)
     OperacaoLonga depois("Nova", false);
     EXPECT_TRUE(depois);
     EXPECT_EQ(caixa()->Label2->text(), "Nova");
+}
+
+// While a transaction is open, a pump lets through what the running work needs (repaints, timers, the
+// wait box's "Sair", a question it asks) and drops the clicks and keys of the windows that were there:
+// their handlers would write inside the work's transaction.
+TEST_F(Aguarde, InsideAnOpenTransactionOtherWindowsInputWaitsOutsideThePump)
+{
+    auto conexao = std::make_shared<db::Connection>();
+    ASSERT_TRUE(conexao->openEmbedded(QStringLiteral(":memory:")));
+    const db::ConnectionPtr local = cnLocal, web = cnWeb;
+    cnLocal.reset();
+    cnWeb = conexao;
+    const auto restaura = qScopeGuard([&] {
+        cnLocal = local;
+        cnWeb = web;
+    });
+
+    QPushButton outraJanela("Salvar");
+    int cliques = 0;
+    QObject::connect(&outraJanela, &QPushButton::clicked, [&] { ++cliques; });
+    outraJanela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outraJanela));
+    const auto clicaDuranteABomba = [&] {
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(&outraJanela, Qt::LeftButton);
+            QTest::keyClick(&outraJanela, Qt::Key_Space);
+        });
+        BombeiaEventos();
+    };
+
+    // No transaction: the click and the key of another window run inside the pump.
+    EXPECT_FALSE(TransacaoAberta());
+    clicaDuranteABomba();
+    EXPECT_EQ(cliques, 2);
+
+    {
+        db::Transaction tr(*conexao);
+        EXPECT_TRUE(TransacaoAberta());
+        int ticks = 0;
+        QTimer::singleShot(0, [&] { ++ticks; });
+        clicaDuranteABomba();
+        EXPECT_EQ(ticks, 1);    // timers still run
+        EXPECT_EQ(cliques, 2);  // the other window's input does not
+
+        // The work's own "Sair" gets through.
+        MostraAguarde(QString(), true);
+        QTimer::singleShot(0, [] { QTest::mouseClick(caixa()->cmdSair, Qt::LeftButton); });
+        EXPECT_TRUE(VerificaCancelamento());
+        bolCancelaBusca = false;
+
+        // A question opened inside the pump takes its answer; the other window still does not.
+        int resposta = -1;
+        QTimer::singleShot(0, [&] {
+            QDialog pergunta;
+            auto* sim = new QPushButton(QStringLiteral("Sim"), &pergunta);
+            QObject::connect(sim, &QPushButton::clicked, &pergunta, &QDialog::accept);
+            QTimer::singleShot(0, &pergunta, [&] {
+                QTest::mouseClick(&outraJanela, Qt::LeftButton);
+                QTest::mouseClick(sim, Qt::LeftButton);
+            });
+            QTimer::singleShot(2000, &pergunta, &QDialog::reject);   // never reached when the click gets in
+            resposta = pergunta.exec();
+        });
+        BombeiaEventos();
+        EXPECT_EQ(resposta, int(QDialog::Accepted));
+        EXPECT_EQ(cliques, 2);
+        Forms::unload(QStringLiteral("frmAguarde"));
+
+        // Outside a pump the work is not running: what reaches a window then is the window's own business.
+        QTest::mouseClick(&outraJanela, Qt::LeftButton);
+        EXPECT_EQ(cliques, 3);
+    }
+
+    // The transaction is over: input runs again inside a pump.
+    EXPECT_FALSE(TransacaoAberta());
+    clicaDuranteABomba();
+    EXPECT_EQ(cliques, 5);
 }

@@ -83,6 +83,15 @@ protected:
         }
         return r;
     }
+    // The first row of a portal query, its values joined by "|".
+    QString linhaPortal(const QString& sql)
+    {
+        auto rs = dbs.portal().openRecordset(sql);
+        QStringList c;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            c << rs->field(i).value().toString();
+        return c.join(u'|');
+    }
     QString proggeral()
     {
         auto rs = dbs.portal().openRecordset(QStringLiteral(
@@ -100,6 +109,7 @@ struct Caso {
     std::function<void()> prepara;
     std::function<bool()> aplica;   // true when the dialog said it queued and closed
     QStringList esperados;
+    const char* registrado = nullptr;   // PROGGERAL of the gateway afterwards, when the case checks it
 };
 
 const char* const kDialogos[] = {"frmProgGeral", "frmProgRelogio", "frmProgUpload", "frmProgMemoriaMassa", "frmProgGMM",
@@ -121,6 +131,26 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 1, 30, 1)"); },
          [this] { return abre<frmProgGeral>("frmProgGeral", 4000)->cmdAplicar_Click(); },
          {}},
+        // The interval goes as hours x 100 + minutes: 1 h 30 min is 130, 24 h is 2400.
+        {"general: 0 h 15 min -> 1 h 30 min",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 0, 15, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             f->comboHoras->setCurrentIndex(1);
+             f->comboMinutos->setCurrentIndex(30);
+             return f->cmdAplicar_Click();
+         },
+         {"7501 1D4D 0001 0082"},
+         "GW A|1|30|0||"},
+        {"general: only the hours, 2 -> 24",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 2, 0, 1)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             f->comboHoras->setCurrentIndex(24);
+             return f->cmdAplicar_Click();
+         },
+         {"7501 1D4D 0001 0960"},
+         "GW A|24|0|1||"},
         {"general: occurrence box at 3077",
          [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 0, 15, 0)"); },
          [this] {
@@ -217,6 +247,41 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          nullptr,
          [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 2L)->cmdOK_Click(); },
          {"22064 5630 0002 0001 86A0"}},
+        // Line 2 is offset by 60 registers (name 22094, constant 22064, address 22084) and its mass-memory
+        // mask goes to 7101; only the last octet of the address changed, all four are sent.
+        {"line 2: name, mask and the address's last octet",
+         [this] {
+             portal(
+                 "INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 1, 2, 3, 4, 2, 0, 0, 0, 0, 0, 0, 0), "
+                 "(31, 2, 'Saida', 500, 300, 92, 92, 1, 3, 7, 10, 0, 0, 7, 9)");
+         },
+         [this] {
+             auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 2L);
+             EXPECT_EQ(f->txtNome->text(), QStringLiteral("Saida"));
+             EXPECT_EQ(f->txtIP->text(), QStringLiteral("10.0.0.7"));
+             EXPECT_TRUE(f->chkLog0->isChecked());
+             EXPECT_TRUE(f->chkLog3->isChecked());
+             f->txtNome->setText(QStringLiteral("Saida 2"));
+             f->chkLog3->setChecked(false);
+             f->txtIP->setText(QStringLiteral("10.0.0.8"));
+             return f->cmdOK_Click();
+         },
+         {"22094 564E 0010 5361 6964 6120 3200" + QStringLiteral(" 0000").repeated(12), "22064 5630 0002 0001 86A0",
+          "7101 1BBD 0001 0001", "22084 5644 0008 0000 000A 0000 0000 0000 0000 0000 0008"}},
+        // A typed 0.0.0.0 is an address: it clears the stored one.
+        {"line 1: address 0.0.0.0 over 10.0.0.7",
+         [this] {
+             portal(
+                 "INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 500, 300, 92, 92, 1, 3, 7, 10, 0, 0, 7, 9)");
+         },
+         [this] {
+             auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
+             f->txtIP->setText(QStringLiteral("0.0.0.0"));
+             return f->cmdOK_Click();
+         },
+         {"22004 55F4 0002 0001 86A0", "22024 5608 0008" + QStringLiteral(" 0000").repeated(8)}},
         {"line 1: FPMAX -92 toggled to I",
          [this] {
              portal(
@@ -238,11 +303,17 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
         portal(QStringLiteral("DELETE FROM PROGGERAL"));
         portal(QStringLiteral("DELETE FROM PROGMEDIDORES"));
         portal(QStringLiteral("DELETE FROM SUBSTATIONS"));
+        // Another gateway's general programming, which no dialog of gateway 31 may touch.
+        portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (32, 'Vizinho', 2, 45, 1)"));
         if (c.prepara)
             c.prepara();
         mensagens::clear();
         EXPECT_TRUE(c.aplica());
         EXPECT_EQ(comandos(), c.esperados);
+        if (c.registrado)
+            EXPECT_EQ(proggeral(), QString::fromUtf8(c.registrado));
+        EXPECT_EQ(linhaPortal(QStringLiteral("SELECT NOME, HISH, HISM, OCOINT FROM PROGGERAL WHERE CONTROLLERID=32")),
+                  QStringLiteral("Vizinho|2|45|1"));
         EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
         for (const char* d : kDialogos)
             EXPECT_FALSE(Forms::isLoaded(QLatin1String(d))) << d;
@@ -351,6 +422,7 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
         {"txtIP", "10.0.0.300", false},
         {"txtIP", "nome-que-nao-existe.invalid", false},
         {"txtIP", "10.0.0.7", true},
+        {"txtIP", "0.0.0.0", true},
         {"txtEndModBus", "-3", false},
         {"txtEndModBus", "99999999999", false},
         {"txtEndModBus", "", true},

@@ -152,7 +152,7 @@ TEST_F(TipoSMS, SendingQueuesTheCommandForThePhonesDigits)
         EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Mensagem armazenada no Servidor"));
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTipoSMS")));
     });
-    EXPECT_EQ(comandos(), QStringList{QStringLiteral("1015 7 99999999 1 0 ") + payload + QStringLiteral("0002")});
+    EXPECT_EQ(comandos(), QStringList{QStringLiteral("1015 541 99999999 1 0 ") + payload + QStringLiteral("0002")});
 
     // Phones that cannot be texted, and a portal that cannot store the row: told, nothing queued, still open.
     const struct {

@@ -30,7 +30,8 @@
 namespace {
 
 // Group 1 "Centro": points 1, 2 and 3 behind gateways of firmware 3001, 3002 and none (Null);
-// group 2 "Dupla": points 4 and 5 behind one gateway of firmware 3264.
+// group 2 "Dupla": points 4 and 5 behind one gateway of firmware 3264, and point 6 behind a gateway of
+// that firmware without a serial number (no command can reach it).
 class AcoesGrupo : public PortalTest {
 protected:
     void SetUp() override
@@ -42,16 +43,17 @@ protected:
         strNomeUsuario = QStringLiteral("maria DA silva");
         strEmailUsuario = QStringLiteral("maria@empresa.com.br");
         exec("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, ControllerVersion, SERIALNUMBER) VALUES "
-             "(1, 'GW A', '3001', 101), (2, 'GW B', '3002', 102), (3, 'GW C', NULL, 103), (4, 'GW D', '3264', 104)");
+             "(1, 'GW A', '3001', 101), (2, 'GW B', '3002', 102), (3, 'GW C', NULL, 103), (4, 'GW D', '3264', 104), "
+             "(5, 'GW E', '3264', 0)");
         exec("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES "
              "(1, 1, 'Ponto 1', 0), (2, 2, 'Ponto 2', 0), (3, 3, 'Ponto 3', 0), (4, 4, 'Ponto 4', 0), "
-             "(5, 4, 'Ponto 5', 0)");
+             "(5, 4, 'Ponto 5', 0), (6, 5, 'Ponto 6', 0)");
         exec("INSERT INTO DetalhesPontoMedicao (SubstationID, ID_Concessionaria, TipoTarifa) VALUES "
-             "(1, NULL, 5), (2, NULL, 5), (3, NULL, 5), (4, NULL, 5), (5, NULL, 5)");
+             "(1, NULL, 5), (2, NULL, 5), (3, NULL, 5), (4, NULL, 5), (5, NULL, 5), (6, NULL, 5)");
         exec("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (1, 2055, 1), (2, 2055, 1), "
-             "(3, 2055, 1), (4, 2055, 1), (5, 2055, 1)");
+             "(3, 2055, 1), (4, 2055, 1), (5, 2055, 1), (6, 2055, 1)");
         exec("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro'), (2, 'Dupla')");
-        exec("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (1, 3), (2, 4), (2, 5)");
+        exec("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (1, 3), (2, 4), (2, 5), (2, 6)");
     }
     void TearDown() override
     {
@@ -161,6 +163,13 @@ TEST_F(AcoesGrupo, UploadFrequencyReachesTheGatewaysFrom3002)
     recuperaMM(f);
     EXPECT_EQ(comandos().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando foi agendado para 0 gateways"));
+
+    // The first point's gateway brought to 3002 gets the command as well.
+    exec("DELETE FROM COMANDOS");
+    exec("UPDATE CONTROLLERS SET ControllerVersion='3002' WHERE CONTROLLERID=1");
+    freqUpload(f);
+    EXPECT_EQ(comandos(), QStringList({"1011|7|67280003027607080258|101|1|0", "1011|7|67280003027607080258|102|1|0"}));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("O comando foi agendado para 2 gateways"));
 }
 
 // Two points behind one gateway: one command for the gateway, one occurrence for each point.
@@ -233,8 +242,15 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
         {10, "o'hara@x.com", true, {"49|1|2023-03-10 08:00|o'hara@x.com|1"}, true},
         {10, "", false, {"49|1|2023-03-10 08:00||0"}, true},
     };
+    // Every point's row carries the point's label, no limit and the pending state; the corporate
+    // spreadsheet's row carries the group.
+    const QStringList pontos = {"1|GW A (Ponto 1)|0|10", "2|GW B (Ponto 2)|0|10", "3|GW C (Ponto 3)|0|10"};
+    // A pending task of a point of another group, which no scheduling here may change.
+    const QString vizinha = QStringLiteral("31|4|Ponto 4|2023-01-05 10:00|v@x.com|2|3|10");
     for (const auto& c : casos) {
         exec("DELETE FROM TAREFAS");
+        exec("INSERT INTO TAREFAS (IDTAREFA, EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, VALORMEDIDO, "
+             "VALORLIMITE, STATUS) VALUES (999, 31, 4, 'Ponto 4', '2023-01-05 10:00:00', 'v@x.com', 2, 3, 10)");
         mensagens::clear();
         naJanela(QStringLiteral("frmAgendaTarefa"), [&](QDialog* d) {
             auto* a = static_cast<frmAgendaTarefa*>(d);
@@ -248,15 +264,22 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
         f->mnuAgendaTarefas->trigger();
         QStringList feitas;
         for (const QString& l : linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, EMAIL, VALORMEDIDO FROM "
-                                                      "TAREFAS ORDER BY IDTAREFA")))
+                                                      "TAREFAS WHERE IDTAREFA<>999 ORDER BY IDTAREFA")))
             feitas << l;
         EXPECT_EQ(feitas, c.esperadas) << c.entrada << " " << c.destino;
+        const QStringList identidade = linhas(QStringLiteral("SELECT SUBSTATIONID, SUBSTATIONNAME, VALORLIMITE, STATUS "
+                                                             "FROM TAREFAS WHERE IDTAREFA<>999 ORDER BY IDTAREFA"));
+        if (c.entrada == 10)
+            EXPECT_EQ(identidade, QStringList{"1|Centro|0|10"});
+        else
+            EXPECT_EQ(identidade, c.esperadas.isEmpty() ? QStringList() : pontos) << c.entrada << " " << c.destino;
+        EXPECT_EQ(linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, VALORMEDIDO, "
+                                        "VALORLIMITE, STATUS FROM TAREFAS WHERE IDTAREFA=999")),
+                  QStringList{vizinha});
         EXPECT_EQ(!mensagens::shown().isEmpty(), c.mensagem) << c.entrada << " " << c.destino;
         if (c.mensagem)
             EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso"));
     }
-    // The corporate spreadsheet carries the group's name.
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONNAME FROM TAREFAS")), QStringList({"Centro"}));
 
     // Scheduled once, then "Cancelar": nothing the second time.
     exec("DELETE FROM TAREFAS");
@@ -291,22 +314,33 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
 
 TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
 {
+    // Another group's pending analysis, which stays as it is.
+    exec("INSERT INTO TAREFAS (IDTAREFA, EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, STATUS, DATAINTRODUCAO) "
+         "VALUES (999, 54, 4, 'Ponto 4', '2024-01-01 00:00:00', 'v@x.com', 10, '2024-01-31 00:00:00')");
     auto* f = grupo(1);
     naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
         auto* a = static_cast<frmCmdAnalise*>(d);
         EXPECT_EQ(a->lblNomeGw->text(), QStringLiteral("Grupo:Centro"));
         EXPECT_EQ(a->txtEmail->toPlainText(), QStringLiteral("maria@empresa.com.br"));
-        a->txtdataInicial->setText(QStringLiteral("01/02/2024"));
-        a->txtDataFinal->setText(QStringLiteral("29/02/2024"));
+        a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
+        a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
         a->txtEmail->setPlainText(QStringLiteral("o'hara@x.com"));
         QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
     });
     f->mnuAnaliseMedicoes->trigger();
-    const QStringList r = linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, DATAEVENTO, EMAIL, STATUS, DATAINTRODUCAO "
-                                                "FROM TAREFAS ORDER BY IDTAREFA"));
-    EXPECT_EQ(r, QStringList({"54|1|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
-                              "54|2|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00",
-                              "54|3|2024-02-01 00:00|o'hara@x.com|10|2024-02-29 00:00"}));
+    const QStringList r = linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, STATUS, "
+                                                "DATAINTRODUCAO FROM TAREFAS ORDER BY IDTAREFA"));
+    EXPECT_EQ(r, QStringList({"54|4|Ponto 4|2024-01-01 00:00|v@x.com|10|2024-01-31 00:00",
+                              "54|1|GW A (Ponto 1)|2024-02-01 08:30|o'hara@x.com|10|2024-02-29 23:59",
+                              "54|2|GW B (Ponto 2)|2024-02-01 08:30|o'hara@x.com|10|2024-02-29 23:59",
+                              "54|3|GW C (Ponto 3)|2024-02-01 08:30|o'hara@x.com|10|2024-02-29 23:59"}));
+    // The period travels to the second.
+    auto periodo =
+        dbs.portal().openRecordset(QStringLiteral("SELECT DATAEVENTO, DATAINTRODUCAO FROM TAREFAS WHERE IDTAREFA<>999"));
+    ASSERT_FALSE(periodo->eof());
+    EXPECT_EQ(periodo->value(0).toDateTime(), QDateTime(QDate(2024, 2, 1), QTime(8, 30, 15)));
+    EXPECT_EQ(periodo->value(1).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    periodo->close();
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("3 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
                              "o'hara@x.com"));
@@ -363,7 +397,7 @@ TEST_F(AcoesGrupo, ExportSettingsOfThePoints)
     mensagens::queueAnswer(vbYes);
     f->cmdSalvar->click();
     EXPECT_EQ(exporta(), QStringList({"1|1|srv'01|EXPORTA_LOJAS", "2|1|srv'01|EXPORTA_LOJAS", "3|1|srv'01|EXPORTA_LOJAS",
-                                      "4|1|velho|VELHA", "5|1|velho|VELHA"}));
+                                      "4|1|velho|VELHA", "5|1|velho|VELHA", "6|1|velho|VELHA"}));
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
     EXPECT_TRUE(f->frmExportacao->isHidden());
 

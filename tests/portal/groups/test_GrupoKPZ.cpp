@@ -48,6 +48,16 @@ protected:
         grandezas(2, {{2053, 50}, {2054, 40}, {2041, 500}, {2042, 500}, {2043, 1200}, {2055, 20}, {2056, 2},
                       {2020, 1000}, {2024, 500}, {2025, 500}, {2040, 67}});
         grandezas(3, {{2053, 30}, {2054, 0}, {2043, 99}, {2051, 0.45}, {2034, 1.2}, {2055, 30}, {2056, 3}, {2040, 66}});
+        // Each view's own quantities, different for every period (last bill / next bill, this month /
+        // last month) and for each point, so that a field read from the wrong code or period shows.
+        grandezas(1, {{2044, 11}, {2045, 12}, {2046, 13}, {2047, 14}, {2048, 15}, {2050, 16},
+                      {2027, 21}, {2028, 22}, {2029, 23}, {2030, 24}, {2031, 25}, {2033, 26},
+                      {2057, 31}, {2058, 32}, {2059, 33}, {2060, 34}, {2063, 35},
+                      {2061, 41}, {2062, 42}, {2064, 43}, {2036, 70}, {2037, 80}, {2026, 450}});
+        grandezas(2, {{2044, 110}, {2045, 120}, {2046, 130}, {2047, 140}, {2048, 150}, {2050, 160},
+                      {2027, 210}, {2028, 220}, {2029, 230}, {2030, 240}, {2031, 250}, {2033, 260},
+                      {2057, 310}, {2058, 320}, {2059, 330}, {2060, 340}, {2063, 350},
+                      {2061, 410}, {2062, 420}, {2064, 430}});
         grandezas(4, {{2055, 1000}, {2043, 1000}});
         grandezas(5, {{2055, 1000}});
         grandezas(6, {{2055, 7}});
@@ -197,31 +207,33 @@ TEST_F(GrupoKPZ, CadaVistaTemSeuLayoutETitulo)
         QStringList chaves;
         QList<int> larguras;
         QStringList primeiraLinha;
+        QStringList totais;
     } casos[] = {
         {trValoresMedidos, "Valores Medidos (Última Conta)", {"Ponto Medição", "Demanda", "Consumo", "Total R$", "C.Unitário"},
          {"NOMESUB", "DEMAN", "CONS", "CTOT", "CUNIT"}, {3900, 1540, 1540, 1840, 1440},
-         {"GW A (Ponto 1)", "120", "1.000", "300,00", "300,00"}},
+         {"GW A (Ponto 1)", "120", "1.000", "300,00", "300,00"}, {"TOTAIS", "200", "2.000", "1.599,00", ""}},
         {trPotenciaisUltima, "Potenciais de Economia (Última Conta)",
          {"Ponto Medição", "Demanda", "F.Potência", "Tarifação", "Geração", "ICMS", "Merc.Livre"},
          {"NOMESUB", "DEMAN", "FPOT", "TARIF", "GERAC", "ICMS", "MERCLIVRE"}, {3900, 1060, 1060, 1060, 1060, 1060, 1060},
-         {"GW A (Ponto 1)", "0", "0", "0", "0", "0", "0"}},
+         {"GW A (Ponto 1)", "11", "12", "13", "14", "15", "16"}, {"TOTAIS", "121", "132", "143", "154", "165", "176"}},
         {trValoresPrevistos, "Valores Previstos (Próxima Conta)", {"Ponto Medição", "Demanda", "Consumo", "Total R$", "C.Unitário"},
          {"NOMESUB", "DEMAN", "CONS", "CTOT", "CUNIT"}, {3900, 1540, 1540, 1840, 1440},
-         {"GW A (Ponto 1)", "0", "1.000", "0,00", ""}},
+         {"GW A (Ponto 1)", "80", "1.000", "450,00", "450,00"}, {"TOTAIS", "80", "2.000", "450,00", ""}},
         {trPotenciaisProxima, "Potenciais de Economia (Próxima Conta)",
          {"Ponto Medição", "Demanda", "F.Potência", "Tarifação", "Geração", "ICMS", "Merc.Livre"},
          {"NOMESUB", "DEMAN", "FPOT", "TARIF", "GERAC", "ICMS", "MERCLIVRE"}, {3900, 1060, 1060, 1060, 1060, 1060, 1060},
-         {"GW A (Ponto 1)", "0", "0", "0", "0", "0", "0"}},
+         {"GW A (Ponto 1)", "21", "22", "23", "24", "25", "26"}, {"TOTAIS", "231", "242", "253", "264", "275", "286"}},
         {trPrevisaoConsumo, "Previsão de Consumo Mensal", {"Ponto Medição", "Ultima Fatura", "Medido", "%", "Projetado"},
          {"NOMESUB", "DATAULT", "CONSMED", "PERC", "CONSPROJ"}, {4400, 1900, 1460, 1060, 1460},
-         {"GW A (Ponto 1)", "", "850", "85,00 %", "1.000"}},
+         {"GW A (Ponto 1)", "", "850", "85,00 %", "1.000"}, {"TOTAIS", "", "1.850", "92,50 %", "2.000"}},
         {trVespera, "Estatísticas (Véspera)", {"Ponto Medição", "Consumo Fora Ponta", "Consumo Ponta"},
-         {"NOMESUB", "CTOT", "CUNIT"}, {3900, 3180, 3180}, {"GW A (Ponto 1)", "10", "1"}},
+         {"NOMESUB", "CTOT", "CUNIT"}, {3900, 3180, 3180}, {"GW A (Ponto 1)", "10", "1"}, {"TOTAIS", "60", "6"}},
         {trMesAtual, "Estatísticas (Mês Atual)", {"Ponto Medição", "Demanda FP", "Demanda P", "Consumo FP", "Consumo P", "Erros"},
          {"NOMESUB", "DEMAN", "CONS", "CTOT", "CUNIT", "INTS"}, {3900, 1410, 1410, 1410, 1410, 720},
-         {"GW A (Ponto 1)", "0", "0", "0", "0", "0"}},
+         {"GW A (Ponto 1)", "33", "34", "31", "32", "35"}, {"TOTAIS", "363", "374", "341", "352", "385"}},
         {trMesAnterior, "Estatísticas (Mês Anterior)", {"Ponto Medição", "Consumo Fora Ponta", "Consumo Ponta", "Erros"},
-         {"NOMESUB", "CTOT", "CUNIT", "INTS"}, {3900, 2350, 2350, 1660}, {"GW A (Ponto 1)", "0", "0", "0"}},
+         {"NOMESUB", "CTOT", "CUNIT", "INTS"}, {3900, 2350, 2350, 1660}, {"GW A (Ponto 1)", "41", "42", "43"},
+         {"TOTAIS", "451", "462", "473"}},
     };
     auto* f = abre(1);
     // The form opens on yesterday's statistics.
@@ -238,6 +250,7 @@ TEST_F(GrupoKPZ, CadaVistaTemSeuLayoutETitulo)
             EXPECT_EQ(g->chaveColuna(i), c.chaves[i]) << c.vista;
             EXPECT_EQ(g->modelo()->coluna(i).larguraTwips, c.larguras[i]) << c.vista;
             EXPECT_EQ(g->modelo()->texto(0, i), c.primeiraLinha[i]) << c.vista << " col " << i;
+            EXPECT_EQ(g->modelo()->texto(3, i), c.totais[i]) << c.vista << " col " << i;
         }
         EXPECT_EQ(g->numeroRegistros(), 4);
         EXPECT_TRUE(g->isVisibleTo(f));

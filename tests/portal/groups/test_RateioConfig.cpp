@@ -137,9 +137,11 @@ TEST_F(RateioConfig, CriterioGravaSeusParametros)
         {4, 4, nullptr, "2", 0, {4, 4, 1, 2, 1, 1, 1, 1}},
         {3, 4, nullptr, "2", 0, {3, 4, 1, 2, 0, 1, 1, 1}},                // basis 3: no coincident demands
     };
+    const QVector<double> outroGrupo = parametros(2);
     for (const auto& c : casos) {
         guardaConfig(4, 2, 2, 1.5, 1, 1, 1, 1);
-        configura(1, [&](frmRateioConfig* f) {
+        // A save that worked closes the window.
+        EXPECT_FALSE(configura(1, [&](frmRateioConfig* f) {
             f->cboGrandeza->setCurrentIndex(c.base);
             f->cboCriterioRateio->setCurrentIndex(c.criterio);
             if (c.tarifa) {
@@ -155,10 +157,11 @@ TEST_F(RateioConfig, CriterioGravaSeusParametros)
                 if (chk->isEnabled())
                     chk->setChecked(true);
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-        });
+        }));
         EXPECT_EQ(parametros(), c.esperado) << c.base << "/" << c.criterio;
     }
     EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(parametros(2), outroGrupo);   // the other group keeps its configuration
 }
 
 TEST_F(RateioConfig, ParametrosMostradosVemDoGravadoEPontoPrincipal)

@@ -2,8 +2,11 @@
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmGerEmails.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +45,16 @@ TEST(ListaEmails, RemoveOuTrocaSoAEntradaInteira)
         {"b@x.com; c@x.com; b@x.com", false, "b@x.com", "c@x.com; b@x.com"},
         // Replacing by itself normalises the separators.
         {"a@x.com ;b@x.com ;  c@x.com", true, "b@x.com", "a@x.com; n@x.com; c@x.com"},
+        // Commas and tabs separate entries as well; the list is stored with "; ".
+        {"a@x.com, b@x.com\tc@x.com", false, "b@x.com", "a@x.com; c@x.com"},
+        {"a@x.com,b@x.com", true, "B@X.com", "a@x.com; n@x.com"},
+        // A named entry is the address between its brackets; replaced, it keeps its name.
+        {"Fulano de Tal <b@x.com>; c@x.com", false, "b@x.com", "c@x.com"},
+        {"Fulano de Tal <b@x.com>; Ciclano < c@x.com >", true, "b@x.com", "Fulano de Tal <n@x.com>; Ciclano <c@x.com>"},
+        {"Fulano <xb@x.com>", false, "b@x.com", nullptr},
+        // A name cut by a comma: the list is not taken apart.
+        {"Silva, João <b@x.com>; c@x.com", false, "b@x.com", nullptr},
+        {"b@x.com (casa)", false, "b@x.com", nullptr},
     };
     for (const auto& c : casos) {
         const auto r = frmGerEmails::ReescreveListaEmails(QString::fromUtf8(c.valor), QString::fromUtf8(c.antigo),
@@ -54,6 +67,21 @@ TEST(ListaEmails, RemoveOuTrocaSoAEntradaInteira)
     EXPECT_EQ(frmGerEmails::ReescreveListaEmails(QStringLiteral("a@x.com; b@x.com"), QStringLiteral("b@x.com"),
                                                  QStringLiteral("a@x.com"), true),
               QStringLiteral("a@x.com; a@x.com"));
+}
+
+TEST(ListaEmails, EnderecoInteiroNaoEParteDeOutro)
+{
+    const struct {
+        const char* valor;
+        bool inteiro;
+    } casos[] = {
+        {"b@x.com (casa)", true},      {"Silva, João <B@X.COM>", true}, {"xb@x.com", false},
+        {"b@x.com.br", false},          {"a@x.com;b@x.com", true},       {"ab@x.com; b@x.comb", false},
+        {"", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(frmGerEmails::ContemEnderecoInteiro(QString::fromUtf8(c.valor), QStringLiteral("b@x.com")), c.inteiro)
+            << c.valor;
 }
 
 class GerEmails : public PortalTest {
@@ -162,6 +190,77 @@ TEST_F(GerEmails, TrocaPerguntaAntesETudoOuNada)
     EXPECT_EQ(texto("SELECT EMAIL FROM ALARMES"), QStringLiteral("z@x.com; O'Novo@x.com"));
     EXPECT_EQ(texto("SELECT Email_Contato FROM CONTROLLERS WHERE CONTROLLERID=1"), QStringLiteral("O'Novo@x.com; outro@x.com"));
     EXPECT_EQ(texto("SELECT EMAIL_ALARMES FROM SUBSTATIONS WHERE SUBSTATIONID=2"), QStringLiteral("velhoX@x.com"));
+}
+
+TEST_F(GerEmails, ListasEmOutroFormatoSaoReescritasOuContadas)
+{
+    exec("UPDATE SUBSTATIONS SET EMAILFPOT='a@x.com, velho@x.com', EMAILHW='Velho Silva <velho@x.com>; b@x.com', "
+         "EMAILRELCOMP='Silva, Velho <velho@x.com>' WHERE SUBSTATIONID=1");
+    exec("UPDATE SUBSTATIONS SET EMAILRELCOMP='velho@x.com (casa)' WHERE SUBSTATIONID=2");
+    auto* f = abre();
+    QTest::mouseClick(f->cmdTrocar, Qt::LeftButton);
+    f->txtEmailAntigo->setText(QStringLiteral("velho@x.com"));
+    f->txtNovoEmail->setText(QStringLiteral("novo@x.com"));
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt,
+              QStringLiteral("12 registros alterados\r\n\r\n2 registro(s) com o email numa lista em outro formato não "
+                             "foram alterados:\r\nSUBSTATIONS.EMAILRELCOMP SUBSTATIONID=1\r\n"
+                             "SUBSTATIONS.EMAILRELCOMP SUBSTATIONID=2"));
+    EXPECT_EQ(texto("SELECT EMAILFPOT FROM SUBSTATIONS WHERE SUBSTATIONID=1"), QStringLiteral("a@x.com; novo@x.com"));
+    EXPECT_EQ(texto("SELECT EMAILHW FROM SUBSTATIONS WHERE SUBSTATIONID=1"),
+              QStringLiteral("Velho Silva <novo@x.com>; b@x.com"));
+    EXPECT_EQ(texto("SELECT EMAILRELCOMP FROM SUBSTATIONS WHERE SUBSTATIONID=1"), QStringLiteral("Silva, Velho <velho@x.com>"));
+    EXPECT_EQ(texto("SELECT EMAILRELCOMP FROM SUBSTATIONS WHERE SUBSTATIONID=2"), QStringLiteral("velho@x.com (casa)"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGerEmails.GerenciaEmail - Não alterado: SUBSTATIONS.EMAILRELCOMP SUBSTATIONID=2")));
+}
+
+// Another window's save clicked while the run holds its portal transaction open does not run inside it
+// (it would be told saved, then taken back with a run that fails); once the run has ended it saves.
+TEST_F(GerEmails, OutraJanelaNaoGravaDentroDaTransacaoDaTroca)
+{
+    exec("INSERT INTO DetalhesPontoMedicao (SubstationID, ID_Concessionaria, TipoTarifa) VALUES (1, NULL, 5)");
+    exec("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (1, 2055, 1)");
+    lngDireitosUsuario = 65535;
+    auto* grupo = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+    grupo->DefineGrupo(1);
+    grupo->show();
+    grupo->mnuWebService->trigger();
+    grupo->chkExporta->setChecked(true);
+    grupo->txtBancoDados->setText(QStringLiteral("srv"));
+    grupo->txtTabelaBanco->setText(QStringLiteral("tab"));
+    const auto exporta = [this] {
+        return texto("SELECT EXPORTA_BANCO FROM SUBSTATIONS WHERE SUBSTATIONID=1");
+    };
+    ASSERT_EQ(exporta(), QString());
+
+    // The run fails at its last place and takes everything back.
+    exec("DROP TABLE Usuarios");
+    auto* f = abre();
+    f->txtEmailAntigo->setText(QStringLiteral("velho@x.com"));
+    bool clicou = false;
+    int perguntasDuranteATroca = -1;
+    QTimer::singleShot(0, grupo, [&] {
+        clicou = true;
+        const int antes = int(mensagens::shown().size());
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(grupo->cmdSalvar, Qt::LeftButton);
+        perguntasDuranteATroca = int(mensagens::shown().size()) - antes;
+    });
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    EXPECT_TRUE(clicou);
+    EXPECT_EQ(perguntasDuranteATroca, 0);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível alterar os emails no portal. Nada foi alterado."));
+    EXPECT_EQ(exporta(), QString());
+    EXPECT_EQ(texto("SELECT EMAIL FROM ALARMES"), QStringLiteral("z@x.com; velho@x.com"));
+
+    // After the run the same click saves, for good.
+    mensagens::clear();   // the answer queued during the run was never asked for
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(grupo->cmdSalvar, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(exporta(), QStringLiteral("srv"));
 }
 
 } // namespace

@@ -137,7 +137,14 @@ protected:
 
 TEST_F(UsuariosKPZ, NovoUsuarioPrecisaDeSenhaEGravaTipoDataEDono)
 {
-    for (const long dono : {1L, 7L}) {
+    const auto vizinhos = [this] {
+        return QVariantList{usuario(1, "UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, UsersArea, "
+                                       "UsersCompany, UsersPhone, CODIGODONO"),
+                            usuario(2, "UsersName, UsersType, UsersDataSenha, CODIGODONO")};
+    };
+    const QVariantList antes = vizinhos();
+    // The owner code of the login goes in from 3 on; 2 and below store 0.
+    for (const long dono : {1L, 2L, 3L, 7L}) {
         lngCodigoDonoSessao = dono;
         exec("DELETE FROM Usuarios WHERE UsersName='novo'");
         EXPECT_TRUE(edita(0, [](frmUsuariosKPZ* f) {
@@ -155,6 +162,10 @@ TEST_F(UsuariosKPZ, NovoUsuarioPrecisaDeSenhaEGravaTipoDataEDono)
             f->txtSenhaUsuario->setFocus();
             f->txtSenhaUsuario->setText(QStringLiteral(" SeNha "));
             f->txtFullName->setText(QStringLiteral("D'Ávila"));
+            f->txtEmail->setText(QStringLiteral(" novo@x.com "));
+            f->txtDepto->setText(QStringLiteral(" Compras "));
+            f->txtEmpresa->setText(QStringLiteral("Loja D'Oeste"));
+            f->txtTelefone->setText(QStringLiteral("(41) 3333-4444"));
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         }));
         const auto linhas = conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE UsersName='Novo'"));
@@ -169,8 +180,36 @@ TEST_F(UsuariosKPZ, NovoUsuarioPrecisaDeSenhaEGravaTipoDataEDono)
         EXPECT_EQ(rs->value(4).toString(), KPZ_MD5(QStringLiteral("novo"), QStringLiteral("senha")));
         EXPECT_EQ(rs->value(5).toString(), QStringLiteral("D'Ávila"));
         rs->close();
+        rs = dbs.portal().openRecordset(QStringLiteral(
+            "SELECT UsersEMail, UsersArea, UsersCompany, UsersPhone FROM Usuarios WHERE UsersName='Novo'"));
+        EXPECT_EQ(rs->value(0).toString(), QStringLiteral("novo@x.com"));
+        EXPECT_EQ(rs->value(1).toString(), QStringLiteral("Compras"));
+        EXPECT_EQ(rs->value(2).toString(), QStringLiteral("Loja D'Oeste"));
+        EXPECT_EQ(rs->value(3).toString(), QStringLiteral("(41) 3333-4444"));
+        rs->close();
         exec("DELETE FROM Usuarios WHERE UsersName='Novo'");
     }
+    EXPECT_EQ(vizinhos(), antes);
+}
+
+TEST_F(UsuariosKPZ, EdicaoGravaOsDadosDeContatoSoDoUsuarioEMantemODono)
+{
+    const QVariantList outro = usuario(2, "UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, UsersArea, "
+                                          "UsersCompany, UsersPhone, UsersDataSenha, CODIGODONO");
+    lngCodigoDonoSessao = 9;
+    edita(1, [](frmUsuariosKPZ* f) {
+        f->txtFullName->setText(QStringLiteral(" Ana Souza Lima "));
+        f->txtDepto->setText(QStringLiteral("Manutenção"));
+        f->txtEmpresa->setText(QStringLiteral("Fábrica Sul"));
+        f->txtTelefone->setText(QStringLiteral(" 41 9999-0000 "));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(usuario(1, "UsersFullName, UsersArea, UsersCompany, UsersPhone, UsersEMail, CODIGODONO"),
+              (QVariantList{QStringLiteral("Ana Souza Lima"), QStringLiteral("Manutenção"), QStringLiteral("Fábrica Sul"),
+                            QStringLiteral("41 9999-0000"), QStringLiteral("ana@x.com"), 0}));
+    EXPECT_EQ(usuario(2, "UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, UsersArea, UsersCompany, "
+                         "UsersPhone, UsersDataSenha, CODIGODONO"),
+              outro);
 }
 
 TEST_F(UsuariosKPZ, TipoECaixaDeTelemedicaoVoltamComoForamGravados)
