@@ -5,7 +5,10 @@
 #include "core/db/Connection.h"
 #include "core/forms/Mensagens.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -71,6 +74,21 @@ inline double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// A list screen's search: the median, over `rodadas` presses of `botao`, of the time from the press to
+// the first screen of `lista` painted.
+inline double CliqueAtePrimeiraTela(QAbstractButton* botao, QAbstractItemView* lista, int rodadas)
+{
+    std::vector<double> tempos;
+    for (int r = 0; r < rodadas; ++r) {
+        QElapsedTimer t;
+        t.start();
+        botao->click();
+        lista->viewport()->repaint();
+        tempos.push_back(t.nsecsElapsed() / 1e9);
+    }
+    return Mediana(tempos);
 }
 
 // A benchmark's data written 500 rows per INSERT ("<table> (<columns>)" and a row text per index): the

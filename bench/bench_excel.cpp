@@ -1,7 +1,12 @@
-// Spreadsheet writer throughput: 1,000,000 number cells and 200,000 text cells through ExcelFile,
-// against writing the same bytes to the same folder with one buffered write.
+// Spreadsheet writer throughput: 50,000 rows of 20 number cells and 4 text cells (1,000,000 numbers,
+// 200,000 texts) through ExcelFile, against writing the same bytes to the same folder with one
+// buffered write: the file replaced and opened as ExcelFile opens it (write only, truncated, no Qt
+// buffer), the bytes handed over in one call, the file closed. Target: at most twice the one write,
+// written to the page cache (what a caller waits for); the median of many alternated rounds, since
+// the machine is shared.
 // Usage: bench_excel [folder] (default: the current folder).
 #include "core/files/ExcelFile.h"
+#include "AplicacaoDeBench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,17 +18,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kNumeros = 1'000'000;
-constexpr int kTextos = 200'000;
-constexpr int kColunasNumero = 20; // 50,000 rows of 20 numbers and 4 texts
+constexpr int kLinhas = 50'000;
+constexpr int kColunasNumero = 20;
 constexpr int kColunasTexto = 4;
-constexpr int kRodadas = 5;
+constexpr int kNumeros = kLinhas * kColunasNumero;
+constexpr int kTextos = kLinhas * kColunasTexto;
+// Rounds of each figure: the page-cache one is short, so it gets many.
+constexpr int kRodadasCache = 61;
+constexpr int kRodadasDisco = 7;
 
 // Forces the file's data onto the disk (any descriptor of the file will do).
 void sincroniza(const QString& caminho)
@@ -35,6 +43,7 @@ void sincroniza(const QString& caminho)
     }
 }
 
+// As a caller writes a sheet: row by row, the numbers of the row, then its texts.
 double escreveComExcelFile(const QString& caminho, const std::vector<QVariant>& textos, bool noDisco)
 {
     QElapsedTimer t;
@@ -44,15 +53,13 @@ double escreveComExcelFile(const QString& caminho, const std::vector<QVariant>& 
         std::fprintf(stderr, "cannot create %s\n", qPrintable(caminho));
         std::exit(1);
     }
-    int texto = 0;
-    for (int i = 0; i < kNumeros; ++i) {
-        const int linha = i / kColunasNumero + 1;
-        const int coluna = i % kColunasNumero + 1;
-        xl.WriteNumber(0, 1, 0, linha, coluna, i * 1.25, 0);
-        if (coluna == kColunasNumero) {
-            for (int c = 1; c <= kColunasTexto; ++c)
-                xl.WriteValue(2, 0, 1, 0, linha, kColunasNumero + c, textos[size_t(texto++)], 0);
-        }
+    size_t texto = 0;
+    for (int linha = 1; linha <= kLinhas; ++linha) {
+        const int primeiro = (linha - 1) * kColunasNumero;
+        for (int coluna = 1; coluna <= kColunasNumero; ++coluna)
+            xl.WriteNumber(0, 1, 0, linha, coluna, (primeiro + coluna - 1) * 1.25, 0);
+        for (int c = 1; c <= kColunasTexto; ++c)
+            xl.WriteValue(2, 0, 1, 0, linha, kColunasNumero + c, textos[texto++], 0);
     }
     xl.CloseFile();
     if (noDisco)
@@ -60,13 +67,16 @@ double escreveComExcelFile(const QString& caminho, const std::vector<QVariant>& 
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// The same bytes, in the same steps as ExcelFile's CreateFile and CloseFile, with one write.
 double escreveDeUmaVez(const QString& caminho, const QByteArray& bytes, bool noDisco)
 {
     QElapsedTimer t;
     t.start();
-    QFile::remove(caminho);
+    if (QFile::exists(caminho))
+        QFile::remove(caminho);
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        f.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(caminho));
         std::exit(1);
     }
@@ -116,45 +126,48 @@ int main(int argc, char** argv)
         textos.emplace_back(QStringLiteral("Cliente nº %1 - São Paulo").arg(i));
 
     const QString arqXls = dir.filePath(QStringLiteral("XLS_bench.xls"));
-    const QString arqBruto = dir.filePath(QStringLiteral("bruto.bin"));
+    const QString arqBruto = dir.filePath(QStringLiteral("XLS_bruto.xls"));
+    escreveComExcelFile(arqXls, textos, false);
     QByteArray bytes;
+    {
+        QFile f(arqXls);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
     std::printf("folder: %s\n", qPrintable(pasta));
     // With the data forced onto the disk, then into the page cache (what a caller waits for, and the
-    // figure the target is about).
+    // figure the target is about). The two writers alternate, so that a busy moment of the machine
+    // falls on both.
     double razaoCache = 0;
     for (const bool noDisco : {true, false}) {
-        std::vector<double> tXls, tBruto;
-        for (int r = 0; r < kRodadas; ++r) {
+        const int rodadas = noDisco ? kRodadasDisco : kRodadasCache;
+        std::vector<double> tXls, tBruto, razoes;
+        for (int r = 0; r < rodadas; ++r) {
             tXls.push_back(escreveComExcelFile(arqXls, textos, noDisco));
-            if (bytes.isEmpty()) {
-                QFile f(arqXls);
-                if (f.open(QIODevice::ReadOnly))
-                    bytes = f.readAll();
-            }
             tBruto.push_back(escreveDeUmaVez(arqBruto, bytes, noDisco));
+            razoes.push_back(tXls.back() / tBruto.back());
         }
-        std::sort(tXls.begin(), tXls.end());
-        std::sort(tBruto.begin(), tBruto.end());
-        const double xls = tXls[kRodadas / 2];
-        const double bruto = tBruto[kRodadas / 2];
+        const double xls = Mediana(tXls);
+        const double bruto = Mediana(tBruto);
+        // Each round's two writes ran side by side, under the same load: the median of their ratios.
+        const double razao = Mediana(razoes);
         const double mb = double(bytes.size()) / (1024.0 * 1024.0);
         const int celulas = kNumeros + kTextos;
         std::printf("\n%s\n", noDisco ? "written and synced to the disk (fsync)" : "written to the page cache");
         std::printf("file: %.1f MiB, %d cells (%d numbers, %d texts); median of %d runs\n", mb, celulas, kNumeros,
-                    kTextos, kRodadas);
+                    kTextos, rodadas);
         std::printf("ExcelFile:          %8.1f ms  %7.1f MiB/s  %6.2f M cells/s\n", xls * 1e3, mb / xls,
                     celulas / xls / 1e6);
         std::printf("one buffered write: %8.1f ms  %7.1f MiB/s\n", bruto * 1e3, mb / bruto);
-        std::printf("ExcelFile / one write: %.2f\n", xls / bruto);
+        std::printf("ExcelFile / one write: %.2f (median of the rounds' ratios)\n", razao);
         if (!noDisco)
-            razaoCache = xls / bruto;
+            razaoCache = razao;
     }
     std::vector<double> tVar;
-    for (int r = 0; r < kRodadas; ++r)
+    for (int r = 0; r < kRodadasDisco; ++r)
         tVar.push_back(soVariantes(textos));
-    std::sort(tVar.begin(), tVar.end());
     std::printf("\nbuilding and reading variant values for the same cells (what the typed number path avoids): %.1f ms\n",
-                tVar[kRodadas / 2] * 1e3);
-    std::printf("ratio excel_writer: %.2f (target <= 2.0)\n", razaoCache);
+                Mediana(tVar) * 1e3);
+    ImprimeRazao("excel_writer", razaoCache, 1.0, 2.0);
     return 0;
 }

@@ -554,7 +554,11 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
     CursorAmpulheta ampulheta;
     ConsultaPrimeiraLinha(
         cnLocal, QStringLiteral("SELECT * FROM QVR_SERVICOS ") + QStringLiteral("WHERE (ID_SAT = ") + QString::number(SAT_ID) + QStringLiteral(") "),
-        QStringLiteral("BuscaDadosSAT - Erro: "), [&](db::Recordset& rs) {
+        QStringLiteral("BuscaDadosSAT - Erro: "), [&](db::Recordset& aberto) {
+            // The row is read first: filling the boxes looks up comments and contracts on the same
+            // connection.
+            const auto linha = aberto.readAll(1);
+            db::Recordset& rs = *linha;
             auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
             auto texto = [&](const char* nome) {
                 const QVariant v = campo(nome).value();

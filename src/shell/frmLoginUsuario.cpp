@@ -4,6 +4,7 @@
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
+#include "shell/modAtualizaBanco.h"
 #include "shell/modINI.h"
 #include "shell/modLogin.h"
 
@@ -117,6 +118,9 @@ void frmLoginUsuario::cmdSalvar_Click()
     txtSenha->clear();
     if (!strArquivoINI.isEmpty())
         WritePrivateProfileString(kSecaoUser, kChaveLastUser, strNomeUsuario, strArquivoINI);
+    // Every login checks the tables the program keeps for itself: one with all rights creates the
+    // missing ones, anyone else is told which are missing.
+    VerificaTabelasPrograma();
     repaint();
     unload();
 }

@@ -2,7 +2,11 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/Mensagens.h"
+#include "shell/modDireitos.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <array>
 #include <exception>
 
@@ -157,4 +161,96 @@ void CriaNovosCampos()
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("CriaNovosCampos - Erro: ") + QString::fromUtf8(e.what()));
     }
+}
+
+QList<TabelaPrograma> TabelasPrograma(const QString& banco)
+{
+    QList<TabelaPrograma> tabelas;
+    QFile script(QStringLiteral(":/db/sqlserver/") + banco + QStringLiteral(".sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        return tabelas;
+    // Each table's statement starts at its guard and runs to the next one; comment lines are left
+    // out, so that the statement sent (and logged on failure) is the statement alone.
+    static const QRegularExpression guarda(QStringLiteral("^IF OBJECT_ID\\(N'dbo\\.([A-Za-z0-9_]+)', N'U'\\) IS NULL"));
+    for (const QString& linha : QString::fromUtf8(script.readAll()).split(u'\n')) {
+        const QString limpa = linha.trimmed();
+        const auto m = guarda.match(limpa);
+        if (m.hasMatch())
+            tabelas.append({m.captured(1), QString()});
+        if (tabelas.isEmpty() || limpa.isEmpty() || limpa.startsWith(QLatin1String("--")))
+            continue;
+        QString& comando = tabelas.last().comando;
+        if (!comando.isEmpty())
+            comando += u'\n';
+        comando += QString(linha).remove(u'\r');
+    }
+    return tabelas;
+}
+
+namespace {
+
+// True when the table exists; an unanswered probe raises.
+bool TabelaExiste(db::Connection& cn, const QString& tabela)
+{
+    auto rs = cn.openRecordset(QStringLiteral("SELECT OBJECT_ID(N'dbo.") + tabela + QStringLiteral("', N'U')"));
+    return !rs->eof() && !rs->field(0).isNull();
+}
+
+} // namespace
+
+QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool cria)
+{
+    QStringList faltando;
+    for (const TabelaPrograma& t : TabelasPrograma(banco)) {
+        try {
+            if (TabelaExiste(cn, t.nome))
+                continue;
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral("CriaTabelasPrograma - Erro: ") + QString::fromUtf8(e.what()));
+            continue;
+        }
+        if (cria) {
+            const qsizetype errosAntes = cn.errors().size();
+            QString erro;
+            try {
+                if (cn.execute(t.comando) && TabelaExiste(cn, t.nome)) {
+                    GravaLog(QStringLiteral("Tabela criada: dbo.") + t.nome + QStringLiteral("."));
+                    continue;
+                }
+                erro = UltimoErro(cn, errosAntes, t.comando);
+            } catch (const std::exception& e) {
+                erro = QString::fromUtf8(e.what());
+            }
+            GravaLog(QStringLiteral("CriaTabela - ") + erro);
+            GravaLog(QString::fromUtf8("Erro: Não foi possível criar tabela ") + t.nome + QStringLiteral("."));
+        }
+        faltando << t.nome;
+    }
+    return faltando;
+}
+
+QStringList VerificaTabelasPrograma()
+{
+    const bool cria = lngDireitosUsuario == kTodosDireitos;
+    QStringList faltando, linhas;
+    const auto verifica = [&](const db::ConnectionPtr& cn, const char* banco, const QString& descricao) {
+        if (!cn || !cn->isOpen())
+            return;
+        for (const QString& tabela : CriaTabelasPrograma(*cn, QLatin1String(banco), cria)) {
+            faltando << tabela;
+            linhas << QStringLiteral("    ") + tabela + QStringLiteral(" (") + descricao + u')';
+        }
+    };
+    verifica(cnLocal, "business", QStringLiteral("banco local"));
+    if (bolConectadoWeb)
+        verifica(cnWeb, "portal", QStringLiteral("banco Zentrova"));
+    if (!faltando.isEmpty())
+        MsgBox(QString::fromUtf8("Faltam no banco de dados tabelas de que o programa precisa:\r\n")
+                   + linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")
+                   + (cria ? QString::fromUtf8("Não foi possível criá-las: o login do banco de dados não tem permissão "
+                                               "para criar tabelas (veja o log do dia).")
+                           : QString::fromUtf8("Um usuário com todos os direitos as cria ao entrar no programa."))
+                   + QString::fromUtf8("\r\nO administrador também pode criá-las com os scripts da pasta db/sqlserver."),
+               vbExclamation, QString::fromLatin1(kTituloPrograma));
+    return faltando;
 }

@@ -33,3 +33,27 @@ QList<CampoNovo> ListaNovosCampos(int tipoBanco);
 // Runs CriaCampo on cnLocal for the fixed list of columns added over the program's versions, in order,
 // stopping at the first one that cannot be added (with its own log line).
 void CriaNovosCampos();
+
+// A table the program keeps for itself (numbers it hands out, the portal queue's applied keys) and
+// the statement that creates it only when missing ("IF OBJECT_ID(N'dbo.X', N'U') IS NULL CREATE
+// TABLE ..."), as the administrator's script db/sqlserver/<banco>.sql holds it.
+struct TabelaPrograma {
+    QString nome;
+    QString comando;
+};
+// The tables of the script for "business" or "portal", in the script's order (the script is
+// compiled into the program, so the login check and the administrator run the same statements).
+QList<TabelaPrograma> TabelasPrograma(const QString& banco);
+
+// Makes sure the program's own tables exist on one connection. Each table is probed with OBJECT_ID;
+// with `cria` a missing one is created by its script statement and probed again ("Tabela criada:
+// dbo.X." in the daily log; a failure logs "CriaTabela - " + the database's message and "Erro: Não
+// foi possível criar tabela X."). Returns the tables still missing. A probe that fails (a lost
+// link) is logged and its table left alone, neither created nor reported.
+QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool cria);
+
+// After each login: the program's tables of the business database (cnLocal) and, when connected, of
+// the portal (cnWeb). A user with all rights creates the missing ones; any table still missing (the
+// user lacks the rights, or the database login may not create tables) is named to the user in one
+// message. Returns the names still missing.
+QStringList VerificaTabelasPrograma();

@@ -103,14 +103,6 @@ bool Abre(db::Connection& cn, const QString& esquema)
     }
 }
 
-void ExecutaIgnorando(db::Connection& cn, const QString& sql)
-{
-    try {
-        cn.execute(sql);
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 QString MontaStringConexao(const QString& usuario, const QString& senha, const QString& banco,
@@ -159,13 +151,23 @@ bool OpenDB()
             if (Abre(*cnLocal, QStringLiteral("business"))) {
                 resultado = true;
                 bolConectadoLocal = true;
-                ExecutaIgnorando(*cnLocal, QStringLiteral("SET LANGUAGE us_english"));
                 GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("1"));
                 break;
             }
             // The driver's own words help whoever fixes the settings; they never hold the password.
-            GravaLog(QStringLiteral("OpenDB - Erro: ") + cnLocal->errors().join(QStringLiteral(" | ")));
+            const QString erros = cnLocal->errors().join(QStringLiteral(" | "));
+            GravaLog(QStringLiteral("OpenDB - Erro: ") + erros);
             GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("0"));
+            // The server answered but would read dates another way: the location is right, so the
+            // dialog alone would not tell what is wrong.
+            if (erros.contains(QLatin1String(db::kSessionRefused))) {
+                Forms::unload(QStringLiteral("frmAguarde"));
+                MsgBox(QString::fromUtf8("O servidor de banco de dados recusou o ajuste de datas da conexão "
+                                         "(SET LANGUAGE us_english, SET DATEFORMAT mdy): a conexão foi recusada "
+                                         "para que nenhuma data seja lida com o dia e o mês trocados.\r\n")
+                           + erros,
+                       vbCritical, QString::fromLatin1(kTituloPrograma));
+            }
         }
 
         // The wait box would sit on top of the modal dialog.
@@ -223,7 +225,6 @@ void OpenDB_Web()
         cnWeb->setCommandTimeout(kTempoComandoWeb);
         if (Abre(*cnWeb, QStringLiteral("portal"))) {
             bolConectadoWeb = true;
-            ExecutaIgnorando(*cnWeb, QStringLiteral("SET LANGUAGE us_english"));
             GravaSecaoSQL(kChaveConexaoWeb, QStringLiteral("1"));
         } else {
             bolConectadoWeb = false;

@@ -56,18 +56,6 @@ QString LegendaDireito(int bit) { return legenda(kLegendasDireitos, bit); }
 
 QString LegendaConfiguracao(int bit) { return legenda(kLegendasConfiguracao, bit); }
 
-bool BitAtivo(long mascara, int n)
-{
-    // Only bits that a 32-bit mask can hold are meaningful; masks are stored as 32-bit numbers.
-    if (n < 0 || n > 30)
-        return false;
-    return ((1L << n) & mascara) > 0;
-}
-
-bool VerificaDireito(short n) { return BitAtivo(lngDireitosUsuario, n); }
-
-bool VerificaConfiguracao(short n) { return BitAtivo(lngConfiguracao, n); }
-
 long IDUsuarioGerente()
 {
     if (strArquivoINI.isEmpty())

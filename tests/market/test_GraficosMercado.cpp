@@ -19,7 +19,6 @@
 
 #include <QChart>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -158,7 +157,7 @@ TEST_F(Grafico, ChartDrawsPointsLeavesGapsAndLabelsTheBuckets)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RepaintChart - Erro :")));
 }
 
-TEST_F(Grafico, FiveYearsOfWeeklyPricesDrawQuickly)
+TEST_F(Grafico, FiveYearsOfWeeklyPricesAreAllDrawn)
 {
     GraficoPeriodo g;
     g.resize(640, 360);
@@ -169,19 +168,15 @@ TEST_F(Grafico, FiveYearsOfWeeklyPricesDrawQuickly)
     for (int s = 0; s < 4; ++s)
         for (int i = 0; i < semanas; ++i)
             t[s][i] = (i % 17 == 5) ? MarcaSemValor : float(100 + s * 40 + (i * 37 % 50));
-    QElapsedTimer relogio;
-    relogio.start();
+    // How fast it draws is measured by bench/bench_graficos.
     g.RepaintChart(t, D(2019, 1, 5), semanas);
     QImage imagem(g.size(), QImage::Format_ARGB32);
     {
         QPainter p(&imagem);
         g.render(&p);
     }
-    const qint64 ms = relogio.elapsed();
-    std::cout << "[ BENCH    ] 5 years weekly, 4 series: " << ms << " ms\n";
-    // About 60 ms on an idle machine; the bound leaves room for a loaded build machine and still
-    // fails when drawing turns quadratic.
-    EXPECT_LT(ms, 1000);
+    EXPECT_EQ(g.janela(), semanas);
+    EXPECT_FALSE(g.semValores());
 }
 
 // Cells of a spreadsheet file: (row, column) -> text or number, both 1-based.

@@ -1173,7 +1173,7 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
         EXPECT_EQ(coluna("STATUS", id).toLongLong(), c.atendida ? soAtendido : c.status) << c.nome;
         EXPECT_EQ(coluna("FATURADO", id).toLongLong(), c.posta ? 1 : 0) << c.nome;
         EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), c.posta ? 1 : 0) << c.nome;
-        auto rs = dbs.business().openRecordset(QStringLiteral(
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral(
             "SELECT IDEMPRESA, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, DATA_MOV FROM QVR_CONTAS_CORRENTES"));
         EXPECT_EQ(!rs->eof(), c.posta) << c.nome;
         if (c.posta && !rs->eof()) {

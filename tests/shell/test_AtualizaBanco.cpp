@@ -1,7 +1,10 @@
+#include "GuardaEstado.h"
 #include "TestDatabases.h"
-#include "core/text/CodePage1252.h"
 #include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "core/text/CodePage1252.h"
 #include "shell/modAtualizaBanco.h"
+#include "shell/modDireitos.h"
 
 #include <QDate>
 #include <QFile>
@@ -215,6 +218,178 @@ TEST_F(AtualizaBancoTest, UpgradeWithoutABusinessConnectionOnlyLogs)
     cnLocal.reset();
     CriaNovosCampos();
     EXPECT_TRUE(log().contains(QStringLiteral("CriaNovosCampos - Erro: ")));
+}
+
+// ---- The program's own tables ---------------------------------------------------------------
+// These tests also run through the ODBC driver (test_shell_odbc), as on a server reached by ODBC.
+
+TEST(TabelasPrograma, EachScriptHoldsItsTablesGuardedOnce)
+{
+    const auto nomes = [](const QString& banco) {
+        QStringList r;
+        for (const TabelaPrograma& t : TabelasPrograma(banco)) {
+            r << t.nome;
+            EXPECT_TRUE(t.comando.startsWith(QStringLiteral("IF OBJECT_ID(N'dbo.") + t.nome + QStringLiteral("', N'U') IS NULL\n")
+                                             + QStringLiteral("CREATE TABLE dbo.") + t.nome + QStringLiteral(" (")))
+                << t.comando.toStdString();
+            EXPECT_TRUE(t.comando.endsWith(QStringLiteral(");"))) << t.comando.toStdString();
+            EXPECT_EQ(t.comando.count(QStringLiteral("CREATE TABLE")), 1) << t.comando.toStdString();
+            EXPECT_FALSE(t.comando.contains(QStringLiteral("--"))) << t.comando.toStdString();
+        }
+        return r;
+    };
+    EXPECT_EQ(nomes(QStringLiteral("business")),
+              QStringList({"QVR_NUMERACAO", "QVR_NUMEROS_CONTRATOS", "QVR_NUMEROS_OFERTAS", "QVR_NUMEROS_SAT"}));
+    EXPECT_EQ(nomes(QStringLiteral("portal")), QStringList({"QVR_LOGSQL_WEB_APLICADOS"}));
+    EXPECT_TRUE(TabelasPrograma(QStringLiteral("erp")).isEmpty());
+}
+
+namespace {
+
+class TabelasProgramaTest : public AtualizaBancoTest {
+protected:
+    void SetUp() override { mensagens::clear(); }
+    void TearDown() override
+    {
+        AtualizaBancoTest::TearDown();
+        mensagens::clear();
+    }
+    static bool existe(db::Connection& cn, const QString& tabela)
+    {
+        auto rs = cn.openRecordset(QStringLiteral("SELECT OBJECT_ID(N'dbo.") + tabela + QStringLiteral("', N'U')"));
+        return !rs->field(0).isNull();
+    }
+    static QStringList colunas(db::Connection& cn, const QString& tabela)
+    {
+        auto rs = cn.openRecordset(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE 1=0"));
+        QStringList r;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            r << rs->fieldName(i);
+        return r;
+    }
+    static long long conta(db::Connection& cn, const QString& tabela)
+    {
+        auto rs = cn.openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + tabela);
+        return rs->field(0).toLong();
+    }
+    static void apaga(db::Connection& cn, const QString& tabela)
+    {
+        ASSERT_TRUE(cn.execute(QStringLiteral("DROP TABLE ") + tabela)) << cn.errors().join(u' ').toStdString();
+    }
+    QStringList criadasNoLog() const
+    {
+        QStringList r;
+        for (const QString& linha : log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            if (linha.contains(QStringLiteral("Tabela criada: ")))
+                r << linha.section(QStringLiteral("Tabela criada: "), 1);
+        return r;
+    }
+
+    GuardaEstado estado;
+};
+
+} // namespace
+
+// A database without them gets them as the embedded schema defines them, unique keys included; the
+// tables already there keep their rows; a second run changes nothing and logs nothing.
+TEST_F(TabelasProgramaTest, AFullRightsLoginCreatesTheMissingOnesOnceAndKeepsRows)
+{
+    db::Connection& negocio = dbs.business();
+    db::Connection& portal = dbs.portal();
+    const QStringList colunasContratos = colunas(negocio, QStringLiteral("QVR_NUMEROS_CONTRATOS"));
+    const QStringList colunasNumeracao = colunas(negocio, QStringLiteral("QVR_NUMERACAO"));
+    const QStringList colunasAplicados = colunas(portal, QStringLiteral("QVR_LOGSQL_WEB_APLICADOS"));
+    for (const char* t : {"QVR_NUMERACAO", "QVR_NUMEROS_CONTRATOS"})
+        apaga(negocio, QLatin1String(t));
+    apaga(portal, QStringLiteral("QVR_LOGSQL_WEB_APLICADOS"));
+    // Neighbours already there, with rows.
+    ASSERT_TRUE(negocio.execute("INSERT INTO QVR_NUMEROS_SAT (NUMERO, DATA_RESERVA) VALUES (41, '06/15/2026')"));
+    ASSERT_TRUE(negocio.execute("INSERT INTO QVR_NUMEROS_OFERTAS (NumOferta) VALUES ('OF-7/26')"));
+
+    lngDireitosUsuario = kTodosDireitos;
+    EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(criadasNoLog(), QStringList({"dbo.QVR_NUMERACAO.", "dbo.QVR_NUMEROS_CONTRATOS.", "dbo.QVR_LOGSQL_WEB_APLICADOS."}));
+    EXPECT_EQ(colunas(negocio, QStringLiteral("QVR_NUMEROS_CONTRATOS")), colunasContratos);
+    EXPECT_EQ(colunas(negocio, QStringLiteral("QVR_NUMERACAO")), colunasNumeracao);
+    EXPECT_EQ(colunas(portal, QStringLiteral("QVR_LOGSQL_WEB_APLICADOS")), colunasAplicados);
+    EXPECT_EQ(conta(negocio, QStringLiteral("QVR_NUMEROS_SAT")), 1);
+    EXPECT_EQ(conta(negocio, QStringLiteral("QVR_NUMEROS_OFERTAS")), 1);
+
+    // The created tables work as the numbering needs them: their keys refuse a number taken twice.
+    ASSERT_TRUE(negocio.execute("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (500, 0)"));
+    EXPECT_FALSE(negocio.execute("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT) VALUES (500, 0)"));
+    ASSERT_TRUE(negocio.execute("INSERT INTO QVR_NUMERACAO (NOME, ULTIMO) VALUES ('PDC_NumOP', 12)"));
+    EXPECT_FALSE(negocio.execute("INSERT INTO QVR_NUMERACAO (NOME, ULTIMO) VALUES ('PDC_NumOP', 13)"));
+    ASSERT_TRUE(portal.execute("INSERT INTO QVR_LOGSQL_WEB_APLICADOS (CHAVE, IDLOG) VALUES ('k1', 1)"));
+    EXPECT_FALSE(portal.execute("INSERT INTO QVR_LOGSQL_WEB_APLICADOS (CHAVE, IDLOG) VALUES ('k1', 2)"));
+
+    EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
+    EXPECT_EQ(criadasNoLog().size(), 3);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(conta(negocio, QStringLiteral("QVR_NUMEROS_CONTRATOS")), 1);
+    EXPECT_EQ(conta(negocio, QStringLiteral("QVR_NUMERACAO")), 1);
+    EXPECT_EQ(conta(negocio, QStringLiteral("QVR_NUMEROS_SAT")), 1);
+    EXPECT_EQ(conta(portal, QStringLiteral("QVR_LOGSQL_WEB_APLICADOS")), 1);
+}
+
+// A user without all rights creates nothing and is told, in one message, which tables are missing
+// and in which database; the portal is looked at only while it is connected.
+TEST_F(TabelasProgramaTest, AUserWithoutAllRightsIsToldWhichAreMissing)
+{
+    apaga(dbs.business(), QStringLiteral("QVR_NUMEROS_OFERTAS"));
+    apaga(dbs.portal(), QStringLiteral("QVR_LOGSQL_WEB_APLICADOS"));
+    lngDireitosUsuario = kTodosDireitos - 1;
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_NUMEROS_OFERTAS", "QVR_LOGSQL_WEB_APLICADOS"}));
+    EXPECT_FALSE(existe(dbs.business(), QStringLiteral("QVR_NUMEROS_OFERTAS")));
+    EXPECT_FALSE(existe(dbs.portal(), QStringLiteral("QVR_LOGSQL_WEB_APLICADOS")));
+    EXPECT_TRUE(criadasNoLog().isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    const mensagens::Shown m = mensagens::last();
+    EXPECT_TRUE(m.prompt.contains(QStringLiteral("QVR_NUMEROS_OFERTAS (banco local)"))) << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.contains(QStringLiteral("QVR_LOGSQL_WEB_APLICADOS (banco Zentrova)"))) << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.contains(QString::fromUtf8("Um usuário com todos os direitos as cria"))) << m.prompt.toStdString();
+    EXPECT_EQ(m.style & 0x70, vbExclamation);
+
+    mensagens::clear();
+    bolConectadoWeb = false;
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_NUMEROS_OFERTAS"}));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_FALSE(mensagens::last().prompt.contains(QStringLiteral("QVR_LOGSQL_WEB_APLICADOS")));
+
+    // Without a portal connection, or with the business one closed, there is nothing to ask.
+    mensagens::clear();
+    bolConectadoWeb = true;
+    cnWeb.reset();
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_NUMEROS_OFERTAS"}));
+    dbs.business().close();
+    EXPECT_TRUE(VerificaTabelasPrograma().isEmpty());
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_FALSE(log().contains(QStringLiteral("Erro"))) << log().toStdString();
+}
+
+// A table that cannot be created (here an object of its name that is not a table stands in the way,
+// as a login without the right to create tables would fail) is logged, named to the user, and the
+// others are still created; a probe that cannot be answered leaves its table alone.
+TEST_F(TabelasProgramaTest, ATableThatCannotBeCreatedIsLoggedAndNamed)
+{
+    db::Connection& negocio = dbs.business();
+    apaga(negocio, QStringLiteral("QVR_NUMERACAO"));
+    apaga(negocio, QStringLiteral("QVR_NUMEROS_SAT"));
+    ASSERT_TRUE(negocio.execute("CREATE VIEW QVR_NUMERACAO AS SELECT 1 AS NOME"));
+    lngDireitosUsuario = kTodosDireitos;
+    EXPECT_EQ(VerificaTabelasPrograma(), QStringList({"QVR_NUMERACAO"}));
+    EXPECT_TRUE(existe(negocio, QStringLiteral("QVR_NUMEROS_SAT")));
+    EXPECT_EQ(criadasNoLog(), QStringList({"dbo.QVR_NUMEROS_SAT."}));
+    EXPECT_TRUE(log().contains(QStringLiteral(" - CriaTabela - ")));
+    EXPECT_TRUE(log().contains(QString::fromUtf8("Erro: Não foi possível criar tabela QVR_NUMERACAO.")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("QVR_NUMERACAO (banco local)")));
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("Não foi possível criá-las")));
+
+    db::Connection fechada;
+    EXPECT_TRUE(CriaTabelasPrograma(fechada, QStringLiteral("business"), true).isEmpty());
+    EXPECT_TRUE(log().contains(QStringLiteral("CriaTabelasPrograma - Erro: ")));
 }
 
 } // namespace

@@ -283,3 +283,23 @@ TEST_F(LoginTest, PasswordChange)
     EXPECT_FALSE(AlteraSenhaLogin(cnLocal.get(), admin, QStringLiteral("o'reilly"), QStringLiteral("z")));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmMudaSenha.AlteraSenhaLogin - Erro: ")));
 }
+
+// Every login looks at the program's own tables: one with all rights creates a missing one, anyone
+// else is told it is missing.
+TEST_F(LoginTest, EachLoginChecksTheProgramsOwnTables)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_NUMEROS_SAT")));
+    entra([&](frmLoginUsuario* f) { digita(f, QStringLiteral("admin"), QStringLiteral("segredo")); });
+    ASSERT_EQ(lngIDUsuario, idDe(QStringLiteral("ADMIN")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_NUMEROS_SAT (NUMERO) VALUES (1)")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("Tabela criada: dbo.QVR_NUMEROS_SAT.")));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_NUMEROS_OFERTAS")));
+    lngIDUsuario = 0;
+    entra([&](frmLoginUsuario* f) { digita(f, QStringLiteral("o'brien"), QStringLiteral("x")); });
+    EXPECT_EQ(lngIDUsuario, idDe(QStringLiteral("O''BRIEN")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("QVR_NUMEROS_OFERTAS (banco local)")));
+    EXPECT_FALSE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_NUMEROS_OFERTAS (NumOferta) VALUES ('x')")));
+}

@@ -1,3 +1,4 @@
+#include "UmResultado.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/Traducao.h"
 
@@ -32,6 +33,9 @@ int main(int argc, char** argv)
     InstalaTraducoes(app);
     // Nothing a test runs may wait for a person.
     mensagens::setScripted(true);
+    // Every connection keeps a real SQL Server's rule: no statement while one of its results is
+    // still being read.
+    db::setOneResultRule(FalhaRecusaUmResultado);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

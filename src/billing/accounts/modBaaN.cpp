@@ -67,10 +67,6 @@ bool TestaConexaoBAAN()
             GravaLog(QStringLiteral("TestaConexaoBAAN - Erro: ") + cn.errors().join(QStringLiteral(" | ")));
             return false;
         }
-        try {
-            cn.execute(QStringLiteral("SET LANGUAGE us_english"));
-        } catch (const std::exception&) {
-        }
         cn.close();
         return true;
     } catch (const std::exception& e) {
@@ -163,10 +159,6 @@ bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDat
     try {
         // An embedded ERP database (development, a workstation without the ERP) gets its tables.
         cn.ensureSchema(QStringLiteral("erp"));
-        try {
-            cn.execute(QStringLiteral("SET LANGUAGE us_english"));
-        } catch (const std::exception&) {
-        }
         {
             auto rs = cn.openRecordset(QStringLiteral("SELECT T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O ")
                                        + QStringLiteral(" FROM baan.tscsls927170 ") + QStringLiteral(" WHERE T$SEDI$O=")

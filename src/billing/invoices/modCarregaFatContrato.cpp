@@ -41,8 +41,9 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
         return;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        auto rs = c.openRecordset(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=")
-                                  + QString::number(idRegFat));
+        // The row is read whole first: filling the boxes looks up the contract on the same connection.
+        auto rs = c.openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=")
+                                       + QString::number(idRegFat));
         if (rs->eof())
             return;
         auto campo = [&rs](const char* nome) { return rs->field(QString::fromLatin1(nome)); };

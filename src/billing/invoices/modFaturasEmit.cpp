@@ -185,7 +185,8 @@ QString DetalhesEmpresaFaturas(const QString& razao, const QVariant& cidade, con
 ResultadoItens LeOPFaturar(db::Connection& cn, const FiltroFaturas& f)
 {
     ResultadoItens r;
-    auto rs = cn.openRecordset(SqlOPFaturar(f));
+    // Read whole first: naming each row's company may query the same connection.
+    auto rs = cn.openRecordsetWhole(SqlOPFaturar(f));
     try {
         for (; !rs->eof(); rs->moveNext()) {
             const short bloqueio = CurtoOuZeroFE(rs->value(15));
@@ -221,7 +222,8 @@ ResultadoItens LeOPFaturar(db::Connection& cn, const FiltroFaturas& f)
 ResultadoItens LeContratosFaturar(db::Connection& cn, const FiltroFaturas& f)
 {
     ResultadoItens r;
-    auto rs = cn.openRecordset(SqlContratosFaturar(f));
+    // Read whole first: naming each row's company may query the same connection.
+    auto rs = cn.openRecordsetWhole(SqlContratosFaturar(f));
     try {
         for (; !rs->eof(); rs->moveNext()) {
             const short bloqueio = CurtoOuZeroFE(rs->value(11));
@@ -318,7 +320,8 @@ ResultadoItens LeContasFaturar(db::Connection& cn, const FiltroFaturas& f, const
 ResultadoSATs LeSATFaturar(db::Connection& cn, const FiltroFaturas& f)
 {
     ResultadoSATs r;
-    auto rs = cn.openRecordset(SqlSATFaturar(f));
+    // Read whole first: naming each row's company may query the same connection.
+    auto rs = cn.openRecordsetWhole(SqlSATFaturar(f));
     try {
         for (; !rs->eof(); rs->moveNext()) {
             const short bloqueio = CurtoOuZeroFE(rs->value(11));

@@ -123,7 +123,8 @@ namespace {
 void leHistoricoHF(const QString& sql, RegHistFatura (*ler)(db::Recordset&), bool empateConta, HistoricoFaturas& h,
                    QDateTime& maxima)
 {
-    auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
+    // Read whole first: a row's reader may look up its contract on the same connection.
+    auto rs = ConexaoAberta(cnLocal).openRecordsetWhole(sql);
     try {
         for (; !rs->eof(); rs->moveNext()) {
             h.linhas.append(ler(*rs));

@@ -55,7 +55,9 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
     std::unique_ptr<db::Recordset> rs;
     bool mostrou = false;
     try {
-        rs = ConexaoAberta(cnLocal).openRecordset(sql);
+        // Only the first row is shown; it is read before the editor loads, so that the editor's own
+        // look-ups and saves find the connection free for its whole modal life.
+        rs = ConexaoAberta(cnLocal).openRecordset(sql)->readAll(1);
         if (!rs->eof()) {
             Form* editor = Forms::load(nomeForm);
             if (!editor)

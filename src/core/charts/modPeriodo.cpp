@@ -1,12 +1,12 @@
 #include "core/charts/modPeriodo.h"
 
+#include "core/app/Direitos.h"
 #include "core/app/Globals.h"
 #include "core/files/ExcelFile.h"
 #include "core/files/modLog.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
-#include "shell/modDireitos.h"
 
 #include <QDesktopServices>
 #include <QDir>

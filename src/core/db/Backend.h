@@ -45,6 +45,7 @@ public:
     virtual std::unique_ptr<PreparedStatement> prepare(const QString& sql) = 0;
     // Prepared statements tell the backend when they go away before it does.
     void forgetPrepared(PreparedStatement* p) { m_prepared.erase(p); }
+    Connection& owner() const { return m_owner; }
 
 protected:
     // Called by close(): every prepared statement still alive loses its compiled form.

@@ -16,6 +16,8 @@ std::unique_ptr<Recordset> Command::execute()
     Backend* b = m_connection.backend();
     if (!b || !b->isOpen())
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+    // The procedure's result is read whole by the call, so it holds the connection no longer.
+    m_connection.refusedWhileReading(QStringLiteral("EXEC ") + m_name, true);
     bool ok = true;
     auto rs = b->callProcedure(m_name, m_params, m_timeout, ok);
     if (!ok)

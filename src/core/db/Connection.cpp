@@ -7,8 +7,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 namespace db {
+
+namespace {
+RefusalHandler& refusalHandler()
+{
+    static RefusalHandler handler;
+    return handler;
+}
+} // namespace
+
+RefusalHandler setOneResultRule(RefusalHandler onRefusal)
+{
+    return std::exchange(refusalHandler(), std::move(onRefusal));
+}
+
+bool oneResultRule() { return bool(refusalHandler()); }
 
 Connection::Connection() = default;
 
@@ -23,16 +39,44 @@ bool Connection::open(const QString& connectionString)
     const ConnectionString cs(m_connectionString);
     if (cs.isEmbedded())
         return openEmbedded(cs.embeddedFile());
+    return openServer(cs.toOdbc(), false, cs.password());
+}
+
+bool Connection::openServer(const QString& odbcConnectionString, bool translate, const QString& password)
+{
     auto backend = std::make_unique<OdbcBackend>(*this);
+    backend->setTranslation(translate);
     QString error;
-    if (!backend->open(cs.toOdbc(), m_connectTimeout, m_commandTimeout, error)) {
+    if (!backend->open(odbcConnectionString, m_connectTimeout, m_commandTimeout, error)) {
         // Drivers do not echo the password, but a message must never carry it.
-        if (cs.password().size() >= 4)
-            error.replace(cs.password(), QStringLiteral("***"));
+        if (password.size() >= 4)
+            error.replace(password, QStringLiteral("***"));
         m_errors.append(error);
         return false;
     }
+    if (!takeSessionSettings(*backend))
+        return false;
     m_backend = std::move(backend);
+    return true;
+}
+
+bool Connection::takeSessionSettings(Backend& backend)
+{
+    for (const char* setting : kSessionSettings) {
+        const QString sql = QString::fromLatin1(setting);
+        QString refusal;
+        try {
+            if (backend.execute(sql, nullptr))
+                continue;
+            refusal = m_errors.isEmpty() ? QString() : m_errors.takeLast();
+        } catch (const DbError& e) {
+            refusal = e.message();
+        }
+        m_errors.append(QString::fromLatin1(kSessionRefused) + QStringLiteral(" (") + sql + QStringLiteral("): ")
+                        + refusal);
+        backend.close();
+        return false;
+    }
     return true;
 }
 
@@ -54,15 +98,7 @@ bool Connection::openOdbc(const QString& odbcConnectionString, bool translate)
 {
     close();
     m_errors.clear();
-    auto backend = std::make_unique<OdbcBackend>(*this);
-    backend->setTranslation(translate);
-    QString error;
-    if (!backend->open(odbcConnectionString, m_connectTimeout, m_commandTimeout, error)) {
-        m_errors.append(error);
-        return false;
-    }
-    m_backend = std::move(backend);
-    return true;
+    return openServer(odbcConnectionString, translate, QString());
 }
 
 void Connection::close()
@@ -84,9 +120,31 @@ static Backend& openBackend(Backend* b)
     return *b;
 }
 
+bool Connection::refusedWhileReading(const QString& what, bool raise)
+{
+    if (m_serverWork > 0 || m_reading->reading.empty() || !oneResultRule())
+        return false;
+    const Recordset* open = nullptr;
+    for (const Recordset* rs : m_reading->reading)
+        if (!rs->eof()) {
+            open = rs;
+            break;
+        }
+    if (!open)
+        return false;
+    const QString message = QString::fromLatin1(kInvalidCursorState);
+    m_errors.append(message);
+    refusalHandler()(what, open->sourceText());
+    if (raise)
+        throw DbError(message, errCommandText);
+    return true;
+}
+
 bool Connection::execute(const QString& sql, long long* rowsAffected)
 {
     Backend& b = openBackend(m_backend.get());
+    if (refusedWhileReading(sql, false))
+        return false;
     b.setCommandTimeout(m_commandTimeout);
     return b.execute(sql, rowsAffected);
 }
@@ -94,18 +152,57 @@ bool Connection::execute(const QString& sql, long long* rowsAffected)
 std::unique_ptr<Recordset> Connection::openRecordset(const QString& sql)
 {
     Backend& b = openBackend(m_backend.get());
+    refusedWhileReading(sql, true);
     b.setCommandTimeout(m_commandTimeout);
-    return b.openRecordset(sql);
+    auto rs = b.openRecordset(sql);
+    if (m_serverWork == 0 && !rs->eof() && oneResultRule())
+        rs->watchedBy(m_reading, sql);
+    return rs;
 }
 
-long long Connection::lastInsertId() { return openBackend(m_backend.get()).lastInsertId(); }
+long long Connection::lastInsertId()
+{
+    Backend& b = openBackend(m_backend.get());
+    refusedWhileReading(QStringLiteral("SELECT @@IDENTITY"), true);
+    return b.lastInsertId();
+}
 
-void Connection::beginTrans() { openBackend(m_backend.get()).beginTrans(); }
-void Connection::commitTrans() { openBackend(m_backend.get()).commitTrans(); }
-void Connection::rollbackTrans() { openBackend(m_backend.get()).rollbackTrans(); }
+void Connection::beginTrans()
+{
+    Backend& b = openBackend(m_backend.get());
+    refusedWhileReading(QStringLiteral("BEGIN TRANSACTION"), true);
+    b.beginTrans();
+}
+
+void Connection::commitTrans()
+{
+    Backend& b = openBackend(m_backend.get());
+    refusedWhileReading(QStringLiteral("COMMIT TRANSACTION"), true);
+    b.commitTrans();
+}
+
+void Connection::rollbackTrans()
+{
+    Backend& b = openBackend(m_backend.get());
+    refusedWhileReading(QStringLiteral("ROLLBACK TRANSACTION"), true);
+    b.rollbackTrans();
+}
+
 bool Connection::inTransaction() const { return m_backend && m_backend->isOpen() && m_backend->inTransaction(); }
-void Connection::savepoint(const QString& name) { openBackend(m_backend.get()).savepoint(name); }
-void Connection::rollbackToSavepoint(const QString& name) { openBackend(m_backend.get()).rollbackToSavepoint(name); }
+
+void Connection::savepoint(const QString& name)
+{
+    Backend& b = openBackend(m_backend.get());
+    refusedWhileReading(QStringLiteral("SAVE TRANSACTION ") + name, true);
+    b.savepoint(name);
+}
+
+void Connection::rollbackToSavepoint(const QString& name)
+{
+    Backend& b = openBackend(m_backend.get());
+    refusedWhileReading(QStringLiteral("ROLLBACK TRANSACTION ") + name, true);
+    b.rollbackToSavepoint(name);
+}
 void Connection::releaseSavepoint(const QString& name) { openBackend(m_backend.get()).releaseSavepoint(name); }
 
 bool Connection::attachCatalog(const QString& catalog, const Connection& other)
@@ -132,6 +229,8 @@ bool Connection::ensureSchema(const QString& schemaName)
     if (!b.isEmbedded())
         return true;
     auto& engine = static_cast<SqliteBackend&>(b);
+    // The embedded engine lays down what a server's administrator creates: no client statement.
+    const ServerWork server(*this);
     const QDir dir(QStringLiteral(":/db/") + schemaName);
     const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     const int errorsBefore = int(m_errors.size());

@@ -17,11 +17,41 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace db {
 
 class Backend;
+
+// One result at a time per connection. SQL Server reached through FreeTDS without multiple active
+// result sets refuses a statement while a result of the same connection is still being read
+// (SQLSTATE 24000, "Invalid cursor state"); the embedded engine and the SQLite ODBC driver allow it,
+// so code that relies on it works everywhere but on a real server. With the rule on, every connection
+// refuses such a statement as that driver does (execute() returns false with the message in
+// errors(); openRecordset(), Command::execute(), lastInsertId() and the transaction calls raise
+// DbError), and `onRefusal` is told the refused statement and the statement whose result was still
+// open. A result is being read from the moment openRecordset() returns it until it reaches its end,
+// is closed or goes away. The statements the embedded engine's stored procedures run stand for the
+// server's own work and are not held to the rule.
+//
+// The test programs turn it on, so that every test holds the code to the real driver's rule; the
+// program leaves it off (a real server enforces it by itself). An empty function turns it off; the
+// function in place before is returned.
+using RefusalHandler = std::function<void(const QString& refused, const QString& stillOpen)>;
+RefusalHandler setOneResultRule(RefusalHandler onRefusal);
+bool oneResultRule();
+
+// The message of a statement refused while a result was being read, as FreeTDS words it.
+inline constexpr const char* kInvalidCursorState = "[FreeTDS][SQL Server]Invalid cursor state";
+
+// What every connection to a server runs as soon as it opens: the system writes every date literal
+// month first ('mm/dd/yyyy hh:nn:ss'), which a server reads so only under these settings, whatever
+// the login's default language. A connection whose server refuses them is not kept: open() fails with
+// kSessionRefused, the statement and the server's message in errors(). The embedded engine always
+// reads dates that way and needs neither.
+inline constexpr const char* kSessionSettings[] = {"SET LANGUAGE us_english", "SET DATEFORMAT mdy"};
+inline constexpr const char* kSessionRefused = "The server refused the date settings of the connection";
 
 class Connection {
 public:
@@ -36,13 +66,14 @@ public:
     void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int commandTimeout() const { return m_commandTimeout; }
 
-    // Opens with the stored (or given) connection string. Failures land in errors(); returns
-    // errors().isEmpty().
+    // Opens with the stored (or given) connection string; a server connection then takes
+    // kSessionSettings. Failures land in errors(); returns errors().isEmpty().
     bool open(const QString& connectionString = QString());
     // Opens an embedded database file directly (":memory:" for a private in-memory database).
     bool openEmbedded(const QString& filePath);
-    // Opens an ODBC connection string as it stands. translate: the embedded engine's dialect
-    // translation in front of it (tests of the database layer over an SQLite ODBC driver).
+    // Opens an ODBC connection string as it stands, then takes kSessionSettings. translate: the
+    // embedded engine's dialect translation in front of it (tests of the database layer over an
+    // SQLite ODBC driver).
     bool openOdbc(const QString& odbcConnectionString, bool translate = false);
     void close();
     bool isOpen() const;
@@ -55,6 +86,9 @@ public:
     // Forward-only, read-only recordset over the first result of the batch. A rejected query
     // throws DbError as well (a caller cannot read what does not exist) and records the message.
     std::unique_ptr<Recordset> openRecordset(const QString& sql);
+    // The whole result read into memory before it is returned: the connection is free for other
+    // statements while it is read (see Recordset::readAll).
+    std::unique_ptr<Recordset> openRecordsetWhole(const QString& sql) { return openRecordset(sql)->readAll(); }
 
     // Identity assigned by the last INSERT on this connection (SCOPE_IDENTITY()).
     long long lastInsertId();
@@ -86,13 +120,38 @@ public:
 
     Backend* backend() const { return m_backend.get(); }
 
+    // Under the one-result rule, refuses the statement `what` while a result of this connection is
+    // still being read: true when refused, with the driver's message in errors() (and raised as a
+    // DbError when `raise`). False, and nothing done, when the rule is off or nothing is being read.
+    bool refusedWhileReading(const QString& what, bool raise);
+
+    // While one lives, statements on the connection are the server's own work (a stored procedure
+    // of the embedded engine running): the one-result rule does not apply to them.
+    class ServerWork {
+    public:
+        explicit ServerWork(Connection& c) : m_c(c) { ++m_c.m_serverWork; }
+        ~ServerWork() { --m_c.m_serverWork; }
+        ServerWork(const ServerWork&) = delete;
+        ServerWork& operator=(const ServerWork&) = delete;
+
+    private:
+        Connection& m_c;
+    };
+
 private:
+    // Opens the ODBC backend and takes kSessionSettings; `password` is kept out of the messages.
+    bool openServer(const QString& odbcConnectionString, bool translate, const QString& password);
+    // Runs kSessionSettings on a backend just opened; false (message in errors()) when refused.
+    bool takeSessionSettings(Backend& backend);
+
     QString m_connectionString;
     int m_connectTimeout = 15;
     int m_commandTimeout = 30;
     QStringList m_errors;
     std::unique_ptr<Backend> m_backend;
     int m_savepoints = 0;
+    std::shared_ptr<ResultWatch> m_reading = std::make_shared<ResultWatch>();
+    int m_serverWork = 0;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

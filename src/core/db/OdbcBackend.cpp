@@ -587,8 +587,8 @@ SQLRETURN LigaValor(SQLHSTMT stmt, SQLUSMALLINT n, SQLSMALLINT io, const QVarian
 // A statement prepared on the driver; each run binds its values and executes it.
 class OdbcPreparedStatement : public PreparedStatement {
 public:
-    OdbcPreparedStatement(OdbcBackend* backend, SQLHSTMT stmt, int timeout)
-        : m_backend(backend), m_stmt(stmt), m_timeout(timeout)
+    OdbcPreparedStatement(OdbcBackend* backend, SQLHSTMT stmt, int timeout, QString sql)
+        : m_backend(backend), m_stmt(stmt), m_timeout(timeout), m_sql(std::move(sql))
     {
     }
     ~OdbcPreparedStatement() override
@@ -602,6 +602,8 @@ public:
     {
         if (!m_stmt)
             throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+        if (m_backend->owner().refusedWhileReading(m_sql, false))
+            return false;
         SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
         m_valores.resize(count);
         for (int i = 0; i < count; ++i) {
@@ -624,6 +626,7 @@ private:
     OdbcBackend* m_backend;
     SQLHSTMT m_stmt;
     int m_timeout;
+    QString m_sql;
     QVector<ValorLigado> m_valores;
 };
 
@@ -645,7 +648,7 @@ std::unique_ptr<PreparedStatement> OdbcBackend::prepare(const QString& sql)
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         return nullptr;
     }
-    auto p = std::make_unique<OdbcPreparedStatement>(this, stmt, m_timeout);
+    auto p = std::make_unique<OdbcPreparedStatement>(this, stmt, m_timeout, sql);
     m_prepared.insert(p.get());
     return p;
 }

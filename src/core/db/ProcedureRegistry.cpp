@@ -100,7 +100,11 @@ std::unique_ptr<Recordset> runRegisteredProcedure(Connection& connection, const 
         return nullptr;
     }
     ProcedureCall call(connection, params);
-    (*proc)(call);
+    {
+        // A server runs its procedures' statements itself, whatever its client is reading.
+        const Connection::ServerWork server(connection);
+        (*proc)(call);
+    }
     if (!call.failure().isEmpty()) {
         connection.addError(call.failure());
         ok = false;

@@ -144,7 +144,31 @@ bool Field::toBool() const
 }
 
 Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : m_impl(std::move(impl)) {}
-Recordset::~Recordset() = default;
+
+Recordset::~Recordset()
+{
+    if (const auto watch = m_watch.lock())
+        std::erase(watch->reading, this);
+}
+
+void Recordset::watchedBy(const std::shared_ptr<ResultWatch>& watch, const QString& sql)
+{
+    m_watch = watch;
+    m_sql = sql;
+    watch->reading.push_back(this);
+}
+
+std::unique_ptr<Recordset> Recordset::readAll(int limit)
+{
+    const int n = m_impl->fieldCount();
+    QStringList names;
+    names.reserve(n);
+    for (int i = 0; i < n; ++i)
+        names << m_impl->fieldName(i);
+    QVector<QVector<QVariant>> rows = rowsUpTo(limit);
+    m_impl->close();
+    return memoryRecordset(names, std::move(rows));
+}
 
 bool Recordset::eof() const { return m_impl->eof(); }
 void Recordset::moveNext() { m_impl->moveNext(); }
@@ -186,11 +210,13 @@ Field Recordset::field(const QString& name) const
     return Field(m_impl->fieldName(i), m_impl->value(i));
 }
 
-QVector<QVector<QVariant>> Recordset::getRows()
+QVector<QVector<QVariant>> Recordset::getRows() { return rowsUpTo(-1); }
+
+QVector<QVector<QVariant>> Recordset::rowsUpTo(int limit)
 {
     QVector<QVector<QVariant>> rows;
     const int n = m_impl->fieldCount();
-    while (!m_impl->eof()) {
+    while (!m_impl->eof() && (limit < 0 || rows.size() < limit)) {
         QVector<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -30,6 +31,12 @@ private:
 };
 
 class RecordsetImpl;
+class Recordset;
+
+// The results a connection gave that may still be read (see setOneResultRule in Connection.h).
+struct ResultWatch {
+    std::vector<const Recordset*> reading;
+};
 
 class Recordset {
 public:
@@ -56,8 +63,22 @@ public:
     // The remaining rows, each as a vector of values in field order (all rows at once, row by row).
     QVector<QVector<QVariant>> getRows();
 
+    // The rows still to read (all of them, or at most `limit`) copied into memory under the same
+    // field names, and this recordset closed. The connection is then free for other statements while
+    // the copy is read: a server connection without multiple active result sets takes no statement
+    // while a result of it is still being read.
+    std::unique_ptr<Recordset> readAll(int limit = -1);
+
+    // The connection that gave this recordset watches it while it is read (the one-result rule);
+    // `sql` is the statement it came from, named when another statement is refused.
+    void watchedBy(const std::shared_ptr<ResultWatch>& watch, const QString& sql);
+    const QString& sourceText() const { return m_sql; }
+
 private:
+    QVector<QVector<QVariant>> rowsUpTo(int limit);
     std::unique_ptr<RecordsetImpl> m_impl;
+    std::weak_ptr<ResultWatch> m_watch;
+    QString m_sql;
 };
 
 // A recordset over rows held in memory (results that stored procedures of the embedded engine build).

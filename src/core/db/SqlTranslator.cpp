@@ -791,6 +791,7 @@ private:
             procedure(k, e, st);
         } else if (isWord(f, "CREATE") && b + 1 < e && isWord(at(b + 1), "TABLE")) {
             createTable(b, e, st);
+        } else if (isWord(f, "IF") && guardedCreateTable(b, e, st)) {
         } else if (isWord(f, "CREATE") && findWord(b, std::min(e, b + 4), {"INDEX"}) < std::min(e, b + 4)) {
             createIndex(b, e, st);
         } else if (isWord(f, "ALTER") && b + 1 < e && isWord(at(b + 1), "TABLE")) {
@@ -1165,6 +1166,34 @@ private:
                 else
                     expr(s, t, out);
             }
+            out.push_back(rp());
+            return m;
+        }
+        if (u == u"OBJECT_ID") {
+            // OBJECT_ID(N'dbo.X'[, N'U']): the table's (or with no type, the table's or view's) entry
+            // in the file's catalogue, Null when there is none.
+            const auto args = split(k + 2, m);
+            if (args.empty() || args[0].second - args[0].first != 1 || at(args[0].first).t != T::String)
+                return simple("OBJECT_ID");
+            literalDependent = true;
+            const bool soTabela = args.size() > 1 && args[1].second - args[1].first == 1
+                && at(args[1].first).t == T::String && at(args[1].first).s.trimmed().compare(u"U", Qt::CaseInsensitive) == 0;
+            std::vector<Tok> tipos{lp(), str(QStringLiteral("table"))};
+            if (!soTabela) {
+                tipos.push_back(comma());
+                tipos.push_back(str(QStringLiteral("view")));
+            }
+            tipos.push_back(rp());
+            out.push_back(lp());
+            for (const char* w : {"SELECT", "rowid", "FROM", "sqlite_master", "WHERE", "type", "IN"})
+                out.push_back(word(w));
+            out.insert(out.end(), tipos.begin(), tipos.end());
+            for (const char* w : {"AND", "name"})
+                out.push_back(word(w));
+            out.push_back(op("="));
+            out.push_back(str(objectName(at(args[0].first).s)));
+            out.push_back(word("COLLATE"));
+            out.push_back(word("NOCASE"));
             out.push_back(rp());
             return m;
         }
@@ -1581,6 +1610,42 @@ private:
         QString sql = QStringLiteral("CREATE TABLE \"") + QString(name.s).replace(u'"', QLatin1String("\"\"")) + QStringLiteral("\" (")
             + defs.join(QStringLiteral(", ")) + u')';
         st.sql = sql.toUtf8();
+    }
+
+    // The last part of an object's name as OBJECT_ID takes it ("dbo.X", "[dbo].[X]", "X").
+    static QString objectName(const QString& text)
+    {
+        QString nome = text.trimmed().section(u'.', -1).trimmed();
+        if (nome.startsWith(u'[') && nome.endsWith(u']'))
+            nome = nome.mid(1, nome.size() - 2);
+        return nome;
+    }
+
+    // IF OBJECT_ID(N'dbo.X', N'U') IS NULL CREATE TABLE dbo.X (...): the table is created only when
+    // it is missing, which SQLite writes CREATE TABLE IF NOT EXISTS. False (nothing written) for
+    // any other IF.
+    bool guardedCreateTable(int b, int e, TranslatedStatement& st)
+    {
+        int k = b + 1;
+        if (!(k + 1 < e && isWord(at(k), "OBJECT_ID") && at(k + 1).t == T::LParen))
+            return false;
+        const int m = close(k + 1);
+        const auto args = split(k + 2, m);
+        if (args.empty() || args[0].second - args[0].first != 1 || at(args[0].first).t != T::String)
+            return false;
+        k = m + 1;
+        if (!(k + 3 < e && isWord(at(k), "IS") && isWord(at(k + 1), "NULL") && isWord(at(k + 2), "CREATE")
+              && isWord(at(k + 3), "TABLE")))
+            return false;
+        Tok tabela;
+        qualifiedName(k + 4, e, tabela);
+        if (tabela.s.compare(objectName(at(args[0].first).s), Qt::CaseInsensitive) != 0)
+            return false;
+        literalDependent = true;
+        inlineStatement = true;
+        createTable(k + 2, e, st);
+        st.sql.replace("CREATE TABLE ", "CREATE TABLE IF NOT EXISTS ");
+        return true;
     }
 
     void createIndex(int b, int e, TranslatedStatement& st)

@@ -235,6 +235,8 @@ public:
     {
         if (!m_stmt)
             throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), errObjectClosed);
+        if (m_backend->owner().refusedWhileReading(QString::fromUtf8(m_sql), false))
+            return false;
         if (count != sqlite3_bind_parameter_count(m_stmt)) {
             m_backend->fail(SQLITE_RANGE, m_sql);
             return false;

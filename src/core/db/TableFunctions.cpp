@@ -155,6 +155,8 @@ int xFilter(sqlite3_vtab_cursor* cur, int, const char*, int argc, sqlite3_value*
     c->rows.clear();
     c->position = 0;
     try {
+        // A server computes its table functions itself, whatever its client is reading.
+        const Connection::ServerWork server(*t->binding->owner);
         c->rows = t->binding->function->body(*t->binding->owner, args);
     } catch (const DbError& e) {
         sqlite3_free(t->base.zErrMsg);

@@ -230,6 +230,7 @@ void ExcelFile::fecha()
     esvazia();
     m_arquivo.close();
     m_aberto = false;
+    m_limite = 0;
     m_buffer.reset();
 }
 
@@ -285,6 +286,7 @@ int ExcelFile::esvazia()
             m_erroEscrita = m_arquivo.error() == QFileDevice::ResourceError ? kDiskFull : kDeviceIo;
     }
     m_usado = 0;
+    m_limite = aberto() && m_erroEscrita == 0 ? kTamanhoBuffer : 0;
     return m_erroEscrita;
 }
 
@@ -308,6 +310,7 @@ int ExcelFile::CreateFile(const QString& FileName)
         return falha("CreateFile", QDir(info.absolutePath()).exists() ? kPathFileAccess : kPathNotFound);
     m_aberto = true;
     m_buffer = std::make_unique_for_overwrite<char[]>(kTamanhoBuffer);
+    m_limite = kTamanhoBuffer;
 
     poeRegistro(0x0009, 4);
     poe16(2);
@@ -374,31 +377,61 @@ int ExcelFile::InsertHorizPageBreak(qint32 lrow)
     return 0;
 }
 
+namespace {
+
+// The checks of every cell, in the order in which their errors are reported: the row and column
+// (1-based, stored 0-based in 16 bits), then the attribute bytes.
+inline bool celulaCabe(quint32 linha, quint32 coluna) { return (linha | coluna) <= 0xFFFF; }
+inline bool atributosCabem(qint32 HiddenLocked, qint32 CellFormat, qint32 CellFontUsed, quint32 formato, qint32 Alignment)
+{
+    // A negative argument wraps to a large unsigned value and fails like one above 255.
+    return (quint32(HiddenLocked) | quint32(CellFormat) | quint32(CellFontUsed) | formato | quint32(Alignment)) <= 0xFF;
+}
+
+} // namespace
+
+inline int ExcelFile::gravaCelulaTexto(const QString& texto, quint32 linha, quint32 coluna, quint32 atributos)
+{
+    if (texto.size() > 255)
+        return falha("WriteValue", kOverflow);
+    if (!aberto())
+        return falha("WriteValue", kBadFileNumber);
+    const auto n = static_cast<quint32>(texto.size());
+    char* p = reserva(12 + n);
+    poeCabecalhoCelula(p, 0x0004, static_cast<quint16>(n + 8), linha, coluna, atributos | n << 24);
+    ParaAnsi(texto.constData(), n, p + 12);
+    m_usado += 12 + n;
+    return m_erroEscrita ? falha("WriteValue", m_erroEscrita) : 0;
+}
+
 int ExcelFile::WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow,
                           qint32 lcol, const QVariant& value, qint32 CellFormat)
 {
-    if (!linhaColunaValida(lrow) || !linhaColunaValida(lcol))
+    const quint32 linha = quint32(lrow) - 1u, coluna = quint32(lcol) - 1u;
+    const quint32 formato = quint32(CellFormat) + quint32(CellFontUsed);
+    if (!celulaCabe(linha, coluna) || !atributosCabem(HiddenLocked, CellFormat, CellFontUsed, formato, Alignment))
+        [[unlikely]]
         return falha("WriteValue", kOverflow);
-    if (!cabeEmByte(HiddenLocked) || !cabeEmByte(CellFormat) || !cabeEmByte(CellFontUsed) ||
-        !cabeEmByte(qint64(CellFormat) + CellFontUsed) || !cabeEmByte(Alignment))
-        return falha("WriteValue", kOverflow);
-    // Cells are written straight into the write buffer: this is the path of every cell of a large
-    // sheet.
-    const auto cabecalho = [&](quint16 numero, quint16 tamanho) {
-        char* p = reserva(4u + tamanho);
-        qToLittleEndian<quint16>(numero, p);
-        qToLittleEndian<quint16>(tamanho, p + 2);
-        qToLittleEndian<quint16>(static_cast<quint16>(lrow - 1), p + 4);
-        qToLittleEndian<quint16>(static_cast<quint16>(lcol - 1), p + 6);
-        p[8] = static_cast<char>(HiddenLocked);
-        p[9] = static_cast<char>(CellFormat + CellFontUsed);
-        p[10] = static_cast<char>(Alignment);
-        m_usado += 4u + tamanho;
-        return p + 11;
-    };
+    const quint32 atributos = atributosCelula(HiddenLocked, formato, Alignment);
+    // A text variant is read in place: this is the path of every text cell of a large sheet, kept
+    // apart from the conversions so that it stays short.
+    if (ValueType == xlsText) [[likely]] {
+        if (const QString* texto = textoDaVariante(value)) [[likely]]
+            return gravaCelulaTexto(*texto, linha, coluna, atributos);
+    }
+    return gravaValor(ValueType, linha, coluna, atributos, value);
+}
 
+int ExcelFile::gravaValor(qint32 ValueType, quint32 linha, quint32 coluna, quint32 atributos, const QVariant& value)
+{
     // Every conversion happens before the first byte, so a bad value leaves the file as it was.
     switch (ValueType) {
+    case xlsText: {
+        QString convertido;
+        if (const int erro = paraTexto(value, convertido))
+            return falha("WriteValue", erro);
+        return gravaCelulaTexto(convertido, linha, coluna, atributos);
+    }
     case xlsInteger: {
         double d = 0;
         if (const int erro = paraNumero(value, d))
@@ -408,7 +441,10 @@ int ExcelFile::WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignmen
             return falha("WriteValue", kOverflow);
         if (!aberto())
             return falha("WriteValue", kBadFileNumber);
-        qToLittleEndian<qint16>(*inteiro, cabecalho(0x0002, 9));
+        char* p = reserva(13);
+        poeCabecalhoCelula(p, 0x0002, 9, linha, coluna, atributos);
+        qToLittleEndian<qint16>(*inteiro, p + 11);
+        m_usado += 13;
         break;
     }
     case xlsNumber: {
@@ -417,26 +453,10 @@ int ExcelFile::WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignmen
             return falha("WriteValue", erro);
         if (!aberto())
             return falha("WriteValue", kBadFileNumber);
-        poeDoubleEm(d, cabecalho(0x0003, 15));
-        break;
-    }
-    case xlsText: {
-        // A text variant is read in place; other values are converted first.
-        QString convertido;
-        const QString* texto = textoDaVariante(value);
-        if (!texto) [[unlikely]] {
-            if (const int erro = paraTexto(value, convertido))
-                return falha("WriteValue", erro);
-            texto = &convertido;
-        }
-        if (texto->size() > 255)
-            return falha("WriteValue", kOverflow);
-        if (!aberto())
-            return falha("WriteValue", kBadFileNumber);
-        const auto n = static_cast<quint8>(texto->size());
-        char* p = cabecalho(0x0004, static_cast<quint16>(n + 8));
-        p[0] = static_cast<char>(n);
-        ParaAnsi(texto->constData(), texto->size(), p + 1);
+        char* p = reserva(19);
+        poeCabecalhoCelula(p, 0x0003, 15, linha, coluna, atributos);
+        poeDoubleEm(d, p + 11);
+        m_usado += 19;
         break;
     }
     default:
@@ -448,22 +468,15 @@ int ExcelFile::WriteValue(qint32 ValueType, qint32 CellFontUsed, qint32 Alignmen
 int ExcelFile::gravaNumero(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol,
                             double value, qint32 CellFormat)
 {
-    if (!linhaColunaValida(lrow) || !linhaColunaValida(lcol)) [[unlikely]]
-        return falha("WriteValue", kOverflow);
-    if (!cabeEmByte(HiddenLocked) || !cabeEmByte(CellFormat) || !cabeEmByte(CellFontUsed) ||
-        !cabeEmByte(qint64(CellFormat) + CellFontUsed) || !cabeEmByte(Alignment)) [[unlikely]]
+    const quint32 linha = quint32(lrow) - 1u, coluna = quint32(lcol) - 1u;
+    const quint32 formato = quint32(CellFormat) + quint32(CellFontUsed);
+    if (!celulaCabe(linha, coluna) || !atributosCabem(HiddenLocked, CellFormat, CellFontUsed, formato, Alignment))
+        [[unlikely]]
         return falha("WriteValue", kOverflow);
     if (!aberto()) [[unlikely]]
         return falha("WriteValue", kBadFileNumber);
-    // NUMBER record: header, row, column, three attribute bytes, the IEEE double.
     char* p = reserva(19);
-    qToLittleEndian<quint16>(0x0003, p);
-    qToLittleEndian<quint16>(15, p + 2);
-    qToLittleEndian<quint16>(static_cast<quint16>(lrow - 1), p + 4);
-    qToLittleEndian<quint16>(static_cast<quint16>(lcol - 1), p + 6);
-    p[8] = static_cast<char>(HiddenLocked);
-    p[9] = static_cast<char>(CellFormat + CellFontUsed);
-    p[10] = static_cast<char>(Alignment);
+    poeCabecalhoCelula(p, 0x0003, 15, linha, coluna, atributosCelula(HiddenLocked, formato, Alignment));
     poeDoubleEm(value, p + 11);
     m_usado += 19;
     return m_erroEscrita ? falha("WriteValue", m_erroEscrita) : 0;

@@ -55,22 +55,20 @@ public:
     {
         const quint32 linha = quint32(lrow) - 1u, coluna = quint32(lcol) - 1u;
         const quint32 formato = quint32(CellFormat) + quint32(CellFontUsed);
-        if (linha <= 0xFFFF && coluna <= 0xFFFF && quint32(HiddenLocked) <= 0xFF && quint32(CellFormat) <= 0xFF
-            && quint32(CellFontUsed) <= 0xFF && formato <= 0xFF && quint32(Alignment) <= 0xFF && m_aberto
-            && m_usado + 19 <= kTamanhoBuffer && m_erroEscrita == 0) [[likely]] {
-            // NUMBER record: header, row, column, three attribute bytes, the IEEE double.
-            char* p = m_buffer.get() + m_usado;
-            qToLittleEndian<quint32>(0x000F0003u, p); // record 0x0003, 15 bytes
-            qToLittleEndian<quint16>(static_cast<quint16>(linha), p + 4);
-            qToLittleEndian<quint16>(static_cast<quint16>(coluna), p + 6);
-            p[8] = static_cast<char>(HiddenLocked);
-            p[9] = static_cast<char>(formato);
-            p[10] = static_cast<char>(Alignment);
+        if ((linha | coluna) <= 0xFFFF
+            && (quint32(HiddenLocked) | quint32(CellFormat) | quint32(CellFontUsed) | formato | quint32(Alignment)) <= 0xFF
+            && m_usado + 19 <= m_limite) [[likely]] {
+            // NUMBER record. The new fill level is stored before the record's bytes: they go through a
+            // char pointer, which may alias any member, so storing it after them would make each cell
+            // wait for the previous cell's store.
+            const size_t usado = m_usado;
+            m_usado = usado + 19;
+            char* p = m_buffer.get() + usado;
+            poeCabecalhoCelula(p, 0x0003, 15, linha, coluna, atributosCelula(HiddenLocked, formato, Alignment));
             quint64 bits;
             static_assert(sizeof bits == sizeof value);
             std::memcpy(&bits, &value, sizeof bits);
             qToLittleEndian<quint64>(bits, p + 11);
-            m_usado += 19;
             return 0;
         }
         return gravaNumero(CellFontUsed, Alignment, HiddenLocked, lrow, lcol, value, CellFormat);
@@ -101,6 +99,22 @@ public:
     void Cell(qint16 row, qint16 col, const QVariant& value, qint32 Tipo);
 
 private:
+    // The three attribute bytes of a cell, in file order, each already checked to fit its byte.
+    static quint32 atributosCelula(qint32 HiddenLocked, quint32 formato, qint32 Alignment)
+    {
+        return quint32(HiddenLocked) | formato << 8 | quint32(Alignment) << 16;
+    }
+    // The first 11 bytes of a cell record (number, length, 0-based row and column, attributes) in two
+    // stores; the second also writes byte 11, the first byte of the cell's data, which the caller
+    // writes next.
+    static void poeCabecalhoCelula(char* p, quint16 registro, quint16 tamanho, quint32 linha, quint32 coluna,
+                                   quint32 atributos)
+    {
+        qToLittleEndian<quint64>(quint64(registro) | quint64(tamanho) << 16 | quint64(linha) << 32
+                                     | quint64(coluna) << 48,
+                                 p);
+        qToLittleEndian<quint32>(atributos, p + 8);
+    }
     int falha(const char* membro, int erro);
     bool aberto() const { return m_aberto; }
     void fecha();
@@ -112,6 +126,10 @@ private:
     void poeBytes(const char* dados, qsizetype n);
     int esvazia();
     int gravaTexto(const char* membro, quint16 registro, const QString& texto);
+    // The text cell of WriteValue, for a text already checked to be one.
+    int gravaCelulaTexto(const QString& texto, quint32 linha, quint32 coluna, quint32 atributos);
+    // WriteValue past its checks, for every value but a text variant.
+    int gravaValor(qint32 ValueType, quint32 linha, quint32 coluna, quint32 atributos, const QVariant& value);
     // WriteNumber with its checks and errors, and a full buffer.
     int gravaNumero(qint32 CellFontUsed, qint32 Alignment, qint32 HiddenLocked, qint32 lrow, qint32 lcol, double value,
                     qint32 CellFormat);
@@ -124,6 +142,10 @@ private:
     bool m_criado = false; // CreateFile got as far as opening a file
     std::unique_ptr<char[]> m_buffer;
     size_t m_usado = 0;
+    // How far the cell paths may fill the buffer without asking anything else: the buffer's size
+    // while the file is open and no write has failed, else 0 (every call then takes the path that
+    // reports why).
+    size_t m_limite = 0;
     int m_erroEscrita = 0; // a failed flush, reported by the call that caused it
     QList<quint16> m_quebras;
     qint16 m_qtdQuebras = 0;

@@ -7,7 +7,8 @@
 //
 //   - reload: `recarrega(conexao, sql, m_linhas, leitor, textoLog)` reads the whole result into a
 //     fresh array and only then replaces the window's rows and the grid's count, so a failed read
-//     (logged) leaves the list as it was;
+//     (logged) leaves the list as it was; the result is read before the reader runs, so the reader
+//     may query the same connection;
 //   - the remembered row: the record of the row the user last clicked or double-clicked (-1 until
 //     then); a reload does not reset it, sorting does not move it (it is a record, not a position);
 //   - double-click or Enter on a listed row: `duploClique(registro)`;
@@ -144,7 +145,9 @@ bool QuadroLista::recarrega(db::Connection* conexao, const QString& sql, QVector
     try {
         if (!conexao || !conexao->isOpen())
             throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        auto rs = conexao->openRecordset(sql);
+        // Read whole first: a row's reader may look up names (the company cache, a product) on the
+        // same connection, which a server takes only once the result is read.
+        auto rs = conexao->openRecordsetWhole(sql);
         QVector<Linha> lidas;
         try {
             for (; !rs->eof(); rs->moveNext())

@@ -1,6 +1,7 @@
 #include "core/grid/modCSV.h"
 
 #include "core/text/CodePage1252.h"
+#include "core/app/Direitos.h"
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
@@ -16,12 +17,6 @@
 #include <exception>
 
 namespace {
-
-// Right 3 of the user's rights mask: "Gerar Planilhas Excel".
-bool podeGerarPlanilhas()
-{
-    return (lngDireitosUsuario & (1L << 3)) > 0;
-}
 
 bool precisaAspas(const QString& v)
 {
@@ -88,7 +83,7 @@ QString GeraNomeArquivoCSV(const QString& prefixo)
 
 bool GeraArquivoCSV(ListaGrid& grid, const QString& caminho, CelulaCSV celulas)
 {
-    if (!podeGerarPlanilhas()) {
+    if (!VerificaDireito(dirGerarPlanilhas)) {
         MsgBox(QStringLiteral("Você não tem permissão para gerar o arquivo"), vbExclamation, QStringLiteral("Permissão"));
         return false;
     }

@@ -33,34 +33,48 @@ char ansiDe(char16_t c)
 void ParaAnsi(const QChar* texto, qsizetype n, char* out)
 {
     // Nearly every character of the system's texts (ASCII and Latin-1 letters) keeps its code in the
-    // code page: one plain pass copies them all, eight at a time where the processor allows, and only
-    // a text that held anything else is converted again character by character.
+    // code page: one plain pass copies them all, sixteen at a time where the processor allows, and
+    // only a text that held anything else is converted again character by character.
     const char16_t* p = reinterpret_cast<const char16_t*>(texto);
     qsizetype i = 0;
     bool outros = false;
 #if defined(__SSE2__)
     const __m128i mascaraAlta = _mm_set1_epi16(short(0xFF00));
-    const __m128i mascaraC1 = _mm_set1_epi16(short(0xFFE0));
-    const __m128i c1 = _mm_set1_epi16(0x80);
-    __m128i achados = _mm_setzero_si128();
-    const auto oito = [&](qsizetype k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-        // Above 0xFF, or in 0x80..0x9F (where the code page differs from Latin-1).
-        achados = _mm_or_si128(achados, _mm_and_si128(v, mascaraAlta));
-        achados = _mm_or_si128(achados, _mm_cmpeq_epi16(_mm_and_si128(v, mascaraC1), c1));
-        // Saturating pack: only the characters found above are changed by it, and those texts are
-        // written again below.
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(v, v));
+    const __m128i mascaraC1 = _mm_set1_epi8(char(0xE0));
+    const __m128i c1 = _mm_set1_epi8(char(0x80));
+    __m128i altos = _mm_setzero_si128();
+    __m128i controles = _mm_setzero_si128();
+    // Characters k to k + 15 as their bytes. The saturating pack keeps 0x00..0xFF as they are (and
+    // makes anything above 0xFF a 0xFF, which the high-byte test has already found), so the bytes
+    // 0x80..0x9F (where the code page differs from Latin-1) are looked for after the pack.
+    const auto dezesseis = [&](qsizetype k) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 8));
+        altos = _mm_or_si128(altos, _mm_and_si128(_mm_or_si128(a, b), mascaraAlta));
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        controles = _mm_or_si128(controles, _mm_cmpeq_epi8(_mm_and_si128(bytes, mascaraC1), c1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bytes);
     };
-    if (n >= 8) {
-        for (; i + 8 <= n; i += 8)
-            oito(i);
-        // The last characters as the last eight, overlapping some already written.
+    const auto oito = [&](qsizetype k) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        altos = _mm_or_si128(altos, _mm_and_si128(a, mascaraAlta));
+        const __m128i bytes = _mm_packus_epi16(a, a);
+        controles = _mm_or_si128(controles, _mm_cmpeq_epi8(_mm_and_si128(bytes, mascaraC1), c1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), bytes);
+    };
+    // The last characters as the last sixteen (or eight), overlapping some already written.
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16)
+            dezesseis(i);
         if (i < n)
-            oito(n - 8);
+            dezesseis(n - 16);
+        i = n;
+    } else if (n >= 8) {
+        oito(0);
+        oito(n - 8);
         i = n;
     }
-    outros = _mm_movemask_epi8(_mm_cmpeq_epi8(achados, _mm_setzero_si128())) != 0xFFFF;
+    outros = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(altos, controles), _mm_setzero_si128())) != 0xFFFF;
 #endif
     for (; i < n; ++i) {
         const char16_t c = p[i];

@@ -123,7 +123,8 @@ Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& cont
     if (idEmpresa < 0 || !cnLocal)
         return r;
     try {
-        auto rs = cnLocal->openRecordset(
+        // Read whole first: the line of business is looked up on the same connection.
+        auto rs = cnLocal->openRecordsetWhole(
             QStringLiteral("SELECT QVR_EMPRESAS.EMP_RazaoSocial, QVR_EMPRESAS.EMP_Endereco, QVR_EMPRESAS.EMP_Cep, "
                            "QVR_EMPRESAS.EMP_Cidade, QVR_EMPRESAS.EMP_Estado, QVR_EMPRESAS.EMP_Bairro, "
                            "QVR_EMPRESAS.EMP_Telefone, QVR_EMPRESAS.EMP_Fax, QVR_EMPRESAS.EMP_RamoAtividade, "

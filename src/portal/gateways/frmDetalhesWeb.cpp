@@ -581,7 +581,10 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
                        "FROM CONTROLLERS WHERE CONTROLLERID=") +
         QString::number(IDController);
     const bool ok = ConsultaPrimeiraLinha(
-        cnWeb, sql, QStringLiteral("BuscaCadGW - Erro: \r"), [&](db::Recordset& rs) {
+        cnWeb, sql, QStringLiteral("BuscaCadGW - Erro: \r"), [&](db::Recordset& aberto) {
+            // The row is read first: filling the boxes queries and writes on the same connection.
+            const auto linha = aberto.readAll(1);
+            db::Recordset& rs = *linha;
             auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
             auto texto = [&](QLineEdit* caixa, const char* nome) {
                 const db::Field f = campo(nome);

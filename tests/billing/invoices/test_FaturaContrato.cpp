@@ -96,9 +96,9 @@ TEST_F(FaturaContratoTeste, PeriodsCountAsMonthsOnBothChargesAndAmountsAreRounde
 
         contrato(numero, 0, 0);
         ASSERT_TRUE(FaturaContrato(numero, 0, c.inicio, c.fim, 100.125));
-        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT VALOR_NOMINAL, VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, "
-                                                              "DATA_FATURA, NUM_ANEXO, ID_EMPRESA, FATURADO, ERP_STATUS FROM "
-                                                              "QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + n(numero));
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT VALOR_NOMINAL, VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, "
+                                                                   "DATA_FATURA, NUM_ANEXO, ID_EMPRESA, FATURADO, ERP_STATUS FROM "
+                                                                   "QVR_FATCONTRATOS WHERE NUM_CONTRATO=") + n(numero));
         ASSERT_FALSE(rs->eof());
         EXPECT_DOUBLE_EQ(rs->field(0).toDouble(), 100.12);
         EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), c.valorMonit);
@@ -136,8 +136,8 @@ TEST_F(FaturaContratoTeste, DetailsTextsAsStored)
     EXPECT_EQ(valor(QStringLiteral("SELECT DETALHES FROM QVR_FATCONTRATOS")).toString(),
               QStringLiteral("Contrato 007         Monitoracao da subestacao prin     3.234,56"));
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO FROM QVR_FATCONTRATOS")).toString(), quarenta);
-    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT DESCRICAO, DETALHES, VALOR_MOV, TIPO, NUM_CONTRATO, NUM_ANEXO, IDEMPRESA "
-                                                          "FROM QVR_CONTAS_CORRENTES"));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT DESCRICAO, DETALHES, VALOR_MOV, TIPO, NUM_CONTRATO, NUM_ANEXO, IDEMPRESA "
+                                                               "FROM QVR_CONTAS_CORRENTES"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toString(), QString::fromUtf8("Comissão 5,00% - Contrato 7"));
     EXPECT_EQ(rs->field(1).toString(), QStringLiteral("Contrato 007/000      - Valor: R$ 3.234,56 - 15/jan/2024 a 14/mar/2024"));
@@ -226,7 +226,7 @@ TEST_F(FaturaContratoTeste, SuccessiveChargesStartOnTheLastDayOrTheDayAfter)
         ASSERT_TRUE(FaturaContrato(400, anexo, D(2024, 1, 1), D(2024, 1, 31), 310));
         ASSERT_TRUE(FaturaContrato(400, anexo, D(2024, 1, 1), D(2024, 2, 29), 310));
     }
-    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT INICIO_PERIODO, VALOR_REAL FROM QVR_FATCONTRATOS ORDER BY ID_REG_FAT"));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT INICIO_PERIODO, VALOR_REAL FROM QVR_FATCONTRATOS ORDER BY ID_REG_FAT"));
     rs->moveNext();
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toDateTime(), D(2024, 1, 31));   // the monitoring contract's last day belongs to both
@@ -295,8 +295,8 @@ TEST_F(FaturaContratoTeste, AnAnnexFirstChargeStartsAtItsStartOfService)
              QStringLiteral(", 1, 1, ") + n(gw) + QStringLiteral(", -1, 1"));
     ASSERT_TRUE(FaturaContrato(600, 1, D(2024, 1, 1), D(2024, 1, 30), 300));
     ASSERT_TRUE(FaturaContrato(600, 2, D(2024, 1, 1), D(2024, 1, 30), 300));
-    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT DETALHES, VALOR_MOV, TIPO, IDEMPRESA FROM QVR_CONTAS_CORRENTES "
-                                                          "ORDER BY NUM_ANEXO"));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT DETALHES, VALOR_MOV, TIPO, IDEMPRESA FROM QVR_CONTAS_CORRENTES "
+                                                               "ORDER BY NUM_ANEXO"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toString(), QStringLiteral("Valor Contratado: R$ 300,00 - Periodo: 10/jan a 30/jan"));
     EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), 210);

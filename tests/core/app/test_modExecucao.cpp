@@ -235,7 +235,7 @@ TEST_F(Execucao, NewPortalWriteWaitsBehindTheQueue)
 
     TransfereSQLWeb();
     TransfereSQLWeb();
-    auto rs = dbs.portal().openRecordset("SELECT NOME FROM CONTROLLERS WHERE ID=1");
+    auto rs = dbs.portal().openRecordsetWhole("SELECT NOME FROM CONTROLLERS WHERE ID=1");
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toString(), "b");
 

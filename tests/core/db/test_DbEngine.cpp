@@ -381,6 +381,7 @@ TEST_F(DbEngine, TextThatLooksLikeADateStaysText)
     EXPECT_EQ(rs->value("Nome"), QVariant(QStringLiteral("2024-05-06")));
     EXPECT_EQ(rs->value("Obs"), QVariant(QStringLiteral("12/31/2025 10:00")));
     EXPECT_EQ(rs->value("D"), QVariant(dt(2024, 5, 6)));
+    rs.reset();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM E WHERE Nome = '05/06/2024'").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM E WHERE D = '05/06/2024'").toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM E x WHERE x.D >= '20240506' AND x.D < '05/07/2024'").toInt(), 2);
@@ -562,4 +563,26 @@ TEST_F(DbEngine, NameEqualsExpressionInTheSelectListIsAColumn)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(2).toLongLong(), 0);
     EXPECT_EQ(rs->value(3).toString(), QStringLiteral("B"));
+}
+
+// The administrator's form of "create when missing" runs as SQL Server runs it: the first run creates
+// the table, the next changes nothing and keeps its rows; a guard naming another table, or guarding
+// anything but a CREATE TABLE, is refused rather than run unguarded.
+TEST_F(DbEngine, TableCreatedOnlyWhenMissing)
+{
+    const QString cria = QStringLiteral("IF OBJECT_ID(N'dbo.QVR_X', N'U') IS NULL\nCREATE TABLE dbo.QVR_X (\n"
+                                        "    K INT NOT NULL PRIMARY KEY,\n    D DATETIME NULL,\n"
+                                        "    S VARCHAR(5) NULL DEFAULT ('novo')\n);");
+    EXPECT_TRUE(scalar("SELECT OBJECT_ID(N'dbo.QVR_X', N'U')").isNull());
+    ASSERT_TRUE(run(cria));
+    EXPECT_FALSE(scalar("SELECT OBJECT_ID(N'dbo.QVR_X', N'U')").isNull());
+    run("INSERT INTO QVR_X (K, D) VALUES (1, '06/15/2026')");
+    ASSERT_TRUE(run(cria));
+    EXPECT_EQ(scalar("SELECT D FROM QVR_X WHERE K = 1"), QVariant(dt(2026, 6, 15)));
+    EXPECT_EQ(scalar("SELECT S FROM QVR_X WHERE K = 1"), QVariant(QStringLiteral("novo")));
+    EXPECT_FALSE(cn.execute("IF OBJECT_ID(N'dbo.OUTRA', N'U') IS NULL CREATE TABLE dbo.QVR_Y (K INT)"));
+    EXPECT_TRUE(scalar("SELECT OBJECT_ID(N'dbo.QVR_Y')").isNull());
+    EXPECT_FALSE(cn.execute("IF OBJECT_ID(N'dbo.QVR_X', N'U') IS NULL INSERT INTO QVR_X (K) VALUES (2)"));
+    EXPECT_FALSE(cn.execute("IF OBJECT_ID(N'dbo.QVR_X', N'U') IS NOT NULL INSERT INTO QVR_X (K) VALUES (3)"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM QVR_X").toInt(), 1);
 }

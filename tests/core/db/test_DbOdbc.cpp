@@ -3,6 +3,7 @@
 #include "core/db/ConnectionString.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using db::ConnectionString;
@@ -63,7 +64,10 @@ TEST(DbOdbc, HostileValuesSurviveBothConnectionStrings)
 
 TEST(DbOdbc, UnreachableServerFailsPromptlyWithoutRaising)
 {
+    // A connection that was open, and held an older message, starts afresh.
     db::Connection cn;
+    ASSERT_TRUE(cn.openEmbedded(QStringLiteral(":memory:")));
+    cn.addError(QStringLiteral("mensagem anterior"));
     cn.setConnectionTimeout(2);
     QElapsedTimer t;
     t.start();
@@ -77,4 +81,30 @@ TEST(DbOdbc, UnreachableServerFailsPromptlyWithoutRaising)
     EXPECT_FALSE(cn.errors()[0].isEmpty());
     EXPECT_FALSE(cn.errors()[0].contains("Segredo1"));
     EXPECT_THROW(cn.execute("SELECT 1"), db::DbError);
+}
+
+// A server connection takes the date settings as it opens, and one whose server refuses them is not
+// kept: the SQLite ODBC driver reached without the translation stands for a server that rejects
+// SET LANGUAGE; with the translation in front (the settings mean nothing to SQLite) it opens.
+TEST(DbOdbc, AConnectionWhoseServerRefusesTheDateSettingsIsRefused)
+{
+    // The driver named by its file, so that no driver list is needed.
+    const QString driver = QStringLiteral(GX_SQLITE_ODBC_DRIVER);
+    if (driver.isEmpty())
+        GTEST_SKIP() << "no SQLite ODBC driver";
+    QTemporaryDir pasta;
+    const QString odbc = QStringLiteral("Driver=") + driver + QStringLiteral(";Database=")
+        + pasta.filePath(QStringLiteral("datas.db")) + QStringLiteral(";Timeout=30000");
+    db::Connection cn;
+    EXPECT_FALSE(cn.openOdbc(odbc, false));
+    EXPECT_FALSE(cn.isOpen());
+    ASSERT_EQ(cn.errors().size(), 1);
+    EXPECT_TRUE(cn.errors()[0].startsWith(QString::fromLatin1(db::kSessionRefused) + QStringLiteral(" (SET LANGUAGE us_english): ")))
+        << cn.errors()[0].toStdString();
+    EXPECT_GT(cn.errors()[0].size(), QString::fromLatin1(db::kSessionRefused).size() + 30);
+    EXPECT_THROW(cn.execute("SELECT 1"), db::DbError);
+
+    EXPECT_TRUE(cn.openOdbc(odbc, true)) << cn.errors().join(u' ').toStdString();
+    EXPECT_TRUE(cn.isOpen());
+    EXPECT_TRUE(cn.errors().isEmpty());
 }

@@ -78,6 +78,13 @@ const Case kCases[] = {
      "D datetime DEFAULT (GETDATE()), V money, B bit, CONSTRAINT PK_X PRIMARY KEY CLUSTERED (ID)) ON [PRIMARY]",
      "CREATE TABLE \"X\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, \"N\" TEXT COLLATE CI NOT NULL DEFAULT(''), "
      "\"D\" DATETIME DEFAULT(GETDATE()), \"V\" REAL, \"B\" INTEGER)"},
+    {"a table created only when missing", "IF OBJECT_ID(N'dbo.X', N'U') IS NULL CREATE TABLE dbo.X (K int NOT NULL PRIMARY KEY, "
+     "N varchar(5) DEFAULT ('a'))",
+     "CREATE TABLE IF NOT EXISTS \"X\" (\"K\" INTEGER NOT NULL PRIMARY KEY, \"N\" TEXT COLLATE CI DEFAULT('a'))"},
+    {"OBJECT_ID of a table, and of a table or view",
+     "SELECT OBJECT_ID(N'dbo.X', N'U'), OBJECT_ID('[dbo].[Y]')",
+     "SELECT (SELECT rowid FROM sqlite_master WHERE type IN ('table') AND name = 'X' COLLATE NOCASE), "
+     "(SELECT rowid FROM sqlite_master WHERE type IN ('table', 'view') AND name = 'Y' COLLATE NOCASE)"},
     {"CREATE TABLE with a key that is not the identity",
      "CREATE TABLE T (ID int IDENTITY(1,1), K char(5) NOT NULL, CONSTRAINT PK PRIMARY KEY NONCLUSTERED (K))",
      "CREATE TABLE \"T\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"K\" TEXT COLLATE CI NOT NULL, UNIQUE(K))"},

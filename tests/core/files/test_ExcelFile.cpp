@@ -3,7 +3,9 @@
 #include "PastaPrograma.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -145,6 +147,8 @@ TEST_F(ExcelFileTest, EachMemberWritesItsRecordByteForByte)
          hex("03 00 0F 00 01 00 01 00 00 00 01") + duplo(1.5)},
         {"empty text", [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QString(""), 0); },
          hex("04 00 08 00 00 00 00 00 00 00 01 00")},
+        {"text of 255 characters, the longest", [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QString(255, u'x'), 0); },
+         hex("04 00 07 01 00 00 00 00 00 00 01 FF") + QByteArray(255, 'x')},
         {"text in the ANSI code page",
          [](ExcelFile& x) { return x.WriteValue(2, 0, 0, 0, 3, 4, QString::fromUtf8("Ação €"), 0); },
          hex("04 00 0E 00 02 00 03 00 00 00 00 06 41 E7 E3 6F 20 80")},
@@ -307,6 +311,30 @@ TEST_F(ExcelFileTest, CreateFileReplacesAnOldFileAndReportsAFolderThatIsMissing)
     EXPECT_NE(semPasta.CloseFile(), 0);
     EXPECT_FALSE(QFile::exists(impossivel));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("CreateFile - Erro: ")));
+
+    // A name held by a folder cannot be replaced: nothing is created, so closing is harmless.
+    const QString ocupado = pasta.filePath(QStringLiteral("XLS_pasta.xls"));
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("XLS_pasta.xls/dentro")));
+    ExcelFile naoSubstitui;
+    EXPECT_EQ(naoSubstitui.CreateFile(ocupado), 70);
+    EXPECT_EQ(naoSubstitui.WriteValue(1, 0, 1, 0, 1, 1, 1.0, 0), 52);
+    EXPECT_EQ(naoSubstitui.CloseFile(), 0);
+    EXPECT_TRUE(QFileInfo(ocupado).isDir());
+}
+
+// The page-break record counts its breaks in its 16-bit length: 32,766 breaks fill it.
+TEST_F(ExcelFileTest, PageBreaksStopWhereTheirRecordIsFull)
+{
+    ExcelFile xl;
+    ASSERT_EQ(xl.CreateFile(caminho), 0);
+    for (int i = 1; i <= 32766; ++i)
+        ASSERT_EQ(xl.InsertHorizPageBreak(i), 0) << i;
+    EXPECT_EQ(xl.InsertHorizPageBreak(40000), 6);
+    ASSERT_EQ(xl.CloseFile(), 0);
+    const QByteArray arquivo = lerArquivo(caminho);
+    const QByteArray inicio = inicioEsperado();
+    ASSERT_EQ(arquivo.size(), inicio.size() + 4 + 2 + 2 * 32766 + 4);
+    EXPECT_EQ(arquivo.mid(inicio.size(), 8).toHex(' '), hex("1B 00 FE FF FE 7F 00 00").toHex(' '));
 }
 
 TEST_F(ExcelFileTest, LargeSheetReadsBackRecordByRecord)
@@ -352,20 +380,42 @@ TEST_F(ExcelFileTest, AFailedWriteIsReportedAndLogged)
     pequeno.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &pequeno), 0);
 
-    ExcelFile xl;
-    int primeiroErro = 0;
-    int fechamento = 0;
-    if (xl.CreateFile(caminho) == 0) {
-        // 120,000 cells (over 2 MB): more than the writer's buffer holds, so the refusal comes while writing.
-        for (int i = 0; i < 120000 && primeiroErro == 0; ++i)
-            primeiroErro = xl.WriteValue(1, 0, 1, 0, i / 2 + 1, i % 2 + 1, i * 1.0, 0);
-        fechamento = xl.CloseFile();
+    // Each cell path: a number through WriteValue, the typed number path, a text. The call after the
+    // refusal is refused as well, and closing says so.
+    struct Resultado {
+        int primeiroErro = 0, seguinte = 0, fechamento = 0;
+    } resultados[3];
+    for (int caminhoCelula = 0; caminhoCelula < 3; ++caminhoCelula) {
+        const auto escreve = [caminhoCelula](ExcelFile& xl, int i) {
+            const int linha = i / 2 + 1, coluna = i % 2 + 1;
+            switch (caminhoCelula) {
+            case 0:
+                return xl.WriteValue(1, 0, 1, 0, linha, coluna, i * 1.0, 0);
+            case 1:
+                return xl.WriteNumber(0, 1, 0, linha, coluna, i * 1.0);
+            default:
+                return xl.WriteValue(2, 0, 1, 0, linha, coluna, QStringLiteral("Texto %1").arg(i), 0);
+            }
+        };
+        Resultado& r = resultados[caminhoCelula];
+        ExcelFile xl;
+        if (xl.CreateFile(caminho) == 0) {
+            // 120,000 cells (over 2 MB): more than the writer's buffer holds, so the refusal comes while writing.
+            int i = 0;
+            for (; i < 120000 && r.primeiroErro == 0; ++i)
+                r.primeiroErro = escreve(xl, i);
+            r.seguinte = escreve(xl, i);
+            r.fechamento = xl.CloseFile();
+        }
     }
     setrlimit(RLIMIT_FSIZE, &limite);
     std::signal(SIGXFSZ, antigo);
 
-    EXPECT_EQ(primeiroErro, 57);
-    EXPECT_NE(fechamento, 0);
+    for (const Resultado& r : resultados) {
+        EXPECT_EQ(r.primeiroErro, 57);
+        EXPECT_EQ(r.seguinte, 57);
+        EXPECT_NE(r.fechamento, 0);
+    }
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("WriteValue - Erro: Device I/O error")));
 }
 

@@ -140,7 +140,7 @@ TEST_F(DetalhesTabela, OnlyATableNameAndAnIdConditionReachTheDatabase)
             << c.tabela << " " << c.condicao;
         EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaDadosTabela - Erro:"))) << c.tabela;
     }
-    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES"));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES"));
     EXPECT_EQ(rs->field(0).toLong(), 2);
     // Blanks around the parts of a condition are fine.
     EXPECT_FALSE(RetornaDadosTabela(&dbs.business(), QStringLiteral("QVR_AUTORES"), QStringLiteral(" IDAutor = 2 ")).isEmpty());

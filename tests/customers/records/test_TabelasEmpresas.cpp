@@ -24,8 +24,8 @@ TEST(TabelasEmpresas, EveryColumnTheScreensUseIsThere)
         "('ACME Ltda', 'ACME', '011.222.333/0001-81', 'isento', '123', '(11) 5555.1234', '', 'Rua A', '10', 'sl 2', "
         "'Centro', 'São Paulo', 'SP', '01001-000', 'Rua B', '20', '', 'Sé', 'São Paulo', 'SP', '01002-000', -23.5, "
         "-46.6, 1, 1, 1, 1, 'obs', '06/15/2026', 'C100', 'ZOR', 5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 10, '', '', '')"));
-    auto rs = cn.openRecordset("SELECT IDEMPRESA, EMP_CNPJ, EMP_Latitude, EMP_DataInclusao, "
-                               "CONTRATOS_ANO1 + VENDAS_ANO1 + SATS_ANO1 AS TOTAL FROM QVR_EMPRESAS");
+    auto rs = cn.openRecordsetWhole("SELECT IDEMPRESA, EMP_CNPJ, EMP_Latitude, EMP_DataInclusao, "
+                                    "CONTRATOS_ANO1 + VENDAS_ANO1 + SATS_ANO1 AS TOTAL FROM QVR_EMPRESAS");
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field("IDEMPRESA").toLong(), 1);
     EXPECT_EQ(rs->field("EMP_CNPJ").toString(), "011.222.333/0001-81");
@@ -37,20 +37,20 @@ TEST(TabelasEmpresas, EveryColumnTheScreensUseIsThere)
     ASSERT_TRUE(cn.execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Cargo, Cont_Email, Cont_Telefone, "
                            "Cont_Celular, Cont_TelefoneRes, Cont_Apelido, Cont_DTNascimento, Cont_Outros) VALUES "
                            "(1, 'Ana', 'Compras', 'ana@acme.com', '(11) 5555.1234', '', '', 'Aninha', '02/28/1980', '')"));
-    rs = cn.openRecordset("SELECT IDContato, Cont_Principal FROM QVR_CONTATOS");
+    rs = cn.openRecordsetWhole("SELECT IDContato, Cont_Principal FROM QVR_CONTATOS");
     EXPECT_EQ(rs->field("IDContato").toLong(), 1);
     EXPECT_FALSE(rs->field("Cont_Principal").isNull());
     EXPECT_EQ(rs->field("Cont_Principal").toLong(), 0);
 
     // The line-of-business combo reads the table by position: key first, name second.
     ASSERT_TRUE(cn.execute("INSERT INTO QVR_RAMOATIVIDADE (RamoAtividade) VALUES ('Indústria')"));
-    rs = cn.openRecordset("SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE");
+    rs = cn.openRecordsetWhole("SELECT * FROM QVR_RAMOATIVIDADE ORDER BY RAMOATIVIDADE");
     EXPECT_EQ(rs->field(0).toLong(), 1);
     EXPECT_EQ(rs->field(1).toString(), "Indústria");
 
     ASSERT_TRUE(cn.execute("INSERT INTO QVR_FORMAS_PAGTO (SIGLA_FPG) VALUES ('BOLETO')"));
     ASSERT_TRUE(cn.execute("INSERT INTO QVR_OBS (IDEMPRESA) VALUES (1)"));
     ASSERT_TRUE(cn.execute("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDFormaPagto) VALUES (100, 1, 1)"));
-    rs = cn.openRecordset("SELECT PDC_IDOP FROM QVR_PRODUCAO WHERE PDC_IDEmpresa = 1");
+    rs = cn.openRecordsetWhole("SELECT PDC_IDOP FROM QVR_PRODUCAO WHERE PDC_IDEmpresa = 1");
     EXPECT_EQ(rs->field(0).toLong(), 1);
 }

@@ -155,7 +155,7 @@ TEST_F(EscritaEmpresa, EditSaveAndReadBack)
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     EXPECT_FALSE(bolCacheEmpresas);
 
-    auto rs = dbs.business().openRecordset(
+    auto rs = dbs.business().openRecordsetWhole(
         QStringLiteral("SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idAcme));
     EXPECT_EQ(rs->value(QStringLiteral("EMP_NomeFantasia")).toString(), QStringLiteral("Acme Nova"));
     EXPECT_EQ(rs->value(QStringLiteral("EMP_Endereco")).toString(), QStringLiteral("Rua dOuro 100"));
@@ -259,7 +259,7 @@ TEST_F(EscritaEmpresa, CnpjIsCheckedAndLaidOutWhenTheBoxIsLeft)
         EXPECT_TRUE(mensagens::shown().isEmpty());
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
     });
-    auto rs = dbs.business().openRecordset(
+    auto rs = dbs.business().openRecordsetWhole(
         QStringLiteral("SELECT EMP_CNPJ FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idBeta));
     EXPECT_EQ(rs->field(0).toString(), QStringLiteral("012.ABC.345/01DE-35"));
 }
@@ -270,7 +270,7 @@ TEST_F(EscritaEmpresa, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
     // blank group.
     abre(idBeta, [&](frmEmpresasEdit* f) { QTest::mouseClick(f->cmdGravar, Qt::LeftButton); });
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
-    auto rs = dbs.business().openRecordset(
+    auto rs = dbs.business().openRecordsetWhole(
         QStringLiteral("SELECT EMP_CNPJ, EMP_Grupo FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idBeta));
     EXPECT_EQ(rs->value(QStringLiteral("EMP_CNPJ")).toString(), cnpjBeta);
     EXPECT_EQ(rs->value(QStringLiteral("EMP_Grupo")).toLongLong(), idGrupoVazio);
@@ -279,7 +279,7 @@ TEST_F(EscritaEmpresa, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
         f->txtCNPJ->clear();
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
     });
-    auto rs2 = dbs.business().openRecordset(
+    auto rs2 = dbs.business().openRecordsetWhole(
         QStringLiteral("SELECT EMP_CNPJ FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idBeta));
     EXPECT_EQ(rs2->value(QStringLiteral("EMP_CNPJ")).toString(), QString());
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
@@ -442,8 +442,8 @@ TEST_F(EscritaEmpresa, FinancialBlockAndErpCodeAreAuditedWrites)
     EXPECT_EQ(mensagens::shown().at(0).kind, QStringLiteral("InputBox"));
     EXPECT_EQ(mensagens::shown().at(0).prompt, QString::fromUtf8("Digite o código da empresa no SAP:"));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Código SAP '70'99' cadastrado com sucesso!"));
-    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT BLOCK_FINANCEIRO, CODIGO_SAP FROM QVR_EMPRESAS WHERE IDEMPRESA=")
-                                           + QString::number(idAcme));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT BLOCK_FINANCEIRO, CODIGO_SAP FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                                + QString::number(idAcme));
     EXPECT_EQ(rs->value(QStringLiteral("BLOCK_FINANCEIRO")).toLongLong(), 0);
     EXPECT_EQ(rs->value(QStringLiteral("CODIGO_SAP")).toString(), QStringLiteral("70'99"));
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
@@ -489,7 +489,7 @@ TEST_F(EscritaEmpresa, RoadFromTheCompanyListToTheAuditRow)
     frm->BuscaEmpresas(QStringLiteral("ACME"), QString());
     ASSERT_EQ(frm->linhas().size(), 1);
     EXPECT_EQ(frm->linhas().at(0).fantasia, QStringLiteral("Acme Telemetria"));
-    auto rs = dbs.business().openRecordset(
+    auto rs = dbs.business().openRecordsetWhole(
         QStringLiteral("SELECT StringSQL, UserID FROM LogSQL WHERE Comando='UPDATE' AND Tabela='QVR_EMPRESAS'"));
     ASSERT_FALSE(rs->eof());
     EXPECT_TRUE(rs->field(0).toString().contains(QStringLiteral("Acme Telemetria")));

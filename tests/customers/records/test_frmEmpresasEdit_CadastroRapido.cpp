@@ -74,10 +74,10 @@ TEST_F(CadastroRapidoTeste, QuickAddedGroupIsHandedBackToTheEditor)
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
     });
 
-    auto grupo = dbs.business().openRecordset(
+    auto grupo = dbs.business().openRecordsetWhole(
         QStringLiteral("SELECT IDGRUPO FROM QVR_GRUPOS WHERE NOMEGRUPO='Novo Grupo'"));
     ASSERT_FALSE(grupo->eof());
-    auto empresa = dbs.business().openRecordset(
+    auto empresa = dbs.business().openRecordsetWhole(
         QStringLiteral("SELECT EMP_Grupo FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(idAcme));
     EXPECT_EQ(empresa->field(0).toLong(), grupo->field(0).toLong());
     // The quick-add inserts leave no audit row; the company's save does.

@@ -171,8 +171,7 @@ TEST_F(RateioProcessamento, EsperaOServidorEMostraONovoResultado)
         f->mnuProcessarRateio->trigger();
         ASSERT_TRUE(f->tmrRateio->isActive());
         // While the task is pending, each tick hides both grids and shows the notice.
-        QTest::qWait(60);
-        EXPECT_TRUE(f->lblRateio->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->lblRateio->isVisible(); }, 5000));
         EXPECT_EQ(f->lblRateio->text(), QStringLiteral("Aguarde: Rateio de Custos em construção..."));
         EXPECT_FALSE(f->GridEX1->isVisible());
         EXPECT_FALSE(f->GridEX2->isVisible());
@@ -199,11 +198,11 @@ TEST_F(RateioProcessamento, ConsultaDaFilaQueFalhaDizQueNaoSabe)
     f->mnuProcessarRateio->trigger();
     exec("UPDATE TAREFAS SET STATUS=0");  // the server is done, but the poll cannot see it
     tiraPortal(Queda::Fechada);
-    QTest::qWait(80);
     // Still waiting, saying why, and not passing the stored result off as the new one.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f->lblRateio->text().startsWith(QStringLiteral("Não foi possível consultar a fila de tarefas")); }, 5000));
     EXPECT_TRUE(f->tmrRateio->isActive());
     EXPECT_TRUE(f->lblRateio->isVisible());
-    EXPECT_TRUE(f->lblRateio->text().startsWith(QStringLiteral("Não foi possível consultar a fila de tarefas")));
     EXPECT_FALSE(f->GridEX2->isVisible());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.TemRateioEmConstrucao - Erro: ")));
     devolvePortal();

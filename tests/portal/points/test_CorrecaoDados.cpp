@@ -656,7 +656,7 @@ TEST_F(ExclusaoPonto, AFranchiseLoginCannotDeleteTheHeadOfficesPointAndTheSuperv
     WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("EmailSupervisor"),
                               QStringLiteral("Supervisor@Empresa.com"), ini);
     tenta();
-    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS"));
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toString(), QStringLiteral("supervisor@empresa.com"));
     EXPECT_EQ(rs->value(1).toString(), QString::fromUtf8("AÇÃO INDEVIDA - USUARIO: Operador"));
