@@ -178,6 +178,12 @@ TEST_F(NovaEmpresa, AfterContactsFailTheCompanyShowsSavedAndTheNextSaveWritesOnl
         EXPECT_TRUE(f->lblEmpresaGravada->isVisibleTo(f));
         EXPECT_TRUE(f->lblEmpresaGravada->text().contains(QString::fromUtf8("A empresa foi salva (código %1)").arg(id)))
             << f->lblEmpresaGravada->text().toStdString();
+        // The line sits in the button row, left of "Salvar", not over the fields.
+        f->layout()->activate();
+        const QRect linha(f->lblEmpresaGravada->mapTo(f, QPoint(0, 0)), f->lblEmpresaGravada->size());
+        const QRect salvar(f->cmdGravar->mapTo(f, QPoint(0, 0)), f->cmdGravar->size());
+        EXPECT_TRUE(linha.top() <= salvar.bottom() && salvar.top() <= linha.bottom() && linha.right() < salvar.left())
+            << "line at " << linha.x() << "," << linha.y() << ", Salvar at " << salvar.x() << "," << salvar.y();
         for (QLineEdit* c : {f->txtRazaoSocial, f->txtNomeFantasia, f->txtCNPJ, f->txtFax, f->txtCepEmp,
                              f->txtEnderecoCobNumero, f->txtLatitude})
             EXPECT_TRUE(c->isReadOnly()) << c->objectName().toStdString();
