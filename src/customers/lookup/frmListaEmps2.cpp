@@ -143,8 +143,14 @@ bool PareceCNPJAlfanumerico(const QString& texto)
         else if (c < u'0' || c > u'9')
             return false;
     }
-    // A name of that shape ("CONSTRUTORA123") is a name unless its last two digits check.
     return letra && t[12] >= u'0' && t[12] <= u'9' && t[13] >= u'0' && t[13] <= u'9' && ValidaCNPJ_CPF(t);
+}
+
+bool CNPJAlfanumericoComSeparadores(const QString& texto)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^0?[0-9A-Z]{2}\\.[0-9A-Z]{3}\\.[0-9A-Z]{3}/[0-9A-Z]{4}-[0-9]{2}$"));
+    return forma.match(texto.trimmed().toUpper()).hasMatch() && PareceCNPJAlfanumerico(texto);
 }
 
 BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
@@ -153,15 +159,23 @@ BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
     QString copia = semPontoBarra(texto);
     QString cidadeBusca = semPontoBarra(cidade).toUpper().trimmed();
     QString procura = texto;
+    QString procuraCNPJ;
     QString padraoSAP;
 
     if (PareceCNPJAlfanumerico(texto)) {
         // Alphanumeric CNPJs are searched in their stored layout, like the numeric ones.
         copia.remove(u'-');
-        copia = copia.trimmed().toUpper().rightJustified(15, u'0');
-        busca.tipo = BuscaEmpresasSQL::CNPJ;
-        busca.limpaCidade = true;
-        procura = FormataBuscaCNPJ(copia);
+        procuraCNPJ = FormataBuscaCNPJ(copia.trimmed().toUpper().rightJustified(15, u'0'));
+        // Laid out with its separators the text can only be a CNPJ. Without them it can as well be
+        // a name followed by a number ("SUPERMERCADO44") whose last two digits happen to check: it
+        // stays a name search, which also takes the company holding that CNPJ.
+        if (CNPJAlfanumericoComSeparadores(texto)) {
+            busca.tipo = BuscaEmpresasSQL::CNPJ;
+            busca.limpaCidade = true;
+            procura = procuraCNPJ;
+        } else {
+            busca.tipo = BuscaEmpresasSQL::NomeOuCNPJ;
+        }
     } else if (SoDigitos(copia.trimmed())) {
         busca.limpaCidade = true;
         copia = copia.trimmed();
@@ -187,6 +201,17 @@ BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
     else
         procura += u'%';
 
+    auto condicaoCNPJ = [](const QString& padrao) {
+        return QStringLiteral("UPPER(QVR_EMPRESAS.EMP_CNPJ) LIKE UPPER(") + SqlQuote(padrao) + u')';
+    };
+    QString condicaoNome = QStringLiteral("(UPPER(QVR_GRUPOS.NOMEGRUPO) LIKE UPPER(%1) "
+                                          "OR UPPER(QVR_EMPRESAS.EMP_NOMEFANTASIA) LIKE UPPER(%1) "
+                                          "OR UPPER(QVR_EMPRESAS.EMP_RAZAOSOCIAL) LIKE UPPER(%1)) ")
+                               .arg(SqlQuote(procura));
+    if (!cidadeBusca.isEmpty())
+        condicaoNome += QStringLiteral("AND UPPER(QVR_EMPRESAS.EMP_CIDADE) LIKE UPPER(") + SqlQuote(cidadeBusca + u'%')
+                        + QStringLiteral(") ");
+
     QString sql = QStringLiteral(
         "SELECT QVR_EMPRESAS.IDEMPRESA, QVR_EMPRESAS.EMP_GRUPO, QVR_EMPRESAS.EMP_NOMEFANTASIA, "
         "QVR_EMPRESAS.EMP_RAZAOSOCIAL, QVR_EMPRESAS.EMP_CIDADE, QVR_EMPRESAS.EMP_ESTADO, QVR_EMPRESAS.EMP_CNPJ, "
@@ -198,19 +223,15 @@ BuscaEmpresasSQL MontaBuscaEmpresas(const QString& texto, const QString& cidade)
         sql += QStringLiteral("AND QVR_EMPRESAS.CODIGO_SAP LIKE ") + SqlQuote(padraoSAP) + u' ';
         break;
     case BuscaEmpresasSQL::CNPJ:
-        sql += QStringLiteral("AND UPPER(QVR_EMPRESAS.EMP_CNPJ) LIKE UPPER(") + SqlQuote(procura) + QStringLiteral(") ");
+        sql += QStringLiteral("AND ") + condicaoCNPJ(procura) + u' ';
         break;
-    case BuscaEmpresasSQL::Nome: {
-        const QString p = SqlQuote(procura);
-        sql += QStringLiteral("AND (UPPER(QVR_GRUPOS.NOMEGRUPO) LIKE UPPER(%1) "
-                              "OR UPPER(QVR_EMPRESAS.EMP_NOMEFANTASIA) LIKE UPPER(%1) "
-                              "OR UPPER(QVR_EMPRESAS.EMP_RAZAOSOCIAL) LIKE UPPER(%1)) ")
-                   .arg(p);
-        if (!cidadeBusca.isEmpty())
-            sql += QStringLiteral("AND UPPER(QVR_EMPRESAS.EMP_CIDADE) LIKE UPPER(") + SqlQuote(cidadeBusca + u'%') +
-                   QStringLiteral(") ");
+    case BuscaEmpresasSQL::Nome:
+        sql += QStringLiteral("AND ") + condicaoNome;
         break;
-    }
+    case BuscaEmpresasSQL::NomeOuCNPJ:
+        sql += QStringLiteral("AND (") + condicaoCNPJ(procuraCNPJ + u'%') + QStringLiteral(" OR (") + condicaoNome
+               + QStringLiteral(")) ");
+        break;
     }
     sql += QStringLiteral("ORDER BY (QVR_EMPRESAS.CONTRATOS_ANO1 + QVR_EMPRESAS.VENDAS_ANO1 + QVR_EMPRESAS.SATS_ANO1) "
                           "DESC, QVR_EMPRESAS.EMP_GRUPO DESC, QVR_EMPRESAS.EMP_NOMEFANTASIA, "

@@ -17,7 +17,9 @@ class QToolButton;
 
 // What a search text asks for and the statement that answers it.
 struct BuscaEmpresasSQL {
-    enum Tipo { Nome, SAP, CNPJ };
+    // NomeOuCNPJ: a name search that also takes the company holding the alphanumeric CNPJ the text
+    // spells without separators.
+    enum Tipo { Nome, SAP, CNPJ, NomeOuCNPJ };
     Tipo tipo = Nome;
     bool limpaCidade = false;   // a number was typed: the city box is emptied and not used
     QString sql;
@@ -35,6 +37,10 @@ QString FormataBuscaCNPJ(const QString& digitos);
 // digits, at least one a letter, then two check digits that agree (15 characters when the stored
 // leading zero is there). A name of that shape whose digits do not check is a name.
 bool PareceCNPJAlfanumerico(const QString& texto);
+// Whether the text is such a CNPJ laid out with its separators (nn.nnn.nnn/nnnn-nn, or the stored
+// layout with its leading zero): the only alphanumeric text the list searches as a CNPJ alone. Typed
+// without them, the same characters can be a name followed by a number whose digits happen to check.
+bool CNPJAlfanumericoComSeparadores(const QString& texto);
 
 class frmListaEmps2 : public Form {
     Q_OBJECT

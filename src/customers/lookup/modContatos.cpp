@@ -199,7 +199,7 @@ bool ConfirmaExclusaoContato(long idContato, const QString& nome)
                vbCritical);
         return false;
     }
-    return MsgBox(QString::fromUtf8("Confirma Exclusão do Contato (") + nome + QStringLiteral(") ") + QStringLiteral("  ?"),
+    return MsgBox(QString::fromUtf8("Confirma Exclusão do Contato (") + nome + QStringLiteral(") ") + QStringLiteral(" ?"),
                   vbYesNo | vbCritical)
            == vbYes;
 }

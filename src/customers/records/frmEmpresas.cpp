@@ -218,7 +218,12 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
 
     cmdGravar = neBotao("cmdGravar", QStringLiteral("&Salvar"), this);
     cmdGravar->setToolTip(QStringLiteral("Salvar os dados desta Empresa"));
+    lblEmpresaGravada = new QLabel(this);
+    lblEmpresaGravada->setObjectName(QStringLiteral("lblEmpresaGravada"));
+    lblEmpresaGravada->setWordWrap(true);
+    lblEmpresaGravada->setVisible(false);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(lblEmpresaGravada, 1);
     botoes->addStretch(1);
     botoes->addWidget(cmdGravar);
 
@@ -338,7 +343,7 @@ bool frmEmpresas::eventFilter(QObject* alvo, QEvent* e)
             });
         } else if (caixa == txtCepEmp || caixa == txtCepCob) {
             caixa->setText(FormataCEP(caixa->text()));
-        } else if (caixa == txtFone || caixa == txtFax || caixa == txtTel[0] || caixa == txtTel[1] || caixa == txtTel[2]
+        } else if (caixa == txtFone || caixa == txtTel[0] || caixa == txtTel[1] || caixa == txtTel[2]
                    || caixa == txtCel[0] || caixa == txtCel[1] || caixa == txtCel[2]) {
             caixa->setText(FormataTelefone(caixa->text()));
         } else if (alvo == cboGrupo || alvo == cboRamoAtividade || alvo == cboUFEmp) {
@@ -441,13 +446,38 @@ bool frmEmpresas::Salvar_Dados_Empresa()
             return false;
         }
         m_idInserida = long(id);
-        return SalvarContatos(m_idInserida);
+        if (SalvarContatos(m_idInserida))
+            return true;
+        mostraEmpresaGravada();
+        return false;
     } catch (const FalhaNovaEmpresa& f) {
         GravaLog(Name() + QStringLiteral(".Salvar_Dados_Empresa - Erro: ") + f.descricao);
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".Salvar_Dados_Empresa - Erro: ") + QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+void frmEmpresas::mostraEmpresaGravada()
+{
+    // The company row is stored and only the company editor changes it from now on: its fields stop
+    // taking input, so nothing typed there can look saved; the contacts stay open for the next save.
+    for (QWidget* w : Controles(this)) {
+        if (!Tag(w).startsWith(QStringLiteral("EMP"), Qt::CaseInsensitive) && w != cboCondPgto)
+            continue;
+        if (auto* caixa = qobject_cast<QLineEdit*>(w))
+            caixa->setReadOnly(true);
+        else if (auto* texto = qobject_cast<QPlainTextEdit*>(w))
+            texto->setReadOnly(true);
+        else
+            w->setEnabled(false);
+    }
+    cmdCheckCepEmp->setEnabled(false);
+    cmdCheckCepCob->setEnabled(false);
+    lblEmpresaGravada->setText(QString::fromUtf8("A empresa foi salva (código %1); os dados dela só se alteram no "
+                                                 "cadastro da empresa. \"Salvar\" grava agora os contatos.")
+                                   .arg(m_idInserida));
+    lblEmpresaGravada->setVisible(true);
 }
 
 bool frmEmpresas::SalvarContatos(long idEmpresa)

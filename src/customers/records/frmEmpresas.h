@@ -2,13 +2,16 @@
 // "Dados da Empresa" for a new company: general data, fiscal and billing addresses (completed from the
 // postal-code service), up to three contacts and observations. Reached through the record-editor
 // dispatcher with the context ctEmpresas from the company list's "Nova Empresa"; saving inserts the
-// company and its contacts. Existing companies are changed in frmEmpresasEdit, never here.
+// company and its contacts. Existing companies are changed in frmEmpresasEdit, never here: when the
+// contacts fail after the company was inserted, the company's fields turn read-only under a line that
+// says it is saved, and the next save writes only the contacts.
 #include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -69,6 +72,8 @@ public:
     QLineEdit* txtCargo[3];
     QPlainTextEdit* txtObs;
     QPushButton* cmdGravar;
+    // Shown once the company row is stored and its contacts are still to be saved.
+    QLabel* lblEmpresaGravada;
 
 protected:
     void Form_Load() override;
@@ -79,6 +84,7 @@ protected:
 private:
     bool Salvar_Dados_Empresa();
     bool SalvarContatos(long idEmpresa);
+    void mostraEmpresaGravada();
     bool teclaDigitada(QObject* alvo, QKeyEvent* e);
     void focoNaCaixa(QLineEdit* caixa);
 

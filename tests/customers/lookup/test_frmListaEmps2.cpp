@@ -1,5 +1,6 @@
 // The company list driven as a person drives it: type, press Ok, read the grid, sort, group, export,
 // delete; against a real embedded business database.
+#include "EmpresaVizinha.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -175,8 +176,9 @@ TEST_F(ListaEmpresas, SearchesAndTheirMatches)
         {"033000167000101", "", {"BETA"}, ""},
         // complete with its dash it is not a number: a name search
         {"11.222.333/0001-81", "", {}, ""},
-        // alphanumeric CNPJs are searched as CNPJs, with or without separators, in any case
-        {"12ABC34501DE35", "Campinas", {"GAMA LOJAS"}, ""},
+        // an alphanumeric CNPJ is found laid out or bare, in any case; bare it is a name search
+        // that also takes the company holding it, so the city box keeps its text
+        {"12ABC34501DE35", "Campinas", {"GAMA LOJAS"}, "Campinas"},
         {"12.abc.345/01de-35", "", {"GAMA LOJAS"}, ""},
         {"012.ABC.345/01DE-35", "", {"GAMA LOJAS"}, ""},
         {"NADA", "", {}, ""},
@@ -278,21 +280,65 @@ TEST_F(ListaEmpresas, DoubleClickOpensTheHighlightedCompanyInTheEditor)
     EXPECT_TRUE(bolHabContratos && bolHabContas && bolHabOrdemProducao && bolHabImpressao);
 }
 
-TEST_F(ListaEmpresas, ANameShapedLikeACnpjIsSearchedAsANameUnlessItsDigitsCheck)
+TEST_F(ListaEmpresas, NamesShapedLikeAnAlphanumericCnpjAreSearchedAsNames)
 {
-    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Cidade, "
-                                 "EMP_Grupo, EMP_CNPJ) VALUES ('CONSTRUTORA123 Ltda', 'OBRAS', 'Campinas', 1, '')"));
+    // SUPERMERCADO44 and CONSTRUTORA101 are names whose last two digits happen to be the check
+    // digits of the twelve characters before them; CONSTRUTORA123's are not.
+    ASSERT_TRUE(cnLocal->execute(
+        "INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Cidade, EMP_Grupo, EMP_CNPJ) VALUES "
+        "('SUPERMERCADO44 Ltda', 'SUPER', 'Campinas', 1, ''),"
+        "('Construtora 101', 'CONSTRUTORA101', 'Campinas', 1, ''),"
+        "('CONSTRUTORA123 Ltda', 'OBRAS', 'Campinas', 1, '')"));
+    const struct {
+        const char* texto;
+        const char* cidade;
+        BuscaEmpresasSQL::Tipo tipo;
+        QStringList esperado;
+        const char* cidadeDepois;
+    } casos[] = {
+        {"SUPERMERCADO44", "", BuscaEmpresasSQL::NomeOuCNPJ, {"SUPER"}, ""},
+        {"supermercado44", "campinas", BuscaEmpresasSQL::NomeOuCNPJ, {"SUPER"}, "campinas"},
+        // the city still narrows the names
+        {"SUPERMERCADO44", "Santos", BuscaEmpresasSQL::NomeOuCNPJ, {}, "Santos"},
+        {"CONSTRUTORA101", "Campinas", BuscaEmpresasSQL::NomeOuCNPJ, {"CONSTRUTORA101"}, "Campinas"},
+        {"CONSTRUTORA123", "Campinas", BuscaEmpresasSQL::Nome, {"OBRAS"}, "Campinas"},
+        {"SUPERMERCADO4*", "", BuscaEmpresasSQL::Nome, {"SUPER"}, ""},
+        // the same characters laid out as a CNPJ are a CNPJ search, which empties the city box
+        {"SU.PER.MER/CADO-44", "Campinas", BuscaEmpresasSQL::CNPJ, {}, ""},
+        {"0SU.PER.MER/CADO-44", "", BuscaEmpresasSQL::CNPJ, {}, ""},
+        // a real one: laid out, stored layout, bare, or partly laid out
+        {"12.ABC.345/01DE-35", "Santos", BuscaEmpresasSQL::CNPJ, {"GAMA LOJAS"}, ""},
+        {"012.ABC.345/01DE-35", "", BuscaEmpresasSQL::CNPJ, {"GAMA LOJAS"}, ""},
+        {"12ABC34501DE35", "Santos", BuscaEmpresasSQL::NomeOuCNPJ, {"GAMA LOJAS"}, "Santos"},
+        {"12ABC345/01DE-35", "", BuscaEmpresasSQL::NomeOuCNPJ, {"GAMA LOJAS"}, ""},
+        // check digits that do not agree: a name, with or without separators
+        {"12ABC34501DE36", "", BuscaEmpresasSQL::Nome, {}, ""},
+        {"12.ABC.345/01DE-36", "", BuscaEmpresasSQL::Nome, {}, ""},
+        // the numeric rules stay: a number is a CNPJ, laid out with its dash it is a name
+        {"11222333000181", "Santos", BuscaEmpresasSQL::CNPJ, {"ALFA"}, ""},
+        {"11.222.333/0001-81", "", BuscaEmpresasSQL::Nome, {}, ""},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto).trimmed().toUpper();
+        EXPECT_EQ(MontaBuscaEmpresas(texto, QString::fromUtf8(c.cidade)).tipo, c.tipo) << c.texto;
+        busca(QString::fromUtf8(c.texto), QString::fromUtf8(c.cidade));
+        EXPECT_EQ(fantasias(), c.esperado) << c.texto << " / " << c.cidade;
+        EXPECT_EQ(txtCidade->text(), QString::fromUtf8(c.cidadeDepois)) << c.texto;
+    }
     const struct {
         const char* texto;
         bool cnpj;
-    } casos[] = {{"CONSTRUTORA123", false}, {"construtora123", false}, {"12ABC34501DE35", true},
-                 {"12ABC34501DE36", false}};
-    for (const auto& c : casos)
-        EXPECT_EQ(PareceCNPJAlfanumerico(QString::fromLatin1(c.texto)), c.cnpj) << c.texto;
-
-    busca("CONSTRUTORA123", "Campinas");
-    EXPECT_EQ(fantasias(), QStringList({"OBRAS"}));
-    EXPECT_EQ(txtCidade->text(), "Campinas");
+        bool separado;
+    } formas[] = {
+        {"12ABC34501DE35", true, false},     {"12.ABC.345/01DE-35", true, true},
+        {"012.abc.345/01de-35", true, true}, {"12.ABC.345/01DE-36", false, false},
+        {"12.ABC.34501DE-35", true, false},  {"SUPERMERCADO44", true, false},
+        {"CONSTRUTORA123", false, false},    {"11.222.333/0001-81", false, false},
+    };
+    for (const auto& f : formas) {
+        EXPECT_EQ(PareceCNPJAlfanumerico(QString::fromUtf8(f.texto)), f.cnpj) << f.texto;
+        EXPECT_EQ(CNPJAlfanumericoComSeparadores(QString::fromUtf8(f.texto)), f.separado) << f.texto;
+    }
 }
 
 TEST_F(ListaEmpresas, DeletingACompany)
@@ -301,6 +347,8 @@ TEST_F(ListaEmpresas, DeletingACompany)
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_OBS (IDEMPRESA) VALUES (4), (1)"));
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (1, 1)"));
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT) VALUES (3)"));
+    // Alfa and its contact are the neighbours every deletion below must leave alone.
+    const QString alfa = RetratoEmpresa(*cnLocal, 1);
 
     // Nothing highlighted.
     busca("", "Campinas");
@@ -372,10 +420,13 @@ TEST_F(ListaEmpresas, DeletingACompany)
     EXPECT_EQ(mensagens::last().prompt, "Confirma Exclusão da Empresa (GAMA LOJAS)  ?");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 3"), 0);
     EXPECT_EQ(lblTitulo->text(), "Empresas = 0");
+    EXPECT_EQ(RetratoEmpresa(*cnLocal, 1).toStdString(), alfa.toStdString());
 }
 
 TEST_F(ListaEmpresas, ACheckThatCannotBeMadeDeletesNothing)
 {
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (2, 'Ana'), (1, 'Eva')"));
+    const QString beta = RetratoEmpresa(*cnLocal, 2), alfa = RetratoEmpresa(*cnLocal, 1);
     busca("BETA");
     clicaLinha(0);
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_PRODUCAO"));
@@ -384,11 +435,14 @@ TEST_F(ListaEmpresas, ACheckThatCannotBeMadeDeletesNothing)
     EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 2"), 1);
     EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: ExisteOP :: Erro: "));
+    EXPECT_EQ(RetratoEmpresa(*cnLocal, 2).toStdString(), beta.toStdString());
+    EXPECT_EQ(RetratoEmpresa(*cnLocal, 1).toStdString(), alfa.toStdString());
 }
 
 TEST_F(ListaEmpresas, AFailedDeleteUndoesTheWholeDeletion)
 {
-    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (2, 'Ana')"));
+    ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome) VALUES (2, 'Ana'), (1, 'Eva')"));
+    const QString beta = RetratoEmpresa(*cnLocal, 2), alfa = RetratoEmpresa(*cnLocal, 1);
     busca("BETA");
     clicaLinha(0);
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_OBS"));
@@ -396,8 +450,9 @@ TEST_F(ListaEmpresas, AFailedDeleteUndoesTheWholeDeletion)
     mensagens::queueAnswer(vbYes);
     form->Excluir_Empresa();
     EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_CONTATOS"), 1);   // already run: undone with the rest
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA = 2"), 1);
+    // The contacts' delete had already run: it is undone with the rest.
+    EXPECT_EQ(RetratoEmpresa(*cnLocal, 2).toStdString(), beta.toStdString());
+    EXPECT_EQ(RetratoEmpresa(*cnLocal, 1).toStdString(), alfa.toStdString());
     EXPECT_EQ(fantasias(), QStringList({"BETA"}));
     EXPECT_TRUE(logDoDia().contains("frmListaEmps2.Excluir_Empresa - Erro: "));
 }

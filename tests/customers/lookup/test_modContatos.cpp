@@ -1,5 +1,6 @@
 // The contact lookups, the company search dialog and the contact list, against a real embedded
 // business database.
+#include "EmpresaVizinha.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -291,6 +292,8 @@ TEST_F(ListaContatos, SearchesNameOrNicknameOnlyOfExistingCompanies)
 
 TEST_F(ListaContatos, DeleteAsksAndSearchesAgainButNotAContactContractsName)
 {
+    // Beta and its contacts are the neighbours of the deletions below (Alfa's contacts).
+    const QString beta = RetratoEmpresa(dbs.business(), 2);
     busca("");
     // Nothing highlighted after a search without hits.
     busca("nada");
@@ -301,7 +304,7 @@ TEST_F(ListaContatos, DeleteAsksAndSearchesAgainButNotAContactContractsName)
     form->grid()->setLinhaAtual(1);   // Bia
     mensagens::queueAnswer(vbNo);
     emit form->findChild<ButtonBar*>("ButtonBar1")->clicado("EXCLUIRCONTATO");
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão do Contato (Bia)   ?"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão do Contato (Bia)  ?"));
     EXPECT_EQ(nomes().size(), 7);
 
     // A contract in force names Bia: the user is told, nothing is deleted.
@@ -323,6 +326,7 @@ TEST_F(ListaContatos, DeleteAsksAndSearchesAgainButNotAContactContractsName)
     busca("");
     EXPECT_EQ(nomes().size(), 6);
     EXPECT_FALSE(nomes().contains("Bia"));
+    EXPECT_EQ(RetratoEmpresa(dbs.business(), 2), beta);
 }
 
 TEST_F(ListaContatos, DoubleClickAndNewOpenTheEditorWithoutACompany)

@@ -2,6 +2,7 @@
 // Fixture of the company editor tests: fresh databases with a few groups, lines of business,
 // account executives, payment conditions, two companies with contacts and contracts, and portal
 // gateways and points behind those contracts; a logged-in user with all rights.
+#include "EmpresaVizinha.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
@@ -154,4 +155,24 @@ protected:
     TestDatabases dbs;
     const QString cnpjBeta = QStringLiteral("011.444.777/0001-61");
     long idGrupoVazio = 0, idGrupoA = 0, idGrupoB = 0, idAna = 0, idAcme = 0, idBeta = 0;
+};
+
+// The fixture of the company and contact writes: the rows above beside a neighbouring company with
+// its principal contact (EmpresaVizinha), which every test must leave exactly as it found them.
+class EscritaEmpresa : public EditorEmpresaTeste {
+protected:
+    void SetUp() override
+    {
+        EditorEmpresaTeste::SetUp();
+        ASSERT_TRUE(vizinha.cria(dbs.business(), idGrupoA));
+    }
+
+    void TearDown() override
+    {
+        // The forms close first: closing one may write too.
+        EditorEmpresaTeste::TearDown();
+        EXPECT_TRUE(vizinha.intacta());
+    }
+
+    EmpresaVizinha vizinha;
 };

@@ -20,11 +20,11 @@
 
 namespace {
 
-class EditorContatos : public EditorEmpresaTeste {
+class EditorContatos : public EscritaEmpresa {
 protected:
     void SetUp() override
     {
-        EditorEmpresaTeste::SetUp();
+        EscritaEmpresa::SetUp();
         // Contract 1 (Acme) in force, contract 4 (Acme) rescinded last year.
         executa(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT='2030-01-01'"));
         executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, DATA_RESCISAO_CONT) "
@@ -123,7 +123,7 @@ TEST_F(EditorContatos, NewPrincipalContactFromTheCompanyEditorTakesTheContractsI
               QDate(1990, 6, 15));
     EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Email FROM QVR_CONTATOS WHERE IDContato=%1").arg(idMaria)).toString(),
               QStringLiteral("maria@acme.com"));
-    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1")), 1);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idAcme)), 1);
     // Contracts of Acme in force take her; the rescinded one does not, Beta's neither.
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).toLongLong(), idMaria);
     EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=4")).isNull());
@@ -159,7 +159,7 @@ TEST_F(EditorContatos, RefusedAndFailedSavesKeepTheEditorOpenWithTheInput)
         // Closed without saving: the grid is read again and shows what it showed.
         EXPECT_EQ(nomesNaGrade(f), QStringList({"Zeca", "Ana Contato"}));
     });
-    EXPECT_EQ(contatos(QStringLiteral("1=1")), 2);
+    EXPECT_EQ(contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme)), 2);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmContatos.Salvar_Dados_Contatos - Erro: ")));
 }
 
@@ -194,8 +194,24 @@ TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnl
               QStringLiteral("O'Hara"));
     EXPECT_EQ(valor(QStringLiteral("SELECT Cont_DTNascimento FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toDateTime().date(),
               QDate(1980, 3, 4));
-    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1")), 1);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idAcme)), 1);
     EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).isNull());
+}
+
+TEST_F(EditorContatos, AContactOpenedAndSavedUntouchedStaysAsItWas)
+{
+    abre(vizinha.id(), [&](frmEmpresasEdit* f) {
+        abreContato(f, 0, [&](frmContatos* c) {
+            EXPECT_EQ(c->txtNome->text(), QStringLiteral("Vera Vizinha"));
+            EXPECT_TRUE(c->chkPrincipal->isChecked());
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+    });
+    // Already the principal contact: nothing asked. The fixture reads both rows back at the end.
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTATOS")), 2);
+    EXPECT_TRUE(vizinha.intacta());
 }
 
 TEST_F(EditorContatos, StoredBirthDatesOutOfRangeShowEmptyAndEmailLeavesWithoutSaving)
@@ -315,7 +331,7 @@ TEST_F(EditorContatos, ContactsWithoutCompanyFollowTheOwnerCodeAndTheSetting)
     novoPelaLista(QStringLiteral("Da Beta"));
     EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Da Beta' AND IDEmpresa=%1").arg(idBeta)), 1);
     // Never listed without an existing company, nor changed principal rules of another company.
-    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1")), 1);
+    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa<>%1").arg(vizinha.id())), 1);
 }
 
 TEST_F(EditorContatos, DeletingAContactThatAContractInForceNamesIsRefused)
@@ -344,5 +360,5 @@ TEST_F(EditorContatos, DeletingAContactThatAContractInForceNamesIsRefused)
         f->GridEX1_DblClick();
         EXPECT_TRUE(mensagens::shown().isEmpty());
     });
-    EXPECT_EQ(contatos(QStringLiteral("1=1")), 0);
+    EXPECT_EQ(contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme)), 0);
 }

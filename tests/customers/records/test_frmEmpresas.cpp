@@ -9,13 +9,14 @@
 #include "customers/records/rptVisitaClientes.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
 
-class NovaEmpresa : public EditorEmpresaTeste {
+class NovaEmpresa : public EscritaEmpresa {
 protected:
     // Opens the form as the company list's button does and runs `acao` while it is up.
     void abreNova(const std::function<void(frmEmpresas*)>& acao)
@@ -57,6 +58,14 @@ TEST_F(NovaEmpresa, OpensEmptyAndSavesWithContactsUnderTheInsertedId)
         EXPECT_FALSE(f->txtLatitude->isVisibleTo(f));
         QTest::keyClicks(f->txtNomeFantasia, QStringLiteral(" Nova "));
         QTest::keyClicks(f->txtRazaoSocial, QStringLiteral("Nova SA"));
+        // The phone takes its stored layout when the box is left; the fax is kept as typed.
+        for (QLineEdit* c : {f->txtFone, f->txtFax}) {
+            c->setFocus();
+            QTest::keyClicks(c, QStringLiteral("011 2345-6789"));
+        }
+        f->txtIE->setFocus();
+        EXPECT_EQ(f->txtFone->text(), QStringLiteral("(11) 2345.6789"));
+        EXPECT_EQ(f->txtFax->text(), QStringLiteral("011 2345-6789"));
         f->txtContato[0]->setText(QStringLiteral("Carla D'Ávila"));
         f->txtEmail[0]->setText(QStringLiteral(" carla@nova.com "));
         f->txtCargo[0]->setText(QStringLiteral("Compras"));
@@ -75,6 +84,10 @@ TEST_F(NovaEmpresa, OpensEmptyAndSavesWithContactsUnderTheInsertedId)
     EXPECT_EQ(valor(QStringLiteral("SELECT EMP_DataInclusao FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)).toDateTime().date(),
               QDate::currentDate());
     EXPECT_EQ(valor(QStringLiteral("SELECT EMP_OBS FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)).toString(), "obs");
+    EXPECT_EQ(valor(QStringLiteral("SELECT EMP_Telefone FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)).toString(),
+              "(11) 2345.6789");
+    EXPECT_EQ(valor(QStringLiteral("SELECT EMP_Fax FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(nova)).toString(),
+              "011 2345-6789");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEmpresa=%1").arg(nova)), 2);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEmpresa=%1").arg(antiga)), 0);
     EXPECT_EQ(valor(QString::fromUtf8("SELECT Cont_Email FROM QVR_CONTATOS WHERE Cont_Nome='Carla D''Ávila'")).toString(),
@@ -141,25 +154,85 @@ TEST_F(NovaEmpresa, RefusalsKeepTheFormAndWriteNothing)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes);
 }
 
-TEST_F(NovaEmpresa, ContactsThatFailKeepTheFormAndASecondSaveWritesOnlyThem)
+TEST_F(NovaEmpresa, AfterContactsFailTheCompanyShowsSavedAndTheNextSaveWritesOnlyTheContacts)
 {
     const long antes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));
+    long id = 0;
+    QString gravada;
     abreNova([&](frmEmpresas* f) {
+        EXPECT_FALSE(f->lblEmpresaGravada->isVisibleTo(f));
         f->txtRazaoSocial->setText(QStringLiteral("Gama Ltda"));
-        f->txtContato[2]->setText(QStringLiteral("Otto"));
+        f->txtNomeFantasia->setText(QStringLiteral("Gama"));
+        f->txtContato[0]->setText(QStringLiteral("Lia"));
+        f->txtContato[2]->setText(QStringLiteral("Oto"));
         executa(QStringLiteral("ALTER TABLE QVR_CONTATOS RENAME TO QVR_CONTATOS_X"));
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        executa(QStringLiteral("ALTER TABLE QVR_CONTATOS_X RENAME TO QVR_CONTATOS"));
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
-        executa(QStringLiteral("ALTER TABLE QVR_CONTATOS_X RENAME TO QVR_CONTATOS"));
+        id = f->idEmpresaInserida();
+        ASSERT_GT(id, 0);
+        gravada = RetratoEmpresa(dbs.business(), id);
+
+        // The company is stored: its fields take no more input and a line says so.
+        EXPECT_TRUE(f->lblEmpresaGravada->isVisibleTo(f));
+        EXPECT_TRUE(f->lblEmpresaGravada->text().contains(QString::fromUtf8("A empresa foi salva (código %1)").arg(id)))
+            << f->lblEmpresaGravada->text().toStdString();
+        // The line sits in the button row, left of "Salvar", not over the fields.
+        f->layout()->activate();
+        const QRect linha(f->lblEmpresaGravada->mapTo(f, QPoint(0, 0)), f->lblEmpresaGravada->size());
+        const QRect salvar(f->cmdGravar->mapTo(f, QPoint(0, 0)), f->cmdGravar->size());
+        EXPECT_TRUE(linha.top() <= salvar.bottom() && salvar.top() <= linha.bottom() && linha.right() < salvar.left())
+            << "line at " << linha.x() << "," << linha.y() << ", Salvar at " << salvar.x() << "," << salvar.y();
+        for (QLineEdit* c : {f->txtRazaoSocial, f->txtNomeFantasia, f->txtCNPJ, f->txtFax, f->txtCepEmp,
+                             f->txtEnderecoCobNumero, f->txtLatitude})
+            EXPECT_TRUE(c->isReadOnly()) << c->objectName().toStdString();
+        EXPECT_TRUE(f->txtObs->isReadOnly());
+        for (QWidget* w : {static_cast<QWidget*>(f->cboGrupo), static_cast<QWidget*>(f->cboRamoAtividade),
+                           static_cast<QWidget*>(f->cboCondPgto), static_cast<QWidget*>(f->cboUFEmp),
+                           static_cast<QWidget*>(f->cboUFCob), static_cast<QWidget*>(f->cmdCheckCepEmp),
+                           static_cast<QWidget*>(f->cmdCheckCepCob)})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        f->txtRazaoSocial->setFocus();
+        QTest::keyClicks(f->txtRazaoSocial, QStringLiteral(" Corrigida"));
+        EXPECT_EQ(f->txtRazaoSocial->text(), QStringLiteral("Gama Ltda"));
+        // The contacts stay open to correction.
+        for (QLineEdit* c : {f->txtContato[0], f->txtEmail[1], f->txtTel[2], f->txtCargo[0]})
+            EXPECT_FALSE(c->isReadOnly()) << c->objectName().toStdString();
+        f->txtContato[2]->setFocus();
+        QTest::keyClicks(f->txtContato[2], QStringLiteral("nia"));
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresas")));
     });
+    // One company, stored as the first save left it, and its two contacts under it.
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes + 1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS, QVR_EMPRESAS WHERE QVR_CONTATOS.IDEmpresa="
-                                   "QVR_EMPRESAS.IDEMPRESA AND EMP_RazaoSocial='Gama Ltda' AND Cont_Nome='Otto'")),
-              1);
+    const QString depois = RetratoEmpresa(dbs.business(), id);
+    EXPECT_EQ(depois.section(u'\n', 0, 0).toStdString(), gravada.section(u'\n', 0, 0).toStdString());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEmpresa=%1 AND Cont_Nome IN ('Lia', 'Otonia')")
+                        .arg(id)),
+              2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE IDEmpresa=%1").arg(id)), 2);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral(" :: modFuncoesComuns :: SalvarContatos :: Erro: ")));
+}
+
+TEST_F(NovaEmpresa, ContactsThatFailAgainKeepTheCompanyAndTheLine)
+{
+    abreNova([&](frmEmpresas* f) {
+        f->txtRazaoSocial->setText(QStringLiteral("Delta Ltda"));
+        f->txtContato[1]->setText(QStringLiteral("Rui"));
+        executa(QStringLiteral("ALTER TABLE QVR_CONTATOS RENAME TO QVR_CONTATOS_X"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        const long id = f->idEmpresaInserida();
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        executa(QStringLiteral("ALTER TABLE QVR_CONTATOS_X RENAME TO QVR_CONTATOS"));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->idEmpresaInserida(), id);
+        EXPECT_TRUE(f->lblEmpresaGravada->isVisibleTo(f));
+        EXPECT_TRUE(f->txtRazaoSocial->isReadOnly());
+    });
+    // Left without its contacts, the company stays.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Delta Ltda'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS WHERE Cont_Nome='Rui'")), 0);
 }
 
 TEST_F(NovaEmpresa, ACpfInTheCnpjBoxIsKeptAsACpfAndSaved)

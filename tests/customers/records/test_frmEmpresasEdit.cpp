@@ -28,7 +28,7 @@ QString cnpjAcme() { return QStringLiteral("011.222.333/0001-81"); }
 
 } // namespace
 
-TEST_F(EditorEmpresaTeste, LoadsEveryFieldComboAmountAndBanner)
+TEST_F(EscritaEmpresa, LoadsEveryFieldComboAmountAndBanner)
 {
     bool rodou = false;
     abre(idAcme, [&](frmEmpresasEdit* f) {
@@ -94,7 +94,7 @@ TEST_F(EditorEmpresaTeste, LoadsEveryFieldComboAmountAndBanner)
     });
 }
 
-TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
+TEST_F(EscritaEmpresa, RightsAndConfigurationDecideAmountsAndButtons)
 {
     lngDireitosUsuario = kTodosDireitos & ~(1L << dirFinancas);
     abre(idAcme, [&](frmEmpresasEdit* f) {
@@ -135,7 +135,7 @@ TEST_F(EditorEmpresaTeste, RightsAndConfigurationDecideAmountsAndButtons)
     });
 }
 
-TEST_F(EditorEmpresaTeste, EditSaveAndReadBack)
+TEST_F(EscritaEmpresa, EditSaveAndReadBack)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtNomeFantasia->clear();
@@ -172,7 +172,20 @@ TEST_F(EditorEmpresaTeste, EditSaveAndReadBack)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
 }
 
-TEST_F(EditorEmpresaTeste, RefusedSavesKeepTheEditorOpenAndWriteNothing)
+TEST_F(EscritaEmpresa, ACompanyOpenedAndSavedUntouchedStaysAsItWas)
+{
+    // The neighbour has every field of the editor filled; the fixture reads it back whole at the end.
+    abre(vizinha.id(), [&](frmEmpresasEdit* f) {
+        EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Vizinha"));
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+    });
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
+    EXPECT_TRUE(vizinha.intacta());
+}
+
+TEST_F(EscritaEmpresa, RefusedSavesKeepTheEditorOpenAndWriteNothing)
 {
     const struct {
         const char* caso;
@@ -215,7 +228,7 @@ TEST_F(EditorEmpresaTeste, RefusedSavesKeepTheEditorOpenAndWriteNothing)
     }
 }
 
-TEST_F(EditorEmpresaTeste, CnpjIsCheckedAndLaidOutWhenTheBoxIsLeft)
+TEST_F(EscritaEmpresa, CnpjIsCheckedAndLaidOutWhenTheBoxIsLeft)
 {
     abre(idBeta, [&](frmEmpresasEdit* f) {
         f->activateWindow();
@@ -253,7 +266,7 @@ TEST_F(EditorEmpresaTeste, CnpjIsCheckedAndLaidOutWhenTheBoxIsLeft)
     EXPECT_EQ(rs->field(0).toString(), QStringLiteral("012.ABC.345/01DE-35"));
 }
 
-TEST_F(EditorEmpresaTeste, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
+TEST_F(EscritaEmpresa, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
 {
     // The company's own CNPJ passes the uniqueness check; a company without group goes to the
     // blank group.
@@ -274,7 +287,7 @@ TEST_F(EditorEmpresaTeste, OwnCnpjAndEmptyCnpjAndBlankGroupSave)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
 }
 
-TEST_F(EditorEmpresaTeste, NewResponsiblePersonIsCarriedIntoContractsAndPoints)
+TEST_F(EscritaEmpresa, NewResponsiblePersonIsCarriedIntoContractsAndPoints)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
@@ -319,7 +332,7 @@ TEST_F(EditorEmpresaTeste, NewResponsiblePersonIsCarriedIntoContractsAndPoints)
                   ->field(0).toLong(), 5);
 }
 
-TEST_F(EditorEmpresaTeste, ResponsibleQuestionFollowsEvenARefusedSave)
+TEST_F(EscritaEmpresa, ResponsibleQuestionFollowsEvenARefusedSave)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtRazaoSocial->clear();
@@ -333,7 +346,7 @@ TEST_F(EditorEmpresaTeste, ResponsibleQuestionFollowsEvenARefusedSave)
     EXPECT_TRUE(mensagens::shown().at(1).prompt.startsWith(QString::fromUtf8("Deseja aplicar este novo responsável")));
 }
 
-TEST_F(EditorEmpresaTeste, EnterMovesOnAndLeavingAListComboMarksTheRecordChanged)
+TEST_F(EscritaEmpresa, EnterMovesOnAndLeavingAListComboMarksTheRecordChanged)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtNomeFantasia->setFocus();
@@ -362,7 +375,7 @@ TEST_F(EditorEmpresaTeste, EnterMovesOnAndLeavingAListComboMarksTheRecordChanged
     });
 }
 
-TEST_F(EditorEmpresaTeste, EscAndTheCloseBoxAskBeforeThrowingEditsAway)
+TEST_F(EscritaEmpresa, EscAndTheCloseBoxAskBeforeThrowingEditsAway)
 {
     // Nothing typed: Esc closes at once.
     abre(idAcme, [&](frmEmpresasEdit* f) { QTest::keyClick(f->txtFax, Qt::Key_Escape); });
@@ -417,7 +430,7 @@ TEST_F(EditorEmpresaTeste, EscAndTheCloseBoxAskBeforeThrowingEditsAway)
     EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("AcmeX"));
 }
 
-TEST_F(EditorEmpresaTeste, FinancialBlockAndErpCodeAreAuditedWrites)
+TEST_F(EscritaEmpresa, FinancialBlockAndErpCodeAreAuditedWrites)
 {
     bolERPBaaN = true;
     abre(idAcme, [&](frmEmpresasEdit* f) {
@@ -450,7 +463,7 @@ TEST_F(EditorEmpresaTeste, FinancialBlockAndErpCodeAreAuditedWrites)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
 }
 
-TEST_F(EditorEmpresaTeste, RoadFromTheCompanyListToTheAuditRow)
+TEST_F(EscritaEmpresa, RoadFromTheCompanyListToTheAuditRow)
 {
     auto* lista = Forms::get<Form>(QStringLiteral("frmListaEmps2"));
     ASSERT_NE(lista, nullptr);
@@ -485,7 +498,7 @@ TEST_F(EditorEmpresaTeste, RoadFromTheCompanyListToTheAuditRow)
     EXPECT_EQ(rs->field(1).toLong(), 1);
 }
 
-TEST_F(EditorEmpresaTeste, UpdateRefusedByTheDatabaseKeepsTheEditorOpen)
+TEST_F(EscritaEmpresa, UpdateRefusedByTheDatabaseKeepsTheEditorOpen)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
@@ -497,16 +510,18 @@ TEST_F(EditorEmpresaTeste, UpdateRefusedByTheDatabaseKeepsTheEditorOpen)
     });
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmEmpresasEdit.Atualizar_Dados_Empresa - Erro: ")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS_OUTRA RENAME TO QVR_EMPRESAS")));
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
 }
 
-TEST_F(EditorEmpresaTeste, DeletingAContactAsksFirst)
+TEST_F(EscritaEmpresa, DeletingAContactAsksFirst)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->tbStrip->setCurrentIndex(1);
         f->GridEX1->setLinhaAtual(1);
         mensagens::queueAnswer(vbNo);
         QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão do Contato (Ana Contato)   ?"));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão do Contato (Ana Contato)  ?"));
         EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
         f->GridEX1->setLinhaAtual(1);
         mensagens::queueAnswer(vbYes);
@@ -518,7 +533,7 @@ TEST_F(EditorEmpresaTeste, DeletingAContactAsksFirst)
     EXPECT_EQ(auditorias(QStringLiteral("DELETE"), QStringLiteral("QVR_CONTATOS")), 1);
 }
 
-TEST_F(EditorEmpresaTeste, WithoutThePortalOnlyTheContractsTakeTheNewResponsiblePerson)
+TEST_F(EscritaEmpresa, WithoutThePortalOnlyTheContractsTakeTheNewResponsiblePerson)
 {
     const auto portal = cnWeb;
     cnWeb.reset();
@@ -554,7 +569,7 @@ public:
 
 } // namespace
 
-TEST_F(EditorEmpresaTeste, ContractsButtonSavesFirstAndOpensTheWindowOnceItExists)
+TEST_F(EscritaEmpresa, ContractsButtonSavesFirstAndOpensTheWindowOnceItExists)
 {
     auto* contratos = new JanelaContratos();
     Forms::adopt(contratos);

@@ -37,7 +37,7 @@ void digitaESalva(QDialog* d, const QString& caixa, const QString& texto)
 
 } // namespace
 
-using CadastroRapidoTeste = EditorEmpresaTeste;
+using CadastroRapidoTeste = EscritaEmpresa;
 
 TEST_F(CadastroRapidoTeste, QuickAddedGroupIsHandedBackToTheEditor)
 {

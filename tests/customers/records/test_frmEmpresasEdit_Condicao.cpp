@@ -40,7 +40,7 @@ long condicaoGuardada(TestDatabases& dbs, long id)
 
 } // namespace
 
-TEST_F(EditorEmpresaTeste, WithoutErpAndWithoutConditionsTheCompanyIsSavedKeepingItsCondition)
+TEST_F(EscritaEmpresa, WithoutErpAndWithoutConditionsTheCompanyIsSavedKeepingItsCondition)
 {
     TrocaCondicoes troca({});
     bolERPBaaN = false;
@@ -56,7 +56,7 @@ TEST_F(EditorEmpresaTeste, WithoutErpAndWithoutConditionsTheCompanyIsSavedKeepin
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
 }
 
-TEST_F(EditorEmpresaTeste, ASaveThatLacksThePaymentConditionSaysSoAndKeepsTheInput)
+TEST_F(EscritaEmpresa, ASaveThatLacksThePaymentConditionSaysSoAndKeepsTheInput)
 {
     const struct {
         const char* caso;
@@ -96,7 +96,7 @@ TEST_F(EditorEmpresaTeste, ASaveThatLacksThePaymentConditionSaysSoAndKeepsTheInp
     }
 }
 
-TEST_F(EditorEmpresaTeste, ASaveWithoutTheDatabaseSaysSo)
+TEST_F(EscritaEmpresa, ASaveWithoutTheDatabaseSaysSo)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
