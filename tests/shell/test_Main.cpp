@@ -607,6 +607,8 @@ TEST_F(PrimeiraExecucaoTest, AFreshInstallationWalksTheMainRoadOnItsMarkedRefere
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato=7 AND ATIVO=1 "
                                        "AND Descr_Mod_Contrato LIKE ") + marca), 1);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=7")), 2);
+    // Each service type has its own price row.
+    EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(DISTINCT CodigoServico) FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=7")), 2);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA=174538 AND EMP_RazaoSocial LIKE ") + marca), 1);
 
     // A company with its contact, from the company list.

@@ -160,3 +160,41 @@ TEST_F(VinculoGateway, PortalWritesFailLogAndAreNotQueued)
     EXPECT_EQ(negocio("SELECT COUNT(*) FROM LogSQL_Web"), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), 2);
 }
+
+// The portal's link moves to the chosen gateway: the contract's earlier gateway lets go, a gateway of
+// another contract keeps its own, and what was there before can be put back.
+TEST_F(VinculoGateway, PortalLinkMovesOnlyTheGatewaysOfTheContractAndCanBeUndone)
+{
+    const long antigo = gateway(), novo = gateway(), vizinho = gateway();
+    const auto liga = [&](long gw, long ct) {
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_Contrato=%1 WHERE CONTROLLERID=%2").arg(ct).arg(gw)));
+    };
+    liga(antigo, 10);
+    liga(novo, 30);
+    liga(vizinho, 20);
+    const auto contratoDe = [&](long gw) {
+        return portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw));
+    };
+
+    // Only the portal ties the new gateway to contract 30: it is told as that contract's; the
+    // contract's own gateway is nobody else's.
+    OutroContratoGateway outro;
+    ASSERT_TRUE(OutroContratoDoGateway(novo, 10, outro));
+    EXPECT_EQ(outro.idContrato, 30);
+    EXPECT_EQ(outro.descricao, QStringLiteral("contrato de ID 30"));
+    ASSERT_TRUE(OutroContratoDoGateway(antigo, 10, outro));
+    EXPECT_EQ(outro.idContrato, 0);
+
+    VinculoPortalAnterior anterior;
+    ASSERT_TRUE(VinculaGatewayNoPortal(10, novo, anterior));
+    EXPECT_EQ(contratoDe(novo), 10);
+    EXPECT_EQ(contratoDe(antigo), 0);
+    EXPECT_EQ(contratoDe(vizinho), 20);
+    EXPECT_EQ(anterior.gatewaysDoContrato, QList<long>{antigo});
+    EXPECT_EQ(anterior.contratoDoGateway, 30);
+
+    ASSERT_TRUE(DesfazVinculoNoPortal(10, novo, anterior));
+    EXPECT_EQ(contratoDe(novo), 30);
+    EXPECT_EQ(contratoDe(antigo), 10);
+    EXPECT_EQ(contratoDe(vizinho), 20);
+}
