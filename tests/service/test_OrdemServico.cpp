@@ -956,6 +956,7 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
     EXPECT_TRUE(fechou());
     EXPECT_FALSE(emTransacao);
     EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
+    EXPECT_EQ(mensagens::shown().size(), 1);   // the e-mails were queued: no failure told
     EXPECT_EQ(ordens("ZN1"), 1);
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE TXTEMAIL='fat@quorvane.com'")).toLongLong(), 1);
     EXPECT_EQ(emails(), 2);
