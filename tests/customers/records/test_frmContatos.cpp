@@ -238,35 +238,48 @@ TEST_F(EditorContatos, StoredBirthDatesOutOfRangeShowEmptyAndEmailLeavesWithoutS
 
 TEST_F(EditorContatos, TransferMovesTheRowAndAPrincipalDoesNotMakeTwo)
 {
-    executa(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (%1, 'Chefe Beta', 1)")
-                .arg(idBeta));
-    abre(idAcme, [&](frmEmpresasEdit* f) {
-        abreContato(f, 0, [&](frmContatos* c) {   // Zeca, Acme's principal
-            mensagens::onNextModal(QStringLiteral("frmTransfEmpresa"), [&](QDialog* d) {
-                auto* t = qobject_cast<frmTransfEmpresa*>(d);
-                EXPECT_EQ(t->lngIDEmpresa, idAcme);
-                EXPECT_EQ(t->lngIDContato, idZeca);
-                EXPECT_TRUE(t->Option1[0]->isChecked());
-                EXPECT_EQ(t->txtEmpresa->maxLength(), 10);
-                QTest::keyClicks(t->txtEmpresa, QStringLiteral("bet"));
-                mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
-                    auto* busca = qobject_cast<frmSearch*>(s);
-                    QTest::qWaitForWindowActive(s);
-                    ASSERT_EQ(busca->grid()->numeroRegistros(), 1);
-                    busca->grid()->setLinhaAtual(0);
-                    emit busca->grid()->abreLinha(0);
+    // Moved to a company with its own principal, the principal contact gives way; moved to one
+    // without, it stays the principal.
+    for (const bool destinoTemPrincipal : {true, false}) {
+        SCOPED_TRACE(destinoTemPrincipal ? "Beta has a principal" : "Beta has none");
+        executa(QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1, Cont_Principal=1 WHERE IDContato=%2").arg(idAcme).arg(idZeca));
+        executa(QStringLiteral("DELETE FROM QVR_CONTATOS WHERE Cont_Nome='Chefe Beta'"));
+        if (destinoTemPrincipal)
+            executa(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (%1, 'Chefe Beta', 1)")
+                        .arg(idBeta));
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            abreContato(f, 0, [&](frmContatos* c) {   // Zeca, Acme's principal
+                mensagens::onNextModal(QStringLiteral("frmTransfEmpresa"), [&](QDialog* d) {
+                    auto* t = qobject_cast<frmTransfEmpresa*>(d);
+                    EXPECT_EQ(t->lngIDEmpresa, idAcme);
+                    EXPECT_EQ(t->lngIDContato, idZeca);
+                    EXPECT_TRUE(t->Option1[0]->isChecked());
+                    EXPECT_EQ(t->txtEmpresa->maxLength(), 10);
+                    QTest::keyClicks(t->txtEmpresa, QStringLiteral("bet"));
+                    mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
+                        auto* busca = qobject_cast<frmSearch*>(s);
+                        QTest::qWaitForWindowActive(s);
+                        ASSERT_EQ(busca->grid()->numeroRegistros(), 1);
+                        busca->grid()->setLinhaAtual(0);
+                        emit busca->grid()->abreLinha(0);
+                    });
+                    QTest::mouseClick(t->cmdSalvar, Qt::LeftButton);
                 });
-                QTest::mouseClick(t->cmdSalvar, Qt::LeftButton);
+                QTest::mouseClick(c->cmdTransfer, Qt::LeftButton);
+                // The contact's window closes once the row has moved.
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
             });
-            QTest::mouseClick(c->cmdTransfer, Qt::LeftButton);
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTransfEmpresa")));
+            EXPECT_EQ(nomesNaGrade(f), QStringList({"Ana Contato"}));
         });
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTransfEmpresa")));
-        EXPECT_EQ(nomesNaGrade(f), QStringList({"Ana Contato"}));
-    });
-    EXPECT_EQ(valor(QStringLiteral("SELECT IDEmpresa FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca)).toLongLong(), idBeta);
-    EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idBeta)), 1);
-    EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Zeca'")), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT IDEmpresa FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca)).toLongLong(), idBeta);
+        EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idBeta)), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Principal FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca)).toLongLong(),
+                  destinoTemPrincipal ? 0 : 1);
+        EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Zeca'")), 1);
+        EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+    }
 }
 
 TEST_F(EditorContatos, CopyInsertsUnderTheOtherCompanyAndCancelChangesNothing)
