@@ -7,17 +7,10 @@
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "portal/services/modGateways.h"
 
 namespace {
-
-// One business statement of a link, audited; a refusal throws with the connection's errors.
-void executaNoContrato(db::Connection& c, const QString& sql)
-{
-    c.clearErrors();
-    if (!ExecutaSQL(c, sql) || !c.errors().isEmpty())
-        throw ErroConversao(c.errors().isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
-}
 
 QString descricaoContrato(long numero, long anexo)
 {
@@ -190,11 +183,11 @@ bool DesfazVinculoNoPortal(long idContrato, long controllerId, const VinculoPort
 
 void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long controllerId)
 {
-    executaNoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(controllerId)
+    ExecutaComandoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(controllerId)
                                    + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato));
     // A gateway is one contract's: a row that still claimed it lets it go.
     if (controllerId > 0)
-        executaNoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=")
+        ExecutaComandoContrato(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=")
                                        + QString::number(controllerId) + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato));
 }
 
