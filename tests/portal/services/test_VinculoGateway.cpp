@@ -198,3 +198,22 @@ TEST_F(VinculoGateway, PortalLinkMovesOnlyTheGatewaysOfTheContractAndCanBeUndone
     EXPECT_EQ(contratoDe(antigo), 10);
     EXPECT_EQ(contratoDe(vizinho), 20);
 }
+
+// The contract side: a contract takes its gateway and any other row that claimed it lets go; a contract
+// that gives its gateway up leaves every other contract's gateway where it is.
+TEST_F(VinculoGateway, ContractSideTakesTheGatewayAndUnlinkingTouchesNoOtherContract)
+{
+    const long ct = contrato("1", "1", 0);
+    const long antigoDono = contrato("2", "2", 41);
+    const long vizinho = contrato("3", "3", 42);
+    const auto gwDe = [&](long id) {
+        return negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(id));
+    };
+    VinculaGatewayNoContrato(dbs.business(), ct, 41);
+    EXPECT_EQ(gwDe(ct), 41);
+    EXPECT_EQ(gwDe(antigoDono), 0);
+    EXPECT_EQ(gwDe(vizinho), 42);
+    VinculaGatewayNoContrato(dbs.business(), ct, 0);
+    EXPECT_EQ(gwDe(ct), 0);
+    EXPECT_EQ(gwDe(vizinho), 42);
+}
