@@ -272,7 +272,7 @@ void frmContratoAnexo::montaTela()
     connect(cmdCopiar, &QPushButton::clicked, this, [this] { cmdCopiar_Click(); });
     connect(cmdControlador, &QPushButton::clicked, this, [this] { cmdControlador_Click(); });
     connect(cmdBuscaInst, &QPushButton::clicked, this, [this] { cmdBuscaInst_Click(); });
-    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { PreencheCboGerente(this); });
+    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { MostraGerentesContrato(this, m_idGerente); });
     connect(imgBack, &QToolButton::clicked, this, [this] { imgBack_Click(); });
     connect(imgNext, &QToolButton::clicked, this, [this] { imgNext_Click(); });
     connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
@@ -369,6 +369,7 @@ void frmContratoAnexo::ativacaoEdicao()
         gerente = RetornaGerenteID(lngIdController);
     if (gerente > 0)
         cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
+    m_idGerente = gerente;
     m_diasDemo = RetornaDiasDemo(numero, anexo);
     BuscaExtrasContrato(numero, anexo, this);
     ModeloContrato = BuscaModeloContrato(numero);
@@ -763,6 +764,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
     bool portalTrocado = false, satGravada = true, mudouLinha = true;
+    long gwGravado = 0;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -782,6 +784,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
+        gwGravado = GatewayGravadoContrato(m_idContrato);
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
                                         inicio);
@@ -823,9 +826,10 @@ void frmContratoAnexo::cmdSalvar_Click()
     bool portalOk = true;
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
-    // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing.
-    if (gwNovo > 0 && (trocaGw || (m_retificando && mudouLinha))) {
-        portalOk = GravaGatewayContratoNoPortal(gwNovo, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
+    // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
+    // always to the gateway the stored row holds.
+    if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha))) {
+        portalOk = GravaGatewayContratoNoPortal(gwGravado, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
                                                 short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
@@ -833,7 +837,7 @@ void frmContratoAnexo::cmdSalvar_Click()
             try {
                 ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude)
                                                          + QStringLiteral(", Longitude=") + CoordenadaSQL(dados.Longitude)
-                                                         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gwNovo));
+                                                         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gwGravado));
             } catch (const std::exception& e) {
                 GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
                 portalOk = false;
@@ -843,13 +847,13 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (primeiroGw) {
         const long grupo = BuscaGrupoKPZ(numero, 0);
         if (grupo > 0)
-            IncluiPontoNoGrupo(RetornaSubstationID(gwNovo), grupo);
+            IncluiPontoNoGrupo(RetornaSubstationID(gwGravado), grupo);
     }
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
-        if (gwNovo > 0)
-            portalOk = GravaEntregaGateway(fBaixa, gwNovo, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
+        if (gwGravado > 0)
+            portalOk = GravaEntregaGateway(fBaixa, gwGravado, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
     }
     if (!portalOk)
@@ -858,6 +862,8 @@ void frmContratoAnexo::cmdSalvar_Click()
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
+    if (!trocaGw && gwGravado != lngIdControllerOriginal)
+        MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gwGravado), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
         if (const QString aviso = ChamaFaturaContrato(numero, anexo, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)),

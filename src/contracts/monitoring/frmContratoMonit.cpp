@@ -200,7 +200,7 @@ void frmContratoMonit::montaTela()
     connect(cmdReajuste, &QPushButton::clicked, this, [this] { cmdReajuste_Click(); });
     connect(cmdPagtos, &QPushButton::clicked, this, [this] { cmdPagtos_Click(); });
     connect(cmdControlador, &QPushButton::clicked, this, [this] { cmdControlador_Click(); });
-    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { PreencheCboGerente(this); });
+    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { MostraGerentesContrato(this, m_idGerente); });
     connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
     connect(cboContato, qOverload<int>(&QComboBox::activated), this, [this](int) { cboContato_Click(); });
 }
@@ -288,6 +288,7 @@ void frmContratoMonit::ativacaoEdicao()
         gerente = RetornaGerenteID(lngIdController);
     if (gerente > 0)
         cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
+    m_idGerente = gerente;
     lngIdControllerOriginal = lngIdController;
     atualizaLegendaControlador();
     mostraRescisao();
@@ -614,6 +615,7 @@ void frmContratoMonit::cmdSalvar_Click()
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
     bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true;
+    long gwGravado = 0;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -639,6 +641,7 @@ void frmContratoMonit::cmdSalvar_Click()
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
+        gwGravado = GatewayGravadoContrato(m_idContrato);
         if (primeiroGw) {
             jaFaturada = FaturaAdesaoPrimeiroGateway(numero, 0, m_idEmpresa, descricao, totalAdesao,
                                                      long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio);
@@ -667,14 +670,16 @@ void frmContratoMonit::cmdSalvar_Click()
     bool portalOk = true;
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
-    // A rectification sends the gateway's site and plan again, unless it changed nothing.
-    if (gwNovo > 0 && (trocaGw || (m_retificando && mudouLinha)))
-        portalOk = GravaGatewayContratoNoPortal(gwNovo, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
+    // A rectification sends the gateway's site and plan again, unless it changed nothing; always to the
+    // gateway the stored row holds.
+    if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha)))
+        portalOk = GravaGatewayContratoNoPortal(gwGravado, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
                                                 short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
-    if (fBaixa && gwNovo > 0) {
-        portalOk = GravaEntregaGateway(fBaixa, gwNovo, QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")) && portalOk;
+    if (fBaixa) {
+        if (gwGravado > 0)
+            portalOk = GravaEntregaGateway(fBaixa, gwGravado, QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
     }
     if (!portalOk)
@@ -683,6 +688,8 @@ void frmContratoMonit::cmdSalvar_Click()
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
+    if (!trocaGw && gwGravado != lngIdControllerOriginal)
+        MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gwGravado), vbExclamation);
     enviaEmails(novo, primeiroGw, jaFaturada, entrega);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes) {
@@ -738,53 +745,58 @@ void ExibeFormContratoMonit(long numContrato)
         auto* f = qobject_cast<frmContratoMonit*>(editor);
         if (!f)
             throw ErroConversao(QStringLiteral("frmContratoMonit"));
-        auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
-        const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
-        f->RecebeIdEmpresaContMonit(idCont);
-        f->DefineIDContCM(CampoLong(campo("ID_CONTRATO")));
-        f->DefineAcaoCM(2);
-        const long idInst = CampoLong(campo("IDEMPRESA_INST"));
-        f->DefineEmpresaInstCM(idInst);
-        SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
-        f->cboContato_Click();
-        f->txtNumContrato->setText(rt::Format(double(numContrato), u"#####0"));
-        f->carregaDatas(rs, rt::Format(CampoData(campo("DATA_INICIO_CONT")), u"dd/mm/yyyy"));
-        const QVariant negociada = campo("DATABASE_NEGOCIADA").value();
-        if (DataNegociadaValida(negociada)) {
-            f->DataBaseNegociada = negociada.toDateTime();
-            f->txtDataBase->setText(rt::Format(f->DataBaseNegociada, u"dd/mm/yyyy"));
-        }
-        const db::Field desc = campo("DESCRICAO_CONT");
-        f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
-        SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
-        SelecionaCodigoContrato(f->cboPlano, campo("PLANO_CONT").value(), pcSpecial);
-        SelecionaCodigoContrato(f->cboInstalacao, campo("INSTALACAO_QVR").value());
-        SelecionaCodigoContrato(f->cboPropEqptos, campo("PROPRIEDADE_EQPTOS").value());
-        SelecionaCodigoContrato(f->cboCarencia, campo("CARENCIA_RESCISAO_CONT").value());
-        SelecionaCodigoContrato(f->cboIndiceReaj, campo("INDICE_REAJUSTE_CONT").value());
-        SelecionaCodigoContrato(f->cboFreqReaj, campo("FREQUENCIA_REAJUSTE_CONT").value());
-        const db::Field moeda = campo("MOEDA");
-        f->cboMoeda->setCurrentIndex(RetornaMoedaIndex(f, moeda.isNull() ? 0 : long(moeda.toLong())));
-        auto numero = [](const db::Field& v) { return v.isNull() ? 0.0 : v.value().toDouble(); };
-        f->txtMulta->setText(rt::Format(numero(campo("MULTA_CONT")), u"##0.0"));
-        f->txtJuros->setText(rt::Format(numero(campo("JUROS_CONT")), u"##0.0"));
-        const db::Field proforma = campo("PROFORMA");
-        if (!proforma.isNull())
-            f->chkProforma->setChecked(proforma.toLong() > 0);
-        const long dias = long(numero(campo("Dias_Demonstracao")));
-        f->txtDiasDemo->setText(QString::number(dias));
-        f->chkDemo->setChecked(dias > 0);
-        const long op = long(numero(campo("NUM_OP")));
-        f->txtNumOP->setText(op > 0 ? QString::number(op) : QString());
-        f->carregaLinhasServico(f, rs, numero, [](const db::Field& c) { return double(CampoLong(c)); });
-        const db::Field negociado = campo("VALOR_NEGOCIADO");
-        f->ValorNegociado = negociado.isNull() ? 0 : negociado.value().toDouble();
-        const db::Field vezes = campo("NUM_VEZES_ADESAO");
-        f->txtVezesAdesao->setText(vezes.isNull() ? QStringLiteral("1") : rt::CStr(vezes.value().toDouble()));
-        const db::Field gw = campo("CONTROLLERID");
-        f->lngIdController = gw.isNull() ? 0 : long(gw.toLong());
-        f->lngIdControllerOriginal = f->lngIdController;
-        f->CalculaTotais();
-        f->setWindowTitle(LegendaJanelaContrato(kLegendaMonitCM, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
+        PreencheEditorMonit(f, rs, numContrato);
     });
+}
+
+void PreencheEditorMonit(frmContratoMonit* f, const db::Recordset& rs, long numContrato)
+{
+    auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
+    const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
+    f->RecebeIdEmpresaContMonit(idCont);
+    f->DefineIDContCM(CampoLong(campo("ID_CONTRATO")));
+    f->DefineAcaoCM(2);
+    const long idInst = CampoLong(campo("IDEMPRESA_INST"));
+    f->DefineEmpresaInstCM(idInst);
+    SelecionaContatoContrato(f, idCont, idInst, campo("ID_PESSOA_CONTATO").value());
+    f->cboContato_Click();
+    f->txtNumContrato->setText(rt::Format(double(numContrato), u"#####0"));
+    f->carregaDatas(rs, rt::Format(CampoData(campo("DATA_INICIO_CONT")), u"dd/mm/yyyy"));
+    const QVariant negociada = campo("DATABASE_NEGOCIADA").value();
+    if (DataNegociadaValida(negociada)) {
+        f->DataBaseNegociada = negociada.toDateTime();
+        f->txtDataBase->setText(rt::Format(f->DataBaseNegociada, u"dd/mm/yyyy"));
+    }
+    const db::Field desc = campo("DESCRICAO_CONT");
+    f->txtDescricao->setText(desc.isNull() ? QString::fromUtf8("Monitoração") : desc.toString());
+    SelecionaCodigoContrato(f->cboAcesso, campo("TIPO_ACESSO_CONT").value(), 0);
+    SelecionaCodigoContrato(f->cboPlano, campo("PLANO_CONT").value(), pcSpecial);
+    SelecionaCodigoContrato(f->cboInstalacao, campo("INSTALACAO_QVR").value());
+    SelecionaCodigoContrato(f->cboPropEqptos, campo("PROPRIEDADE_EQPTOS").value());
+    SelecionaCodigoContrato(f->cboCarencia, campo("CARENCIA_RESCISAO_CONT").value());
+    SelecionaCodigoContrato(f->cboIndiceReaj, campo("INDICE_REAJUSTE_CONT").value());
+    SelecionaCodigoContrato(f->cboFreqReaj, campo("FREQUENCIA_REAJUSTE_CONT").value());
+    const db::Field moeda = campo("MOEDA");
+    f->cboMoeda->setCurrentIndex(RetornaMoedaIndex(f, moeda.isNull() ? 0 : long(moeda.toLong())));
+    auto numero = [](const db::Field& v) { return v.isNull() ? 0.0 : v.value().toDouble(); };
+    f->txtMulta->setText(rt::Format(numero(campo("MULTA_CONT")), u"##0.0"));
+    f->txtJuros->setText(rt::Format(numero(campo("JUROS_CONT")), u"##0.0"));
+    const db::Field proforma = campo("PROFORMA");
+    if (!proforma.isNull())
+        f->chkProforma->setChecked(proforma.toLong() > 0);
+    const long dias = long(numero(campo("Dias_Demonstracao")));
+    f->txtDiasDemo->setText(QString::number(dias));
+    f->chkDemo->setChecked(dias > 0);
+    const long op = long(numero(campo("NUM_OP")));
+    f->txtNumOP->setText(op > 0 ? QString::number(op) : QString());
+    f->carregaLinhasServico(f, rs, numero, [](const db::Field& c) { return double(CampoLong(c)); });
+    const db::Field negociado = campo("VALOR_NEGOCIADO");
+    f->ValorNegociado = negociado.isNull() ? 0 : negociado.value().toDouble();
+    const db::Field vezes = campo("NUM_VEZES_ADESAO");
+    f->txtVezesAdesao->setText(vezes.isNull() ? QStringLiteral("1") : rt::CStr(vezes.value().toDouble()));
+    const db::Field gw = campo("CONTROLLERID");
+    f->lngIdController = gw.isNull() ? 0 : long(gw.toLong());
+    f->lngIdControllerOriginal = f->lngIdController;
+    f->CalculaTotais();
+    f->setWindowTitle(LegendaJanelaContrato(kLegendaMonitCM, f->txtNumContrato->text(), f->txtNomeFantasia->text().trimmed()));
 }

@@ -26,6 +26,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace db {
+class Recordset;
+}
 
 class frmContratoMonit : public Form,
                          public CabecalhoEmpresaContrato,
@@ -103,6 +106,8 @@ private:
     bool m_ativado = false;
     bool m_retificando = false;
     bool m_salvando = false;
+    // The account executive the stored contract holds (else its gateway's points), as the activation found it.
+    long m_idGerente = 0;
     double m_totalMensalAntes = 0;
     double m_totalAdesaoAntes = 0;
     // What the screen said of a stored contract once it was loaded (the save writes only changes).
@@ -128,3 +133,6 @@ public:
 // editor afterwards. Nothing for 0, while the editor is loaded, or when there is no such row; a
 // failure writes "ExibeFormContratoMonit - Erro: ..." to the daily log and shows nothing.
 void ExibeFormContratoMonit(long numContrato);
+// Fills the editor in edit mode from the stored row, as the loader does (also for a second editor on
+// the same contract).
+void PreencheEditorMonit(frmContratoMonit* f, const db::Recordset& rs, long numContrato);

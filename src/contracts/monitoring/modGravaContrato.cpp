@@ -264,6 +264,29 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
     return jaFaturada;
 }
 
+long GatewayGravadoContrato(long idContrato)
+{
+    long gw = 0;
+    if (!GatewayDoContrato(idContrato, gw))
+        throw ErroConversao(QString::fromUtf8("não foi possível ler o gateway gravado"));
+    return gw;
+}
+
+QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado)
+{
+    auto nome = [](long gw) {
+        const QString n = RetornaControllerName(gw).trimmed();
+        return n.isEmpty() ? QString::number(gw) : n;
+    };
+    QString texto = QStringLiteral("O ") + oQue + QString::fromUtf8(" foi gravado. Enquanto esta tela estava aberta, outro usuário trocou o gateway do ")
+        + oQue + QStringLiteral(": ");
+    texto += gwGravado > 0 ? QString::fromUtf8("agora ele está ligado ao gateway ") + nome(gwGravado)
+                           : QString::fromUtf8("agora ele não tem gateway");
+    if (gwCarregado > 0)
+        texto += QStringLiteral(", e o gateway ") + nome(gwCarregado) + QString::fromUtf8(" não foi alterado");
+    return texto + u'.';
+}
+
 QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwNovo,
                               const VinculoPortalAnterior& anterior)
 {

@@ -91,6 +91,14 @@ void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwNovo,
 // invoiced; throws when that cannot be known or a row is refused.
 bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
                                  long vezes, const QDateTime& inicio);
+// Inside the save's transaction, once the row and its link are written: the gateway the stored row
+// holds now (0 for none). Every portal write of the save goes to it, never to the one the editor
+// loaded: another user may have moved the contract to another gateway meanwhile, and the one loaded
+// may be a neighbour's by now. Throws when it cannot be read.
+long GatewayGravadoContrato(long idContrato);
+// What the user is told after a save whose stored row held another gateway than the one the editor
+// loaded, the user having left the gateway as it was (`oQue`: "contrato", "anexo").
+QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado);
 // After a save that failed: puts back the portal side of a gateway change that was written, and
 // returns the message "O <oQue> não foi gravado: <falha>" (with what is left in the portal when
 // that also failed).

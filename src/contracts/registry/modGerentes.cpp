@@ -84,6 +84,14 @@ void PreencheCboGerente(QWidget* form)
     }
 }
 
+void MostraGerentesContrato(QWidget* form, long idGerente)
+{
+    PreencheCboGerente(form);
+    if (idGerente > 0)
+        if (QComboBox* c = comboGerente(form))
+            c->setCurrentIndex(RetornaGerenteIndex(form, idGerente));
+}
+
 long RetornaGerenteID(long controllerId)
 {
     long r = 0;

@@ -14,6 +14,10 @@ long BuscaGerente(long numContrato, long numAnexo);
 // Refills the form's cboGerente with the portal's account executives (GERNOME, item data GERENTEID);
 // a single blank entry when the portal is not connected.
 void PreencheCboGerente(QWidget* form);
+// "Mostra Gerente" of the contract editors: cboGerente refilled (PreencheCboGerente) with the
+// contract's stored account executive `idGerente` selected again, so that a refill alone changes
+// nothing the save writes; with none (0) the combo is left as the refill leaves it, as after the load.
+void MostraGerentesContrato(QWidget* form, long idGerente);
 // GERENTEID of the points (not of type 99) of a gateway; 0 when none.
 long RetornaGerenteID(long controllerId);
 // Position in the form's cboGerente of the entry of that id; -1 for an id below 1 or not listed.

@@ -652,10 +652,18 @@ TEST_F(ContratoAnexoVizinhos, AnUntouchedSaveChangesNothingAndANullInstallationO
                                      {"PRECO_MENSAL_ITEM_1", "95.004"}, {"IDEMPRESA_COMISSAO1", "555"},
                                      {"CONTROLLERID", n(gw)}, {"DESCRICAO_CONT", QString::fromUtf8("'Padaria d''Água'")}});
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    // Its account executive is not the first one listed; "Mostra Gerente" reads the list again.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Zilda')")));
+    const long zilda = long(dbs.portal().lastInsertId());
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Abel')")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=") + n(zilda) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     const QString tabela = contratos(), outros = relacionados();
     ASSERT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
         EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
         f->cmdRetificar_Click();
+        QTest::mouseClick(f->cmdMostraGerente, Qt::LeftButton);
+        EXPECT_EQ(f->cboGerente->count(), 2);
+        EXPECT_EQ(f->cboGerente->currentText(), QStringLiteral("Zilda"));
         f->cmdSalvar_Click();
     }));
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
@@ -771,6 +779,89 @@ TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
     EXPECT_EQ(portalDe(gw3), id);
     EXPECT_EQ(portalDe(gw2), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE CONTROLLERID=") + n(gw3)), 1);
+}
+
+// User A opens annex 2 holding the bakery's gateway; meanwhile user B moves annex 2 to another gateway
+// and the bakery's goes to annex 3. A's rectification writes the row and sends the site, coordinates,
+// contact, plan and executive to the gateway annex 2 holds now: the neighbour's gateway and its point
+// keep theirs, and A is told.
+TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNotTheOneItOpenedWith)
+{
+    const long id = BuscaIDContrato(120, 2), id3 = BuscaIDContrato(120, 3);
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Zilda')")));
+    const long zilda = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Abel')")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", GERENTEID=")
+                                       + n(zilda) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO, SUBDEVICEID, SUBSTATIONTYPE) VALUES (")
+                          + n(gw2) + QStringLiteral(", 0, 1, 1)")));
+    frmContratoAnexo* a = outroEditor(2);
+    ASSERT_EQ(a->lngIdController, gw);
+
+    frmContratoAnexo* b = outroEditor(2);
+    b->cmdRetificar_Click();
+    b->lngIdController = gw2;
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    b->cmdSalvar_Click();
+    frmContratoAnexo* c = outroEditor(3);
+    c->cmdRetificar_Click();
+    c->lngIdController = gw;
+    mensagens::queueAnswer(vbNo);
+    c->cmdSalvar_Click();
+    ASSERT_EQ(portalDe(gw), id3);
+    ASSERT_EQ(portalDe(gw2), id);
+    // What the portal holds of annex 3's gateway and of its point, and a stale site on annex 2's.
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Ende_Instalacao='Av. Vizinha, 7', Cidade_Instalacao='Londrina', "
+                                         "Contato_Local='Vera', Latitude=-23.3, Longitude=-51.16 WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=7, GERENTEID=9 WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Ende_Instalacao='antigo', Latitude=0, Longitude=0 WHERE CONTROLLERID=") + n(gw2)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0, GERENTEID=0 WHERE CONTROLLERID=") + n(gw2)));
+    auto doGateway = [&](long controller) {
+        return despejo(p, QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(controller)) + u'|'
+            + despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(controller) + QStringLiteral(" ORDER BY 1"));
+    };
+    const QString vizinho = doGateway(gw), vizinhas = vizinhos(id), linha = contrato(id);
+
+    mensagens::clear();
+    a->cmdRetificar_Click();
+    a->txtDescricao->setText(QStringLiteral("Padaria, vitrine"));
+    a->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O anexo foi gravado. Enquanto esta tela estava aberta, outro usuário trocou o "
+                                                          "gateway do anexo: agora ele está ligado ao gateway GW Dois, e o gateway "
+                                                          "GW Padaria não foi alterado."));
+    EXPECT_EQ(contrato(id), QString(linha).replace(QStringLiteral("DESCRICAO_CONT=Anexo 2"), QStringLiteral("DESCRICAO_CONT=Padaria, vitrine")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+    EXPECT_EQ(doGateway(gw), vizinho);
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
+    EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -25.43);
+    const QString ponto2 = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto2).toLongLong(), 4);   // the Special plan (2) + 2
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto2).toLongLong(), zilda);
+
+    // B takes the gateway away meanwhile: A's next rectification writes no portal at all.
+    frmContratoAnexo* a2 = outroEditor(2);
+    frmContratoAnexo* b2 = outroEditor(2);
+    b2->cmdRetificar_Click();
+    b2->lngIdController = 0;
+    b2->cmdSalvar_Click();
+    ASSERT_EQ(portalDe(gw2), 0);
+    const QString portalAntes = doGateway(gw) + doGateway(gw2) + doGateway(gw3);
+    mensagens::clear();
+    a2->cmdRetificar_Click();
+    a2->txtDescricao->setText(QStringLiteral("Padaria, fundos"));
+    a2->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O anexo foi gravado. Enquanto esta tela estava aberta, outro usuário trocou o "
+                                                          "gateway do anexo: agora ele não tem gateway, e o gateway GW Dois não foi alterado."));
+    EXPECT_EQ(doGateway(gw) + doGateway(gw2) + doGateway(gw3), portalAntes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+              QStringLiteral("Padaria, fundos"));
 }
 
 TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)

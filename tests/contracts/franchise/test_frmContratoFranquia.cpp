@@ -391,9 +391,13 @@ TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombos
                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
     const QString tabela2 = contratos();
     mensagens::clear();
+    // Its account executive (12) is not the first one listed.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GERENTES (GERENTEID, GERNOME) VALUES (12, 'Zilda')")));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GERENTES (GERENTEID, GERNOME) VALUES (3, 'Abel')")));
     abre([&](frmContratoFranquia* f) {
         EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(91) 98765.4321"));   // the loaded contact's phone
         f->cmdMostraGerente_Click();
+        EXPECT_EQ(f->cboGerente->currentText(), QStringLiteral("Zilda"));
         f->cmdMostraGrupo_Click();
         f->cmdSalvar_Click();
     });

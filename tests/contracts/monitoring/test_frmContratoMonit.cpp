@@ -754,6 +754,35 @@ protected:
         c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(beta) + QStringLiteral(", IDEMPRESA_INST=") + n(beta)
                   + QStringLiteral(" WHERE ID_CONTRATO=") + n(outra));
     }
+    // A second editor on a stored contract, filled as the loader fills it and activated, as a second
+    // user has it open; it unloads itself when it saves.
+    frmContratoMonit* outroEditor(long numero)
+    {
+        auto* f = new frmContratoMonit();
+        Forms::adopt(f);
+        {
+            auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_ANEXO_CONT=0 AND NUM_CONTRATO_CONT=")
+                                                        + n(numero));
+            PreencheEditorMonit(f, *rs, numero);
+        }
+        f->Form_Activate();
+        return f;
+    }
+    // The gateway's portal record and its points, whole.
+    QString doGateway(long controller)
+    {
+        return despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(controller)) + u'|'
+            + despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(controller) + QStringLiteral(" ORDER BY 1"));
+    }
+    // Two account executives, listed "Abel" before "Zilda"; the id of Zilda.
+    long gerentes()
+    {
+        auto& p = dbs.portal();
+        EXPECT_TRUE(p.execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Zilda')")));
+        const long zilda = long(p.lastInsertId());
+        EXPECT_TRUE(p.execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Abel')")));
+        return zilda;
+    }
     // The rows other than `id`, whole.
     QString vizinhos(long id)
     {
@@ -785,11 +814,17 @@ protected:
 TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsField)
 {
     const long id = contratoIncomum();
+    // Its account executive is not the first one listed; "Mostra Gerente" reads the list again.
+    const long zilda = gerentes();
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=") + n(zilda) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=72"));
     const QString tabela = contratos(), outros = relacionados();
     const long emails = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS"));
     abreGravado(72, [&](frmContratoMonit* f) {
         EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
         f->cmdRetificar_Click();
+        QTest::mouseClick(f->cmdMostraGerente, Qt::LeftButton);
+        EXPECT_EQ(f->cboGerente->count(), 2);
+        EXPECT_EQ(f->cboGerente->currentText(), QStringLiteral("Zilda"));
         f->cmdSalvar_Click();
     });
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
@@ -966,6 +1001,79 @@ TEST_F(ContratoMonitVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
               QString::fromUtf8("O contrato foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
                                 "Abra-a pela tela de ordens de serviço."));
     EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
+// User A opens contract 76 holding Acme's gateway; meanwhile user B moves 76 to the spare gateway and
+// Acme's goes to contract 70. A's rectification writes the row and sends the site, contact, plan and
+// executive to the gateway 76 holds now: 70's gateway and its point keep theirs, and A is told.
+TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNowNotTheOneItOpenedWith)
+{
+    const long zilda = gerentes();
+    const long id = contratoGravado(76);
+    const long id70 = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=70"));
+    auto& p = dbs.portal();
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", GERENTEID=") + n(zilda)
+                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(gw2) + QStringLiteral(", 0)")));
+    frmContratoMonit* a = outroEditor(76);
+    ASSERT_EQ(a->lngIdController, gw);
+
+    frmContratoMonit* b = outroEditor(76);
+    b->cmdRetificar_Click();
+    b->lngIdController = gw2;
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    b->cmdSalvar_Click();
+    frmContratoMonit* c = outroEditor(70);
+    c->cmdRetificar_Click();
+    c->lngIdController = gw;
+    mensagens::queueAnswer(vbNo);
+    c->cmdSalvar_Click();
+    ASSERT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id70);
+    ASSERT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toLongLong(), id);
+    // What the portal holds of 70's gateway and of its point, and a stale site on 76's.
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Ende_Instalacao='Av. Vizinha, 7', Cidade_Instalacao='Jundiai', "
+                                         "Contato_Local='Vera' WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=7, GERENTEID=9 WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Ende_Instalacao='antigo' WHERE CONTROLLERID=") + n(gw2)));
+    const QString vizinho = doGateway(gw), vizinhas = vizinhos(id), linha = contrato(id);
+
+    mensagens::clear();
+    a->cmdRetificar_Click();
+    a->txtDescricao->setText(QStringLiteral("Matriz, sala 2"));
+    a->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado. Enquanto esta tela estava aberta, outro usuário trocou o "
+                                                          "gateway do contrato: agora ele está ligado ao gateway GW Reserva, e o gateway "
+                                                          "GW Acme não foi alterado."));
+    EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Monitoração Matriz"),
+                                                   QStringLiteral("DESCRICAO_CONT=Matriz, sala 2")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+    EXPECT_EQ(doGateway(gw), vizinho);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    const QString ponto2 = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto2).toLongLong(), 3);   // plan 1 (Advanced) + 2
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto2).toLongLong(), zilda);
+
+    // B takes the gateway away meanwhile: A's next rectification writes no portal at all.
+    frmContratoMonit* a2 = outroEditor(76);
+    frmContratoMonit* b2 = outroEditor(76);
+    b2->cmdRetificar_Click();
+    b2->lngIdController = 0;
+    b2->cmdSalvar_Click();
+    const QString portalAntes = doGateway(gw) + doGateway(gw2);
+    mensagens::clear();
+    a2->cmdRetificar_Click();
+    a2->txtDescricao->setText(QStringLiteral("Matriz, sala 3"));
+    a2->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado. Enquanto esta tela estava aberta, outro usuário trocou o "
+                                                          "gateway do contrato: agora ele não tem gateway, e o gateway GW Reserva não foi "
+                                                          "alterado."));
+    EXPECT_EQ(doGateway(gw) + doGateway(gw2), portalAntes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
 }
 
 TEST_F(ContratoMonitVizinhos, TheLoadedContactsPhoneIsShownAsAClickShowsIt)
