@@ -327,12 +327,14 @@ QList<ColunaContrato> frmContratoFranquia::colunas() const
 QString SqlRescindeAnexosFranquia(long numContrato, const QDateTime& rescisao)
 {
     // Only the annexes still running: one rescinded already keeps its date, and so does one whose
-    // rescission falls before the franchise's; special-services contracts are not annexes.
+    // rescission falls before the franchise's; special-services contracts are not annexes. The stored
+    // "no rescission" date is no rescission, whatever date the franchise takes.
     const QDateTime limite = qMax(rescisao, QDateTime::currentDateTime());
     return QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + DataSqlContrato(rescisao)
         + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT>0")
         + QStringLiteral(" AND TIPO_CONTRATO=") + QString::number(tcAnexo)
-        + QStringLiteral(" AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT>") + DataSqlContrato(limite) + u')';
+        + QStringLiteral(" AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT=") + DataSqlContrato(dtaRescisaoAberta)
+        + QStringLiteral(" OR DATA_RESCISAO_CONT>") + DataSqlContrato(limite) + u')';
 }
 
 void frmContratoFranquia::cmdSalvar_Click()

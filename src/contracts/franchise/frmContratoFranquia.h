@@ -78,7 +78,8 @@ public:
 };
 
 // The statement that gives the franchise's rescission date to its annexes still running (type 2,
-// without a rescission, or with one after both today and that date).
+// without a rescission: Null or the "no rescission" date dtaRescisaoAberta, or with one after both
+// now and that date).
 QString SqlRescindeAnexosFranquia(long numContrato, const QDateTime& rescisao);
 
 // Opens the stored franchise contract (annex 0) of that number in the editor, modal, and unloads the

@@ -347,26 +347,69 @@ protected:
     long ana = 0, outra = 0, id310 = 0, emVigor = 0, rescindido = 0, antes = 0, semData = 0, servicos = 0;
 };
 
+// "&Rescindir" gives the franchise's date to an annex without a rescission (Null or the stored "no
+// rescission" date 01/01/2030) or with one after both today and that date; every other annex, the
+// special-services contract and other franchises keep theirs. Chosen dates in the past, ahead, on and
+// after 01/01/2030.
 TEST_F(FranquiaVizinhos, RescindingTouchesOnlyTheAnnexesStillRunning)
 {
-    const QVariant rescindidoAntes = rescisao(rescindido), antesAntes = rescisao(antes);
-    const QString outros = exceto({id310, emVigor, semData});
-    const QDate data = QDate::currentDate().addDays(10);
-    ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(310); },
-                                                 [&](frmContratoFranquia* f) {
-        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* r) {
-            auto* dlg = qobject_cast<frmRescisao*>(r);
-            dlg->caixaData->setText(rt::Format(QDateTime(data, QTime(0, 0)), u"dd/mm/yyyy"));
-            dlg->cmdOk_Click();
-        });
-        f->cmdRescindir_Click();
-    }));
-    for (long id : {id310, emVigor, semData})
-        EXPECT_EQ(rescisao(id).toDateTime(), QDateTime(data, QTime(0, 0))) << id;
-    // Rescinded already, rescinded before the franchise, special services, other contracts: as they were.
-    EXPECT_EQ(rescisao(rescindido), rescindidoAntes);
-    EXPECT_EQ(rescisao(antes), antesAntes);
-    EXPECT_EQ(exceto({id310, emVigor, semData}), outros);
+    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime aberta(QDate(2030, 1, 1), QTime(0, 0));
+    auto anexo = [&](long a, const QDateTime& rescisao) {
+        return contratoComColunas({{"NUM_CONTRATO_CONT", "310"}, {"NUM_ANEXO_CONT", n(a)}, {"TIPO_CONTRATO", "2"},
+                                   {"IDEMPRESA_CONT", n(empresa)}, {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"},
+                                   {"DATA_INICIO_CONT", sqlData(hoje.addMonths(-3))}, {"DATA_FINAL_CONT", sqlData(hoje.addYears(2))},
+                                   {"DATA_BASE_REAJ", sqlData(hoje.addMonths(-3))}, {"DATA_RESCISAO_CONT", sqlData(rescisao)}},
+                                  {});
+    };
+    // The annexes, each with the rescission it holds before every case.
+    const QList<std::pair<long, QVariant>> guardadas = {
+        {semData, QVariant()},
+        {emVigor, aberta},
+        {anexo(6, QDateTime(QDate(2035, 3, 1), QTime(0, 0))), QDateTime(QDate(2035, 3, 1), QTime(0, 0))},
+        {rescindido, hoje.addDays(-20)},
+        {antes, hoje.addDays(5)},
+        {anexo(7, QDateTime(QDate(2030, 6, 1), QTime(0, 0))), QDateTime(QDate(2030, 6, 1), QTime(0, 0))},
+        {anexo(8, hoje.addDays(-5)), hoje.addDays(-5)},
+    };
+    struct Caso {
+        const char* nome;
+        QDateTime data;
+        QList<bool> recebe;   // per annex above: whether it takes the franchise's date
+    } casos[] = {
+        {"in the past", hoje.addDays(-10), {true, true, true, false, true, true, false}},
+        {"ten days ahead", hoje.addDays(10), {true, true, true, false, false, true, false}},
+        {"on 01/01/2030", aberta, {true, true, true, false, false, true, false}},
+        {"after 01/01/2030", QDateTime(QDate(2031, 6, 15), QTime(0, 0)), {true, true, true, false, false, false, false}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(aberta)
+                               + QStringLiteral(" WHERE ID_CONTRATO=") + n(id310));
+        QList<long> mudam = {id310};
+        for (int i = 0; i < guardadas.size(); ++i) {
+            const auto& [id, data] = guardadas[i];
+            dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=")
+                                   + (data.isNull() ? QStringLiteral("NULL") : sqlData(data.toDateTime()))
+                                   + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+            if (caso.recebe[i])
+                mudam << id;
+        }
+        const QString outros = exceto(mudam);
+        ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(310); },
+                                                     [&](frmContratoFranquia* f) {
+            mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* r) {
+                auto* dlg = qobject_cast<frmRescisao*>(r);
+                dlg->caixaData->setText(rt::Format(caso.data, u"dd/mm/yyyy"));
+                dlg->cmdOk_Click();
+            });
+            f->cmdRescindir_Click();
+        }));
+        for (long id : mudam)
+            EXPECT_EQ(rescisao(id).toDateTime(), caso.data) << id;
+        // The annexes that keep their date, special services, other contracts: as they were.
+        EXPECT_EQ(exceto(mudam), outros);
+    }
 }
 
 TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombosShown)
