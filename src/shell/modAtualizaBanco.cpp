@@ -187,16 +187,13 @@ QList<TabelaPrograma> TabelasPrograma(const QString& banco)
     return tabelas;
 }
 
-namespace {
-
-// True when the table exists; an unanswered probe raises.
 bool TabelaExiste(db::Connection& cn, const QString& tabela)
 {
     auto rs = cn.openRecordset(QStringLiteral("SELECT OBJECT_ID(N'dbo.") + tabela + QStringLiteral("', N'U')"));
-    return !rs->eof() && !rs->field(0).isNull();
+    const bool existe = !rs->eof() && !rs->field(0).isNull();
+    rs->close();
+    return existe;
 }
-
-} // namespace
 
 QStringList CriaTabelasPrograma(db::Connection& cn, const QString& banco, bool cria)
 {

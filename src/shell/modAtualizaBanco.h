@@ -45,6 +45,10 @@ struct TabelaPrograma {
 // compiled into the program, so the login check and the administrator run the same statements).
 QList<TabelaPrograma> TabelasPrograma(const QString& banco);
 
+// Whether the catalogue of the connection's database holds the table (OBJECT_ID(N'dbo.X', N'U')); a
+// probe that is not answered raises, so a failure is never taken for a missing table.
+bool TabelaExiste(db::Connection& cn, const QString& tabela);
+
 // Makes sure the program's own tables exist on one connection. Each table is probed with OBJECT_ID;
 // with `cria` a missing one is created by its script statement and probed again ("Tabela criada:
 // dbo.X." in the daily log; a failure logs "CriaTabela - " + the database's message and "Erro: Não

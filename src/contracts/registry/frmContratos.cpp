@@ -7,7 +7,6 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "contracts/registry/modStatusCobranca.h"
 #include "core/app/modExecucao.h"
-#include "core/db/DbError.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Mensagens.h"
 #include "contracts/registry/modCombosContrato.h"
@@ -23,6 +22,7 @@
 #include "customers/lookup/modContatos.h"
 #include "customers/records/modDadosEmpresa.h"
 #include "portal/services/modGateways.h"
+#include "shell/modAtualizaBanco.h"
 #include "shell/modDireitos.h"
 
 #include <QApplication>
@@ -645,16 +645,14 @@ void frmContratos::cmdServicos_Click()
 
 namespace {
 
-// Whether a table is missing from the business database: a count of the table alone is refused as
-// unknown command text while the connection stays open.
-bool TabelaAusente(const QString& tabela)
+// The catalogue of the business database says it has no such table; false when it holds it or could
+// not be asked.
+bool tabelaAusente(const QString& tabela)
 {
     try {
-        ConexaoAberta(cnLocal).openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->close();
-        return false;
-    } catch (const db::DbError& e) {
-        return e.number() == db::errCommandText && cnLocal && cnLocal->isOpen();
-    } catch (const std::exception&) {
+        return !TabelaExiste(ConexaoAberta(cnLocal), tabela);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
         return false;
     }
 }
@@ -689,15 +687,12 @@ QString frmContratos::dependentesContrato(const LinhaContrato& l, bool& verifico
             rs->close();
             if (tem)
                 achados << d.descricao;
-        } catch (const db::DbError& e) {
-            // A table this database does not have holds nothing that could be orphaned; any other
-            // refusal (a column it lacks, a lost link) leaves the question open.
-            if (e.number() == db::errCommandText && TabelaAusente(d.tabela))
-                continue;
-            GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + e.message());
-            verificou = false;
-            return {};
         } catch (const std::exception& e) {
+            // A table this database does not have holds nothing that could be orphaned, and only its
+            // catalogue says it has none: a read refused for any other reason (a right denied, a column
+            // it lacks, a lost link) leaves the question open.
+            if (tabelaAusente(d.tabela))
+                continue;
             GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
             verificou = false;
             return {};

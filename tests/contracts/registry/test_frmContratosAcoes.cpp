@@ -5,6 +5,7 @@
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modStatusCobranca.h"
+#include "core/db/SqliteBackend.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -123,6 +124,53 @@ TEST_F(AcoesContratos, OnlyAMissingTableCountsAsNoDependantsAnyOtherErrorRefuses
     f->cmdExcluir_Click();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), resto);
+}
+
+// While it lives, the business database refuses every read of one table, as a server refuses a
+// SELECT the login may not make: the table is in the catalogue, its rows cannot be counted.
+class LeituraNegada {
+public:
+    LeituraNegada(db::Connection& c, const char* tabela) : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabela(tabela)
+    {
+        sqlite3_set_authorizer(m_handle, &LeituraNegada::autoriza, this);
+    }
+    ~LeituraNegada() { sqlite3_set_authorizer(m_handle, nullptr, nullptr); }
+    LeituraNegada(const LeituraNegada&) = delete;
+    LeituraNegada& operator=(const LeituraNegada&) = delete;
+
+private:
+    static int autoriza(void* eu, int acao, const char* tabela, const char*, const char*, const char*)
+    {
+        const char* negada = static_cast<LeituraNegada*>(eu)->m_tabela;
+        return acao == SQLITE_READ && tabela && qstricmp(tabela, negada) == 0 ? SQLITE_DENY : SQLITE_OK;
+    }
+    sqlite3* m_handle;
+    const char* m_tabela;
+};
+
+TEST_F(AcoesContratos, ATableThatExistsButCannotBeReadRefusesTheDeletion)
+{
+    const long id = idDe(120, 3);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, VALOR_REAL) VALUES (120, 3, 95)")));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (700, ") + n(id) + u')'));
+    const QString tabela = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"));
+    frmContratos* f = abre(acme);
+    seleciona(f, 120, 3, 0);
+    {
+        LeituraNegada negada(dbs.business(), "QVR_FATCONTRATOS");
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+    }
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível verificar o que depende do Contrato 120 / Anexo 003. Nada foi excluído."));
+    EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cmdExcluir_Click - Erro: ")));
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), tabela);
+    EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=700"))->field(0).toLong(), id);
+    // Readable again, the invoice is what keeps the annex.
+    mensagens::queueAnswer(vbYes);
+    f->cmdExcluir_Click();
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pode ser excluído: ainda tem faturas")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 1);
 }
 
 TEST_F(AcoesContratos, BillingStatusOfOneAnnexAmongSeveral)
