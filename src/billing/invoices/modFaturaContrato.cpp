@@ -94,11 +94,12 @@ QVector<ContratoProRata> leContratosProRata(long numContrato, long numAnexo)
 QDateTime umDia(const QDateTime& d, int dias) { return rt::DateAdd(u"d", dias, d); }
 
 // The readjustment factor of the charge. A factor that could not be worked out (a month missing
-// from the index series, the database unreadable) is not taken for "no readjustment".
-double fatorProRata(long numContrato, long numAnexo, const QDateTime& referencia, const QDateTime& inicio)
+// from the index series, the database unreadable) is not taken for "no readjustment"; the months
+// missing go to `motivo`.
+double fatorProRata(long numContrato, long numAnexo, const QDateTime& referencia, const QDateTime& inicio, QString& motivo)
 {
     bool calculou = true;
-    const double fator = CalculaValorReajContrato(numContrato, numAnexo, referencia, inicio, &calculou);
+    const double fator = CalculaValorReajContrato(numContrato, numAnexo, referencia, inicio, &calculou, &motivo);
     if (!calculou)
         throw ErroConversao(QString::fromUtf8("fator de reajuste do contrato ") + QString::number(numContrato) + u'/'
                             + QString::number(numAnexo) + QString::fromUtf8(" não calculado"));
@@ -114,7 +115,7 @@ void exige(bool ok, const QString& oque)
 // Charges one row: the amount charged, or nothing when the row is not to be charged. Throws on a
 // failure; the caller's transaction then undoes what the row wrote.
 std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento, const QDateTime& inicioArg, const QDateTime& fimArg,
-                                    double valorMensal)
+                                    double valorMensal, QString& motivo)
 {
     if (!c.idEmpresaCont)
         throw ErroConversao(QString::fromUtf8("contrato ") + QString::number(numArgumento) + QString::fromUtf8(" sem empresa contratante"));
@@ -142,7 +143,7 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
     double valorCobrado = 0;
     if (monitoracao) {
         const double meses = ContaMesesPeriodo(inicio, fim, RetornaDiasMes(fim));
-        const double fator = fatorProRata(c.numContrato, 0, inicioContrato, inicio);
+        const double fator = fatorProRata(c.numContrato, 0, inicioContrato, inicio, motivo);
         valorCobrado = Trunca(fator * meses * valor, 2);
         exige(IncluiLinhaFatContrato(numArgumento, 0, dataFatura, *c.idEmpresaCont, valor, valorCobrado, inicio, fim,
                                      DetalhesFaturaContrato(c.numContrato, c.descricao, valorCobrado), c.descricao),
@@ -174,7 +175,7 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
         if (fim < inicio)
             return std::nullopt;
         const double meses = ContaMesesPeriodo(inicio, fim, 30);
-        const double fator = fatorProRata(c.numContrato, c.numAnexo, inicioContrato, inicio);
+        const double fator = fatorProRata(c.numContrato, c.numAnexo, inicioContrato, inicio, motivo);
         valorCobrado = Trunca(fator * meses * valor, 2);
         const long empresa = c.faturaEmpresaInst > 0 ? c.idEmpresaInst.value_or(*c.idEmpresaCont) : *c.idEmpresaCont;
         double movimento = valorCobrado;
@@ -257,10 +258,11 @@ QString ResultadoProRata::aviso() const
 {
     if (!falhou)
         return {};
+    const QString porque = motivo.isEmpty() ? QString() : u' ' + motivo + u'.';
     if (cobrados.isEmpty())
-        return QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado.");
+        return QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado.") + porque;
     return QString::fromUtf8("a mensalidade pró-rata foi cobrada só em parte. Cobrado: ") + cobrados.join(QStringLiteral("; "))
-        + QString::fromUtf8(". Os demais registros do contrato não foram cobrados.");
+        + QString::fromUtf8(". Os demais registros do contrato não foram cobrados.") + porque;
 }
 
 ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal)
@@ -272,7 +274,7 @@ ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime
         const QVector<ContratoProRata> linhas = leContratosProRata(numContrato, numAnexo);
         for (const ContratoProRata& c : linhas) {
             db::Transaction t(ConexaoAberta(cnLocal));
-            if (const std::optional<double> cobrado = cobraContrato(c, numContrato, inicio, fim, valorMensal)) {
+            if (const std::optional<double> cobrado = cobraContrato(c, numContrato, inicio, fim, valorMensal, r.motivo)) {
                 t.commit();
                 r.cobrados << QStringLiteral("registro ") + QString::number(c.idContrato) + QStringLiteral(" (R$ ")
                         + rt::Format(*cobrado, u"###,###,##0.00") + u')';

@@ -14,10 +14,13 @@ struct ResultadoProRata {
     // The rows charged (before the failure, when one came), as the user reads them:
     // "registro <ID_CONTRATO> (R$ 1.234,56)".
     QStringList cobrados;
+    // Why the charge was refused, when the user can act on it: the index series lacks months
+    // ("Série IGP-M (FGV) incompleta: faltam 02/2021"); "" otherwise.
+    QString motivo;
     explicit operator bool() const { return !falhou; }
     // What the user is told after a failure, to follow "O contrato foi gravado, mas " (or "O anexo
     // ..."): "não foi possível cobrar a mensalidade pró-rata: nada foi cobrado." when no row was
-    // charged, else which rows were; "" when nothing failed.
+    // charged, else which rows were, followed by the reason when there is one; "" when nothing failed.
     QString aviso() const;
 };
 

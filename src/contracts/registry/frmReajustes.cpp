@@ -190,8 +190,6 @@ void frmReajustes::cmdCalcular_Click()
     lblValAtual->setText(rt::Format(Trunca(fator * TextoParaNumero(txtValOriginal->text()), 2), u"##,###,###,##0.00"));
     QString aviso;
     if (!calculou)
-        aviso = QString::fromUtf8("Série ") + cboIndiceReaj->currentText()
-            + (faltando.isEmpty() ? QString::fromUtf8(" não pôde ser lida: reajuste não calculado.")
-                                  : QString::fromUtf8(" incompleta: faltam ") + faltando.join(QStringLiteral(", ")));
+        aviso = AvisoReajusteNaoCalculado(short(cboIndiceReaj->currentIndex()), faltando);
     lblAviso->setText(aviso);
 }

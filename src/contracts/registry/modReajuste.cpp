@@ -221,13 +221,28 @@ bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& fre
     return true;
 }
 
-double CalculaValorReajContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, bool* calculou)
+QString AvisoReajusteNaoCalculado(short indice, const QStringList& mesesFaltando)
 {
+    const QStringList nomes = TextosIndiceReajuste();
+    const QString serie = QString::fromUtf8("Série ") + (indice >= 0 && indice < nomes.size() ? nomes[indice] : QString::number(indice));
+    return mesesFaltando.isEmpty() ? serie + QString::fromUtf8(" não pôde ser lida: reajuste não calculado.")
+                                   : serie + QString::fromUtf8(" incompleta: faltam ") + mesesFaltando.join(QStringLiteral(", "));
+}
+
+double CalculaValorReajContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, bool* calculou,
+                                QString* aviso)
+{
+    if (aviso)
+        aviso->clear();
     short indice = 0, frequencia = 0;
     QDateTime base;
     if (!SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio)) {
         informa(calculou, false);
         return 1.0;
     }
-    return CalculaIndiceReajuste(base, fim, indice, frequencia, calculou);
+    QStringList faltando;
+    const double fator = CalculaIndiceReajuste(base, fim, indice, frequencia, calculou, &faltando);
+    if (aviso && !faltando.isEmpty())
+        *aviso = AvisoReajusteNaoCalculado(indice, faltando);
+    return fator;
 }

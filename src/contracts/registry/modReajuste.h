@@ -39,6 +39,11 @@ void PreencheCboFreqReaj(QWidget* form);
 double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, short indice, short frequencia,
                              bool* calculou = nullptr, QStringList* mesesFaltando = nullptr);
 
+// Why a factor of the index could not be computed, as the user reads it: "Série <índice> incompleta:
+// faltam 02/2021, 03/2021" when the series lacks months, else "Série <índice> não pôde ser lida:
+// reajuste não calculado.".
+QString AvisoReajusteNaoCalculado(short indice, const QStringList& mesesFaltando);
+
 // A contract's index, frequency and readjustment base date, the base moved to its last anniversary
 // on or before `referencia` (an annex reads its franchise contract's data; a negotiated base date of
 // the row itself replaces the result). Without a row: codes 0 and the reference date. False when
@@ -48,5 +53,6 @@ bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& fre
 // The negotiated value and its base date of the row (presets 0 and 1900-01-01).
 void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor);
 // Factor of a contract for a billing period: from its base date (anniversary before `inicio`) to `fim`.
+// When the series lacks months, `aviso` says which (AvisoReajusteNaoCalculado); else it is emptied.
 double CalculaValorReajContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim,
-                                bool* calculou = nullptr);
+                                bool* calculou = nullptr, QString* aviso = nullptr);

@@ -251,6 +251,34 @@ TEST_F(FaturaContratoTeste, AFailureSaysWhichRowsWereChargedAndNothingChargedOnl
     EXPECT_EQ(ok.cobrados.size(), 1);
 }
 
+// A contract readjusted by a percentage index whose series lacks a month of the window: the charge is
+// refused (nothing written) and the reason names the month as the readjustment calculator does.
+TEST_F(FaturaContratoTeste, AChargeTheIndexSeriesCannotReadjustIsRefusedNamingTheMissingMonths)
+{
+    const long id = contrato(320, 0, 0);
+    contrato(321, 0, 0);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET INDICE_REAJUSTE_CONT=3, FREQUENCIA_REAJUSTE_CONT=3, "
+                                                      "DATA_INICIO_CONT=") + sqlData(D(2023, 10, 1)) + QStringLiteral(", DATA_BASE_REAJ=")
+                                       + sqlData(D(2023, 10, 1)) + QStringLiteral(" WHERE NUM_CONTRATO_CONT IN (320, 321)")));
+    for (const QDateTime& mes : {D(2023, 10, 1), D(2023, 12, 1)})
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, INPC_IBGE) VALUES (") + sqlData(mes)
+                                           + QStringLiteral(", 0.5)")));
+    const ResultadoProRata r = FaturaContrato(320, 0, D(2024, 1, 15), D(2024, 3, 14), 100);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.aviso(), QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado. "
+                                           "Série INPC (IBGE) incompleta: faltam 11/2023."));
+    EXPECT_EQ(conta(QStringLiteral("QVR_FATCONTRATOS")), 0);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).isNull());
+    // With the month in the series the same charge goes through, readjusted by the three months.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, INPC_IBGE) VALUES (")
+                                       + sqlData(D(2023, 11, 1)) + QStringLiteral(", 0.5)")));
+    const ResultadoProRata ok = FaturaContrato(320, 0, D(2024, 1, 15), D(2024, 3, 14), 100);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ok.aviso(), QString());
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VALOR_REAL FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=320")).toDouble(), 203.01);
+    EXPECT_EQ(conta(QStringLiteral("QVR_FATCONTRATOS WHERE NUM_CONTRATO=321")), 0);
+}
+
 TEST_F(FaturaContratoTeste, SuccessiveChargesStartOnTheLastDayOrTheDayAfter)
 {
     contrato(400, 0, 0);

@@ -131,4 +131,23 @@ TEST_F(ProRataEditor, NoChargesNothingAndAFailedChargeIsToldWithNothingWritten)
     EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=81")).toDateTime(), ultima);
 }
 
+TEST_F(ProRataEditor, AChargeTheIndexSeriesCannotReadjustIsToldWithTheMissingMonths)
+{
+    // Readjusted monthly by the IPCA from its start; the series holds none of those months.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET INDICE_REAJUSTE_CONT=5, FREQUENCIA_REAJUSTE_CONT=3 "
+                                                      "WHERE NUM_CONTRATO_CONT=81")));
+    QStringList meses;
+    for (QDate m(inicio.date().year(), inicio.date().month(), 1); m < QDate(ultima.date().year(), ultima.date().month(), 1); m = m.addMonths(1))
+        meses << m.toString(QStringLiteral("MM/yyyy"));
+    ASSERT_EQ(meses.size(), 5);
+    retificaMensalidade(vbYes);
+    ASSERT_TRUE(perguntou());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas não foi possível cobrar a mensalidade pró-rata: "
+                                                          "nada foi cobrado. Série IPCA (IBGE) incompleta: faltam ")
+                                            + meses.join(QStringLiteral(", ")) + u'.');
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")).toLongLong(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=81")).toDateTime(), ultima);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=81")).toDouble(), 150);
+}
+
 } // namespace
