@@ -864,6 +864,24 @@ TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNo
               QStringLiteral("Padaria, fundos"));
 }
 
+TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
+{
+    const long id = BuscaIDContrato(120, 2);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
+    const QString vizinhas = vizinhos(id);
+    frmContratoAnexo* f = outroEditor(2);
+    f->cmdRetificar_Click();
+    f->lngIdController = gw;
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    f->cmdSalvar_Click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portalDe(gw), id);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O anexo foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
+                                "Abra-a pela tela de ordens de serviço."));
+    EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
 TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)
 {
     const long id = BuscaIDContrato(120, 3);

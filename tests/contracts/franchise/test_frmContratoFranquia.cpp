@@ -479,7 +479,12 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
     EXPECT_EQ(contratos(), tabela);
     EXPECT_EQ(relacionados(), outros);
 
-    // A row whose adhesion total an older save left behind: a new price writes both totals.
+    // A row whose adhesion total an older save left behind: the total follows the line on every save,
+    // an untouched one included, and only the total changes.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TOTAL_ADESAO=0 WHERE ID_CONTRATO=") + n(servicos));
+    abre([&](frmContratoServico* f) { f->cmdSalvar_Click(); });
+    EXPECT_EQ(contratos(), tabela);
+    // A new price writes both totals.
     dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TOTAL_ADESAO=0 WHERE ID_CONTRATO=") + n(servicos));
     const QString vizinhas = exceto({servicos});
     abre([&](frmContratoServico* f) {
