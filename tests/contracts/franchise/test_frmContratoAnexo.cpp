@@ -10,6 +10,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modTiposServicos.h"
+#include "core/db/SqliteBackend.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -482,15 +484,42 @@ TEST_F(ContratoAnexo, BackAndNextReopenTheNeighbourAnnexForManagersOnly)
             });
             g->imgBack_Click();
         });
-        f->imgBack_Click();
+        QTest::mouseClick(f->imgBack, Qt::LeftButton);
     }));
     EXPECT_EQ(abertos, (QStringList{QStringLiteral("002"), QStringLiteral("001")}));
     ASSERT_TRUE(abre(120, 4, [&](frmContratoAnexo* f) {
-        f->imgNext_Click();
+        QTest::mouseClick(f->imgNext, Qt::LeftButton);
         EXPECT_FALSE(Forms::isLoaded(kAnexo));
     }));
     strEmailGerencia.clear();
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) { EXPECT_FALSE(f->imgBack->isVisibleTo(f)); }));
+}
+
+TEST_F(ContratoAnexo, ExitClosesWithoutSaving)
+{
+    const QString tabela = contratos();
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Padaria nova"));
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kAnexo));
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(contratos(), tabela);
+}
+
+// A franchise without a portal group: the first gateway of its annex joins no group.
+TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDGRUPO=0 WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0")));
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->lngIdController = gw;
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
 }
 
 TEST_F(ContratoAnexo, GatewayChangeProcedureRecordsTheGatewayOrLogsTheFailure)
@@ -748,6 +777,13 @@ TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
     EXPECT_EQ(portalDe(gw2), id);
     EXPECT_EQ(portalDe(gw), 0);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO=") + n(id)).toLongLong(), 1);
+    // The occurrences of the change, each naming the installation company and the other gateway.
+    for (const auto& [codigo, gateway, outro] : {std::tuple{10005, 7001, 7002}, std::tuple{10001, 7002, 7001}}) {
+        const QString onde = QStringLiteral(" FROM OCORRENCIAS WHERE CodOcorrencia=") + n(codigo) + QStringLiteral(" AND ControllerNS=") + n(gateway);
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*)") + onde).toLongLong(), 1) << codigo;
+        EXPECT_EQ(portal(QStringLiteral("SELECT P1") + onde).toString(), n(cliente)) << codigo;
+        EXPECT_EQ(portal(QStringLiteral("SELECT P2") + onde).toString(), n(outro)) << codigo;
+    }
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=2")), faturas);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
@@ -880,6 +916,70 @@ TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
               QString::fromUtf8("O anexo foi gravado, mas a ordem de serviço de start-up do gateway não pôde ser gravada. "
                                 "Abra-a pela tela de ordens de serviço."));
     EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
+// What the portal does not take of a save is told once the annex is stored: the coordinates of a
+// rectification, the delivery dialog's data of a first gateway. Coordinates the company's row cannot
+// give are not written as zero.
+TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinatesAreNotZeroed)
+{
+    const QString aviso = QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway (local de "
+                                            "instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.");
+    auto portalDireto = [&](const QString& sql) {
+        char* erro = nullptr;
+        const int rc = sqlite3_exec(static_cast<db::SqliteBackend*>(dbs.portal().backend())->handle(), sql.toUtf8().constData(), nullptr,
+                                    nullptr, &erro);
+        EXPECT_EQ(rc, SQLITE_OK) << (erro ? erro : "");
+        sqlite3_free(erro);
+    };
+    const long id = BuscaIDContrato(120, 2);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Latitude=-23.3, "
+                                                    "Longitude=-51.16 WHERE CONTROLLERID=") + n(gw)));
+    auto retifica = [&](long anexo) {
+        frmContratoAnexo* f = outroEditor(anexo);
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(f->txtDescricao->text() + QStringLiteral(" (revisto)"));
+        f->cmdSalvar_Click();
+    };
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+
+    // The portal refuses the coordinates: the site is written, the user and the log are told.
+    portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Latitude ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    const QString antes = log();
+    retifica(2);
+    portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, aviso);
+    EXPECT_TRUE(log().mid(antes.size()).contains(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")));
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
+    EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+              QStringLiteral("Anexo 2 (revisto)"));
+
+    // The company's coordinates cannot be read: the gateway keeps its own.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude TO EMP_Latitude_Antiga")));
+    mensagens::clear();
+    retifica(2);
+    EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
+    EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Longitude") + onde).toDouble(), -51.16);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude_Antiga TO EMP_Latitude")));
+
+    // A first gateway from the delivery dialog whose data the portal refuses: linked, and told.
+    auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+    ASSERT_TRUE(baixa);
+    baixa->txtNumSerie->setText(QStringLiteral("SN-3"));
+    portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF NUMSERIE ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    mensagens::clear();
+    frmContratoAnexo* f = outroEditor(3);
+    f->cmdRetificar_Click();
+    f->lngIdController = gw2;
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    f->cmdSalvar_Click();
+    portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+    EXPECT_EQ(mensagens::last().prompt, aviso);
+    EXPECT_EQ(portalDe(gw2), BuscaIDContrato(120, 3));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
 }
 
 TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)

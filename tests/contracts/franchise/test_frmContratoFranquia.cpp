@@ -86,6 +86,7 @@ TEST_F(ContratosFranquia, NewFranchiseIsStoredAndOpensTheAnnexesOfItsCompany)
         f->Form_Activate();
         EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Contrato de Franquia"));
         EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Parceira Norte"));
+        EXPECT_EQ(f->cboContato->currentText(), QStringLiteral("Ana"));   // the company's first contact
         f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, modelo));
         f->txtDescricao->setText(QStringLiteral("Franquia d'Norte"));
         f->chkAntecipado->setChecked(true);
@@ -95,6 +96,7 @@ TEST_F(ContratosFranquia, NewFranchiseIsStoredAndOpensTheAnnexesOfItsCompany)
     ASSERT_TRUE(mostrou);
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_TRUE(anexos->isEnabled());
+    const long ana = conta(QStringLiteral("SELECT IDCONTATO FROM QVR_CONTATOS WHERE IDEmpresa=") + n(empresa));
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(QStringLiteral("NUM_ANEXO_CONT")).toLong(), 0);
@@ -105,6 +107,14 @@ TEST_F(ContratosFranquia, NewFranchiseIsStoredAndOpensTheAnnexesOfItsCompany)
     EXPECT_EQ(rs->field(QStringLiteral("DESCRICAO_CONT")).toString(), QStringLiteral("Franquia d'Norte"));
     EXPECT_EQ(rs->field(QStringLiteral("FREQUENCIA_REAJUSTE_CONT")).toLong(), 1);
     EXPECT_EQ(rs->field(QStringLiteral("INDICE_REAJUSTE_CONT")).toLong(), 1);
+    EXPECT_EQ(rs->field(QStringLiteral("ID_PESSOA_CONTATO")).toLong(), ana);
+    const long numero = rs->field(QStringLiteral("NUM_CONTRATO_CONT")).toLong();
+    rs.reset();
+    // The window lists the new franchise once its editor has closed.
+    bool listada = false;
+    for (const LinhaContrato& l : janela->linhas())
+        listada = listada || (l.NumContrato == numero && l.NumAnexo == 0);
+    EXPECT_TRUE(listada);
 }
 
 TEST_F(ContratosFranquia, RescindingAFranchiseRescindsItsAnnexesTogether)

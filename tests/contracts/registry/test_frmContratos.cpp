@@ -60,6 +60,18 @@ TEST_F(JanelaContratos, RescindedRowsOnlyWhenAskedAndNeverInTheTotal)
     EXPECT_EQ(f->linhas().size(), 6);
 }
 
+// A row without rescission or end date is running: listed with the rescinded rows hidden, "Em vigor".
+TEST_F(JanelaContratos, NoRescissionAndNoEndDateMeanARunningContract)
+{
+    insere({{"NUM_CONTRATO_CONT", "45"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", n(acme)},
+            {"DATA_INICIO_CONT", sqlData(QDateTime::currentDateTime().addYears(-1))}, {"DATA_FINAL_CONT", "NULL"},
+            {"DATA_RESCISAO_CONT", "NULL"}, {"TOTAL_MENSAL_REAJ", "20"}});
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(linha(f, 45, 0).size(), f->grid()->numeroColunas());
+    EXPECT_EQ(linha(f, 45, 0)[5], QStringLiteral("Em vigor"));
+    EXPECT_NEAR(f->totalContratos(), 285.56, 1e-9);
+}
+
 TEST_F(JanelaContratos, CompanyWithoutContractsAndWithoutFranchise)
 {
     const long vazia = [&] {

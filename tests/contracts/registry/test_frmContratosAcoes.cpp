@@ -78,6 +78,13 @@ TEST_F(AcoesContratos, DeleteAsksDeletesOneRowAndUnlinksItsGateway)
 {
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (700, ")
                                      + n(idDe(120, 3)) + u')'));
+    // What belongs to other contracts (another annex of 120, annex 3 of another number) keeps nothing.
+    for (const char* outro : {"120, 1", "50, 3"}) {
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, VALOR_REAL) VALUES (")
+                                           + QString::fromLatin1(outro) + QStringLiteral(", 10)")));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (NUM_CONTRATO, NUM_ANEXO, VALOR_MOV) VALUES (")
+                                           + QString::fromLatin1(outro) + QStringLiteral(", 10)")));
+    }
     frmContratos* f = abre(acme);
     seleciona(f, 120, 3, 0);
     EXPECT_TRUE(f->findChild<QPushButton*>("cmdExcluir")->isEnabled());
@@ -130,7 +137,8 @@ TEST_F(AcoesContratos, OnlyAMissingTableCountsAsNoDependantsAnyOtherErrorRefuses
 // SELECT the login may not make: the table is in the catalogue, its rows cannot be counted.
 class LeituraNegada {
 public:
-    LeituraNegada(db::Connection& c, const char* tabela) : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabela(tabela)
+    LeituraNegada(db::Connection& c, QStringList tabelas)
+        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas))
     {
         sqlite3_set_authorizer(m_handle, &LeituraNegada::autoriza, this);
     }
@@ -141,11 +149,11 @@ public:
 private:
     static int autoriza(void* eu, int acao, const char* tabela, const char*, const char*, const char*)
     {
-        const char* negada = static_cast<LeituraNegada*>(eu)->m_tabela;
-        return acao == SQLITE_READ && tabela && qstricmp(tabela, negada) == 0 ? SQLITE_DENY : SQLITE_OK;
+        const QStringList& negadas = static_cast<LeituraNegada*>(eu)->m_tabelas;
+        return acao == SQLITE_READ && tabela && negadas.contains(QString::fromUtf8(tabela), Qt::CaseInsensitive) ? SQLITE_DENY : SQLITE_OK;
     }
     sqlite3* m_handle;
-    const char* m_tabela;
+    QStringList m_tabelas;
 };
 
 TEST_F(AcoesContratos, ATableThatExistsButCannotBeReadRefusesTheDeletion)
@@ -156,16 +164,22 @@ TEST_F(AcoesContratos, ATableThatExistsButCannotBeReadRefusesTheDeletion)
     const QString tabela = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO"));
     frmContratos* f = abre(acme);
     seleciona(f, 120, 3, 0);
-    {
-        LeituraNegada negada(dbs.business(), "QVR_FATCONTRATOS");
-        mensagens::queueAnswer(vbYes);
-        f->cmdExcluir_Click();
+    // The table cannot be read; then neither can the catalogue that would say whether it exists.
+    for (const QStringList& negadas : {QStringList{QStringLiteral("QVR_FATCONTRATOS")},
+                                       QStringList{QStringLiteral("QVR_FATCONTRATOS"), QStringLiteral("sqlite_master")}}) {
+        SCOPED_TRACE(negadas.join(u' ').toStdString());
+        mensagens::clear();
+        {
+            LeituraNegada negada(dbs.business(), negadas);
+            mensagens::queueAnswer(vbYes);
+            f->cmdExcluir_Click();
+        }
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível verificar o que depende do Contrato 120 / Anexo 003. Nada foi excluído."));
+        EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cmdExcluir_Click - Erro: ")));
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), tabela);
+        EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=700"))->field(0).toLong(), id);
     }
-    EXPECT_EQ(mensagens::last().prompt,
-              QString::fromUtf8("Não foi possível verificar o que depende do Contrato 120 / Anexo 003. Nada foi excluído."));
-    EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cmdExcluir_Click - Erro: ")));
-    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), tabela);
-    EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=700"))->field(0).toLong(), id);
     // Readable again, the invoice is what keeps the annex.
     mensagens::queueAnswer(vbYes);
     f->cmdExcluir_Click();
