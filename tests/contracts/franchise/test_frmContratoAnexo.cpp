@@ -23,8 +23,10 @@
 #include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -508,6 +510,47 @@ TEST_F(ContratoAnexo, ExitClosesWithoutSaving)
     EXPECT_EQ(contratos(), tabela);
 }
 
+// "Copiar" makes the annex on screen a new one under the next number: the save adds that row and
+// leaves the annex it came from, and every other, as they were.
+TEST_F(ContratoAnexo, CopyStoresANewAnnexUnderTheNextNumberAndLeavesItsSourceAlone)
+{
+    const QString outros = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NOT (NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5) ORDER BY ID_CONTRATO");
+    const QString antes = despejo(dbs.business(), outros);
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        QTest::mouseClick(f->cmdCopiar, Qt::LeftButton);
+        EXPECT_EQ(f->txtNumAnexo->text(), QStringLiteral("005"));
+        EXPECT_FALSE(f->cmdRetificar->isVisibleTo(f));
+        EXPECT_FALSE(f->cmdSAT->isVisibleTo(f));
+        f->txtDescricao->setText(QStringLiteral("Padaria, filial"));
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(despejo(dbs.business(), outros), antes);
+    const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5");
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT") + onde).toString(), QStringLiteral("Padaria, filial"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT IDEMPRESA_INST") + onde).toLongLong(), cliente);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 190);
+}
+
+// The monthly total opens the negotiation on a double click only while the annex is rectified, and
+// leaving a quantity box works the totals out again.
+TEST_F(ContratoAnexo, TheTotalNegotiatesOnlyWhileRectifyingAndLeavingAQuantityRecalculates)
+{
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        bool negociou = false;
+        mensagens::onNextModal(QStringLiteral("frmNegociaContrato"), [&](QDialog*) { negociou = true; });
+        QTest::mouseDClick(f->TotalMensal, Qt::LeftButton);
+        EXPECT_FALSE(negociou);
+        f->cmdRetificar_Click();
+        QTest::mouseDClick(f->TotalMensal, Qt::LeftButton);
+        EXPECT_TRUE(negociou);
+        f->txtQtde[0]->setText(QStringLiteral("3"));
+        QFocusEvent saida(QEvent::FocusOut);
+        QApplication::sendEvent(f->txtQtde[0], &saida);
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("285,00"));
+    }));
+}
+
 // A franchise without a portal group: the first gateway of its annex joins no group.
 TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
 {
@@ -882,9 +925,11 @@ TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNo
     // B takes the gateway away meanwhile: A's next rectification writes no portal at all.
     frmContratoAnexo* a2 = outroEditor(2);
     frmContratoAnexo* b2 = outroEditor(2);
+    mensagens::clear();
     b2->cmdRetificar_Click();
     b2->lngIdController = 0;
     b2->cmdSalvar_Click();
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();   // an unlinked gateway keeps its data unasked
     ASSERT_EQ(portalDe(gw2), 0);
     const QString portalAntes = doGateway(gw) + doGateway(gw2) + doGateway(gw3);
     mensagens::clear();

@@ -6,6 +6,7 @@
 
 #include "ArquivoBanco.h"
 
+#include "billing/invoices/modCondPgto.h"
 #include "contracts/franchise/frmContratoFranquia.h"
 #include "contracts/franchise/frmContratoServico.h"
 #include "contracts/franchise/frmModContratos.h"
@@ -119,6 +120,40 @@ TEST_F(ContratosFranquia, NewFranchiseIsStoredAndOpensTheAnnexesOfItsCompany)
     EXPECT_TRUE(listada);
 }
 
+// A new franchise without a number, or ending before it starts, is refused and nothing is stored; a
+// new one has nothing to rescind yet.
+TEST_F(ContratosFranquia, ANewFranchiseWithoutNumberOrEndingBeforeItStartsIsRefused)
+{
+    auto* janela = janelaDaEmpresa();
+    auto* franquia = janela->findChild<QPushButton*>(QStringLiteral("cmdContFranquia"));
+    ASSERT_TRUE(franquia && franquia->isEnabled());
+    const QString antes = contratos();
+    bool mostrou = false;
+    mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoFranquia*>(d);
+        f->Form_Activate();
+        EXPECT_FALSE(f->cmdRescindir->isEnabled());
+        const QString numero = f->txtNumContrato->text(), fim = f->txtDataFinal->text();
+        struct Caso {
+            QString numero, fim, mensagem;
+        } const casos[] = {
+            {QStringLiteral("0"), fim, QString::fromUtf8("Contrato sem número !!!")},
+            {numero, QStringLiteral("01/01/2000"), QString::fromUtf8("Data final inválida !!!")},
+        };
+        for (const Caso& c : casos) {
+            mensagens::clear();
+            f->txtNumContrato->setText(c.numero);
+            f->txtDataFinal->setText(c.fim);
+            f->cmdSalvar_Click();
+            EXPECT_EQ(mensagens::last().prompt, c.mensagem);
+        }
+    });
+    QTest::mouseClick(franquia, Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    EXPECT_EQ(contratos(), antes);
+}
+
 TEST_F(ContratosFranquia, RescindingAFranchiseRescindsItsAnnexesTogether)
 {
     franquiaGravada(300, {{"PROFORMA", "1"}, {"GERENTEID", "NULL"}, {"DESCRICAO_CONT", "NULL"}, {"FREQUENCIA_REAJUSTE_CONT", "NULL"},
@@ -180,6 +215,7 @@ TEST_F(ContratosFranquia, SpecialContractTakesTheNextAnnexNumberAndKeepsItsCredi
         EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("400"));
         EXPECT_EQ(f->txtNumAnexo->text(), QStringLiteral("002"));
         EXPECT_EQ(f->indiceReajuste(), 1);
+        EXPECT_FALSE(f->cmdRescindir->isEnabled());   // nothing stored to rescind yet
         f->txtDescricao->setText(QString::fromUtf8("Crédito de visita"));
         f->txtServicoContratado->setText(QString::fromUtf8("Visita técnica extra"));
         f->txtQtde[0]->setText(QStringLiteral("3"));
@@ -197,6 +233,7 @@ TEST_F(ContratosFranquia, SpecialContractTakesTheNextAnnexNumberAndKeepsItsCredi
     EXPECT_EQ(rs->field(QStringLiteral("NUM_ANEXO_CONT")).toLong(), 2);
     EXPECT_EQ(rs->field(QStringLiteral("TIPO_SERV_ESP")).toLong(), -1);
     EXPECT_EQ(rs->field(QStringLiteral("IDEMPRESA_INST")).toLong(), 0);
+    EXPECT_EQ(rs->field(QStringLiteral("PLANO_CONT")).toLong(), 2);   // the Special plan, as a new one shows it
     EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("TOTAL_MENSAL")).toDouble(), 46.5);
     rs.reset();
     // The loader reads it back: the credit, the line as stored, the caption.
@@ -494,10 +531,12 @@ TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombos
     EXPECT_EQ(contratos(), tabela2);
     EXPECT_EQ(relacionados(), outros);
 
-    // A new description changes only the description.
+    // A new description changes only the description, also when the user takes a while to type it
+    // (the introduction date is the row's, not the save's).
     const QString vizinhas = exceto({id});
     const QString linha = contrato(id);
     abre([&](frmContratoFranquia* f) {
+        QTest::qWait(1100);
         f->txtDescricao->setText(QStringLiteral("Franquia nova"));
         f->cmdSalvar_Click();
     });
@@ -525,6 +564,16 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
     EXPECT_EQ(contratos(), tabela);
     EXPECT_EQ(relacionados(), outros);
 
+    // An end date before the start is refused, and nothing is written.
+    abre([&](frmContratoServico* f) {
+        f->txtDescricao->setText(QStringLiteral("Outra"));
+        f->txtDataFinal->setText(QStringLiteral("01/01/2000"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data final inválida !!!"));
+    EXPECT_EQ(contratos(), tabela);
+    mensagens::clear();
+
     // A row whose adhesion total an older save left behind: the total follows the line on every save,
     // an untouched one included, and only the total changes.
     dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TOTAL_ADESAO=0 WHERE ID_CONTRATO=") + n(servicos));
@@ -547,6 +596,41 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_SERV_ESP") + onde).toLongLong(), 1);   // not chosen again: as stored
     EXPECT_TRUE(valor(QStringLiteral("SELECT INSTALACAO_QVR") + onde).isNull());
     EXPECT_EQ(exceto({servicos}), vizinhas);
+}
+
+// Another account executive chosen on the franchise goes to every row of its number (annexes and
+// special services too) and to no other contract.
+TEST_F(FranquiaVizinhos, AnotherExecutiveGoesToEveryRowOfTheFranchiseAndNoOther)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GERENTES (GERENTEID, GERNOME) VALUES (12, 'Zilda')")));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GERENTES (GERENTEID, GERNOME) VALUES (3, 'Abel')")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=12, PROFORMA=0")));
+    const QString outros = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT<>310 ORDER BY ID_CONTRATO");
+    const QString antes = despejo(dbs.business(), outros);
+    ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(310); },
+                                                 [&](frmContratoFranquia* f) {
+        EXPECT_FALSE(f->chkProforma->isChecked());
+        f->cmdMostraGerente_Click();
+        f->cboGerente->setCurrentIndex(f->cboGerente->findText(QStringLiteral("Abel")));
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=310 AND GERENTEID=3")), 6);
+    EXPECT_EQ(despejo(dbs.business(), outros), antes);
+}
+
+// The company block of the franchise editor shows the company's payment condition among those offered.
+TEST_F(FranquiaVizinhos, TheCompanyBlockShowsItsPaymentCondition)
+{
+    // The conditions are read once per run: after that first read, the ones offered are these.
+    QComboBox primeiraLeitura;
+    PreencheCboCondPgto(&primeiraLeitura);
+    const QVector<CondicaoPagamento> anteriores = arrCondPgto;
+    arrCondPgto = {CondicaoPagamento{4, "A", "Quatro", 0}, CondicaoPagamento{7, "B", "Sete", 0}, CondicaoPagamento{}};
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET CondPgtoId=7 WHERE IDEMPRESA=") + n(empresa)));
+    EXPECT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(310); },
+                                                [](frmContratoFranquia* f) { EXPECT_EQ(f->cboCondPgto->currentText(), QStringLiteral("Sete")); }));
+    arrCondPgto = anteriores;
 }
 
 TEST_F(FranquiaVizinhos, RowViewerOnBothEditorsAndTheCompanyOnTheFranchiseOnly)

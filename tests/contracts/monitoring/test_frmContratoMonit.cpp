@@ -1060,9 +1060,11 @@ TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNo
     // B takes the gateway away meanwhile: A's next rectification writes no portal at all.
     frmContratoMonit* a2 = outroEditor(76);
     frmContratoMonit* b2 = outroEditor(76);
+    mensagens::clear();
     b2->cmdRetificar_Click();
     b2->lngIdController = 0;
     b2->cmdSalvar_Click();
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();   // an unlinked gateway keeps its data unasked
     const QString portalAntes = doGateway(gw) + doGateway(gw2);
     mensagens::clear();
     a2->cmdRetificar_Click();

@@ -368,6 +368,23 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     EXPECT_TRUE(abriuEditor);
 }
 
+// No number can be had for a new annex of the company's one franchise: the user is told, and no editor opens.
+TEST_F(AcoesContratos, WithoutANumberForTheNewAnnexNoEditorOpens)
+{
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->contagemFranquias(), 1);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_NUMEROS_CONTRATOS")));
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmContratoAnexo"), [&](QDialog* d) {
+        abriu = true;
+        qobject_cast<Form*>(d)->unload();
+    });
+    f->cmdContAnexos_Click();
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível obter um número para o novo contrato. Tente novamente."));
+    mensagens::clear();
+}
+
 TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstContact)
 {
     dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
