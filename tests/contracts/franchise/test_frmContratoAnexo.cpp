@@ -533,21 +533,22 @@ TEST_F(ContratoAnexo, CopyStoresANewAnnexUnderTheNextNumberAndLeavesItsSourceAlo
 }
 
 // The monthly total opens the negotiation on a double click only while the annex is rectified, and
-// leaving a quantity box works the totals out again.
-TEST_F(ContratoAnexo, TheTotalNegotiatesOnlyWhileRectifyingAndLeavingAQuantityRecalculates)
+// leaving a quantity box left empty makes it 0 and works the totals out again.
+TEST_F(ContratoAnexo, TheTotalNegotiatesOnlyWhileRectifyingAndAQuantityLeftEmptyBecomesZero)
 {
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
         bool negociou = false;
         mensagens::onNextModal(QStringLiteral("frmNegociaContrato"), [&](QDialog*) { negociou = true; });
         QTest::mouseDClick(f->TotalMensal, Qt::LeftButton);
-        EXPECT_FALSE(negociou);
+        ASSERT_FALSE(negociou);   // else the second double click would open an unanswered dialog
         f->cmdRetificar_Click();
         QTest::mouseDClick(f->TotalMensal, Qt::LeftButton);
         EXPECT_TRUE(negociou);
-        f->txtQtde[0]->setText(QStringLiteral("3"));
+        f->txtQtde[0]->clear();
         QFocusEvent saida(QEvent::FocusOut);
         QApplication::sendEvent(f->txtQtde[0], &saida);
-        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("285,00"));
+        EXPECT_EQ(f->txtQtde[0]->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("0,00"));
     }));
 }
 
