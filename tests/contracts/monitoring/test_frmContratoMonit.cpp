@@ -24,6 +24,7 @@
 #include "billing/invoices/frmHistFaturas.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "production/frmBaixaOP.h"
+#include "core/db/SqliteBackend.h"
 #include "service/frmOrdemServico.h"
 #include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
@@ -504,6 +505,21 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
               QDate::currentDate().addDays(-2));
 }
 
+// The loader shows the stored installation, equipment ownership and rescission grace, and no
+// demonstration or production order when the row holds none.
+TEST_F(ContratoMonit, LoaderShowsTheStoredInstallationOwnershipAndGrace)
+{
+    contratoGravado(99, QStringLiteral(", INSTALACAO_QVR, PROPRIEDADE_EQPTOS, CARENCIA_RESCISAO_CONT"), QStringLiteral(", 1, 2, 3"));
+    abreGravado(99, [](frmContratoMonit* f) {
+        EXPECT_EQ(f->cboInstalacao->currentIndex(), 1);
+        EXPECT_EQ(f->cboPropEqptos->currentIndex(), 2);
+        EXPECT_EQ(f->cboCarencia->currentText(), QStringLiteral("3 meses"));
+        // No demonstration days and no production order stored: neither is shown.
+        EXPECT_FALSE(f->chkDemo->isChecked());
+        EXPECT_EQ(f->txtNumOP->text(), QString());
+    });
+}
+
 // The first gateway of a contract goes through the delivery dialog: the gateway chosen there comes
 // into the editor, and the editor's save reads the delivery boxes and unloads the dialog.
 TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
@@ -511,6 +527,13 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
     const long id = contratoGravado(98);
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
     const QString kBaixa = QStringLiteral("frmBaixaOP");
+    auto portalDireto = [&](const QString& sql) {
+        char* erro = nullptr;
+        const int rc = sqlite3_exec(static_cast<db::SqliteBackend*>(dbs.portal().backend())->handle(), sql.toUtf8().constData(), nullptr,
+                                    nullptr, &erro);
+        EXPECT_EQ(rc, SQLITE_OK) << (erro ? erro : "");
+        sqlite3_free(erro);
+    };
     abreGravado(98, [&](frmContratoMonit* f) {
         f->cmdRetificar_Click();
         ASSERT_TRUE(f->retificando());
@@ -548,7 +571,14 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         EXPECT_EQ(intBotaoBaixaOP, 1);
         EXPECT_TRUE(Forms::isLoaded(kBaixa));
         EXPECT_EQ(f->property("lngIdController").toLongLong(), gw);
+        // The portal refuses the site; the delivery data it takes do not hide that.
+        portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Ende_Instalacao ON CONTROLLERS BEGIN "
+                                    "SELECT RAISE(ABORT, 'recusado'); END"));
+        mensagens::clear();
         f->cmdSalvar_Click();
+        portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
+                                                              "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways."));
     });
     EXPECT_FALSE(Forms::isLoaded(kBaixa));
     EXPECT_EQ(intBotaoBaixaOP, 2);

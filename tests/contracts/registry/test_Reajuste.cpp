@@ -209,6 +209,17 @@ TEST_F(Reajuste, NegotiatedBaseDateAndAnnexes)
     bool calculou = false;
     EXPECT_NEAR(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou), ipca(3, 5), 1e-12);
     EXPECT_TRUE(calculou);
+    // A factor worked out leaves no warning; one the series cannot give names the month it lacks, and
+    // a caller that wants no warning gets none.
+    QString aviso = QStringLiteral("antigo");
+    EXPECT_NEAR(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou, &aviso), ipca(3, 5), 1e-12);
+    EXPECT_EQ(aviso, QString());
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM SERIES_ECONOMICAS WHERE DATA_SERIE=")
+                                       + sqlData(QDateTime(QDate(2021, 5, 15), QTime(0, 0)))));
+    EXPECT_EQ(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou, &aviso), 1.0);
+    EXPECT_FALSE(calculou);
+    EXPECT_EQ(aviso, QStringLiteral("Série IPCA (IBGE) incompleta: faltam 05/2021"));
+    EXPECT_EQ(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou), 1.0);
 }
 
 TEST_F(Reajuste, CombosAddTheirTextsAtTheirCodes)
