@@ -505,8 +505,8 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
               QDate::currentDate().addDays(-2));
 }
 
-// The loader shows the stored installation, equipment ownership and rescission grace, and no
-// demonstration or production order when the row holds none.
+// The loader shows the stored installation, equipment ownership and rescission grace, no
+// demonstration or production order when the row holds none, and the production order it holds.
 TEST_F(ContratoMonit, LoaderShowsTheStoredInstallationOwnershipAndGrace)
 {
     contratoGravado(99, QStringLiteral(", INSTALACAO_QVR, PROPRIEDADE_EQPTOS, CARENCIA_RESCISAO_CONT"), QStringLiteral(", 1, 2, 3"));
@@ -518,6 +518,8 @@ TEST_F(ContratoMonit, LoaderShowsTheStoredInstallationOwnershipAndGrace)
         EXPECT_FALSE(f->chkDemo->isChecked());
         EXPECT_EQ(f->txtNumOP->text(), QString());
     });
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_OP=55 WHERE NUM_CONTRATO_CONT=99")));
+    abreGravado(99, [](frmContratoMonit* f) { EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("55")); });
 }
 
 // The first gateway of a contract goes through the delivery dialog: the gateway chosen there comes
