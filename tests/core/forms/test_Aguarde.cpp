@@ -32,6 +32,15 @@ public:
     QLabel* lblAndamento;
 };
 
+// A window that counts its paintings.
+class Pintada : public QWidget {
+public:
+    int pinturas = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++pinturas; }
+};
+
 class Aguarde : public ::testing::Test {
 protected:
     void SetUp() override
@@ -234,13 +243,19 @@ TEST_F(Aguarde, InsideAnOpenTransactionOnlyTheWaitBoxTakesInput)
     EXPECT_EQ(acoes, 1);
     EXPECT_EQ(fechamentos, 1);
 
+    Pintada pintada;
+    pintada.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pintada));
     {
         db::Transaction tr(*conexao);
         EXPECT_TRUE(TransacaoAberta());
         int ticks = 0;
         QTimer::singleShot(0, [&] { ++ticks; });
+        const int pinturas = pintada.pinturas;
+        pintada.update();
         usaDuranteABomba();
         EXPECT_EQ(ticks, 1);    // timers still run
+        EXPECT_GT(pintada.pinturas, pinturas);   // windows repaint
         EXPECT_EQ(cliques, 2);  // nothing a person does to the other window does
         EXPECT_EQ(salvos, 1);
         EXPECT_EQ(acoes, 1);
