@@ -109,7 +109,10 @@ TEST_F(Aguarde, ProgressGoesToTheWaitBoxOrTheServiceOrderOrNowhere)
     MostraAndamento("Passo 3 de 7");
     EXPECT_EQ(os->lblAndamento->text(), "Passo 3 de 7");
 
+    int pendentes = 0;
+    QTimer::singleShot(0, [&] { ++pendentes; });
     MostraAguarde("", true);
+    EXPECT_EQ(pendentes, 1);   // shown, then pumped: the box is on screen before the work goes on
     MostraAndamento("Linha 10");
     EXPECT_EQ(caixa()->Label2->text(), "Linha 10");
     EXPECT_EQ(os->lblAndamento->text(), "Passo 3 de 7");

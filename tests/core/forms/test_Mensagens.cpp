@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QShowEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,21 @@ TEST(Mensagens, AWatcherSeesEachBoxAsItIsShownUntilCleared)
 // modal window shown inside one (scripted or real) is reported once, with where the transaction was
 // begun, also inside a savepoint; a window that is not modal, the wait box and what comes after the
 // commit or the rollback are not.
+namespace {
+// A window that counts its showings: the rule's watcher only looks, the window's own showing goes on.
+class Contada : public QDialog {
+public:
+    int mostras = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        ++mostras;
+        QDialog::showEvent(e);
+    }
+};
+} // namespace
+
 TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
 {
     mensagens::clear();
@@ -81,17 +97,21 @@ TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
         InputBox("digite");
         InputBoxOuCancela("ou cancele");
         MsgBoxSimAposEspera("espere", vbYesNo, 3000);
-        QDialog modal;
+        Contada modal;
         modal.setObjectName(QStringLiteral("dlgPergunta"));
         fechaModal();
         modal.exec();
+        EXPECT_EQ(modal.mostras, 1);
         mensagens::setScripted(false);
         fechaModal();
         MsgBox("de verdade");
+        fechaModal();
+        InputBox("digite de verdade");
         mensagens::setScripted(true);
-        QDialog solta;
+        Contada solta;
         solta.setObjectName(QStringLiteral("dlgSolta"));
         solta.show();
+        EXPECT_EQ(solta.mostras, 1);
         QDialog aguarde;
         aguarde.setObjectName(QStringLiteral("frmAguarde"));
         aguarde.setWindowModality(Qt::ApplicationModal);
@@ -103,7 +123,8 @@ TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
         db::Transaction t(conexao);
     }
     InputBox("depois de desfeita");
-    EXPECT_EQ(caixas.lista(), (QStringList{"dentro", "digite", "ou cancele", "espere", "dlgPergunta", "de verdade"}));
+    EXPECT_EQ(caixas.lista(), (QStringList{"dentro", "digite", "ou cancele", "espere", "dlgPergunta", "de verdade",
+                                           "digite de verdade"}));
     ASSERT_EQ(caixas.transacoes().size(), caixas.lista().size());
     for (const QString& onde : caixas.transacoes())
         EXPECT_TRUE(onde.startsWith(QStringLiteral("tests/core/forms/test_Mensagens.cpp:%1 in ").arg(linha))) << onde.toStdString();
