@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QShowEvent>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -129,4 +132,41 @@ TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
     for (const QString& onde : caixas.transacoes())
         EXPECT_TRUE(onde.startsWith(QStringLiteral("tests/core/forms/test_Mensagens.cpp:%1 in ").arg(linha))) << onde.toStdString();
     mensagens::clear();
+}
+
+// A warning whose "Sim" waits while the person reads: "Sim" is off and counts the seconds down, "Não"
+// is the default meanwhile; then "Sim" has its own text back and answers.
+TEST(Mensagens, AWarningsYesWaitsItsSecondsBeforeItCanBeChosen)
+{
+    mensagens::clear();
+    mensagens::setScripted(false);
+    const auto volta = qScopeGuard([] { mensagens::setScripted(true); });
+    QStringList textos;
+    bool ligadoNoInicio = true, naoPadrao = false;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) {
+            ADD_FAILURE() << "no box";
+            return;
+        }
+        QAbstractButton* sim = caixa->button(QMessageBox::Yes);
+        ligadoNoInicio = sim->isEnabled();
+        naoPadrao = caixa->defaultButton() == caixa->button(QMessageBox::No);
+        textos << sim->text();
+        QTest::qWaitFor([&] {
+            if (sim->text() != textos.last())
+                textos << sim->text();
+            return sim->isEnabled();
+        }, 10000);
+        if (sim->text() != textos.last())
+            textos << sim->text();
+        sim->click();
+    });
+    EXPECT_EQ(MsgBoxSimAposEspera("Confira antes de seguir", vbYesNo, 1500), vbYes);
+    EXPECT_FALSE(ligadoNoInicio);
+    EXPECT_TRUE(naoPadrao);
+    ASSERT_EQ(textos.size(), 3) << textos.join(u'|').toStdString();
+    EXPECT_FALSE(textos[2].contains(u'(')) << textos[2].toStdString();
+    EXPECT_EQ(textos[0], textos[2] + QStringLiteral(" (2)"));
+    EXPECT_EQ(textos[1], textos[2] + QStringLiteral(" (1)"));
 }
