@@ -463,6 +463,30 @@ TEST_F(EscritaEmpresa, FinancialBlockAndErpCodeAreAuditedWrites)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
 }
 
+TEST_F(EscritaEmpresa, FinancialBlockIsWrittenForThisCompanyOnly)
+{
+    // Beside Acme (blocked): Beta blocked as well, the neighbour not; whichever value a toggle writes,
+    // one of them would take it if the write reached past Acme.
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1 WHERE IDEMPRESA=%1").arg(idBeta));
+    const auto bloqueio = [&](long id) {
+        return dbs.business()
+            .openRecordset(QStringLiteral("SELECT BLOCK_FINANCEIRO FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(id))
+            ->field(0)
+            .toLong();
+    };
+    for (const long esperado : {0, 1}) {
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            QTest::mouseDClick(f->Image3, Qt::LeftButton);
+            EXPECT_EQ(f->lblBlockFinanceiro->isVisibleTo(f), esperado == 1);
+        });
+        EXPECT_EQ(bloqueio(idAcme), esperado);
+        EXPECT_EQ(bloqueio(idBeta), 1);
+        EXPECT_EQ(bloqueio(vizinha.id()), 0);
+    }
+    // Reopened, the banner follows what was stored.
+    abre(idAcme, [&](frmEmpresasEdit* f) { EXPECT_TRUE(f->lblBlockFinanceiro->isVisible()); });
+}
+
 TEST_F(EscritaEmpresa, RoadFromTheCompanyListToTheAuditRow)
 {
     auto* lista = Forms::get<Form>(QStringLiteral("frmListaEmps2"));
