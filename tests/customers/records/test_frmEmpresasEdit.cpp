@@ -615,4 +615,51 @@ TEST_F(EscritaEmpresa, ContractsButtonSavesFirstAndOpensTheWindowOnceItExists)
     Forms::unload(QStringLiteral("frmContratos"));
 }
 
+// A save refused before another window of the company opens: the refusal is what the person sees,
+// with the focus on the field to put right; no window covers it, and the input stays unsaved.
+TEST_F(EscritaEmpresa, ARefusedSaveBeforeAWindowOfTheCompanyOpensNothingAndKeepsTheChanges)
+{
+    const struct {
+        const char* janela;
+        QPushButton* frmEmpresasEdit::*botao;
+    } casos[] = {
+        {"frmContratos", &frmEmpresasEdit::cmdContratos},
+        {"frmContasCorrentes", &frmEmpresasEdit::cmdContas},
+        {"frmListOrdemProd", &frmEmpresasEdit::cmdOrdemProducao},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.janela);
+        mensagens::clear();
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            QPushButton* botao = f->*c.botao;
+            ASSERT_TRUE(botao->isEnabled());
+            QTest::keyClicks(f->txtNomeFantasia, QStringLiteral("X"));
+            f->txtRazaoSocial->clear();
+            bool abriu = false;
+            mensagens::onNextModal(QLatin1String(c.janela), [&](QDialog* d) {
+                abriu = true;
+                d->reject();
+            });
+            QTest::mouseClick(botao, Qt::LeftButton);
+            EXPECT_FALSE(abriu);
+            EXPECT_EQ(mensagens::pendingModals(), 1);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::shown().at(0).prompt,
+                      QString::fromUtf8(" O campo Razão Social é obrigatório ! \r\n Favor preenchê-lo !!!"));
+            EXPECT_EQ(f->focusWidget(), f->txtRazaoSocial);
+            EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_TRUE(f->alterado());
+            // The close box still asks; No throws the input away.
+            mensagens::clear();
+            mensagens::queueAnswer(vbNo);
+            f->close();
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Deseja salvar as alterações antes de sair ?"));
+            EXPECT_FALSE(f->isVisible());
+        });
+        EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
+        EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+    }
+}
+
 #include "test_frmEmpresasEdit.moc"
