@@ -591,6 +591,50 @@ TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
+// The opening stores the operator it derives from the SIM card; a save that leaves the list as shown
+// keeps that code, not the one the row held before the opening.
+TEST_F(DetalhesWeb, AnUntouchedSaveKeepsTheOperatorDerivedAtTheOpening)
+{
+    struct Caso {
+        const char* operadora;   // SQL literal, before the opening
+        const char* sim;         // SQL literal
+        long derivado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"99", "'89550512345678'", 5, "Claro"},
+        {"99", "'89550212345678'", 2, "Não definida"},
+        {"NULL", "'89550212345678'", 2, "Não definida"},
+    };
+    // Never opened: its code, which its SIM would change, stays.
+    const long vizinho = gatewayCompleto();
+    portal(QStringLiteral("UPDATE CONTROLLERS SET Operadora=99, SIM='89550512345678' WHERE CONTROLLERID=%1").arg(vizinho));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.operadora) + " / " + c.sim);
+        const long id = gatewayCompleto();
+        // Every column the save writes holds what the boxes show, so the row must read the same after.
+        portal(QStringLiteral("UPDATE CONTROLLERS SET Operadora=%1, SIM=%2, NumSerie='NS-1', MACAddress='AA:BB', "
+                              "Versao='v3', OBS_Contato='obs', CT_Empresa='Cliente', NUMEROTELEFONE=1133334444 "
+                              "WHERE CONTROLLERID=%3")
+                   .arg(QLatin1String(c.operadora), QLatin1String(c.sim))
+                   .arg(id));
+        QString aberto;
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_EQ(f->cboOperadora->currentText(), QString::fromUtf8(c.mostrado));
+            aberto = linhasDoGateway(dbs.portal(), id);
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        });
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)),
+                  c.derivado);
+        EXPECT_EQ(linhasDoGateway(dbs.portal(), id).toStdString(), aberto.toStdString());
+    }
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
 TEST_F(DetalhesWeb, ChosenEntriesWriteWhatTheyStandFor)
 {
     const long id = gatewayCompleto();
