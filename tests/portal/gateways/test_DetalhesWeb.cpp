@@ -800,6 +800,45 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
               0);
 }
 
+// A point whose row becomes the current one shows its own plan; a save made there leaves its stored
+// plan as it was (none stays none, one the list cannot hold stays), whatever the point shown before had.
+TEST_F(DetalhesWeb, ASecondPointsPlanIsItsOwnOnASave)
+{
+    const struct {
+        const char* guardado;   // PLANOCONTRATADO of the second point, SQL literal
+        int indice;             // what the list shows for it
+    } casos[] = {{"1", -1}, {"NULL", 2}};
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        const long id = gatewayCompleto();
+        const long p1 = ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 3"));
+        const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', ") + QLatin1String(c.guardado));
+        const long vizinho = gatewayCompleto();
+        const long pv = ponto(colunas, QString::number(vizinho) + QStringLiteral(", 1, 'Vizinho', ") + QLatin1String(c.guardado));
+        const auto plano = [&](long p) {
+            return valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p));
+        };
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_EQ(f->cboPlano->currentText(), "Advanced");
+            f->grid()->setRegistroAtual(1);
+            ASSERT_EQ(f->pontoAtual(), p2);
+            EXPECT_EQ(f->cboPlano->currentIndex(), c.indice);
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        });
+        EXPECT_EQ(plano(p1).toLongLong(), 3);
+        for (const long p : {p2, pv}) {
+            const QVariant v = plano(p);
+            if (QLatin1String(c.guardado) == QLatin1String("NULL"))
+                EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+            else
+                EXPECT_EQ(v.toLongLong(), 1);
+        }
+    }
+}
+
 TEST_F(DetalhesWeb, RightsShapeTheEditor)
 {
     const long id = gatewayCompleto();
