@@ -267,6 +267,46 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM HISTORICODEMANDASUP")), 1203);
 }
 
+// Rows the portal already holds for the point, quantity and time of a line to import are repeats,
+// from the file's first instant to its last one, both included; rows of another point, another
+// quantity or another time are not.
+TEST_F(ImportaHistoricoTeste, RepeatsAreCountedOverTheFilesWholeRangeEndsIncluded)
+{
+    const auto guarda = [&](long p, int grandeza, const char* horario) {
+        portal(QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, "
+                              "TIPO, RAW) VALUES (%1, %2, '%3', 5, 1, 6, 0)")
+                   .arg(p)
+                   .arg(grandeza)
+                   .arg(QLatin1String(horario)));
+    };
+    guarda(ponto, 30, "2010-05-01 00:15:00");   // the first instant
+    guarda(ponto, 30, "2010-05-01 01:00:00");   // the last instant, both quantities
+    guarda(ponto, 31, "2010-05-01 01:00:00");
+    guarda(ponto, 2131, "2010-05-01 01:00:00"); // a quantity the file does not have there
+    guarda(ponto, 31, "2010-05-01 00:15:00");
+    guarda(outro, 30, "2010-05-01 01:00:00");   // another point
+    guarda(ponto, 30, "2010-05-01 01:15:00");   // past the file's last instant
+    guarda(ponto, 30, "2010-05-01 00:00:00");   // before its first
+    const struct {
+        QString texto;
+        long repetidas;
+    } casos[] = {
+        {linha("01/05/2010 00:15", 30, ponto, "5") + u'\n' + linha("01/05/2010 00:30", 31, ponto, "5") + u'\n'
+             + linha("01/05/2010 01:00", 30, ponto, "5") + u'\n' + linha("01/05/2010 01:00", 31, ponto, "5") + u'\n',
+         3},
+        // One instant is the whole range.
+        {linha("01/05/2010 01:00", 30, ponto, "5") + u'\n', 1},
+    };
+    for (const auto& c : casos) {
+        const CargaHistorico carga = CarregaHistorico(c.texto, u';');
+        ASSERT_EQ(carga.ponto, ponto);
+        long repetidas = -1;
+        QString erro;
+        ASSERT_TRUE(ContaJaImportadas(carga, repetidas, erro)) << erro.toStdString();
+        EXPECT_EQ(repetidas, c.repetidas) << c.texto.toStdString();
+    }
+}
+
 TEST_F(ImportaHistoricoTeste, WindowPicksTheFileKeepsTheIniKeysAndImports)
 {
     const QString caminho = arquivo(QStringLiteral("Data;Grandeza;Ponto;Pulsos;Posto;Tipo\r\n")
