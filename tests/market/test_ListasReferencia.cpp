@@ -254,6 +254,58 @@ TEST_F(ListasReferencia, HolidaysOfBothCopiesAreListedAndChangedWhereTheyAre)
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE StringSQL LIKE '%WHERE DIA=%'")), 1);
 }
 
+// The two copies number their rows each on its own: a holiday both hold may carry one id in the
+// business copy and another in the portal's, where the business id belongs to another date. A change
+// or a deletion reaches, in each copy, that date's row only.
+TEST_F(ListasReferencia, HolidaysHeldByBothCopiesUnderDifferentIdsChangeOnlyTheirOwnRows)
+{
+    const auto insere = [](db::Connection& c, int a, int m, int d) {
+        executa(c, QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(a, m, d) + ")");
+    };
+    const auto id = [](db::Connection& c, int a, int m, int d) {
+        return conta(c, QStringLiteral("SELECT IdFeriado FROM FERIADOS WHERE DIA=") + dataSQL(a, m, d));
+    };
+    const auto linhas = [](db::Connection& c) {
+        QStringList r;
+        for (auto rs = c.openRecordset(QStringLiteral("SELECT IdFeriado, DIA FROM FERIADOS ORDER BY IdFeriado"));
+             !rs->eof(); rs->moveNext())
+            r << QString::number(rs->field(0).toLong()) + u' '
+                     + rt::Format(rs->field(1).value().toDateTime(), u"dd/mm/yyyy");
+        return r.join(QStringLiteral("; ")).toStdString();
+    };
+    const auto junta = [](const QStringList& l) { return l.join(QStringLiteral("; ")).toStdString(); };
+    insere(dbs.business(), 2099, 1, 1);
+    insere(dbs.business(), 2099, 12, 25);
+    insere(dbs.portal(), 2099, 9, 7);   // the portal's own holiday, under the business id of 01/01
+    insere(dbs.portal(), 2099, 1, 1);
+    ASSERT_EQ(id(dbs.business(), 2099, 1, 1), id(dbs.portal(), 2099, 9, 7));
+    ASSERT_NE(id(dbs.business(), 2099, 1, 1), id(dbs.portal(), 2099, 1, 1));
+    const QString doPortal = QString::number(id(dbs.portal(), 2099, 9, 7)) + QStringLiteral(" 07/09/2099");
+    const QString doNegocio = QString::number(id(dbs.business(), 2099, 12, 25)) + QStringLiteral(" 25/12/2099");
+
+    auto* f = abre<frmFeriados>("frmFeriados");
+    ASSERT_EQ(coluna(f->quadro(), 0), (QStringList{"25/12/2099", "07/09/2099", "01/01/2099"}));
+    // Moved: in both copies, and nothing else.
+    clica(f->quadro(), 2, true);
+    ASSERT_TRUE(f->quadro()->modoEdicao());
+    digita(f->txtFeriado, QStringLiteral("02/01/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(linhas(dbs.business()),
+              junta({QString::number(id(dbs.business(), 2099, 1, 2)) + QStringLiteral(" 02/01/2099"), doNegocio}));
+    EXPECT_EQ(linhas(dbs.portal()),
+              junta({doPortal, QString::number(id(dbs.portal(), 2099, 1, 2)) + QStringLiteral(" 02/01/2099")}));
+
+    // Deleted: in both copies, and nothing else.
+    ASSERT_EQ(coluna(f->quadro(), 0), (QStringList{"25/12/2099", "07/09/2099", "02/01/2099"}));
+    clica(f->quadro(), 2);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão de 02/01/2099 ?"));
+    EXPECT_EQ(linhas(dbs.business()), junta({doNegocio}));
+    EXPECT_EQ(linhas(dbs.portal()), junta({doPortal}));
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"25/12/2099", "07/09/2099"}));
+}
+
 // ---- economic series --------------------------------------------------------------------------
 
 TEST_F(ListasReferencia, SeriesPanelReadsRegionalNumbersAndRefusesTheRest)
