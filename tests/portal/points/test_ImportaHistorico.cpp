@@ -287,24 +287,55 @@ TEST_F(ImportaHistoricoTeste, RepeatsAreCountedOverTheFilesWholeRangeEndsInclude
     guarda(outro, 30, "2010-05-01 01:00:00");   // another point
     guarda(ponto, 30, "2010-05-01 01:15:00");   // past the file's last instant
     guarda(ponto, 30, "2010-05-01 00:00:00");   // before its first
+    guarda(ponto, 30, "2010-05-02 00:15:30");   // instants with seconds
+    guarda(ponto, 30, "2010-05-02 01:00:30");
+    guarda(0, 30, "2010-05-01 01:00:00");       // under no point at all
     const struct {
         QString texto;
+        long ponto;
         long repetidas;
     } casos[] = {
         {linha("01/05/2010 00:15", 30, ponto, "5") + u'\n' + linha("01/05/2010 00:30", 31, ponto, "5") + u'\n'
              + linha("01/05/2010 01:00", 30, ponto, "5") + u'\n' + linha("01/05/2010 01:00", 31, ponto, "5") + u'\n',
-         3},
+         ponto, 3},
         // One instant is the whole range.
-        {linha("01/05/2010 01:00", 30, ponto, "5") + u'\n', 1},
+        {linha("01/05/2010 01:00", 30, ponto, "5") + u'\n', ponto, 1},
+        // The ends carry their seconds.
+        {linha("02/05/2010 00:15:30", 30, ponto, "5") + u'\n' + linha("02/05/2010 01:00:30", 30, ponto, "5") + u'\n',
+         ponto, 2},
+        // A file naming no point imports nothing, so nothing of it repeats.
+        {linha("01/05/2010 01:00", 30, 0, "5") + u'\n', 0, 0},
     };
     for (const auto& c : casos) {
         const CargaHistorico carga = CarregaHistorico(c.texto, u';');
-        ASSERT_EQ(carga.ponto, ponto);
+        ASSERT_EQ(carga.ponto, c.ponto);
+        ASSERT_FALSE(carga.linhas.isEmpty());
         long repetidas = -1;
         QString erro;
         ASSERT_TRUE(ContaJaImportadas(carga, repetidas, erro)) << erro.toStdString();
         EXPECT_EQ(repetidas, c.repetidas) << c.texto.toStdString();
     }
+
+    // A portal that cannot be asked is a failure, told and logged, not "no repeats".
+    const CargaHistorico carga = CarregaHistorico(linha("01/05/2010 01:00", 30, ponto, "5") + u'\n', u';');
+    tiraPortal(Queda::Fechada);
+    long repetidas = -1;
+    QString erro;
+    EXPECT_FALSE(ContaJaImportadas(carga, repetidas, erro));
+    EXPECT_EQ(repetidas, 0);
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmImportaHistoricoDemandasXLS.ContaJaImportadas - Erro: ")));
+}
+
+// The reconsolidation starts at 21:00 of the day before the earliest line of the point, also for a
+// file of this year.
+TEST_F(ImportaHistoricoTeste, ReconsolidationStartsTheEveningBeforeTheEarliestLine)
+{
+    const int ano = QDate::currentDate().year();
+    const QString texto = QStringLiteral("02/01/%1 00:15;30;%2;5;1;6\n01/01/%1 00:15;31;%2;5;1;6\n").arg(ano).arg(ponto);
+    const CargaHistorico carga = CarregaHistorico(texto, u';');
+    ASSERT_EQ(carga.linhas.size(), 2);
+    EXPECT_EQ(InicioReconsolidacao(carga.linhas, ponto), QDateTime(QDate(ano - 1, 12, 31), QTime(21, 0)));
 }
 
 TEST_F(ImportaHistoricoTeste, WindowPicksTheFileKeepsTheIniKeysAndImports)
