@@ -1,7 +1,7 @@
 // Deletion requests for gateways and meters: the checks of a request, its row, the last 500 requests
 // and the texts of their states and types.
 #include "PontosTest.h"
-#include "PortalGatilhos.h"
+#include "Gatilhos.h"
 
 #include "core/grid/ListaGrid.h"
 #include "portal/points/frmDELcontroller.h"

@@ -1,7 +1,7 @@
 // Demand-history import: the file's line checks and warnings as a table, the window's file dialog,
 // INI keys and preview, and the import of the accepted lines with task 56, all or nothing.
 #include "PontosTest.h"
-#include "PortalGatilhos.h"
+#include "Gatilhos.h"
 
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"

@@ -1,7 +1,7 @@
 // Data transfer between measurement points: the search dialog, the window's choices and checks, and
 // both modes on seeded tables, with a failure injected at every step.
 #include "PontosTest.h"
-#include "PortalGatilhos.h"
+#include "Gatilhos.h"
 
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"

@@ -11,7 +11,7 @@
 #include "portal/services/modManutencaoGateway.h"
 
 #include "PortalTest.h"
-#include "../points/PortalGatilhos.h"
+#include "Gatilhos.h"
 
 #include <QGroupBox>
 #include <QLabel>
