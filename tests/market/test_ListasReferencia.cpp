@@ -3,7 +3,7 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
-#include "Gatilhos.h"
+#include "ArquivoBanco.h"
 #include "core/app/modExecucao.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -388,9 +388,9 @@ TEST_F(ListasReferencia, HolidayThatCannotBeCheckedOrStoredIsToldAndChangesNoCop
     };
 
     // The business copy refuses the row: the portal's is not asked to take it.
-    ExecutaNoArquivo(dbs.folder(), QStringLiteral("business.db"), GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("FERIADOS")));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("FERIADOS")));
     tenta(QStringLiteral("25/12/2099"));
-    ExecutaNoArquivo(dbs.folder(), QStringLiteral("business.db"), QStringLiteral("DROP TRIGGER falha"));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa"));
 
     // The business copy cannot be read: the date is not checked, so nothing is written, not even an
     // audit row.
@@ -472,7 +472,7 @@ TEST_F(ListasReferencia, HolidayStoredWhileThePortalsQueueRefusesIsShownAsStored
 {
     bolConectadoWeb = false;
     auto* f = abre<frmFeriados>("frmFeriados");
-    ExecutaNoArquivo(dbs.folder(), QStringLiteral("business.db"), GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("LogSQL_Web")));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("LogSQL_Web")));
     botao(f->quadro(), "NOVOFER");
     digita(f->txtFeriado, QStringLiteral("25/12/2099"));
     QTest::mouseClick(f->cmdOk, Qt::LeftButton);

@@ -1,7 +1,7 @@
 // Demand-history import: the file's line checks and warnings as a table, the window's file dialog,
 // INI keys and preview, and the import of the accepted lines with task 56, all or nothing.
 #include "PontosTest.h"
-#include "Gatilhos.h"
+#include "ArquivoBanco.h"
 
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
@@ -249,14 +249,14 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     // A failure anywhere stores nothing.
     portal(QStringLiteral("DELETE FROM HISTORICODEMANDASUP"));
     portal(QStringLiteral("DELETE FROM TAREFAS"));
-    for (const QString& gatilho : {GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")),
-                                   GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("HISTORICODEMANDASUP"),
+    for (const QString& gatilho : {GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")),
+                                   GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("HISTORICODEMANDASUP"),
                                                 QStringLiteral("NEW.IDGRANDEZA=30"))}) {
-        ExecutaNoArquivoDoPortal(dbs.folder(), gatilho);
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), gatilho);
         EXPECT_FALSE(ImportaHistorico(c, n, erro));
         EXPECT_TRUE(importadas().isEmpty());
         EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
-        ExecutaNoArquivoDoPortal(dbs.folder(), QStringLiteral("DROP TRIGGER falha"));
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), QStringLiteral("DROP TRIGGER recusa"));
     }
     // Many rows, all in one transaction.
     QString grande;
@@ -457,7 +457,7 @@ TEST_F(ImportaHistoricoTeste, AFailedImportIsToldAndKeepsTheWindow)
     const QString caminho = arquivo(linha("01/05/2010 00:15", 30, ponto, "5") + u'\n');
     auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
     ASSERT_TRUE(f->CarregaXLSGrid(caminho, u';'));
-    ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")));
     f->Command2->click();
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")));
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Os dados não foram importados")));
