@@ -798,6 +798,33 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=") +
                                       QString::number(p2)),
               0);
+    // The point shown first keeps its own plan and logo.
+    EXPECT_TRUE(valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1))
+                    .isNull());
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1)), 2);
+}
+
+// A point whose row another workstation deleted after the opening shows nothing of the point shown
+// before it: no dates, no late colour, no logo.
+TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA, LastUpdate, ULTDATALIDA");
+    const QString ontem =
+        QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    ponto(colunas, QStringLiteral("%1, 1, 'P1', 2, '%2', '%2'").arg(id).arg(ontem));
+    const long p2 = ponto(colunas, QStringLiteral("%1, 2, 'P2', 5, '%2', '%2'").arg(id).arg(ontem));
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtUltConexao->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::red));
+        EXPECT_NE(f->cboLogotipo->currentIndex(), -1);
+        portal(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2));
+        f->grid()->setRegistroAtual(1);
+        ASSERT_EQ(f->pontoAtual(), p2);
+        EXPECT_EQ(f->txtUltConexao->text(), "N.D.");
+        EXPECT_EQ(f->txtUltLeitura->text(), "N.D.");
+        EXPECT_NE(f->txtUltConexao->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::red));
+        EXPECT_EQ(f->cboLogotipo->currentIndex(), -1);
+    });
 }
 
 // A point whose row becomes the current one shows its own plan; a save made there leaves its stored
@@ -807,7 +834,7 @@ TEST_F(DetalhesWeb, ASecondPointsPlanIsItsOwnOnASave)
     const struct {
         const char* guardado;   // PLANOCONTRATADO of the second point, SQL literal
         int indice;             // what the list shows for it
-    } casos[] = {{"1", -1}, {"NULL", 2}};
+    } casos[] = {{"1", -1}, {"NULL", 2}, {"6", 2}};
     const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.guardado);
@@ -834,7 +861,7 @@ TEST_F(DetalhesWeb, ASecondPointsPlanIsItsOwnOnASave)
             if (QLatin1String(c.guardado) == QLatin1String("NULL"))
                 EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
             else
-                EXPECT_EQ(v.toLongLong(), 1);
+                EXPECT_EQ(v.toLongLong(), QByteArray(c.guardado).toLongLong());
         }
     }
 }
