@@ -249,15 +249,30 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     // A failure anywhere stores nothing.
     portal(QStringLiteral("DELETE FROM HISTORICODEMANDASUP"));
     portal(QStringLiteral("DELETE FROM TAREFAS"));
-    for (const QString& gatilho : {GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")),
-                                   GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("HISTORICODEMANDASUP"),
-                                                QStringLiteral("NEW.IDGRANDEZA=30"))}) {
+    // The reason told: the database's own words for a refused row, the task's for a task not scheduled.
+    const std::pair<QString, const char*> recusas[] = {
+        {GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")), "a tarefa de reconsolidação não pôde ser agendada."},
+        {GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("HISTORICODEMANDASUP"), QStringLiteral("NEW.IDGRANDEZA=30")),
+         "recusado"},
+    };
+    for (const auto& [gatilho, motivo] : recusas) {
         ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), gatilho);
+        erro.clear();
         EXPECT_FALSE(ImportaHistorico(c, n, erro));
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(motivo))) << erro.toStdString();
         EXPECT_TRUE(importadas().isEmpty());
         EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
         ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), QStringLiteral("DROP TRIGGER recusa"));
     }
+    // A file that names no point stores nothing and says why.
+    const CargaHistorico semPonto = CarregaHistorico(linha("01/05/2010 00:15", 30, 0, "5") + u'\n', u';');
+    ASSERT_EQ(semPonto.ponto, 0);
+    ASSERT_EQ(semPonto.linhas.size(), 1);
+    EXPECT_FALSE(ImportaHistorico(semPonto, n, erro));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(erro, QString::fromUtf8("nenhuma linha da planilha indica o ponto de medição."));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM HISTORICODEMANDASUP")), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
     // Many rows, all in one transaction.
     QString grande;
     for (int i = 0; i < 1203; ++i)
