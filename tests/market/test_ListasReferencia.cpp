@@ -186,6 +186,8 @@ TEST_F(ListasReferencia, HolidayPanelRefusesInvalidAndDuplicateDates)
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem)) << c.texto;
         EXPECT_TRUE(f->quadro()->painelAberto()) << c.texto;
+        // Back on the date to put right, not on the button that was clicked.
+        EXPECT_EQ(f->focusWidget(), f->txtFeriado) << c.texto;
         f->quadro()->fechaPainel();
     }
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM FERIADOS"), 1);
