@@ -30,7 +30,7 @@ constexpr int kAlturaUtil = 740;
 // is closed at once: nobody is there to answer it.
 class FechaModaisAlheios : public QObject {
 public:
-    explicit FechaModaisAlheios(QWidget*& emTeste) : m_emTeste(emTeste) { qApp->installEventFilter(this); }
+    explicit FechaModaisAlheios(QPointer<QWidget>& emTeste) : m_emTeste(emTeste) { qApp->installEventFilter(this); }
     ~FechaModaisAlheios() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    QWidget*& m_emTeste;
+    QPointer<QWidget>& m_emTeste;
 };
 
 // Inside a scroll area a button is reached by scrolling.
@@ -73,7 +73,8 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
     lngConfiguracao = 0;   // every module offered: every button in sight
     strNomeUsuario = QStringLiteral("admin");
     mensagens::setScripted(true);
-    QWidget* emTeste = nullptr;
+    // Guarded: a window may close itself while it opens (the bill-interface window without a point).
+    QPointer<QWidget> emTeste;
     FechaModaisAlheios fecha(emTeste);
 
     // The main window last: unloading it ends the program and closes the connections.
@@ -84,25 +85,29 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
     for (const QString& nome : nomes) {
         SCOPED_TRACE(nome.toStdString());
         mensagens::clear();
-        Form* f = Forms::load(nome);
+        QPointer<Form> f = Forms::load(nome);
         ASSERT_NE(f, nullptr);
-        emTeste = f;
+        emTeste = f.data();
         // Shown and made the active window, as the program opens it (some lay out their buttons then).
         f->show();
-        f->activateWindow();
-        QTest::qWaitForWindowActive(f, 1000);
+        if (f)
+            f->activateWindow();
+        QTest::qWaitFor([&f] { return !f || f->isActiveWindow(); }, 1000);
         QApplication::processEvents();
-        if (Forms::find(nome) == f && f->isVisible()) {
+        if (f && Forms::find(nome) == f && f->isVisible()) {
             // Every tab shown in turn: a window must not outgrow the screen on another tab either.
             for (QTabBar* abas : f->findChildren<QTabBar*>()) {
-                if (!abas->isVisibleTo(f))
+                if (!f || !abas->isVisibleTo(f))
                     continue;
-                for (int i = abas->count() - 1; i >= 0; --i) {
+                for (int i = abas->count() - 1; f && i >= 0; --i) {
                     abas->setCurrentIndex(i);
                     QApplication::processEvents();
-                    EXPECT_LE(f->frameGeometry().height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
+                    if (f)
+                        EXPECT_LE(f->frameGeometry().height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
                 }
             }
+        }
+        if (f && Forms::find(nome) == f && f->isVisible()) {
             const QSize tamanho = f->frameGeometry().size();
             EXPECT_LE(tamanho.width(), kLarguraTela);
             EXPECT_LE(tamanho.height(), kAlturaUtil);
