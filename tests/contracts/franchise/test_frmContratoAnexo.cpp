@@ -3,6 +3,8 @@
 // difference of the adhesion fee, annex navigation, the gateway-change procedure and the addendum.
 #include "../EditorContratoTeste.h"
 
+#include "ArquivoBanco.h"
+
 #include "TextoPDF.h"
 #include "contracts/franchise/frmContratoAnexo.h"
 #include "contracts/monitoring/modGravaContrato.h"
@@ -10,7 +12,6 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modTiposServicos.h"
-#include "core/db/SqliteBackend.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -971,13 +973,7 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
 {
     const QString aviso = QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway (local de "
                                             "instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.");
-    auto portalDireto = [&](const QString& sql) {
-        char* erro = nullptr;
-        const int rc = sqlite3_exec(static_cast<db::SqliteBackend*>(dbs.portal().backend())->handle(), sql.toUtf8().constData(), nullptr,
-                                    nullptr, &erro);
-        EXPECT_EQ(rc, SQLITE_OK) << (erro ? erro : "");
-        sqlite3_free(erro);
-    };
+    auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
     const long id = BuscaIDContrato(120, 2);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Latitude=-23.3, "

@@ -3,6 +3,8 @@
 // loader of a stored contract.
 #include "../EditorContratoTeste.h"
 
+#include "ArquivoBanco.h"
+
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modGravaContrato.h"
@@ -24,7 +26,6 @@
 #include "billing/invoices/frmHistFaturas.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "production/frmBaixaOP.h"
-#include "core/db/SqliteBackend.h"
 #include "service/frmOrdemServico.h"
 #include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
@@ -529,13 +530,7 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
     const long id = contratoGravado(98);
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
     const QString kBaixa = QStringLiteral("frmBaixaOP");
-    auto portalDireto = [&](const QString& sql) {
-        char* erro = nullptr;
-        const int rc = sqlite3_exec(static_cast<db::SqliteBackend*>(dbs.portal().backend())->handle(), sql.toUtf8().constData(), nullptr,
-                                    nullptr, &erro);
-        EXPECT_EQ(rc, SQLITE_OK) << (erro ? erro : "");
-        sqlite3_free(erro);
-    };
+    auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
     abreGravado(98, [&](frmContratoMonit* f) {
         f->cmdRetificar_Click();
         ASSERT_TRUE(f->retificando());
