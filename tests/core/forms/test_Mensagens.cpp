@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -169,4 +170,37 @@ TEST(Mensagens, AWarningsYesWaitsItsSecondsBeforeItCanBeChosen)
     EXPECT_FALSE(textos[2].contains(u'(')) << textos[2].toStdString();
     EXPECT_EQ(textos[0], textos[2] + QStringLiteral(" (2)"));
     EXPECT_EQ(textos[1], textos[2] + QStringLiteral(" (1)"));
+}
+
+// The real input box: what the person typed comes back on OK; Cancel is told apart from an empty answer
+// by the box that offers it, and is an empty text for the plain one.
+TEST(Mensagens, ARealInputBoxGivesTheTypedTextOnOkAndTellsCancelApart)
+{
+    mensagens::clear();
+    mensagens::setScripted(false);
+    const auto volta = qScopeGuard([] { mensagens::setScripted(true); });
+    const auto responde = [](const QString& texto, bool aceita) {
+        QTimer::singleShot(0, [=] {
+            auto* caixa = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!caixa) {
+                ADD_FAILURE() << "no input box";
+                return;
+            }
+            caixa->setTextValue(texto);
+            if (aceita)
+                caixa->accept();
+            else
+                caixa->reject();
+        });
+    };
+    responde(QStringLiteral("OV-77"), true);
+    EXPECT_EQ(InputBoxOuCancela("Ordem de venda:"), std::optional<QString>(QStringLiteral("OV-77")));
+    responde(QString(), true);
+    EXPECT_EQ(InputBoxOuCancela("Ordem de venda:"), std::optional<QString>(QString()));
+    responde(QStringLiteral("OV-78"), false);
+    EXPECT_EQ(InputBoxOuCancela("Ordem de venda:"), std::nullopt);
+    responde(QStringLiteral("12"), true);
+    EXPECT_EQ(InputBox("Quantidade:"), QStringLiteral("12"));
+    responde(QStringLiteral("12"), false);
+    EXPECT_EQ(InputBox("Quantidade:"), QString());
 }
