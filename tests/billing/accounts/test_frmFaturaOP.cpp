@@ -495,6 +495,27 @@ TEST_F(FaturaOP, ADeliveryPostedToTheAccountIsBilledThereOnly)
     EXPECT_EQ(estado(outra), outraAntes);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
 
+    // The form's look finds the neighbour not posted; another workstation posts it while the question
+    // is up; the posting's own mark then changes no row and takes this movement back.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    bool olhou = false;
+    mensagens::onShown([&](const mensagens::Shown& m) {
+        if (m.prompt != U("Confirma envio desta OP para a Conta-Corrente ?"))
+            return;
+        olhou = EntregaPostada(irma) == std::optional<bool>(false);
+        EXPECT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET CONTACORRENTE=1 WHERE PDC_IDOP=%1").arg(irma)));
+    });
+    EXPECT_FALSE(abre(irma, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
+    EXPECT_TRUE(olhou);
+    EXPECT_EQ(mensagens::last().prompt, U("Esta OP já foi enviada para a Conta-Corrente."));
+    EXPECT_EQ(coluna("PDC_Faturado", irma).toLongLong(), 0);
+    EXPECT_EQ(movimentos(), 1);
+    EXPECT_FALSE(cnLocal->inTransaction());
+    ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET CONTACORRENTE=NULL WHERE PDC_IDOP=%1").arg(irma)));
+    EXPECT_EQ(estado(irma), irmaAntes);
+    EXPECT_EQ(estado(outra), outraAntes);
+
     // Deleted by another workstation while the form was open: not billed, and not taken for posted.
     mensagens::clear();
     mensagens::queueAnswer(vbYes);
