@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
 #include <future>
 #include <gtest/gtest.h>
@@ -110,7 +111,8 @@ TEST_F(Servicos, ALockedDatabaseIsWaitedForAndTheSameNumberTriedAgain)
         sqlite3_open(arquivo.constData(), &h);
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         travou.set_value();
-        while (falhas() == 0)
+        // Bounded, so that a reservation that never logs its failure ends the test instead of hanging it.
+        for (int i = 0; i < 3000 && falhas() == 0; ++i)
             QThread::msleep(10);
         sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(h);
@@ -129,8 +131,24 @@ TEST_F(Servicos, ALockedDatabaseIsWaitedForAndTheSameNumberTriedAgain)
     EXPECT_EQ(BuscaNumProxSAT(), 0);
     EXPECT_EQ(falhas() - antes, kEsperasNumeroSAT + 1);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
     EXPECT_EQ(BuscaNumProxSAT(), 9);
+
+    // A refusal that is no clash (the number is not reserved) is waited on as well, never taken for a
+    // number another save holds: it is tried again after growing pauses, then no number.
+    ASSERT_EQ(sqlite3_exec(h, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NUMEROS_SAT WHEN NEW.NUMERO=10 "
+                              "BEGIN SELECT RAISE(ABORT, 'recusado'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int recusas = falhas();
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(BuscaNumProxSAT(), 0);
+    EXPECT_GE(relogio.elapsed(), 1200);   // 200 + 400 + 600 ms of pauses at least
+    EXPECT_EQ(falhas() - recusas, kEsperasNumeroSAT + 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("recusado")));
+    ASSERT_EQ(sqlite3_exec(h, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+    EXPECT_EQ(BuscaNumProxSAT(), 10);
     dbs.business().setCommandTimeout(30);
 }
 

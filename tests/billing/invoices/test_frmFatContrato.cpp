@@ -611,6 +611,18 @@ TEST_F(FatContrato, DeleteAndTheSalesOrderCode)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
     ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(arquivo);
+    // Without its database the delete says nothing it cannot know and keeps the editor open.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    abre(id, [&](frmFatContrato* f) {
+        const auto conexao = cnLocal;
+        cnLocal.reset();
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        cnLocal = conexao;
+        EXPECT_TRUE(Forms::isLoaded(kEditor) && !f->isUnloading());
+    });
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFatContrato.cmdExcluir_Click - Erro: ")));
     mensagens::queueAnswer(vbYes);
     abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 0);
@@ -765,6 +777,8 @@ TEST_F(FatContrato, AnEditorLeftOpenChangesNothingThatAnotherWorkstationDidMeanw
     const Mudanca mudancas[] = {
         {"handed to the ERP", "UPDATE QVR_FATCONTRATOS SET FATURADO=1, NUMFATURA='BAAN', ERP_STATUS=1 WHERE ID_REG_FAT=%1",
          "Este faturamento já foi enviado para o SAP por outro usuário"},
+        {"sent to the ERP by another system", "UPDATE QVR_FATCONTRATOS SET ERP_STATUS=0 WHERE ID_REG_FAT=%1",
+         "Este faturamento já foi enviado para o SAP por outro usuário"},
         {"invoiced by hand", "UPDATE QVR_FATCONTRATOS SET FATURADO=1, NUMFATURA='555' WHERE ID_REG_FAT=%1",
          "Este faturamento já foi faturado por outro usuário (N.Fiscal 555)"},
         {"given a sales order", "UPDATE QVR_FATCONTRATOS SET CODIGO_ERP='4711' WHERE ID_REG_FAT=%1",
@@ -912,7 +926,10 @@ TEST_F(FatContrato, OnlyARowStillToInvoiceWithoutASalesOrderMovesIntoTheAccount)
         mensagens::queueAnswer(vbYes);
         abre(id, [&](frmFatContrato* f) {
             ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
-            QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+            if (c.aviso)
+                EXPECT_FALSE(f->PoeFatContNaCC());
+            else
+                QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
         });
         if (c.aviso) {
             EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
