@@ -713,6 +713,8 @@ void frmOrdemServico::AjustaFaturamento()
     }
     // An order billed already (by any of the three ways) is not billed again.
     cmdContaCorrente->setEnabled(conta && !m_faturado);
+    if (m_faturado)
+        cmdFaturar->setEnabled(false);
     const bool baan = !m_faturado && txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
                       cboCodServico->currentIndex() >= 0;
     cmdBaaN->setEnabled(baan);
@@ -1102,6 +1104,8 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
             m_notaFiscalOS = QStringLiteral("BAAN");
             m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
             m_faturamentoCarregado.poeTexto(QStringLiteral("NOTA_FISCAL"), m_notaFiscalOS);
+            // The editor stays open when a later step fails: it offers no second billing on top.
+            AjustaFaturamento();
             m_ovPorAvisar = true;
             feitos << QStringLiteral("a ordem de venda no SAP");
             for (int i = 0; i < emailsRecusados; ++i)

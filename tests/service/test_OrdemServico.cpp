@@ -995,6 +995,8 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
     EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
     EXPECT_EQ(ordens("ZN2"), 1);
     EXPECT_EQ(estado(2), "1/BAAN/0");
+    // Its billing request went with the mark.
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE TXTEMAIL='fat@quorvane.com'")).toLongLong(), 2);
 }
 
 TEST_F(OrdemServico, AnOrderBilledAlreadyIsNeverHandedToTheErpAgain)
@@ -1044,6 +1046,31 @@ TEST_F(OrdemServico, AnOrderBilledAlreadyIsNeverHandedToTheErpAgain)
     EXPECT_EQ(estado(2), "1/10/0");
     EXPECT_EQ(emails(), 0);
     EXPECT_EQ(estado(3), vizinha);
+}
+
+TEST_F(OrdemServico, AnOrderThisEditorHandedToTheErpIsOfferedNoOtherBilling)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    ordemGuardada(soAtendido);
+    ordemGuardada(soAtendido);   // a neighbour
+    const QString vizinha = coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString();
+    strEmailGerencia = QStringLiteral("gerencia@quorvane.com;suporte@quorvane.com");   // a manager, from the invoices console
+    auto* f = abre(1, 0, [](frmOrdemServico* o) { o->setProperty("bolFaturar", true); });
+    ASSERT_TRUE(f->cmdFaturar->isVisibleTo(f));
+    ASSERT_TRUE(f->cmdFaturar->isEnabled());
+    // Sent, then the portal step fails: the editor stays open on an order billed through the ERP.
+    dbs.portal().close();
+    f->cboCodServico->setCurrentIndex(0);
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
+    for (QWidget* w : std::initializer_list<QWidget*>{f->cmdFaturar, f->cmdContaCorrente, f->cmdBaaN})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString(), vizinha);
 }
 
 TEST_F(OrdemServico, ABillingRequestTheQueueRefusesIsToldOnceTheSalesOrderIsStored)
@@ -1598,6 +1625,8 @@ TEST_F(PassosOS, AnInvoiceIssuedOutsideIsNotWrittenOverWhatAnotherWorkstationBil
          "Esta Ordem de Serviço já foi enviada para o SAP por outro usuário: nada foi faturado."},
         {"invoiced outside", "UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='9' WHERE ID_SAT=%1",
          "Esta Ordem de Serviço já foi faturada por outro usuário (Nota Fiscal 9): nada foi faturado."},
+        {"billed without a number", "UPDATE QVR_SERVICOS SET FATURADO=1 WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço já foi faturada por outro usuário: nada foi faturado."},
         {"given a sales order", "UPDATE QVR_SERVICOS SET CODIGO_ERP='SO1' WHERE ID_SAT=%1",
          "A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=SO1): nada foi faturado."},
         {"deleted", "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1", "Esta Ordem de Serviço foi excluída por outro usuário: nada foi faturado."},
@@ -1637,6 +1666,31 @@ TEST_F(PassosOS, AnInvoiceIssuedOutsideIsNotWrittenOverWhatAnotherWorkstationBil
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // A sales order code typed in this editor is no change by anyone else: the invoice is stored.
+    bolERPBaaN = true;
+    lngDireitosUsuario = 65535;
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    const QString vizinha = estado(id - 1);
+    mensagens::clear();
+    mensagens::queueInput(QStringLiteral("SO7"));
+    mensagens::queueAnswer(vbYes);
+    mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtDataRescisao"))->setText(QStringLiteral("05/06/2024"));
+        d->findChild<QLineEdit*>(QStringLiteral("txtNotaFiscal"))->setText(QStringLiteral("4478"));
+        clica(d->findChild<QPushButton*>(QStringLiteral("cmdOk")));
+    });
+    auto* f = abre(id, 0);
+    QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
+    ASSERT_TRUE(f->cmdFaturar->isEnabled());
+    f->cmdFaturar_Click();
+    EXPECT_EQ(estado(id), QStringLiteral("1/4478/0/SO7/") + coluna("DATA_FATURA", id).toString());
+    EXPECT_EQ(estado(id - 1), vizinha);
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("outro usuário"))) << m.prompt.toStdString();
+    bolERPBaaN = false;
 }
 
 TEST_F(PassosOS, ErpSalesOrderChecksBeforeTheSave)

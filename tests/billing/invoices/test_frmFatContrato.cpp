@@ -842,6 +842,23 @@ TEST_F(FatContrato, AnEditorLeftOpenChangesNothingThatAnotherWorkstationDidMeanw
     EXPECT_EQ(retrato(vizinha), vizinhaAntes);
 }
 
+TEST_F(FatContrato, ASaveRefusedBeforeTheDatabaseIsNoChangeByAnotherWorkstation)
+{
+    const long id = fatura();
+    const QString antes = retrato(id);
+    bool ficou = false;
+    abre(id, [&](frmFatContrato* f) {
+        // A character no statement may carry: the statement never reaches the database.
+        f->txtDescricao->setText(QStringLiteral("Mensalidade") + QChar(0));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        ficou = Forms::isLoaded(kEditor) && !f->isUnloading();
+    });
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt, U("Faturamento não executado !!!"));
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(retrato(id), antes);
+}
+
 TEST_F(FatContrato, WhatThisEditorWroteItselfIsNoChangeByAnotherWorkstation)
 {
     // Rows as other writers leave them: blanks, a number and an order code padded, another negative
