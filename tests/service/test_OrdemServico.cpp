@@ -1073,6 +1073,63 @@ TEST_F(OrdemServico, AnOrderThisEditorHandedToTheErpIsOfferedNoOtherBilling)
     EXPECT_EQ(coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString(), vizinha);
 }
 
+TEST_F(OrdemServico, AnInvoiceNumberTypedInTheOrderTellsTheManagementOnce)
+{
+    ordemGuardada(soAtendido, QStringLiteral(", NOTA_FISCAL"), QStringLiteral(", '12'"));
+    ordemGuardada(soAtendido);   // a neighbour
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    const QString vizinha = coluna("NOTA_FISCAL", 2).toString();
+    const QString falha = QString::fromUtf8("Não foi possível enviar email comunicando o faturamento da SAT");
+    auto falhas = [&] {
+        long n = 0;
+        for (const auto& m : mensagens::shown())
+            n += m.prompt == falha;
+        return n;
+    };
+
+    // The management list is told, with the order's observations; the ERP list is not (that request
+    // goes with a sales order only).
+    auto* f = abre(1, 0);
+    f->txtNotaFiscal->setText(QStringLiteral("4480"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT TXTEMAIL, TXTMENSAGEM FROM QVR_NOVOSEMAILS"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).value().toString(), "gerencia@quorvane.com");
+    EXPECT_TRUE(rs->field(1).value().toString().contains(QStringLiteral("Sem leitura"))) << rs->field(1).value().toString().toStdString();
+    rs.reset();
+    EXPECT_EQ(emails(), 1);
+    EXPECT_EQ(falhas(), 0);
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without observations the body ends at the request; a queue that refuses the e-mail is told once.
+    executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET OBSERVACOES=NULL WHERE ID_SAT=1"));
+    mensagens::clear();
+    f = abre(1, 0);
+    f->txtNotaFiscal->setText(QStringLiteral("4481"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    EXPECT_TRUE(valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().endsWith(QStringLiteral("Autorizado por: SUPORTEvbCrLfvbCrLf")));
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    mensagens::clear();
+    f = abre(1, 0);
+    f->txtNotaFiscal->setText(QStringLiteral("4482"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    EXPECT_EQ(falhas(), 1);
+    sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr);
+    sqlite3_close(arquivo);
+    EXPECT_EQ(coluna("NOTA_FISCAL", 2).toString(), vizinha);
+}
+
 TEST_F(OrdemServico, ABillingRequestTheQueueRefusesIsToldOnceTheSalesOrderIsStored)
 {
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
