@@ -1671,6 +1671,8 @@ bool frmOrdemServico::PoeSATNaCC()
     m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
     m_faturamentoCarregado.poeNumero(QStringLiteral("CONTACORRENTE"), 1);
     m_dataFatura = agora;
+    // Should the save that follows fail, the editor stays open offering no second billing.
+    AjustaFaturamento();
     return true;
 }
 

@@ -1546,6 +1546,29 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
 }
 
+TEST_F(PassosOS, AnOrderThisEditorPostedIsOfferedNoOtherBillingWhenItsSaveFails)
+{
+    // Company 1 is a franchise partner: it has a current account.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);   // a neighbour
+    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    strEmailGerencia = QStringLiteral("gerencia@quorvane.com;suporte@quorvane.com");   // a manager, from the invoices console
+    auto* f = abre(id, 0, [](frmOrdemServico* o) { o->setProperty("bolFaturar", true); });
+    ASSERT_TRUE(f->cmdFaturar->isEnabled());
+    ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+    // Posted, then the save that follows fails: the editor stays open on an order billed to the account.
+    mensagens::queueAnswer(vbYes);
+    dbs.portal().close();
+    clica(f->cmdContaCorrente);
+    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_FALSE(fechou());
+    EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{f->cmdFaturar, f->cmdContaCorrente})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(coluna("FATURADO", id - 1).toLongLong(), 0);
+}
+
 TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
 {
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
