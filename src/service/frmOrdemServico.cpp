@@ -605,6 +605,8 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             m_gatewayAntigo = CampoLong(campo("CONTROLLERSN"));
             StatusTroca = CampoLong(campo("ANDAMENTOTROCA"));
             m_faturado = CampoLong(campo("FATURADO")) == 1;
+            m_faturamentoCarregado = EstadoFaturamentoOS(campo("FATURADO").value(), campo("NOTA_FISCAL").value(),
+                                                         campo("CONTACORRENTE").value(), campo("CODIGO_ERP").value());
             const QVariant fatura = campo("DATA_FATURA").value();
             m_dataFatura = fatura.isNull() ? rt::DateSerial(1900, 1, 1) : fatura.toDateTime();
             m_notaFiscalOS = rt::Trim(texto("NOTA_FISCAL"));
@@ -711,6 +713,8 @@ void frmOrdemServico::AjustaFaturamento()
     }
     // An order billed already (by any of the three ways) is not billed again.
     cmdContaCorrente->setEnabled(conta && !m_faturado);
+    if (m_faturado)
+        cmdFaturar->setEnabled(false);
     const bool baan = !m_faturado && txtNotaFiscal->text().trimmed().isEmpty() && frmBaaN->isEnabled() && dataDaCaixaOS(txtVencto) &&
                       cboCodServico->currentIndex() >= 0;
     cmdBaaN->setEnabled(baan);
@@ -1053,14 +1057,31 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                                  FormatDateSQL(m_dtaSolucao, intTipoBanco, true) + QStringLiteral(", ") +
                                  QStringLiteral(" NOTA_FISCAL='BAAN' WHERE ID_SAT=") + QString::number(idSat) + kSoNaoFaturada;
         bool jaFaturada = false;
-        const MarcaEnvioOV marca = MarcaEnvioPorUpdate(marcacao, jaFaturada);
+        const MarcaEnvioOV marcaBilling = MarcaEnvioPorUpdate(marcacao, jaFaturada);
+        // The billing request goes with the billed mark, in its transaction: queued exactly when the
+        // order is billed, whatever happens to the editor afterwards.
+        int emailsRecusados = 0;
+        const MarcaEnvioOV marca = [&](db::Connection& c) {
+            if (!marcaBilling(c))
+                return false;
+            emailsRecusados = enfileiraPedidoFaturamento(true);
+            return true;
+        };
         resultadoOV = geraOrdemVenda(dataEvento, marca);
         if (resultadoOV == ovCancelada)
             return false;
         if (resultadoOV == ovJaEnviada) {
             // The ERP has this order's sales order already: the order counts as sent and is marked
             // now, unless it was billed meanwhile.
-            if (!marca(local) && !jaFaturada)
+            bool marcou = false;
+            {
+                AvisoErroAdiado aviso;
+                db::Transaction t(local);
+                marcou = marca(local);
+                if (marcou)
+                    t.commit();
+            }
+            if (!marcou && !jaFaturada)
                 throw FalhaGravacaoOS{QString::fromUtf8("A ordem de venda já está no SAP, mas a Ordem de Serviço não pôde ser marcada como faturada: ") +
                                       local.errors().join(QLatin1Char(' '))};
             resultadoOV = jaFaturada ? ovNaoMarcada : ovGerada;
@@ -1077,11 +1098,18 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
         }
         if (resultadoOV == ovGerada) {
             txtNotaFiscal->setText(QStringLiteral("BAAN"));
-            // Billed: a retry of the save must not ask the ERP for a second order, and still owes the
-            // billing e-mail and the success message when a later step fails now.
+            // Billed, its request queued: a retry of the save must not ask the ERP for a second order
+            // nor queue the request again, and still owes the success message when a later step fails.
             m_faturado = true;
+            m_notaFiscalOS = QStringLiteral("BAAN");
+            m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
+            m_faturamentoCarregado.poeTexto(QStringLiteral("NOTA_FISCAL"), m_notaFiscalOS);
+            // The editor stays open when a later step fails: it offers no second billing on top.
+            AjustaFaturamento();
             m_ovPorAvisar = true;
             feitos << QStringLiteral("a ordem de venda no SAP");
+            for (int i = 0; i < emailsRecusados; ++i)
+                MsgBox(QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT"), vbExclamation);
         }
     }
 
@@ -1132,28 +1160,12 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
         return false;
     }
 
+    // An invoice number typed by hand: the management list is told (a sales order's request went
+    // with its mark).
     const QString notaFiscal = rt::Trim(txtNotaFiscal->text());
     if (!notaFiscal.isEmpty() && notaFiscal != m_notaFiscalOS) {
-        DadosFaturamentoSAT d;
-        d.numero = txtNumero->text();
-        d.agora = QDateTime::currentDateTime();
-        d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
-        d.localInstalacao = txtInstEmpresa->text();
-        d.cidade = txtInstCidade->text();
-        d.valor = TextoParaNumero(txtValor->text());
-        d.descricao = txtDescricao->text();
-        d.autorizadoPor = strNomeUsuario;
-        QString corpo = CorpoFaturamentoSAT(d);
-        const QString assunto = AssuntoFaturamentoSAT(txtNumero->text(), d.valor);
-        const QString falhaEmail = QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT");
-        if (m_ovPorAvisar && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
-            MsgBox(falhaEmail, vbExclamation);
-        if (!rt::Trim(txtObs->toPlainText()).isEmpty())
-            corpo += QStringLiteral("vbCrLf") + txtObs->toPlainText() + QStringLiteral("vbCrLf");
-        corpo += QStringLiteral("vbCrLf");
-        if (m_dtaSolucao > QDateTime::currentDateTime().addDays(-30) &&
-            PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
-            MsgBox(falhaEmail, vbExclamation);
+        if (enfileiraPedidoFaturamento(false) > 0)
+            MsgBox(QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT"), vbExclamation);
         m_notaFiscalOS = notaFiscal;
     }
     if (m_ovPorAvisar) {
@@ -1161,6 +1173,43 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
         MsgBox(QStringLiteral("Faturamento enviado para o SAP com sucesso!"), vbOKOnly);
     }
     return true;
+}
+
+int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
+{
+    DadosFaturamentoSAT d;
+    d.numero = txtNumero->text();
+    d.agora = QDateTime::currentDateTime();
+    d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
+    d.localInstalacao = txtInstEmpresa->text();
+    d.cidade = txtInstCidade->text();
+    d.valor = TextoParaNumero(txtValor->text());
+    d.descricao = txtDescricao->text();
+    d.autorizadoPor = strNomeUsuario;
+    QString corpo = CorpoFaturamentoSAT(d);
+    const QString assunto = AssuntoFaturamentoSAT(txtNumero->text(), d.valor);
+    int recusados = 0;
+    if (listaERP && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
+        ++recusados;
+    if (!rt::Trim(txtObs->toPlainText()).isEmpty())
+        corpo += QStringLiteral("vbCrLf") + txtObs->toPlainText() + QStringLiteral("vbCrLf");
+    corpo += QStringLiteral("vbCrLf");
+    if (m_dtaSolucao > QDateTime::currentDateTime().addDays(-30) &&
+        PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
+        ++recusados;
+    return recusados;
+}
+
+QString frmOrdemServico::avisoMudanca(const QString& consequencia) const
+{
+    std::optional<EstadoFaturamento> agora = m_faturamentoCarregado;
+    try {
+        agora = m_faturamentoCarregado.releitura(ConexaoAberta(cnLocal), kTabelaSAT, QStringLiteral("ID_SAT=") + QString::number(lngIDSAT));
+    } catch (const std::exception& e) {
+        // Unknown: the message then says only that the order changed.
+        GravaLog(Name() + QStringLiteral(".avisoMudanca - Erro: ") + DescricaoErro(e));
+    }
+    return MudancaFaturamentoOS(m_faturamentoCarregado, agora) + QStringLiteral(": ") + consequencia;
 }
 
 int frmOrdemServico::geraOrdemVenda(const QDateTime& dataEvento, const MarcaEnvioOV& marca)
@@ -1497,11 +1546,18 @@ void frmOrdemServico::cmdFaturar_Click()
             Forms::unload(nome);
             if (data) {
                 db::Connection& c = ConexaoAberta(cnLocal);
+                // Only the order as loaded: posted, handed to the ERP or billed by another workstation
+                // since, it keeps that billing and the user is told.
+                long long linhas = 0;
                 if (ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
                                       FormatDateSQL(SoData(*data), intTipoBanco, true) + QStringLiteral(", ") +
                                       QStringLiteral(" NOTA_FISCAL=") + SqlQuote(notaFiscal) + QStringLiteral(" WHERE ID_SAT=") +
-                                      QString::number(lngIDSAT))) {
-                    m_faturado = true;
+                                      QString::number(lngIDSAT) + m_faturamentoCarregado.condicao(),
+                               nullptr, &linhas)) {
+                    if (linhas == 1)
+                        m_faturado = true;
+                    else
+                        MsgBox(avisoMudanca(QStringLiteral("nada foi faturado.")), vbExclamation);
                 } else {
                     // Not billed: the editor stays open so the user sees it and can try again.
                     GravaLog(Name() + QStringLiteral(".cmdFaturar - Erro: ") + c.errors().join(QLatin1Char(' ')));
@@ -1612,7 +1668,11 @@ bool frmOrdemServico::PoeSATNaCC()
         return false;
     }
     m_faturado = true;
+    m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
+    m_faturamentoCarregado.poeNumero(QStringLiteral("CONTACORRENTE"), 1);
     m_dataFatura = agora;
+    // Should the save that follows fail, the editor stays open offering no second billing.
+    AjustaFaturamento();
     return true;
 }
 
@@ -1634,6 +1694,7 @@ void frmOrdemServico::lblOVBaaN_DblClick()
         if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP=") + SqlQuote(codigo) +
                                                     QStringLiteral(" ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT)))
             return;
+        m_faturamentoCarregado.poeTexto(QStringLiteral("CODIGO_ERP"), codigo);
         txtCodigoBaan->setText(codigo);
         lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
         cboCodServico_Click();

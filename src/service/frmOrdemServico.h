@@ -9,6 +9,7 @@
 // the order and closes the editor; a refused check, or a step that failed (the user is told what was
 // already written), keeps it open with what was typed.
 #include "billing/accounts/modOVBaaN.h"
+#include "billing/invoices/modEstadoFaturamento.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -188,6 +189,13 @@ private:
     bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
     // The ERP sales order of the save (ResultadoOVBaaN), asked again as the user decides.
     int geraOrdemVenda(const QDateTime& dataEvento, const MarcaEnvioOV& marca);
+    // The order's billing request queued: to the ERP billing list when `listaERP`, and to the
+    // management list for an order solved within the last 30 days. Shows nothing (it runs inside the
+    // sales order's transaction); answers how many e-mails could not be queued.
+    int enfileiraPedidoFaturamento(bool listaERP);
+    // The message for a billing write that found the order no longer as loaded: what happened
+    // meanwhile (the order read again), then `consequencia` ("nada foi faturado.").
+    QString avisoMudanca(const QString& consequencia) const;
 
     int m_ativacao = 1;
     bool m_pulaAtivacaoDoShow = false;
@@ -204,6 +212,9 @@ private:
     long m_idEmpresaOV = 0;
     int m_destinoCC = -1;
     bool m_faturado = false;
+    // FATURADO, NOTA_FISCAL, CONTACORRENTE and CODIGO_ERP as loaded (and as this editor wrote them
+    // since): what its billing writes hold the order to.
+    EstadoFaturamento m_faturamentoCarregado;
     QString m_notaFiscalOS;
     long m_idRespAnterior = -1;
     QString m_respAnterior;

@@ -173,6 +173,45 @@ QString CorpoFaturamentoSAT(const DadosFaturamentoSAT& d)
     return corpo;
 }
 
+namespace {
+
+const QString kFaturadoOS = QStringLiteral("FATURADO");
+const QString kNotaFiscalOS = QStringLiteral("NOTA_FISCAL");
+const QString kContaCorrenteOS = QStringLiteral("CONTACORRENTE");
+const QString kCodigoERPOS = QStringLiteral("CODIGO_ERP");
+
+} // namespace
+
+EstadoFaturamento EstadoFaturamentoOS(const QVariant& faturado, const QVariant& notaFiscal, const QVariant& contaCorrente,
+                                      const QVariant& codigoERP)
+{
+    EstadoFaturamento e;
+    e.poeNumero(kFaturadoOS, faturado, 0);
+    e.poeTexto(kNotaFiscalOS, notaFiscal);
+    e.poeNumero(kContaCorrenteOS, contaCorrente, 0);
+    e.poeTexto(kCodigoERPOS, codigoERP);
+    return e;
+}
+
+QString MudancaFaturamentoOS(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora)
+{
+    if (!agora)
+        return QString::fromUtf8("Esta Ordem de Serviço foi excluída por outro usuário");
+    if (agora->numero(kContaCorrenteOS) == 1 && antes.numero(kContaCorrenteOS) != 1)
+        return QString::fromUtf8("Esta Ordem de Serviço já foi lançada na Conta-Corrente por outro usuário");
+    const QString nota = agora->texto(kNotaFiscalOS);
+    if (nota == QLatin1String("BAAN") && antes.texto(kNotaFiscalOS) != nota)
+        return QString::fromUtf8("Esta Ordem de Serviço já foi enviada para o SAP por outro usuário");
+    if (agora->numero(kFaturadoOS) == 1 && antes.numero(kFaturadoOS) != 1)
+        return QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário")
+            + (nota.isEmpty() ? QString() : QStringLiteral(" (Nota Fiscal ") + nota + u')');
+    const QString codigo = agora->texto(kCodigoERPOS);
+    if (codigo != antes.texto(kCodigoERPOS))
+        return QString::fromUtf8("A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (")
+            + (codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo) + u')';
+    return QString::fromUtf8("Esta Ordem de Serviço foi alterada (ou excluída) por outro usuário");
+}
+
 int PropoeLinhaServico(long idContrato, int evento, const QString& providencia, const QString& valorTexto)
 {
     if (idContrato < 1)

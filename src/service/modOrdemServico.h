@@ -3,6 +3,8 @@
 // portal ties of an order's gateways, the hand-over and billing e-mails, the token history, the
 // service row proposed for billing, who a new gateway order is handed to, and which buttons its
 // activation shows and enables.
+#include "billing/invoices/modEstadoFaturamento.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -89,6 +91,15 @@ struct DadosFaturamentoSAT {
 QString ValorFaturamentoSAT(double valor); // "R$ 1.234,50"
 QString AssuntoFaturamentoSAT(const QString& numero, double valor);
 QString CorpoFaturamentoSAT(const DadosFaturamentoSAT& d);
+
+// The billing state of an order as read: FATURADO (Null: 0), NOTA_FISCAL, CONTACORRENTE (Null: 0) and
+// CODIGO_ERP.
+EstadoFaturamento EstadoFaturamentoOS(const QVariant& faturado, const QVariant& notaFiscal, const QVariant& contaCorrente,
+                                      const QVariant& codigoERP);
+// What another workstation did to an order loaded as `antes` (`agora`: the order now; nothing when it
+// was deleted), as the start of the sentence that tells the user: "Esta Ordem de Serviço já foi
+// lançada na Conta-Corrente por outro usuário".
+QString MudancaFaturamentoOS(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora);
 
 // The service row (invoice service type, counted from 0) proposed for an order whose TIPO_SERVICO
 // was never set.

@@ -1,12 +1,14 @@
 #include "service/modServicos.h"
 
 #include "core/app/Globals.h"
+#include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -16,8 +18,9 @@ const char* const kTextosEvento[] = {"Tel/Fax do Cliente",   "Email do Cliente",
                                      "Visita Solicitada",    "Equipamento Recebido", "Start-up Solicitado",
                                      "Troca de Gateway",     "Uso de Sobressalente"};
 
-// Attempts at reserving a number before giving up: each failed one means another save took it.
-constexpr int kTentativasNumero = 20;
+// The pause before a number is tried again on a locked or busy database, on top of the engine's own
+// wait for the lock.
+constexpr unsigned long kPausaNumeroMs = 200;
 
 long MaiorNumero(db::Connection& c, const QString& sql)
 {
@@ -27,6 +30,13 @@ long MaiorNumero(db::Connection& c, const QString& sql)
         n = long(rs->field(0).toLong());
     rs->close();
     return n;
+}
+
+// Whether another save holds the number (a reservation that failed on the key).
+bool NumeroTomado(db::Connection& c, long numero)
+{
+    auto rs = c.openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_SAT WHERE NUMERO=") + QString::number(numero));
+    return !rs->eof() && rs->field(0).toLong() > 0;
 }
 
 } // namespace
@@ -45,16 +55,38 @@ long BuscaNumProxSAT()
 {
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        const long ultimo = qMax(MaiorNumero(c, QStringLiteral("SELECT MAX(NUMERO) FROM QVR_SERVICOS ")),
-                                 MaiorNumero(c, QStringLiteral("SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT ")));
-        long numero = ultimo + 1;
-        for (int i = 0; i < kTentativasNumero; ++i, ++numero) {
-            c.clearErrors();
-            // The key refuses a number another save reserved first; the next one is tried then.
-            if (c.execute(QStringLiteral("INSERT INTO QVR_NUMEROS_SAT (NUMERO, DATA_RESERVA) VALUES (") +
-                          QString::number(numero) + QStringLiteral(", ") +
-                          FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(")")))
-                return numero;
+        long numero = 0; // 0: the highest number is still to be read
+        int tomados = 0, esperas = 0;
+        for (;;) {
+            QString erro;
+            try {
+                if (numero == 0)
+                    numero = qMax(MaiorNumero(c, QStringLiteral("SELECT MAX(NUMERO) FROM QVR_SERVICOS ")),
+                                  MaiorNumero(c, QStringLiteral("SELECT MAX(NUMERO) FROM QVR_NUMEROS_SAT ")))
+                             + 1;
+                c.clearErrors();
+                if (c.execute(QStringLiteral("INSERT INTO QVR_NUMEROS_SAT (NUMERO, DATA_RESERVA) VALUES (") + QString::number(numero)
+                              + QStringLiteral(", ") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
+                              + QStringLiteral(")")))
+                    return numero;
+                erro = c.errors().join(QLatin1Char(' '));
+                // Refused on the key: another save reserved it first, the next one is tried.
+                if (NumeroTomado(c, numero)) {
+                    if (++tomados >= kNumerosTomadosSAT)
+                        break;
+                    ++numero;
+                    continue;
+                }
+            } catch (const db::DbError& e) {
+                // A lock held too long: waited for below. Anything else (the connection lost) ends here.
+                if (e.number() != db::errTimeout)
+                    throw;
+                erro = e.message();
+            }
+            GravaLog(QStringLiteral("BuscaNumProxSAT - Erro: ") + erro);
+            if (++esperas > kEsperasNumeroSAT)
+                return 0;
+            QThread::msleep(kPausaNumeroMs * esperas);
         }
         GravaLog(QStringLiteral("BuscaNumProxSAT - Erro: ") + c.errors().join(QLatin1Char(' ')));
     } catch (const std::exception& e) {

@@ -37,8 +37,13 @@ QString TextoStatusOS(int codigo);
 QString TextoEventoOS(int codigo);
 
 // The number of a new order: one above the highest number given so far. The number is reserved in
-// the database (QVR_NUMEROS_SAT) before it is returned, so two saves never share one. 0 (after a log
-// line) when no number could be reserved.
+// the database (QVR_NUMEROS_SAT) before it is returned, so two saves never share one. A number another
+// save reserved first is passed over for the next (at most kNumerosTomadosSAT of them); a database
+// that is locked or busy (or refuses the reservation for another reason) is waited for and the same
+// number tried again, each failure logged, at most kEsperasNumeroSAT times. 0 (after a log line) when
+// no number could be reserved within those limits, or the database cannot be reached.
+inline constexpr int kNumerosTomadosSAT = 20;
+inline constexpr int kEsperasNumeroSAT = 3;
 long BuscaNumProxSAT();
 
 // Fill the form's combo named cboStatus with the four StatusOS texts (item data = code), and the one

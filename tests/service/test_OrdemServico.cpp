@@ -933,13 +933,14 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("nada foi enviado para o SAP"))) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(ordens("ZN1"), 0);
     EXPECT_EQ(estado(1), "0//0");
+    EXPECT_EQ(emails(), 0);
     f->unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(arquivo);
 
-    // Sent, then the portal step fails: what was sent stays; the retry sends nothing again but still
-    // queues the ERP-billing e-mail and tells the success.
+    // Sent, then the portal step fails: what was sent stays, the billing request with it (queued in
+    // the mark's transaction); the retry sends and queues nothing again but still tells the success.
     mensagens::clear();
     vigia();
     dbs.portal().close();
@@ -949,14 +950,14 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
         << mensagens::last().prompt.toStdString();
     EXPECT_EQ(ordens("ZN1"), 1);
     EXPECT_EQ(estado(1), "1/BAAN/0");
-    EXPECT_EQ(emails(), 0);
+    EXPECT_EQ(emails(), 2);
     dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
     mensagens::clear();
     f->cmdSalvar_Click();
     EXPECT_TRUE(fechou());
     EXPECT_FALSE(emTransacao);
     EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
-    EXPECT_EQ(mensagens::shown().size(), 1);   // the e-mails were queued: no failure told
+    EXPECT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(ordens("ZN1"), 1);
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE TXTEMAIL='fat@quorvane.com'")).toLongLong(), 1);
     EXPECT_EQ(emails(), 2);
@@ -994,6 +995,172 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
     EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
     EXPECT_EQ(ordens("ZN2"), 1);
     EXPECT_EQ(estado(2), "1/BAAN/0");
+    // Its billing request went with the mark.
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE TXTEMAIL='fat@quorvane.com'")).toLongLong(), 2);
+}
+
+TEST_F(OrdemServico, AnOrderBilledAlreadyIsNeverHandedToTheErpAgain)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    ordemGuardada(soAtendido);   // 1: billed outside before the editor loaded it
+    ordemGuardada(soAtendido);   // 2: billed outside after the editor loaded it
+    ordemGuardada(soAtendido);   // 3: a neighbour
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='9' WHERE ID_SAT=1"));
+    auto ordens = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")).toLongLong(); };
+    auto estado = [&](long id) {
+        return QStringLiteral("%1/%2/%3").arg(coluna("FATURADO", id).toLongLong()).arg(coluna("NOTA_FISCAL", id).toString())
+            .arg(coluna("CONTACORRENTE", id).toLongLong());
+    };
+    const QString vizinha = estado(3);
+    bool dialogo = false;
+    auto ok = [&](QDialog* d) {
+        dialogo = true;
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    };
+
+    // Billed when loaded: the save runs without any ERP dialog and no sales order is written.
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), ok);
+    auto* f = abre(1, 0);
+    f->cboCodServico->setCurrentIndex(0);
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    EXPECT_TRUE(fechou());
+    EXPECT_FALSE(dialogo);
+    EXPECT_EQ(ordens(), 0);
+    EXPECT_EQ(estado(1), "1/9/0");
+    mensagens::clear();
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Billed by another workstation between the load and the save: the sales order goes back with the
+    // refused mark.
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    f = abre(2, 0);
+    f->cboCodServico->setCurrentIndex(0);
+    ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='10' WHERE ID_SAT=2")));
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), ok);
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi enviado para o SAP."));
+    EXPECT_EQ(ordens(), 0);
+    EXPECT_EQ(estado(2), "1/10/0");
+    EXPECT_EQ(emails(), 0);
+    EXPECT_EQ(estado(3), vizinha);
+}
+
+TEST_F(OrdemServico, AnOrderThisEditorHandedToTheErpIsOfferedNoOtherBilling)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    ordemGuardada(soAtendido);
+    ordemGuardada(soAtendido);   // a neighbour
+    const QString vizinha = coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString();
+    strEmailGerencia = QStringLiteral("gerencia@quorvane.com;suporte@quorvane.com");   // a manager, from the invoices console
+    auto* f = abre(1, 0, [](frmOrdemServico* o) { o->setProperty("bolFaturar", true); });
+    ASSERT_TRUE(f->cmdFaturar->isVisibleTo(f));
+    ASSERT_TRUE(f->cmdFaturar->isEnabled());
+    // Sent, then the portal step fails: the editor stays open on an order billed through the ERP.
+    dbs.portal().close();
+    f->cboCodServico->setCurrentIndex(0);
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
+    for (QWidget* w : std::initializer_list<QWidget*>{f->cmdFaturar, f->cmdContaCorrente, f->cmdBaaN})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString(), vizinha);
+}
+
+TEST_F(OrdemServico, AnInvoiceNumberTypedInTheOrderTellsTheManagementOnce)
+{
+    ordemGuardada(soAtendido, QStringLiteral(", NOTA_FISCAL"), QStringLiteral(", '12'"));
+    ordemGuardada(soAtendido);   // a neighbour
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    const QString vizinha = coluna("NOTA_FISCAL", 2).toString();
+    const QString falha = QString::fromUtf8("Não foi possível enviar email comunicando o faturamento da SAT");
+    auto falhas = [&] {
+        long n = 0;
+        for (const auto& m : mensagens::shown())
+            n += m.prompt == falha;
+        return n;
+    };
+
+    // The management list is told, with the order's observations; the ERP list is not (that request
+    // goes with a sales order only).
+    auto* f = abre(1, 0);
+    f->txtNotaFiscal->setText(QStringLiteral("4480"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT TXTEMAIL, TXTMENSAGEM FROM QVR_NOVOSEMAILS"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).value().toString(), "gerencia@quorvane.com");
+    EXPECT_TRUE(rs->field(1).value().toString().contains(QStringLiteral("Sem leitura"))) << rs->field(1).value().toString().toStdString();
+    rs.reset();
+    EXPECT_EQ(emails(), 1);
+    EXPECT_EQ(falhas(), 0);
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without observations the body ends at the request; a queue that refuses the e-mail is told once.
+    executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET OBSERVACOES=NULL WHERE ID_SAT=1"));
+    mensagens::clear();
+    f = abre(1, 0);
+    f->txtNotaFiscal->setText(QStringLiteral("4481"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    EXPECT_TRUE(valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().endsWith(QStringLiteral("Autorizado por: SUPORTEvbCrLfvbCrLf")));
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    mensagens::clear();
+    f = abre(1, 0);
+    f->txtNotaFiscal->setText(QStringLiteral("4482"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    EXPECT_EQ(falhas(), 1);
+    sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr);
+    sqlite3_close(arquivo);
+    EXPECT_EQ(coluna("NOTA_FISCAL", 2).toString(), vizinha);
+}
+
+TEST_F(OrdemServico, ABillingRequestTheQueueRefusesIsToldOnceTheSalesOrderIsStored)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    ordemGuardada(soAtendido);
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    bool emTransacao = false;
+    mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    auto* f = abre(1, 0);
+    f->cboCodServico->setCurrentIndex(0);
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    EXPECT_TRUE(fechou());
+    EXPECT_FALSE(emTransacao);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("Erro no acesso ao banco de dados !!!"),
+                                   QString::fromUtf8("Não foi possível enviar email comunicando o faturamento da SAT"),
+                                   QString::fromUtf8("Não foi possível enviar email comunicando o faturamento da SAT"),
+                                   QStringLiteral("Faturamento enviado para o SAP com sucesso!")}));
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='ZN1'")).toLongLong(), 1);
+    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
+    EXPECT_EQ(emails(), 0);
 }
 
 // ---- gateway steps, billing actions, swap-type question -----------------------------------------------
@@ -1379,6 +1546,29 @@ TEST_F(PassosOS, PostingToTheCurrentAccount)
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
 }
 
+TEST_F(PassosOS, AnOrderThisEditorPostedIsOfferedNoOtherBillingWhenItsSaveFails)
+{
+    // Company 1 is a franchise partner: it has a current account.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 250.75);   // a neighbour
+    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    strEmailGerencia = QStringLiteral("gerencia@quorvane.com;suporte@quorvane.com");   // a manager, from the invoices console
+    auto* f = abre(id, 0, [](frmOrdemServico* o) { o->setProperty("bolFaturar", true); });
+    ASSERT_TRUE(f->cmdFaturar->isEnabled());
+    ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+    // Posted, then the save that follows fails: the editor stays open on an order billed to the account.
+    mensagens::queueAnswer(vbYes);
+    dbs.portal().close();
+    clica(f->cmdContaCorrente);
+    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_FALSE(fechou());
+    EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{f->cmdFaturar, f->cmdContaCorrente})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(coluna("FATURADO", id - 1).toLongLong(), 0);
+}
+
 TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
 {
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
@@ -1491,6 +1681,96 @@ TEST_F(PassosOS, InvoiceIssuedOutsideWithItsDateAndNumber)
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(PassosOS, AnInvoiceIssuedOutsideIsNotWrittenOverWhatAnotherWorkstationBilledMeanwhile)
+{
+    executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA) VALUES ('Outra Ltda', 'Outra')"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    auto estado = [&](long id) {
+        return QStringLiteral("%1/%2/%3/%4/%5")
+            .arg(coluna("FATURADO", id).toString(), coluna("NOTA_FISCAL", id).toString(), coluna("CONTACORRENTE", id).toString(),
+                 coluna("CODIGO_ERP", id).toString().trimmed(), coluna("DATA_FATURA", id).toString());
+    };
+    struct Caso {
+        const char* nome;
+        const char* sql;      // what the other workstation does to order %1
+        const char* aviso;    // nullptr: billed here
+    };
+    const Caso casos[] = {
+        {"posted to a current account", "UPDATE QVR_SERVICOS SET FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço já foi lançada na Conta-Corrente por outro usuário: nada foi faturado."},
+        {"handed to the ERP", "UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='BAAN' WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço já foi enviada para o SAP por outro usuário: nada foi faturado."},
+        {"invoiced outside", "UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='9' WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço já foi faturada por outro usuário (Nota Fiscal 9): nada foi faturado."},
+        {"billed without a number", "UPDATE QVR_SERVICOS SET FATURADO=1 WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço já foi faturada por outro usuário: nada foi faturado."},
+        {"given a sales order", "UPDATE QVR_SERVICOS SET CODIGO_ERP='SO1' WHERE ID_SAT=%1",
+         "A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=SO1): nada foi faturado."},
+        {"deleted", "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1", "Esta Ordem de Serviço foi excluída por outro usuário: nada foi faturado."},
+        {"its neighbour billed", "UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='10' WHERE ID_SAT=%1-1", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);   // a neighbour of the same company
+        ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        QString depois, vizinha;
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("txtDataRescisao"))->setText(QStringLiteral("05/06/2024"));
+            d->findChild<QLineEdit*>(QStringLiteral("txtNotaFiscal"))->setText(QStringLiteral("4477"));
+            // Nothing is held while the date is typed: another workstation acts now.
+            EXPECT_TRUE(estacao.execute(QString::fromLatin1(c.sql).arg(id)));
+            depois = estado(id);
+            vizinha = estado(id - 1);
+            clica(d->findChild<QPushButton*>(QStringLiteral("cmdOk")));
+        });
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(f->cmdFaturar->isEnabled());
+        f->cmdFaturar_Click();
+        EXPECT_TRUE(fechou());
+        EXPECT_EQ(estado(id - 1), vizinha);
+        EXPECT_FALSE(cnLocal->inTransaction());
+        if (c.aviso) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(estado(id), depois);
+        } else {
+            EXPECT_EQ(estado(id), QStringLiteral("1/4477/0//") + coluna("DATA_FATURA", id).toString());
+            EXPECT_EQ(coluna("DATA_FATURA", id).toDateTime(), D(2024, 6, 5));
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A sales order code typed in this editor is no change by anyone else: the invoice is stored.
+    bolERPBaaN = true;
+    lngDireitosUsuario = 65535;
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+    ordem(eoVisitaSolicitada, soAtendido, 0, 0, 0, 99);
+    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    const QString vizinha = estado(id - 1);
+    mensagens::clear();
+    mensagens::queueInput(QStringLiteral("SO7"));
+    mensagens::queueAnswer(vbYes);
+    mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtDataRescisao"))->setText(QStringLiteral("05/06/2024"));
+        d->findChild<QLineEdit*>(QStringLiteral("txtNotaFiscal"))->setText(QStringLiteral("4478"));
+        clica(d->findChild<QPushButton*>(QStringLiteral("cmdOk")));
+    });
+    auto* f = abre(id, 0);
+    QTest::mouseDClick(f->lblOVBaaN, Qt::LeftButton);
+    ASSERT_TRUE(f->cmdFaturar->isEnabled());
+    f->cmdFaturar_Click();
+    EXPECT_EQ(estado(id), QStringLiteral("1/4478/0/SO7/") + coluna("DATA_FATURA", id).toString());
+    EXPECT_EQ(estado(id - 1), vizinha);
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("outro usuário"))) << m.prompt.toStdString();
+    bolERPBaaN = false;
 }
 
 TEST_F(PassosOS, ErpSalesOrderChecksBeforeTheSave)

@@ -15,6 +15,7 @@
 #include "service/modServicos.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
+#include <future>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -88,6 +94,126 @@ TEST_F(Servicos, NumbersFollowTheHighestAndAreNeverGivenTwice)
     EXPECT_EQ(BuscaNumProxSAT(), 0);
     cnLocal = guardado;
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaNumProxSAT - Erro: ")));
+}
+
+TEST_F(Servicos, ALockedDatabaseIsWaitedForAndTheSameNumberTriedAgain)
+{
+    ordem(7, 1, D(2024, 1, 1), 0, 0, 0);
+    const QByteArray arquivo = (dbs.folder() + QStringLiteral("/business.db")).toUtf8();
+    // The program gives up waiting for a lock after one second here (thirty by default).
+    dbs.business().setCommandTimeout(1);
+    auto falhas = [&] { return logDoDia().count(QStringLiteral("BuscaNumProxSAT - Erro: ")); };
+
+    // Another workstation holds the database's write lock until a reservation has failed on it.
+    std::promise<void> travou;
+    std::thread outra([&] {
+        sqlite3* h = nullptr;
+        sqlite3_open(arquivo.constData(), &h);
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        travou.set_value();
+        // Bounded, so that a reservation that never logs its failure ends the test instead of hanging it.
+        for (int i = 0; i < 3000 && falhas() == 0; ++i)
+            QThread::msleep(10);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    });
+    travou.get_future().wait();
+    EXPECT_EQ(BuscaNumProxSAT(), 8);   // the same number again, not the next one
+    outra.join();
+    EXPECT_GE(falhas(), 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("locked"))) << logDoDia().toStdString();
+
+    // Held for good: no number, after the stated number of waits, each logged.
+    const int antes = falhas();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(arquivo.constData(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(BuscaNumProxSAT(), 0);
+    EXPECT_EQ(falhas() - antes, kEsperasNumeroSAT + 1);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    EXPECT_EQ(BuscaNumProxSAT(), 9);
+
+    // A refusal that is no clash (the number is not reserved) is waited on as well, never taken for a
+    // number another save holds: it is tried again after growing pauses, then no number.
+    ASSERT_EQ(sqlite3_exec(h, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NUMEROS_SAT WHEN NEW.NUMERO=10 "
+                              "BEGIN SELECT RAISE(ABORT, 'recusado'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int recusas = falhas();
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(BuscaNumProxSAT(), 0);
+    EXPECT_GE(relogio.elapsed(), 1200);   // 200 + 400 + 600 ms of pauses at least
+    EXPECT_EQ(falhas() - recusas, kEsperasNumeroSAT + 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("recusado")));
+    ASSERT_EQ(sqlite3_exec(h, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+    EXPECT_EQ(BuscaNumProxSAT(), 10);
+    dbs.business().setCommandTimeout(30);
+}
+
+const char* kPastaReserva = "GX_RESERVA_SAT_PASTA";
+
+// Run by the test below in a child process: waits for the word to start, then reserves 40 order
+// numbers one after the other and prints each.
+TEST(ServicosFilho, DISABLED_ReservaNumeros)
+{
+    const QString pasta = qEnvironmentVariable(kPastaReserva);
+    if (pasta.isEmpty())
+        GTEST_SKIP();
+    auto c = std::make_shared<db::Connection>();
+    ASSERT_TRUE(c->open(QStringLiteral("Provider=SQLOLEDB.1;User ID=sa;Password=x;Initial Catalog=business;Data Source=") + pasta));
+    cnLocal = c;
+    intTipoBanco = tbSQLServer;
+    fputs("pronto\n", stdout);
+    fflush(stdout);
+    char linha[16] = {};
+    if (!fgets(linha, sizeof linha, stdin))
+        return;
+    for (int i = 0; i < 40; ++i)
+        printf("n=%ld\n", BuscaNumProxSAT());
+    fflush(stdout);
+}
+
+TEST_F(Servicos, FourWorkstationsReservingAtOnceGetDistinctNumbers)
+{
+    ordem(7, 1, D(2024, 1, 1), 0, 0, 0);
+    std::vector<std::unique_ptr<QProcess>> filhos;
+    for (int i = 0; i < 4; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kPastaReserva), dbs.folder());
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_also_run_disabled_tests", "--gtest_filter=ServicosFilho.DISABLED_ReservaNumeros"});
+        ASSERT_TRUE(p->waitForStarted());
+        filhos.push_back(std::move(p));
+    }
+    // All four open their database first; then they start together.
+    std::vector<QByteArray> saidas(filhos.size());
+    for (size_t i = 0; i < filhos.size(); ++i) {
+        while (!saidas[i].contains("pronto") && filhos[i]->state() == QProcess::Running) {
+            filhos[i]->waitForReadyRead(100);
+            saidas[i] += filhos[i]->readAllStandardOutput();
+        }
+        ASSERT_TRUE(saidas[i].contains("pronto")) << saidas[i].toStdString();
+    }
+    for (auto& p : filhos)
+        p->write("vai\n");
+    QList<long> numeros;
+    for (size_t i = 0; i < filhos.size(); ++i) {
+        // A cap against a hang only, far beyond any run.
+        ASSERT_TRUE(filhos[i]->waitForFinished(600000));
+        saidas[i] += filhos[i]->readAllStandardOutput();
+        for (const QByteArray& l : saidas[i].split('\n'))
+            if (l.startsWith("n="))
+                numeros << l.mid(2).toLong();
+    }
+    ASSERT_EQ(numeros.size(), 160);
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(numeros.first(), 8);
+    EXPECT_EQ(numeros.last(), 167);   // distinct, none 0, no gap
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NUMEROS_SAT")), 160);
 }
 
 TEST_F(Servicos, CodeFillers)

@@ -517,6 +517,19 @@ void frmFaturaOP::cmdFaturar_Click()
 void frmFaturaOP::cmdContaCorrente_Click()
 {
     Atualiza_Dados_OrdemProducao();
+    // A delivery posted already (also from another workstation) is not offered again; the posting
+    // itself still refuses one posted after this look.
+    bool postada = false;
+    try {
+        postada = EntregaPostada(m_idOP).value_or(false);
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFaturaOP + QStringLiteral(".cmdContaCorrente_Click - Erro: ") + DescricaoErro(e));
+    }
+    if (postada) {
+        MsgBox(kOPJaNaConta, vbExclamation);
+        unload();
+        return;
+    }
     if (MsgBox(QString::fromUtf8("Confirma envio desta OP para a Conta-Corrente ?"), vbYesNo | vbExclamation) == vbYes)
         PoeOPNaCC();
     unload();

@@ -26,16 +26,16 @@ namespace {
 
 const QString kSoNaoPostada = QStringLiteral(" AND (CONTACORRENTE IS NULL OR CONTACORRENTE<>1)");
 
-// Whether the delivery was posted to the current account; nothing when there is no such delivery.
-std::optional<bool> entregaPostada(db::Connection& cn, long idOP)
+} // namespace
+
+std::optional<bool> EntregaPostada(long idOP)
 {
-    auto rs = cn.openRecordset(QStringLiteral("SELECT CONTACORRENTE FROM QVR_ENTREGAS WHERE PDC_IDOP=") + QString::number(idOP));
+    auto rs = ConexaoAberta(cnLocal).openRecordsetWhole(QStringLiteral("SELECT CONTACORRENTE FROM QVR_ENTREGAS WHERE PDC_IDOP=")
+                                                        + QString::number(idOP));
     if (rs->eof())
         return std::nullopt;
     return !rs->field(0).isNull() && rs->field(0).toLong() == 1;
 }
-
-} // namespace
 
 ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
                                        double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
@@ -52,7 +52,7 @@ ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, l
             return ResultadoFaturaOP::Falhou;
         }
         if (linhas != 1) {
-            if (entregaPostada(cn, idOP).value_or(false))
+            if (EntregaPostada(idOP).value_or(false))
                 return ResultadoFaturaOP::JaPostada;
             GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + QString::fromUtf8("entrega não encontrada"));
             return ResultadoFaturaOP::Falhou;
@@ -84,30 +84,31 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& e
     erro.clear();
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
-        db::Transaction tr(cn);
-        const QString id = QString::number(e.idOP);
-        const std::optional<bool> postada = entregaPostada(cn, e.idOP);
-        if (!postada)
-            throw std::runtime_error("entrega não encontrada");
-        if (*postada)
-            return ResultadoContaOP::JaPostada;
-        cn.clearErrors();
-        auto executa = [&](const QString& sql, long long* linhas = nullptr) {
-            if (!cn.execute(sql, linhas) || !cn.errors().isEmpty())
-                throw std::runtime_error(cn.errors().join(QLatin1Char(' ')).toStdString());
-        };
-        executa(SqlMovimentoEntregaOP(e, QDateTime::currentDateTime()));
-        // Only a delivery not yet posted is marked: a posting by another workstation in between
-        // leaves nothing to mark, and this one's movement goes back with the transaction.
         long long marcadas = 0;
-        executa(QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, ") + QStringLiteral(" CONTACORRENTE=1, ")
-                    + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
-                    + QStringLiteral(" WHERE PDC_IDOP=") + id + kSoNaoPostada,
-                &marcadas);
-        if (marcadas != 1)
+        {
+            db::Transaction tr(cn);
+            cn.clearErrors();
+            auto executa = [&](const QString& sql, long long* linhas = nullptr) {
+                if (!cn.execute(sql, linhas) || !cn.errors().isEmpty())
+                    throw std::runtime_error(cn.errors().join(QLatin1Char(' ')).toStdString());
+            };
+            executa(SqlMovimentoEntregaOP(e, QDateTime::currentDateTime()));
+            // Only a delivery not yet posted is marked: a posting stored by another workstation after
+            // the caller looked leaves nothing to mark, and this one's movement goes back with the
+            // transaction.
+            executa(QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, ") + QStringLiteral(" CONTACORRENTE=1, ")
+                        + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
+                        + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(e.idOP) + kSoNaoPostada,
+                    &marcadas);
+            if (marcadas == 1) {
+                tr.commit();
+                return ResultadoContaOP::Postada;
+            }
+        }
+        // Nothing marked, nothing kept: posted meanwhile, or gone.
+        if (EntregaPostada(e.idOP).value_or(false))
             return ResultadoContaOP::JaPostada;
-        tr.commit();
-        return ResultadoContaOP::Postada;
+        throw std::runtime_error("entrega não encontrada");
     } catch (const std::exception& ex) {
         erro = DescricaoErro(ex);
         if (erro.isEmpty())

@@ -5,6 +5,7 @@
 // movement and the mark written together, in one transaction, at most once per delivery).
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 // Unit price of a delivery: service plus product price, cut to cents (Trunca).
 double PrecoUnitarioOP(double precoServ, double precoProd);
@@ -36,8 +37,14 @@ struct EntregaParaConta {
 // The movement's INSERT (a debit of ValorEntregaOP, open, contract 0/0) dated `agora`.
 QString SqlMovimentoEntregaOP(const EntregaParaConta& e, const QDateTime& agora);
 
+// Whether the delivery was posted to the current account (CONTACORRENTE 1), read on cnLocal; nothing
+// when there is no such delivery. A failed read throws.
+std::optional<bool> EntregaPostada(long idOP);
+
 enum class ResultadoContaOP { Postada, JaPostada, Falhou };
 // Posts the delivery: the movement and the delivery marked invoiced and posted (CONTACORRENTE 1), both
-// or neither, directly on cnLocal. A delivery already posted is refused (JaPostada) and nothing is
-// written. On Falhou `erro` holds the reason; the transaction is already undone when this returns.
+// or neither, directly on cnLocal. The mark takes only a delivery not posted at that moment: one
+// posted already, also by another workstation after the caller looked, is refused (JaPostada) and
+// nothing is written. On Falhou `erro` holds the reason (a delivery that is gone: "entrega não
+// encontrada"); the transaction is already undone when this returns.
 ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& erro);

@@ -123,9 +123,15 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     if ((tipo != ovFaturaContrato && tipo != ovOrdemServico) || idRegistro == 0 || codigoCliente.trimmed().isEmpty()
         || diasCondPgto < 0 || diasCondPgto > 999)
         return ovArgumentosInvalidos;
-    // A record whose order the ERP already has is not shown to the user again.
-    if (OVJaEnviada(tipo, idRegistro))
-        return ovJaEnviada;
+    // A record whose order the ERP already has is not shown to the user again. An interface table that
+    // cannot be read stops the export here, as a failed one the caller may try again.
+    try {
+        if (OVJaEnviada(tipo, idRegistro))
+            return ovJaEnviada;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("GeraOVBaaN - Erro: ") + DescricaoErro(e));
+        return ovNaoGerada;
+    }
 
     const long referencia = referenciaOV(tipo, idRegistro);
     QPointer<frmFatBaaN> dlg = Forms::get<frmFatBaaN>(QStringLiteral("frmFatBaaN"));

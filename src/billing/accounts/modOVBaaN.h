@@ -59,7 +59,8 @@ MarcaEnvioOV MarcaEnvioPorUpdate(const QString& update, bool& jaFaturado);
 // workstation may have sent it meanwhile: 4), header and line through the audited execution, and
 // `marca` when given: 1 when all of it is stored; 2 when a row was refused and 5 when `marca`
 // answered false, with nothing stored either way. A refusal of the database is told after the
-// transaction ended. A failed read of the interface table throws.
+// transaction ended. An interface table that cannot be read gives 2 (a log line "GeraOVBaaN - Erro: ",
+// nothing shown before the dialog, nothing written).
 short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, long idRegistro, const QString& pedidoCliente,
                  short tipoServico, const QString& detalhes, double valorBruto, long numContrato, const QString& inicioPeriodo,
                  const QString& fimPeriodo, long idEmpresa, long numAnexo, long idEmpresa2, const QString& codigoCondPgto,

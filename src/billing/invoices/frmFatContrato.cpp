@@ -500,14 +500,25 @@ void frmFatContrato::cmdExcluir_Click()
 {
     if (MsgBox(QString::fromUtf8("Confirma exclusão de faturamento ?"), vbYesNo | vbCritical) == vbYes) {
         bool apagou = false;
+        bool mudou = false;
         try {
             db::Connection& c = ConexaoAberta(cnLocal);
             c.clearErrors();
+            // Only the row as loaded: billed, handed over or given an order code meanwhile, it stays.
+            long long linhas = 0;
             apagou = ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=")
-                                       + QString::number(IDFatContrato))
+                                       + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao(),
+                                nullptr, &linhas)
                 && c.errors().isEmpty();
+            mudou = apagou && linhas != 1;
+            apagou = apagou && !mudou;
         } catch (const std::exception& e) {
             GravaLog(kNomeFatContrato + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        }
+        if (mudou) {
+            MsgBox(avisoMudanca(QString::fromUtf8("nada foi excluído.")), vbExclamation);
+            unload();
+            return;
         }
         // A row that is still there keeps the editor open (the database's refusal was shown).
         if (!apagou)
@@ -527,6 +538,12 @@ void frmFatContrato::cmdContaCorrente_Click()
 
 bool frmFatContrato::PoeFatContNaCC()
 {
+    // Only a row still to invoice, never handed to the ERP and without a sales order leaves for the
+    // account; the write below then holds it to that state.
+    if (const QString motivo = MotivoFaturaNaoMovivel(m_faturamentoCarregado); !motivo.isEmpty()) {
+        MsgBox(motivo + QString::fromUtf8(": nada foi lançado na Conta-Corrente."), vbExclamation);
+        return false;
+    }
     bool moveu = false;
     bool jaFaturada = false;
     try {
@@ -542,12 +559,12 @@ bool frmFatContrato::PoeFatContNaCC()
                   + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
                   + SqlQuote(txtDetalhes->toPlainText().trimmed()) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
                   + QStringLiteral(") "));
-        // Only a row still to invoice leaves for the account: one invoiced, handed to the ERP or moved
-        // by another workstation in between takes this movement back with it.
+        // Only the row as loaded leaves for the account: one invoiced, handed to the ERP, given an order
+        // code or moved by another workstation in between takes this movement back with it.
         long long linhas = 0;
         if (c.errors().isEmpty())
             c.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato)
-                          + QStringLiteral(" AND (FATURADO IS NULL OR FATURADO=0)"),
+                          + m_faturamentoCarregado.condicao(),
                       &linhas);
         jaFaturada = c.errors().isEmpty() && linhas != 1;
         if (c.errors().isEmpty() && !jaFaturada) {
@@ -560,8 +577,7 @@ bool frmFatContrato::PoeFatContNaCC()
         GravaLog(QStringLiteral("PoeFatContNaCC - Erro: ") + DescricaoErro(e));
     }
     if (jaFaturada)
-        MsgBox(QString::fromUtf8("Este faturamento já foi faturado (ou excluído) por outro usuário: nada foi lançado na Conta-Corrente."),
-               vbExclamation);
+        MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
     else if (!moveu)
         MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
     else if (Form* ledger = Forms::find(kLedgerFC))
@@ -678,16 +694,17 @@ void frmFatContrato::cmdSalvar_Click()
                 + (temVencimento ? QStringLiteral("VENCIMENTO=") + dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
                 + QStringLiteral("DETALHES=") + SqlQuote(detalhes) + QStringLiteral(" ");
         };
-        const QString onde = QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato);
+        // The row only as this editor loaded it: billed, handed to the ERP, given an order code or deleted
+        // by another workstation since, it is left alone and the user is told.
+        const QString onde = QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao();
 
         short resultado = ovGerada;
         if (m_marcaERP) {
-            // The row marked as handed over, dated today; only a row still to invoice and never handed
-            // over, so a row billed meanwhile from another workstation is never billed twice.
+            // The row marked as handed over, dated today; only as loaded (still to invoice and never
+            // handed over, or "-> SAP" is off), so a row billed meanwhile is never billed twice.
             const QString hoje = rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy");
             const QString marcacao = dadosEditados(dataSQLFC(hoje))
-                + QStringLiteral(", ERP_STATUS=1 , NUMFATURA='BAAN', FATURADO=1 ") + onde
-                + QStringLiteral(" AND (FATURADO IS NULL OR FATURADO=0) AND (ERP_STATUS IS NULL OR ERP_STATUS<0)");
+                + QStringLiteral(", ERP_STATUS=1 , NUMFATURA='BAAN', FATURADO=1 ") + onde;
             bool jaFaturada = false;
             const MarcaEnvioOV marca = MarcaEnvioPorUpdate(marcacao, jaFaturada);
             int tentativa = 1;
@@ -721,15 +738,14 @@ void frmFatContrato::cmdSalvar_Click()
                 // The ERP has the order already (an earlier attempt got that far): the row counts as
                 // handed over and is marked now, unless someone else marked it.
                 if (!marca(c)) {
-                    MsgBox(jaFaturada ? QString::fromUtf8("Este faturamento já foi enviado para o SAP.")
+                    MsgBox(jaFaturada ? avisoMudanca(QStringLiteral("nada foi gravado."))
                                       : QString::fromUtf8("Faturamento não executado !!!"),
                            vbExclamation);
                     return;
                 }
                 resultado = ovGerada;
             } else if (resultado == ovNaoMarcada) {
-                MsgBox(jaFaturada ? QString::fromUtf8("Este faturamento já foi faturado (ou excluído) por outro usuário: "
-                                                      "nada foi enviado para o SAP.")
+                MsgBox(jaFaturada ? avisoMudanca(QStringLiteral("nada foi enviado para o SAP."))
                                   : QString::fromUtf8("Faturamento não executado !!!"),
                        vbExclamation);
                 return;
@@ -747,7 +763,13 @@ void frmFatContrato::cmdSalvar_Click()
                 else
                     sql += QStringLiteral(", NUMFATURA='', FATURADO=0 ");
             }
-            if (!ExecutaSQL(c, sql + onde) || !c.errors().isEmpty() || resultado != ovGerada) {
+            long long linhas = 0;
+            const bool gravou = ExecutaSQL(c, sql + onde, nullptr, &linhas) && c.errors().isEmpty();
+            if (gravou && linhas != 1) {
+                MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
+                return;
+            }
+            if (!gravou || resultado != ovGerada) {
                 MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
                 return;
             }
@@ -840,9 +862,24 @@ void frmFatContrato::lblOVBaaN_DblClick()
         GravaLog(kNomeFatContrato + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));
         return;
     }
+    // The code written here is part of what this editor's later writes hold the row to.
+    m_faturamentoCarregado.poeTexto(QStringLiteral("CODIGO_ERP"), codigo);
     txtCodigoBaan->setText(codigo);
     lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
     RegraBotaoSAP();
+}
+
+QString frmFatContrato::avisoMudanca(const QString& consequencia) const
+{
+    std::optional<EstadoFaturamento> agora = m_faturamentoCarregado;
+    try {
+        agora = m_faturamentoCarregado.releitura(ConexaoAberta(cnLocal), QStringLiteral("QVR_FATCONTRATOS"),
+                                                 QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato));
+    } catch (const std::exception& e) {
+        // Unknown: the message then says only that the row changed.
+        GravaLog(kNomeFatContrato + QStringLiteral(".avisoMudanca - Erro: ") + DescricaoErro(e));
+    }
+    return MudancaFaturaContrato(m_faturamentoCarregado, agora) + QStringLiteral(": ") + consequencia;
 }
 
 QString frmFatContrato::getSigla(long iContrato, long iAnexo)

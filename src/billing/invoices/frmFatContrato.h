@@ -9,6 +9,12 @@
 // CarregaDadosFatContrato(id); new mode (the ledger's "&Fatura"): preset the invoice boxes by name;
 // exec(). A new row's save closes the ledger's ticked movements through frmContasCorrentes::FechaFatura,
 // in the same transaction as its INSERT.
+//
+// What it writes over a stored row it writes only over the billing state it loaded (the loader hands
+// it over as FaturamentoCarregado): a save, a delete or a move into the current account finds the row
+// billed, handed to the ERP, given a sales-order code or deleted by another workstation meanwhile,
+// changes nothing and tells the user what happened.
+#include "billing/invoices/modEstadoFaturamento.h"
 #include "core/forms/Form.h"
 
 class QCheckBox;
@@ -25,6 +31,7 @@ class frmFatContrato : public Form {
     Q_PROPERTY(long IDEmpresaFC MEMBER IDEmpresaFC)
     Q_PROPERTY(int BloqueioFat MEMBER BloqueioFat)
     Q_PROPERTY(bool JaMandouProBaaN MEMBER JaMandouProBaaN)
+    Q_PROPERTY(EstadoFaturamento FaturamentoCarregado MEMBER m_faturamentoCarregado)
 public:
     frmFatContrato();
 
@@ -93,6 +100,9 @@ private:
     void regraContrato();
     void condicaoEscolhida(int indice);
     void enviaEmails(double valor);
+    // The message for a write that found the row no longer as loaded: what happened meanwhile (the row
+    // read again), then `consequencia` ("nada foi gravado.").
+    QString avisoMudanca(const QString& consequencia) const;
 
     bool m_carregado = false;
     bool m_primeiraAtivacao = false;
@@ -100,4 +110,5 @@ private:
     QString m_numeroInicial;
     QString m_codigoCliente;
     int m_diasVencimento = 0;
+    EstadoFaturamento m_faturamentoCarregado;
 };

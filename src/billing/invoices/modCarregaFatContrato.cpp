@@ -33,7 +33,57 @@ bool temCF(QWidget* form, const char* nome) { return Controle(form, QString::fro
 QString dataCF(const db::Field& f) { return f.isNull() ? QString() : rt::Format(CampoData(f), u"dd/mm/yyyy"); }
 QString valorCF(const db::Field& f) { return f.isNull() ? QString() : rt::Format(f.toDouble(), u"###,###,##0.00"); }
 
+const QString kFaturado = QStringLiteral("FATURADO");
+const QString kNumFatura = QStringLiteral("NUMFATURA");
+const QString kErpStatus = QStringLiteral("ERP_STATUS");
+const QString kCodigoERP = QStringLiteral("CODIGO_ERP");
+
 } // namespace
+
+EstadoFaturamento EstadoFaturaContrato(const QVariant& faturado, const QVariant& numFatura, const QVariant& erpStatus,
+                                       const QVariant& codigoERP)
+{
+    EstadoFaturamento e;
+    e.poeNumero(kFaturado, faturado, 0);
+    e.poeTexto(kNumFatura, numFatura);
+    e.poeNumero(kErpStatus, erpStatus, -1);
+    e.poeTexto(kCodigoERP, codigoERP);
+    return e;
+}
+
+QString MudancaFaturaContrato(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora)
+{
+    if (!agora)
+        return QString::fromUtf8("Este faturamento foi excluído por outro usuário");
+    if (agora->numero(kErpStatus) >= 0 && antes.numero(kErpStatus) < 0)
+        return QString::fromUtf8("Este faturamento já foi enviado para o SAP por outro usuário");
+    const QString numero = agora->texto(kNumFatura);
+    if (agora->numero(kFaturado) == 1 && antes.numero(kFaturado) != 1)
+        return QString::fromUtf8("Este faturamento já foi faturado por outro usuário")
+            + (numero.isEmpty() ? QString() : QStringLiteral(" (N.Fiscal ") + numero + u')');
+    const QString codigo = agora->texto(kCodigoERP);
+    if (codigo != antes.texto(kCodigoERP))
+        return QString::fromUtf8("A Ordem de Venda SAP deste faturamento foi alterada por outro usuário (")
+            + (codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo) + u')';
+    if (numero != antes.texto(kNumFatura))
+        return QString::fromUtf8("A nota fiscal deste faturamento foi alterada por outro usuário (")
+            + (numero.isEmpty() ? QString::fromUtf8("sem número") : numero) + u')';
+    return QString::fromUtf8("Este faturamento foi alterado (ou excluído) por outro usuário");
+}
+
+QString MotivoFaturaNaoMovivel(const EstadoFaturamento& e)
+{
+    if (e.vazio())
+        return QString::fromUtf8("Este faturamento não pôde ser lido");
+    if (e.numero(kErpStatus) >= 0)
+        return QString::fromUtf8("Este faturamento já foi enviado para o SAP");
+    const QString numero = e.texto(kNumFatura);
+    if (e.numero(kFaturado) != 0 || !numero.isEmpty())
+        return QString::fromUtf8("Este faturamento já foi faturado") + (numero.isEmpty() ? QString() : QStringLiteral(" (N.Fiscal ") + numero + u')');
+    if (!e.texto(kCodigoERP).isEmpty())
+        return QStringLiteral("Este faturamento tem Ordem de Venda SAP (OV=") + e.texto(kCodigoERP) + u')';
+    return {};
+}
 
 void CarregaDadosFatContrato(long idRegFat, QWidget* form)
 {
@@ -47,6 +97,10 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
         if (rs->eof())
             return;
         auto campo = [&rs](const char* nome) { return rs->field(QString::fromLatin1(nome)); };
+        // What the editor's writes will hold the row to, taken before anything else can fail.
+        EstadoFaturamento carregado = EstadoFaturaContrato(campo("FATURADO").value(), campo("NUMFATURA").value(),
+                                                        campo("ERP_STATUS").value(), campo("CODIGO_ERP").value());
+        form->setProperty("FaturamentoCarregado", QVariant::fromValue(carregado));
         const bool faturado = !campo("FATURADO").isNull() && campo("FATURADO").toLong() == 1;
         const bool travada = faturado && !VerificaPermissaoGerente();
 
@@ -143,6 +197,9 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
                                       + QStringLiteral(" ERP_VENCTO=") + FormatDateSQL(vencimento, intTipoBanco, true)
                                       + QStringLiteral(", ") + QStringLiteral(" ERP_STATUS=2 WHERE ID_REG_FAT=")
                                       + QString::number(idRegFat));
+                carregado.poeNumero(kErpStatus, 2);
+                carregado.poeTexto(kCodigoERP, QString::number(ov));
+                form->setProperty("FaturamentoCarregado", QVariant::fromValue(carregado));
             } else if (status == 3) {
                 rotulo("lblStatus", QStringLiteral("Erro"));
                 if (auto* msg = qobject_cast<QLabel*>(Controle(form, QStringLiteral("lblMsg"), 4)))

@@ -5,9 +5,26 @@
 // ERP (ERP_STATUS 1) is asked for at the ERP; an invoice the ERP has issued is stored in the row
 // (ERP_STATUS 2). A key without row changes nothing (callers read an empty txtDataFatura as "deleted").
 // Failures are logged ("CarregaDadosFatContrato - Erro: ") and end the load where they happened.
+// The row's billing state as read (and as the ERP's invoice then stored it) goes to the form's
+// property FaturamentoCarregado, which the editor's writes hold in their WHERE clause.
+#include "billing/invoices/modEstadoFaturamento.h"
+
 class QWidget;
 
 void CarregaDadosFatContrato(long idRegFat, QWidget* form);
+
+// The billing state of an invoice row: FATURADO (Null: 0), NUMFATURA, ERP_STATUS (Null: -1, never
+// handed to the ERP) and CODIGO_ERP, as read.
+EstadoFaturamento EstadoFaturaContrato(const QVariant& faturado, const QVariant& numFatura, const QVariant& erpStatus,
+                                       const QVariant& codigoERP);
+// What another workstation did to an invoice row loaded as `antes` (`agora`: the row now; nothing when
+// it was deleted), as the start of the sentence that tells the user: "Este faturamento já foi enviado
+// para o SAP por outro usuário".
+QString MudancaFaturaContrato(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora);
+// Why an invoice row in this state may not be moved into the current account (invoiced or numbered,
+// handed to the ERP, given a sales-order code, or never read), as the start of a sentence; "" when it
+// may.
+QString MotivoFaturaNaoMovivel(const EstadoFaturamento& e);
 
 // Opens a stored invoice row in the contract invoice editor, modal, as the lists and the history do:
 // the company header of `idEmpresa`, IDEmpresaFC, IDFatContrato, the row loaded; the editor is

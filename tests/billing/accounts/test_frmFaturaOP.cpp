@@ -4,6 +4,7 @@
 #include "../../production/ProducaoTeste.h"
 
 #include "ProgramaArgumentos.h"
+#include "UmResultado.h"
 
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/accounts/modContasCorrentes.h"
@@ -495,6 +496,27 @@ TEST_F(FaturaOP, ADeliveryPostedToTheAccountIsBilledThereOnly)
     EXPECT_EQ(estado(outra), outraAntes);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
 
+    // The form's look finds the neighbour not posted; another workstation posts it while the question
+    // is up; the posting's own mark then changes no row and takes this movement back.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    bool olhou = false;
+    mensagens::onShown([&](const mensagens::Shown& m) {
+        if (m.prompt != U("Confirma envio desta OP para a Conta-Corrente ?"))
+            return;
+        olhou = EntregaPostada(irma) == std::optional<bool>(false);
+        EXPECT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET CONTACORRENTE=1 WHERE PDC_IDOP=%1").arg(irma)));
+    });
+    EXPECT_FALSE(abre(irma, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
+    EXPECT_TRUE(olhou);
+    EXPECT_EQ(mensagens::last().prompt, U("Esta OP já foi enviada para a Conta-Corrente."));
+    EXPECT_EQ(coluna("PDC_Faturado", irma).toLongLong(), 0);
+    EXPECT_EQ(movimentos(), 1);
+    EXPECT_FALSE(cnLocal->inTransaction());
+    ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_ENTREGAS SET CONTACORRENTE=NULL WHERE PDC_IDOP=%1").arg(irma)));
+    EXPECT_EQ(estado(irma), irmaAntes);
+    EXPECT_EQ(estado(outra), outraAntes);
+
     // Deleted by another workstation while the form was open: not billed, and not taken for posted.
     mensagens::clear();
     mensagens::queueAnswer(vbYes);
@@ -506,6 +528,100 @@ TEST_F(FaturaOP, ADeliveryPostedToTheAccountIsBilledThereOnly)
     EXPECT_EQ(mensagens::last().prompt, U("Não foi possível faturar esta Ordem de Produção."));
     EXPECT_TRUE(log().contains(U("Fatura_OrdemProducao - Erro: entrega não encontrada"))) << log().toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+}
+
+TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
+                .arg(idEmpresa));
+    const long id = entrega({{"PDC_Preco_Serv", "10"}, {"PDC_Preco_Prod", "5"}, {"PDC_QtdEntregue", "2"}});
+    const long vizinha = entrega({{"PDC_NumOP", "124"}});
+    auto estado = [&](long e) {
+        return QStringLiteral("%1/%2/%3").arg(coluna("PDC_Faturado", e).toString(), coluna("CONTACORRENTE", e).toString(),
+                                              coluna("PDC_Data_Fatura", e).toString());
+    };
+    const QString vizinhaAntes = estado(vizinha);
+    auto movimentos = [&] { return valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(); };
+    auto vistas = [] {
+        QStringList r;
+        for (const auto& m : mensagens::shown())
+            r << m.prompt;
+        return r;
+    };
+    const QString pergunta = U("Confirma envio desta OP para a Conta-Corrente ?");
+    const QString falhou = U(" Não foi possível executar a operação. ");
+
+    // The form's own save refused at the start leaves its error behind; the posting goes on all the
+    // same, dated the moment it is made.
+    recusa("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_ENTREGAS WHEN NEW.CONTACORRENTE IS OLD.CONTACORRENTE "
+           "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    mensagens::queueAnswer(vbOK);    // the save's refusal
+    mensagens::queueAnswer(vbYes);   // the question
+    const QDateTime antes = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
+    const QDateTime depois = QDateTime::currentDateTime();
+    recusa("DROP TRIGGER recusa");
+    EXPECT_TRUE(vistas().contains(pergunta));
+    EXPECT_EQ(movimentos(), 1);
+    EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
+    const QDateTime postada = coluna("PDC_Data_Fatura", id).toDateTime();
+    EXPECT_GE(postada, antes);
+    EXPECT_LE(postada, depois);
+    const QString postadaAntes = estado(id);
+
+    // Deleted by another workstation before the click, or while the question is up: the posting finds
+    // nothing to mark, takes its movement back and says so.
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    for (const bool naPergunta : {false, true}) {
+        SCOPED_TRACE(naPergunta ? "while the question is up" : "before the click");
+        const long some = entrega({{"PDC_NumOP", "125"}});
+        const QString apaga = QStringLiteral("DELETE FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(some);
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        if (naPergunta)
+            mensagens::onShown([&](const mensagens::Shown& m) {
+                if (m.prompt == pergunta)
+                    EXPECT_TRUE(estacao.execute(apaga));
+            });
+        EXPECT_FALSE(abre(some, [&](frmFaturaOP* f) {
+            if (!naPergunta)
+                EXPECT_TRUE(estacao.execute(apaga));
+            QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+        }));
+        EXPECT_EQ(vistas().count(pergunta), 1);
+        EXPECT_EQ(mensagens::last().prompt, falhou);
+        EXPECT_EQ(movimentos(), 1);
+        EXPECT_TRUE(log().contains(U("PoeOPNaCC - Erro: entrega não encontrada"))) << log().toStdString();
+    }
+
+    // A look that cannot be read decides nothing: the question comes, and the posting's own write
+    // answers. (The look is refused here by the one-result rule: a result of the connection is still
+    // being read until the question shows.)
+    const long cega = entrega({{"PDC_NumOP", "126"}});
+    std::unique_ptr<db::Recordset> lendo;
+    {
+        RecusasUmResultado recusas;
+        mensagens::clear();
+        mensagens::queueAnswer(vbOK);    // the save's refusal
+        mensagens::queueAnswer(vbYes);   // the question
+        mensagens::onShown([&](const mensagens::Shown& m) {
+            if (m.prompt == pergunta)
+                lendo.reset();
+        });
+        EXPECT_FALSE(abre(cega, [&](frmFaturaOP* f) {
+            lendo = cnLocal->openRecordset(QStringLiteral("SELECT PDC_IDOP FROM QVR_ENTREGAS"));
+            QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+        }));
+        EXPECT_GE(recusas.lista().size(), 2);
+    }
+    EXPECT_TRUE(log().contains(QStringLiteral("frmFaturaOP.cmdContaCorrente_Click - Erro: "))) << log().toStdString();
+    EXPECT_TRUE(vistas().contains(pergunta));
+    EXPECT_EQ(movimentos(), 2);
+    EXPECT_EQ(coluna("CONTACORRENTE", cega).toLongLong(), 1);
+    EXPECT_EQ(estado(id), postadaAntes);
+    EXPECT_EQ(estado(vizinha), vizinhaAntes);
+    EXPECT_FALSE(cnLocal->inTransaction());
 }
 
 TEST_F(FaturaOP, DeleteRemovesTheOrderAndAllItsDeliveriesTogether)

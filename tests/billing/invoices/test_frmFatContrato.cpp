@@ -111,6 +111,15 @@ protected:
         return campo(QStringLiteral("SELECT %1 FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%2").arg(QString::fromLatin1(coluna)).arg(id));
     }
     long conta(const QString& sql) { return long(campo(sql).toLongLong()); }
+    // Every column of a row, "" when it is gone.
+    QString retrato(long id)
+    {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    }
 
     // An invoice program that writes its arguments, one per line, to a file beside it.
     QString programaDeTeste() { return EscreveProgramaArgumentos(dbs.folder()); }
@@ -307,11 +316,17 @@ TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
     ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
                                                  "VALUES ('%1', 321, '06/10/2024', '07/10/2024', '')")
                                       .arg(ref)));
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // no e-mail to the customer
     abre(id, [&](frmFatContrato* f) {
         EXPECT_EQ(f->lblStatus->text(), QStringLiteral("OK"));
         EXPECT_EQ(f->lblNumOV->text(), QStringLiteral("5150"));
         EXPECT_FALSE(f->cmdBaaN->isEnabled());
+        // What the load stored is what this editor's save holds the row to.
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kEditor));
     });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja enviar email informando o cliente ?"));
     EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 2);
     EXPECT_EQ(linha(id, "CODIGO_ERP").toString().trimmed(), QStringLiteral("5150"));
     EXPECT_EQ(linha(id, "ERP_NFISCAL").toInt(), 321);
@@ -429,7 +444,7 @@ TEST_F(FatContrato, TheErpGetsARowOnceAndNothingIsHeldWhileTheUserReads)
         EXPECT_TRUE(Forms::isLoaded(kEditor));
     });
     EXPECT_TRUE(livre);
-    EXPECT_EQ(mensagens::last().prompt, U("Este faturamento já foi faturado (ou excluído) por outro usuário: nada foi enviado para o SAP."));
+    EXPECT_EQ(mensagens::last().prompt, U("Este faturamento já foi faturado por outro usuário (N.Fiscal 555): nada foi enviado para o SAP."));
     EXPECT_FALSE(emTransacao);
     EXPECT_EQ(ordens(id), 0);
     EXPECT_EQ(linha(id, "NUMFATURA").toString(), QStringLiteral("555"));
@@ -462,7 +477,7 @@ TEST_F(FatContrato, TheErpGetsARowOnceAndNothingIsHeldWhileTheUserReads)
         QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
         EXPECT_TRUE(Forms::isLoaded(kEditor));
     });
-    EXPECT_EQ(mensagens::last().prompt, U("Este faturamento já foi enviado para o SAP."));
+    EXPECT_EQ(mensagens::last().prompt, U("Este faturamento já foi enviado para o SAP por outro usuário: nada foi gravado."));
     EXPECT_EQ(ordens(dupla), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
 
@@ -546,7 +561,7 @@ TEST_F(FatContrato, MovedIntoTheCurrentAccountAsOneChange)
         QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
     });
     EXPECT_EQ(mensagens::last().prompt,
-              U("Este faturamento já foi faturado (ou excluído) por outro usuário: nada foi lançado na Conta-Corrente."));
+              U("Este faturamento já foi faturado por outro usuário (N.Fiscal 9): nada foi lançado na Conta-Corrente."));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 2);
     EXPECT_EQ(linha(outra, "NUMFATURA").toString(), QStringLiteral("9"));
     EXPECT_EQ(vizinhas(), vizinhasAntes);
@@ -596,6 +611,18 @@ TEST_F(FatContrato, DeleteAndTheSalesOrderCode)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 1);
     ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(arquivo);
+    // Without its database the delete says nothing it cannot know and keeps the editor open.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    abre(id, [&](frmFatContrato* f) {
+        const auto conexao = cnLocal;
+        cnLocal.reset();
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        cnLocal = conexao;
+        EXPECT_TRUE(Forms::isLoaded(kEditor) && !f->isUnloading());
+    });
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFatContrato.cmdExcluir_Click - Erro: ")));
     mensagens::queueAnswer(vbYes);
     abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id)), 0);
@@ -732,6 +759,246 @@ TEST_F(FatContrato, DoubleClickOnTheDetailsWritesTheirContractsToASpreadsheet)
     EXPECT_EQ(celulas, esperadas);
     EXPECT_FALSE(cnpj.isEmpty());
     EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(FatContrato, AnEditorLeftOpenChangesNothingThatAnotherWorkstationDidMeanwhile)
+{
+    temContaCorrente();
+    strEmailUsuario = QStringLiteral("gerencia@exemplo.com");   // a manager: "&Excluir" is on
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    struct Mudanca {
+        const char* nome;
+        const char* sql;
+        const char* aviso;
+    };
+    const Mudanca mudancas[] = {
+        {"handed to the ERP", "UPDATE QVR_FATCONTRATOS SET FATURADO=1, NUMFATURA='BAAN', ERP_STATUS=1 WHERE ID_REG_FAT=%1",
+         "Este faturamento já foi enviado para o SAP por outro usuário"},
+        {"sent to the ERP by another system", "UPDATE QVR_FATCONTRATOS SET ERP_STATUS=0 WHERE ID_REG_FAT=%1",
+         "Este faturamento já foi enviado para o SAP por outro usuário"},
+        {"invoiced by hand", "UPDATE QVR_FATCONTRATOS SET FATURADO=1, NUMFATURA='555' WHERE ID_REG_FAT=%1",
+         "Este faturamento já foi faturado por outro usuário (N.Fiscal 555)"},
+        {"given a sales order", "UPDATE QVR_FATCONTRATOS SET CODIGO_ERP='4711' WHERE ID_REG_FAT=%1",
+         "A Ordem de Venda SAP deste faturamento foi alterada por outro usuário (OV=4711)"},
+        {"numbered", "UPDATE QVR_FATCONTRATOS SET NUMFATURA='556' WHERE ID_REG_FAT=%1",
+         "A nota fiscal deste faturamento foi alterada por outro usuário (556)"},
+        {"deleted", "DELETE FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1", "Este faturamento foi excluído por outro usuário"},
+    };
+    struct Acao {
+        const char* nome;
+        std::function<void(frmFatContrato*)> faz;
+        const char* consequencia;
+        bool ficaAberto;
+    };
+    const Acao acoes[] = {
+        {"untouched save", [](frmFatContrato* f) { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); }, "nada foi gravado.", true},
+        {"save with a number",
+         [](frmFatContrato* f) {
+             f->txtNumFatura->setText(QStringLiteral("777"));
+             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+         },
+         "nada foi gravado.", true},
+        {"delete",
+         [](frmFatContrato* f) {
+             mensagens::queueAnswer(vbYes);
+             QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+         },
+         "nada foi excluído.", false},
+        {"move into the account",
+         [](frmFatContrato* f) {
+             mensagens::queueAnswer(vbYes);
+             QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+         },
+         "nada foi lançado na Conta-Corrente.", false},
+    };
+    for (const Mudanca& m : mudancas) {
+        for (const Acao& a : acoes) {
+            SCOPED_TRACE(std::string(m.nome) + " / " + a.nome);
+            const long id = fatura();
+            mensagens::clear();
+            bool emTransacao = false;
+            mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
+            QString depois;
+            bool ficou = false;
+            abre(id, [&](frmFatContrato* f) {
+                ASSERT_TRUE(f->cmdSalvar->isEnabled() && f->cmdExcluir->isEnabled() && f->cmdContaCorrente->isEnabled());
+                ASSERT_TRUE(estacao.execute(QString::fromLatin1(m.sql).arg(id)));
+                depois = retrato(id);
+                a.faz(f);
+                ficou = Forms::isLoaded(kEditor) && !f->isUnloading();
+            });
+            EXPECT_EQ(retrato(id), depois);
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(mensagens::last().prompt, U(m.aviso) + QStringLiteral(": ") + U(a.consequencia));
+            EXPECT_EQ(ficou, a.ficaAberto);
+            EXPECT_FALSE(emTransacao);
+        }
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
+TEST_F(FatContrato, ASaveRefusedBeforeTheDatabaseIsNoChangeByAnotherWorkstation)
+{
+    const long id = fatura();
+    const QString antes = retrato(id);
+    bool ficou = false;
+    abre(id, [&](frmFatContrato* f) {
+        // A character no statement may carry: the statement never reaches the database.
+        f->txtDescricao->setText(QStringLiteral("Mensalidade") + QChar(0));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        ficou = Forms::isLoaded(kEditor) && !f->isUnloading();
+    });
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt, U("Faturamento não executado !!!"));
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(retrato(id), antes);
+}
+
+TEST_F(FatContrato, WhatThisEditorWroteItselfIsNoChangeByAnotherWorkstation)
+{
+    // Rows as other writers leave them: blanks, a number and an order code padded, another negative
+    // state of "never handed to the ERP".
+    struct Caso {
+        const char* nome;
+        const char* colunas;
+        const char* valores;
+        const char* faturado;
+        const char* numero;
+    };
+    const Caso casos[] = {
+        {"state columns blank", ", NUMFATURA, ERP_STATUS, CODIGO_ERP", ", '   ', -5, '   '", "0", ""},
+        {"invoiced, number padded", ", FATURADO, NUMFATURA", ", 1, ' 77  '", "1", "77"},
+        {"sent to the ERP, order code padded", ", FATURADO, NUMFATURA, ERP_STATUS, CODIGO_ERP", ", 1, 'BAAN', 0, '4711      '", "1",
+         "BAAN"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
+        const QString erpAntes = linha(id, "ERP_STATUS").toString() + u'|' + linha(id, "CODIGO_ERP").toString();
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+        abre(id, [&](frmFatContrato* f) {
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(Forms::isLoaded(kEditor));
+        });
+        EXPECT_EQ(linha(id, "FATURADO").toString(), QString::fromLatin1(c.faturado));
+        EXPECT_EQ(linha(id, "NUMFATURA").toString(), QString::fromLatin1(c.numero));
+        EXPECT_EQ(linha(id, "ERP_STATUS").toString() + u'|' + linha(id, "CODIGO_ERP").toString(), erpAntes);
+        for (const auto& m : mensagens::shown())
+            EXPECT_FALSE(m.prompt.contains(QStringLiteral("outro usuário"))) << m.prompt.toStdString();
+    }
+
+    // A row nobody touched, saved untouched, keeps every column.
+    const long limpa = fatura();
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DATA_FATURA='05/02/2024' WHERE ID_REG_FAT=%1").arg(limpa));
+    const QString antes = retrato(limpa);
+    mensagens::clear();
+    abre(limpa, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); });
+    EXPECT_EQ(retrato(limpa), antes);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // An order code this editor typed is part of what its save holds the row to.
+    bolERPBaaN = true;
+    lngDireitosUsuario = kTodosDireitos;
+    const long codigo = fatura();
+    mensagens::clear();
+    abre(codigo, [&](frmFatContrato* f) {
+        mensagens::queueInput(QStringLiteral("4712"));
+        f->lblOVBaaN_DblClick();
+        f->txtDescricao->setText(QStringLiteral("Com OV"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(linha(codigo, "DESCRICAO").toString(), QStringLiteral("Com OV"));
+    EXPECT_EQ(linha(codigo, "CODIGO_ERP").toString().trimmed(), QStringLiteral("4712"));
+}
+
+TEST_F(FatContrato, OnlyARowStillToInvoiceWithoutASalesOrderMovesIntoTheAccount)
+{
+    temContaCorrente();
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    struct Caso {
+        const char* nome;
+        const char* colunas;
+        const char* valores;
+        const char* aviso;   // nullptr: moved
+    };
+    const Caso casos[] = {
+        {"with a sales order", ", CODIGO_ERP", ", '4711'", "Este faturamento tem Ordem de Venda SAP (OV=4711): nada foi lançado na Conta-Corrente."},
+        {"sent to the ERP, not invoiced", ", ERP_STATUS", ", 0", "Este faturamento já foi enviado para o SAP: nada foi lançado na Conta-Corrente."},
+        {"state columns blank", ", NUMFATURA, ERP_STATUS, CODIGO_ERP", ", '   ', -5, '   '", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
+        const QString antes = retrato(id);
+        const long movimentos = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES"));
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        abre(id, [&](frmFatContrato* f) {
+            ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+            if (c.aviso)
+                EXPECT_FALSE(f->PoeFatContNaCC());
+            else
+                QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+        });
+        if (c.aviso) {
+            EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
+            EXPECT_EQ(retrato(id), antes);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), movimentos);
+        } else {
+            EXPECT_EQ(retrato(id), QString());
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), movimentos + 1);
+        }
+    }
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+
+    // A manager still deletes an invoiced row as it was loaded.
+    strEmailUsuario = QStringLiteral("gerencia@exemplo.com");
+    const long faturada = fatura(QStringLiteral(", FATURADO, NUMFATURA"), QStringLiteral(", 1, '77'"));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    abre(faturada, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdExcluir, Qt::LeftButton); });
+    EXPECT_EQ(retrato(faturada), QString());
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
+TEST_F(FatContrato, AnErpTableThatCannotBeReadIsAFailedExportAndTheEditorStays)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    executa(QStringLiteral("DROP TABLE TSCINT992150"));
+    bool dialogo = false;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        dialogo = true;
+        QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdCancelar, Qt::LeftButton);
+    });
+    mensagens::queueAnswer(vbNo);   // "tentar novamente ?"
+    bool ficou = false;
+    abre(id, [&](frmFatContrato* f) {
+        f->txtDescricao->setText(QStringLiteral("Editada"));
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        ficou = Forms::isLoaded(kEditor) && !f->isUnloading();
+    });
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(ficou);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_EQ(vistas, (QStringList{U("Erro ao 'marcar' a Ordem de Venda para o SAP.\rDeseja tentar novamente ?"),
+                                   U("Faturamento não executado !!!")}));
+    EXPECT_EQ(logDoDia().count(QStringLiteral("GeraOVBaaN - Erro: ")), 6) << logDoDia().toStdString();
+    EXPECT_EQ(linha(id, "DESCRICAO").toString(), QStringLiteral("Editada"));
+    EXPECT_EQ(linha(id, "FATURADO").toInt(), 0);
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QString());
+    mensagens::clear();   // the dialog's action, never used
 }
 
 } // namespace
