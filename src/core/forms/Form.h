@@ -70,6 +70,8 @@ protected:
     virtual void Form_Activate() {}
 
     bool event(QEvent* e) override;
+    // The window opens with its whole frame inside the screen (CabeNaTela.h's PoeNaTela).
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Esc does nothing unless the form handles it: each form decides what Esc means. A form that
     // simply closes on Esc (with any modifier) says so with setFechaComEsc(true).
@@ -81,4 +83,8 @@ private:
     bool m_descarregando = false;
     bool m_descarregado = false;
     int m_nivelModal = 0;
+    // Shown and not yet framed by the window manager: placed again once the frame is known (centred
+    // again when the program gave it no position).
+    bool m_aguardaMoldura = false;
+    bool m_centralizada = false;
 };

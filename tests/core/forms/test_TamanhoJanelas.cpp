@@ -1,13 +1,18 @@
-// Every window of the program opens on a 1366x768 screen: at its default size it is at most 1366
-// pixels wide and 740 tall (the rest is the task bar), and every button it shows lies inside it or
-// inside a part of it that scrolls.
+// Every window of the program opens on a 1366x768 screen with a task bar (1366x740 left for windows)
+// as a user sees it, under a window manager that frames it: the whole frame, title bar and close box
+// included, lies on the screen, and every button the window shows lies inside it or inside a part of
+// it that scrolls. Windows without a frame (the offscreen platform) cannot show where a title bar
+// falls, so these tests run on an X server under openbox, which ctest starts for them
+// (tests/support/xvfb_openbox.sh, ctest test test_core_forms_janelas).
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 #include "shell/modDireitos.h"
 #include "shell/modMain.h"
 
@@ -15,16 +20,21 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kLarguraTela = 1366;
 constexpr int kAlturaUtil = 740;
+// However busy the machine, a window manager frames a window within this time.
+constexpr int kEsperaMs = 20000;
 
 // A modal window some other window opens while it loads or shows (a login, a question of its own)
 // is closed at once: nobody is there to answer it.
@@ -62,17 +72,60 @@ bool rola(const QWidget* w, const QWidget* janela)
     return false;
 }
 
-} // namespace
-
-TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInside)
+// The window as the window manager shows it: client area and frame.
+QRect moldura(const QWidget* f) { return f->windowHandle()->frameGeometry(); }
+QRect area(const QWidget* f) { return f->screen()->availableGeometry(); }
+std::string texto(const QRect& r)
 {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+        + std::to_string(r.height());
+}
+
+// Waits until the window manager has framed the window and the program has placed it; true when the
+// whole frame then lies in the screen's available area.
+bool emolduradaNaTela(QWidget* janela)
+{
+    const QPointer<QWidget> f(janela);
+    return QTest::qWaitFor([f] { return f && MolduraConhecida(f) && area(f).contains(moldura(f)); }, kEsperaMs) && f;
+}
+
+class TamanhoJanelas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server under a window manager: tests/support/xvfb_openbox.sh";
+        lngIDUsuario = 1;
+        lngDireitosUsuario = kTodosDireitos;
+        lngConfiguracao = 0;   // every module offered: every button in sight
+        strNomeUsuario = QStringLiteral("admin");
+        mensagens::setScripted(true);
+        mensagens::clear();
+        // The screen the script gives: 1366x768 less a task bar of 28 pixels.
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(kLarguraTela, kAlturaUtil));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReiniciaEstadoPrograma();
+    }
+
+    static void lembraPosicao(const QString& nome, const QString& topo, const QString& esquerda)
+    {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QVRGestrix"), ExecutableName());
+        s.setValue(QStringLiteral("FormPos") + nome + QStringLiteral("/TOP"), topo);
+        s.setValue(QStringLiteral("FormPos") + nome + QStringLiteral("/LEFT"), esquerda);
+    }
+
     GuardaEstado estado;
     TestDatabases dbs;
-    lngIDUsuario = 1;
-    lngDireitosUsuario = kTodosDireitos;
-    lngConfiguracao = 0;   // every module offered: every button in sight
-    strNomeUsuario = QStringLiteral("admin");
-    mensagens::setScripted(true);
+};
+
+} // namespace
+
+TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsInside)
+{
     QWidget* emTeste = nullptr;
     FechaModaisAlheios fecha(emTeste);
 
@@ -84,15 +137,19 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
     for (const QString& nome : nomes) {
         SCOPED_TRACE(nome.toStdString());
         mensagens::clear();
-        Form* f = Forms::load(nome);
-        ASSERT_NE(f, nullptr);
+        // A window may close itself while it loads or shows (nothing to show without data).
+        const QPointer<Form> f = Forms::load(nome);
+        ASSERT_TRUE(f);
         emTeste = f;
         // Shown and made the active window, as the program opens it (some lay out their buttons then).
         f->show();
-        f->activateWindow();
-        QTest::qWaitForWindowActive(f, 1000);
+        if (f) {
+            f->activateWindow();
+            (void)QTest::qWaitFor([f] { return !f || f->isActiveWindow(); }, kEsperaMs);
+        }
         QApplication::processEvents();
-        if (Forms::find(nome) == f && f->isVisible()) {
+        if (f && Forms::find(nome) == f && f->isVisible()) {
+            EXPECT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(f)) << " on " << texto(area(f));
             // Every tab shown in turn: a window must not outgrow the screen on another tab either.
             for (QTabBar* abas : f->findChildren<QTabBar*>()) {
                 if (!abas->isVisibleTo(f))
@@ -100,12 +157,11 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
                 for (int i = abas->count() - 1; i >= 0; --i) {
                     abas->setCurrentIndex(i);
                     QApplication::processEvents();
-                    EXPECT_LE(f->frameGeometry().height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
+                    EXPECT_LE(moldura(f).height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
                 }
             }
-            const QSize tamanho = f->frameGeometry().size();
-            EXPECT_LE(tamanho.width(), kLarguraTela);
-            EXPECT_LE(tamanho.height(), kAlturaUtil);
+            EXPECT_LE(moldura(f).width(), kLarguraTela);
+            EXPECT_LE(moldura(f).height(), kAlturaUtil);
             for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
                 if (!b->isVisibleTo(f) || b->size().isEmpty() || rola(b, f))
                     continue;
@@ -119,5 +175,74 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ReiniciaEstadoPrograma();
+}
+
+// The tall editors, opened modal as the program opens them, time after time: their title bar never
+// ends above the screen.
+TEST_F(TamanhoJanelas, TallEditorsOpenedModalKeepTheirTitleBarOnTheScreen)
+{
+    for (int vez = 1; vez <= 3; ++vez) {
+        for (const QString& nome : {QStringLiteral("frmContratoMonit"), QStringLiteral("frmContratoAnexo"),
+                                    QStringLiteral("frmOrdemServico")}) {
+            SCOPED_TRACE(nome.toStdString() + " #" + std::to_string(vez));
+            Form* f = Forms::load(nome);
+            ASSERT_NE(f, nullptr);
+            bool mostrou = false;
+            mensagens::onNextModal(nome, [&](QDialog* d) {
+                mostrou = true;
+                EXPECT_TRUE(emolduradaNaTela(d)) << "frame " << texto(moldura(d)) << " on " << texto(area(d));
+                d->reject();
+            });
+            f->exec();
+            EXPECT_TRUE(mostrou);
+            Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// A window that returns where the user left it is pulled onto the screen frame and all, however
+// little of it the remembered place left in sight.
+TEST_F(TamanhoJanelas, ARememberedPositionOpensWithTheWholeFrameOnTheScreen)
+{
+    struct Caso {
+        const char* topo;
+        const char* esquerda;
+    };
+    const Caso casos[] = {{"0", "0"}, {"-3000", "-3000"}, {"11085", "20475"}, {"99999", "99999"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.topo) + " " + c.esquerda);
+        lembraPosicao(QStringLiteral("frmEmpresas"), QString::fromLatin1(c.topo), QString::fromLatin1(c.esquerda));
+        Form* f = Forms::load(QStringLiteral("frmEmpresas"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        EXPECT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(f)) << " on " << texto(area(f));
+        // Not moved away from where it was asked to be: the corner the place pointed at.
+        const QRect m = moldura(f);
+        if (QByteArray(c.topo).toInt() <= 0)
+            EXPECT_EQ(m.top(), area(f).top());
+        else
+            EXPECT_EQ(m.bottom(), area(f).bottom());
+        ASSERT_TRUE(Forms::unload(QStringLiteral("frmEmpresas")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A window opened while another is on the screen is placed with that window's frame in mind at
+// once: it does not jump once the window manager has framed it.
+TEST_F(TamanhoJanelas, AWindowOpenedBesideAFramedOneIsPlacedOnceForAll)
+{
+    Form* primeira = Forms::load(QStringLiteral("frmListaEmps2"));
+    ASSERT_NE(primeira, nullptr);
+    primeira->show();
+    ASSERT_TRUE(emolduradaNaTela(primeira));
+
+    lembraPosicao(QStringLiteral("frmEmpresas"), QStringLiteral("0"), QStringLiteral("0"));
+    Form* f = Forms::load(QStringLiteral("frmEmpresas"));
+    ASSERT_NE(f, nullptr);
+    f->show();
+    const QPoint pedida = f->geometry().topLeft();
+    ASSERT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(f));
+    EXPECT_EQ(f->windowHandle()->geometry().topLeft(), pedida);
+    EXPECT_EQ(moldura(f).topLeft(), area(f).topLeft());
 }
