@@ -153,6 +153,7 @@ void frmListaParCont::Excluir_ParCont()
     }
     // The name and the contract parameters that use it go together or not at all.
     try {
+        AvisoErroAdiado aviso;
         db::Transaction transacao(*cnLocal);
         if (ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM CCEE_LISTA_PAR_CONTRATUAIS ") +
                                      QStringLiteral(" WHERE IDParContrato=") + QString::number(p.IDParContrato)) &&

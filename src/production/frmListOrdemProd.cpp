@@ -263,6 +263,7 @@ void frmListOrdemProd::Excluir_OrdemProducao()
         db::Connection& cn = ConexaoAberta(cnLocal);
         bool ok = true;
         {
+            AvisoErroAdiado aviso;
             db::Transaction tr(cn);
             ok = ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO\r\n WHERE QVR_PRODUCAO.PDC_IDOP=")
                                     + QString::number(ordem.IDOP));

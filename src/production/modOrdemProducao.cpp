@@ -183,6 +183,7 @@ bool ExcluiOrdemProducao(long numOP)
 {
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
         db::Transaction tr(cn);
         const QString numero = QString::number(numOP);
         if (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)

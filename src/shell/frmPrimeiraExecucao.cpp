@@ -200,6 +200,7 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
         if (criaAdministrador && (usuario.isEmpty() || senha.isEmpty()))
             throw db::DbError(QString::fromUtf8("o administrador precisa de um nome e de uma senha"));
 
+        AvisoErroAdiado aviso;
         db::Transaction t(*negocio);
         if (!existe) {
             chave = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -1,4 +1,5 @@
 #include "GuardaEstado.h"
+#include "ArquivoBanco.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "core/forms/FormRegistry.h"
@@ -590,6 +591,37 @@ TEST_F(PrimeiraExecucaoTest, ARemovedSettingsFileKeepsTheDatabaseInstallationAnd
     // The blank-named group that companies without a group are filed under, once.
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS WHERE NOMEGRUPO=''")), 1);
     EXPECT_EQ(numero(*cnLocal, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS")), 1);
+}
+
+// The installation row refused by the database: nothing of the seeding stays, KPZ.ini is not written,
+// and both messages come once the seeding's transaction has ended; the users stay as they were.
+TEST_F(PrimeiraExecucaoTest, ARefusedSeedingKeepsNothingAndIsToldAfterItsTransaction)
+{
+    responde(QStringLiteral("admin"), QStringLiteral("um"), QStringLiteral("um"));
+    ASSERT_TRUE(PrimeiraExecucao());
+    const QString ini = pasta.filePath(QStringLiteral("KPZ.ini"));
+    ASSERT_TRUE(QFile::remove(ini));
+    const QString banco = pasta.filePath(QStringLiteral("Dados/telvira.db"));
+    ExecutaNoArquivo(banco, QStringLiteral("DELETE FROM QVR_GESTRIX"));
+    ExecutaNoArquivo(banco, GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_GESTRIX")));
+    db::Connection c;
+    ASSERT_TRUE(c.openEmbedded(banco));
+    const auto retrato = [&] {
+        return QStringList{QString::number(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX"))),
+                           QString::number(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES WHERE AUT_Nome='admin'"))),
+                           QString::number(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS"))),
+                           QString::number(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")))};
+    };
+    const QStringList antes = retrato();
+    mensagens::clear();
+    EXPECT_FALSE(PrimeiraExecucao());
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(mensagens::shown().at(1).prompt.startsWith(
+        QString::fromUtf8("Não foi possível criar os bancos de dados do programa.")));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(antes.at(1), QStringLiteral("1"));
+    EXPECT_FALSE(QFile::exists(ini));
 }
 
 TEST_F(PrimeiraExecucaoTest, AFreshInstallationWalksTheMainRoadOnItsMarkedReferenceRows)

@@ -1,3 +1,4 @@
+#include "CaixaEmTransacao.h"
 #include "UmResultado.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/Traducao.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     // Every connection keeps a real SQL Server's rule: no statement while one of its results is
     // still being read.
     db::setOneResultRule(FalhaRecusaUmResultado);
+    // Nor does a box wait for a person while a transaction holds the database.
+    mensagens::setRegraSemCaixaEmTransacao(FalhaCaixaEmTransacao);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -271,6 +271,7 @@ ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime
     try {
         const QVector<ContratoProRata> linhas = leContratosProRata(numContrato, numAnexo);
         for (const ContratoProRata& c : linhas) {
+            AvisoErroAdiado aviso;
             db::Transaction t(ConexaoAberta(cnLocal));
             if (const std::optional<double> cobrado = cobraContrato(c, numContrato, inicio, fim, valorMensal)) {
                 t.commit();

@@ -275,6 +275,7 @@ void frmModContratos::cmdSalvar_Click()
     }
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
         db::Transaction t(c);
         auto executa = [&](const QString& sql) {
             c.clearErrors();

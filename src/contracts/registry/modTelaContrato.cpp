@@ -751,6 +751,7 @@ bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Co
 {
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
         db::Transaction t(c);
         passos(c);
         t.commit();

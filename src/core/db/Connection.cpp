@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <mutex>
 #include <utility>
 
 namespace db {
@@ -26,9 +28,63 @@ RefusalHandler setOneResultRule(RefusalHandler onRefusal)
 
 bool oneResultRule() { return bool(refusalHandler()); }
 
-Connection::Connection() = default;
+namespace {
+// Every connection alive in the process, for openTransactions(). Never destroyed, so a connection
+// that outlives the statics can still leave it.
+std::mutex& vivasMutex()
+{
+    static auto* m = new std::mutex;
+    return *m;
+}
+QSet<const Connection*>& vivas()
+{
+    static auto* s = new QSet<const Connection*>;
+    return *s;
+}
 
-Connection::~Connection() { close(); }
+// "src/core/app/modExecucao.cpp:214 in bool ExecutaSQL(...)": the path from the source tree's top.
+QString descreveOrigem(const std::source_location& onde)
+{
+    QString arquivo = QString::fromUtf8(onde.file_name());
+    for (const QLatin1String raiz : {QLatin1String("/src/"), QLatin1String("/tests/"), QLatin1String("/bench/")}) {
+        const qsizetype i = arquivo.lastIndexOf(raiz);
+        if (i >= 0) {
+            arquivo = arquivo.mid(i + 1);
+            break;
+        }
+    }
+    return arquivo + QLatin1Char(':') + QString::number(onde.line()) + QStringLiteral(" in ")
+           + QString::fromUtf8(onde.function_name());
+}
+} // namespace
+
+QList<OpenTransaction> openTransactions()
+{
+    QList<OpenTransaction> abertas;
+    const std::lock_guard<std::mutex> trava(vivasMutex());
+    for (const Connection* c : vivas()) {
+        if (!c->inTransaction())
+            continue;
+        const ConnectionString cs(c->connectionString());
+        const QString onde = c->transactionOpenedAt();
+        abertas.append({onde.isEmpty() ? QStringLiteral("(not begun through db::Transaction or beginTrans)") : onde,
+                        cs.catalog().isEmpty() ? cs.dataSource() : cs.catalog()});
+    }
+    return abertas;
+}
+
+Connection::Connection()
+{
+    const std::lock_guard<std::mutex> trava(vivasMutex());
+    vivas().insert(this);
+}
+
+Connection::~Connection()
+{
+    close();
+    const std::lock_guard<std::mutex> trava(vivasMutex());
+    vivas().remove(this);
+}
 
 bool Connection::open(const QString& connectionString)
 {
@@ -167,11 +223,12 @@ long long Connection::lastInsertId()
     return b.lastInsertId();
 }
 
-void Connection::beginTrans()
+void Connection::beginTrans(std::source_location where)
 {
     Backend& b = openBackend(m_backend.get());
     refusedWhileReading(QStringLiteral("BEGIN TRANSACTION"), true);
     b.beginTrans();
+    m_openedAt = descreveOrigem(where);
 }
 
 void Connection::commitTrans()
@@ -179,6 +236,7 @@ void Connection::commitTrans()
     Backend& b = openBackend(m_backend.get());
     refusedWhileReading(QStringLiteral("COMMIT TRANSACTION"), true);
     b.commitTrans();
+    m_openedAt.clear();
 }
 
 void Connection::rollbackTrans()
@@ -186,6 +244,7 @@ void Connection::rollbackTrans()
     Backend& b = openBackend(m_backend.get());
     refusedWhileReading(QStringLiteral("ROLLBACK TRANSACTION"), true);
     b.rollbackTrans();
+    m_openedAt.clear();
 }
 
 bool Connection::inTransaction() const { return m_backend && m_backend->isOpen() && m_backend->inTransaction(); }

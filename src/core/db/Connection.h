@@ -19,6 +19,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 namespace db {
 
@@ -41,6 +42,16 @@ class Backend;
 using RefusalHandler = std::function<void(const QString& refused, const QString& stillOpen)>;
 RefusalHandler setOneResultRule(RefusalHandler onRefusal);
 bool oneResultRule();
+
+// Every transaction open at this moment on any connection of the process, each named by where it was
+// begun ("src/...cpp:274 in Function(...)", the outermost db::Transaction or beginTrans; a savepoint
+// does not rename it) and by its database. Tests use it to say who holds the database's locks while a
+// box waits for a person.
+struct OpenTransaction {
+    QString openedAt;
+    QString database;
+};
+QList<OpenTransaction> openTransactions();
 
 // The message of a statement refused while a result was being read, as FreeTDS words it.
 inline constexpr const char* kInvalidCursorState = "[FreeTDS][SQL Server]Invalid cursor state";
@@ -97,10 +108,13 @@ public:
     void clearErrors() { m_errors.clear(); }
     void addError(const QString& e) { m_errors.append(e); }
 
-    void beginTrans();
+    // `where` names the code that began the transaction (openTransactions()).
+    void beginTrans(std::source_location where = std::source_location::current());
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
+    // Where the transaction now open was begun (empty when none was begun through beginTrans).
+    QString transactionOpenedAt() const { return inTransaction() ? m_openedAt : QString(); }
     void savepoint(const QString& name);
     void rollbackToSavepoint(const QString& name);
     void releaseSavepoint(const QString& name);
@@ -152,6 +166,7 @@ private:
     int m_savepoints = 0;
     std::shared_ptr<ResultWatch> m_reading = std::make_shared<ResultWatch>();
     int m_serverWork = 0;
+    QString m_openedAt; // where the transaction now open was begun
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -161,13 +176,13 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 // destructor undoes only its own work.
 class Transaction {
 public:
-    explicit Transaction(Connection& c) : m_c(c)
+    explicit Transaction(Connection& c, std::source_location where = std::source_location::current()) : m_c(c)
     {
         if (m_c.inTransaction()) {
             m_savepoint = m_c.newSavepointName();
             m_c.savepoint(m_savepoint);
         } else {
-            m_c.beginTrans();
+            m_c.beginTrans(where);
         }
     }
     ~Transaction()

@@ -1,4 +1,5 @@
 #include "core/forms/Mensagens.h"
+#include "core/db/Connection.h"
 #include "core/forms/MensagensEntrada.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QQueue>
 #include <QTimer>
+#include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -19,14 +22,52 @@ QQueue<int> g_answers;
 QQueue<std::optional<QString>> g_inputs; // nothing: a cancelled box
 QList<mensagens::Shown> g_shown;
 std::function<void(const mensagens::Shown&)> g_vigiaCaixas;
+mensagens::ViolacaoCaixa g_regraTransacao;
+
+// The rule of no box while a transaction is open: tells the rule's handler about a box shown now.
+void confereTransacoes(const mensagens::Shown& caixa)
+{
+    if (!g_regraTransacao)
+        return;
+    const QList<db::OpenTransaction> abertas = db::openTransactions();
+    if (abertas.isEmpty())
+        return;
+    QStringList onde;
+    for (const db::OpenTransaction& t : abertas)
+        onde << (t.database.isEmpty() ? t.openedAt : t.openedAt + QStringLiteral(" (") + t.database + QLatin1Char(')'));
+    g_regraTransacao(caixa, onde);
+}
 
 // Records a box shown in scripted mode and lets the test's watcher look at the program's state then.
 void registraCaixa(const mensagens::Shown& caixa)
 {
     g_shown.append(caixa);
+    confereTransacoes(caixa);
     if (g_vigiaCaixas)
         g_vigiaCaixas(caixa);
 }
+
+// Under the rule, sees every window shown modal: a real message box, input box or dialog.
+class VigiaModalEmTransacao : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || e->spontaneous() || !alvo->isWidgetType())
+            return false;
+        const auto* w = static_cast<const QWidget*>(alvo);
+        // The wait box runs beside the work, it waits for nobody.
+        if (!w->isWindow() || !w->isModal() || w->objectName() == QLatin1String("frmAguarde"))
+            return false;
+        if (const auto* caixa = qobject_cast<const QMessageBox*>(w))
+            confereTransacoes({QStringLiteral("MsgBox"), caixa->text(), w->windowTitle(), 0, 0});
+        else if (const auto* entrada = qobject_cast<const QInputDialog*>(w))
+            confereTransacoes({QStringLiteral("InputBox"), entrada->labelText(), w->windowTitle(), 0, 0});
+        else
+            confereTransacoes({QStringLiteral("Modal"), w->objectName(), w->windowTitle(), 0, 0});
+        return false;
+    }
+};
 
 QString tituloOuPadrao(const QString& title)
 {
@@ -243,6 +284,16 @@ void onNextModal(const QString& nome, std::function<void(QDialog*)> acao)
 int pendingModals() { return g_acoesModais.size(); }
 
 void onShown(std::function<void(const Shown&)> vigia) { g_vigiaCaixas = std::move(vigia); }
+
+ViolacaoCaixa setRegraSemCaixaEmTransacao(ViolacaoCaixa aoViolar)
+{
+    static VigiaModalEmTransacao* vigia = nullptr;
+    if (!vigia && qApp) {
+        vigia = new VigiaModalEmTransacao(qApp);
+        qApp->installEventFilter(vigia);
+    }
+    return std::exchange(g_regraTransacao, std::move(aoViolar));
+}
 
 void clear()
 {

@@ -4,6 +4,7 @@
 // answers and read what was shown; nothing blocks then.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -42,7 +43,7 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 namespace mensagens {
 
 struct Shown {
-    QString kind;   // "MsgBox" or "InputBox"
+    QString kind;   // "MsgBox", "InputBox", or "Modal" (another modal window: prompt is its objectName)
     QString prompt;
     QString title;
     int style = 0;  // MsgBox style; 0 for input boxes
@@ -71,5 +72,16 @@ int pendingModals();
 // Scripted mode: `vigia` runs at every box shown, at the moment it is shown (a test reads what the
 // program holds while a person would be reading the box). clear() removes it.
 void onShown(std::function<void(const Shown&)> vigia);
+
+// No box waits for a person while a transaction is open: the transaction holds the database's locks
+// for as long as the person reads (another workstation's write fails with "database is locked" or
+// waits on the server), so a message is told, and a question asked, only once the transaction has
+// ended. With the rule on, every message box, input box and modal window shown (scripted or not)
+// while any connection holds a transaction is reported to `aoViolar`, with where each open
+// transaction began (db::openTransactions). The wait box, which waits for nobody, is not a box here.
+// The test programs turn it on (tests/support/CaixaEmTransacao.h); the program leaves it off. An empty
+// function turns it off; the function in place before is returned.
+using ViolacaoCaixa = std::function<void(const Shown& caixa, const QStringList& transacoesAbertas)>;
+ViolacaoCaixa setRegraSemCaixaEmTransacao(ViolacaoCaixa aoViolar);
 
 } // namespace mensagens

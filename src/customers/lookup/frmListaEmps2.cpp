@@ -513,6 +513,7 @@ void frmListaEmps2::Excluir_Empresa()
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
         {
             // All or nothing: a company never loses its contacts and stays behind.
+            AvisoErroAdiado aviso;
             db::Transaction transacao(*cnLocal);
             for (const QString& sql : comandos)
                 if (!ExecutaSQL(*cnLocal, sql)) {

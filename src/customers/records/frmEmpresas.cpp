@@ -503,6 +503,7 @@ bool frmEmpresas::SalvarContatos(long idEmpresa)
         return true;
     // All contacts land, or none does: a second save then writes them all again.
     try {
+        AvisoErroAdiado aviso;
         db::Transaction transacao(*cnLocal);
         if (!ExecutaSQL(*cnLocal, comandos.join(QStringLiteral("; ")))) {
             GravaLog(QStringLiteral(" :: modFuncoesComuns :: SalvarContatos :: Erro: ")

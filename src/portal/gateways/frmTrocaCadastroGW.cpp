@@ -252,6 +252,7 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
     try {
         if (!cnLocal)
             throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
+        AvisoErroAdiado aviso;
         db::Transaction t(*cnLocal);
         gravou = ExecutaSQL(*cnLocal, vinculoContrato(gw2, c1)) && ExecutaSQL(*cnLocal, vinculoContrato(gw1, c2));
         if (gravou)

@@ -4,6 +4,8 @@
 // prices reach the contract lines.
 #include "../EditorContratoTeste.h"
 
+#include "ArquivoBanco.h"
+
 #include "contracts/franchise/frmContratoFranquia.h"
 #include "contracts/franchise/frmContratoServico.h"
 #include "contracts/franchise/frmModContratos.h"
@@ -362,6 +364,40 @@ TEST_F(ContratosFranquia, ModelPricesAreSavedAndPriceTheContractLines)
     for (int i = 0; i < f2->cboSuporte->count(); ++i)
         listada = listada || f2->cboSuporte->itemData(i).toLongLong() == empresa;
     EXPECT_TRUE(listada);
+}
+
+// A model save the database refuses at a price line keeps nothing of it, and it is told once the
+// transaction has ended: the audited write's message, then the save's own; another model's row and
+// prices stay as stored.
+TEST_F(ContratosFranquia, ARefusedModelSaveKeepsNothingAndIsToldAfterItsTransaction)
+{
+    auto& c = dbs.business();
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM) VALUES ('Vizinho', 1, 2)")));
+    const long vizinho = long(c.lastInsertId());
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, "
+                                         "Valor_Mensalidade) VALUES (")
+                          + n(vizinho) + QStringLiteral(", 1, 10, 1, 5)")));
+    const QString antes = despejo(c, QStringLiteral("SELECT * FROM QVR_MODELOSCONTRATOS ORDER BY 1")) + u'|'
+                          + despejo(c, QStringLiteral("SELECT * FROM QVR_PRECOSCONTRATOS ORDER BY 1"));
+    auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+    f->Form_Activate();
+    f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, modelo));
+    ASSERT_EQ(f->modeloAtual(), modelo);
+    f->txtDescricao->setText(QStringLiteral("Mudado"));
+    f->GridPrecos->setRegistroAtual(0);
+    f->txtMensalidade->setText(QStringLiteral("99"));
+    f->AplicaPrecosLinha();
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_PRECOSCONTRATOS")));
+    mensagens::clear();
+    f->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(mensagens::shown().at(1).prompt.startsWith(QString::fromUtf8("O modelo não foi gravado: ")));
+    EXPECT_EQ(despejo(c, QStringLiteral("SELECT * FROM QVR_MODELOSCONTRATOS ORDER BY 1")) + u'|'
+                  + despejo(c, QStringLiteral("SELECT * FROM QVR_PRECOSCONTRATOS ORDER BY 1")),
+              antes);
+    EXPECT_FALSE(c.inTransaction());
 }
 
 TEST_F(ContratosFranquia, ModelsScreenExportsItsPricesAndRefusesSavingWithoutRight8)

@@ -389,7 +389,9 @@ TEST_F(Execucao, StatementAndAuditRowLandTogether)
     EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM CLIENTES"), 0);
     ASSERT_TRUE(b.execute("ALTER TABLE LogSQL_fora RENAME TO LogSQL"));
 
+    mensagens::clear();
     {
+        AvisoErroAdiado aviso;
         db::Transaction tx(*cnLocal);
         EXPECT_TRUE(ExecutaSQL(*cnLocal, "INSERT INTO CLIENTES (ID) VALUES (2)"));
         ASSERT_TRUE(b.execute("ALTER TABLE LogSQL RENAME TO LogSQL_fora"));
@@ -398,6 +400,7 @@ TEST_F(Execucao, StatementAndAuditRowLandTogether)
         EXPECT_TRUE(cnLocal->inTransaction());
         tx.commit();
     }
+    EXPECT_EQ(mensagens::last().prompt, "Erro no acesso ao banco de dados !!!");
     EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM CLIENTES"), 1);
     EXPECT_EQ(conta(b, "SELECT COUNT(*) FROM LogSQL"), 1);
     {

@@ -415,6 +415,56 @@ TEST_F(DbEngine, TransactionInsideATransactionIsASavepoint)
     EXPECT_EQ(column("SELECT ID FROM T ORDER BY ID"), QStringList({"1", "3"}));
 }
 
+// Every transaction open in the process is named by the code that began it (its savepoints do not
+// rename it), whichever connection holds it, until it is committed, rolled back or its connection closed.
+TEST_F(DbEngine, OpenTransactionsAreNamedByWhereTheyWereBegun)
+{
+    const auto aqui = [](int linha) { return QStringLiteral("tests/core/db/test_DbEngine.cpp:%1 in ").arg(linha); };
+    const auto onde = [] {
+        QStringList l;
+        for (const db::OpenTransaction& t : db::openTransactions())
+            l << t.openedAt;
+        return l;
+    };
+    Connection outra;
+    ASSERT_TRUE(outra.openEmbedded(QStringLiteral(":memory:")));
+    EXPECT_TRUE(onde().isEmpty());
+    {
+        const int linha = __LINE__ + 1;
+        db::Transaction fora(cn);
+        {
+            db::Transaction dentro(cn);
+            ASSERT_EQ(onde().size(), 1);
+            EXPECT_TRUE(onde().at(0).startsWith(aqui(linha))) << onde().at(0).toStdString();
+            EXPECT_TRUE(onde().at(0).contains(QStringLiteral("TestBody")));
+            EXPECT_EQ(cn.transactionOpenedAt(), onde().at(0));
+        }
+        const int linhaOutra = __LINE__ + 1;
+        outra.beginTrans();
+        QStringList ambas = onde();
+        ambas.sort();
+        ASSERT_EQ(ambas.size(), 2);
+        EXPECT_TRUE(ambas.at(0).startsWith(aqui(linha)));
+        EXPECT_TRUE(ambas.at(1).startsWith(aqui(linhaOutra)));
+        outra.rollbackTrans();
+        EXPECT_TRUE(outra.transactionOpenedAt().isEmpty());
+        fora.commit();
+    }
+    EXPECT_TRUE(onde().isEmpty());
+    // The name does not outlive the transaction, and a closed connection holds none.
+    outra.beginTrans();
+    EXPECT_EQ(onde().size(), 1);
+    outra.close();
+    EXPECT_TRUE(onde().isEmpty());
+    {
+        Connection breve;
+        ASSERT_TRUE(breve.openEmbedded(QStringLiteral(":memory:")));
+        breve.beginTrans();
+        EXPECT_EQ(onde().size(), 1);
+    }
+    EXPECT_TRUE(onde().isEmpty());
+}
+
 // One shared translation serves statements that differ only in their literals; each runs with its
 // own values, and what depends on a literal's value (a length, a column position) follows it.
 TEST_F(DbEngine, StatementsThatDifferInTheirLiteralsRunWithTheirOwnValues)

@@ -4,6 +4,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmAguarde.h"
 #include "core/forms/modAguarde.h"
+#include "CaixaEmTransacao.h"
 #include "core/forms/modFormularios.h"
 
 #include <QApplication>
@@ -222,6 +223,7 @@ TEST_F(Aguarde, InsideAnOpenTransactionOtherWindowsInputWaitsOutsideThePump)
         bolCancelaBusca = false;
 
         // A question opened inside the pump takes its answer; the other window still does not.
+        CaixasEmTransacao caixas;
         int resposta = -1;
         QTimer::singleShot(0, [&] {
             QDialog pergunta;

@@ -1,5 +1,12 @@
 #include "core/forms/Mensagens.h"
 
+#include "CaixaEmTransacao.h"
+#include "core/db/Connection.h"
+#include "core/forms/MensagensEntrada.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Mensagens, ScriptedBoxesRecordAndAnswer)
@@ -42,5 +49,63 @@ TEST(Mensagens, AWatcherSeesEachBoxAsItIsShownUntilCleared)
     mensagens::clear();
     MsgBox("c");
     EXPECT_EQ(vistas.size(), 2);
+    mensagens::clear();
+}
+
+// No box waits for a person while a transaction is open, on any connection: every box, input box and
+// modal window shown inside one (scripted or real) is reported once, with where the transaction was
+// begun, also inside a savepoint; a window that is not modal, the wait box and what comes after the
+// commit or the rollback are not.
+TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
+{
+    mensagens::clear();
+    CaixasEmTransacao caixas;
+    db::Connection conexao;
+    ASSERT_TRUE(conexao.openEmbedded(QStringLiteral(":memory:")));
+    const auto fechaModal = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+    };
+    MsgBox("antes");
+    int linha = 0;
+    {
+        linha = __LINE__ + 1;
+        db::Transaction t(conexao);
+        {
+            db::Transaction dentro(conexao);
+            MsgBox("dentro", vbYesNo);
+            dentro.commit();
+        }
+        InputBox("digite");
+        InputBoxOuCancela("ou cancele");
+        MsgBoxSimAposEspera("espere", vbYesNo, 3000);
+        QDialog modal;
+        modal.setObjectName(QStringLiteral("dlgPergunta"));
+        fechaModal();
+        modal.exec();
+        mensagens::setScripted(false);
+        fechaModal();
+        MsgBox("de verdade");
+        mensagens::setScripted(true);
+        QDialog solta;
+        solta.setObjectName(QStringLiteral("dlgSolta"));
+        solta.show();
+        QDialog aguarde;
+        aguarde.setObjectName(QStringLiteral("frmAguarde"));
+        aguarde.setWindowModality(Qt::ApplicationModal);
+        aguarde.show();
+        t.commit();
+    }
+    MsgBox("depois");
+    {
+        db::Transaction t(conexao);
+    }
+    InputBox("depois de desfeita");
+    EXPECT_EQ(caixas.lista(), (QStringList{"dentro", "digite", "ou cancele", "espere", "dlgPergunta", "de verdade"}));
+    ASSERT_EQ(caixas.transacoes().size(), caixas.lista().size());
+    for (const QString& onde : caixas.transacoes())
+        EXPECT_TRUE(onde.startsWith(QStringLiteral("tests/core/forms/test_Mensagens.cpp:%1 in ").arg(linha))) << onde.toStdString();
     mensagens::clear();
 }
