@@ -57,6 +57,10 @@ public:
     // Modal show. Returns as QDialog::exec; a form unloaded during the loop also ends it.
     int exec() override;
 
+    // From the show until the window manager has framed the window and the form has placed itself
+    // in that frame (CabeNaTela.h's PoeNaTela); never while no window manager frames it.
+    bool aguardaMoldura() const { return m_aguardaMoldura; }
+
 protected:
     friend class FormsAccess;
 

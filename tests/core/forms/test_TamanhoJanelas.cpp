@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,12 +82,17 @@ std::string texto(const QRect& r)
         + std::to_string(r.height());
 }
 
-// Waits until the window manager has framed the window and the program has placed it; true when the
-// whole frame then lies in the screen's available area.
-bool emolduradaNaTela(QWidget* janela)
+// Waits until the window manager has framed the window, the form has placed itself in that frame and
+// `pronta` holds for it; false when that never comes.
+bool posta(Form* janela, const std::function<bool(const Form*)>& pronta)
 {
-    const QPointer<QWidget> f(janela);
-    return QTest::qWaitFor([f] { return f && MolduraConhecida(f) && area(f).contains(moldura(f)); }, kEsperaMs) && f;
+    const QPointer<Form> f(janela);
+    return QTest::qWaitFor([&] { return f && MolduraConhecida(f) && !f->aguardaMoldura() && pronta(f); }, kEsperaMs) && f;
+}
+// The same, until the whole frame lies in the screen's available area.
+bool emolduradaNaTela(Form* janela)
+{
+    return posta(janela, [](const Form* f) { return area(f).contains(moldura(f)); });
 }
 
 class TamanhoJanelas : public ::testing::Test {
@@ -190,7 +196,7 @@ TEST_F(TamanhoJanelas, TallEditorsOpenedModalKeepTheirTitleBarOnTheScreen)
             bool mostrou = false;
             mensagens::onNextModal(nome, [&](QDialog* d) {
                 mostrou = true;
-                EXPECT_TRUE(emolduradaNaTela(d)) << "frame " << texto(moldura(d)) << " on " << texto(area(d));
+                EXPECT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(d)) << " on " << texto(area(d));
                 d->reject();
             });
             f->exec();
@@ -216,13 +222,12 @@ TEST_F(TamanhoJanelas, ARememberedPositionOpensWithTheWholeFrameOnTheScreen)
         Form* f = Forms::load(QStringLiteral("frmEmpresas"));
         ASSERT_NE(f, nullptr);
         f->show();
-        EXPECT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(f)) << " on " << texto(area(f));
         // Not moved away from where it was asked to be: the corner the place pointed at.
-        const QRect m = moldura(f);
-        if (QByteArray(c.topo).toInt() <= 0)
-            EXPECT_EQ(m.top(), area(f).top());
-        else
-            EXPECT_EQ(m.bottom(), area(f).bottom());
+        const bool emCima = QByteArray(c.topo).toInt() <= 0;
+        EXPECT_TRUE(posta(f, [&](const Form* j) {
+            const QRect m = moldura(j);
+            return area(j).contains(m) && (emCima ? m.top() == area(j).top() : m.bottom() == area(j).bottom());
+        })) << "frame " << texto(moldura(f)) << " on " << texto(area(f));
         ASSERT_TRUE(Forms::unload(QStringLiteral("frmEmpresas")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -242,7 +247,7 @@ TEST_F(TamanhoJanelas, AWindowOpenedBesideAFramedOneIsPlacedOnceForAll)
     ASSERT_NE(f, nullptr);
     f->show();
     const QPoint pedida = f->geometry().topLeft();
-    ASSERT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(f));
-    EXPECT_EQ(f->windowHandle()->geometry().topLeft(), pedida);
-    EXPECT_EQ(moldura(f).topLeft(), area(f).topLeft());
+    EXPECT_TRUE(posta(f, [&](const Form* j) {
+        return j->windowHandle()->geometry().topLeft() == pedida && moldura(j).topLeft() == area(j).topLeft();
+    })) << "asked for " << pedida.x() << "," << pedida.y() << ", frame " << texto(moldura(f));
 }
