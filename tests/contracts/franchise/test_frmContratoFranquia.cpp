@@ -287,19 +287,17 @@ TEST_F(ContratosFranquia, ModelPricesTypedKeyByKeyAreReadWhole)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Mensalidade !!!"));
     EXPECT_EQ(f->GridPrecos->modelo()->index(0, 3).data().toString(), QStringLiteral("0,99"));
     // The readjustment's percentage is read the same way, and one that is no number is named.
-    mensagens::onNextModal(QStringLiteral("frmReajustePrecos"), [&](QDialog* d) {
-        auto* r = qobject_cast<frmReajustePrecos*>(d);
-        DigitaNaCaixa(r->txtPercentual, QStringLiteral("1.000,0"));
-        r->cmdAplicar_Click();
-    });
-    f->cmdReajuste_Click();
+    const auto reajusta = [&](const QString& percentual) {
+        mensagens::onNextModal(QStringLiteral("frmReajustePrecos"), [&](QDialog* d) {
+            auto* r = qobject_cast<frmReajustePrecos*>(d);
+            DigitaNaCaixa(r->txtPercentual, percentual);
+            r->cmdAplicar_Click();
+        });
+        f->cmdReajuste_Click();
+    };
+    reajusta(QStringLiteral("1.000,0"));
     EXPECT_EQ(f->GridPrecos->modelo()->index(0, 1).data().toString(), QStringLiteral("10,89"));
-    mensagens::onNextModal(QStringLiteral("frmReajustePrecos"), [&](QDialog* d) {
-        auto* r = qobject_cast<frmReajustePrecos*>(d);
-        DigitaNaCaixa(r->txtPercentual, QStringLiteral("dez"));
-        r->cmdAplicar_Click();
-    });
-    f->cmdReajuste_Click();
+    reajusta(QStringLiteral("dez"));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Reajuste (%) !!!"));
     EXPECT_EQ(f->GridPrecos->modelo()->index(0, 1).data().toString(), QStringLiteral("10,89"));
     Forms::unload(QStringLiteral("frmModContratos"));

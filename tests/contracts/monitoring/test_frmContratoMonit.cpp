@@ -934,9 +934,17 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
                 digita(t, digitado);
                 EXPECT_EQ(t->text(), digitado) << t->objectName().toStdString();
             }
-            digita(f->txtQtde[0], QStringLiteral("1"));
+            digita(f->txtQtde[0], QStringLiteral("1,0"));
             EXPECT_EQ(f->TotalAdesao->text(), QString::fromLatin1(c.exibido));
             EXPECT_EQ(f->TotalMensal->text(), QString::fromLatin1(c.exibido));
+            // Leaving the quantity writes the line's numbers in their display form.
+            QFocusEvent saida(QEvent::FocusOut);
+            QApplication::sendEvent(f->txtQtde[0], &saida);
+            EXPECT_EQ(f->txtQtde[0]->text(), QStringLiteral("1"));
+            EXPECT_EQ(f->txtAdesao[0]->text(), QString::fromLatin1(c.exibido));
+            EXPECT_EQ(f->txtMensal[0]->text(), QString::fromLatin1(c.exibido));
+            // Whatever was typed last, a new line's empty price counts as 0,00.
+            EXPECT_EQ(f->txtMensal[1]->text(), QStringLiteral("0,00"));
         });
         ASSERT_GT(id, 0);
         for (const char* coluna : {"PRECO_ADESAO_ITEM_1", "PRECO_MENSAL_ITEM_1", "TOTAL_ADESAO", "TOTAL_MENSAL", "MULTA_CONT", "JUROS_CONT",
@@ -946,6 +954,20 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
                 << coluna;
         EXPECT_TRUE(contratos().startsWith(tabela));
     }
+
+    // The record editors' key filter keeps "+", "%", the apostrophe and the double quote out of these
+    // boxes, and the demonstration days take digits only.
+    Forms::unload(kMonit);
+    auto* f = Forms::get<frmContratoMonit>(kMonit);
+    f->txtDiasDemo->setEnabled(true);
+    for (QLineEdit* t : {f->txtQtde[0], f->txtAdesao[0], f->txtMensal[0], f->txtMulta, f->txtJuros, f->txtComissao1,
+                         f->txtComissao2}) {
+        digita(t, QStringLiteral("1+2%3'4\"5"));
+        EXPECT_EQ(t->text(), QStringLiteral("12345")) << t->objectName().toStdString();
+    }
+    digita(f->txtDiasDemo, QStringLiteral("3,5 dias"));
+    EXPECT_EQ(f->txtDiasDemo->text(), QStringLiteral("35"));
+    Forms::unload(kMonit);
 
     // A money or percentage box that reads as no number stops the save and names its field; nothing
     // is stored.
