@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,4 +251,24 @@ TEST_F(TamanhoJanelas, AWindowOpenedBesideAFramedOneIsPlacedOnceForAll)
     EXPECT_TRUE(posta(f, [&](const Form* j) {
         return j->windowHandle()->geometry().topLeft() == pedida && moldura(j).topLeft() == area(j).topLeft();
     })) << "asked for " << pedida.x() << "," << pedida.y() << ", frame " << texto(moldura(f));
+}
+
+// Once placed in its frame, a window is the user's to move: painted and activated again, it stays
+// where the user put it and is not centred again.
+TEST_F(TamanhoJanelas, AWindowTheUserMovedStaysWhereItWasPut)
+{
+    auto f = std::make_unique<Form>(QStringLiteral("frmJanelaMovida"));
+    f->resize(400, 300);
+    f->show();
+    ASSERT_TRUE(emolduradaNaTela(f.get())) << "frame " << texto(moldura(f.get()));
+    const QPoint levada(40, 60);
+    ASSERT_NE(f->windowHandle()->geometry().topLeft(), levada);
+    f->windowHandle()->setPosition(levada);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->geometry().topLeft() == levada; }, kEsperaMs));
+    f->repaint();
+    f->activateWindow();
+    (void)QTest::qWaitFor([&] { return f->isActiveWindow(); }, kEsperaMs);
+    QApplication::processEvents();
+    EXPECT_EQ(f->windowHandle()->geometry().topLeft(), levada);
+    EXPECT_EQ(f->geometry().topLeft(), levada);
 }
