@@ -272,3 +272,49 @@ TEST_F(TamanhoJanelas, AWindowTheUserMovedStaysWhereItWasPut)
     EXPECT_EQ(f->windowHandle()->geometry().topLeft(), levada);
     EXPECT_EQ(f->geometry().topLeft(), levada);
 }
+
+// A window asked to open past an edge of the screen opens against that edge, frame and all, as soon as
+// it is shown: placed by the program, not left to the window manager, as not every one pulls a window
+// back in.
+TEST_F(TamanhoJanelas, AWindowAskedToOpenPastACornerOpensInThatCorner)
+{
+    const struct {
+        QPoint pedida;
+        bool direita;
+        bool baixo;
+    } casos[] = {{{5000, 5000}, true, true}, {{-5000, -5000}, false, false}, {{5000, -5000}, true, false}, {{-5000, 5000}, false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.pedida.x()) + "," + std::to_string(c.pedida.y()));
+        auto f = std::make_unique<Form>(QStringLiteral("frmJanelaNoCanto"));
+        f->resize(400, 300);
+        f->move(c.pedida);
+        f->show();
+        const QRect m = f->geometry().marginsAdded(MolduraDaJanela(f.get()));
+        const QRect a = area(f.get());
+        EXPECT_TRUE(a.contains(m)) << "frame " << texto(m);
+        EXPECT_EQ(c.direita ? m.right() : m.left(), c.direita ? a.right() : a.left()) << "frame " << texto(m);
+        EXPECT_EQ(c.baixo ? m.bottom() : m.top(), c.baixo ? a.bottom() : a.top()) << "frame " << texto(m);
+    }
+}
+
+// A window the user maximized, hidden and shown again, comes back maximized over the whole available
+// area: placing it on the screen does not take it out of that state.
+TEST_F(TamanhoJanelas, AMaximizedWindowShownAgainStaysMaximized)
+{
+    auto f = std::make_unique<Form>(QStringLiteral("frmJanelaMaximizada"));
+    f->resize(400, 300);
+    f->show();
+    ASSERT_TRUE(emolduradaNaTela(f.get())) << "frame " << texto(moldura(f.get()));
+    const auto maximizada = [&] {
+        return QTest::qWaitFor([&] {
+            return (f->windowState() & Qt::WindowMaximized) && f->windowHandle()->windowStates().testFlag(Qt::WindowMaximized)
+                && moldura(f.get()) == area(f.get());
+        }, kEsperaMs);
+    };
+    f->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(maximizada()) << "frame " << texto(moldura(f.get()));
+    f->hide();
+    QApplication::processEvents();
+    f->show();
+    EXPECT_TRUE(maximizada()) << "frame " << texto(moldura(f.get()));
+}
