@@ -441,6 +441,17 @@ TEST_F(ImportaHistoricoTeste, DaysTheClocksWentForwardImportAndCountAsWritten)
     EXPECT_EQ(rt::Format(rs->value(0).toDateTime(), u"dd/mm/yyyy hh:nn"), QStringLiteral("16/10/2010 21:00"));
 }
 
+// The reconsolidation starts at 21:00 of the day before the point's earliest line, also for a file of
+// this year's days (today's line).
+TEST_F(ImportaHistoricoTeste, ReconsolidationStartsTheEveningBeforeTodaysLine)
+{
+    const QDate hoje = QDate::currentDate();
+    const QByteArray dia = (hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:15")).toLatin1();
+    const CargaHistorico c = CarregaHistorico(linha(dia.constData(), 30, ponto, "5"), u';');
+    ASSERT_EQ(c.linhas.size(), 1) << c.mensagem.toStdString();
+    EXPECT_EQ(InicioReconsolidacao(c.linhas, ponto), QDateTime(hoje.addDays(-1), QTime(21, 0), QTimeZone::utc()));
+}
+
 // A file saved as UTF-8 with a byte-order mark and no title line: its first line is data like the
 // others, and nothing is counted as a title.
 TEST_F(ImportaHistoricoTeste, AByteOrderMarkIsNotPartOfTheFirstLine)
