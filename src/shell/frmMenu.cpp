@@ -457,7 +457,10 @@ void frmMenu::ativa()
 {
     // Showing the login or the update dialog re-activates this window when they close; the running
     // activation applies the outcome itself.
-    if (m_ativando || isUnloading() || ProgramaEncerrado())
+    // Reached inside the pump of a run that holds its transaction, the activation's dialogs and its
+    // version re-check (which may reopen both connections) would act under the run: they wait for the
+    // next activation.
+    if (m_ativando || isUnloading() || ProgramaEncerrado() || TransacaoAberta())
         return;
     m_ativando = true;
     const auto fim = qScopeGuard([this] {
@@ -697,7 +700,7 @@ bool frmMenu::eventFilter(QObject* objeto, QEvent* evento)
 
 void frmMenu::StatusBar1_PanelClick(int indice)
 {
-    if (indice < 1 || indice > 4)
+    if (indice < 1 || indice > 4 || TransacaoAberta())
         return;
     // The panel is known by its text: of panels with the same text the last one counts.
     const QString texto = Panels[indice - 1]->text();
@@ -831,7 +834,9 @@ void frmMenu::AjustaBotoesSistema()
 
 void frmMenu::executa(const QString& nome)
 {
-    if (botaoSemAcao(nome))
+    // Inside the pump of a run that holds its transaction, a command would act inside the run's work
+    // (the database dialog reopens both connections under it): refused as its click is, not queued.
+    if (botaoSemAcao(nome) || TransacaoAberta())
         return;
     // A command that is off (a shortcut, a test, a queued click) does nothing.
     QPushButton* b = botao(nome);

@@ -3,6 +3,8 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
+#include "ArquivoBanco.h"
+#include "core/app/modExecucao.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -17,6 +19,7 @@
 #include "shell/modDireitos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,14 +58,27 @@ protected:
         return rs->eof() ? -1 : rs->field(0).toLong();
     }
     static QString dataSQL(int a, int m, int d) { return FormatDateSQL(QDateTime(QDate(a, m, d), QTime(0, 0)), 2, true); }
+    static void insereFeriado(db::Connection& c, int a, int m, int d)
+    {
+        executa(c, QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(a, m, d) + ")");
+    }
+    // The holidays of one copy, oldest first.
+    static QStringList dias(db::Connection& c)
+    {
+        QStringList r;
+        for (auto rs = c.openRecordset(QStringLiteral("SELECT DIA FROM FERIADOS ORDER BY DIA")); !rs->eof(); rs->moveNext())
+            r << rt::Format(rs->field(0).value().toDateTime(), u"dd/mm/yyyy");
+        return r;
+    }
 
+    // Opens the window by its registered name, as the main menu does; its own activation fills it.
     template <class F>
     F* abre(const char* nome)
     {
+        EXPECT_TRUE(Forms::exists(QLatin1String(nome))) << nome;
         auto* f = Forms::get<F>(QLatin1String(nome));
         f->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        f->quadro()->ativacao();
         return f;
     }
     // Display texts of one column, top to bottom.
@@ -170,6 +186,8 @@ TEST_F(ListasReferencia, HolidayPanelRefusesInvalidAndDuplicateDates)
         QTest::mouseClick(f->cmdOk, Qt::LeftButton);
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem)) << c.texto;
         EXPECT_TRUE(f->quadro()->painelAberto()) << c.texto;
+        // Back on the date to put right, not on the button that was clicked.
+        EXPECT_EQ(f->focusWidget(), f->txtFeriado) << c.texto;
         f->quadro()->fechaPainel();
     }
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM FERIADOS"), 1);
@@ -195,19 +213,10 @@ TEST_F(ListasReferencia, HolidayWithoutRightOrSelectionChangesNothing)
 // The list shows both copies merged by date; a row changes in the copies that hold it and nowhere else.
 TEST_F(ListasReferencia, HolidaysOfBothCopiesAreListedAndChangedWhereTheyAre)
 {
-    const auto insere = [](db::Connection& c, int a, int m, int d) {
-        executa(c, QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(a, m, d) + ")");
-    };
-    insere(dbs.business(), 2099, 1, 1);
-    insere(dbs.portal(), 2099, 1, 1);
-    insere(dbs.business(), 2099, 4, 21);   // business copy only
-    insere(dbs.portal(), 2099, 9, 7);      // portal copy only
-    const auto dias = [](db::Connection& c) {
-        QStringList r;
-        for (auto rs = c.openRecordset(QStringLiteral("SELECT DIA FROM FERIADOS ORDER BY DIA")); !rs->eof(); rs->moveNext())
-            r << rt::Format(rs->field(0).value().toDateTime(), u"dd/mm/yyyy");
-        return r;
-    };
+    insereFeriado(dbs.business(), 2099, 1, 1);
+    insereFeriado(dbs.portal(), 2099, 1, 1);
+    insereFeriado(dbs.business(), 2099, 4, 21);   // business copy only
+    insereFeriado(dbs.portal(), 2099, 9, 7);      // portal copy only
     auto* f = abre<frmFeriados>("frmFeriados");
     EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"07/09/2099", "21/04/2099", "01/01/2099"}));
 
@@ -252,6 +261,228 @@ TEST_F(ListasReferencia, HolidaysOfBothCopiesAreListedAndChangedWhereTheyAre)
     QTest::mouseClick(f->cmdOk, Qt::LeftButton);
     EXPECT_EQ(dias(dbs.business()), QStringList{"03/01/2099"});
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE StringSQL LIKE '%WHERE DIA=%'")), 1);
+    // Deleted while the portal is away: queued by the day as well.
+    clica(f->quadro(), 0);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_TRUE(dias(dbs.business()).isEmpty());
+
+    // Replayed once the portal is back, each statement reaches that day's row and no other.
+    bolConectadoWeb = true;
+    const QString pendentes = QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10");
+    for (int i = 0; i < 5 && conta(dbs.business(), pendentes) > 0; ++i)
+        TransfereSQLWeb();
+    EXPECT_EQ(conta(dbs.business(), pendentes), 0);
+    EXPECT_EQ(dias(dbs.portal()), QStringList{"08/09/2099"});
+}
+
+// The two copies number their rows each on its own: a holiday both hold may carry one id in the
+// business copy and another in the portal's, where the business id belongs to another date. A change
+// or a deletion reaches, in each copy, that date's row only.
+TEST_F(ListasReferencia, HolidaysHeldByBothCopiesUnderDifferentIdsChangeOnlyTheirOwnRows)
+{
+    const auto id = [](db::Connection& c, int a, int m, int d) {
+        return conta(c, QStringLiteral("SELECT IdFeriado FROM FERIADOS WHERE DIA=") + dataSQL(a, m, d));
+    };
+    const auto linhas = [](db::Connection& c) {
+        QStringList r;
+        for (auto rs = c.openRecordset(QStringLiteral("SELECT IdFeriado, DIA FROM FERIADOS ORDER BY IdFeriado"));
+             !rs->eof(); rs->moveNext())
+            r << QString::number(rs->field(0).toLong()) + u' '
+                     + rt::Format(rs->field(1).value().toDateTime(), u"dd/mm/yyyy");
+        return r.join(QStringLiteral("; ")).toStdString();
+    };
+    const auto junta = [](const QStringList& l) { return l.join(QStringLiteral("; ")).toStdString(); };
+    insereFeriado(dbs.business(), 2099, 1, 1);
+    insereFeriado(dbs.business(), 2099, 12, 25);
+    insereFeriado(dbs.portal(), 2099, 9, 7);   // the portal's own holiday, under the business id of 01/01
+    insereFeriado(dbs.portal(), 2099, 1, 1);
+    ASSERT_EQ(id(dbs.business(), 2099, 1, 1), id(dbs.portal(), 2099, 9, 7));
+    ASSERT_NE(id(dbs.business(), 2099, 1, 1), id(dbs.portal(), 2099, 1, 1));
+    const QString doPortal = QString::number(id(dbs.portal(), 2099, 9, 7)) + QStringLiteral(" 07/09/2099");
+    const QString doNegocio = QString::number(id(dbs.business(), 2099, 12, 25)) + QStringLiteral(" 25/12/2099");
+
+    auto* f = abre<frmFeriados>("frmFeriados");
+    ASSERT_EQ(coluna(f->quadro(), 0), (QStringList{"25/12/2099", "07/09/2099", "01/01/2099"}));
+    // Moved: in both copies, and nothing else.
+    clica(f->quadro(), 2, true);
+    ASSERT_TRUE(f->quadro()->modoEdicao());
+    EXPECT_EQ(f->txtFeriado->text(), QStringLiteral("01/01/2099"));
+    digita(f->txtFeriado, QStringLiteral("02/01/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(linhas(dbs.business()),
+              junta({QString::number(id(dbs.business(), 2099, 1, 2)) + QStringLiteral(" 02/01/2099"), doNegocio}));
+    EXPECT_EQ(linhas(dbs.portal()),
+              junta({doPortal, QString::number(id(dbs.portal(), 2099, 1, 2)) + QStringLiteral(" 02/01/2099")}));
+
+    // Deleted: in both copies, and nothing else.
+    ASSERT_EQ(coluna(f->quadro(), 0), (QStringList{"25/12/2099", "07/09/2099", "02/01/2099"}));
+    clica(f->quadro(), 2);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Confirma Exclusão de 02/01/2099 ?"));
+    EXPECT_EQ(linhas(dbs.business()), junta({doNegocio}));
+    EXPECT_EQ(linhas(dbs.portal()), junta({doPortal}));
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"25/12/2099", "07/09/2099"}));
+
+    // The portal's own holiday, deleted: the business copy is not even asked (no audit row).
+    const QString auditadas = QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE Tabela='FERIADOS' AND Comando='DELETE'");
+    const long long antes = conta(dbs.business(), auditadas);
+    clica(f->quadro(), 1);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_TRUE(linhas(dbs.portal()).empty());
+    EXPECT_EQ(linhas(dbs.business()), junta({doNegocio}));
+    EXPECT_EQ(conta(dbs.business(), auditadas), antes);
+}
+
+TEST_F(ListasReferencia, HolidayPanelTakesTheFocusSavesOnEnterAndCancelsWithoutWriting)
+{
+    insereFeriado(dbs.business(), 2099, 1, 1);
+    insereFeriado(dbs.portal(), 2099, 1, 1);
+    auto* f = abre<frmFeriados>("frmFeriados");
+    // "Novo Feriado": an empty date box with the focus; Enter there saves.
+    botao(f->quadro(), "NOVOFER");
+    EXPECT_EQ(QApplication::focusWidget(), f->txtFeriado);
+    EXPECT_TRUE(f->txtFeriado->text().isEmpty());
+    QTest::keyClicks(f->txtFeriado, QStringLiteral("25/12/2099"));
+    QTest::keyClick(f->txtFeriado, Qt::Key_Return);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(coluna(f->quadro(), 0), (QStringList{"25/12/2099", "01/01/2099"}));
+    EXPECT_EQ(dias(dbs.portal()), (QStringList{"01/01/2099", "25/12/2099"}));
+
+    // A double-click shows the row's date selected, ready to be typed over.
+    clica(f->quadro(), 1, true);
+    ASSERT_TRUE(f->quadro()->painelAberto());
+    EXPECT_EQ(f->txtFeriado->selectedText(), QStringLiteral("01/01/2099"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtFeriado);
+    // "Cancelar" closes the panel and writes nothing.
+    digita(f->txtFeriado, QStringLiteral("02/01/2099"));
+    QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_EQ(dias(dbs.business()), (QStringList{"01/01/2099", "25/12/2099"}));
+    EXPECT_EQ(dias(dbs.portal()), (QStringList{"01/01/2099", "25/12/2099"}));
+
+    // Esc closes the window, also from the date box.
+    botao(f->quadro(), "NOVOFER");
+    QTest::keyClick(f->txtFeriado, Qt::Key_Escape);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmFeriados")));
+}
+
+// A holiday that cannot be checked or stored is told; the panel keeps what was typed, and no copy
+// takes it, nor the portal's queue.
+TEST_F(ListasReferencia, HolidayThatCannotBeCheckedOrStoredIsToldAndChangesNoCopy)
+{
+    insereFeriado(dbs.business(), 2099, 1, 1);
+    insereFeriado(dbs.portal(), 2099, 1, 1);
+    auto* f = abre<frmFeriados>("frmFeriados");
+    const QString auditadas = QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE Tabela='FERIADOS'");
+    const auto tenta = [&](const QString& texto) {
+        botao(f->quadro(), "NOVOFER");
+        digita(f->txtFeriado, texto);
+        mensagens::clear();
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!")) << texto.toStdString();
+        EXPECT_TRUE(f->quadro()->painelAberto()) << texto.toStdString();
+        EXPECT_EQ(f->txtFeriado->text(), texto);
+        f->quadro()->fechaPainel();
+    };
+
+    // The business copy refuses the row: the portal's is not asked to take it.
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("FERIADOS")));
+    tenta(QStringLiteral("25/12/2099"));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa"));
+
+    // The business copy cannot be read: the date is not checked, so nothing is written, not even an
+    // audit row.
+    const long long antes = conta(dbs.business(), auditadas);
+    executa(dbs.business(), QStringLiteral("ALTER TABLE FERIADOS RENAME TO FERIADOS_FORA"));
+    tenta(QStringLiteral("26/12/2099"));
+    executa(dbs.business(), QStringLiteral("ALTER TABLE FERIADOS_FORA RENAME TO FERIADOS"));
+    EXPECT_EQ(conta(dbs.business(), auditadas), antes);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" :: frmFeriados :: cmdOk_Click ::  Erro: ")));
+
+    EXPECT_EQ(dias(dbs.business()), QStringList{"01/01/2099"});
+    EXPECT_EQ(dias(dbs.portal()), QStringList{"01/01/2099"});
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+
+    // Without the business database a deletion is told and changes neither copy.
+    clica(f->quadro(), 0);
+    const db::ConnectionPtr negocio = cnLocal;
+    cnLocal.reset();
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    cnLocal = negocio;
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"01/01/2099"});
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("BuscaFeriados - Erro: ")));
+    EXPECT_EQ(dias(dbs.business()), QStringList{"01/01/2099"});
+    EXPECT_EQ(dias(dbs.portal()), QStringList{"01/01/2099"});
+}
+
+// The portal's copy that cannot be read at the check is only logged: the business copy takes the
+// holiday, and the portal's gets it through the queue.
+TEST_F(ListasReferencia, HolidayCheckedWithoutThePortalsCopyStillReachesBoth)
+{
+    insereFeriado(dbs.portal(), 2099, 9, 7);
+    auto* f = abre<frmFeriados>("frmFeriados");
+    executa(dbs.portal(), QStringLiteral("ALTER TABLE FERIADOS RENAME TO FERIADOS_FORA"));
+    botao(f->quadro(), "NOVOFER");
+    digita(f->txtFeriado, QStringLiteral("25/12/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    executa(dbs.portal(), QStringLiteral("ALTER TABLE FERIADOS_FORA RENAME TO FERIADOS"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(" :: frmFeriados :: cmdOk_Click ::  Erro: ")));
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_EQ(dias(dbs.business()), QStringList{"25/12/2099"});
+    // The portal refused the statement (its table was away): kept for the replay.
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 1);
+    bolConectadoWeb = true;
+    TransfereSQLWeb();
+    EXPECT_EQ(dias(dbs.portal()), (QStringList{"07/09/2099", "25/12/2099"}));
+}
+
+// When the installation has no portal, the holidays live in the business copy alone: nothing is
+// queued for a portal, whose database (if any) keeps its own rows.
+TEST_F(ListasReferencia, AnInstallationWithoutPortalKeepsItsHolidaysInTheBusinessCopyAlone)
+{
+    lngConfiguracao = 1L << cfgBloqueiaZentrova;
+    insereFeriado(dbs.portal(), 2099, 9, 7);
+    auto* f = abre<frmFeriados>("frmFeriados");
+    EXPECT_TRUE(coluna(f->quadro(), 0).isEmpty());
+    botao(f->quadro(), "NOVOFER");
+    digita(f->txtFeriado, QStringLiteral("25/12/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"25/12/2099"});
+    EXPECT_EQ(dias(dbs.business()), QStringList{"25/12/2099"});
+    clica(f->quadro(), 0, true);
+    digita(f->txtFeriado, QStringLiteral("24/12/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(dias(dbs.business()), QStringList{"24/12/2099"});
+    clica(f->quadro(), 0);
+    mensagens::queueAnswer(vbYes);
+    botao(f->quadro(), "EXCLUIRFER");
+    EXPECT_TRUE(dias(dbs.business()).isEmpty());
+    EXPECT_EQ(dias(dbs.portal()), QStringList{"07/09/2099"});
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+}
+
+// The business copy took the holiday but the portal's queue could not keep its statement: the user
+// is told, and the window shows what the business copy now holds.
+TEST_F(ListasReferencia, HolidayStoredWhileThePortalsQueueRefusesIsShownAsStored)
+{
+    bolConectadoWeb = false;
+    auto* f = abre<frmFeriados>("frmFeriados");
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("LogSQL_Web")));
+    botao(f->quadro(), "NOVOFER");
+    digita(f->txtFeriado, QStringLiteral("25/12/2099"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"25/12/2099"});
+    EXPECT_EQ(dias(dbs.business()), QStringList{"25/12/2099"});
+    EXPECT_TRUE(dias(dbs.portal()).isEmpty());
 }
 
 // ---- economic series --------------------------------------------------------------------------

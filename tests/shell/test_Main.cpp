@@ -20,6 +20,7 @@
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/frmContratos.h"
 #include "core/grid/ButtonBar.h"
+#include "core/grid/ListaGrid.h"
 #include "customers/lookup/frmListContatos.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmContatos.h"
@@ -642,6 +643,29 @@ TEST_F(PrimeiraExecucaoTest, AFreshInstallationWalksTheMainRoadOnItsMarkedRefere
     // Each service type has its own price row.
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(DISTINCT CodigoServico) FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=7")), 2);
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA=174538 AND EMP_RazaoSocial LIKE ") + marca), 1);
+
+    // The installation's own company is found in the company list, as a person looks for it, and
+    // opens in the company editor from there.
+    {
+        auto* lista = Forms::get<frmListaEmps2>(QStringLiteral("frmListaEmps2"));
+        lista->BuscaEmpresas(QStringLiteral("empresa da instala"), QString());
+        ASSERT_EQ(lista->linhas().size(), 1);
+        EXPECT_EQ(lista->linhas().at(0).idEmpresa, 174538);
+        EXPECT_EQ(lista->linhas().at(0).fantasia,
+                  QString::fromUtf8("Empresa da instalação") + QString::fromUtf8(kMarcaDadoInicial));
+        lista->grid()->setLinhaAtual(0);
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmEmpresasEdit"), [&](QDialog* d) {
+            abriu = true;
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtRazaoSocial"))->text(),
+                      QString::fromUtf8("Empresa da instalação") + QString::fromUtf8(kMarcaDadoInicial));
+            d->close();
+        });
+        emit lista->grid()->abreLinha(lista->grid()->registroAtual());
+        EXPECT_TRUE(abriu);
+        Forms::unload(QStringLiteral("frmEmpresasEdit"));
+        Forms::unload(QStringLiteral("frmListaEmps2"));
+    }
 
     // A company with its contact, from the company list.
     long empresa = 0;

@@ -17,8 +17,14 @@
 #include "shell/modMain.h"
 #include "shell/modSenha.h"
 #include "shell/modSistema.h"
+#include "core/forms/modAguarde.h"
+#include "portal/groups/frmGrupoKPZ.h"
+#include "portal/users/frmAgendaTarefa.h"
+#include "portal/users/frmUsuariosKPZ.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +447,140 @@ TEST_F(FrmMenuTest, TheTimersWritesWaitForAnotherWindowsTransaction)
     EXPECT_NE(cnLocal, local);
     EXPECT_EQ(contaFila(QStringLiteral("STATUS=1")), 1);
     EXPECT_EQ(nomeGrupo(), QStringLiteral("Depois"));
+}
+
+// While a run holds its transaction only the run acts. During the e-mail replacement (one portal
+// transaction) and during the group-task run, what a person does to the other windows with the
+// keyboard is dropped like their clicks: Alt+S on another editor, Alt+B (the database dialog) and Alt+C
+// (a menu) on the main window; a main-window command reached some other way is refused and not queued.
+// Nothing of theirs is written or opened, and both connections are the ones the run started with.
+// Once the run is over, the same keys work.
+TEST_F(FrmMenuTest, DuringARunOtherWindowsKeysAndTheMainWindowsCommandsAreDropped)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    ASSERT_TRUE(cnWeb && cnWeb->isOpen());
+    const auto portal = [](const char* sql) {
+        ASSERT_TRUE(cnWeb->execute(QString::fromUtf8(sql))) << sql << cnWeb->errors().join(u' ').toStdString();
+    };
+    portal("INSERT INTO ALARMES (HIST_ALARMEID, EMAIL) VALUES (3, 'velho@x.com; z@x.com')");
+    portal("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER) VALUES (1, 'GW A', 101)");
+    portal("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES "
+           "(1, 1, 'Ponto 1', 0), (2, 1, 'Ponto 2', 0)");
+    portal("INSERT INTO DetalhesPontoMedicao (SubstationID, ID_Concessionaria, TipoTarifa) VALUES (1, NULL, 5), (2, NULL, 5)");
+    portal("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (1, 2055, 1), (2, 2055, 1)");
+    portal("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro')");
+    portal("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2)");
+    const auto conta = [](const char* sql) {
+        auto rs = cnWeb->openRecordset(QString::fromUtf8(sql));
+        return rs->field(0).toLong();
+    };
+
+    menu->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    // Another editor: a new portal user typed in full, not yet saved.
+    auto* usuario = Forms::get<frmUsuariosKPZ>(QStringLiteral("frmUsuariosKPZ"));
+    usuario->DefineIDUser(0);
+    usuario->txtNomeUsuario->setText(QStringLiteral("Novo"));
+    usuario->txtSenhaUsuario->setText(QStringLiteral("senha"));
+    usuario->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(usuario));
+    int bancos = 0;
+    mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [&](QDialog* d) {
+        ++bancos;
+        d->reject();
+    });
+    const auto ativa = [](QWidget* w) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    };
+    // What the person does in the other windows, as soon as the run holds its transaction.
+    struct Durante {
+        bool feito = false, menuAberto = false;
+    };
+    const auto usaOutrasJanelas = [&](Durante& d) {
+        ativa(usuario);
+        QTest::keyClick(usuario, Qt::Key_S, Qt::AltModifier);
+        ativa(menu);
+        QTest::keyClick(menu, Qt::Key_B, Qt::AltModifier);
+        QTest::keyClick(menu, Qt::Key_C, Qt::AltModifier);
+        menu->entrada(QStringLiteral("mnuBancos"))->trigger();
+        menu->StatusBar1_PanelClick(2);   // the logout panel
+        QTest::qWait(300);   // a mnemonic clicks its button a moment later
+        d.menuAberto = QApplication::activePopupWidget() != nullptr;
+        d.feito = true;
+    };
+    const auto quandoARunComecar = [&](Durante& d) {
+        auto* espera = new QTimer(menu);
+        espera->setInterval(0);
+        QObject::connect(espera, &QTimer::timeout, menu, [&d, espera, &usaOutrasJanelas] {
+            if (!TransacaoAberta())
+                return;
+            espera->stop();
+            espera->deleteLater();
+            usaOutrasJanelas(d);
+        });
+        espera->start();
+    };
+    const db::ConnectionPtr local = cnLocal, web = cnWeb;
+    const auto nadaDasOutras = [&](const Durante& d, const char* run) {
+        EXPECT_TRUE(d.feito) << run;
+        EXPECT_FALSE(d.menuAberto) << run;
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Usuarios"), 0) << run;
+        EXPECT_TRUE(usuario->isVisible()) << run;
+        EXPECT_EQ(bancos, 0) << run;
+        EXPECT_EQ(cnLocal, local) << run;
+        EXPECT_EQ(cnWeb, web) << run;
+        EXPECT_TRUE(cnWeb && cnWeb->isOpen()) << run;
+        EXPECT_EQ(strNomeUsuario, QStringLiteral("admin")) << run;
+    };
+    // A version re-check is due at the main window's next activation, and the database answers no
+    // version: it would reopen both connections.
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=0")));
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+
+    // The e-mail replacement.
+    Form* emails = Forms::load(QStringLiteral("frmGerEmails"));
+    ASSERT_NE(emails, nullptr);
+    emails->show();
+    emails->findChild<QLineEdit*>(QStringLiteral("txtEmailAntigo"))->setText(QStringLiteral("velho@x.com"));
+    Durante duranteEmails;
+    quandoARunComecar(duranteEmails);
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(emails->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    nadaDasOutras(duranteEmails, "e-mails");
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("1 registros alterados"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM ALARMES WHERE EMAIL='z@x.com'"), 1);
+
+    // The group-task run.
+    auto* grupo = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+    grupo->DefineGrupo(1);
+    grupo->show();
+    mensagens::onNextModal(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    Durante duranteTarefas;
+    quandoARunComecar(duranteTarefas);
+    grupo->mnuAgendaTarefas->trigger();
+    nadaDasOutras(duranteTarefas, "tarefas");
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TAREFAS WHERE EVENTO=31"), 2);
+
+    // Nothing dropped comes back; after the runs the same keys reach their windows.
+    QTest::qWait(300);
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("UPDATE QVR_GESTRIX SET VERSAO_GESTRIX=") + QString::number(kVersaoPrograma)));
+    EXPECT_EQ(bancos, 0);
+    EXPECT_EQ(mensagens::pendingModals(), 1);
+    ativa(usuario);
+    QTest::keyClick(usuario, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Usuarios WHERE UsersName='Novo'"), 1);
+    ativa(menu);
+    QTest::keyClick(menu, Qt::Key_B, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(bancos, 1);
 }
 
 TEST_F(FrmMenuTest, AnIdleReconnectionReportsInThePanelWithTheWindowDisabled)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+// Runs `sql` straight on the database file `arquivo` (a full path; for a test's fresh databases,
+// QDir(dbs.folder()).filePath("business.db") or "portal.db").
 inline void ExecutaNoArquivo(const QString& arquivo, const QString& sql)
 {
     sqlite3* h = nullptr;
@@ -17,9 +19,11 @@ inline void ExecutaNoArquivo(const QString& arquivo, const QString& sql)
     sqlite3_close(h);
 }
 
-// A trigger named "recusa" that refuses `operacao` ("INSERT", "UPDATE", "DELETE") on `tabela`.
-inline QString GatilhoRecusa(const QString& operacao, const QString& tabela)
+// A trigger named "recusa" that refuses `operacao` ("INSERT", "UPDATE", "DELETE") on `tabela`, optionally
+// only when `quando` holds (a condition on NEW or OLD). "DROP TRIGGER recusa" takes it away.
+inline QString GatilhoRecusa(const QString& operacao, const QString& tabela, const QString& quando = QString())
 {
     return QStringLiteral("CREATE TRIGGER recusa BEFORE ") + operacao + QStringLiteral(" ON ") + tabela
+           + (quando.isEmpty() ? QString() : QStringLiteral(" WHEN ") + quando)
            + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
 }

@@ -17,9 +17,19 @@ int g_profundidadeBomba = 0;      // pumps currently running, nested
 bool g_operacaoAtiva = false;
 int g_nivelOperacao = 0;          // pump depth at which the running operation's own code runs
 
-// What a person does to a window: the events a pump holds back while a transaction is open.
+// What a person does to a window: the events a pump holds back while a transaction is open. A
+// shortcut (a mnemonic such as Alt+S, a menu key, an action's key) reaches its button, menu bar or
+// action as an event the program sends itself, after the key itself was looked at: it is held back
+// whoever sent it.
 bool EntradaDeJanela(const QEvent* e)
 {
+    switch (e->type()) {
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        break;
+    }
     if (!e->spontaneous())
         return false;
     switch (e->type()) {
@@ -32,8 +42,6 @@ bool EntradaDeJanela(const QEvent* e)
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
     case QEvent::ContextMenu:
     case QEvent::InputMethod:
     case QEvent::Drop:
@@ -49,14 +57,6 @@ bool EntradaDeJanela(const QEvent* e)
     }
 }
 
-bool Pertence(const QWidget* w, const QWidget* janela)
-{
-    for (; w; w = w->parentWidget())
-        if (w == janela)
-            return true;
-    return false;
-}
-
 bool NaCaixaAguarde(const QWidget* w)
 {
     for (; w; w = w->parentWidget())
@@ -65,23 +65,27 @@ bool NaCaixaAguarde(const QWidget* w)
     return false;
 }
 
-// Installed on the application while a pump runs. Only the wait box (the run's "Sair") and a modal
-// window opened inside the pump take input while a transaction is open.
+// Installed on the application while a pump runs. While a transaction is open only the wait box (the
+// run's "Sair") takes input: every other window, modal or not, already open or opened by an event the
+// pump delivered, and every action (a shortcut reaches an action directly), takes none.
 class FiltroTransacao : public QObject {
 public:
     using QObject::QObject;
-    QPointer<QWidget> modalAoBombear;   // the modal window that was active when the outer pump began
 
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
-        if (!alvo->isWidgetType() || !EntradaDeJanela(e) || !TransacaoAberta())
+        if (!EntradaDeJanela(e) || !TransacaoAberta())
             return false;
-        const auto* w = static_cast<const QWidget*>(alvo);
-        if (NaCaixaAguarde(w))
+        // A window's own events go on to its widgets and are looked at there; a shortcut that reaches
+        // an action directly stops here.
+        if (!alvo->isWidgetType())
+            return e->type() == QEvent::Shortcut || e->type() == QEvent::ShortcutOverride;
+        if (NaCaixaAguarde(static_cast<const QWidget*>(alvo)))
             return false;
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != modalAoBombear && Pertence(w, modal))
-            return false;
+        // A close box: a close event held back still counts as accepted, and the window would go
+        // without its own questions.
+        if (e->type() == QEvent::Close)
+            e->ignore();
         return true;
     }
 };
@@ -116,7 +120,6 @@ void BombeiaEventos(int vezes)
     FiltroTransacao* filtro = nullptr;
     if (g_profundidadeBomba == 0 && qApp) {
         filtro = Filtro();
-        filtro->modalAoBombear = QApplication::activeModalWidget();
         qApp->installEventFilter(filtro);
     }
     ++g_profundidadeBomba;

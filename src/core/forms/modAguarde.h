@@ -18,11 +18,14 @@
 //
 // Every loop that lets window events through goes through BombeiaEventos (MostraAndamento and
 // VerificaCancelamento pump through it). While a transaction is open on the business or the portal
-// connection (the two every window writes on), a pump repaints, runs timers and lets the wait box's
-// "Sair" through, but drops the input of every other window that was there when the pump began: a save
-// clicked in another window would otherwise land inside the running work's transaction and be taken
-// back with it. A modal window opened inside the pump (a question) still takes its input. Timers that
-// write wait on their own until TransacaoAberta() is false.
+// connection (the two every window writes on), only the run acts: a pump repaints, runs timers and lets
+// the wait box's "Sair" through, but drops every other window's clicks, keys, mnemonics (Alt+letter),
+// shortcuts and menu keys, whoever sent the event: a save reached in another window would otherwise land
+// inside the running work's transaction and be taken back with it, after its user was told it was saved.
+// A modal window takes no input either, whether it was open when the run began or opened by an event the
+// pump delivered (the run's own questions are asked outside its pumps, and no box waits while a
+// transaction is open). Nothing dropped is replayed later. Timers that write wait on their own until
+// TransacaoAberta() is false; the main window refuses its commands and its activation meanwhile.
 #include <QString>
 
 // Loads the wait box when needed, shows the trimmed text (or "Buscando dados solicitados...") and
@@ -33,8 +36,8 @@ void MostraAguarde(const QString& texto, bool exibeSair);
 void MostraAndamento(const QString& texto);
 // Pumps pending events sixteen times and returns bolCancelaBusca (without resetting it).
 bool VerificaCancelamento();
-// Processes pending window events (clicks, keys, timers) `vezes` times; other windows' input is dropped
-// while a transaction is open (see above).
+// Processes pending window events (clicks, keys, timers) `vezes` times; every window's input but the wait
+// box's is dropped while a transaction is open (see above).
 void BombeiaEventos(int vezes = 1);
 // True while a transaction is open on cnLocal or cnWeb.
 bool TransacaoAberta();

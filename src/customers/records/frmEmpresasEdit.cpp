@@ -898,10 +898,22 @@ void frmEmpresasEdit::frmBaaN_DblClick()
 // ---------------------------------------------------------------------------------------------
 // Windows of the company
 
+bool frmEmpresasEdit::salvaAntesDeAbrir()
+{
+    if (!m_alterado)
+        return true;
+    // A refused save has told why and put the focus on the field to correct: another window over it
+    // would hide both, and the input stays unsaved (the close question still guards it).
+    if (!Atualizar_Dados_Empresa())
+        return false;
+    m_alterado = false;
+    return true;
+}
+
 void frmEmpresasEdit::cmdContratos_Click()
 {
-    if (m_alterado && Atualizar_Dados_Empresa())
-        m_alterado = false;
+    if (!salvaAntesDeAbrir())
+        return;
     if (m_idEmpresa <= 0)
         return;
     lngContextoTela = ctContratos;
@@ -915,8 +927,8 @@ void frmEmpresasEdit::cmdContratos_Click()
 
 void frmEmpresasEdit::cmdContas_Click()
 {
-    if (m_alterado && Atualizar_Dados_Empresa())
-        m_alterado = false;
+    if (!salvaAntesDeAbrir())
+        return;
     if (m_idEmpresa < 1 || VerificaFormCarregado(kContas))
         return;
     if (Form* f = carregaForm(kContas)) {
@@ -927,8 +939,8 @@ void frmEmpresasEdit::cmdContas_Click()
 
 void frmEmpresasEdit::cmdOrdemProducao_Click()
 {
-    if (m_alterado && Atualizar_Dados_Empresa())
-        m_alterado = false;
+    if (!salvaAntesDeAbrir())
+        return;
     lngContextoTela = ctOrdensProducao;
     if (m_idEmpresa > 0) {
         if (Form* f = carregaForm(kListaOP)) {

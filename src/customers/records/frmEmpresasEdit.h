@@ -136,6 +136,9 @@ private:
     void BuscaEmpresaEdicao(long id);
     void MostraDadosSAP();
     bool Atualizar_Dados_Empresa();
+    // The save that the contracts, ledger and production-order buttons run first when the input
+    // changed; false when it was refused (nothing is opened then).
+    bool salvaAntesDeAbrir();
     void ConfiguraGridEXContatos();
     void Excluir_Contato();
     void AjustaBotoesEmpresa();

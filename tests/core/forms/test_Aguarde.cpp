@@ -7,7 +7,9 @@
 #include "CaixaEmTransacao.h"
 #include "core/forms/modFormularios.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +30,15 @@ public:
         lblAndamento->setObjectName(QStringLiteral("lblAndamento"));
     }
     QLabel* lblAndamento;
+};
+
+// A window that counts its paintings.
+class Pintada : public QWidget {
+public:
+    int pinturas = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++pinturas; }
 };
 
 class Aguarde : public ::testing::Test {
@@ -98,7 +109,10 @@ TEST_F(Aguarde, ProgressGoesToTheWaitBoxOrTheServiceOrderOrNowhere)
     MostraAndamento("Passo 3 de 7");
     EXPECT_EQ(os->lblAndamento->text(), "Passo 3 de 7");
 
+    int pendentes = 0;
+    QTimer::singleShot(0, [&] { ++pendentes; });
     MostraAguarde("", true);
+    EXPECT_EQ(pendentes, 1);   // shown, then pumped: the box is on screen before the work goes on
     MostraAndamento("Linha 10");
     EXPECT_EQ(caixa()->Label2->text(), "Linha 10");
     EXPECT_EQ(os->lblAndamento->text(), "Passo 3 de 7");
@@ -175,9 +189,10 @@ TEST_F(Aguarde, ASecondOperationCannotStartInsideTheFirstOnesPump)
 }
 
 // While a transaction is open, a pump lets through what the running work needs (repaints, timers, the
-// wait box's "Sair", a question it asks) and drops the clicks and keys of the windows that were there:
-// their handlers would write inside the work's transaction.
-TEST_F(Aguarde, InsideAnOpenTransactionOtherWindowsInputWaitsOutsideThePump)
+// wait box's "Sair") and drops what a person does to any other window: clicks, keys, a mnemonic
+// (Alt+letter) and an action's shortcut, and the input of a question that an event of the pump opened;
+// their handlers would write inside the work's transaction. Nothing dropped comes back later.
+TEST_F(Aguarde, InsideAnOpenTransactionOnlyTheWaitBoxTakesInput)
 {
     auto conexao = std::make_shared<db::Connection>();
     ASSERT_TRUE(conexao->openEmbedded(QStringLiteral(":memory:")));
@@ -189,32 +204,65 @@ TEST_F(Aguarde, InsideAnOpenTransactionOtherWindowsInputWaitsOutsideThePump)
         cnWeb = web;
     });
 
-    QPushButton outraJanela("Salvar");
-    int cliques = 0;
-    QObject::connect(&outraJanela, &QPushButton::clicked, [&] { ++cliques; });
+    // Another window: a button clicked and keyed, a save reached by its mnemonic, an action by its
+    // shortcut.
+    QWidget outraJanela;
+    auto* botao = new QPushButton(QStringLiteral("Outro"), &outraJanela);
+    auto* salvar = new QPushButton(QStringLiteral("&Salvar"), &outraJanela);
+    salvar->move(0, 40);
+    auto* acao = new QAction(&outraJanela);
+    acao->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    outraJanela.addAction(acao);
+    int cliques = 0, salvos = 0, acoes = 0, fechamentos = 0;
+    QObject::connect(botao, &QPushButton::clicked, [&] { ++cliques; });
+    QObject::connect(salvar, &QPushButton::clicked, [&] { ++salvos; });
+    QObject::connect(acao, &QAction::triggered, [&] { ++acoes; });
     outraJanela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&outraJanela));
-    const auto clicaDuranteABomba = [&] {
-        QTimer::singleShot(0, [&] {
-            QTest::mouseClick(&outraJanela, Qt::LeftButton);
-            QTest::keyClick(&outraJanela, Qt::Key_Space);
-        });
+    const auto usaOutraJanela = [&] {
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QTest::keyClick(botao, Qt::Key_Space);
+        outraJanela.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&outraJanela));
+        QTest::keyClick(&outraJanela, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(&outraJanela, Qt::Key_G, Qt::ControlModifier);
+        // Its close box: a close held back leaves the window where it is.
+        QCloseEvent fecha;
+        QSpontaneKeyEvent::setSpontaneous(&fecha);
+        qApp->notify(&outraJanela, &fecha);   // as the window system delivers it (sendEvent would make it the program's)
+        fechamentos += fecha.isAccepted() ? 1 : 0;
+        QTest::qWait(300);   // a mnemonic clicks its button a moment later
+    };
+    const auto usaDuranteABomba = [&] {
+        QTimer::singleShot(0, usaOutraJanela);
         BombeiaEventos();
     };
 
-    // No transaction: the click and the key of another window run inside the pump.
+    // No transaction: everything reaches the other window inside the pump.
     EXPECT_FALSE(TransacaoAberta());
-    clicaDuranteABomba();
+    usaDuranteABomba();
     EXPECT_EQ(cliques, 2);
+    EXPECT_EQ(salvos, 1);
+    EXPECT_EQ(acoes, 1);
+    EXPECT_EQ(fechamentos, 1);
 
+    Pintada pintada;
+    pintada.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pintada));
     {
         db::Transaction tr(*conexao);
         EXPECT_TRUE(TransacaoAberta());
         int ticks = 0;
         QTimer::singleShot(0, [&] { ++ticks; });
-        clicaDuranteABomba();
+        const int pinturas = pintada.pinturas;
+        pintada.update();
+        usaDuranteABomba();
         EXPECT_EQ(ticks, 1);    // timers still run
-        EXPECT_EQ(cliques, 2);  // the other window's input does not
+        EXPECT_GT(pintada.pinturas, pinturas);   // windows repaint
+        EXPECT_EQ(cliques, 2);  // nothing a person does to the other window does
+        EXPECT_EQ(salvos, 1);
+        EXPECT_EQ(acoes, 1);
+        EXPECT_EQ(fechamentos, 1);
 
         // The work's own "Sair" gets through.
         MostraAguarde(QString(), true);
@@ -222,32 +270,86 @@ TEST_F(Aguarde, InsideAnOpenTransactionOtherWindowsInputWaitsOutsideThePump)
         EXPECT_TRUE(VerificaCancelamento());
         bolCancelaBusca = false;
 
-        // A question opened inside the pump takes its answer; the other window still does not.
+        // A question that an event of the pump opens takes no answer either (it is a box inside the
+        // transaction, which the tests' rule reports); it ends only by its own timer here.
         CaixasEmTransacao caixas;
         int resposta = -1;
         QTimer::singleShot(0, [&] {
             QDialog pergunta;
-            auto* sim = new QPushButton(QStringLiteral("Sim"), &pergunta);
+            pergunta.setObjectName(QStringLiteral("dlgPergunta"));
+            auto* sim = new QPushButton(QStringLiteral("&Sim"), &pergunta);
             QObject::connect(sim, &QPushButton::clicked, &pergunta, &QDialog::accept);
             QTimer::singleShot(0, &pergunta, [&] {
-                QTest::mouseClick(&outraJanela, Qt::LeftButton);
                 QTest::mouseClick(sim, Qt::LeftButton);
+                QTest::keyClick(&pergunta, Qt::Key_S, Qt::AltModifier);
+                QTest::mouseClick(botao, Qt::LeftButton);
             });
-            QTimer::singleShot(2000, &pergunta, &QDialog::reject);   // never reached when the click gets in
+            QTimer::singleShot(500, &pergunta, &QDialog::reject);
             resposta = pergunta.exec();
         });
         BombeiaEventos();
-        EXPECT_EQ(resposta, int(QDialog::Accepted));
+        EXPECT_EQ(resposta, int(QDialog::Rejected));
+        EXPECT_EQ(caixas.lista(), QStringList{QStringLiteral("dlgPergunta")});
         EXPECT_EQ(cliques, 2);
         Forms::unload(QStringLiteral("frmAguarde"));
 
         // Outside a pump the work is not running: what reaches a window then is the window's own business.
-        QTest::mouseClick(&outraJanela, Qt::LeftButton);
+        QTest::mouseClick(botao, Qt::LeftButton);
         EXPECT_EQ(cliques, 3);
     }
 
-    // The transaction is over: input runs again inside a pump.
+    // The transaction is over: input runs again inside a pump, and nothing dropped came back.
     EXPECT_FALSE(TransacaoAberta());
-    clicaDuranteABomba();
+    usaDuranteABomba();
     EXPECT_EQ(cliques, 5);
+    EXPECT_EQ(salvos, 2);
+    EXPECT_EQ(acoes, 2);
+    EXPECT_EQ(fechamentos, 2);
+}
+
+// A modal window that was open when a run began (the editor whose button started it) takes no input
+// while the run pumps inside its transaction: neither a click nor its mnemonics; after the run it does.
+TEST_F(Aguarde, AModalWindowOpenWhenTheRunBeganTakesNoInputDuringIt)
+{
+    auto conexao = std::make_shared<db::Connection>();
+    ASSERT_TRUE(conexao->openEmbedded(QStringLiteral(":memory:")));
+    const db::ConnectionPtr local = cnLocal, web = cnWeb;
+    cnLocal = conexao;
+    const auto restaura = qScopeGuard([&] {
+        cnLocal = local;
+        cnWeb = web;
+    });
+
+    QDialog editor;
+    editor.setObjectName(QStringLiteral("dlgEditor"));
+    auto* gravar = new QPushButton(QStringLiteral("&Gravar"), &editor);
+    auto* outro = new QPushButton(QStringLiteral("&Outro"), &editor);
+    outro->move(0, 40);
+    int outros = 0;
+    QObject::connect(outro, &QPushButton::clicked, [&] { ++outros; });
+    const auto usaOEditor = [&] {
+        QTest::mouseClick(outro, Qt::LeftButton);
+        QTest::keyClick(&editor, Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(300);   // a mnemonic clicks its button a moment later
+    };
+    bool rodou = false;
+    QObject::connect(gravar, &QPushButton::clicked, [&] {
+        db::Transaction tr(*conexao);
+        QTimer::singleShot(0, usaOEditor);
+        BombeiaEventos();
+        tr.commit();
+        rodou = true;
+    });
+    int depois = -1;
+    mensagens::onNextModal(QStringLiteral("dlgEditor"), [&](QDialog* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::mouseClick(gravar, Qt::LeftButton);
+        EXPECT_EQ(outros, 0);
+        usaOEditor();
+        depois = outros;
+        d->accept();
+    });
+    editor.exec();
+    EXPECT_TRUE(rodou);
+    EXPECT_EQ(depois, 2);
 }

@@ -6,6 +6,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -56,6 +61,21 @@ TEST(Mensagens, AWatcherSeesEachBoxAsItIsShownUntilCleared)
 // modal window shown inside one (scripted or real) is reported once, with where the transaction was
 // begun, also inside a savepoint; a window that is not modal, the wait box and what comes after the
 // commit or the rollback are not.
+namespace {
+// A window that counts its showings: the rule's watcher only looks, the window's own showing goes on.
+class Contada : public QDialog {
+public:
+    int mostras = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        ++mostras;
+        QDialog::showEvent(e);
+    }
+};
+} // namespace
+
 TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
 {
     mensagens::clear();
@@ -81,17 +101,21 @@ TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
         InputBox("digite");
         InputBoxOuCancela("ou cancele");
         MsgBoxSimAposEspera("espere", vbYesNo, 3000);
-        QDialog modal;
+        Contada modal;
         modal.setObjectName(QStringLiteral("dlgPergunta"));
         fechaModal();
         modal.exec();
+        EXPECT_EQ(modal.mostras, 1);
         mensagens::setScripted(false);
         fechaModal();
         MsgBox("de verdade");
+        fechaModal();
+        InputBox("digite de verdade");
         mensagens::setScripted(true);
-        QDialog solta;
+        Contada solta;
         solta.setObjectName(QStringLiteral("dlgSolta"));
         solta.show();
+        EXPECT_EQ(solta.mostras, 1);
         QDialog aguarde;
         aguarde.setObjectName(QStringLiteral("frmAguarde"));
         aguarde.setWindowModality(Qt::ApplicationModal);
@@ -103,9 +127,80 @@ TEST(Mensagens, ABoxInsideATransactionIsReportedWithWhereItWasBegun)
         db::Transaction t(conexao);
     }
     InputBox("depois de desfeita");
-    EXPECT_EQ(caixas.lista(), (QStringList{"dentro", "digite", "ou cancele", "espere", "dlgPergunta", "de verdade"}));
+    EXPECT_EQ(caixas.lista(), (QStringList{"dentro", "digite", "ou cancele", "espere", "dlgPergunta", "de verdade",
+                                           "digite de verdade"}));
     ASSERT_EQ(caixas.transacoes().size(), caixas.lista().size());
     for (const QString& onde : caixas.transacoes())
         EXPECT_TRUE(onde.startsWith(QStringLiteral("tests/core/forms/test_Mensagens.cpp:%1 in ").arg(linha))) << onde.toStdString();
     mensagens::clear();
+}
+
+// A warning whose "Sim" waits while the person reads: "Sim" is off and counts the seconds down, "Não"
+// is the default meanwhile; then "Sim" has its own text back and answers.
+TEST(Mensagens, AWarningsYesWaitsItsSecondsBeforeItCanBeChosen)
+{
+    mensagens::clear();
+    mensagens::setScripted(false);
+    const auto volta = qScopeGuard([] { mensagens::setScripted(true); });
+    QStringList textos;
+    bool ligadoNoInicio = true, naoPadrao = false;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) {
+            ADD_FAILURE() << "no box";
+            return;
+        }
+        QAbstractButton* sim = caixa->button(QMessageBox::Yes);
+        ligadoNoInicio = sim->isEnabled();
+        naoPadrao = caixa->defaultButton() == caixa->button(QMessageBox::No);
+        textos << sim->text();
+        QTest::qWaitFor([&] {
+            if (sim->text() != textos.last())
+                textos << sim->text();
+            return sim->isEnabled();
+        }, 10000);
+        if (sim->text() != textos.last())
+            textos << sim->text();
+        sim->click();
+    });
+    EXPECT_EQ(MsgBoxSimAposEspera("Confira antes de seguir", vbYesNo, 1500), vbYes);
+    EXPECT_FALSE(ligadoNoInicio);
+    EXPECT_TRUE(naoPadrao);
+    ASSERT_EQ(textos.size(), 3) << textos.join(u'|').toStdString();
+    EXPECT_FALSE(textos[2].contains(u'(')) << textos[2].toStdString();
+    EXPECT_EQ(textos[0], textos[2] + QStringLiteral(" (2)"));
+    EXPECT_EQ(textos[1], textos[2] + QStringLiteral(" (1)"));
+}
+
+// The real input box: what the person typed comes back on OK; Cancel is told apart from an empty answer
+// by the box that offers it, and is an empty text for the plain one.
+TEST(Mensagens, ARealInputBoxGivesTheTypedTextOnOkAndTellsCancelApart)
+{
+    mensagens::clear();
+    mensagens::setScripted(false);
+    const auto volta = qScopeGuard([] { mensagens::setScripted(true); });
+    const auto responde = [](const QString& texto, bool aceita) {
+        QTimer::singleShot(0, [=] {
+            auto* caixa = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!caixa) {
+                ADD_FAILURE() << "no input box";
+                return;
+            }
+            caixa->setTextValue(texto);
+            if (aceita)
+                caixa->accept();
+            else
+                caixa->reject();
+        });
+    };
+    responde(QStringLiteral("OV-77"), true);
+    EXPECT_EQ(InputBoxOuCancela("Ordem de venda:"), std::optional<QString>(QStringLiteral("OV-77")));
+    responde(QString(), true);
+    EXPECT_EQ(InputBoxOuCancela("Ordem de venda:"), std::optional<QString>(QString()));
+    responde(QStringLiteral("OV-78"), false);
+    EXPECT_EQ(InputBoxOuCancela("Ordem de venda:"), std::nullopt);
+    responde(QStringLiteral("12"), true);
+    EXPECT_EQ(InputBox("Quantidade:"), QStringLiteral("12"));
+    responde(QStringLiteral("12"), false);
+    EXPECT_EQ(InputBox("Quantidade:"), QString());
 }

@@ -42,7 +42,7 @@ constexpr int kEsperaMs = 20000;
 // is closed at once: nobody is there to answer it.
 class FechaModaisAlheios : public QObject {
 public:
-    explicit FechaModaisAlheios(QWidget*& emTeste) : m_emTeste(emTeste) { qApp->installEventFilter(this); }
+    explicit FechaModaisAlheios(QPointer<QWidget>& emTeste) : m_emTeste(emTeste) { qApp->installEventFilter(this); }
     ~FechaModaisAlheios() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -62,7 +62,7 @@ protected:
     }
 
 private:
-    QWidget*& m_emTeste;
+    QPointer<QWidget>& m_emTeste;
 };
 
 // Inside a scroll area a button is reached by scrolling.
@@ -133,7 +133,8 @@ protected:
 
 TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsInside)
 {
-    QWidget* emTeste = nullptr;
+    // Guarded: a window may close itself while it opens (the bill-interface window without a point).
+    QPointer<QWidget> emTeste;
     FechaModaisAlheios fecha(emTeste);
 
     // The main window last: unloading it ends the program and closes the connections.
@@ -147,7 +148,7 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
         // A window may close itself while it loads or shows (nothing to show without data).
         const QPointer<Form> f = Forms::load(nome);
         ASSERT_TRUE(f);
-        emTeste = f;
+        emTeste = f.data();
         // Shown and made the active window, as the program opens it (some lay out their buttons then).
         f->show();
         if (f) {
@@ -159,14 +160,17 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
             EXPECT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(f)) << " on " << texto(area(f));
             // Every tab shown in turn: a window must not outgrow the screen on another tab either.
             for (QTabBar* abas : f->findChildren<QTabBar*>()) {
-                if (!abas->isVisibleTo(f))
+                if (!f || !abas->isVisibleTo(f))
                     continue;
-                for (int i = abas->count() - 1; i >= 0; --i) {
+                for (int i = abas->count() - 1; f && i >= 0; --i) {
                     abas->setCurrentIndex(i);
                     QApplication::processEvents();
-                    EXPECT_LE(moldura(f).height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
+                    if (f)
+                        EXPECT_LE(moldura(f).height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
                 }
             }
+        }
+        if (f && Forms::find(nome) == f && f->isVisible()) {
             EXPECT_LE(moldura(f).width(), kLarguraTela);
             EXPECT_LE(moldura(f).height(), kAlturaUtil);
             for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 namespace {
 
@@ -48,13 +49,14 @@ bool alterado(QDialog* f)
     return qobject_cast<frmEmpresas*>(f)->alterado();
 }
 
-// "Colar" of the box's context menu: a paste made with the mouse alone.
-void colaComMouse(QLineEdit* caixa, const QString& texto)
+// "Colar" of the box's context menu: a paste made with the mouse alone. `alvo` is the widget the right
+// button lands on (a multi-line box takes it on its viewport).
+void colaComMouse(QWidget* caixa, QWidget* alvo, const QString& texto)
 {
     QGuiApplication::clipboard()->setText(texto);
     caixa->setFocus();
-    QContextMenuEvent menuEvento(QContextMenuEvent::Mouse, QPoint(2, 2), caixa->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(caixa, &menuEvento);
+    QContextMenuEvent menuEvento(QContextMenuEvent::Mouse, QPoint(2, 2), alvo->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(alvo, &menuEvento);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QAction* colar = nullptr;
@@ -64,6 +66,18 @@ void colaComMouse(QLineEdit* caixa, const QString& texto)
     ASSERT_NE(colar, nullptr);
     colar->trigger();
     menu->close();
+}
+
+void colaComMouse(QLineEdit* caixa, const QString& texto) { colaComMouse(caixa, caixa, texto); }
+
+// The observations, on the tab that shows them, pasted into with the mouse.
+void colaNasObservacoes(QDialog* f, const QString& texto)
+{
+    if (auto* abas = f->findChild<QTabBar*>(QStringLiteral("tbStrip")))
+        abas->setCurrentIndex(1);
+    auto* obs = controle<QPlainTextEdit>(f, "txtObs");
+    ASSERT_TRUE(obs->isVisible());
+    colaComMouse(obs, obs->viewport(), texto);
 }
 
 // Picks a combo entry with the mouse in its open list.
@@ -151,6 +165,8 @@ TEST_F(FechamentoEditores, EveryKindOfChangeIsAskedAboutBeforeTheWindowCloses)
          [](QDialog* f) { return controle<QLineEdit>(f, "txtEnderecoEmp")->text(); }},
         {"observations typed", [](QDialog* f) { QTest::keyClicks(controle<QPlainTextEdit>(f, "txtObs"), QStringLiteral("nota")); },
          [](QDialog* f) { return controle<QPlainTextEdit>(f, "txtObs")->toPlainText().right(4); }},
+        {"observations pasted with the mouse", [](QDialog* f) { colaNasObservacoes(f, QStringLiteral("colada")); },
+         [](QDialog* f) { return controle<QPlainTextEdit>(f, "txtObs")->toPlainText().right(6); }},
     };
     const long empresasAntes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));
     for (const EditorComPergunta& e : kEditores) {

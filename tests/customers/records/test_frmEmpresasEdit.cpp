@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTextCursor>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -506,6 +507,30 @@ TEST_F(EscritaEmpresa, FinancialBlockAndErpCodeAreAuditedWrites)
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 2);
 }
 
+TEST_F(EscritaEmpresa, FinancialBlockIsWrittenForThisCompanyOnly)
+{
+    // Beside Acme (blocked): Beta blocked as well, the neighbour not; whichever value a toggle writes,
+    // one of them would take it if the write reached past Acme.
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1 WHERE IDEMPRESA=%1").arg(idBeta));
+    const auto bloqueio = [&](long id) {
+        return dbs.business()
+            .openRecordset(QStringLiteral("SELECT BLOCK_FINANCEIRO FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(id))
+            ->field(0)
+            .toLong();
+    };
+    for (const long esperado : {0, 1}) {
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            QTest::mouseDClick(f->Image3, Qt::LeftButton);
+            EXPECT_EQ(f->lblBlockFinanceiro->isVisibleTo(f), esperado == 1);
+        });
+        EXPECT_EQ(bloqueio(idAcme), esperado);
+        EXPECT_EQ(bloqueio(idBeta), 1);
+        EXPECT_EQ(bloqueio(vizinha.id()), 0);
+    }
+    // Reopened, the banner follows what was stored.
+    abre(idAcme, [&](frmEmpresasEdit* f) { EXPECT_TRUE(f->lblBlockFinanceiro->isVisible()); });
+}
+
 TEST_F(EscritaEmpresa, RoadFromTheCompanyListToTheAuditRow)
 {
     auto* lista = Forms::get<Form>(QStringLiteral("frmListaEmps2"));
@@ -600,21 +625,25 @@ TEST_F(EscritaEmpresa, WithoutThePortalOnlyTheContractsTakeTheNewResponsiblePers
 
 namespace {
 
-// Stands in for the company's contracts window, which another subsystem provides: it keeps the
-// company the editor hands it.
-class JanelaContratos : public Form {
+// Stands in for a window of the company that another subsystem provides (contracts, ledger,
+// production orders, service requests): it keeps the company the editor hands it, by whichever call.
+class JanelaDaEmpresa : public Form {
     Q_OBJECT
 public:
-    JanelaContratos() : Form(QStringLiteral("frmContratos")) {}
+    explicit JanelaDaEmpresa(const QString& nome) : Form(nome) {}
     Q_INVOKABLE void RecebeIdEmpresaContratos(long id) { Recebido = id; }
+    Q_INVOKABLE void RecebeEmpresa(long id) { Recebido = id; }
+    Q_INVOKABLE void RecebeIdEmpresaOrdemProd(long id) { Recebido = id; }
+    Q_INVOKABLE void RecebeNomeEmpresaOP(const QString& nome) { NomeRecebido = nome; }
     long Recebido = 0;
+    QString NomeRecebido;
 };
 
 } // namespace
 
 TEST_F(EscritaEmpresa, ContractsButtonSavesFirstAndOpensTheWindowOnceItExists)
 {
-    auto* contratos = new JanelaContratos();
+    auto* contratos = new JanelaDaEmpresa(QStringLiteral("frmContratos"));
     Forms::adopt(contratos);
     long contexto = -1;
     abre(idAcme, [&](frmEmpresasEdit* f) {
@@ -632,6 +661,101 @@ TEST_F(EscritaEmpresa, ContractsButtonSavesFirstAndOpensTheWindowOnceItExists)
     });
     EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme Contratos"));
     Forms::unload(QStringLiteral("frmContratos"));
+}
+
+// Opened and left untouched, the editor opens each window of the company at once, handing it the
+// company (the production orders its trade name too), and writes nothing.
+TEST_F(EscritaEmpresa, AnUntouchedEditorOpensEachWindowOfTheCompanyWithoutWriting)
+{
+    const auto entregue = [](QDialog* d) {
+        auto* j = qobject_cast<JanelaDaEmpresa*>(d);
+        return QStringLiteral("id %1 %2").arg(j->Recebido).arg(j->NomeRecebido).trimmed();
+    };
+    const struct {
+        const char* janela;
+        QPushButton* frmEmpresasEdit::*botao;
+        long contexto;                              // lngContextoTela while the window is up
+        bool substituta;                            // a stand-in (JanelaDaEmpresa), else the real window
+        std::function<QString(QDialog*)> recebido;  // what the window got of the company
+        const char* esperado;                       // %1: the company's id
+    } casos[] = {
+        {"frmContratos", &frmEmpresasEdit::cmdContratos, ctContratos, true, entregue, "id %1"},
+        {"frmContasCorrentes", &frmEmpresasEdit::cmdContas, ctEmpresaEdit, false,
+         [](QDialog* d) { return d->findChild<QLineEdit*>(QStringLiteral("txtNomeFantasia"))->text(); }, "Acme"},
+        {"frmListOrdemProd", &frmEmpresasEdit::cmdOrdemProducao, ctOrdensProducao, true, entregue, "id %1 Acme"},
+        {"frmSATs", &frmEmpresasEdit::cmdSATs, ctEmpresaEdit, false,
+         [](QDialog* d) { return QStringLiteral("id %1").arg(d->property("lngIDEmpresa").toLongLong()); }, "id %1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.janela);
+        if (c.substituta)
+            Forms::adopt(new JanelaDaEmpresa(QLatin1String(c.janela)));
+        QString recebido;
+        long contexto = -1;
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            mensagens::onNextModal(QLatin1String(c.janela), [&](QDialog* d) {
+                recebido = c.recebido(d);
+                contexto = lngContextoTela;
+                d->close();
+            });
+            QTest::mouseClick(f->*c.botao, Qt::LeftButton);
+            EXPECT_EQ(recebido, QString::fromUtf8(c.esperado).replace(QStringLiteral("%1"), QString::number(idAcme)));
+            EXPECT_EQ(contexto, c.contexto);
+            EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+            EXPECT_FALSE(f->alterado());
+            EXPECT_TRUE(f->isVisible());
+        });
+        Forms::unload(QLatin1String(c.janela));
+    }
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+}
+
+// A save refused before another window of the company opens: the refusal is what the person sees,
+// with the focus on the field to put right; no window covers it, and the input stays unsaved.
+TEST_F(EscritaEmpresa, ARefusedSaveBeforeAWindowOfTheCompanyOpensNothingAndKeepsTheChanges)
+{
+    const struct {
+        const char* janela;
+        QPushButton* frmEmpresasEdit::*botao;
+    } casos[] = {
+        {"frmContratos", &frmEmpresasEdit::cmdContratos},
+        {"frmContasCorrentes", &frmEmpresasEdit::cmdContas},
+        {"frmListOrdemProd", &frmEmpresasEdit::cmdOrdemProducao},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.janela);
+        mensagens::clear();
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            QPushButton* botao = f->*c.botao;
+            ASSERT_TRUE(botao->isEnabled());
+            QTest::keyClicks(f->txtNomeFantasia, QStringLiteral("X"));
+            f->txtRazaoSocial->clear();
+            bool abriu = false;
+            mensagens::onNextModal(QLatin1String(c.janela), [&](QDialog* d) {
+                abriu = true;
+                d->reject();
+            });
+            QTest::mouseClick(botao, Qt::LeftButton);
+            EXPECT_FALSE(abriu);
+            EXPECT_EQ(mensagens::pendingModals(), 1);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::shown().at(0).prompt,
+                      QString::fromUtf8(" O campo Razão Social é obrigatório ! \r\n Favor preenchê-lo !!!"));
+            EXPECT_EQ(f->focusWidget(), f->txtRazaoSocial);
+            EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_TRUE(f->alterado());
+            // The close box still asks; No throws the input away.
+            mensagens::clear();
+            mensagens::queueAnswer(vbNo);
+            f->close();
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Deseja salvar as alterações antes de sair ?"));
+            EXPECT_FALSE(f->isVisible());
+        });
+        EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
+        EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+    }
 }
 
 #include "test_frmEmpresasEdit.moc"

@@ -591,6 +591,50 @@ TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
+// The opening stores the operator it derives from the SIM card; a save that leaves the list as shown
+// keeps that code, not the one the row held before the opening.
+TEST_F(DetalhesWeb, AnUntouchedSaveKeepsTheOperatorDerivedAtTheOpening)
+{
+    struct Caso {
+        const char* operadora;   // SQL literal, before the opening
+        const char* sim;         // SQL literal
+        long derivado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"99", "'89550512345678'", 5, "Claro"},
+        {"99", "'89550212345678'", 2, "Não definida"},
+        {"NULL", "'89550212345678'", 2, "Não definida"},
+    };
+    // Never opened: its code, which its SIM would change, stays.
+    const long vizinho = gatewayCompleto();
+    portal(QStringLiteral("UPDATE CONTROLLERS SET Operadora=99, SIM='89550512345678' WHERE CONTROLLERID=%1").arg(vizinho));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.operadora) + " / " + c.sim);
+        const long id = gatewayCompleto();
+        // Every column the save writes holds what the boxes show, so the row must read the same after.
+        portal(QStringLiteral("UPDATE CONTROLLERS SET Operadora=%1, SIM=%2, NumSerie='NS-1', MACAddress='AA:BB', "
+                              "Versao='v3', OBS_Contato='obs', CT_Empresa='Cliente', NUMEROTELEFONE=1133334444 "
+                              "WHERE CONTROLLERID=%3")
+                   .arg(QLatin1String(c.operadora), QLatin1String(c.sim))
+                   .arg(id));
+        QString aberto;
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_EQ(f->cboOperadora->currentText(), QString::fromUtf8(c.mostrado));
+            aberto = linhasDoGateway(dbs.portal(), id);
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        });
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT OPERADORA FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)),
+                  c.derivado);
+        EXPECT_EQ(linhasDoGateway(dbs.portal(), id).toStdString(), aberto.toStdString());
+    }
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
 TEST_F(DetalhesWeb, ChosenEntriesWriteWhatTheyStandFor)
 {
     const long id = gatewayCompleto();
@@ -754,6 +798,72 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=") +
                                       QString::number(p2)),
               0);
+    // The point shown first keeps its own plan and logo.
+    EXPECT_TRUE(valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1))
+                    .isNull());
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1)), 2);
+}
+
+// A point whose row another workstation deleted after the opening shows nothing of the point shown
+// before it: no dates, no late colour, no logo.
+TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA, LastUpdate, ULTDATALIDA");
+    const QString ontem =
+        QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    ponto(colunas, QStringLiteral("%1, 1, 'P1', 2, '%2', '%2'").arg(id).arg(ontem));
+    const long p2 = ponto(colunas, QStringLiteral("%1, 2, 'P2', 5, '%2', '%2'").arg(id).arg(ontem));
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtUltConexao->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::red));
+        EXPECT_NE(f->cboLogotipo->currentIndex(), -1);
+        portal(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2));
+        f->grid()->setRegistroAtual(1);
+        ASSERT_EQ(f->pontoAtual(), p2);
+        EXPECT_EQ(f->txtUltConexao->text(), "N.D.");
+        EXPECT_EQ(f->txtUltLeitura->text(), "N.D.");
+        EXPECT_NE(f->txtUltConexao->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::red));
+        EXPECT_EQ(f->cboLogotipo->currentIndex(), -1);
+    });
+}
+
+// A point whose row becomes the current one shows its own plan; a save made there leaves its stored
+// plan as it was (none stays none, one the list cannot hold stays), whatever the point shown before had.
+TEST_F(DetalhesWeb, ASecondPointsPlanIsItsOwnOnASave)
+{
+    const struct {
+        const char* guardado;   // PLANOCONTRATADO of the second point, SQL literal
+        int indice;             // what the list shows for it
+    } casos[] = {{"1", -1}, {"NULL", 2}, {"6", 2}};
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        const long id = gatewayCompleto();
+        const long p1 = ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 3"));
+        const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', ") + QLatin1String(c.guardado));
+        const long vizinho = gatewayCompleto();
+        const long pv = ponto(colunas, QString::number(vizinho) + QStringLiteral(", 1, 'Vizinho', ") + QLatin1String(c.guardado));
+        const auto plano = [&](long p) {
+            return valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p));
+        };
+        abre(id, [&](frmDetalhesWeb* f) {
+            EXPECT_EQ(f->cboPlano->currentText(), "Advanced");
+            f->grid()->setRegistroAtual(1);
+            ASSERT_EQ(f->pontoAtual(), p2);
+            EXPECT_EQ(f->cboPlano->currentIndex(), c.indice);
+            mensagens::queueAnswer(vbYes);
+            f->cmdSalvar_Click();
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        });
+        EXPECT_EQ(plano(p1).toLongLong(), 3);
+        for (const long p : {p2, pv}) {
+            const QVariant v = plano(p);
+            if (QLatin1String(c.guardado) == QLatin1String("NULL"))
+                EXPECT_TRUE(v.isNull()) << v.toString().toStdString();
+            else
+                EXPECT_EQ(v.toLongLong(), QByteArray(c.guardado).toLongLong());
+        }
+    }
 }
 
 TEST_F(DetalhesWeb, RightsShapeTheEditor)

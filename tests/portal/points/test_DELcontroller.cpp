@@ -1,7 +1,7 @@
 // Deletion requests for gateways and meters: the checks of a request, its row, the last 500 requests
 // and the texts of their states and types.
 #include "PontosTest.h"
-#include "PortalGatilhos.h"
+#include "ArquivoBanco.h"
 
 #include "core/grid/ListaGrid.h"
 #include "portal/points/frmDELcontroller.h"
@@ -74,7 +74,7 @@ TEST_F(DELcontroller, ARequestNeedsAWholeIdATypeAndTheRight)
 
     // A refused insert is told and logged; the list is read again.
     lngDireitosUsuario = 65535;
-    ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("DEL_ASSET")));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("DEL_ASSET")));
     mensagens::queueAnswer(vbYes);
     f->cmd_salvar->click();
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QStringLiteral("Erro ao adionar registro.")));

@@ -1,7 +1,7 @@
 // Demand-history import: the file's line checks and warnings as a table, the window's file dialog,
 // INI keys and preview, and the import of the accepted lines with task 56, all or nothing.
 #include "PontosTest.h"
-#include "PortalGatilhos.h"
+#include "ArquivoBanco.h"
 
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
@@ -253,15 +253,30 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     // A failure anywhere stores nothing.
     portal(QStringLiteral("DELETE FROM HISTORICODEMANDASUP"));
     portal(QStringLiteral("DELETE FROM TAREFAS"));
-    for (const QString& gatilho : {GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")),
-                                   GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("HISTORICODEMANDASUP"),
-                                                QStringLiteral("NEW.IDGRANDEZA=30"))}) {
-        ExecutaNoArquivoDoPortal(dbs.folder(), gatilho);
+    // The reason told: the database's own words for a refused row, the task's for a task not scheduled.
+    const std::pair<QString, const char*> recusas[] = {
+        {GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")), "a tarefa de reconsolidação não pôde ser agendada."},
+        {GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("HISTORICODEMANDASUP"), QStringLiteral("NEW.IDGRANDEZA=30")),
+         "recusado"},
+    };
+    for (const auto& [gatilho, motivo] : recusas) {
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), gatilho);
+        erro.clear();
         EXPECT_FALSE(ImportaHistorico(c, n, erro));
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(motivo))) << erro.toStdString();
         EXPECT_TRUE(importadas().isEmpty());
         EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
-        ExecutaNoArquivoDoPortal(dbs.folder(), QStringLiteral("DROP TRIGGER falha"));
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), QStringLiteral("DROP TRIGGER recusa"));
     }
+    // A file that names no point stores nothing and says why.
+    const CargaHistorico semPonto = CarregaHistorico(linha("01/05/2010 00:15", 30, 0, "5") + u'\n', u';');
+    ASSERT_EQ(semPonto.ponto, 0);
+    ASSERT_EQ(semPonto.linhas.size(), 1);
+    EXPECT_FALSE(ImportaHistorico(semPonto, n, erro));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(erro, QString::fromUtf8("nenhuma linha da planilha indica o ponto de medição."));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM HISTORICODEMANDASUP")), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM TAREFAS")), 0);
     // Many rows, all in one transaction.
     QString grande;
     for (int i = 0; i < 1203; ++i)
@@ -269,6 +284,77 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     c = CarregaHistorico(grande, u';');
     ASSERT_TRUE(ImportaHistorico(c, n, erro)) << erro.toStdString();
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM HISTORICODEMANDASUP")), 1203);
+}
+
+// Rows the portal already holds for the point, quantity and time of a line to import are repeats,
+// from the file's first instant to its last one, both included; rows of another point, another
+// quantity or another time are not.
+TEST_F(ImportaHistoricoTeste, RepeatsAreCountedOverTheFilesWholeRangeEndsIncluded)
+{
+    const auto guarda = [&](long p, int grandeza, const char* horario) {
+        portal(QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, "
+                              "TIPO, RAW) VALUES (%1, %2, '%3', 5, 1, 6, 0)")
+                   .arg(p)
+                   .arg(grandeza)
+                   .arg(QLatin1String(horario)));
+    };
+    guarda(ponto, 30, "2010-05-01 00:15:00");   // the first instant
+    guarda(ponto, 30, "2010-05-01 01:00:00");   // the last instant, both quantities
+    guarda(ponto, 31, "2010-05-01 01:00:00");
+    guarda(ponto, 2131, "2010-05-01 01:00:00"); // a quantity the file does not have there
+    guarda(ponto, 31, "2010-05-01 00:15:00");
+    guarda(outro, 30, "2010-05-01 01:00:00");   // another point
+    guarda(ponto, 30, "2010-05-01 01:15:00");   // past the file's last instant
+    guarda(ponto, 30, "2010-05-01 00:00:00");   // before its first
+    guarda(ponto, 30, "2010-05-02 00:15:30");   // instants with seconds
+    guarda(ponto, 30, "2010-05-02 01:00:30");
+    guarda(0, 30, "2010-05-01 01:00:00");       // under no point at all
+    const struct {
+        QString texto;
+        long ponto;
+        long repetidas;
+    } casos[] = {
+        {linha("01/05/2010 00:15", 30, ponto, "5") + u'\n' + linha("01/05/2010 00:30", 31, ponto, "5") + u'\n'
+             + linha("01/05/2010 01:00", 30, ponto, "5") + u'\n' + linha("01/05/2010 01:00", 31, ponto, "5") + u'\n',
+         ponto, 3},
+        // One instant is the whole range.
+        {linha("01/05/2010 01:00", 30, ponto, "5") + u'\n', ponto, 1},
+        // The ends carry their seconds.
+        {linha("02/05/2010 00:15:30", 30, ponto, "5") + u'\n' + linha("02/05/2010 01:00:30", 30, ponto, "5") + u'\n',
+         ponto, 2},
+        // A file naming no point imports nothing, so nothing of it repeats.
+        {linha("01/05/2010 01:00", 30, 0, "5") + u'\n', 0, 0},
+    };
+    for (const auto& c : casos) {
+        const CargaHistorico carga = CarregaHistorico(c.texto, u';');
+        ASSERT_EQ(carga.ponto, c.ponto);
+        ASSERT_FALSE(carga.linhas.isEmpty());
+        long repetidas = -1;
+        QString erro;
+        ASSERT_TRUE(ContaJaImportadas(carga, repetidas, erro)) << erro.toStdString();
+        EXPECT_EQ(repetidas, c.repetidas) << c.texto.toStdString();
+    }
+
+    // A portal that cannot be asked is a failure, told and logged, not "no repeats".
+    const CargaHistorico carga = CarregaHistorico(linha("01/05/2010 01:00", 30, ponto, "5") + u'\n', u';');
+    tiraPortal(Queda::Fechada);
+    long repetidas = -1;
+    QString erro;
+    EXPECT_FALSE(ContaJaImportadas(carga, repetidas, erro));
+    EXPECT_EQ(repetidas, 0);
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmImportaHistoricoDemandasXLS.ContaJaImportadas - Erro: ")));
+}
+
+// The reconsolidation starts at 21:00 of the day before the earliest line of the point, also for a
+// file of this year.
+TEST_F(ImportaHistoricoTeste, ReconsolidationStartsTheEveningBeforeTheEarliestLine)
+{
+    const int ano = QDate::currentDate().year();
+    const QString texto = QStringLiteral("02/01/%1 00:15;30;%2;5;1;6\n01/01/%1 00:15;31;%2;5;1;6\n").arg(ano).arg(ponto);
+    const CargaHistorico carga = CarregaHistorico(texto, u';');
+    ASSERT_EQ(carga.linhas.size(), 2);
+    EXPECT_EQ(InicioReconsolidacao(carga.linhas, ponto), QDateTime(QDate(ano - 1, 12, 31), QTime(21, 0), QTimeZone::utc()));
 }
 
 TEST_F(ImportaHistoricoTeste, WindowPicksTheFileKeepsTheIniKeysAndImports)
@@ -390,7 +476,7 @@ TEST_F(ImportaHistoricoTeste, AFailedImportIsToldAndKeepsTheWindow)
     const QString caminho = arquivo(linha("01/05/2010 00:15", 30, ponto, "5") + u'\n');
     auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
     ASSERT_TRUE(f->CarregaXLSGrid(caminho, u';'));
-    ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS")));
     f->Command2->click();
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmImportaHistoricoDemandasXLS")));
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Os dados não foram importados")));
@@ -439,17 +525,6 @@ TEST_F(ImportaHistoricoTeste, DaysTheClocksWentForwardImportAndCountAsWritten)
     auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT DATAEVENTO FROM TAREFAS WHERE EVENTO=56"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rt::Format(rs->value(0).toDateTime(), u"dd/mm/yyyy hh:nn"), QStringLiteral("16/10/2010 21:00"));
-}
-
-// The reconsolidation starts at 21:00 of the day before the point's earliest line, also for a file of
-// this year's days (today's line).
-TEST_F(ImportaHistoricoTeste, ReconsolidationStartsTheEveningBeforeTodaysLine)
-{
-    const QDate hoje = QDate::currentDate();
-    const QByteArray dia = (hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:15")).toLatin1();
-    const CargaHistorico c = CarregaHistorico(linha(dia.constData(), 30, ponto, "5"), u';');
-    ASSERT_EQ(c.linhas.size(), 1) << c.mensagem.toStdString();
-    EXPECT_EQ(InicioReconsolidacao(c.linhas, ponto), QDateTime(hoje.addDays(-1), QTime(21, 0), QTimeZone::utc()));
 }
 
 // A file saved as UTF-8 with a byte-order mark and no title line: its first line is data like the

@@ -1,7 +1,7 @@
 // Data transfer between measurement points: the search dialog, the window's choices and checks, and
 // both modes on seeded tables, with a failure injected at every step.
 #include "PontosTest.h"
-#include "PortalGatilhos.h"
+#include "ArquivoBanco.h"
 
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
@@ -247,7 +247,7 @@ TEST_F(TransfDados, AFailureAtAnyStepLeavesBothPointsAsTheyWereAndQueuesNothing)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE((c.operacao + u' ' + c.tabela + u' ' + c.quando).toStdString());
-        ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(c.operacao, c.tabela, c.quando));
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(c.operacao, c.tabela, c.quando));
         mensagens::clear();
         bool ficouAberta = false;
         abre([&](frmTransfDados* t) {
@@ -264,7 +264,7 @@ TEST_F(TransfDados, AFailureAtAnyStepLeavesBothPointsAsTheyWereAndQueuesNothing)
         EXPECT_TRUE(tarefas().isEmpty());
         EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("A operação não foi executada")));
         EXPECT_TRUE(logDoDia().contains(QStringLiteral("TrocaSUBs: ")));
-        ExecutaNoArquivoDoPortal(dbs.folder(), QStringLiteral("DROP TRIGGER falha"));
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), QStringLiteral("DROP TRIGGER recusa"));
     }
     // Copy mode: each deletion and each task.
     for (const Caso& c : QList<Caso>{{"DELETE", "HISTORICODEMANDAS", ""},
@@ -274,14 +274,14 @@ TEST_F(TransfDados, AFailureAtAnyStepLeavesBothPointsAsTheyWereAndQueuesNothing)
         portal(QStringLiteral("INSERT INTO HISTORICO (IDSUBSTATION, HORARIO) VALUES (%1, '2024-03-05')").arg(novo));
         portal(QStringLiteral("INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO) VALUES (%1, 30, '2024-03-05')")
                    .arg(novo));
-        ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(c.operacao, c.tabela, c.quando));
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(c.operacao, c.tabela, c.quando));
         QString erro;
         EXPECT_FALSE(TrocaSUBs(antigo, novo, mtCopia, QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
                                QDateTime(QDate(2024, 3, 20), QTime(0, 0)), erro));
         EXPECT_EQ(horarios("HISTORICO", novo).size(), 1);
         EXPECT_EQ(horarios("HISTORICODEMANDAS", novo).size(), 1);
         EXPECT_TRUE(tarefas().isEmpty());
-        ExecutaNoArquivoDoPortal(dbs.folder(), QStringLiteral("DROP TRIGGER falha"));
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), QStringLiteral("DROP TRIGGER recusa"));
         portal(QStringLiteral("DELETE FROM HISTORICO"));
         portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS"));
     }

@@ -11,7 +11,7 @@
 #include "portal/services/modManutencaoGateway.h"
 
 #include "PortalTest.h"
-#include "../points/PortalGatilhos.h"
+#include "ArquivoBanco.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -358,7 +358,7 @@ TEST_F(ManutencaoGateway, ASwapRefusedHalfWayChangesNeitherRow)
     ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET SIM='8955A', MACAddress='MAC-A' WHERE CONTROLLERID=%1").arg(antigo));
     ExecutaOuFalha(dbs.portal(), QStringLiteral("UPDATE CONTROLLERS SET SIM='8955B', MACAddress='MAC-B' WHERE CONTROLLERID=%1").arg(novo));
     // The second row's write is refused: the first must be taken back.
-    ExecutaNoArquivoDoPortal(dbs.folder(), GatilhoFalha(QStringLiteral("UPDATE"), QStringLiteral("CONTROLLERS"),
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("CONTROLLERS"),
                                                         QStringLiteral("NEW.CONTROLLERID=%1").arg(novo)));
     EXPECT_EQ(TrocaGWs(1000, 2000), rtTrocaFalhou);
     const auto aparelho = [&](long id) {
