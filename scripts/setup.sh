@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(g++ cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-translations-l10n libgl-dev
           libsqlite3-dev sqlite3 unixodbc-dev tdsodbc libsqliteodbc libgtest-dev
-          poppler-utils)
+          poppler-utils tzdata xvfb openbox)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,11 +12,30 @@
 #include "shell/modDireitos.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QList>
 #include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Amounts as people type them into a money or percentage box, key by key, with the number each is and
+// how a total shows it.
+struct ValorDigitado {
+    const char* digitado;
+    double valor;
+    const char* exibido;
+};
+inline constexpr ValorDigitado kValoresDigitados[] = {
+    {"1.500,00", 1500, "1.500,00"}, {"1500", 1500, "1.500,00"}, {"1500,5", 1500.5, "1.500,50"}, {"0,99", 0.99, "0,99"}};
+// Types `texto` key by key over whatever the box held.
+inline void DigitaNaCaixa(QLineEdit* caixa, const QString& texto)
+{
+    caixa->selectAll();
+    QTest::keyClick(caixa, Qt::Key_Delete);
+    QTest::keyClicks(caixa, texto);
+}
 
 class EditorContratoTeste : public ContratosTeste {
 protected:

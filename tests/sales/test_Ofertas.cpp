@@ -532,10 +532,11 @@ TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)
                               QString::fromUtf8("Não enviada"), QStringLiteral("C")};
     for (int c = 0; c < nula.size(); ++c)
         EXPECT_EQ(celula(1, c), nula[c]) << c;
+    // As wide as the view's own size hint asks for these cells, or the text ends in "…".
     const QHeaderView* h = g->view()->horizontalHeader();
-    const QFontMetrics fm = g->view()->fontMetrics();
+    const QAbstractItemView* v = g->view();
     for (int c : {0, 1})
-        EXPECT_GT(h->sectionSize(c), fm.horizontalAdvance(celula(0, c))) << c;
+        EXPECT_GE(h->sectionSize(c), v->sizeHintForColumn(c)) << c;
 }
 
 TEST_F(Ofertas, DeleteActsOnTheChosenOfferByItsKeyAndOnlyForManagement)

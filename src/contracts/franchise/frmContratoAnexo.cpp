@@ -253,8 +253,9 @@ void frmContratoAnexo::montaTela()
 
     for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtCodFin, txtNumAnexo})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
+    // Percentages are typed as they are written, and read whole at the save.
     for (QLineEdit* t : {txtComissao1, txtComissao2})
-        InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
     for (QWidget* w : std::initializer_list<QWidget*>{TotalMensal, lblTaxaAdesao, lblControlador, txtInstEmpresa})
         w->installEventFilter(this);
     AoDuploClique(fraContrato, [this] { fraContrato_DblClick(); });
@@ -659,6 +660,8 @@ void frmContratoAnexo::imgNext_Click()
 bool frmContratoAnexo::valida()
 {
     if (!podeGravar())
+        return false;
+    if (!ValoresLegiveisContrato(LinhasServicoContrato::caixasDeValor() + ParceirosContrato::caixasDeValor()))
         return false;
     if (long(NumeroCaixaContrato(txtNumContrato->text())) <= 0) {
         MsgBox(QString::fromUtf8("Anexo sem contrato de franquia !!!"), vbExclamation);

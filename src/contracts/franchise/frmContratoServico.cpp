@@ -84,10 +84,11 @@ void frmContratoServico::montaTela()
     auto* q = NovaCaixaContrato(fraContrato, QStringLiteral("txtQtde"), 60);
     auto* a = NovaCaixaContrato(fraContrato, QStringLiteral("txtAdesao"), 110);
     auto* m = NovaCaixaContrato(fraContrato, QStringLiteral("txtMensal"), 110);
+    // Amounts are typed as they are written ("1.500,00"), and read whole at the save.
     for (QLineEdit* t : {q, a, m}) {
         DefineIndice(t, 0);
         t->setAlignment(Qt::AlignRight);
-        InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
     }
     q->setText(QStringLiteral("0"));
     a->setText(QStringLiteral("0,00"));
@@ -254,12 +255,9 @@ bool frmContratoServico::valida()
 {
     if (!podeGravar())
         return false;
-    for (QLineEdit* t : {txtQtde[0], txtAdesao[0], txtMensal[0]})
-        if (!t->text().trimmed().isEmpty() && !LeNumeroDigitado(t->text())) {
-            MsgBox(QString::fromUtf8("Valor inválido: ") + t->text(), vbExclamation);
-            return false;
-        }
-    return true;
+    return ValoresLegiveisContrato({{txtQtde[0], QStringLiteral("Qtde")},
+                                    {txtAdesao[0], QString::fromUtf8("Adesão")},
+                                    {txtMensal[0], QStringLiteral("Mensalidade")}});
 }
 
 QList<ColunaContrato> frmContratoServico::colunas() const

@@ -116,7 +116,8 @@ void frmModContratos::montaTela()
                                  std::pair{QStringLiteral("Nota Fiscal:"), txtNotaFiscal},
                                  std::pair{QStringLiteral("Mensalidade:"), txtMensalidade}}) {
         caixa->setAlignment(Qt::AlignRight);
-        InstalaFiltros(caixa, fiCaracteres | fiEnterParaTab | fiDecimal);
+        // Prices are typed as they are written ("1.500,00"), and read whole when applied.
+        InstalaFiltros(caixa, fiCaracteres | fiEnterParaTab);
         linha->addWidget(NovoRotuloContrato(this, rotulo));
         linha->addWidget(caixa);
     }
@@ -207,13 +208,16 @@ void frmModContratos::AplicaPrecosLinha()
     const int reg = GridPrecos->registroAtual();
     if (reg < 0 || reg >= arrTiposServicos.size())
         return;
-    const auto adesao = LeNumeroDigitado(txtTaxaAdesao->text());
-    const auto nf = LeNumeroDigitado(txtNotaFiscal->text());
-    const auto mensal = LeNumeroDigitado(txtMensalidade->text());
-    if (!adesao || !nf || !mensal) {
-        MsgBox(QString::fromUtf8("Digite os três valores do serviço !!!"), vbExclamation);
+    for (const QLineEdit* caixa : {txtTaxaAdesao, txtNotaFiscal, txtMensalidade})
+        if (caixa->text().trimmed().isEmpty()) {
+            MsgBox(QString::fromUtf8("Digite os três valores do serviço !!!"), vbExclamation);
+            return;
+        }
+    const auto adesao = NumeroDaCaixa(txtTaxaAdesao, QString::fromUtf8("Taxa de Adesão"));
+    const auto nf = adesao ? NumeroDaCaixa(txtNotaFiscal, QStringLiteral("Nota Fiscal")) : std::nullopt;
+    const auto mensal = nf ? NumeroDaCaixa(txtMensalidade, QStringLiteral("Mensalidade")) : std::nullopt;
+    if (!mensal)
         return;
-    }
     TipoServico& t = arrTiposServicos[reg];
     t.TaxaAdesao = rt::Round(*adesao, 2);
     t.NotaFiscal = rt::Round(*nf, 2);
@@ -337,7 +341,7 @@ frmReajustePrecos::frmReajustePrecos() : Form(kNomeReajustePrecos)
     setWindowTitle(QString::fromUtf8("Reajuste de Preços"));
     auto* g = new QGridLayout(this);
     txtPercentual = NovaCaixaContrato(this, QStringLiteral("txtPercentual"), 80);
-    InstalaFiltros(txtPercentual, fiCaracteres | fiEnterParaTab | fiDecimal);
+    InstalaFiltros(txtPercentual, fiCaracteres | fiEnterParaTab);
     cboIndiceReaj = NovoComboContrato(this, QStringLiteral("cboIndiceReaj"));
     cboFreqReaj = NovoComboContrato(this, QStringLiteral("cboFreqReaj"));
     txtInicio = NovaCaixaContrato(this, QStringLiteral("txtInicio"), 95);
@@ -403,6 +407,10 @@ double frmReajustePrecos::fator() const
 
 void frmReajustePrecos::cmdAplicar_Click()
 {
+    // A percentage that is no number is named; an empty one, or one that would take every price to
+    // nothing, is not a readjustment.
+    if (!txtPercentual->text().trimmed().isEmpty() && !NumeroDaCaixa(txtPercentual, QStringLiteral("Reajuste (%)")))
+        return;
     if (fator() <= 0) {
         MsgBox(QString::fromUtf8("Percentual de reajuste inválido !!!"), vbExclamation);
         return;

@@ -187,8 +187,10 @@ void frmContratoMonit::montaTela()
 
     for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtNumOP})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
-    for (QLineEdit* t : {txtMulta, txtJuros, txtDiasDemo, txtComissao1, txtComissao2})
-        InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+    // Percentages are typed as they are written, and read whole at the save; the days are whole.
+    for (QLineEdit* t : {txtMulta, txtJuros, txtComissao1, txtComissao2})
+        InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
+    InstalaFiltros(txtDiasDemo, fiCaracteres | fiEnterParaTab | fiDigitos);
     for (QWidget* w : std::initializer_list<QWidget*>{fraContrato, lblNomeFantasia, txtNomeFantasia, TotalMensal,
                                                       lblTaxaAdesao, lblControlador})
         w->installEventFilter(this);
@@ -507,6 +509,10 @@ void frmContratoMonit::cmdReajuste_Click()
 bool frmContratoMonit::valida()
 {
     if (!podeGravar())
+        return false;
+    QList<CaixaValorContrato> valores{{txtMulta, QStringLiteral("Multa (%)")}, {txtJuros, QStringLiteral("Juros (%)")}};
+    valores += LinhasServicoContrato::caixasDeValor() + ParceirosContrato::caixasDeValor();
+    if (!ValoresLegiveisContrato(valores))
         return false;
     bool temServico = false;
     for (QComboBox* c : cboServico)

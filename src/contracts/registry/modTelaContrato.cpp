@@ -127,9 +127,10 @@ void LinhasServicoContrato::montaLinhasServico(QWidget* pai, int linhas, QObject
         DefineIndice(a, i);
         auto* m = NovaCaixaContrato(q, QStringLiteral("txtMensal"), 110);
         DefineIndice(m, i);
+        // Amounts are typed as they are written ("1.500,00"), and read whole at the save.
         for (QLineEdit* t : {qt, a, m}) {
             t->setAlignment(Qt::AlignRight);
-            InstalaFiltros(t, fiCaracteres | fiEnterParaTab | fiDecimal);
+            InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
         }
         if (filtroQtde)
             qt->installEventFilter(filtroQtde);
@@ -283,12 +284,41 @@ void LinhasServicoContrato::mostraTotaisServico(double valorNegociado) const
 
 void LinhasServicoContrato::somaTotaisServico(double valorNegociado) const
 {
+    const auto reescreve = [](QLineEdit* t, QStringView mascara) {
+        const QString texto = t->text().trimmed();
+        if (texto.isEmpty() || LeNumeroDigitado(texto))
+            t->setText(rt::Format(NumeroCaixaContrato(texto), mascara));
+    };
     for (int i = 0; i < txtQtde.size(); ++i) {
-        txtQtde[i]->setText(rt::Format(NumeroCaixaContrato(txtQtde[i]->text()), u"###0"));
-        txtAdesao[i]->setText(rt::Format(NumeroCaixaContrato(txtAdesao[i]->text()), u"###,###,##0.00"));
-        txtMensal[i]->setText(rt::Format(NumeroCaixaContrato(txtMensal[i]->text()), u"###,###,##0.00"));
+        reescreve(txtQtde[i], u"###0");
+        reescreve(txtAdesao[i], u"###,###,##0.00");
+        reescreve(txtMensal[i], u"###,###,##0.00");
     }
     mostraTotaisServico(valorNegociado);
+}
+
+QList<CaixaValorContrato> LinhasServicoContrato::caixasDeValor() const
+{
+    QList<CaixaValorContrato> r;
+    for (int i = 0; i < txtAdesao.size(); ++i) {
+        const QString linha = QStringLiteral(" (linha ") + QString::number(i + 1) + u')';
+        r.append({txtAdesao[i], QString::fromUtf8("Taxa Adesão") + linha});
+        r.append({txtMensal[i], QStringLiteral("Mensalidade") + linha});
+    }
+    return r;
+}
+
+QList<CaixaValorContrato> ParceirosContrato::caixasDeValor() const
+{
+    return {{txtComissao1, QString::fromUtf8("Comissão 1")}, {txtComissao2, QString::fromUtf8("Comissão 2")}};
+}
+
+bool ValoresLegiveisContrato(const QList<CaixaValorContrato>& caixas)
+{
+    for (const CaixaValorContrato& c : caixas)
+        if (!NumeroDaCaixa(c.caixa, c.campo))
+            return false;
+    return true;
 }
 
 void LinhasServicoContrato::acompanhaTotais(QObject* contexto, const double* valorNegociado) const

@@ -68,6 +68,15 @@ struct DatasContrato {
     bool podeGravar() const;
 };
 
+// A money or percentage box of a contract editor and the name of its field.
+struct CaixaValorContrato {
+    QLineEdit* caixa;
+    QString campo;
+};
+// The boxes read for a save, typed or pasted ("1.500,00" is 1500): the first whose text is no number
+// is refused with NumeroDaCaixa's "Valor inválido no campo ... !!!" and false is returned.
+bool ValoresLegiveisContrato(const QList<CaixaValorContrato>& caixas);
+
 // The service lines ("Serviços"): per line the service combo and the quantity, adhesion-fee and
 // monthly-fee boxes (named and indexed, numbers only), the two totals and the number of adhesion
 // instalments.
@@ -82,7 +91,8 @@ struct LinhasServicoContrato {
     // The quantity boxes send their events to `filtroQtde`.
     void montaLinhasServico(QWidget* pai, int linhas, QObject* filtroQtde);
     // Rewrites every line's numbers in their display form and the totals (quantity x price); a
-    // negotiated monthly value above 0 stands for the monthly total.
+    // negotiated monthly value above 0 stands for the monthly total. A price box whose text is no
+    // number keeps it, for the save to refuse.
     void somaTotaisServico(double valorNegociado) const;
     // The totals of the lines as they stand, without rewriting the lines.
     void totaisServico(double valorNegociado, double& adesao, double& mensal) const;
@@ -99,6 +109,8 @@ struct LinhasServicoContrato {
     bool aplicaPrecoServico(int linha, long modelo) const;
     // A quantity left empty or not a number becomes 0, with a beep.
     void confereQtde(int linha) const;
+    // The price boxes of every line with the names a refusal gives them ("Taxa Adesão (linha 1)").
+    QList<CaixaValorContrato> caixasDeValor() const;
     // A stored row's lines: quantity "####0", prices "##0.00" (read by `numero`), then each line's
     // service combo (by the code `codigo` reads).
     void carregaLinhasServico(QWidget* editor, const db::Recordset& linha, const std::function<double(const db::Field&)>& numero,
@@ -132,6 +144,8 @@ struct ParceirosContrato {
     QPlainTextEdit *txtObs = nullptr, *txtObsContrato = nullptr;
 
     void montaParceiros(QWidget* pai);
+    // The two commission percentages with the names a refusal gives them.
+    QList<CaixaValorContrato> caixasDeValor() const;
 };
 
 // The phone of the contact chosen in the combo, shown in the header's phone box.

@@ -1,5 +1,6 @@
 #include "core/forms/CabeNaTela.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLayout>
@@ -8,11 +9,16 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
 // Room a window manager takes above the client area for the title bar and frame.
 constexpr int kMolduraJanela = 32;
+// The first guess of a frame, when no window of the program shows a real one yet: a title bar of 24
+// pixels and borders of 4.
+constexpr int kTituloJanela = 24;
+constexpr int kBordaJanela = 4;
 // The least a scroll area keeps in sight of its content when the window is made small.
 constexpr int kAlturaMinimaRolagem = 120;
 
@@ -171,3 +177,76 @@ void CabeNaTela(QWidget* janela, QWidget* rodape)
 }
 
 void CabeNaTela(QWidget* janela, QLayout* rodape) { rolaConteudo(janela, rodape); }
+
+namespace {
+// The frame the window manager put around the window, as it told Qt (none while it has not framed it).
+QMargins molduraReal(const QWidget* janela)
+{
+    const QWindow* nativa = janela && janela->isWindow() && janela->isVisible() ? janela->windowHandle() : nullptr;
+    return nativa ? nativa->frameMargins() : QMargins();
+}
+} // namespace
+
+bool MolduraConhecida(const QWidget* janela)
+{
+    const QMargins m = molduraReal(janela);
+    return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+QMargins MolduraDaJanela(const QWidget* janela)
+{
+    if (MolduraConhecida(janela))
+        return molduraReal(janela);
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    for (const QWidget* outra : janelas)
+        if (outra != janela && MolduraConhecida(outra))
+            return molduraReal(outra);
+    return {kBordaJanela, kTituloJanela, kBordaJanela, kBordaJanela};
+}
+
+void PoeNaTela(QWidget* janela, bool centraliza)
+{
+    if (!janela || !janela->isWindow()
+        || (janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    const bool emoldurada = MolduraConhecida(janela);
+    const QMargins moldura = MolduraDaJanela(janela);
+    // The widget holds the position the program asked for; the native window may already have grown
+    // to the minimum size of its layout.
+    QRect cliente = janela->geometry();
+    if (emoldurada)
+        cliente.setSize(cliente.size().expandedTo(janela->windowHandle()->geometry().size()));
+    QRect externo = cliente.marginsAdded(moldura);
+    if (centraliza) {
+        const QWidget* pai = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
+        externo.moveCenter(pai && pai->isVisible() ? pai->frameGeometry().center() : area.center());
+    }
+    // The top left corner wins when the window is larger than the area: the title bar and the
+    // close box stay in sight.
+    if (externo.right() > area.right())
+        externo.moveRight(area.right());
+    if (externo.bottom() > area.bottom())
+        externo.moveBottom(area.bottom());
+    if (externo.left() < area.left())
+        externo.moveLeft(area.left());
+    if (externo.top() < area.top())
+        externo.moveTop(area.top());
+    const QPoint alvo = externo.marginsRemoved(moldura).topLeft();
+    if (alvo == cliente.topLeft())
+        return;
+    // Placed by its client area: a window position counted with a frame Qt does not know yet would
+    // put the client area where the frame was meant to be, and the title bar above it.
+    if (emoldurada) {
+        janela->windowHandle()->setPosition(alvo);
+        return;
+    }
+    const bool movida = janela->testAttribute(Qt::WA_Moved);
+    const bool redimensionada = janela->testAttribute(Qt::WA_Resized);
+    janela->setGeometry(QRect(alvo, cliente.size()));
+    janela->setAttribute(Qt::WA_Moved, movida);
+    janela->setAttribute(Qt::WA_Resized, redimensionada);
+}

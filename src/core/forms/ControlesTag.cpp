@@ -97,25 +97,51 @@ QWidget* Controle(const QWidget* form, const QString& nome, int indice)
     return nullptr;
 }
 
+namespace {
+
+// What DefineTexto gave a multi-line box, and what the box showed of it (its line ends made its own).
+constexpr const char* kTextoDado = "_textoDado";
+constexpr const char* kTextoMostrado = "_textoMostrado";
+
+QString textoMultilinha(const QWidget* caixa, const QString& mostrado)
+{
+    if (caixa->property(kTextoMostrado).toString() == mostrado && caixa->property(kTextoDado).isValid())
+        return caixa->property(kTextoDado).toString();
+    QString comCRLF = mostrado;
+    return comCRLF.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+} // namespace
+
 QString Texto(const QWidget* caixa)
 {
     if (auto* l = qobject_cast<const QLineEdit*>(caixa))
         return l->text();
     if (auto* p = qobject_cast<const QPlainTextEdit*>(caixa))
-        return p->toPlainText();
+        return textoMultilinha(p, p->toPlainText());
     if (auto* t = qobject_cast<const QTextEdit*>(caixa))
-        return t->toPlainText();
+        return textoMultilinha(t, t->toPlainText());
     return {};
 }
 
 void DefineTexto(QWidget* caixa, const QString& texto)
 {
-    if (auto* l = qobject_cast<QLineEdit*>(caixa))
+    if (auto* l = qobject_cast<QLineEdit*>(caixa)) {
         l->setText(texto);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(caixa))
+        return;
+    }
+    QString mostrado;
+    if (auto* p = qobject_cast<QPlainTextEdit*>(caixa)) {
         p->setPlainText(texto);
-    else if (auto* t = qobject_cast<QTextEdit*>(caixa))
+        mostrado = p->toPlainText();
+    } else if (auto* t = qobject_cast<QTextEdit*>(caixa)) {
         t->setPlainText(texto);
+        mostrado = t->toPlainText();
+    } else {
+        return;
+    }
+    caixa->setProperty(kTextoDado, texto);
+    caixa->setProperty(kTextoMostrado, mostrado);
 }
 
 void AdicionaItem(QComboBox* combo, const QString& texto, int itemData)

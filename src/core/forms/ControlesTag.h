@@ -47,7 +47,9 @@ QList<QWidget*> ControlArray(const QWidget* form, const QString& nome);
 // when there is none. Without an index the first control of that name in control order is returned.
 QWidget* Controle(const QWidget* form, const QString& nome, int indice = -1);
 
-// Text boxes.
+// Text boxes. A multi-line box gives its lines joined by CR LF, as rows written on a server hold them;
+// while its text is still the one DefineTexto put there, it gives that text exactly as it was given
+// (a row's own line ends, whatever they are, come back unchanged).
 QString Texto(const QWidget* caixa);
 void DefineTexto(QWidget* caixa, const QString& texto);
 

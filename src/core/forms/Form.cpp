@@ -1,6 +1,7 @@
 #include "core/forms/Form.h"
 
 #include "core/forms/BotaoFigura.h"
+#include "core/forms/CabeNaTela.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <cmath>
 
 namespace {
@@ -122,11 +124,43 @@ int Form::exec()
 
 bool Form::event(QEvent* e)
 {
+    switch (e->type()) {
+    // Painted or activated, the window is mapped, so its frame is in place; while the window manager
+    // reparents and moves it, Qt may report a frame of passing sizes.
+    case QEvent::WindowActivate:
+    case QEvent::Paint:
+        if (m_aguardaMoldura && isVisible() && MolduraConhecida(this)) {
+            m_aguardaMoldura = false;
+            PoeNaTela(this, m_centralizada);
+        }
+        break;
+    case QEvent::Hide:
+        m_aguardaMoldura = false;
+        break;
+    default:
+        break;
+    }
     if (e->type() == QEvent::WindowActivate && g_ultimaAtiva != this && !m_descarregado) {
         g_ultimaAtiva = this;
         Form_Activate();
     }
     return QDialog::event(e);
+}
+
+void Form::showEvent(QShowEvent* e)
+{
+    // In place of QDialog's own centring, which counts the frame into a position that Qt then gives
+    // to the client area while the window manager has not framed the window yet: the title bar of a
+    // tall window ended above the screen.
+    if (!e->spontaneous() && isWindow()) {
+        const Qt::WindowStates estado = windowState();
+        m_centralizada = !testAttribute(Qt::WA_Moved);
+        PoeNaTela(this, m_centralizada);
+        if (estado != windowState())
+            setWindowState(estado);
+        m_aguardaMoldura = !MolduraConhecida(this);
+    }
+    QWidget::showEvent(e);
 }
 
 void Form::closeEvent(QCloseEvent* e)

@@ -57,6 +57,10 @@ public:
     // Modal show. Returns as QDialog::exec; a form unloaded during the loop also ends it.
     int exec() override;
 
+    // From the show until the window manager has framed the window and the form has placed itself
+    // in that frame (CabeNaTela.h's PoeNaTela); never while no window manager frames it.
+    bool aguardaMoldura() const { return m_aguardaMoldura; }
+
 protected:
     friend class FormsAccess;
 
@@ -70,6 +74,8 @@ protected:
     virtual void Form_Activate() {}
 
     bool event(QEvent* e) override;
+    // The window opens with its whole frame inside the screen (CabeNaTela.h's PoeNaTela).
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Esc does nothing unless the form handles it: each form decides what Esc means. A form that
     // simply closes on Esc (with any modifier) says so with setFechaComEsc(true).
@@ -81,4 +87,8 @@ private:
     bool m_descarregando = false;
     bool m_descarregado = false;
     int m_nivelModal = 0;
+    // Shown and not yet framed by the window manager: placed again once the frame is known (centred
+    // again when the program gave it no position).
+    bool m_aguardaMoldura = false;
+    bool m_centralizada = false;
 };

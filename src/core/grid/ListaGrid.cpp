@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,6 +139,18 @@ void CaixaAgrupamento::dropEvent(QDropEvent* e)
 // ---------------------------------------------------------------------------------------------------
 // View
 
+int VisaoGrid::larguraTexto(const QString& texto) const
+{
+    // Measured as the view measures a cell for its column's size hint (its item option, the style's
+    // item size), the grid line included: a sum of text and margins comes out a pixel short.
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    opcao.features |= QStyleOptionViewItem::HasDisplay;
+    opcao.text = texto;
+    const int largura = style()->sizeFromContents(QStyle::CT_ItemViewItem, &opcao, QSize(), this).width();
+    return showGrid() ? largura + 1 : largura;
+}
+
 void VisaoGrid::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -246,13 +259,7 @@ int ListaGrid::larguraColunaTwips(int coluna) const
     return coluna >= 0 && coluna < numeroColunas() ? modelo_->coluna(coluna).larguraTwips : 0;
 }
 
-int ListaGrid::larguraTextoTwips(const QString& texto) const
-{
-    // An item view keeps a focus-frame margin and one pixel on either side of the text, and the grid
-    // line takes one more.
-    const int margem = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) + 1;
-    return (view_->fontMetrics().horizontalAdvance(texto) + margem) * kTwipsPorPixel;
-}
+int ListaGrid::larguraTextoTwips(const QString& texto) const { return view_->larguraTexto(texto) * kTwipsPorPixel; }
 
 void ListaGrid::setNumeroRegistros(int n)
 {

@@ -70,6 +70,9 @@ class VisaoGrid : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // Width in pixels that the view's own size hint asks of a column to show this text in a cell whole.
+    int larguraTexto(const QString& texto) const;
+
 signals:
     void enter();
     void esc();

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QTimeZone>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -123,10 +124,18 @@ qint64 instanteIngenuo(const QDate& d, const QTime& t)
     return d.toJulianDay() * kSegundosDia + t.msecsSinceStartOfDay() / 1000;
 }
 
+qint64 diaDoInstante(qint64 instante)
+{
+    return instante >= 0 ? instante / kSegundosDia : -((-instante + kSegundosDia - 1) / kSegundosDia);
+}
+
+// The date and time as the file gives them, held in UTC: the machine's time zone neither moves nor
+// refuses them (in Brazil's zone the midnight of a day the clocks went forward does not exist).
 QDateTime deInstante(qint64 instante)
 {
-    const qint64 dia = instante >= 0 ? instante / kSegundosDia : -((-instante + kSegundosDia - 1) / kSegundosDia);
-    return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int((instante - dia * kSegundosDia) * 1000)));
+    const qint64 dia = diaDoInstante(instante);
+    return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int((instante - dia * kSegundosDia) * 1000)),
+                     QTimeZone::utc());
 }
 
 char byteDoSeparador(QChar separador)
@@ -166,8 +175,6 @@ QString TextoMotivo(const LinhaIgnorada& linha, QChar separador)
     case miFaltaColuna:
         return QString::fromUtf8("a linha tem %1 coluna(s); são necessárias %2").arg(linha.detalhe).arg(kCamposLinha);
     case miGrandezaNaoNumero: return QString::fromUtf8("a grandeza (coluna 2) não é um número");
-    case miColunasTrocadas:
-        return QString::fromUtf8("a coluna 2 não traz uma grandeza importada, mas a coluna 3 traz: colunas trocadas?");
     case miPulsosNaoNumero: return QString::fromUtf8("os pulsos (coluna 4) não são um número");
     case miPulsosPontoDecimal:
         return QString::fromUtf8("os pulsos (coluna 4) têm ponto decimal; o separador decimal é a vírgula");
@@ -192,7 +199,7 @@ bool LeArquivoHistorico(const QString& caminho, QByteArray& bytes, QString& erro
 CargaHistorico CarregaHistorico(const QString& texto, QChar separador, const std::function<Existencia(long)>& existe)
 {
     // Spreadsheets save their CSV in the Windows code page.
-    return CarregaHistorico(ToAnsi(texto), separador, existe);
+    return CarregaHistorico(ToAnsi(texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto), separador, existe);
 }
 
 CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separadorLido,
@@ -200,7 +207,10 @@ CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separadorLido,
 {
     CargaHistorico c;
     const char separador = byteDoSeparador(separadorLido);
-    const std::string_view arquivo(bytes.constData(), std::size_t(bytes.size()));
+    std::string_view arquivo(bytes.constData(), std::size_t(bytes.size()));
+    // A file saved as UTF-8 may start with a byte-order mark, which is not part of its first line.
+    if (arquivo.substr(0, 3) == std::string_view("\xEF\xBB\xBF", 3))
+        arquivo.remove_prefix(3);
     c.linhasArquivo = int(bytes.count('\n')) + 1;
     c.linhas.reserve(c.linhasArquivo);
     const auto para = [&](const QString& motivo) {
@@ -288,11 +298,7 @@ CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separadorLido,
         }
         const double grandeza = valorDoCampo(campos[1]);
         if (!ehGrandezaImportavel(grandeza)) {
-            if (numCampos >= 3 && rt::IsNumeric(CampoTexto(campos[2]).view())
-                && ehGrandezaImportavel(valorDoCampo(campos[2])))
-                ignora(miColunasTrocadas);
-            else
-                ++c.semDados; // a quantity this import does not take
+            ++c.semDados; // a quantity this import does not take, whatever the next column holds
             continue;
         }
         l.grandeza = qint32(grandeza);
@@ -418,11 +424,11 @@ QString PorQueNenhumaLinha(const CargaHistorico& carga, QChar separador)
 
 QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto)
 {
-    QDateTime inicio(QDate(QDate::currentDate().year() + 1, 1, 1), QTime(0, 0));
+    qint64 inicio = instanteIngenuo(QDate(QDate::currentDate().year() + 1, 1, 1), QTime(0, 0));
     for (const LinhaHistorico& l : linhas)
-        if (l.pontoLinha == ponto && l.horario() < inicio)
-            inicio = QDateTime(l.horario().date(), QTime(0, 0)).addSecs(-3 * 3600);
-    return inicio;
+        if (l.pontoLinha == ponto && l.instante < inicio)
+            inicio = diaDoInstante(l.instante) * kSegundosDia - 3 * 3600;
+    return deInstante(inicio);
 }
 
 bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro)
@@ -445,8 +451,10 @@ bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro
             + FormatDateSQL(deInstante(maior), intTipoBanco, true),
         QStringLiteral("frmImportaHistoricoDemandasXLS.ContaJaImportadas - Erro: "), [&](db::Recordset& rs) {
             for (; !rs.eof(); rs.moveNext()) {
-                const QDateTime h = CampoData(rs.field(1));
-                gravadas.insert({qint32(CampoLong(rs.field(0))), instanteIngenuo(h.date(), h.time())});
+                // The stored date and time as written, whether or not the machine's zone has them.
+                const QDateTime h = rs.field(1).toDateTime();
+                if (h.date().isValid() && h.time().isValid())
+                    gravadas.insert({qint32(CampoLong(rs.field(0))), instanteIngenuo(h.date(), h.time())});
             }
         });
     if (!ok) {

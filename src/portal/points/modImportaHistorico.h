@@ -4,11 +4,11 @@
 // warnings, and the import of the accepted lines into the portal's HISTORICODEMANDASUP with the
 // reconsolidation task 56, in one portal transaction.
 //
-// A line is accepted, skipped, or stops the load. Titles, comments and lines of a quantity that is not
-// imported are skipped silently; any other line that cannot be read for sure (a date in another form,
-// another separator, a missing or swapped column, quoted fields, a point id that is not a whole
+// A line is accepted, skipped, or stops the load. Titles, comments and lines whose quantity is a number
+// that is not imported are skipped silently; any other line that cannot be read for sure (a date in
+// another form, another separator, a missing column, quoted fields, a point id that is not a whole
 // number, pulses written with a decimal point) is skipped with its reason, never read into something
-// else.
+// else. Dates and times are taken as the file writes them, whatever the machine's time zone.
 #include "portal/services/modPontosMedicao.h"
 
 #include <QByteArray>
@@ -30,6 +30,7 @@ struct LinhaHistorico {
     double pulsos = 0;
     qint16 posto = 0;
     qint16 tipo = 0;
+    // The date and time as the file gives them, in UTC so that no local time zone moves or refuses it.
     QDateTime horario() const;
 };
 
@@ -41,7 +42,6 @@ enum MotivoIgnorada : quint8 {
     miAspas,               // a field between quotes (detalhe: its column)
     miFaltaColuna,         // fewer than six fields (detalhe: how many)
     miGrandezaNaoNumero,
-    miColunasTrocadas,     // field 2 is no quantity but field 3 is one
     miPulsosNaoNumero,
     miPulsosPontoDecimal,  // "." that is not a thousands separator
     miPostoNaoNumero,
@@ -72,7 +72,8 @@ struct CargaHistorico {
     bool pulsosAltos = false;
 };
 
-// Reads a file's bytes (Windows code page; CR dropped, cut at LF). `existe` tells whether a point
+// Reads a file's bytes (Windows code page, or UTF-8 with its byte-order mark dropped; CR dropped, cut
+// at LF). `existe` tells whether a point
 // exists in the portal (ExistePontoMedicao by default); a point that cannot be checked stops the load.
 CargaHistorico CarregaHistorico(const QByteArray& bytes, QChar separador,
                                 const std::function<Existencia(long)>& existe = ExistePontoMedicao);
@@ -86,7 +87,8 @@ QString ResumoCarga(const CargaHistorico& carga);
 // Why a load accepted no line (an empty file, the most frequent reason, or no line of data at all).
 QString PorQueNenhumaLinha(const CargaHistorico& carga, QChar separador);
 
-// The task's date: the day of the earliest imported line at 00:00 minus three hours.
+// The task's date: the day of the earliest imported line at 00:00 minus three hours (in UTC, as
+// LinhaHistorico::horario).
 QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto);
 // How many lines to import repeat a row already stored for the point (same quantity and time).
 // False (log line) when the portal could not be read.

@@ -172,6 +172,51 @@ TEST_F(ContratoAnexo, NewAnnexFromTheCompanyWindowTakesTheNextNumberUnderTheFran
 }
 
 
+// The annex's amounts and percentages typed key by key: box, totals and stored row read one number; a
+// commission that is no number stops the save by its name.
+TEST_F(ContratoAnexo, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
+{
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(franquia);
+    janela->Form_Activate();
+    const auto novo = [&](const std::function<void(frmContratoAnexo*)>& preenche) {
+        mensagens::onNextModal(kAnexo, [&](QDialog* d) {
+            auto* f = qobject_cast<frmContratoAnexo*>(d);
+            f->Form_Activate();
+            f->cboServico[0]->setCurrentIndex(1);
+            DigitaNaCaixa(f->txtQtde[0], QStringLiteral("1"));
+            preenche(f);
+            f->cmdSalvar_Click();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContAnexos")), Qt::LeftButton);
+        Forms::unload(kAnexo);
+    };
+    long anexo = 4;
+    for (const ValorDigitado& c : kValoresDigitados) {
+        SCOPED_TRACE(c.digitado);
+        const QString digitado = QString::fromLatin1(c.digitado);
+        novo([&](frmContratoAnexo* f) {
+            for (QLineEdit* t : {f->txtAdesao[0], f->txtMensal[0], f->txtComissao1, f->txtComissao2}) {
+                DigitaNaCaixa(t, digitado);
+                EXPECT_EQ(t->text(), digitado) << t->objectName().toStdString();
+            }
+            EXPECT_EQ(f->TotalAdesao->text(), QString::fromLatin1(c.exibido));
+            EXPECT_EQ(f->TotalMensal->text(), QString::fromLatin1(c.exibido));
+        });
+        ++anexo;
+        const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=") + n(anexo);
+        ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*)") + onde), 1);
+        for (const char* coluna : {"PRECO_ADESAO_ITEM_1", "PRECO_MENSAL_ITEM_1", "TOTAL_ADESAO", "TOTAL_MENSAL", "PERC_COMISSAO1",
+                                   "PERC_COMISSAO2"})
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT ") + QLatin1String(coluna) + onde).toDouble(), c.valor) << coluna;
+    }
+    const QString tabela = contratos();
+    mensagens::clear();
+    novo([](frmContratoAnexo* f) { DigitaNaCaixa(f->txtComissao2, QStringLiteral("cinco")); });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Comissão 2 !!!"));
+    EXPECT_EQ(contratos(), tabela);
+}
+
 // Takes the portal connection away for a scope.
 class SemPortal {
 public:

@@ -261,6 +261,95 @@ TEST_F(ContratosFranquia, SpecialContractTakesTheNextAnnexNumberAndKeepsItsCredi
     ExibeFormContratoServico(400, 2);
 }
 
+// The special-services line typed key by key: box, totals and stored row read one number; an amount
+// that is no number stops the save by its name.
+TEST_F(ContratosFranquia, SpecialServicesAmountsTypedKeyByKeyAreReadWhole)
+{
+    franquiaGravada(400);
+    auto* janela = janelaDaEmpresa();
+    const auto novo = [&](const std::function<void(frmContratoServico*)>& preenche) {
+        mensagens::onNextModal(QStringLiteral("frmContratoServico"), [&](QDialog* d) {
+            auto* f = qobject_cast<frmContratoServico*>(d);
+            f->Form_Activate();
+            DigitaNaCaixa(f->txtQtde[0], QStringLiteral("1"));
+            preenche(f);
+            f->cmdSalvar_Click();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdServicos")), Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmContratoServico"));
+    };
+    for (const ValorDigitado& c : kValoresDigitados) {
+        SCOPED_TRACE(c.digitado);
+        const QString digitado = QString::fromLatin1(c.digitado);
+        dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=3"));
+        novo([&](frmContratoServico* f) {
+            for (QLineEdit* t : {f->txtAdesao[0], f->txtMensal[0]}) {
+                DigitaNaCaixa(t, digitado);
+                EXPECT_EQ(t->text(), digitado) << t->objectName().toStdString();
+            }
+        });
+        const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=3");
+        ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*)") + onde), 1);
+        for (const char* coluna : {"PRECO_ADESAO_SERV_ESP", "PRECO_MENSAL_SERV_ESP", "TOTAL_ADESAO", "TOTAL_MENSAL"})
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT ") + QLatin1String(coluna) + onde).toDouble(), c.valor) << coluna;
+    }
+    const QString tabela = contratos();
+    mensagens::clear();
+    novo([](frmContratoServico* f) { DigitaNaCaixa(f->txtMensal[0], QStringLiteral("15,5,0")); });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Mensalidade !!!"));
+    EXPECT_EQ(contratos(), tabela);
+}
+
+// The model's prices typed key by key: box, price grid and stored price read one number; a price that
+// is no number is refused by its name and the row keeps its price.
+TEST_F(ContratosFranquia, ModelPricesTypedKeyByKeyAreReadWhole)
+{
+    auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+    f->Form_Activate();
+    f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, modelo));
+    ASSERT_EQ(f->modeloAtual(), modelo);
+    for (const ValorDigitado& c : kValoresDigitados) {
+        SCOPED_TRACE(c.digitado);
+        const QString digitado = QString::fromLatin1(c.digitado);
+        f->GridPrecos->setRegistroAtual(0);
+        for (QLineEdit* t : {f->txtTaxaAdesao, f->txtNotaFiscal, f->txtMensalidade}) {
+            DigitaNaCaixa(t, digitado);
+            EXPECT_EQ(t->text(), digitado) << t->objectName().toStdString();
+        }
+        f->AplicaPrecosLinha();
+        for (int coluna = 1; coluna <= 3; ++coluna)
+            EXPECT_EQ(f->GridPrecos->modelo()->index(0, coluna).data().toString(), QString::fromLatin1(c.exibido)) << coluna;
+        f->cmdSalvar_Click();
+        double taxa = 0, nf = 0, mensal = 0;
+        long idPreco = 0;
+        BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco);
+        EXPECT_DOUBLE_EQ(taxa, c.valor);
+        EXPECT_DOUBLE_EQ(nf, c.valor);
+        EXPECT_DOUBLE_EQ(mensal, c.valor);
+    }
+    mensagens::clear();
+    f->GridPrecos->setRegistroAtual(0);
+    DigitaNaCaixa(f->txtMensalidade, QStringLiteral("R$ 1.2.3"));
+    f->AplicaPrecosLinha();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Mensalidade !!!"));
+    EXPECT_EQ(f->GridPrecos->modelo()->index(0, 3).data().toString(), QStringLiteral("0,99"));
+    // The readjustment's percentage is read the same way, and one that is no number is named.
+    const auto reajusta = [&](const QString& percentual) {
+        mensagens::onNextModal(QStringLiteral("frmReajustePrecos"), [&](QDialog* d) {
+            auto* r = qobject_cast<frmReajustePrecos*>(d);
+            DigitaNaCaixa(r->txtPercentual, percentual);
+            r->cmdAplicar_Click();
+        });
+        f->cmdReajuste_Click();
+    };
+    reajusta(QStringLiteral("1.000,0"));
+    EXPECT_EQ(f->GridPrecos->modelo()->index(0, 1).data().toString(), QStringLiteral("10,89"));
+    reajusta(QStringLiteral("dez"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Reajuste (%) !!!"));
+    EXPECT_EQ(f->GridPrecos->modelo()->index(0, 1).data().toString(), QStringLiteral("10,89"));
+    Forms::unload(QStringLiteral("frmModContratos"));
+}
+
 TEST_F(ContratosFranquia, ModelPricesAreSavedAndPriceTheContractLines)
 {
     // Model 7 is the one whose prices the monitoring lines take.

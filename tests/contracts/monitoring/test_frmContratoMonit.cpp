@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFocusEvent>
 #include <QTest>
 
 namespace {
@@ -944,7 +945,7 @@ TEST_F(ContratoMonitVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
         digita(f->txtMensal[0], "25,5");
         f->cboServico[1]->setCurrentIndex(2);
         digita(f->txtAdesao[1], "10");
-        digita(f->txtMensal[1], "2.25");   // the point is typed as a comma
+        digita(f->txtMensal[1], "2.25");   // a point that groups no thousands is the decimal point
         digita(f->txtQtde[1], "4");
         EXPECT_EQ(f->TotalAdesao->text(), QStringLiteral("340,00"));
         EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("85,50"));
@@ -961,6 +962,103 @@ TEST_F(ContratoMonitVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
     EXPECT_DOUBLE_EQ(rs->field(QStringLiteral("PRECO_MENSAL_ITEM_2")).toDouble(), 2.25);
     rs.reset();
     EXPECT_TRUE(contratos().startsWith(tabela));
+}
+
+// Amounts and percentages typed key by key as people write them: the box keeps what was typed, and the
+// totals and the stored row read the same number; a text that is no number is refused by its name.
+TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
+{
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(acme);
+    janela->Form_Activate();
+    // A new contract of Acme whose boxes `preenche` types; the row it stored, or none.
+    const auto novo = [&](const std::function<void(frmContratoMonit*)>& preenche) {
+        const long antes = conta(QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS"));
+        mensagens::onNextModal(kMonit, [&](QDialog* d) {
+            auto* f = qobject_cast<frmContratoMonit*>(d);
+            f->Form_Activate();
+            f->cboServico[0]->setCurrentIndex(2);
+            preenche(f);
+            f->cmdSalvar_Click();
+        });
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao")), Qt::LeftButton);
+        return conta(QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS")) == antes ? 0L
+                                                                                          : conta(QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS"));
+    };
+    const auto digita = DigitaNaCaixa;
+    for (const ValorDigitado& c : kValoresDigitados) {
+        SCOPED_TRACE(c.digitado);
+        const QString digitado = QString::fromLatin1(c.digitado);
+        const QString tabela = contratos();
+        const long id = novo([&](frmContratoMonit* f) {
+            digita(f->txtQtde[0], QStringLiteral("2"));
+            for (QLineEdit* t : {f->txtAdesao[0], f->txtMensal[0], f->txtMulta, f->txtJuros, f->txtComissao1, f->txtComissao2}) {
+                digita(t, digitado);
+                EXPECT_EQ(t->text(), digitado) << t->objectName().toStdString();
+            }
+            digita(f->txtQtde[0], QStringLiteral("1,0"));
+            EXPECT_EQ(f->TotalAdesao->text(), QString::fromLatin1(c.exibido));
+            EXPECT_EQ(f->TotalMensal->text(), QString::fromLatin1(c.exibido));
+            // Leaving the quantity writes the line's numbers in their display form.
+            QFocusEvent saida(QEvent::FocusOut);
+            QApplication::sendEvent(f->txtQtde[0], &saida);
+            EXPECT_EQ(f->txtQtde[0]->text(), QStringLiteral("1"));
+            EXPECT_EQ(f->txtAdesao[0]->text(), QString::fromLatin1(c.exibido));
+            EXPECT_EQ(f->txtMensal[0]->text(), QString::fromLatin1(c.exibido));
+            // Whatever was typed last, a new line's empty price counts as 0,00.
+            EXPECT_EQ(f->txtMensal[1]->text(), QStringLiteral("0,00"));
+        });
+        ASSERT_GT(id, 0);
+        for (const char* coluna : {"PRECO_ADESAO_ITEM_1", "PRECO_MENSAL_ITEM_1", "TOTAL_ADESAO", "TOTAL_MENSAL", "MULTA_CONT", "JUROS_CONT",
+                                   "PERC_COMISSAO1", "PERC_COMISSAO2"})
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT %1 FROM QVR_CONTRATOS WHERE ID_CONTRATO=").arg(QLatin1String(coluna)) + n(id)).toDouble(),
+                             c.valor)
+                << coluna;
+        EXPECT_TRUE(contratos().startsWith(tabela));
+    }
+
+    // The record editors' key filter keeps "+", "%", the apostrophe and the double quote out of these
+    // boxes, and the demonstration days take digits only.
+    Forms::unload(kMonit);
+    auto* f = Forms::get<frmContratoMonit>(kMonit);
+    f->txtDiasDemo->setEnabled(true);
+    for (QLineEdit* t : {f->txtQtde[0], f->txtAdesao[0], f->txtMensal[0], f->txtMulta, f->txtJuros, f->txtComissao1,
+                         f->txtComissao2}) {
+        digita(t, QStringLiteral("1+2%3'4\"5"));
+        EXPECT_EQ(t->text(), QStringLiteral("12345")) << t->objectName().toStdString();
+    }
+    digita(f->txtDiasDemo, QStringLiteral("3,5 dias"));
+    EXPECT_EQ(f->txtDiasDemo->text(), QStringLiteral("35"));
+    Forms::unload(kMonit);
+
+    // A money or percentage box that reads as no number stops the save and names its field; nothing
+    // is stored.
+    const struct {
+        std::function<QLineEdit*(frmContratoMonit*)> caixa;
+        const char* campo;
+    } recusas[] = {{[](frmContratoMonit* f) { return f->txtAdesao[0]; }, "Taxa Adesão (linha 1)"},
+                   {[](frmContratoMonit* f) { return f->txtMensal[0]; }, "Mensalidade (linha 1)"},
+                   {[](frmContratoMonit* f) { return f->txtMulta; }, "Multa (%)"},
+                   {[](frmContratoMonit* f) { return f->txtJuros; }, "Juros (%)"},
+                   {[](frmContratoMonit* f) { return f->txtComissao1; }, "Comissão 1"},
+                   {[](frmContratoMonit* f) { return f->txtComissao2; }, "Comissão 2"}};
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.campo);
+        const QString tabela = contratos();
+        mensagens::clear();
+        EXPECT_EQ(novo([&](frmContratoMonit* f) {
+                      QLineEdit* t = r.caixa(f);
+                      digita(t, QStringLiteral("1,2,3"));
+                      // Leaving a quantity rewrites the lines' numbers: the text that is none stays.
+                      QFocusEvent saida(QEvent::FocusOut);
+                      QApplication::sendEvent(f->txtQtde[0], &saida);
+                      EXPECT_EQ(t->text(), QStringLiteral("1,2,3"));
+                  }),
+                  0);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo %1 !!!").arg(QString::fromUtf8(r.campo)));
+        EXPECT_EQ(contratos(), tabela);
+        Forms::unload(kMonit);
+    }
 }
 
 TEST_F(ContratoMonitVizinhos, AGatewayAnotherContractHoldsIsTakenOnlyWhenTheUserSaysSo)

@@ -193,3 +193,30 @@ TEST(ControlesTag, EnabledIsTheControlsOwnFlag)
     desligado->setEnabled(true);
     EXPECT_TRUE(Habilitado(desligado));
 }
+
+// A multi-line box gives back the text it was given, line ends and all, while it shows it unchanged;
+// once changed, its lines end with CR LF. Both kinds of multi-line box.
+TEST(ControlesTag, AMultiLineBoxKeepsTheGivenLineEndsUntilItsTextChanges)
+{
+    QPlainTextEdit simples;
+    QTextEdit rica;
+    for (QWidget* caixa : std::initializer_list<QWidget*>{&simples, &rica}) {
+        SCOPED_TRACE(caixa->metaObject()->className());
+        const auto mostrado = [caixa] {
+            if (auto* p = qobject_cast<QPlainTextEdit*>(caixa))
+                return p->toPlainText();
+            return qobject_cast<QTextEdit*>(caixa)->toPlainText();
+        };
+        for (const QString& dado : {QStringLiteral("a\r\nb\r\n"), QStringLiteral("a\nb"), QStringLiteral("a\rb"), QString()}) {
+            DefineTexto(caixa, dado);
+            EXPECT_EQ(Texto(caixa), dado);
+        }
+        DefineTexto(caixa, QStringLiteral("um\r\ndois"));
+        EXPECT_EQ(mostrado(), QStringLiteral("um\ndois"));
+        if (auto* p = qobject_cast<QPlainTextEdit*>(caixa))
+            p->appendPlainText(QStringLiteral("três"));
+        else
+            qobject_cast<QTextEdit*>(caixa)->append(QStringLiteral("três"));
+        EXPECT_EQ(Texto(caixa), QStringLiteral("um\r\ndois\r\ntrês"));
+    }
+}

@@ -1,13 +1,18 @@
-// Every window of the program opens on a 1366x768 screen: at its default size it is at most 1366
-// pixels wide and 740 tall (the rest is the task bar), and every button it shows lies inside it or
-// inside a part of it that scrolls.
+// Every window of the program opens on a 1366x768 screen with a task bar (1366x740 left for windows)
+// as a user sees it, under a window manager that frames it: the whole frame, title bar and close box
+// included, lies on the screen, and every button the window shows lies inside it or inside a part of
+// it that scrolls. Windows without a frame (the offscreen platform) cannot show where a title bar
+// falls, so these tests run on an X server under openbox, which ctest starts for them
+// (tests/support/xvfb_openbox.sh, ctest test test_core_forms_janelas).
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/CabeNaTela.h"
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 #include "shell/modDireitos.h"
 #include "shell/modMain.h"
 
@@ -15,16 +20,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kLarguraTela = 1366;
 constexpr int kAlturaUtil = 740;
+// However busy the machine, a window manager frames a window within this time.
+constexpr int kEsperaMs = 20000;
 
 // A modal window some other window opens while it loads or shows (a login, a question of its own)
 // is closed at once: nobody is there to answer it.
@@ -62,17 +74,65 @@ bool rola(const QWidget* w, const QWidget* janela)
     return false;
 }
 
-} // namespace
-
-TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInside)
+// The window as the window manager shows it: client area and frame.
+QRect moldura(const QWidget* f) { return f->windowHandle()->frameGeometry(); }
+QRect area(const QWidget* f) { return f->screen()->availableGeometry(); }
+std::string texto(const QRect& r)
 {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+        + std::to_string(r.height());
+}
+
+// Waits until the window manager has framed the window, the form has placed itself in that frame and
+// `pronta` holds for it; false when that never comes.
+bool posta(Form* janela, const std::function<bool(const Form*)>& pronta)
+{
+    const QPointer<Form> f(janela);
+    return QTest::qWaitFor([&] { return f && MolduraConhecida(f) && !f->aguardaMoldura() && pronta(f); }, kEsperaMs) && f;
+}
+// The same, until the whole frame lies in the screen's available area.
+bool emolduradaNaTela(Form* janela)
+{
+    return posta(janela, [](const Form* f) { return area(f).contains(moldura(f)); });
+}
+
+class TamanhoJanelas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server under a window manager: tests/support/xvfb_openbox.sh";
+        lngIDUsuario = 1;
+        lngDireitosUsuario = kTodosDireitos;
+        lngConfiguracao = 0;   // every module offered: every button in sight
+        strNomeUsuario = QStringLiteral("admin");
+        mensagens::setScripted(true);
+        mensagens::clear();
+        // The screen the script gives: 1366x768 less a task bar of 28 pixels.
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(kLarguraTela, kAlturaUtil));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReiniciaEstadoPrograma();
+    }
+
+    static void lembraPosicao(const QString& nome, const QString& topo, const QString& esquerda)
+    {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QVRGestrix"), ExecutableName());
+        s.setValue(QStringLiteral("FormPos") + nome + QStringLiteral("/TOP"), topo);
+        s.setValue(QStringLiteral("FormPos") + nome + QStringLiteral("/LEFT"), esquerda);
+    }
+
     GuardaEstado estado;
     TestDatabases dbs;
-    lngIDUsuario = 1;
-    lngDireitosUsuario = kTodosDireitos;
-    lngConfiguracao = 0;   // every module offered: every button in sight
-    strNomeUsuario = QStringLiteral("admin");
-    mensagens::setScripted(true);
+};
+
+} // namespace
+
+TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsInside)
+{
     // Guarded: a window may close itself while it opens (the bill-interface window without a point).
     QPointer<QWidget> emTeste;
     FechaModaisAlheios fecha(emTeste);
@@ -85,16 +145,19 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
     for (const QString& nome : nomes) {
         SCOPED_TRACE(nome.toStdString());
         mensagens::clear();
-        QPointer<Form> f = Forms::load(nome);
-        ASSERT_NE(f, nullptr);
+        // A window may close itself while it loads or shows (nothing to show without data).
+        const QPointer<Form> f = Forms::load(nome);
+        ASSERT_TRUE(f);
         emTeste = f.data();
         // Shown and made the active window, as the program opens it (some lay out their buttons then).
         f->show();
-        if (f)
+        if (f) {
             f->activateWindow();
-        QTest::qWaitFor([&f] { return !f || f->isActiveWindow(); }, 1000);
+            (void)QTest::qWaitFor([f] { return !f || f->isActiveWindow(); }, kEsperaMs);
+        }
         QApplication::processEvents();
         if (f && Forms::find(nome) == f && f->isVisible()) {
+            EXPECT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(f)) << " on " << texto(area(f));
             // Every tab shown in turn: a window must not outgrow the screen on another tab either.
             for (QTabBar* abas : f->findChildren<QTabBar*>()) {
                 if (!f || !abas->isVisibleTo(f))
@@ -103,14 +166,13 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
                     abas->setCurrentIndex(i);
                     QApplication::processEvents();
                     if (f)
-                        EXPECT_LE(f->frameGeometry().height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
+                        EXPECT_LE(moldura(f).height(), kAlturaUtil) << "tab " << abas->tabText(i).toStdString();
                 }
             }
         }
         if (f && Forms::find(nome) == f && f->isVisible()) {
-            const QSize tamanho = f->frameGeometry().size();
-            EXPECT_LE(tamanho.width(), kLarguraTela);
-            EXPECT_LE(tamanho.height(), kAlturaUtil);
+            EXPECT_LE(moldura(f).width(), kLarguraTela);
+            EXPECT_LE(moldura(f).height(), kAlturaUtil);
             for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
                 if (!b->isVisibleTo(f) || b->size().isEmpty() || rola(b, f))
                     continue;
@@ -124,5 +186,139 @@ TEST(TamanhoJanelas, EveryRegisteredWindowFitsA1366x768ScreenWithItsButtonsInsid
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ReiniciaEstadoPrograma();
+}
+
+// The tall editors, opened modal as the program opens them, time after time: their title bar never
+// ends above the screen.
+TEST_F(TamanhoJanelas, TallEditorsOpenedModalKeepTheirTitleBarOnTheScreen)
+{
+    for (int vez = 1; vez <= 3; ++vez) {
+        for (const QString& nome : {QStringLiteral("frmContratoMonit"), QStringLiteral("frmContratoAnexo"),
+                                    QStringLiteral("frmOrdemServico")}) {
+            SCOPED_TRACE(nome.toStdString() + " #" + std::to_string(vez));
+            Form* f = Forms::load(nome);
+            ASSERT_NE(f, nullptr);
+            bool mostrou = false;
+            mensagens::onNextModal(nome, [&](QDialog* d) {
+                mostrou = true;
+                EXPECT_TRUE(emolduradaNaTela(f)) << "frame " << texto(moldura(d)) << " on " << texto(area(d));
+                d->reject();
+            });
+            f->exec();
+            EXPECT_TRUE(mostrou);
+            Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// A window that returns where the user left it is pulled onto the screen frame and all, however
+// little of it the remembered place left in sight.
+TEST_F(TamanhoJanelas, ARememberedPositionOpensWithTheWholeFrameOnTheScreen)
+{
+    struct Caso {
+        const char* topo;
+        const char* esquerda;
+    };
+    const Caso casos[] = {{"0", "0"}, {"-3000", "-3000"}, {"11085", "20475"}, {"99999", "99999"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.topo) + " " + c.esquerda);
+        lembraPosicao(QStringLiteral("frmEmpresas"), QString::fromLatin1(c.topo), QString::fromLatin1(c.esquerda));
+        Form* f = Forms::load(QStringLiteral("frmEmpresas"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        // Not moved away from where it was asked to be: the corner the place pointed at.
+        const bool emCima = QByteArray(c.topo).toInt() <= 0;
+        EXPECT_TRUE(posta(f, [&](const Form* j) {
+            const QRect m = moldura(j);
+            return area(j).contains(m) && (emCima ? m.top() == area(j).top() : m.bottom() == area(j).bottom());
+        })) << "frame " << texto(moldura(f)) << " on " << texto(area(f));
+        ASSERT_TRUE(Forms::unload(QStringLiteral("frmEmpresas")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A window opened while another is on the screen is placed with that window's frame in mind at
+// once: it does not jump once the window manager has framed it.
+TEST_F(TamanhoJanelas, AWindowOpenedBesideAFramedOneIsPlacedOnceForAll)
+{
+    Form* primeira = Forms::load(QStringLiteral("frmListaEmps2"));
+    ASSERT_NE(primeira, nullptr);
+    primeira->show();
+    ASSERT_TRUE(emolduradaNaTela(primeira));
+
+    lembraPosicao(QStringLiteral("frmEmpresas"), QStringLiteral("0"), QStringLiteral("0"));
+    Form* f = Forms::load(QStringLiteral("frmEmpresas"));
+    ASSERT_NE(f, nullptr);
+    f->show();
+    const QPoint pedida = f->geometry().topLeft();
+    EXPECT_TRUE(posta(f, [&](const Form* j) {
+        return j->windowHandle()->geometry().topLeft() == pedida && moldura(j).topLeft() == area(j).topLeft();
+    })) << "asked for " << pedida.x() << "," << pedida.y() << ", frame " << texto(moldura(f));
+}
+
+// Once placed in its frame, a window is the user's to move: painted and activated again, it stays
+// where the user put it and is not centred again.
+TEST_F(TamanhoJanelas, AWindowTheUserMovedStaysWhereItWasPut)
+{
+    auto f = std::make_unique<Form>(QStringLiteral("frmJanelaMovida"));
+    f->resize(400, 300);
+    f->show();
+    ASSERT_TRUE(emolduradaNaTela(f.get())) << "frame " << texto(moldura(f.get()));
+    const QPoint levada(40, 60);
+    ASSERT_NE(f->windowHandle()->geometry().topLeft(), levada);
+    f->windowHandle()->setPosition(levada);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->geometry().topLeft() == levada; }, kEsperaMs));
+    f->repaint();
+    f->activateWindow();
+    (void)QTest::qWaitFor([&] { return f->isActiveWindow(); }, kEsperaMs);
+    QApplication::processEvents();
+    EXPECT_EQ(f->windowHandle()->geometry().topLeft(), levada);
+    EXPECT_EQ(f->geometry().topLeft(), levada);
+}
+
+// A window asked to open past an edge of the screen opens against that edge, frame and all, as soon as
+// it is shown: placed by the program, not left to the window manager, as not every one pulls a window
+// back in.
+TEST_F(TamanhoJanelas, AWindowAskedToOpenPastACornerOpensInThatCorner)
+{
+    const struct {
+        QPoint pedida;
+        bool direita;
+        bool baixo;
+    } casos[] = {{{5000, 5000}, true, true}, {{-5000, -5000}, false, false}, {{5000, -5000}, true, false}, {{-5000, 5000}, false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.pedida.x()) + "," + std::to_string(c.pedida.y()));
+        auto f = std::make_unique<Form>(QStringLiteral("frmJanelaNoCanto"));
+        f->resize(400, 300);
+        f->move(c.pedida);
+        f->show();
+        const QRect m = f->geometry().marginsAdded(MolduraDaJanela(f.get()));
+        const QRect a = area(f.get());
+        EXPECT_TRUE(a.contains(m)) << "frame " << texto(m);
+        EXPECT_EQ(c.direita ? m.right() : m.left(), c.direita ? a.right() : a.left()) << "frame " << texto(m);
+        EXPECT_EQ(c.baixo ? m.bottom() : m.top(), c.baixo ? a.bottom() : a.top()) << "frame " << texto(m);
+    }
+}
+
+// A window the user maximized, hidden and shown again, comes back maximized over the whole available
+// area: placing it on the screen does not take it out of that state.
+TEST_F(TamanhoJanelas, AMaximizedWindowShownAgainStaysMaximized)
+{
+    auto f = std::make_unique<Form>(QStringLiteral("frmJanelaMaximizada"));
+    f->resize(400, 300);
+    f->show();
+    ASSERT_TRUE(emolduradaNaTela(f.get())) << "frame " << texto(moldura(f.get()));
+    const auto maximizada = [&] {
+        return QTest::qWaitFor([&] {
+            return (f->windowState() & Qt::WindowMaximized) && f->windowHandle()->windowStates().testFlag(Qt::WindowMaximized)
+                && moldura(f.get()) == area(f.get());
+        }, kEsperaMs);
+    };
+    f->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(maximizada()) << "frame " << texto(moldura(f.get()));
+    f->hide();
+    QApplication::processEvents();
+    f->show();
+    EXPECT_TRUE(maximizada()) << "frame " << texto(moldura(f.get()));
 }

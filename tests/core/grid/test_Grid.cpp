@@ -1,6 +1,8 @@
 #include "core/grid/ListaGrid.h"
+#include "core/forms/Twips.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -325,6 +327,29 @@ TEST(Grid, ColumnsCarryCaptionsKeysWidthsAndMasks)
     g.setNumeroRegistros(2);
     EXPECT_TRUE(g.view()->isColumnHidden(0));
     EXPECT_EQ(g.view()->horizontalHeader()->sectionSize(1), 150);
+}
+
+// The width a column needs for a text is the one the view's own size hint asks for a cell holding it,
+// also when the grid shows its own font: a column that wide shows the text whole, without "…".
+TEST(Grid, TheWidthForATextIsWhatTheViewAsksForACellHoldingIt)
+{
+    QFont grande = QApplication::font();
+    grande.setPointSizeF(grande.pointSizeF() * 2);
+    grande.setBold(true);
+    for (const QFont& fonte : {QApplication::font(), grande}) {
+        SCOPED_TRACE(fonte.toString().toStdString());
+        for (const QString& texto : {QStringLiteral("M3.09.26.12.00.0001"), QStringLiteral("03/11/2018"), QStringLiteral("W")}) {
+            SCOPED_TRACE(texto.toStdString());
+            ListaGrid g;
+            g.view()->setFont(fonte);
+            g.adicionaColuna("Numero", "NUMERO", 15);
+            g.setLeitor([&](int, int) { return QVariant(texto); });
+            g.setNumeroRegistros(1);
+            g.show();
+            const QAbstractItemView* v = g.view();
+            EXPECT_EQ(g.larguraTextoTwips(texto), v->sizeHintForColumn(0) * kTwipsPorPixel);
+        }
+    }
 }
 
 TEST(Grid, ALongListReadsOnlyTheRowsItShows)

@@ -320,6 +320,26 @@ TEST(Runtime, DateTextBothWays)
     }
 }
 
+// The date and the time of day as written, with no time zone: also the first hour of the days Brazil's
+// clocks went forward (ctest runs these tests again with TZ=America/Sao_Paulo).
+TEST(Runtime, DateAndTimeAreReadAsWrittenOnTheDaysTheClocksWentForward)
+{
+    const struct {
+        const char* texto;
+        QDate dia;
+        QTime hora;
+    } casos[] = {{"17/10/2010 00:15", QDate(2010, 10, 17), QTime(0, 15)},
+                 {"17/10/2010", QDate(2010, 10, 17), QTime(0, 0)},
+                 {"04/11/2018 00:45:30", QDate(2018, 11, 4), QTime(0, 45, 30)}};
+    for (const auto& c : casos) {
+        QDate dia;
+        QTime hora;
+        ASSERT_TRUE(rt::LeDataHora(QString::fromLatin1(c.texto), dia, hora)) << c.texto;
+        EXPECT_EQ(dia, c.dia) << c.texto;
+        EXPECT_EQ(hora, c.hora) << c.texto;
+    }
+}
+
 TEST(Runtime, DateArithmeticByInterval)
 {
     const struct {

@@ -2,6 +2,7 @@
 
 #include "PastaPrograma.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +50,10 @@ TEST_F(LiteraisTest, DateLiteralsAreMonthFirstWhateverTheSettings)
         {dt(2024, 1, 2, 9, 5, 59), false, "'01/02/2024 09:05'"},
         {dt(2024, 12, 31), true, "'12/31/2024 00:00:00'"},
         {dt(2024, 12, 31, 23, 59, 59), true, "'12/31/2024 23:59:59'"},
+        // Wall-clock times held in UTC (as the demand-history import holds a file's times): also the
+        // first hour of the days Brazil's clocks went forward, which its time zone skips.
+        {QDateTime(QDate(2010, 10, 17), QTime(0, 15), QTimeZone::utc()), true, "'10/17/2010 00:15:00'"},
+        {QDateTime(QDate(2018, 11, 4), QTime(0, 0), QTimeZone::utc()), false, "'11/04/2018 00:00'"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatDateSQL(c.data, tbSQLServer, c.segundos), QString::fromUtf8(c.literal)) << c.literal;

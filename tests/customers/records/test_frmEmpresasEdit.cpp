@@ -8,6 +8,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
+#include "core/text/modLiterais.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -183,6 +185,47 @@ TEST_F(EscritaEmpresa, ACompanyOpenedAndSavedUntouchedStaysAsItWas)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
+    EXPECT_TRUE(vizinha.intacta());
+}
+
+// The observations keep their own line ends through a save that does not change them (rows written on a
+// server hold CR LF, rows of this program may hold LF); a line typed into the box ends with CR LF.
+TEST_F(EscritaEmpresa, ObservationsKeepTheirLineEndsAndTypedLinesEndWithCrLf)
+{
+    const struct {
+        const char* nome;
+        QString guardado;
+        QString digitado;   // typed at the end of the box, "\n" as the Enter key
+        QString gravado;
+    } casos[] = {
+        {"CR LF untouched", QStringLiteral("linha 1\r\nlinha 2\r\n"), {}, QStringLiteral("linha 1\r\nlinha 2\r\n")},
+        {"LF untouched", QStringLiteral("linha 1\nlinha 2"), {}, QStringLiteral("linha 1\nlinha 2")},
+        {"a lone CR untouched", QStringLiteral("a\rb"), {}, QStringLiteral("a\rb")},
+        {"a line typed after CR LF", QStringLiteral("linha 1\r\nlinha 2"), QStringLiteral("\nlinha 3"),
+         QStringLiteral("linha 1\r\nlinha 2\r\nlinha 3")},
+        {"lines typed into an empty box", QString(), QStringLiteral("um\ndois"), QStringLiteral("um\r\ndois")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_OBS=") + SqlQuote(c.guardado)
+                + QStringLiteral(" WHERE IDEMPRESA=") + QString::number(idAcme));
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            f->tbStrip->setCurrentIndex(1);
+            f->txtObs->setFocus();
+            f->txtObs->moveCursor(QTextCursor::End);
+            for (const QChar ch : c.digitado) {
+                if (ch == u'\n')
+                    QTest::keyClick(f->txtObs, Qt::Key_Return);
+                else
+                    QTest::keyClicks(f->txtObs, QString(ch));
+            }
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT EMP_OBS FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                                    + QString::number(idAcme));
+        EXPECT_EQ(rs->value(0).toString(), c.gravado);
+    }
     EXPECT_TRUE(vizinha.intacta());
 }
 

@@ -6,6 +6,7 @@
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
 #include "core/grid/ListaGrid.h"
+#include "core/text/Runtime.h"
 #include "portal/points/frmImportaHistoricoDemandasXLS.h"
 #include "portal/points/modImportaHistorico.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeZone>
 
 namespace {
 
@@ -55,7 +57,9 @@ protected:
             r << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                      .arg(rs->value(0).toLongLong())
                      .arg(rs->value(1).toLongLong())
-                     .arg(rs->value(2).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                     // As stored, also an hour the machine's time zone skips.
+                     .arg(rs->value(2).toDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' '
+                          + rs->value(2).toDateTime().time().toString(QStringLiteral("HH:mm")))
                      .arg(rs->value(3).toDouble())
                      .arg(rs->value(4).toLongLong())
                      .arg(rs->value(5).toLongLong())
@@ -148,7 +152,6 @@ TEST_F(ImportaHistoricoTeste, LinesThatCannotBeReadForSureAreSkippedWithTheirRea
         {"type missing", QStringLiteral("01/05/2010 00:15;30;%1;100;1").arg(p), miFaltaColuna, 5},
         {"pulses missing", QStringLiteral("01/05/2010 00:15;30"), miFaltaColuna, 2},
         {"quantity no number", QStringLiteral("01/05/2010 00:15;x;%1;100;1;6").arg(p), miGrandezaNaoNumero, 0},
-        {"quantity and point swapped", QStringLiteral("01/05/2010 00:15;%1;30;100;1;6").arg(p), miColunasTrocadas, 0},
         {"pulses no number", QStringLiteral("01/05/2010 00:15;30;%1;cem;1;6").arg(p), miPulsosNaoNumero, 0},
         {"pulses with a decimal point", QStringLiteral("01/05/2010 00:15;30;%1;12.15;1;6").arg(p), miPulsosPontoDecimal, 0},
         {"pulses 1.8000", QStringLiteral("01/05/2010 00:15;30;%1;1.8000;1;6").arg(p), miPulsosPontoDecimal, 0},
@@ -173,20 +176,21 @@ TEST_F(ImportaHistoricoTeste, LinesThatCannotBeReadForSureAreSkippedWithTheirRea
         EXPECT_EQ(r.linhasLidas, 3);
         EXPECT_FALSE(r.pulsosFracionados);
     }
-    // Read as the regional rules read them, and silent: thousands, decimal comma, code 40, blanks,
-    // empty rows of a spreadsheet, comments.
+    // Read as the regional rules read them, and silent: thousands, decimal comma, code 40 (also when
+    // the next column holds a quantity code), blanks, empty rows of a spreadsheet, comments.
     const CargaHistorico r = CarregaHistorico(
         QStringLiteral("# exportado\n;;;;;\n\n   \n") + linha("01/05/2010 00:30", 30, ponto, "1.800") + u'\n'
-            + linha("01/05/2010 00:45", 40, ponto, "5") + u'\n' + linha("01/05/2010 01:00", 31, ponto, "12,5"),
+            + linha("01/05/2010 00:45", 40, ponto, "5") + u'\n' + linha("01/05/2010 01:00", 31, ponto, "12,5") + u'\n'
+            + QStringLiteral("01/05/2010 01:15;%1;30;100;1;6").arg(p),
         u';');
     ASSERT_EQ(r.linhas.size(), 2);
     EXPECT_EQ(r.linhas[0].pulsos, 1800);
     EXPECT_EQ(r.linhas[1].pulsos, 12.5);
-    EXPECT_EQ(r.linhas[1].horario(), QDateTime(QDate(2010, 5, 1), QTime(1, 0)));
+    EXPECT_EQ(r.linhas[1].horario(), QDateTime(QDate(2010, 5, 1), QTime(1, 0), QTimeZone::utc()));
     EXPECT_TRUE(r.ignoradas.isEmpty());
-    EXPECT_EQ(r.semDados, 4);
-    EXPECT_EQ(r.linhasLidas, 6);
-    EXPECT_EQ(r.linhasArquivo, 7);
+    EXPECT_EQ(r.semDados, 5);
+    EXPECT_EQ(r.linhasLidas, 7);
+    EXPECT_EQ(r.linhasArquivo, 8);
 }
 
 TEST_F(ImportaHistoricoTeste, SummaryAndWhyNoLineWasAccepted)
@@ -231,7 +235,7 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
                           + linha("02/05/2010 00:00", 2131, 0, "7") + u'\n';
     CargaHistorico c = CarregaHistorico(texto, u';');
     ASSERT_EQ(c.linhas.size(), 3);
-    EXPECT_EQ(InicioReconsolidacao(c.linhas, ponto), QDateTime(QDate(2010, 4, 30), QTime(21, 0)));
+    EXPECT_EQ(InicioReconsolidacao(c.linhas, ponto), QDateTime(QDate(2010, 4, 30), QTime(21, 0), QTimeZone::utc()));
     int n = 0;
     QString erro;
     ASSERT_TRUE(ImportaHistorico(c, n, erro)) << erro.toStdString();
@@ -350,7 +354,7 @@ TEST_F(ImportaHistoricoTeste, ReconsolidationStartsTheEveningBeforeTheEarliestLi
     const QString texto = QStringLiteral("02/01/%1 00:15;30;%2;5;1;6\n01/01/%1 00:15;31;%2;5;1;6\n").arg(ano).arg(ponto);
     const CargaHistorico carga = CarregaHistorico(texto, u';');
     ASSERT_EQ(carga.linhas.size(), 2);
-    EXPECT_EQ(InicioReconsolidacao(carga.linhas, ponto), QDateTime(QDate(ano - 1, 12, 31), QTime(21, 0)));
+    EXPECT_EQ(InicioReconsolidacao(carga.linhas, ponto), QDateTime(QDate(ano - 1, 12, 31), QTime(21, 0), QTimeZone::utc()));
 }
 
 TEST_F(ImportaHistoricoTeste, WindowPicksTheFileKeepsTheIniKeysAndImports)
@@ -479,6 +483,70 @@ TEST_F(ImportaHistoricoTeste, AFailedImportIsToldAndKeepsTheWindow)
     EXPECT_TRUE(importadas().isEmpty());
     EXPECT_TRUE(f->Command2->isEnabled());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmImportaHistoricoDemandasXLS - Erro: ")));
+}
+
+// Brazil moved its clocks forward at midnight until 2018: in its time zone the first hour of those days
+// does not exist, yet the meters recorded it. Every date and time a file holds is taken as written,
+// checked against what is stored, stored and counted, on the first and the last line of a file.
+// ctest runs this program again with TZ=America/Sao_Paulo (test_portal_points_saopaulo).
+TEST_F(ImportaHistoricoTeste, DaysTheClocksWentForwardImportAndCountAsWritten)
+{
+    if (qgetenv("TZ") == "America/Sao_Paulo")
+        ASSERT_FALSE(QDateTime(QDate(2010, 10, 17), QTime(0, 15)).isValid()) << "the zone's data (tzdata) is missing";
+    const QString texto = linha("17/10/2010 00:15", 30, ponto, "5") + QStringLiteral("\r\n")
+                          + linha("17/10/2010 00:30", 31, ponto, "6") + QStringLiteral("\r\n")
+                          + linha("04/11/2018 00:45", 30, ponto, "7") + QStringLiteral("\r\n");
+    const CargaHistorico c = CarregaHistorico(texto, u';');
+    ASSERT_EQ(c.estado, CargaHistorico::Carregada) << c.mensagem.toStdString();
+    ASSERT_EQ(c.linhas.size(), 3);
+    EXPECT_EQ(rt::Format(c.linhas[0].horario(), u"dd/mm/yyyy hh:nn"), QStringLiteral("17/10/2010 00:15"));
+    EXPECT_EQ(rt::Format(c.linhas[2].horario(), u"dd/mm/yyyy hh:nn"), QStringLiteral("04/11/2018 00:45"));
+    EXPECT_EQ(rt::Format(InicioReconsolidacao(c.linhas, ponto), u"dd/mm/yyyy hh:nn"), QStringLiteral("16/10/2010 21:00"));
+
+    // The first and the last line are already stored for the point; another point's row at the same
+    // time is no repeat, and stays as it was.
+    portal(QStringLiteral("INSERT INTO HISTORICODEMANDASUP (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO, RAW) "
+                          "VALUES (%1, 30, '2010-10-17 00:15:00', 5, 1, 6, 0), (%1, 30, '2018-11-04 00:45:00', 7, 1, 6, 0), "
+                          "(%2, 31, '2010-10-17 00:30:00', 9, 1, 6, 0)")
+               .arg(ponto)
+               .arg(outro));
+    long repetidas = -1;
+    QString erro;
+    ASSERT_TRUE(ContaJaImportadas(c, repetidas, erro)) << erro.toStdString();
+    EXPECT_EQ(repetidas, 2);
+
+    int n = 0;
+    ASSERT_TRUE(ImportaHistorico(c, n, erro)) << erro.toStdString();
+    EXPECT_EQ(n, 3);
+    const QString p = QString::number(ponto), o = QString::number(outro);
+    EXPECT_EQ(importadas(), QStringList({p + "|30|2010-10-17 00:15|5|1|6|0", p + "|30|2018-11-04 00:45|7|1|6|0",
+                                         o + "|31|2010-10-17 00:30|9|1|6|0", p + "|30|2010-10-17 00:15|5|1|6|0",
+                                         p + "|31|2010-10-17 00:30|6|1|6|0", p + "|30|2018-11-04 00:45|7|1|6|0"}));
+    auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT DATAEVENTO FROM TAREFAS WHERE EVENTO=56"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rt::Format(rs->value(0).toDateTime(), u"dd/mm/yyyy hh:nn"), QStringLiteral("16/10/2010 21:00"));
+}
+
+// A file saved as UTF-8 with a byte-order mark and no title line: its first line is data like the
+// others, and nothing is counted as a title.
+TEST_F(ImportaHistoricoTeste, AByteOrderMarkIsNotPartOfTheFirstLine)
+{
+    const QString caminho = dbs.folder() + QStringLiteral("/utf8.csv");
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xEF\xBB\xBF") + (linha("01/05/2010 00:15", 30, ponto, "5") + QStringLiteral("\r\n")
+                                                 + linha("01/05/2010 00:30", 30, ponto, "6") + QStringLiteral("\r\n"))
+                                                    .toUtf8());
+    }
+    auto* f = Forms::get<frmImportaHistoricoDemandasXLS>(QStringLiteral("frmImportaHistoricoDemandasXLS"));
+    ASSERT_TRUE(f->CarregaXLSGrid(caminho, u';'));
+    EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
+    EXPECT_EQ(f->lblResumo->text(), QString::fromUtf8("Linhas lidas: 2  -  aceitas: 2  -  ignoradas: 0"));
+    // The same text handed over as characters.
+    const CargaHistorico c = CarregaHistorico(QChar(0xFEFF) + linha("01/05/2010 00:15", 30, ponto, "5"), u';');
+    EXPECT_EQ(c.linhas.size(), 1);
+    EXPECT_EQ(c.semDados, 0);
 }
 
 } // namespace
