@@ -285,6 +285,10 @@ TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
 {
     bolERPBaaN = true;
     const long id = fatura();
+    // Another invoice of the same annex, already handed to the ERP: what the ERP says of this one is
+    // stored on this one only.
+    const long vizinha = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
+    const QString antesVizinha = retrato(vizinha);
     mensagens::queueAnswer(vbNo);
     bool dialogo = false;
     mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
@@ -331,6 +335,43 @@ TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
     EXPECT_EQ(linha(id, "CODIGO_ERP").toString().trimmed(), QStringLiteral("5150"));
     EXPECT_EQ(linha(id, "ERP_NFISCAL").toInt(), 321);
     EXPECT_EQ(linha(id, "ERP_VENCTO").toDateTime().date(), QDate(2024, 7, 10));
+    EXPECT_EQ(retrato(vizinha), antesVizinha);
+}
+
+TEST_F(FatContrato, AnInvoiceTheErpRefusedShowsTheErpsWordsAndStoresNothing)
+{
+    bolERPBaaN = true;
+    const long id = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
+    const long vizinha = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveIPBaaN), dbs.folder(), strArquivoINI));
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveBDBaaN), QStringLiteral("erp"), strArquivoINI));
+    ASSERT_TRUE(WritePrivateProfileString(QString::fromLatin1(kSecaoSQL), QString::fromLatin1(kChaveWordBaaN),
+                                          Base64Encode(QStringLiteral("leitura")), strArquivoINI));
+    const QString ref = QString::number(10000000 + id);
+    ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('%1', 0, 3)").arg(ref)));
+    ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                                                 "VALUES ('%1', 0, '01/01/1900', '01/01/1900', 'Cliente bloqueado no SAP')")
+                                      .arg(ref)));
+    const QString antes = retrato(id), antesVizinha = retrato(vizinha);
+    abre(id, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->lblStatus->text(), QStringLiteral("Erro"));
+        EXPECT_TRUE(f->frmMensagem->isVisible());
+        EXPECT_EQ(f->lblMsg4->text(), QStringLiteral("Cliente bloqueado no SAP"));
+    });
+    EXPECT_EQ(retrato(id), antes);
+    EXPECT_EQ(retrato(vizinha), antesVizinha);
+
+    // Sent back for reprocessing: said so, with no message of the ERP.
+    const QString refVizinha = QString::number(10000000 + vizinha);
+    ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('%1', 0, 4)").arg(refVizinha)));
+    ASSERT_TRUE(dbs.erp().execute(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
+                                                 "VALUES ('%1', 0, '01/01/1900', '01/01/1900', '')")
+                                      .arg(refVizinha)));
+    abre(vizinha, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->lblStatus->text(), QStringLiteral("Reproc"));
+        EXPECT_FALSE(f->frmMensagem->isVisible());
+    });
+    EXPECT_EQ(retrato(vizinha), antesVizinha);
 }
 
 TEST_F(FatContrato, ErpRefusalsAndACancelledDialogMarkNothing)
