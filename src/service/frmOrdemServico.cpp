@@ -1202,13 +1202,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
 
 QString frmOrdemServico::avisoMudanca(const QString& consequencia) const
 {
-    std::optional<EstadoFaturamento> agora = m_faturamentoCarregado;
-    try {
-        agora = m_faturamentoCarregado.releitura(ConexaoAberta(cnLocal), kTabelaSAT, QStringLiteral("ID_SAT=") + QString::number(lngIDSAT));
-    } catch (const std::exception& e) {
-        // Unknown: the message then says only that the order changed.
-        GravaLog(Name() + QStringLiteral(".avisoMudanca - Erro: ") + DescricaoErro(e));
-    }
+    const auto agora = m_faturamentoCarregado.releituraParaAviso(kTabelaSAT, QStringLiteral("ID_SAT=") + QString::number(lngIDSAT), Name());
     return MudancaFaturamentoOS(m_faturamentoCarregado, agora) + QStringLiteral(": ") + consequencia;
 }
 

@@ -871,14 +871,8 @@ void frmFatContrato::lblOVBaaN_DblClick()
 
 QString frmFatContrato::avisoMudanca(const QString& consequencia) const
 {
-    std::optional<EstadoFaturamento> agora = m_faturamentoCarregado;
-    try {
-        agora = m_faturamentoCarregado.releitura(ConexaoAberta(cnLocal), QStringLiteral("QVR_FATCONTRATOS"),
-                                                 QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato));
-    } catch (const std::exception& e) {
-        // Unknown: the message then says only that the row changed.
-        GravaLog(kNomeFatContrato + QStringLiteral(".avisoMudanca - Erro: ") + DescricaoErro(e));
-    }
+    const auto agora = m_faturamentoCarregado.releituraParaAviso(
+        QStringLiteral("QVR_FATCONTRATOS"), QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato), kNomeFatContrato);
     return MudancaFaturaContrato(m_faturamentoCarregado, agora) + QStringLiteral(": ") + consequencia;
 }
 

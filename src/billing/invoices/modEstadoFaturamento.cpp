@@ -1,7 +1,10 @@
 #include "billing/invoices/modEstadoFaturamento.h"
 
+#include "core/app/Globals.h"
 #include "core/db/Connection.h"
+#include "core/files/modLog.h"
 #include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
 
 void EstadoFaturamento::poe(Coluna c)
 {
@@ -77,6 +80,17 @@ std::optional<EstadoFaturamento> EstadoFaturamento::releitura(db::Connection& c,
             agora.poeNumero(col.nome, lido, col.nulo);
     }
     return agora;
+}
+
+std::optional<EstadoFaturamento> EstadoFaturamento::releituraParaAviso(const QString& tabela, const QString& onde,
+                                                                      const QString& origem) const
+{
+    try {
+        return releitura(ConexaoAberta(cnLocal), tabela, onde);
+    } catch (const std::exception& e) {
+        GravaLog(origem + QStringLiteral(".avisoMudanca - Erro: ") + DescricaoErro(e));
+        return *this;
+    }
 }
 
 bool EstadoFaturamento::operator==(const EstadoFaturamento& outro) const

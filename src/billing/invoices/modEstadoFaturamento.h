@@ -4,7 +4,7 @@
 // write that bills, moves or deletes the record holds that state in its WHERE clause (`condicao`) and
 // checks the rows it changed (ExecutaSQL's row count): a record that another workstation billed,
 // posted, handed to the ERP or deleted after the editor loaded it is left alone, and the state read
-// again (`LeEstadoFaturamento`) tells the user what happened meanwhile.
+// again (`releitura`) tells the user what happened meanwhile.
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -32,6 +32,10 @@ public:
     // The same columns of the record now: `tabela` where `onde` holds, read whole on `c`. Nothing when
     // no row matches (the record was deleted). A failed read throws.
     std::optional<EstadoFaturamento> releitura(db::Connection& c, const QString& tabela, const QString& onde) const;
+    // The record now on cnLocal, for the message after a guarded write found it changed; when it cannot
+    // be read, this state (the message then says only that the record changed) and a log line
+    // "`origem`.avisoMudanca - Erro: ".
+    std::optional<EstadoFaturamento> releituraParaAviso(const QString& tabela, const QString& onde, const QString& origem) const;
 
     bool operator==(const EstadoFaturamento& outro) const;
     bool operator!=(const EstadoFaturamento& outro) const { return !(*this == outro); }
