@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -682,29 +683,22 @@ void frmFatContrato::cmdSalvar_Click()
             return;
         }
 
-        // The row as edited: the UPDATE's first part, with the invoice date given.
-        auto dadosEditados = [&](const QString& dataFaturaSQL) {
-            return QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QStringLiteral("DATA_FATURA=") + dataFaturaSQL + QStringLiteral(", ")
-                + QStringLiteral("VALOR_REAL=") + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
-                + QStringLiteral("INICIO_PERIODO=") + dataSQLFC(txtPerInicial->text()) + QStringLiteral(", ")
-                + QStringLiteral("FINAL_PERIODO=") + dataSQLFC(txtPerFinal->text()) + QStringLiteral(", ") + QStringLiteral("DESCRICAO=")
-                + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("PEDIDO_CLIENTE=")
-                + SqlQuote(txtPedidoCliente->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("TIPO_SERVICO=")
-                + QString::number(servico) + QStringLiteral(", ") + QStringLiteral("CondPgtoId=") + condicao + QStringLiteral(", ")
-                + (temVencimento ? QStringLiteral("VENCIMENTO=") + dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
-                + QStringLiteral("DETALHES=") + SqlQuote(detalhes) + QStringLiteral(" ");
-        };
+        const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
         // The row only as this editor loaded it: billed, handed to the ERP, given an order code or deleted
-        // by another workstation since, it is left alone and the user is told.
-        const QString onde = QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao();
+        // by another workstation since, it is left alone and the user is told. Of the row, only what the
+        // user changed is written.
+        const QString onde = QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao();
 
         short resultado = ovGerada;
         if (m_marcaERP) {
             // The row marked as handed over, dated today; only as loaded (still to invoice and never
             // handed over, or "-> SAP" is off), so a row billed meanwhile is never billed twice.
             const QString hoje = rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy");
-            const QString marcacao = dadosEditados(dataSQLFC(hoje))
-                + QStringLiteral(", ERP_STATUS=1 , NUMFATURA='BAAN', FATURADO=1 ") + onde;
+            QList<ColunaRegistro> marcadas = colunasEditadas(dataSQLFC(hoje));
+            marcadas += QList<ColunaRegistro>{{QStringLiteral("ERP_STATUS"), QStringLiteral("1")},
+                                              {QStringLiteral("NUMFATURA"), QStringLiteral("'BAAN'")},
+                                              {QStringLiteral("FATURADO"), QStringLiteral("1")}};
+            const QString marcacao = SqlRegravaRegistro(QStringLiteral("QVR_FATCONTRATOS"), marcadas, onde, instantaneo);
             bool jaFaturada = false;
             const MarcaEnvioOV marca = MarcaEnvioPorUpdate(marcacao, jaFaturada);
             int tentativa = 1;
@@ -756,20 +750,21 @@ void frmFatContrato::cmdSalvar_Click()
             }
         }
         if (!m_marcaERP || resultado != ovGerada) {
-            QString sql = dadosEditados(dataSQLFC(txtDataFatura->text()));
-            if (resultado == ovGerada) {
-                if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
-                    sql += QStringLiteral(", NUMFATURA=") + SqlQuote(numeroFatura.trimmed()) + QStringLiteral(", FATURADO=1 ");
-                else
-                    sql += QStringLiteral(", NUMFATURA='', FATURADO=0 ");
+            QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(txtDataFatura->text()));
+            if (resultado == ovGerada)
+                col += colunasNumero(numeroFatura);
+            Regravacao r;
+            try {
+                r = RegravaRegistro(c, QStringLiteral("QVR_FATCONTRATOS"), col, onde, instantaneo);
+            } catch (const GravacaoRecusada&) {
+                MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+                return;
             }
-            long long linhas = 0;
-            const bool gravou = ExecutaSQL(c, sql + onde, nullptr, &linhas) && c.errors().isEmpty();
-            if (gravou && linhas != 1) {
+            if (r == Regravacao::SemLinha) {
                 MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
                 return;
             }
-            if (!gravou || resultado != ovGerada) {
+            if (resultado != ovGerada) {
                 MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
                 return;
             }
@@ -784,6 +779,45 @@ void frmFatContrato::cmdSalvar_Click()
     if (m_marcaERP)
         MsgBox(QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
     unload();
+}
+
+QList<ColunaRegistro> frmFatContrato::colunasEditadas(const QString& dataFaturaSQL) const
+{
+    const int indiceCondicao = cboCondPgto->currentIndex();
+    const bool temCondicao = indiceCondicao >= 0 && indiceCondicao + 1 < arrCondPgto.size();
+    QList<ColunaRegistro> c{
+        {QStringLiteral("DATA_FATURA"), dataFaturaSQL},
+        {QStringLiteral("VALOR_REAL"), FormatNumSQL(TextoParaNumero(txtValorFatura->text()))},
+        {QStringLiteral("INICIO_PERIODO"), dataSQLFC(txtPerInicial->text())},
+        {QStringLiteral("FINAL_PERIODO"), dataSQLFC(txtPerFinal->text())},
+        {QStringLiteral("DESCRICAO"), SqlQuote(txtDescricao->text().trimmed())},
+        {QStringLiteral("PEDIDO_CLIENTE"), SqlQuote(txtPedidoCliente->text().trimmed())},
+        {QStringLiteral("TIPO_SERVICO"), QString::number(cboCodServico->currentIndex() + 1)},
+        {QStringLiteral("CondPgtoId"), QString::number(temCondicao ? arrCondPgto.at(indiceCondicao).id : 0)},
+    };
+    if (rt::IsDate(txtVencto->text()))
+        c.append({QStringLiteral("VENCIMENTO"), dataSQLFC(txtVencto->text())});
+    c.append({QStringLiteral("DETALHES"), SqlQuote(txtDetalhes->toPlainText())});
+    return c;
+}
+
+QList<ColunaRegistro> frmFatContrato::colunasNumero(const QString& numeroFatura) const
+{
+    if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
+        return {{QStringLiteral("NUMFATURA"), SqlQuote(numeroFatura.trimmed())}, {QStringLiteral("FATURADO"), QStringLiteral("1")}};
+    return {{QStringLiteral("NUMFATURA"), QStringLiteral("''")}, {QStringLiteral("FATURADO"), QStringLiteral("0")}};
+}
+
+void frmFatContrato::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // What the editor says of a stored row once the loader filled it: a save writes only what the
+    // user changes.
+    if (!e->spontaneous() && !modoNovo() && !m_instantaneo && rt::CDate(txtDataFatura->text())) {
+        QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(txtDataFatura->text()));
+        col += colunasNumero(txtNumFatura->text());
+        m_instantaneo = InstantaneoDe(col);
+    }
 }
 
 void frmFatContrato::enviaEmails(double valor)

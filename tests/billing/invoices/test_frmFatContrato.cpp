@@ -908,28 +908,28 @@ TEST_F(FatContrato, WhatThisEditorWroteItselfIsNoChangeByAnotherWorkstation)
         const char* nome;
         const char* colunas;
         const char* valores;
-        const char* faturado;
-        const char* numero;
     };
     const Caso casos[] = {
-        {"state columns blank", ", NUMFATURA, ERP_STATUS, CODIGO_ERP", ", '   ', -5, '   '", "0", ""},
-        {"invoiced, number padded", ", FATURADO, NUMFATURA", ", 1, ' 77  '", "1", "77"},
-        {"sent to the ERP, order code padded", ", FATURADO, NUMFATURA, ERP_STATUS, CODIGO_ERP", ", 1, 'BAAN', 0, '4711      '", "1",
-         "BAAN"},
+        {"state columns blank", ", NUMFATURA, ERP_STATUS, CODIGO_ERP", ", '   ', -5, '   '"},
+        {"invoiced, number padded", ", FATURADO, NUMFATURA", ", 1, ' 77  '"},
+        {"sent to the ERP, order code padded", ", FATURADO, NUMFATURA, ERP_STATUS, CODIGO_ERP", ", 1, 'BAAN', 0, '4711      '"},
+        // Ends other than blanks, which the guard compares as stored on both sides.
+        {"invoiced, number ending in a tab", ", FATURADO, NUMFATURA", ", 1, '77\t'"},
+        {"invoiced, number ending in a no-break space", ", FATURADO, NUMFATURA", ", 1, '78\xC2\xA0'"},
+        {"sent to the ERP, order code ending in CR LF", ", FATURADO, NUMFATURA, ERP_STATUS, CODIGO_ERP", ", 1, 'BAAN', 0, '4711\r\n'"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
-        const QString erpAntes = linha(id, "ERP_STATUS").toString() + u'|' + linha(id, "CODIGO_ERP").toString();
+        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromUtf8(c.valores));
+        const QString antes = retrato(id);
         mensagens::clear();
         mensagens::queueAnswer(vbNo);   // no e-mail to the customer
         abre(id, [&](frmFatContrato* f) {
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
             EXPECT_FALSE(Forms::isLoaded(kEditor));
         });
-        EXPECT_EQ(linha(id, "FATURADO").toString(), QString::fromLatin1(c.faturado));
-        EXPECT_EQ(linha(id, "NUMFATURA").toString(), QString::fromLatin1(c.numero));
-        EXPECT_EQ(linha(id, "ERP_STATUS").toString() + u'|' + linha(id, "CODIGO_ERP").toString(), erpAntes);
+        // Saved untouched: the row keeps every value as stored, padding and odd ends included.
+        EXPECT_EQ(retrato(id), antes);
         for (const auto& m : mensagens::shown())
             EXPECT_FALSE(m.prompt.contains(QStringLiteral("outro usuário"))) << m.prompt.toStdString();
     }
@@ -977,7 +977,7 @@ TEST_F(FatContrato, OnlyARowStillToInvoiceWithoutASalesOrderMovesIntoTheAccount)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
+        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromUtf8(c.valores));
         const QString antes = retrato(id);
         const long movimentos = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES"));
         mensagens::clear();
