@@ -137,29 +137,18 @@ QString comCRLF(QStringView mostrado)
     return s;
 }
 
-// Where in `dado` each character of `mostrado` (the box's text of it) begins, and one position more for
-// the end. Empty when the box turned something of `dado` into more than its paragraph marks.
-QList<qsizetype> origens(QStringView dado, QStringView mostrado)
+// Where in `dado` each character the box shows of it begins, and one position more for the end: the
+// box makes one paragraph mark of a CR LF and one character of every other character.
+QList<qsizetype> origens(QStringView dado)
 {
     QList<qsizetype> inicio;
-    inicio.reserve(mostrado.size() + 1);
-    qsizetype i = 0;
-    for (const QChar c : mostrado) {
-        if (i >= dado.size())
-            return {};
+    inicio.reserve(dado.size() + 1);
+    for (qsizetype i = 0; i < dado.size(); ++i) {
         inicio.append(i);
-        if (dado[i] == c)
+        if (dado[i] == u'\r' && i + 1 < dado.size() && dado[i + 1] == u'\n')
             ++i;
-        else if (c == QChar::ParagraphSeparator && dado[i] == u'\r')
-            i += i + 1 < dado.size() && dado[i + 1] == u'\n' ? 2 : 1;
-        else if (c == QChar::ParagraphSeparator && dado[i] == u'\n')
-            ++i;
-        else
-            return {};
     }
-    if (i != dado.size())
-        return {};
-    inicio.append(i);
+    inicio.append(dado.size());
     return inicio;
 }
 
@@ -179,9 +168,9 @@ QString textoMultilinha(const QWidget* caixa)
     const QString antes = mostrado.toString();
     if (agora == antes)
         return dado;
-    const QList<qsizetype> inicio = origens(dado, antes);
-    if (inicio.isEmpty())
-        return comCRLF(agora);
+    const QList<qsizetype> inicio = origens(dado);
+    if (inicio.size() != antes.size() + 1)
+        return comCRLF(agora);   // a box that made more of the text than that: nothing to keep
     const qsizetype menor = qMin(antes.size(), agora.size());
     qsizetype prefixo = 0;
     while (prefixo < menor && antes[prefixo] == agora[prefixo])

@@ -275,8 +275,9 @@ TEST(ControlesTag, ALimitedMultiLineBoxCountsLineEndsAsStored)
 {
     QPlainTextEdit caixa;
     LimitaTexto(&caixa, 10);
-    DefineTexto(&caixa, QStringLiteral("abcd\nefgh"));
-    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcd\nefgh"));
+    // Ten characters as stored (eleven were its LF a CR LF).
+    DefineTexto(&caixa, QStringLiteral("abcd\nefghi"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcd\nefghi"));
     DefineTexto(&caixa, QString());
     digita(&caixa, -1, 0, QStringLiteral("abcdefgh\n"));
     EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefgh\r\n"));
