@@ -259,7 +259,7 @@ void frmNovaTransacao::cmdSalvar_Click()
     const QString sqlData = FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true);
     const QString sqlValor = FormatNumSQL(Trunca(*valor, 2));
     const QString tipo = QString::number(qMax(0, cboTipo->currentIndex()));
-    const QString detalhes = rt::Trim(Texto(txtDetalhes));
+    const QString detalhes = Texto(txtDetalhes).trimmed();
     QString sql;
     if (m_idMovCC == 0)
         sql = QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  "

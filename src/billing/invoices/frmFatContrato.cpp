@@ -557,7 +557,7 @@ bool frmFatContrato::PoeFatContNaCC()
                   + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumAnexo->text())) + QStringLiteral(", ")
                   + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ")
                   + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
-                  + SqlQuote(rt::Trim(Texto(txtDetalhes))) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
+                  + SqlQuote(Texto(txtDetalhes).trimmed()) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
                   + QStringLiteral(") "));
         // Only the row as loaded leaves for the account: one invoiced, handed to the ERP, given an order
         // code or moved by another workstation in between takes this movement back with it.

@@ -445,8 +445,8 @@ void frmParametros::cmdSalvar_Click()
     const QString valor = FormatNumSQL(TextoParaNumero(txtValorDado->text()));
     const QString tipo = QString::number(cboTipoPar->currentData().toLongLong());
     const QString codigo = QString::number(cboParConc->currentData().toLongLong());
-    const QString texto = SqlQuote(rt::Trim(Texto(txtTexto)));
-    const QString email = SqlQuote(rt::Trim(Texto(txtEmail)));
+    const QString texto = SqlQuote(Texto(txtTexto).trimmed());
+    const QString email = SqlQuote(Texto(txtEmail).trimmed());
     QString sql;
     if (bolEditando) {
         sql = QStringLiteral(" UPDATE PARAMETROS SET  PAR_DTIntroducao=") + agora + QStringLiteral(",  PAR_DTValidade=") +
