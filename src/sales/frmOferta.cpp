@@ -485,7 +485,7 @@ void frmOferta::cmdFile_Click()
     }
     if (rt::UCase(destino.right(3)) == u"PDF")
         m_pdfs += (m_pdfs.isEmpty() ? QString() : QStringLiteral("; ")) + destino;
-    txtComentario->setPlainText(QStringLiteral("Enviado arquivo ") + rt::UCase(nome) + QStringLiteral(" para o servidor"));
+    DefineTexto(txtComentario, QStringLiteral("Enviado arquivo ") + rt::UCase(nome) + QStringLiteral(" para o servidor"));
     cmdIncluiComentario_Click();
 }
 
@@ -583,7 +583,7 @@ void frmOferta::lblEmpresa_DblClick()
 void frmOferta::cmdIncluiComentario_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    IncluiComentario(kTabelaOfertas, long(lngIDOferta), txtComentario->toPlainText());
+    IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario));
     MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
     QApplication::restoreOverrideCursor();
     txtComentario->clear();
@@ -642,7 +642,7 @@ QList<ColunaRegistro> frmOferta::colunas() const
     c.append({QStringLiteral("NUMEROSO"), SqlQuote(rt::Trim(txtNumeroSO->text()))});
     c.append({QStringLiteral("VALORNEGOCIADO"),
               status == soFechada ? FormatNumSQL(TextoParaNumero(txtValorNegociado->text())) : QStringLiteral("0")});
-    c.append({QStringLiteral("OBSERVACAO"), SqlQuote(txtObs->toPlainText())});
+    c.append({QStringLiteral("OBSERVACAO"), SqlQuote(Texto(txtObs))});
     return c;
 }
 
@@ -691,7 +691,7 @@ bool frmOferta::salva(QString& erro)
         txtValorNegociado->setText(kSemValorOferta);
     }
     txtProjeto->setText(RemoveSinais(txtProjeto->text()));
-    txtObs->setPlainText(RemoveSinais(txtObs->toPlainText()));
+    DefineTexto(txtObs, RemoveSinais(Texto(txtObs)));
     const long ramo = BuscaRamoAtividade(long(lngIDEmpresa));
     const QString estado = BuscaEstadoUF(long(lngIDEmpresa));
     const long responsavel = ItemData(cboAutor, cboAutor->currentIndex());
@@ -736,7 +736,7 @@ bool frmOferta::salva(QString& erro)
               valorSQL + QStringLiteral(", ") + envio + QStringLiteral(", ") + QString::number(responsavel) +
               QStringLiteral(", ") + QString::number(status) + QStringLiteral(", ") +
               (atualizacao ? dataSQL(*atualizacao) : dataNula) + QStringLiteral(", ") + negociado + QStringLiteral(", ") +
-              SqlQuote(rt::Trim(txtObs->toPlainText())) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtNumeroSO->text())) +
+              SqlQuote(rt::Trim(Texto(txtObs))) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtNumeroSO->text())) +
               QStringLiteral(", ") + filial + QStringLiteral(", ") + produto + QStringLiteral(", ") + contato +
               QStringLiteral(", ") + QString::number(IDCriador) + QStringLiteral(")");
     }
@@ -773,7 +773,7 @@ bool frmOferta::salva(QString& erro)
     // The delegation is recorded only with the stored offer.
     QString emailDelegado;
     if (delegada) {
-        txtComentario->setPlainText(QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
+        DefineTexto(txtComentario, QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
         cmdIncluiComentario_Click();
         emailDelegado = RetornaEmailAutor(responsavel);
     }
@@ -788,7 +788,7 @@ bool frmOferta::salva(QString& erro)
     d.valor = valor;
     d.produto = cboProduto->currentText();
     d.projeto = txtProjeto->text();
-    d.historico = txtSolucao->toPlainText();
+    d.historico = Texto(txtSolucao);
     d.pdfs = m_pdfs;
     d.usuario = strNomeUsuario;
     d.emailDelegado = emailDelegado;

@@ -8,6 +8,7 @@
 #include "core/app/modRegravacao.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -268,7 +269,7 @@ void frmNovaTransacao::cmdSalvar_Click()
                                "IDEMPRESA) VALUES (")
                 + FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true) + QStringLiteral(", ") + QString::number(*contrato)
                 + QStringLiteral(", ") + QString::number(*anexo) + QStringLiteral(", ") + SqlQuote(txtDescricao->text().trimmed())
-                + QStringLiteral(", ") + FormatNumSQL(Trunca(*valor, 2)) + QStringLiteral(", ") + SqlQuote(txtDetalhes->toPlainText().trimmed())
+                + QStringLiteral(", ") + FormatNumSQL(Trunca(*valor, 2)) + QStringLiteral(", ") + SqlQuote(Texto(txtDetalhes).trimmed())
                 + QStringLiteral(", ") + QString::number(qMax(0, cboTipo->currentIndex())) + QStringLiteral(", ")
                 + FormatNumSQL(double(lngIDEmpresaTR)) + QStringLiteral(") ");
             gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
@@ -308,7 +309,7 @@ std::optional<QList<ColunaRegistro>> frmNovaTransacao::colunas() const
         {QStringLiteral("NUM_ANEXO"), QString::number(*anexo)},
         {QStringLiteral("DESCRICAO"), SqlQuote(txtDescricao->text())},
         {QStringLiteral("VALOR_MOV"), FormatNumSQL(Trunca(*valor, 2))},
-        {QStringLiteral("DETALHES"), SqlQuote(txtDetalhes->toPlainText().trimmed())},
+        {QStringLiteral("DETALHES"), SqlQuote(Texto(txtDetalhes).trimmed())},
         {QStringLiteral("TIPO"), QString::number(qMax(0, cboTipo->currentIndex()))},
     };
 }

@@ -241,7 +241,8 @@ void frmContatos::BuscaContatoEdicao(long id)
         };
         for (const auto& [coluna, caixa] : campos) {
             const db::Field f = rs->field(QLatin1String(coluna));
-            DefineTexto(caixa, f.isNull() ? QString() : f.toString().trimmed());
+            // Blanks are trimmed; the notes' line ends, tabs and non-breaking spaces stay as stored.
+            DefineTexto(caixa, f.isNull() ? QString() : rt::Trim(f.toString()));
         }
         m_principalCarregado = short(rs->field(QStringLiteral("Cont_Principal")).toLong() == 1 ? 1 : 0);
         m_lido = true;
@@ -354,7 +355,7 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
 
 QList<ColunaRegistro> frmContatos::colunas() const
 {
-    auto valor = [](const QString& texto) { return SqlQuote(texto.trimmed()); };
+    auto valor = [](const QString& texto) { return SqlQuote(rt::Trim(texto)); };
     QList<ColunaRegistro> c{{QStringLiteral("Cont_Nome"), valor(txtNome->text())},
                             {QStringLiteral("Cont_Cargo"), valor(txtCargo->text())},
                             {QStringLiteral("Cont_Email"), valor(txtEmail->text())},
@@ -364,7 +365,7 @@ QList<ColunaRegistro> frmContatos::colunas() const
     // An empty or invalid birth date leaves the stored one as it is.
     if (const auto nasc = rt::CDate(txtDataNasc->text()))
         c.append({QStringLiteral("Cont_DTNascimento"), FormatDateSQL(*nasc, intTipoBanco, true)});
-    c.append({QStringLiteral("Cont_Outros"), valor(txtOutros->toPlainText())});
+    c.append({QStringLiteral("Cont_Outros"), valor(Texto(txtOutros))});
     c.append({QStringLiteral("Cont_TelefoneRes"), valor(txtFoneRes->text())});
     c.append({QStringLiteral("Cont_Principal"), chkPrincipal->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
     return c;
