@@ -249,8 +249,13 @@ void frmUsuariosKPZ::MostraUsuario(const db::Recordset& rs)
         txtDataSenha->setText(rt::Format(limite, u"dd/mm/yyyy"));
         chkTempUser->setChecked(true);
     }
-    // What the editor says of the user once loaded: the save writes only what the user changes.
+    // What the editor says of the user once loaded: the save writes only what the user changes. The
+    // temporary flag is shown from the limit date, not from the flag: the stored flag is what a save
+    // compares with, so one that disagrees with the limit is set as shown.
     m_instantaneo = InstantaneoDe(colunas(std::nullopt));
+    const db::Field temporario = rs.field(QStringLiteral("UsersTemporario"));
+    m_instantaneo->insert(QStringLiteral("UsersTemporario"),
+                          !temporario.isNull() && temporario.toLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QList<ColunaRegistro> frmUsuariosKPZ::colunas(const std::optional<QString>& digest) const
