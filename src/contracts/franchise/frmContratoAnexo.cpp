@@ -221,7 +221,7 @@ void frmContratoAnexo::montaTela()
     raiz->addWidget(fraInstalacao);
 
     // The six service lines and their totals.
-    montaLinhasServico(this, kLinhasServicoCA, this);
+    montaLinhasServico(this, kLinhasServicoCA);
     acompanhaTotais(this, &ValorNegociado);
     fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
@@ -256,8 +256,17 @@ void frmContratoAnexo::montaTela()
     // Percentages are typed as they are written, and read whole at the save.
     for (QLineEdit* t : {txtComissao1, txtComissao2})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
-    for (QWidget* w : std::initializer_list<QWidget*>{TotalMensal, lblTaxaAdesao, lblControlador, txtInstEmpresa})
+    for (QWidget* w : std::initializer_list<QWidget*>{TotalMensal, lblTaxaAdesao, lblControlador})
         w->installEventFilter(this);
+    for (int i = 0; i < txtQtde.size(); ++i)
+        AoSairDaCaixa(txtQtde[i], [this, i] {
+            txtQtde_LostFocus(i);
+            return true;
+        });
+    AoSairDaCaixa(txtInstEmpresa, [this] {
+        txtInstEmpresa_LostFocus();
+        return true;
+    });
     AoDuploClique(fraContrato, [this] { fraContrato_DblClick(); });
     for (QWidget* w : std::initializer_list<QWidget*>{lblInstEmpresa, txtInstEmpresa})
         AoDuploClique(w, [this] { txtInstEmpresa_DblClick(); });
@@ -465,12 +474,6 @@ bool frmContratoAnexo::eventFilter(QObject* alvo, QEvent* e)
             lblTaxaAdesao_DblClick();
         else if (alvo == lblControlador)
             lblControlador_DblClick();
-    } else if (e->type() == QEvent::FocusOut) {
-        const int i = txtQtde.indexOf(qobject_cast<QLineEdit*>(alvo));
-        if (i >= 0)
-            txtQtde_LostFocus(i);
-        else if (alvo == txtInstEmpresa)
-            txtInstEmpresa_LostFocus();
     }
     return Form::eventFilter(alvo, e);
 }

@@ -159,7 +159,7 @@ void frmContratoMonit::montaTela()
     raiz->addWidget(fraContrato);
 
     // The six service lines and their totals.
-    montaLinhasServico(this, kLinhasServicoCM, this);
+    montaLinhasServico(this, kLinhasServicoCM);
     acompanhaTotais(this, &ValorNegociado);
     fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
@@ -194,6 +194,11 @@ void frmContratoMonit::montaTela()
     for (QWidget* w : std::initializer_list<QWidget*>{fraContrato, lblNomeFantasia, txtNomeFantasia, TotalMensal,
                                                       lblTaxaAdesao, lblControlador})
         w->installEventFilter(this);
+    for (int i = 0; i < txtQtde.size(); ++i)
+        AoSairDaCaixa(txtQtde[i], [this, i] {
+            txtQtde_LostFocus(i);
+            return true;
+        });
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdRetificar, &QPushButton::clicked, this, [this] { cmdRetificar_Click(); });
@@ -383,10 +388,6 @@ bool frmContratoMonit::eventFilter(QObject* alvo, QEvent* e)
             lblTaxaAdesao_DblClick();
         else if (alvo == lblControlador)
             lblControlador_DblClick();
-    } else if (e->type() == QEvent::FocusOut) {
-        const int i = txtQtde.indexOf(qobject_cast<QLineEdit*>(alvo));
-        if (i >= 0)
-            txtQtde_LostFocus(i);
     }
     return Form::eventFilter(alvo, e);
 }

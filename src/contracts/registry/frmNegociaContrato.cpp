@@ -100,7 +100,10 @@ frmNegociaContrato::frmNegociaContrato() : Form(kNomeFormNegocia)
             txtObs->moveCursor(QTextCursor::End);
         }
     });
-    connect(txtValorNegociado, &QLineEdit::editingFinished, this, [this] { saiValor(); });
+    AoSairDaCaixa(txtValorNegociado, [this] {
+        saiValor();
+        return true;
+    });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { unload(); });
 }
