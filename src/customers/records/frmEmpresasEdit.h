@@ -46,7 +46,6 @@ public:
     void cboGrupo_Click();
     void cboRamoAtividade_Click();
     void tbStrip_Click();
-    void txtCNPJ_LostFocus();
     void Image3_DblClick();
     void lblIDEmpresa_DblClick();
     void frmBaaN_DblClick();
@@ -161,6 +160,5 @@ private:
     std::optional<InstantaneoRegistro> m_instantaneo;
     bool m_excluida = false;   // a save found the company deleted by another workstation
     bool m_statusERPPendente = true;
-    bool m_validandoCNPJ = false;
     QVector<Contato> m_contatos;
 };
