@@ -373,6 +373,38 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     EXPECT_EQ(mensagens::last().title, QStringLiteral("E-mail incompleto"));
 }
 
+// A point another workstation deleted after the view loaded gets no task: the analysis counts only the
+// tasks really queued, and both actions name the points left out.
+TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
+{
+    auto* f = grupo(1);
+    exec("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=2");
+    const QString aviso = QStringLiteral("1 ponto(s) do grupo foi(ram) excluído(s) por outro usuário: nenhuma tarefa foi agendada para ele(s).");
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+        auto* a = static_cast<frmCmdAnalise*>(d);
+        a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
+        a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAnaliseMedicoes->trigger();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
+    EXPECT_EQ(mensagens::last().prompt,
+              QStringLiteral("2 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
+                             "maria@empresa.com.br\r\n")
+                  + aviso);
+
+    exec("DELETE FROM TAREFAS");
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        a->txtEmailXLS->setText(QStringLiteral("a@b.com"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso\r\n") + aviso);
+}
+
 TEST_F(AcoesGrupo, ExportSettingsOfThePoints)
 {
     auto* f = grupo(1);

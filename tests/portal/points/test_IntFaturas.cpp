@@ -199,10 +199,10 @@ TEST_F(IntFaturas, BillInsert)
                   "MULTADEMANDAPONTA, MULTAFATPOTENCIAFORAPONTA, MULTAFATPOTENCIAPONTA,  NUMINTERVALOSFORAPONTA, "
                   "NUMINTERVALOSPONTA, VALORFATURA, CONTRATOIDEALFORAPONTAMIN, CONTRATOIDEALFORAPONTAMAX, "
                   "CONTRATOIDEALPONTAMIN, CONTRATOIDEALPONTAMAX, MELHORTARIFA, DATAEMISSAO, DEMANDACONTRATADAFORAPONTA, "
-                  "DEMANDACONTRATADAPONTA, FATPOTENCIAMEDIOFORAPONTA, FATPOTENCIAMEDIOPONTA) VALUES (12, "
+                  "DEMANDACONTRATADAPONTA, FATPOTENCIAMEDIOFORAPONTA, FATPOTENCIAMEDIOPONTA) SELECT 12, "
                   "'04/10/2025 00:00:00', 2, 105, '01/01/2000 00:00:00', 205, '01/01/2000 00:00:00', 20.5, 10.5, 4, 3, "
                   "40.5, 30.5, 60.5, 50.5, 402, 171, 2616, 264, 82, 102.439024390244, 107.560975609756, 200, 210, 2, "
-                  "'04/20/2025 09:30:00', 400, 150, 1, 1)"));
+                  "'04/20/2025 09:30:00', 400, 150, 1, 1 FROM SUBSTATIONS WHERE SUBSTATIONID=12"));
 }
 
 TEST_F(IntFaturas, OpenedFromTheMaintenanceWindowWithRight5)
@@ -346,6 +346,21 @@ TEST_F(JanelaFaturas, ASecondBillOfTheSameDateIsAskedFor)
         f->cmdGravar_Click();
         EXPECT_EQ(faturas(), 2);
     });
+}
+
+// The point was deleted by another workstation after the window read it: no bill is stored for it
+// (an orphan no search would show), and the user is told, the figures kept on screen.
+TEST_F(JanelaFaturas, APointDeletedMeanwhileGetsNoBill)
+{
+    abre(pontoId, [&](frmIntFaturas* f) {
+        f->txtData->setText(QStringLiteral("10/04/2025"));
+        f->txtReais[13]->setText(QStringLiteral("123,45"));
+        portal(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(pontoId));
+        f->cmdGravar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este ponto de medição foi excluído por outro usuário: nada foi gravado."));
+        EXPECT_EQ(f->txtReais[13]->text(), QStringLiteral("123,45"));
+    });
+    EXPECT_EQ(faturas(), 0);
 }
 
 TEST_F(JanelaFaturas, RefusesADateThatIsNotADateAndTellsAFailedInsert)
