@@ -766,8 +766,9 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, satGravada = true, mudouLinha = true;
+    bool portalTrocado = false, satGravada = true, mudouLinha = true, devePortal = false;
     long gwGravado = 0;
+    PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -784,10 +785,16 @@ void frmContratoAnexo::cmdSalvar_Click()
         } else {
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
+            pendente = PortalPendenteContrato(c, m_idContrato);
         }
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
         gwGravado = GatewayGravadoContrato(m_idContrato);
+        // What the portal is owed once the row is stored (the first gateway's point also joins the
+        // franchise's group): noted with the row, sent after the commit.
+        devePortal = (novo && trocaGw) || (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha)));
+        if (devePortal)
+            MarcaPortalPendenteContrato(c, m_idContrato, primeiroGw);
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
                                         inicio);
@@ -827,13 +834,19 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
 
     bool portalOk = true;
+    // A new annex's link, or what an earlier save left owed, from what the stored row holds.
+    if ((novo && trocaGw) || pendente.pendente) {
+        VinculoPortalAnterior substituido;
+        portalOk = VinculaGatewayNoPortal(m_idContrato, gwGravado, substituido);
+    }
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
-    if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha))) {
+    if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
         portalOk = GravaGatewayContratoNoPortal(gwGravado, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
-                                                short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
+                                                short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente))
+            && portalOk;
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
         if (BuscaDadosEmpresa(idEmpresaInst, dados) > 0) {
@@ -847,11 +860,12 @@ void frmContratoAnexo::cmdSalvar_Click()
             }
         }
     }
-    if (primeiroGw) {
+    if ((primeiroGw || pendente.grupo) && gwGravado > 0) {
         const long grupo = BuscaGrupoKPZ(numero, 0);
         if (grupo > 0)
-            IncluiPontoNoGrupo(RetornaSubstationID(gwGravado), grupo);
+            portalOk = IncluiPontoNoGrupo(RetornaSubstationID(gwGravado), grupo) && portalOk;
     }
+    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
@@ -861,7 +875,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
     if (!portalOk)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways."),
+                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.")
+                   + MsgPortalPendenteContrato(QStringLiteral("anexo"), portalPendente),
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
@@ -879,9 +894,10 @@ void frmContratoAnexo::cmdSalvar_Click()
     unload();
 }
 
-void frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
+bool frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
 {
     std::unique_ptr<db::Recordset> rs;
+    bool ok = false;
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         rs = c.openRecordset(QStringLiteral("SELECT ID FROM GRUPO ") + QStringLiteral(" WHERE GROUPID=") + QString::number(idGrupo)
@@ -889,11 +905,13 @@ void frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
         if (rs->eof())
             ExecutaOuFalha(c, QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) ") + QStringLiteral("VALUES (")
                                   + QString::number(idGrupo) + QStringLiteral(", ") + QString::number(idPonto) + QStringLiteral(")"));
+        ok = true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("IncluiPontoNoGrupo - Erro: ") + DescricaoErro(e));
     }
     if (rs)
         rs->close();
+    return ok;
 }
 
 bool frmContratoAnexo::RegistrarAlteracaoGateway(long idController, long idContrato)
