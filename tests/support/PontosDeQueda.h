@@ -11,11 +11,9 @@
 //       ... the work ...
 //   }
 //   TEST_F(Algo, UmaQuedaEmQualquerEscritaDeixa...) { // the parent
-//       for (int n = 1;; ++n) {
-//           const Queda q = RodaAteAQueda("Algo.DISABLED_GravaNoFilho", n);
-//           if (!q.morto) { EXPECT_TRUE(q.terminou) << q.saida.toStdString(); break; }
-//           ... open q.valor("pasta") and look ...
-//       }
+//       const int mortes = CadaQueda("Algo.DISABLED_GravaNoFilho", 100, [&](const Queda& q, const QString& pasta) {
+//           ... open the child's databases in `pasta` and look ...
+//       });
 //   }
 //
 // A write is every statement a connection executes and every commit, on any connection of the child
@@ -34,6 +32,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <csignal>
+#include <functional>
+#include <string>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -159,3 +159,24 @@ private:
 public:
     db::ConnectionPtr negocio, portal;
 };
+
+// Runs the child `filtro` killed before its write 1, 2, ... until a run gets to its end (a failure when
+// none does within `limite` writes); after each kill `olha` looks at what it left in its folder (removed
+// then). Returns how many runs were killed.
+inline int CadaQueda(const char* filtro, int limite, const std::function<void(const Queda&, const QString& pasta)>& olha)
+{
+    int mortes = 0;
+    for (int escrita = 1; escrita <= limite; ++escrita) {
+        const Queda q = RodaAteAQueda(filtro, escrita);
+        if (!q.morto) {
+            EXPECT_TRUE(q.terminou) << q.saida.toStdString();
+            return mortes;
+        }
+        ++mortes;
+        SCOPED_TRACE("killed before write " + std::to_string(escrita));
+        PastaDoFilho pasta(q.valor("pasta"));
+        olha(q, pasta.caminho());
+    }
+    ADD_FAILURE() << filtro << " still had writes after " << limite;
+    return mortes;
+}

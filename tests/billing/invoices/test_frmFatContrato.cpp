@@ -1129,24 +1129,15 @@ TEST_F(FatContrato, DISABLED_ParaOSapNoFilho)
 // billing notifications queued, or none of the three.
 TEST_F(FatContrato, AKillAtAnyWriteOfTheHandOverLeavesTheMarkAndItsNotificationsTogether)
 {
-    int mortes = 0;
-    for (int escrita = 1; escrita < 100; ++escrita) {
-        const Queda q = RodaAteAQueda("FatContrato.DISABLED_ParaOSapNoFilho", escrita);
-        if (!q.morto) {
-            EXPECT_TRUE(q.terminou) << q.saida.toStdString();
-            break;
-        }
-        ++mortes;
-        SCOPED_TRACE("killed before write " + std::to_string(escrita));
-        PastaDoFilho pasta(q.valor("pasta"));
-        BancosDoFilho b(pasta.caminho());
+    const int mortes = CadaQueda("FatContrato.DISABLED_ParaOSapNoFilho", 100, [&](const Queda& q, const QString& pasta) {
+        BancosDoFilho b(pasta);
         const auto valor = [&](const QString& sql) { return BancosDoFilho::valor(*b.negocio, sql).toLongLong(); };
         const bool marcada = valor(QStringLiteral("SELECT ERP_STATUS FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=") + q.valor("id")) == 1;
         const long long ordens = valor(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150"));
         const long long avisos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS"));
         EXPECT_EQ(ordens, marcada ? 1 : 0);
         EXPECT_EQ(avisos, marcada ? 2 : 0);
-    }
+    });
     EXPECT_GT(mortes, 3);
 }
 

@@ -1165,17 +1165,9 @@ TEST_F(ContratoAnexo, DISABLED_NovoAnexoComGatewayNoFilho)
 // gateway linked, sited and in the franchise's group.
 TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTheNextSaveRepairs)
 {
-    int mortes = 0, gravados = 0;
-    for (int escrita = 1; escrita < 400; ++escrita) {
-        const Queda q = RodaAteAQueda("ContratoAnexo.DISABLED_NovoAnexoComGatewayNoFilho", escrita);
-        if (!q.morto) {
-            EXPECT_TRUE(q.terminou) << q.saida.toStdString();
-            break;
-        }
-        ++mortes;
-        SCOPED_TRACE("killed before write " + std::to_string(escrita));
-        PastaDoFilho pasta(q.valor("pasta"));
-        BancosDoFilho b(pasta.caminho());
+    int gravados = 0;
+    const int mortes = CadaQueda("ContratoAnexo.DISABLED_NovoAnexoComGatewayNoFilho", 400, [&](const Queda&, const QString& pasta) {
+        BancosDoFilho b(pasta);
         auto& negocio = *b.negocio;
         auto& web = *b.portal;
         const auto valorEm = [](db::Connection& c, const QString& sql) { return BancosDoFilho::valor(c, sql).toLongLong(); };
@@ -1184,7 +1176,7 @@ TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTh
         const long ligado = long(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
         EXPECT_TRUE(ligado == 0 || ligado == id) << "the portal names contract " << ligado << ", stored: " << id;
         if (id <= 0)
-            continue;
+            return;
         ++gravados;
         EXPECT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
             f->cmdRetificar_Click();
@@ -1197,7 +1189,7 @@ TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTh
                     -25.43, 1e-9);
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)), 1);
         EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
-    }
+    });
     EXPECT_GT(mortes, gravados);
     EXPECT_GT(gravados, 3);
 }

@@ -1281,17 +1281,9 @@ TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
 // portal names; and the contract's next save (an untouched rectification) leaves the portal whole.
 TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContractAndTheNextSaveRepairs)
 {
-    int mortes = 0, gravados = 0;
-    for (int escrita = 1; escrita < 400; ++escrita) {
-        const Queda q = RodaAteAQueda("ContratoMonit.DISABLED_NovoContratoComGatewayNoFilho", escrita);
-        if (!q.morto) {
-            EXPECT_TRUE(q.terminou) << q.saida.toStdString();
-            break;
-        }
-        ++mortes;
-        SCOPED_TRACE("killed before write " + std::to_string(escrita));
-        PastaDoFilho pasta(q.valor("pasta"));
-        BancosDoFilho b(pasta.caminho());
+    int gravados = 0;
+    const int mortes = CadaQueda("ContratoMonit.DISABLED_NovoContratoComGatewayNoFilho", 400, [&](const Queda&, const QString& pasta) {
+        BancosDoFilho b(pasta);
         auto& negocio = *b.negocio;
         auto& web = *b.portal;
         const auto valorEm = [](db::Connection& c, const QString& sql) { return BancosDoFilho::valor(c, sql).toLongLong(); };
@@ -1305,7 +1297,7 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
         const long outro = long(valorEm(negocio, QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=500")));
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO=") + n(outro)), 0);
         if (id <= 0)
-            continue;
+            return;
         ++gravados;
         const long numero = long(valorEm(negocio, QStringLiteral("SELECT NUM_CONTRATO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)));
         abreGravado(numero, [&](frmContratoMonit* f) {
@@ -1318,7 +1310,7 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
                   QStringLiteral("Rua das Flores, 12"));
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)), 4);   // plan 2 + 2
         EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
-    }
+    });
     // Killed before the row was stored, and after: both sides were tried.
     EXPECT_GT(mortes, gravados);
     EXPECT_GT(gravados, 3);

@@ -157,26 +157,17 @@ TEST(DbIdentidadeQueda, AProgramKilledBeforeItsCommitLeavesItsValuesTaken)
 {
     if (TestesViaOdbc())
         GTEST_SKIP() << "through the driver the database stands for a server, which keeps its identity itself";
-    int mortes = 0;
-    for (int escrita = 1; escrita < 20; ++escrita) {
-        const Queda q = RodaAteAQueda("DbIdentidadeFilho.DISABLED_InsereEMorre", escrita);
-        if (!q.morto) {
-            EXPECT_TRUE(q.terminou) << q.saida.toStdString();
-            break;
-        }
-        ++mortes;
-        SCOPED_TRACE("killed before write " + std::to_string(escrita));
-        PastaDoFilho pasta(q.valor("pasta"));
+    const int mortes = CadaQueda("DbIdentidadeFilho.DISABLED_InsereEMorre", 20, [&](const Queda& q, const QString& pasta) {
         long long maior = 1;
         for (const QByteArray& l : q.saida.split('\n'))
             if (l.startsWith("id="))
                 maior = qMax(maior, l.mid(3).toLongLong());
         Connection c;
-        ASSERT_TRUE(c.openEmbedded(pasta.caminho() + QStringLiteral("/ident.db")));
+        ASSERT_TRUE(c.openEmbedded(pasta + QStringLiteral("/ident.db")));
         EXPECT_EQ(ids(c), QList<long long>{1});   // nothing of the transaction stayed
         // Above every value the child took (what it reserved ahead may be skipped, as SQL Server skips
         // after a restart).
         EXPECT_GT(insere(c, "depois"), maior);
-    }
+    });
     EXPECT_EQ(mortes, 3);   // before each of the two rows and before the commit
 }
