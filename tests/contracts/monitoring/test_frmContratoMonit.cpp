@@ -1275,8 +1275,8 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
 
 // User A opens a contract whose gateway is linked; B changes its plan, contact and account executive;
 // A then changes only the description. The row keeps B's values, and A's save writes onto the gateway
-// and its point what the row holds (B's plan and contact), not what A loaded, and leaves the executive
-// B gave the point. A contract without an executive shows none, and linking a gateway to it gives the
+// and its point what the row holds (B's plan and contact), not what A loaded, and leaves the point's
+// executive as it finds it (A changed none). A contract without an executive shows none, and linking a gateway to it gives the
 // point none (0), never the first executive listed. The neighbour gateway's point stays as it was.
 TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndTheExecutiveOnlyWhenItChanged)
 {
@@ -1307,7 +1307,7 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
     const QString ponto = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw);
     ASSERT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
     // What the portal holds now, as another program left it; the neighbour's point.
-    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0 WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0, GERENTEID=") + n(abel) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Contato_Local='' WHERE CONTROLLERID=") + n(gw)));
     const QString vizinho = despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2));
     const QString linha = contrato(id);
@@ -1320,7 +1320,7 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
     EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Monitoração Matriz"),
                                                    QStringLiteral("DESCRICAO_CONT=Matriz, sala 4")));
     EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto).toLongLong(), pcMercadoLivre + 2);
-    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), abel);   // A changed no executive
     EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("Bia"));
     EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2)), vizinho);
 
