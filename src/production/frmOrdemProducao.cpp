@@ -802,17 +802,33 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
         GravaLog(log + QString::fromUtf8("o contrato não recebeu o gateway"));
         return false;
     }
-    const long instalacao = RetornaIdEmpresaInst(contrato, 0, 0);
-    GravaLocalInstalacaoGateway(gateway, instalacao, 0);
-    const short plano = BuscaPlanoContrato(contrato);
-    if (plano > 0)
+    // The gateway's site, plan and sending follow the contract: what of them could not be read is
+    // left out (never the site of company 0, a plan of 0 or an occurrence without its gateway), and
+    // told once.
+    QStringList faltam;
+    bool leuInstalacao = true, leuPlano = true, leuSerie = true;
+    const long instalacao = RetornaIdEmpresaInst(contrato, 0, 0, &leuInstalacao);
+    if (!leuInstalacao || !GravaLocalInstalacaoGateway(gateway, instalacao, 0))
+        faltam << QString::fromUtf8("o local de instalação");
+    const short plano = BuscaPlanoContrato(contrato, &leuPlano);
+    if (!leuPlano)
+        faltam << QStringLiteral("o plano");
+    else if (plano > 0)
         GravaPlanoGerenteGateway(gateway, plano, 0);
     if (MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes) {
         CursorAmpulheta ampulheta;
         DeletaDadosController(gateway);
     }
-    if (const long serie = RetornaControllerSerialNumber(gateway); serie > 0)
-        InsereOcorrenciaGW(10001, QDateTime::currentDateTime(), serie, instalacao, 0, 0, QString());
+    const long serie = RetornaControllerSerialNumber(gateway, &leuSerie);
+    if (!leuSerie)
+        faltam << QString::fromUtf8("a ocorrência do envio");
+    else if (serie > 0)
+        InsereOcorrenciaGW(10001, QDateTime::currentDateTime(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString());
+    if (!faltam.isEmpty())
+        MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
+                   + faltam.join(QStringLiteral(", "))
+                   + QString::fromUtf8(": os dados não puderam ser lidos ou gravados. Confira o gateway na tela de gateways."),
+               vbExclamation);
     return true;
 }
 

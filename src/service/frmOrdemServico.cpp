@@ -1128,7 +1128,13 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
 
     if (temResponsavel && responsavel != m_idRespAnterior) {
         if (status == soPendenciaQuorvane || status == soPendenciaCliente) {
-            const QString email = BuscaEmailAutor(responsavel, false);
+            bool leuEmail = true;
+            const QString email = BuscaEmailAutor(responsavel, false, &leuEmail);
+            // The transfer stands; only its notice is lost, and that is said.
+            if (!leuEmail)
+                MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a transferencia da SAT: o endereço do "
+                                         "novo responsável não pôde ser lido."),
+                       vbExclamation);
             if (IsEmailAddress(email)) {
                 DadosTransferenciaSAT d;
                 d.idRespAnterior = m_idRespAnterior;

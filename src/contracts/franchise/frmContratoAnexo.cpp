@@ -755,8 +755,14 @@ void frmContratoAnexo::cmdSalvar_Click()
     long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
 
     const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
+    bool leuCobranca = true;
     const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
-        && PerguntaDiferencaAdesao(numero, anexo, m_diasDemo, inicio);
+        && PerguntaDiferencaAdesao(numero, anexo, m_diasDemo, inicio, &leuCobranca);
+    if (!leuCobranca) {
+        MsgBox(MsgCobrancaAdesaoNaoLida(QStringLiteral("anexo")), vbCritical);
+        m_salvando = false;
+        return;
+    }
 
     const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
@@ -827,8 +833,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
 
     bool portalOk = true;
-    if (trocaGw)
-        RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
+    const bool ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
     if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha))) {
@@ -836,7 +841,11 @@ void frmContratoAnexo::cmdSalvar_Click()
                                                 short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
-        if (BuscaDadosEmpresa(idEmpresaInst, dados) > 0) {
+        bool leuEmpresa = true;
+        const bool achou = BuscaDadosEmpresa(idEmpresaInst, dados, &leuEmpresa) > 0;
+        if (!leuEmpresa)
+            portalOk = false;
+        if (achou) {
             try {
                 ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude)
                                                          + QStringLiteral(", Longitude=") + CoordenadaSQL(dados.Longitude)
@@ -847,10 +856,14 @@ void frmContratoAnexo::cmdSalvar_Click()
             }
         }
     }
+    // The point joins the franchise's portal group; a group or point that could not be read joins
+    // nothing (never point 0 on a guess) and is told.
+    bool grupoLido = true;
     if (primeiroGw) {
-        const long grupo = BuscaGrupoKPZ(numero, 0);
-        if (grupo > 0)
-            IncluiPontoNoGrupo(RetornaSubstationID(gwGravado), grupo);
+        const long grupo = BuscaGrupoKPZ(numero, 0, &grupoLido);
+        const long ponto = grupoLido && grupo > 0 ? RetornaSubstationID(gwGravado, &grupoLido) : 0;
+        if (grupoLido && grupo > 0)
+            IncluiPontoNoGrupo(ponto, grupo);
     }
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
@@ -863,8 +876,14 @@ void frmContratoAnexo::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
                                  "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways."),
                vbExclamation);
+    if (!grupoLido)
+        MsgBox(QString::fromUtf8("O anexo foi gravado, mas o ponto do gateway não foi incluído no grupo da franquia no "
+                                 "portal: o grupo ou o ponto não pôde ser lido. Inclua-o pela tela de grupos."),
+               vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
+    if (!ocorrenciasOk)
+        MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("anexo")), vbExclamation);
     if (!trocaGw && gwGravado != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gwGravado), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()

@@ -607,8 +607,16 @@ void frmContratoMonit::cmdSalvar_Click()
 
     // The questions come before anything is written.
     const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
-    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
-        && PerguntaDiferencaAdesao(numero, 0, RetornaDiasDemo(numero, 0), inicio);
+    bool cobraDiferenca = false, leuCobranca = true;
+    if (!novo && m_retificando && totalAdesao > m_totalAdesaoAntes) {
+        const long diasDemo = RetornaDiasDemo(numero, 0, &leuCobranca);
+        cobraDiferenca = leuCobranca && PerguntaDiferencaAdesao(numero, 0, diasDemo, inicio, &leuCobranca);
+    }
+    if (!leuCobranca) {
+        MsgBox(MsgCobrancaAdesaoNaoLida(QStringLiteral("contrato")), vbCritical);
+        m_salvando = false;
+        return;
+    }
 
     // Delivery date left by the delivery-date dialog or the delivery dialog.
     const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
@@ -674,8 +682,7 @@ void frmContratoMonit::cmdSalvar_Click()
 
     // The row is stored: the portal's side of the gateway and the work for others.
     bool portalOk = true;
-    if (trocaGw)
-        RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
+    const bool ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
     // A rectification sends the gateway's site and plan again, unless it changed nothing; always to the
     // gateway the stored row holds.
     if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha)))
@@ -694,6 +701,8 @@ void frmContratoMonit::cmdSalvar_Click()
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
+    if (!ocorrenciasOk)
+        MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("contrato")), vbExclamation);
     if (!trocaGw && gwGravado != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gwGravado), vbExclamation);
     enviaEmails(novo, primeiroGw, jaFaturada, entrega);

@@ -54,12 +54,15 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
 QString MsgSATStartupNaoGravada(const QString& oQue);
 
 // Occurrences of a gateway change: 10005 for the old gateway, 10001 for the new one (P1 the
-// company, P2 the other gateway's serial number or 0). Queued when the portal is down.
-void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
+// company, P2 the other gateway's serial number or 0). Queued when the portal is down. False, with
+// nothing recorded, when a gateway's serial number could not be read (MsgOcorrenciasTrocaNaoRegistradas).
+bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
+QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue);
 
 // The installation site of the gateway in the portal: the company's street, city and state and the
 // contact (the given one, else the company's first) with phone and e-mail. False when the portal
-// could not be written or the company not read.
+// could not be written or the company not read (nothing written), or the contact not read (the
+// address written, the gateway's contact left as it was).
 bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
 // The contract's plan on the gateway's points (portal code = plan + 2) and, when above 0, the
 // account executive. False when the portal could not be written.
@@ -72,9 +75,13 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
 // The steps the monitoring and annex editors' saves share. Before anything is written: whether to
 // wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to
 // charge the raised adhesion fee of a rectified contract - asked only once its demonstration days
-// (`diasDemo` from the start) are over and while it is being billed.
+// (`diasDemo` from the start) are over and while it is being billed. Whether it is being billed that
+// could not be read asks nothing and answers false with `consultou` false: the save then refuses
+// with MsgCobrancaAdesaoNaoLida.
 bool PerguntaApagaDadosGateway();
-bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio);
+bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio,
+                             bool* consultou = nullptr);
+QString MsgCobrancaAdesaoNaoLida(const QString& oQue);
 // Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
 // gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the
 // editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when

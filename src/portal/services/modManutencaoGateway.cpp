@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-bool DeletaGateway(long ControllerID)
+bool DeletaGateway(long ControllerID, QString* naoLido)
 {
     // A transaction somebody left open on the portal would otherwise swallow this one.
     if (cnWeb) {
@@ -65,9 +65,18 @@ bool DeletaGateway(long ControllerID)
     }
 
     try {
-        const long serial = RetornaSerialNumber(ControllerID);
+        // Without its serial number rows of the gateway would stay behind, and without its points
+        // list they would lose their deletion task: what could not be read deletes nothing.
+        bool leuSerial = true, leuPontos = true;
+        const long serial = RetornaSerialNumber(ControllerID, &leuSerial);
         QVector<long> pontos;
-        RetornaPontosMed(pontos, ControllerID);
+        RetornaPontosMed(pontos, ControllerID, &leuPontos);
+        if (!leuSerial || !leuPontos) {
+            if (naoLido)
+                *naoLido = !leuSerial ? QString::fromUtf8("o número de série do gateway")
+                                      : QString::fromUtf8("os pontos de medição do gateway");
+            return false;
+        }
 
         db::Connection& c = ConexaoAberta(cnWeb);
         {
@@ -101,25 +110,34 @@ bool DeletaGateway(long ControllerID)
     return false;
 }
 
-bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID)
+bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou)
 {
     Pontos.clear();
     bool r = false;
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ") + QStringLiteral(" WHERE CONTROLLERID=")
                               + QString::number(ControllerID),
                           QStringLiteral("RetornaPontosMed - Erro: "), [&](db::Recordset& rs) {
                               for (; !rs.eof(); rs.moveNext())
                                   Pontos.append(CampoLong(rs[0]));
                               r = true;
-                          });
+                          }));
     return r;
 }
 
 bool DeletaDadosController(long ControllerID)
 {
     try {
-        bool ok = DeletaOcorrenciasController(RetornaControllerSerialNumber(ControllerID));
+        bool leu = true;
+        const long serial = RetornaControllerSerialNumber(ControllerID, &leu);
+        if (!leu) {
+            // Serial 0 would name other gateways' occurrences.
+            MsgBox(QString::fromUtf8("Não foi possível ler o número de série do gateway no portal: os dados do gateway "
+                                     "não foram apagados."),
+                   vbExclamation);
+            return false;
+        }
+        bool ok = DeletaOcorrenciasController(serial);
         QVector<long> pontos;
         {
             auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ")
