@@ -605,15 +605,15 @@ void frmOrdemProducao::Form_Activate()
         TrataResultadoEntrega();
 }
 
-bool frmOrdemProducao::GanhaPasseVIP(long numOP, long idProduto, long idEmpresa)
+bool frmOrdemProducao::GanhaPasseVIP(long numOP, long idProduto, long idEmpresa, bool* consultou)
 {
     Q_UNUSED(numOP);
     Q_UNUSED(idEmpresa);
     bool ganha = false;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT IDPRODUTO FROM QVR_PRODUTOS WHERE IDPRODUTO = ") + QString::number(idProduto)
                               + QStringLiteral(" AND gerapassevip = 1"),
-                          QStringLiteral("GanhaPasseVIP - Erro: "), [&](db::Recordset&) { ganha = true; });
+                          QStringLiteral("GanhaPasseVIP - Erro: "), [&](db::Recordset&) { ganha = true; }));
     return ganha;
 }
 
@@ -621,7 +621,16 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
 {
     const QString log = kNomeOP + QStringLiteral(".cmdBaixar_Click - Erro: ");
     const long numOP = TextoParaInteiro(txtNumOP->text());
-    if (!GanhaPasseVIP(numOP, idProduto, m_idEmpresa) || TextoParaInteiro(txtQtde->text()) <= BuscaContratoOP(numOP))
+    // Read as "no pass" the delivery would go without one; as "no contract yet" it would make a second.
+    bool leu = true;
+    const bool ganha = GanhaPasseVIP(numOP, idProduto, m_idEmpresa, &leu);
+    const long feitos = leu && ganha ? BuscaContratoOP(numOP, &leu) : 0;
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler se a entrega ganha um Passe VIP: a entrega não foi aberta."),
+               vbExclamation);
+        return false;
+    }
+    if (!ganha || TextoParaInteiro(txtQtde->text()) <= feitos)
         return true;
     auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
     if (!cm)

@@ -746,7 +746,11 @@ bool frmOferta::salva(QString& erro)
     QString emailDelegado;
     bool leuDelegado = true;
     if (delegada) {
-        txtComentario->setPlainText(QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
+        // A name that could not be read is the one the list of responsibles shows.
+        bool leuNome = true;
+        const QString nome = RetornaNomeAutor(responsavel, &leuNome);
+        txtComentario->setPlainText(QStringLiteral("Oferta delegada para ")
+                                    + (leuNome ? nome : rt::UCase(rt::Trim(cboAutor->currentText()))));
         cmdIncluiComentario_Click();
         emailDelegado = RetornaEmailAutor(responsavel, &leuDelegado);
     }

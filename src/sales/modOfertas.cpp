@@ -142,11 +142,11 @@ QString AdicionaEmail(const QString& texto, const QString& lista)
     return r;
 }
 
-QString RetornaNomeAutor(long idAutor)
+QString RetornaNomeAutor(long idAutor, bool* consultou)
 {
     return rt::UCase(primeiroTexto(QStringLiteral("SELECT AUT_Nome FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAutor=") +
                                        QString::number(idAutor),
-                                   QStringLiteral("RetornaNomeAutor - Erro: ")));
+                                   QStringLiteral("RetornaNomeAutor - Erro: "), 0, consultou));
 }
 
 QString RetornaEmailAutor(long idAutor, bool* consultou)

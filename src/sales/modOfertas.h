@@ -74,7 +74,7 @@ QString AdicionaEmail(const QString& texto, const QString& lista);
 
 // Look-ups of the save (empty text when none, Null or on failure, which is logged; `consultou` as in
 // Consultou of modGateways.h).
-QString RetornaNomeAutor(long idAutor);                                      // AUT_Nome, trimmed, upper case
+QString RetornaNomeAutor(long idAutor, bool* consultou = nullptr);           // AUT_Nome, trimmed, upper case
 QString RetornaEmailAutor(long idAutor, bool* consultou = nullptr);          // AUT_Email, trimmed, lower case
 QString RetornaEmailGerenteGrupo(long idEmpresa, bool* consultou = nullptr); // the manager of the company's group
 

@@ -1392,7 +1392,7 @@ void frmOrdemServico::cmdSendGW_Click()
             } catch (const std::exception& e) {
                 GravaLog(Name() + QStringLiteral(".cmdSendGW - Erro: ") + DescricaoErro(e));
             }
-            empresa = BuscaEmpresaSuporte(numero, anexo);
+            empresa = BuscaEmpresaSuporte(numero, anexo); // acts on nothing: it narrows the picker's list
         } else {
             nome = rt::Trim(RetornaNomeFantasia(m_idEmpresaOS));
             const int espaco = nome.indexOf(QLatin1Char(' '));

@@ -36,11 +36,13 @@ inline QString GatilhoRecusa(const QString& operacao, const QString& tabela, con
 // server refuses a SELECT the login may not make or a lock that outlasts the time-out: the table is in
 // the catalogue, its rows cannot be read; what does not read them (an INSERT ... VALUES) still runs.
 // A test scopes it to the moment of the read ("the table unreadable while the window opens") and
-// then finds the table readable again for the write that follows.
+// then finds the table readable again for the write that follows. A name "TABELA.COLUNA" refuses only
+// the statements that read that column. With `vezes` above 0 only that many statements are refused:
+// the first read fails, the ones after it in the same action succeed.
 class LeituraNegada {
 public:
-    LeituraNegada(db::Connection& c, QStringList tabelas)
-        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas))
+    LeituraNegada(db::Connection& c, QStringList tabelas, int vezes = 0)
+        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas)), m_vezes(vezes)
     {
         sqlite3_set_authorizer(m_handle, &LeituraNegada::autoriza, this);
     }
@@ -48,18 +50,26 @@ public:
     LeituraNegada(const LeituraNegada&) = delete;
     LeituraNegada& operator=(const LeituraNegada&) = delete;
     // Whether a read was refused at all: a test that meant to fail a read knows it did.
-    bool recusou() const { return m_recusou; }
+    bool recusou() const { return m_recusas > 0; }
 
 private:
-    static int autoriza(void* eu, int acao, const char* tabela, const char*, const char*, const char*)
+    static int autoriza(void* eu, int acao, const char* tabela, const char* coluna, const char*, const char*)
     {
         auto* n = static_cast<LeituraNegada*>(eu);
-        if (acao != SQLITE_READ || !tabela || !n->m_tabelas.contains(QString::fromUtf8(tabela), Qt::CaseInsensitive))
+        if (acao != SQLITE_READ || !tabela)
             return SQLITE_OK;
-        n->m_recusou = true;
+        const QString t = QString::fromUtf8(tabela);
+        if (!n->m_tabelas.contains(t, Qt::CaseInsensitive)
+            && !(coluna && n->m_tabelas.contains(t + u'.' + QString::fromUtf8(coluna), Qt::CaseInsensitive)))
+            return SQLITE_OK;
+        // A refused read ends the statement's preparation: each refusal is one statement.
+        if (n->m_vezes > 0 && n->m_recusas >= n->m_vezes)
+            return SQLITE_OK;
+        ++n->m_recusas;
         return SQLITE_DENY;
     }
     sqlite3* m_handle;
     QStringList m_tabelas;
-    bool m_recusou = false;
+    int m_vezes = 0;
+    int m_recusas = 0;
 };

@@ -784,7 +784,7 @@ void frmContratoAnexo::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo); // acts on nothing: 0 throws below
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {

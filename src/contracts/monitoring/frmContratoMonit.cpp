@@ -646,7 +646,7 @@ void frmContratoMonit::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0);
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0); // acts on nothing: 0 throws below
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {

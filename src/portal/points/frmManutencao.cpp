@@ -373,8 +373,10 @@ void frmManutencao::Form_Activate()
         gravaGatewayEscolhido();
         return;
     }
+    bool leuSerie = true;
     lngControllerID = BuscaControllerID(SubstationId, &m_leuGateway);
-    lngSerialNumber = RetornaControllerSerialNumber(lngControllerID);
+    lngSerialNumber = RetornaControllerSerialNumber(lngControllerID, &leuSerie);
+    m_leuGateway = m_leuGateway && leuSerie;
     lngTipoPonto = BuscaSubstationType(SubstationId);
     if (VerificaDireito(dirCadastroGateways)) {
         habilita(entrada(QStringLiteral("mnuVirtuais")), lngTipoPonto == kTipoPontoVirtual);
@@ -1073,6 +1075,11 @@ void frmManutencao::mnuGMM_Click()
 {
     if (!portalPresente(QStringLiteral("mnuGMM_Click")))
         return;
+    // The commands go to the gateway by its serial number: one that could not be read programs nothing.
+    if (!m_leuGateway) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os dados do ponto de medição no portal."), vbCritical);
+        return;
+    }
     long device = 0;
     bool achou = false;
     if (!ConsultaPrimeiraLinha(cnWeb,

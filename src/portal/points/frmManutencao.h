@@ -178,8 +178,9 @@ private:
     bool m_intervaloValido = false;
     bool m_gatewayEscolhido = false;
     long m_gatewayAnterior = 0;
-    // Whether the point's gateway could be read at the first activation (a gateway the user linked
-    // here counts as read): the deletion's owner guard needs it.
+    // Whether the point's gateway and its serial number could be read at the first activation (a
+    // gateway the user linked here counts as read): the deletion's owner guard and the gateway
+    // programming need them.
     bool m_leuGateway = false;
     QSet<QObject*> m_camposDosPaineis;
 };

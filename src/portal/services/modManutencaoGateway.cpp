@@ -72,10 +72,11 @@ bool DeletaGateway(long ControllerID, QString* naoLido)
         QVector<long> pontos;
         RetornaPontosMed(pontos, ControllerID, &leuPontos);
         if (!leuSerial || !leuPontos) {
+            const QString oQue = !leuSerial ? QString::fromUtf8("o número de série do gateway")
+                                            : QString::fromUtf8("os pontos de medição do gateway");
             if (naoLido)
-                *naoLido = !leuSerial ? QString::fromUtf8("o número de série do gateway")
-                                      : QString::fromUtf8("os pontos de medição do gateway");
-            return false;
+                *naoLido = oQue;
+            throw ErroConversao(QString::fromUtf8("não foi possível ler ") + oQue);
         }
 
         db::Connection& c = ConexaoAberta(cnWeb);
@@ -130,13 +131,9 @@ bool DeletaDadosController(long ControllerID)
     try {
         bool leu = true;
         const long serial = RetornaControllerSerialNumber(ControllerID, &leu);
-        if (!leu) {
-            // Serial 0 would name other gateways' occurrences.
-            MsgBox(QString::fromUtf8("Não foi possível ler o número de série do gateway no portal: os dados do gateway "
-                                     "não foram apagados."),
-                   vbExclamation);
-            return false;
-        }
+        // Serial 0 would name other gateways' occurrences: nothing is wiped, as with any failure here.
+        if (!leu)
+            throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido"));
         bool ok = DeletaOcorrenciasController(serial);
         QVector<long> pontos;
         {
@@ -189,11 +186,11 @@ short TrocaGWs(long SNOld, long SNNew)
     short r = rtGatewayNaoEncontrado;
     std::optional<ProgressoTroca> progresso; // shown until the outcome has been reported
     try {
-        if (RetornaCID(SNOld) == 0) {
+        if (RetornaCID(SNOld) == 0) { // acts on nothing: 0 stops the swap
             MsgBox(QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada."), vbOKOnly);
             return r;
         }
-        if (RetornaCID(SNNew) == 0) {
+        if (RetornaCID(SNNew) == 0) { // acts on nothing: 0 stops the swap
             MsgBox(QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada."), vbOKOnly);
             return r;
         }

@@ -20,7 +20,7 @@ bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou 
 // and, for each of its points, the measurement data before today. Shows "Dados apagados com sucesso
 // !!!" and returns true only when every step succeeded; a failed step is logged and the wipe goes on
 // with the next point, but success is then neither shown nor returned. A serial number that could not
-// be read wipes nothing and tells the user.
+// be read wipes nothing (a failure of its own: logged, false).
 bool DeletaDadosController(long ControllerID);
 bool DeletaDadosPtoMedicao(long SubstationId);
 bool DeletaOcorrenciasController(long SerialNumber);

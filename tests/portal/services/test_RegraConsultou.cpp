@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -23,16 +23,40 @@ QString leTexto(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The functions declared with a `bool* consultou` parameter.
-QSet<QString> consultasDe(const QString& texto)
+// A text without its string literals and without what nested parentheses hold: what is left of an
+// argument list has one comma between each two arguments.
+QString superficie(const QString& texto)
+{
+    static const QRegularExpression literal(QStringLiteral(R"("(?:[^"\\]|\\.)*")"));
+    QString sem = texto;
+    sem.replace(literal, QStringLiteral("\"\""));
+    QString r;
+    int dentro = 0;
+    for (const QChar c : sem) {
+        if (c == u')')
+            --dentro;
+        if (dentro == 0)
+            r += c;
+        if (c == u'(')
+            ++dentro;
+    }
+    return r;
+}
+
+// The functions declared with `bool* consultou` as their last parameter, each with its number of
+// parameters: a call that passes that many passes `consultou`.
+using Consultas = QHash<QString, int>;
+Consultas consultasDe(const QString& texto)
 {
     static const QRegularExpression declaracao(
-        QStringLiteral(R"(([A-Za-z_]\w*)\s*\((?:[^;{}()]|\([^;{}()]*\))*\bbool\s*\*\s*consultou\b)"));
-    QSet<QString> nomes;
-    for (auto it = declaracao.globalMatch(texto); it.hasNext();)
-        nomes.insert(it.next().captured(1));
-    nomes.remove(QStringLiteral("Consultou"));
-    return nomes;
+        QStringLiteral(R"(([A-Za-z_]\w*)\s*\(((?:[^;{}()]|\([^;{}()]*\))*)\bbool\s*\*\s*consultou\b)"));
+    Consultas consultas;
+    for (auto it = declaracao.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        consultas.insert(m.captured(1), int(superficie(m.captured(2)).count(u',')) + 1);
+    }
+    consultas.remove(QStringLiteral("Consultou"));
+    return consultas;
 }
 
 // What acts: a write, a charge, a deletion, a queued e-mail, task or occurrence.
@@ -47,12 +71,12 @@ bool age(const QString& corpo)
 
 // The calls of `consultas` that neither pass `consultou` nor say why they need not, in the functions
 // of one source file that act: "file:line: Lookup(arguments)".
-QStringList violacoes(const QString& arquivo, const QString& texto, const QSet<QString>& consultas)
+QStringList violacoes(const QString& arquivo, const QString& texto, const Consultas& consultas)
 {
     QStringList achadas;
     if (consultas.isEmpty())
         return achadas;
-    QStringList nomes(consultas.begin(), consultas.end());
+    QStringList nomes = consultas.keys();
     nomes.sort();
     const QRegularExpression chamada(QStringLiteral(R"((?<!\w)()") + nomes.join(u'|') + QStringLiteral(R"()\s*\()"));
     static const QRegularExpression comentario(QStringLiteral(R"(//[^\n]*)"));
@@ -87,18 +111,10 @@ QStringList violacoes(const QString& arquivo, const QString& texto, const QSet<Q
                     break;
             }
             const QString argumentos = codigo.mid(m.capturedEnd(), fim - m.capturedEnd());
-            // Its own arguments, not those of a call inside them.
-            QString proprios;
-            int dentro = 0;
-            for (const QChar c : argumentos) {
-                if (c == u')')
-                    --dentro;
-                if (dentro == 0)
-                    proprios += c;
-                if (c == u'(')
-                    ++dentro;
-            }
-            if (proprios.contains(QStringLiteral("consult")))
+            // Its own arguments, not those of a call inside them: the last one is `consultou`.
+            const QString proprios = superficie(argumentos).trimmed();
+            const int passados = proprios.isEmpty() ? 0 : int(proprios.count(u',')) + 1;
+            if (passados >= consultas.value(m.captured(1)))
                 continue;
             const int linha = int(codigo.left(m.capturedStart()).count(u'\n'));
             const int ultima = linha + int(codigo.mid(m.capturedStart(), fim - m.capturedStart()).count(u'\n'));
@@ -116,35 +132,35 @@ QStringList violacoes(const QString& arquivo, const QString& texto, const QSet<Q
 
 TEST(RegraConsultou, TheRuleFindsACallerThatActsWithoutAskingAndAcceptsTheOthers)
 {
-    const QSet<QString> consultas = consultasDe(QStringLiteral(
+    const Consultas consultas = consultasDe(QStringLiteral(
         "// Code of a gateway.\nlong LeCodigo(long id, bool* consultou = nullptr);\n"
-        "QString LeNome(long id,\n               const QString& padrao = QString(), bool* consultou = nullptr);\n"
+        "QString LeNome(long id,\n               const QString& padrao = QString(\"a, b\"), bool* consultou = nullptr);\n"
         "long Outra(long id);\n"));
-    EXPECT_EQ(consultas, (QSet<QString>{QStringLiteral("LeCodigo"), QStringLiteral("LeNome")}));
+    EXPECT_EQ(consultas, (Consultas{{QStringLiteral("LeCodigo"), 2}, {QStringLiteral("LeNome"), 3}}));
     const QString fonte = QStringLiteral(
         "void grava(long id)\n{\n    const long c = LeCodigo(id);\n    ExecutaSQL(sql(c));\n}\n\n"
         "void mostra(long id)\n{\n    rotulo->setText(LeNome(id)); // LeCodigo(id) would do too\n}\n\n"
-        "void salva(long id)\n{\n    bool leu = true;\n    const long c = LeCodigo(id, &leu);\n"
+        "void salva(long id)\n{\n    bool leu = true;\n    const long c = LeCodigo(f(id, 2), &leu);\n"
         "    // acts on nothing: the label only\n    rotulo->setText(LeNome(id));\n"
-        "    f->LeNome(id,\n              QString()); // acts on nothing: shown\n"
+        "    f->LeNome(id,\n              QString()); // acts on nothing: shown\n    LeNome(id, QStringLiteral(\"x, y\"), &leu);\n"
         "    if (leu)\n        db::Transaction t(c);\n}\n"
-        "void apaga(long id)\n{\n    if (x->LeNome(id).isEmpty()\n        && LeCodigo(LeCodigo(id, &consultou)) > 0)\n"
+        "void apaga(long id)\n{\n    if (x->LeNome(id, QStringLiteral(\"a, b\")).isEmpty()\n        && LeCodigo(LeCodigo(id, &consultou)) > 0)\n"
         "        ApagaTudo(id);\n}\n");
     EXPECT_EQ(violacoes(QStringLiteral("f.cpp"), fonte, consultas),
-              (QStringList{QStringLiteral("f.cpp:3: LeCodigo(id)"), QStringLiteral("f.cpp:24: LeNome(id)"),
-                           QStringLiteral("f.cpp:26: LeCodigo(LeCodigo(id, &consultou))")}));
+              (QStringList{QStringLiteral("f.cpp:3: LeCodigo(id)"), QStringLiteral("f.cpp:26: LeNome(id, QStringLiteral(\"a, b\"))"),
+                           QStringLiteral("f.cpp:27: LeCodigo(LeCodigo(id, &consultou))")}));
 }
 
 TEST(RegraConsultou, EveryCallerThatActsOnALookupAsksWhetherItCouldAsk)
 {
-    QSet<QString> consultas;
+    Consultas consultas;
     QStringList cpps;
     for (QDirIterator it(fontes(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString caminho = it.next();
         if (caminho.endsWith(QStringLiteral(".h")))
-            consultas += consultasDe(leTexto(caminho));
+            consultas.insert(consultasDe(leTexto(caminho)));
         else
             cpps << caminho;
     }
