@@ -798,7 +798,7 @@ TEST_F(Ofertas, WhatTheSaveCouldNotReadIsLeftOutOrNotQueuedAndSaid)
     oferta("M3.09.24.01.0001", 1, 0, 4000, hoje.addSecs(60), D(2000, 6, 1), D(1900, 1, 1), 1, 3, 4);
     oferta("M3.09.24.01.0002", 2, 0, 10, hoje.addSecs(60));
     // The offer holds another state and line of business than its company (SP, 9) holds now.
-    executa(QStringLiteral("UPDATE QVR_OFERTAS SET Estado='RJ', RamoAtividade=3"));
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET Estado='RJ', RamoAtividade=3, ID_Pessoa_Contato=2"));
     const QString vizinha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS WHERE NumOferta LIKE '%0002'"));
     const QString gerada = QStringLiteral("Gerada oferta M3.09.24.01.0001 - Alfa Ltda");
     const QString delegada = QStringLiteral("ana@quorvane.com | Delegada oferta M3.09.24.01.0001 - Alfa Ltda");

@@ -1,5 +1,6 @@
 // The new-company form driven as a person drives it, from the company list's "Nova Empresa".
 #include "ArquivoBanco.h"
+#include "core/text/modLiterais.h"
 #include "EditorEmpresaTeste.h"
 #include "TextoPDF.h"
 

@@ -595,15 +595,16 @@ TEST_F(EscritaEmpresa, UpdateRefusedByTheDatabaseKeepsTheEditorOpen)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
-        // The table goes away under the open editor: the UPDATE fails.
-        ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME TO QVR_EMPRESAS_OUTRA")));
+        // The database refuses the UPDATE under the open editor.
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                         GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_EMPRESAS")));
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme Nova"));
     });
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmEmpresasEdit.Atualizar_Dados_Empresa - Erro: ")));
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS_OUTRA RENAME TO QVR_EMPRESAS")));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa"));
     EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
 }
 
