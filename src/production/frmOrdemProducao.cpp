@@ -823,7 +823,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     if (!leuPlano)
         faltam << QStringLiteral("o plano");
     else if (plano > 0)
-        GravaPlanoGerenteGateway(gateway, plano, 0);
+        GravaPlanoGerenteGateway(gateway, plano, std::nullopt);
     if (MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes) {
         CursorAmpulheta ampulheta;
         DeletaDadosController(gateway);
