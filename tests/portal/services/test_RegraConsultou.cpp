@@ -15,7 +15,15 @@
 
 namespace {
 
-QString fontes() { return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../src")); }
+// This file's path as compiled: absolute, or (a compiler cache that rewrites paths) relative to the build
+// folder, the one above the test program's.
+QString fontes()
+{
+    QString arquivo = QStringLiteral(__FILE__);
+    if (QFileInfo(arquivo).isRelative())
+        arquivo = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir().filePath(QStringLiteral("../") + arquivo);
+    return QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral("../../../src"));
+}
 
 QString leTexto(const QString& caminho)
 {
