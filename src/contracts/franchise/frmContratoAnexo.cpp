@@ -774,8 +774,9 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, satGravada = true, mudouLinha = true;
+    bool portalTrocado = false, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
+    PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -794,10 +795,16 @@ void frmContratoAnexo::cmdSalvar_Click()
             antes = LeContratoGravado(m_idContrato);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
+            pendente = PortalPendenteContrato(c, m_idContrato);
         }
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
         gravado = LeContratoGravado(m_idContrato);
+        // What the portal is owed once the row is stored (the first gateway's point also joins the
+        // franchise's group): noted with the row, sent after the commit.
+        devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
+        if (devePortal)
+            MarcaPortalPendenteContrato(c, m_idContrato, primeiroGw);
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
                                         inicio);
@@ -838,11 +845,17 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
 
     bool portalOk = true;
+    // A new annex's link, or what an earlier save left owed, from what the stored row holds.
+    if ((novo && trocaGw) || pendente.pendente) {
+        VinculoPortalAnterior substituido;
+        portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
+    }
     const bool ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
-    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha))) {
-        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente);
+    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
+        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente)
+            && portalOk;
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
         bool leuEmpresa = true;
@@ -861,14 +874,15 @@ void frmContratoAnexo::cmdSalvar_Click()
         }
     }
     // The point joins the franchise's portal group; a group or point that could not be read joins
-    // nothing (never point 0 on a guess) and is told.
+    // nothing (never point 0 on a guess), is told, and stays owed.
     bool grupoLido = true;
-    if (primeiroGw) {
+    if ((primeiroGw || pendente.grupo) && gravado.gateway > 0) {
         const long grupo = BuscaGrupoKPZ(numero, 0, &grupoLido);
         const long ponto = grupoLido && grupo > 0 ? RetornaSubstationID(gravado.gateway, &grupoLido) : 0;
         if (grupoLido && grupo > 0)
-            IncluiPontoNoGrupo(ponto, grupo);
+            portalOk = IncluiPontoNoGrupo(ponto, grupo) && portalOk;
     }
+    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && grupoLido && BaixaPortalPendenteContrato(m_idContrato));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
@@ -878,7 +892,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
     if (!portalOk)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways."),
+                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.")
+                   + MsgPortalPendenteContrato(QStringLiteral("anexo"), portalPendente),
                vbExclamation);
     if (!grupoLido)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o ponto do gateway não foi incluído no grupo da franquia no "
@@ -902,9 +917,10 @@ void frmContratoAnexo::cmdSalvar_Click()
     unload();
 }
 
-void frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
+bool frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
 {
     std::unique_ptr<db::Recordset> rs;
+    bool ok = false;
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         rs = c.openRecordset(QStringLiteral("SELECT ID FROM GRUPO ") + QStringLiteral(" WHERE GROUPID=") + QString::number(idGrupo)
@@ -912,11 +928,13 @@ void frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
         if (rs->eof())
             ExecutaOuFalha(c, QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) ") + QStringLiteral("VALUES (")
                                   + QString::number(idGrupo) + QStringLiteral(", ") + QString::number(idPonto) + QStringLiteral(")"));
+        ok = true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("IncluiPontoNoGrupo - Erro: ") + DescricaoErro(e));
     }
     if (rs)
         rs->close();
+    return ok;
 }
 
 bool frmContratoAnexo::RegistrarAlteracaoGateway(long idController, long idContrato)
