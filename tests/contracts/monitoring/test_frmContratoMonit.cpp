@@ -1242,7 +1242,8 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
     }
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do "
                                                           "gateway (local de instalação, plano ou entrega). Confira o gateway na "
-                                                          "tela de gateways."));
+                                                          "tela de gateways. A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
+                                                          "instalação e o plano do gateway."));
     const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua das Flores, 12"));
     EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
