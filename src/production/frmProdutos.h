@@ -66,6 +66,8 @@ private:
     bool Salvar_Produto_Novo();
     bool camposObrigatorios(const QString& mensagem, bool focaCodigo);
     void recusaCodigo(const QString& mensagem);
+    // True (after its message) when the code is another product's, or when that could not be checked.
+    bool codigoRecusado(const QString& codigo, long excetoId = 0);
     void devolveProduto(long id, const QString& codigo);
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
     bool colunas(QList<ColunaRegistro>& col, bool acertaTela);

@@ -617,10 +617,17 @@ QList<ColunaRegistro> frmOferta::colunas() const
         {QStringLiteral("IDEMPRESA"), QString::number(lngIDEmpresa)},
         {QStringLiteral("IDCLIENTEFINAL"), QStringLiteral("0")},
         {QStringLiteral("CANALVENDA"), QStringLiteral("0")},
-        {QStringLiteral("RAMOATIVIDADE"), QString::number(BuscaRamoAtividade(long(lngIDEmpresa)))},
-        {QStringLiteral("ESTADO"), SqlQuote(BuscaEstadoUF(long(lngIDEmpresa)))},
-        {QStringLiteral("NOMEPROJETO"), SqlQuote(rt::Trim(txtProjeto->text()))},
     };
+    // The company's line of business and state, each only when it could be read: one that could not
+    // stays as stored.
+    bool leuRamo = true, leuEstado = true;
+    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa), &leuRamo);
+    const QString estado = BuscaEstadoUF(long(lngIDEmpresa), &leuEstado);
+    if (leuRamo)
+        c.append({QStringLiteral("RAMOATIVIDADE"), QString::number(ramo)});
+    if (leuEstado)
+        c.append({QStringLiteral("ESTADO"), SqlQuote(estado)});
+    c.append({QStringLiteral("NOMEPROJETO"), SqlQuote(rt::Trim(txtProjeto->text()))});
     // A request date the box does not hold (an old offer shows "-x-x-") stays as stored.
     if (const auto pedido = dataDaCaixa(txtDataPedido))
         c.append({QStringLiteral("DATAPEDIDO"), dataSQL(*pedido)});
@@ -691,8 +698,11 @@ bool frmOferta::salva(QString& erro)
     }
     txtProjeto->setText(RemoveSinais(txtProjeto->text()));
     DefineTexto(txtObs, RemoveSinais(Texto(txtObs)));
-    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa));
-    const QString estado = BuscaEstadoUF(long(lngIDEmpresa));
+    // The company's line of business and state are copied onto the offer; one that could not be read
+    // is left out (the offer keeps what it held) and the user told.
+    bool leuRamo = true, leuEstado = true;
+    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa), &leuRamo);
+    const QString estado = BuscaEstadoUF(long(lngIDEmpresa), &leuEstado);
     const long responsavel = ItemData(cboAutor, cboAutor->currentIndex());
     const bool delegada = responsavel != m_responsavelAbertura && m_responsavelAbertura > 0;
 
@@ -729,8 +739,9 @@ bool frmOferta::salva(QString& erro)
               QStringLiteral(" Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, ") +
               QStringLiteral(" Filial, TipoProduto, ID_Pessoa_Contato, IDCriadaPor) VALUES ( ") +
               SqlQuote(rt::Trim(numero)) + QStringLiteral(", ") + tipo + QStringLiteral(", ") +
-              QString::number(lngIDEmpresa) + QStringLiteral(", 0, ") + QString::number(ramo) + QStringLiteral(", 0, ") +
-              SqlQuote(estado) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ") +
+              QString::number(lngIDEmpresa) + QStringLiteral(", 0, ") +
+              (leuRamo ? QString::number(ramo) : QStringLiteral("NULL")) + QStringLiteral(", 0, ") +
+              (leuEstado ? SqlQuote(estado) : QStringLiteral("NULL")) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ") +
               dataSQL(*pedido) + QStringLiteral(", ") + (emissao ? dataSQL(*emissao) : dataNula) + QStringLiteral(", ") +
               valorSQL + QStringLiteral(", ") + envio + QStringLiteral(", ") + QString::number(responsavel) +
               QStringLiteral(", ") + QString::number(status) + QStringLiteral(", ") +
@@ -771,10 +782,15 @@ bool frmOferta::salva(QString& erro)
 
     // The delegation is recorded only with the stored offer.
     QString emailDelegado;
+    bool leuDelegado = true;
     if (delegada) {
-        DefineTexto(txtComentario, QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
+        // A name that could not be read is the one the list of responsibles shows.
+        bool leuNome = true;
+        const QString nome = RetornaNomeAutor(responsavel, &leuNome);
+        DefineTexto(txtComentario, QStringLiteral("Oferta delegada para ")
+                                    + (leuNome ? nome : rt::UCase(rt::Trim(cboAutor->currentText()))));
         cmdIncluiComentario_Click();
-        emailDelegado = RetornaEmailAutor(responsavel);
+        emailDelegado = RetornaEmailAutor(responsavel, &leuDelegado);
     }
 
     DadosAvisosOferta d;
@@ -796,8 +812,23 @@ bool frmOferta::salva(QString& erro)
     d.idProduto = produto.toLong();
     d.idFilial = filial.toLong();
     d.idEmpresa = long(lngIDEmpresa);
-    for (const AvisoOferta& a : MontaAvisosOferta(d))
+    bool leuGerenteGrupo = true;
+    for (const AvisoOferta& a : MontaAvisosOferta(d, &leuGerenteGrupo))
         PoeEmailnaTabela(a.destinatarios, a.assunto, a.corpo, a.anexos);
+
+    // What could not be read is told once, after the offer is stored.
+    QStringList naoLidos;
+    if (!leuRamo || !leuEstado)
+        naoLidos << QString::fromUtf8("- o estado e o ramo de atividade da empresa não puderam ser lidos e não foram "
+                                      "copiados para a oferta;");
+    if (!leuDelegado)
+        naoLidos << QString::fromUtf8("- o aviso de delegação não foi posto na fila: o endereço do novo responsável não "
+                                      "pôde ser lido;");
+    if (!leuGerenteGrupo)
+        naoLidos << QString::fromUtf8("- o aviso da oferta não foi posto na fila para o gerente do grupo da empresa: o "
+                                      "endereço dele não pôde ser lido;");
+    if (!naoLidos.isEmpty())
+        MsgBox(QStringLiteral("A oferta foi gravada, mas:") + QChar(13) + naoLidos.join(QChar(13)), vbExclamation);
 
     if (status != soNaoEnviada && m_statusAbertura == soNaoEnviada && valor > 19999.0f)
         MsgBox(QStringLiteral("Os dados foram gravados com sucesso.") + QChar(13) + QChar(13) +
