@@ -618,15 +618,15 @@ QList<ColunaRegistro> frmOferta::colunas() const
         {QStringLiteral("IDCLIENTEFINAL"), QStringLiteral("0")},
         {QStringLiteral("CANALVENDA"), QStringLiteral("0")},
     };
-    // The company's line of business and state, each only when it could be read: one that could not
-    // stays as stored.
+    // The company's line of business and state are copied by every save, each only when it could be
+    // read: one that could not stays as stored.
     bool leuRamo = true, leuEstado = true;
     const long ramo = BuscaRamoAtividade(long(lngIDEmpresa), &leuRamo);
     const QString estado = BuscaEstadoUF(long(lngIDEmpresa), &leuEstado);
     if (leuRamo)
-        c.append({QStringLiteral("RAMOATIVIDADE"), QString::number(ramo)});
+        c.append({.nome = QStringLiteral("RAMOATIVIDADE"), .valor = QString::number(ramo), .sempre = true});
     if (leuEstado)
-        c.append({QStringLiteral("ESTADO"), SqlQuote(estado)});
+        c.append({.nome = QStringLiteral("ESTADO"), .valor = SqlQuote(estado), .sempre = true});
     c.append({QStringLiteral("NOMEPROJETO"), SqlQuote(rt::Trim(txtProjeto->text()))});
     // A request date the box does not hold (an old offer shows "-x-x-") stays as stored.
     if (const auto pedido = dataDaCaixa(txtDataPedido))
