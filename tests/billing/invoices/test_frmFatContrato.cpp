@@ -4,6 +4,7 @@
 #include "../../customers/records/EditorEmpresaTeste.h"
 
 #include "ArquivoBanco.h"
+#include "PontosDeQueda.h"
 #include "ProgramaArgumentos.h"
 #include "TickDoMenu.h"
 
@@ -358,6 +359,30 @@ TEST_F(FatContrato, EverySaveRouteLeavesTheDueDateBoxFirst)
         EXPECT_FALSE(f->isVisible());
     });
     EXPECT_EQ(linha(id, "VENCIMENTO").toDateTime().date(), QDate(2031, 3, 5));
+}
+
+// Leaving the due date box sets "-> SAP" by what the box holds once left: off when it was emptied, on
+// again once a date is typed (laid out as a date).
+TEST_F(FatContrato, LeavingTheDueDateBoxSetsTheErpButton)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    const QString antes = retrato(id);
+    abre(id, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdBaaN->isEnabled());
+        f->txtVencto->setFocus();
+        f->txtVencto->clear();
+        QTest::keyClick(f->txtVencto, Qt::Key_Tab);
+        EXPECT_NE(f->focusWidget(), f->txtVencto);
+        EXPECT_FALSE(f->cmdBaaN->isEnabled());
+        f->txtVencto->setFocus();
+        QTest::keyClicks(f->txtVencto, QStringLiteral("5/3/2031"));
+        QTest::keyClick(f->txtVencto, Qt::Key_Tab);
+        EXPECT_EQ(f->txtVencto->text(), QStringLiteral("05/03/2031"));
+        EXPECT_TRUE(f->cmdBaaN->isEnabled());
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    });
+    EXPECT_EQ(retrato(id), antes);
 }
 
 TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
@@ -1158,6 +1183,64 @@ TEST_F(FatContrato, AnErpTableThatCannotBeReadIsAFailedExportAndTheEditorStays)
     EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
     EXPECT_EQ(linha(id, "NUMFATURA").toString(), QString());
     mensagens::clear();   // the dialog's action, never used
+}
+
+// The billing notifications of "-> SAP" are queued in the transaction that marks the row: a queue that
+// refuses them is told once that transaction is over, and the row stays marked.
+TEST_F(FatContrato, TheErpNotificationsGoWithTheMarkAndTheirRefusalIsToldAfterIt)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_NOVOSEMAILS")));
+    const QString naoEnviado = U("Não foi possível enviar email comunicando o faturamento do contrato");
+    for (int r : {vbOK, vbOK, vbOK, vbNo})
+        mensagens::queueAnswer(r);
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"),
+                           [&](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QStringLiteral("BAAN"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_EQ(vistas, QStringList({QStringLiteral("Erro no acesso ao banco de dados !!!"), naoEnviado, naoEnviado,
+                                   QStringLiteral("Deseja enviar email informando o cliente ?"),
+                                   QStringLiteral("Faturamento marcado para ser importado para o SAP!")}));
+}
+
+// Run by the test below in a child process: "-> SAP" on a row to invoice, killed right before the write
+// the parent names.
+TEST_F(FatContrato, DISABLED_ParaOSapNoFilho)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    ImprimeParaOPai("pasta", dbs.folder());
+    ImprimeParaOPai("id", QString::number(id));
+    mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"),
+                           [&](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) {
+        ArmaQueda();
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
+}
+
+// Killed at any write of "-> SAP", the program leaves the row marked with its sales order and both
+// billing notifications queued, or none of the three.
+TEST_F(FatContrato, AKillAtAnyWriteOfTheHandOverLeavesTheMarkAndItsNotificationsTogether)
+{
+    const int mortes = CadaQueda("FatContrato.DISABLED_ParaOSapNoFilho", 100, [&](const Queda& q, const QString& pasta) {
+        BancosDoFilho b(pasta);
+        const auto valor = [&](const QString& sql) { return BancosDoFilho::valor(*b.negocio, sql).toLongLong(); };
+        const bool marcada = valor(QStringLiteral("SELECT ERP_STATUS FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=") + q.valor("id")) == 1;
+        const long long ordens = valor(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150"));
+        const long long avisos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS"));
+        EXPECT_EQ(ordens, marcada ? 1 : 0);
+        EXPECT_EQ(avisos, marcada ? 2 : 0);
+    });
+    EXPECT_GT(mortes, 3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "../EditorContratoTeste.h"
 
 #include "ArquivoBanco.h"
+#include "PontosDeQueda.h"
 
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
@@ -20,6 +21,7 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "core/text/Runtime.h"
 #include "contracts/registry/modTiposServicos.h"
+#include "core/app/modExecucao.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -578,9 +580,24 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         f->cmdSalvar_Click();
         portalDireto(QStringLiteral("DROP TRIGGER recusa"));
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                                              "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways."));
+                                                              "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways. "
+                                                              "A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
+                                                              "instalação e o plano do gateway."));
     });
     EXPECT_FALSE(Forms::isLoaded(kBaixa));
+    // What the portal refused is owed: the next save, changing nothing, sends it and settles it.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    EXPECT_NE(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    mensagens::clear();
+    abreGravado(98, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     EXPECT_EQ(intBotaoBaixaOP, 2);
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=98")), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("SN-77"));
@@ -1207,8 +1224,9 @@ TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNo
 
 // Two users rectify one contract and each charges the raised adhesion fee: A opened it at 450 first;
 // B raises it to 550 and charges 100; A then raises it to 650 and is charged what is left of the rise
-// (100, not the 200 from what it loaded), also when B saves while A reads the question; a third user
-// raising it to what is stored by then is asked nothing and charged nothing.
+// (100, not the 200 from what it loaded), also when B saves while A reads the question; when B saved
+// 650 too meanwhile, A charges nothing more. A third user raising it to what is stored by then is
+// asked nothing and charged nothing.
 TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnce)
 {
     const QString cobrado = QStringLiteral(", ") + sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)));
@@ -1218,9 +1236,16 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
         f->cmdSalvar_Click();
     };
     const QString pergunta = QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?");
-    for (const bool durantePergunta : {false, true}) {
-        SCOPED_TRACE(durantePergunta);
-        const long numero = durantePergunta ? 78 : 77;
+    const struct {
+        long numero;
+        bool durantePergunta;
+        const char* deB;
+        QList<double> cobrados;
+    } casos[] = {{77, false, "550", {100, 100}}, {78, true, "550", {100, 100}}, {79, true, "650", {200}}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        const long numero = caso.numero;
+        const bool durantePergunta = caso.durantePergunta;
         const long id = contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA"), cobrado);
         const QString vizinhas = vizinhos(id), outrasFaturas = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ORDER BY 1"));
         frmContratoMonit* a = outroEditor(numero);
@@ -1236,7 +1261,7 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
                 if (salvou || m.prompt != pergunta)
                     return;
                 salvou = true;
-                sobe(b, QStringLiteral("550"));
+                sobe(b, QLatin1String(caso.deB));
             });
             sobe(a, QStringLiteral("650"));
         } else {
@@ -1257,7 +1282,7 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
             valores << rs->field(0).toDouble();
             EXPECT_TRUE(rs->field(1).toString().startsWith(QString::fromUtf8("Retificação de Taxa de Adesão ")));
         }
-        EXPECT_EQ(valores, (QList<double>{100, 100}));
+        EXPECT_EQ(valores, caso.cobrados);
         EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 650);
         EXPECT_EQ(vizinhos(id), vizinhas);
         EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO<>") + n(numero) + QStringLiteral(" ORDER BY 1")),
@@ -1267,8 +1292,8 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
 
 // User A opens a contract whose gateway is linked; B changes its plan, contact and account executive;
 // A then changes only the description. The row keeps B's values, and A's save writes onto the gateway
-// and its point what the row holds (B's plan and contact), not what A loaded, and leaves the executive
-// B gave the point. A contract without an executive shows none, and linking a gateway to it gives the
+// and its point what the row holds (B's plan and contact), not what A loaded, and leaves the point's
+// executive as it finds it (A changed none). A contract without an executive shows none, and linking a gateway to it gives the
 // point none (0), never the first executive listed. The neighbour gateway's point stays as it was.
 TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndTheExecutiveOnlyWhenItChanged)
 {
@@ -1299,7 +1324,7 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
     const QString ponto = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw);
     ASSERT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
     // What the portal holds now, as another program left it; the neighbour's point.
-    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0 WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0, GERENTEID=") + n(abel) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Contato_Local='' WHERE CONTROLLERID=") + n(gw)));
     const QString vizinho = despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2));
     const QString linha = contrato(id);
@@ -1312,7 +1337,7 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
     EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Monitoração Matriz"),
                                                    QStringLiteral("DESCRICAO_CONT=Matriz, sala 4")));
     EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto).toLongLong(), pcMercadoLivre + 2);
-    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), abel);   // A changed no executive
     EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("Bia"));
     EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2)), vizinho);
 
@@ -1364,6 +1389,68 @@ TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
     EXPECT_TRUE(rs->eof());
     rs.reset();
     EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
+// Run by the test below in a child process: a new contract of Acme with its gateway picked, killed
+// right before the write the parent names.
+TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
+{
+    ImprimeParaOPai("pasta", dbs.folder());
+    auto* f = Forms::get<frmContratoMonit>(kMonit);
+    f->RecebeIdEmpresaContMonit(acme);
+    PreencheCboContatos(f, acme, 0);
+    f->cboContato->setCurrentIndex(1);
+    f->setProperty("lngIdControllerOriginal", 0);
+    f->txtNumContrato->setText(QString::number(BuscaNumProxContrato()));
+    f->DefineAcaoCM(1);
+    f->Form_Activate();
+    f->cboServico[0]->setCurrentIndex(1);
+    f->setProperty("lngIdController", QVariant::fromValue(gw));
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    ArmaQueda();
+    f->cmdSalvar_Click();
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(),
+              conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS")));
+}
+
+// Killed at any write of a new contract's save, the program leaves the portal's gateway either without
+// a link or linked to a stored contract; a contract stored afterwards never takes the number of one the
+// portal names; and the contract's next save (an untouched rectification) leaves the portal whole.
+TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContractAndTheNextSaveRepairs)
+{
+    int gravados = 0;
+    const int mortes = CadaQueda("ContratoMonit.DISABLED_NovoContratoComGatewayNoFilho", 400, [&](const Queda&, const QString& pasta) {
+        BancosDoFilho b(pasta);
+        auto& negocio = *b.negocio;
+        auto& web = *b.portal;
+        const auto valorEm = [](db::Connection& c, const QString& sql) { return BancosDoFilho::valor(c, sql).toLongLong(); };
+        const long id = long(valorEm(negocio, QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS")));
+        const long ligado = long(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
+        EXPECT_TRUE(ligado == 0 || ligado == id) << "the portal names contract " << ligado << ", stored: " << id;
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO<>0 AND CONTROLLERID<>") + n(gw)), 0);
+        // Another contract stored now: its key is no key the portal already names.
+        ASSERT_TRUE(ExecutaSQL(negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                       "IDEMPRESA_CONT) VALUES (500, 0, 0, ") + n(acme) + QStringLiteral(")")));
+        const long outro = long(valorEm(negocio, QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=500")));
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO=") + n(outro)), 0);
+        if (id <= 0)
+            return;
+        ++gravados;
+        const long numero = long(valorEm(negocio, QStringLiteral("SELECT NUM_CONTRATO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)));
+        abreGravado(numero, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            f->cmdSalvar_Click();
+        });
+        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)), id);
+        EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+                  QStringLiteral("Rua das Flores, 12"));
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)), 4);   // plan 2 + 2
+        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
+    });
+    // Killed before the row was stored, and after: both sides were tried.
+    EXPECT_GT(mortes, gravados);
+    EXPECT_GT(gravados, 3);
 }
 
 } // namespace
