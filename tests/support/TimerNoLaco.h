@@ -1,9 +1,9 @@
 #pragma once
 // The rule of the program's own timers in tests (lacos::setRegraTimerNoLaco, core/forms/LacosDeEventos.h).
 // The test main turns it on for every test: one of the program's connections closed or replaced while
-// the program waits in a nested loop (a box, a modal window, a pump), or a box or modal window shown
-// by a timer's tick outside the loop its window waits in, fails the test naming the timer and the loops
-// that were running. A test of the rule itself catches the reports instead, for its own lifetime:
+// the program waits in a nested loop (a box, a modal window, a pump), or a statement sent or a box or
+// modal window shown by a timer's tick outside the loop its window waits in, fails the test naming the
+// timer and the loops that were running. A test of the rule itself catches the reports instead, for its own lifetime:
 //
 //   ViolacoesTimerNoLaco violacoes;
 //   ... a tick that reconnects inside a box ...

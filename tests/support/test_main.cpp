@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     // And the program's timers act only where their windows wait: no connection goes from under a box,
     // a modal window or a pump, and no tick asks a question inside a run.
     lacos::setRegraTimerNoLaco(FalhaTimerForaDoLaco);
+    db::setStatementObserver(lacos::ComandoEnviado);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

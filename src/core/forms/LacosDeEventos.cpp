@@ -15,6 +15,7 @@ struct TickEmCurso {
     const QWidget* janela = nullptr;
     QStringList admitidas;
     size_t lacos = 0; // loops running when the tick began: the tick's own code runs there
+    bool pode = false;
 };
 
 std::vector<lacos::Laco> g_lacos;   // innermost last
@@ -111,13 +112,20 @@ Tick::Tick(const QTimer* timer, const QStringList& admitidas)
 {
     const auto* dono = timer ? qobject_cast<const QWidget*>(timer->parent()) : nullptr;
     TickEmCurso t{timer ? timer->objectName() : QString(), dono ? dono->window() : nullptr, admitidas, g_lacos.size()};
-    m_pode = NoLacoDaJanela(t.janela, t.admitidas);
+    m_pode = t.pode = NoLacoDaJanela(t.janela, t.admitidas);
     g_ticks.push_back(std::move(t));
 }
 
 Tick::~Tick() { g_ticks.pop_back(); }
 
 Violacao setRegraTimerNoLaco(Violacao aoViolar) { return std::exchange(g_regra, std::move(aoViolar)); }
+
+void ComandoEnviado(const QString& comando)
+{
+    if (g_ticks.empty() || g_ticks.back().pode)
+        return;
+    Viola(g_ticks.back().timer, QStringLiteral("enviou \"") + comando + u'"');
+}
 
 void ConexaoSubstituida(const QString& qual, const QStringList& admitidas)
 {

@@ -26,8 +26,8 @@
 // through Qt's count of running loops and is taken as above everything.
 //
 // The tests hold the program to the rule (tests/support/TimerNoLaco.h): a connection of the program
-// closed or replaced while a nested loop runs, or a box or modal window shown by a tick that is not in
-// its own loop, fails the test naming the timer.
+// closed or replaced while a nested loop runs, or a statement sent or a box or modal window shown by a
+// tick that is not in its own loop, fails the test naming the timer.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -87,6 +87,10 @@ private:
 // and the loops running. An empty function turns it off; the function in place before is returned.
 using Violacao = std::function<void(const QString& timer, const QString& feito, const QStringList& lacos)>;
 Violacao setRegraTimerNoLaco(Violacao aoViolar);
+
+// Told of every statement the program sends (tests, through db::setStatementObserver): one sent by a
+// tick that may not act where it runs is reported with its timer.
+void ComandoEnviado(const QString& comando);
 
 // Told by the code that closes or replaces one of the program's connections (`qual`: "cnLocal",
 // "cnWeb"); modal windows named in `admitidas` take the new connection and do not count.

@@ -1,4 +1,5 @@
 #include "TimerNoLaco.h"
+#include "core/db/Connection.h"
 #include "core/forms/Form.h"
 #include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
@@ -197,4 +198,26 @@ TEST_F(Lacos, ARealTickOfAWindowsTimerIsMarkedForTheRule)
         BombeiaEventos();
     ASSERT_EQ(ticks, 1);
     EXPECT_EQ(violacoes.lista(), QStringList{QStringLiteral("tmrfrmPrincipal mostrou a caixa \"Pergunta do timer\"")});
+}
+
+// The next timer that reads or writes where it may not act fails the tests as a reconnection does: a
+// statement sent by a tick inside a box or a pump is reported with its timer; the same at the top level,
+// or sent by the pump's own work with no tick running, is not.
+TEST_F(Lacos, AStatementSentByATickThatMayNotActIsReported)
+{
+    JanelaComTimer principal(QStringLiteral("frmPrincipal"));
+    db::Connection cn;
+    ASSERT_TRUE(cn.openEmbedded(QStringLiteral(":memory:")));
+    ViolacoesTimerNoLaco violacoes;
+    const auto tickQueLe = [&] {
+        const lacos::Tick tick(principal.timer);
+        cn.openRecordset(QStringLiteral("SELECT 1"))->close();
+    };
+    tickQueLe();
+    NaBomba([&] { ASSERT_TRUE(cn.execute(QStringLiteral("SELECT 2"))); });
+    EXPECT_TRUE(violacoes.lista().isEmpty()) << violacoes.lista().join(u'\n').toStdString();
+    NaCaixa(tickQueLe);
+    NaBomba(tickQueLe);
+    EXPECT_EQ(violacoes.lista(), (QStringList{QStringLiteral("tmrfrmPrincipal enviou \"SELECT 1\""),
+                                              QStringLiteral("tmrfrmPrincipal enviou \"SELECT 1\"")}));
 }
