@@ -2,8 +2,8 @@
 // filters and the contract mode, the current-account balances, the titles and totals, the grid, the
 // editors a double-click opens, the return from them and the ways the console is reached.
 #include "../../customers/records/EditorEmpresaTeste.h"
+#include "QuedaNasBombas.h"
 #include "TickDoMenu.h"
-#include "core/forms/LacosDeEventos.h"
 
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/frmFaturasEmit.h"
@@ -509,19 +509,12 @@ TEST_F(Faturas, CurrentAccountsCutShortUnderTheirPumpAreNotShownAsTheList)
     movimento(idBeta, 30, 0);
     movimento(idGama, 11.25, 0);
     auto* f = console();
-    // At every pump: the first one inside the read cuts it.
-    int fechou = 0;
-    lacos::aoEntrar([&](const lacos::Laco& l) {
-        if (l.tipo == lacos::Tipo::Bomba) {
-            ++fechou;
-            cnLocal->close();
-            ASSERT_TRUE(cnLocal->open());
-        }
-    });
     mensagens::clear();
-    f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));
-    lacos::aoEntrar({});
-    ASSERT_GT(fechou, 0);
+    {
+        QuedaNasBombas queda; // the first pump inside the read drops it
+        f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));
+        ASSERT_GT(queda.vezes(), 0);
+    }
     EXPECT_TRUE(f->itens().isEmpty());
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
     EXPECT_EQ(f->total(), 0);

@@ -2,10 +2,10 @@
 // row states and money total, a failed or overlapping search, the billing-status step, opening a row
 // in its editor, export, Esc, and the main menu's entry.
 #include "JanelaContratosTeste.h"
+#include "QuedaNasBombas.h"
 #include "TickDoMenu.h"
 
 #include "contracts/registry/frmListaContratos.h"
-#include "core/forms/LacosDeEventos.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "core/forms/modAguarde.h"
 #include "core/grid/QuadroLista.h"
@@ -364,18 +364,11 @@ TEST_F(ListaContratos, AReadCutShortUnderItsPumpIsNotShownAsTheList)
     ASSERT_EQ(f->linhas().size(), 7);
     const QString antes = titulo(f);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")));
-    // At every pump: the first one inside the read cuts it.
-    int fechou = 0;
-    lacos::aoEntrar([&](const lacos::Laco& l) {
-        if (l.tipo == lacos::Tipo::Bomba) {
-            ++fechou;
-            cnLocal->close();
-            ASSERT_TRUE(cnLocal->open());
-        }
-    });
-    f->cmdBuscaContrato->click();
-    lacos::aoEntrar({});
-    ASSERT_GT(fechou, 0);
+    {
+        QuedaNasBombas queda; // the first pump inside the read drops it
+        f->cmdBuscaContrato->click();
+        ASSERT_GT(queda.vezes(), 0);
+    }
     EXPECT_EQ(f->linhas().size(), 7);
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
     EXPECT_EQ(titulo(f), antes);
