@@ -1,6 +1,7 @@
 // The service-order editor: what its activation shows and enables, the load of a stored order, the
 // save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
 // refusals and failures, and the comment button.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -497,6 +498,29 @@ TEST_F(OrdemServico, ARefusedNumberReservationWritesNothing)
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT NUMERO || '/' || STATUS || '/' || PROVIDENCIA FROM QVR_SERVICOS WHERE ID_SAT=1"))
                   .toString(),
               antes);
+}
+
+TEST_F(OrdemServico, AHandOverWhoseAddressCouldNotBeReadStandsAndSaysTheNoticeWasNotQueued)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    auto* f = abre(1, 0);
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_Autores.AUT_Email")});
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    ASSERT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The order is BETO's; only the notice is missing, and the user knows it.
+    EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 3);
+    EXPECT_EQ(emails(), 0);
+    bool avisou = false;
+    for (const auto& m : mensagens::shown())
+        avisou = avisou || m.prompt == QString::fromUtf8("Não foi possível enviar email comunicando a transferencia da SAT: o "
+                                                         "endereço do novo responsável não pôde ser lido.");
+    EXPECT_TRUE(avisou);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaEmailAutor - Erro: ")));
 }
 
 TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSolved)

@@ -9,6 +9,7 @@
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
 #include "shell/modINI.h"
 
 #include <QComboBox>
@@ -42,8 +43,10 @@ void deixaJanelasAndarem() { BombeiaEventos(1, QEventLoop::ExcludeUserInputEvent
 
 } // namespace
 
-long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email)
+long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email,
+                       bool* consultou)
 {
+    Consultou(consultou);
     long resultado = 0;
     nome.clear();
     telefone.clear();
@@ -69,6 +72,7 @@ long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& t
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaDadosContato - Erro: ") + erroDe(e));
+        Consultou(consultou, false);
     }
     return resultado;
 }
