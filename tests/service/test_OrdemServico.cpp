@@ -5,6 +5,7 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
+#include "TickDoMenu.h"
 #include "billing/accounts/modBaaN.h"
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
@@ -916,6 +917,39 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
     EXPECT_EQ(para, (QStringList{"fat@quorvane.com", "gerencia@quorvane.com"}));
 }
 
+// The main window's tick inside the ERP export dialog (and the editor's other loops) leaves the editor and
+// the export the connection they hold: the order is billed, the sales order and the e-mails are stored,
+// the neighbour order stays as it was.
+TEST_F(OrdemServico, TheMainWindowsTickInsideTheErpDialogLeavesTheBillingWhole)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    ordemGuardada(soPendenciaQuorvane);
+    ordemGuardada(soAtendido); // a neighbour
+    const QString vizinha = coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString();
+    auto* f = abre(1, 0);
+    f->cboStatus->setCurrentIndex(soAtendido);
+    f->AjustaFaturamento();
+    f->cboCodServico->setCurrentIndex(0);
+    TickDoMenu tick(dbs.folder());
+    int ticksNoDialogo = -1;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        ticksNoDialogo = tick.ticks();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    tick.nosLacos();
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    tick.parar();
+    EXPECT_GT(ticksNoDialogo, 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")).toLongLong(), 1);
+    EXPECT_EQ(coluna("FATURADO").toLongLong(), 1);
+    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
+    EXPECT_EQ(emails(), 2);
+    EXPECT_EQ(coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString(), vizinha);
+}
+
 TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
 {
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
@@ -1421,6 +1455,28 @@ TEST_F(PassosOS, SwapOfTheCustomersGatewayStepByStep)
     EXPECT_EQ(f->cboStatus->currentIndex(), soPendenciaCliente);
     EXPECT_TRUE(f->frmDadosOS->isVisibleTo(f));
     EXPECT_FALSE(f->frmTroca->isVisibleTo(f));
+}
+
+// The swap pumps events after the portal's procedure committed; the main window's tick inside those pumps
+// and the swap's messages leaves the swap the portal connection it holds, so its occurrences and the
+// order's status are written after it.
+TEST_F(PassosOS, TheSwapIsRecordedWhenTheMainWindowTicksInsideIt)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501);
+    auto* f = abre(1, 0);
+    picker(502, tbLivres, 0, "Sol");
+    clica(f->cmdSendGW);
+    TickDoMenu tick(dbs.folder());
+    tick.nosLacos();
+    mensagens::queueAnswer(vbYes);
+    clica(f->cmdChangeGW);
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 1);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 3);
+    EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaCliente);
+    EXPECT_EQ(ocorrencias(), QStringLiteral("10001@502/1/0 10002@502/1/501 10004@501/1/502"));
+    EXPECT_EQ(contratosPortal(), QStringLiteral("501:0 502:1 503:2"));
 }
 
 TEST_F(PassosOS, SpareGatewayOfTheSupportPartner)

@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
@@ -699,6 +700,11 @@ void frmGrupoKPZ::mnuProcessarRateio_Click()
 
 void frmGrupoKPZ::tmrRateio_Timer()
 {
+    // The poll reads the portal and may ask something: only in this window's own loop. A tick inside
+    // a run, a box or another modal window is let go; the next one polls.
+    const lacos::Tick tick(tmrRateio);
+    if (!tick.podeAgir())
+        return;
     m_estadoRateio = TemRateioEmConstrucao(lngIDGrupo);
     bolRateioPronto = m_estadoRateio == EstadoRateio::Pronto;
     mnuExibirRateio_Click();

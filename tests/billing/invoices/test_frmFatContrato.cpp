@@ -6,6 +6,7 @@
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
 #include "ProgramaArgumentos.h"
+#include "TickDoMenu.h"
 
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmFatBaaN.h"
@@ -283,6 +284,37 @@ TEST_F(FatContrato, InvoicedByHandGetsItsNumberAndTheNotifications)
     });
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(linha(cc, "FATURADO").toInt(), 1);
+}
+
+// The main window's tick inside the ERP export dialog (and the editor's other loops) leaves the editor and
+// the export the connection they hold: the sales order, the row's mark and the e-mails are stored, the
+// neighbour invoice stays as it was.
+TEST_F(FatContrato, TheMainWindowsTickInsideTheErpDialogLeavesTheHandOverWhole)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    const long vizinha = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
+    const QString antesVizinha = retrato(vizinha);
+    TickDoMenu tick(dbs.folder());
+    mensagens::queueAnswer(vbNo);
+    int ticksNoDialogo = -1;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        ticksNoDialogo = tick.ticks();
+        QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton);
+    });
+    tick.nosLacos();
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    tick.parar();
+    EXPECT_GT(ticksNoDialogo, 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    const QString ordem = QStringLiteral("ZN") + QString::number(10000000 + id);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='%1'").arg(ordem)), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT993150 WHERE T_ORCA_O='%1'").arg(ordem)), 1);
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(linha(id, "FATURADO").toInt(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
+    EXPECT_EQ(retrato(vizinha), antesVizinha);
 }
 
 // A due date typed and saved with the focus still in its box: the button and its mnemonic leave the box

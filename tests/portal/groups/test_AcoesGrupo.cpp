@@ -5,7 +5,9 @@
 #include "core/app/Globals.h"
 #include "core/db/SqliteBackend.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/commands/frmCmdAnalise.h"
 #include "portal/commands/frmCmdFreqUpload.h"
@@ -310,6 +312,41 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
     f->cboAgrupar->setCurrentIndex(0);
     emit f->cboAgrupar->activated(0);
     EXPECT_TRUE(f->mnuAgendaTarefas->isEnabled());
+}
+
+// The cost-sharing poll ticks while the group-task run pumps events. Its box ("Selecione um grupo para
+// análise" when no group is chosen) would wait inside the run, whose windows take no input, with the run's
+// transaction open: the poll leaves its act to a tick in the report's own loop. The run schedules its
+// tasks and asks nothing meanwhile.
+TEST_F(AcoesGrupo, TheCostSharingPollAsksNothingInsideTheGroupTaskRun)
+{
+    auto* f = grupo(1);
+    f->cboGrupo->setCurrentIndex(0);
+    mensagens::clear();
+    int ticks = 0;
+    lacos::aoEntrar([&](const lacos::Laco& l) {
+        if (l.tipo == lacos::Tipo::Bomba && TransacaoAberta()) {
+            ++ticks;
+            f->tmrRateio_Timer();
+        }
+    });
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    lacos::aoEntrar({});
+    EXPECT_GT(ticks, 0);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Tarefa(s) agendada(s) com sucesso")});
+    EXPECT_EQ(tarefas().size(), 3);
+
+    // Where the report waits, the poll acts.
+    f->tmrRateio_Timer();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Selecione um grupo para análise"));
 }
 
 TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)

@@ -2,6 +2,7 @@
 // tariff data, dated parameters and the demand tolerance, the bill's INSERT, and the window opened
 // from the point maintenance window.
 #include "PontosTest.h"
+#include "TickDoMenu.h"
 
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -361,6 +362,33 @@ TEST_F(JanelaFaturas, APointDeletedMeanwhileGetsNoBill)
         EXPECT_EQ(f->txtReais[13]->text(), QStringLiteral("123,45"));
     });
     EXPECT_EQ(faturas(), 0);
+}
+
+// The main window's tick inside the question "Já existe uma fatura ... Deseja gravar mais uma ?" (and in
+// every other loop of the save) leaves the save the portal connection it holds: the bill is stored as
+// typed, and the reconnection waits for the top level.
+TEST_F(JanelaFaturas, TheMainWindowsTickInsideTheQuestionLeavesTheSaveItsConnection)
+{
+    TickDoMenu tick(dbs.folder());
+    abre(pontoId, [&](frmIntFaturas* f) {
+        f->txtData->setText(QStringLiteral("10/04/2025"));
+        mensagens::queueAnswer(vbNo);
+        f->cmdGravar_Click();
+        ASSERT_EQ(faturas(), 1);
+        digita(f, f->txtReais[12], QStringLiteral("18"));
+        digita(f, f->txtReais[13], QStringLiteral("100"));
+        tick.nosLacos();
+        mensagens::queueAnswer(vbYes); // a second bill of that date
+        mensagens::queueAnswer(vbNo);
+        f->cmdGravar_Click();
+        tick.parar();
+    });
+    EXPECT_GT(tick.ticks(), 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    ASSERT_EQ(faturas(), 2);
+    EXPECT_EQ(coluna(QStringLiteral("VALORFATURA")).toDouble(), 82);
+    tick.tica();
+    EXPECT_FALSE(tick.conexoesIntactas());
 }
 
 TEST_F(JanelaFaturas, RefusesADateThatIsNotADateAndTellsAFailedInsert)
