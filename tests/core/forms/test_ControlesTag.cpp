@@ -288,3 +288,28 @@ TEST(ControlesTag, ALimitedMultiLineBoxCountsLineEndsAsStored)
     digita(&caixa, -1, 0, QStringLiteral("\n"));
     EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghi"));
 }
+
+// A limited box filled again (the next record, a reload) keeps a text within the limit whole, whatever it
+// held before. Typing that only reaches the limit leaves the cursor where the user types; what goes
+// beyond is cut off and the cursor stays at the end, where the next key goes.
+TEST(ControlesTag, ALimitedBoxRefilledOrTypedUpToItsLimitKeepsTextAndCursor)
+{
+    QPlainTextEdit caixa;
+    LimitaTexto(&caixa, 10);
+    DefineTexto(&caixa, QStringLiteral("x"));
+    DefineTexto(&caixa, QStringLiteral("abcd\nefghi"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcd\nefghi"));
+
+    DefineTexto(&caixa, QStringLiteral("abcdefgh"));
+    QTextCursor cursor = caixa.textCursor();
+    cursor.setPosition(2);
+    caixa.setTextCursor(cursor);
+    caixa.insertPlainText(QStringLiteral("XY"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abXYcdefgh"));
+    EXPECT_EQ(caixa.textCursor().position(), 4);
+
+    caixa.moveCursor(QTextCursor::End);
+    caixa.insertPlainText(QStringLiteral("ij"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abXYcdefgh"));
+    EXPECT_EQ(caixa.textCursor().position(), 10);
+}
