@@ -7,6 +7,7 @@
 #include "TestDatabases.h"
 #include "TickDoMenu.h"
 #include "core/app/Globals.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/grid/QuadroLista.h"
@@ -827,6 +828,41 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
                     .contains(QStringLiteral("Oferta delegada para ANA")));
     // No approval warning below 20000.
     EXPECT_FALSE(mensagensMostradas().join(u'\n').contains(QStringLiteral("ATENÇÃO")));
+}
+
+// An offer opened from the list shows its observations as stored (CR LF, LF, a non-breaking space, a
+// tab) and a save that changes nothing keeps them; the other offer is left alone.
+TEST_F(Ofertas, AnOfferOpenedFromTheListKeepsItsObservationsOnAnUntouchedSave)
+{
+    cenario();
+    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    oferta("M3.09.24.01.0001", 1, 0, 4000, hoje.addSecs(60));
+    oferta("M3.09.24.01.0002", 1, 0, 5000, hoje.addSecs(120));
+    const QString obs = QString::fromUtf8("Visita em 10/06\r\nmedidor\u00a0A\tok\nfim");
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET Observacao=") + SqlQuote(obs) + QStringLiteral(" WHERE NumOferta='M3.09.24.01.0001'"));
+    const QString vizinha = QStringLiteral(" FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0002'");
+
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 2);
+    int linha = 0;
+    while (linha < f->linhas().size() && f->linhas().at(linha).NumOferta != QStringLiteral("M3.09.24.01.0001"))
+        ++linha;
+    ASSERT_LT(linha, 2);
+
+    QString mostrado;
+    quandoEditorPronto([&](frmOferta* o) {
+        mostrado = Texto(o->txtObs);
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+    });
+    emit f->quadro()->duploClique(linha);
+    EXPECT_EQ(mostrado, obs);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Observacao FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'")), obs);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Observacao") + vizinha), QStringLiteral("obs"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT ValorOferta") + vizinha), 5000);
+    EXPECT_EQ(conta(QStringLiteral("SELECT IDAutor") + vizinha), 1);
 }
 
 // The contacts combo is filled across pumps while its rows are read. The main window's tick inside them
