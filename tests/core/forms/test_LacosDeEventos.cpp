@@ -221,3 +221,20 @@ TEST_F(Lacos, AStatementSentByATickThatMayNotActIsReported)
     EXPECT_EQ(violacoes.lista(), (QStringList{QStringLiteral("tmrfrmPrincipal enviou \"SELECT 1\""),
                                               QStringLiteral("tmrfrmPrincipal enviou \"SELECT 1\"")}));
 }
+
+// What a test runs at a loop's entry may enter loops of its own (the main window's tick opens its wait box,
+// asks, pumps): it is not run again inside them, and runs again at the next loop entered afterwards.
+TEST_F(Lacos, TheEntryActionDoesNotRunAgainInsideTheLoopsItEnters)
+{
+    QStringList vistos;
+    lacos::aoEntrar([&](const lacos::Laco& l) {
+        vistos << l.nome;
+        if (vistos.size() > 3)
+            return; // run again inside: stop before the stack does
+        BombeiaEventos();
+        MsgBox(QStringLiteral("Pergunta de dentro"));
+    });
+    BombeiaEventos();
+    MsgBox(QStringLiteral("Pergunta de fora"));
+    EXPECT_EQ(vistos.join(u'|').toStdString(), "BombeiaEventos|Pergunta de fora");
+}
