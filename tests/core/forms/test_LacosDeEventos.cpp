@@ -128,6 +128,9 @@ TEST_F(Lacos, ATimerActsOnlyInTheLoopItsWindowWaitsIn)
     QStringList abertos;
     NaJanela(*relatorio.janela, [&] { NaCaixa([&] { abertos = lacos::Abertos(); }); });
     EXPECT_EQ(abertos, (QStringList{QStringLiteral("caixa: Deseja continuar ?"), QStringLiteral("janela modal: frmRelatorio")}));
+    // A pump runs no event loop of its own: a loop nobody marked that runs inside it is still told.
+    NaBomba([&] { NumLacoSemMarca([&] { abertos = lacos::Abertos(); }); });
+    EXPECT_EQ(abertos, (QStringList{QString::fromUtf8("laço de eventos sem marca"), QStringLiteral("bomba: BombeiaEventos")}));
 
     // A window that holds nothing across its loop can be admitted: the main window's timer acts while it
     // runs, but not while a box is shown over it.
