@@ -477,7 +477,7 @@ void frmOrdemServico::primeiraAtivacaoNova()
         cboStatus->setCurrentIndex(soPendenciaQuorvane);
     }
     cboEvento->setCurrentIndex(m_eventoOS < cboEvento->count() ? m_eventoOS : -1);
-    txtDataInicio->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:nn"));
+    txtDataInicio->setText(rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"));
     txtObs->clear();
     txtValor->setText(QStringLiteral("0,00"));
     txtNumero->clear();
@@ -731,7 +731,7 @@ void frmOrdemServico::cboCondPgto_Click()
 {
     const int i = cboCondPgto->currentIndex();
     const int dias = i >= 0 && i < arrCondPgto.size() ? arrCondPgto.at(i).dias : 0;
-    txtVencto->setText(rt::Format(QDateTime(QDate::currentDate().addDays(dias), QTime(0, 0)), u"dd/mm/yyyy"));
+    txtVencto->setText(rt::Format(rt::DataHora(QDate::currentDate().addDays(dias)), u"dd/mm/yyyy"));
 }
 
 void frmOrdemServico::txtVencto_LostFocus()
@@ -990,7 +990,7 @@ void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
     o.status = cboStatus->currentIndex();
     o.providencia = rt::Trim(txtDescricao->text());
     o.valor = TextoParaNumero(txtValor->text());
-    o.dataSolucao = o.status == soAtendido ? QDateTime::currentDateTime() : rt::DateSerial(1900, 1, 1);
+    o.dataSolucao = o.status == soAtendido ? rt::Now() : rt::DateSerial(1900, 1, 1);
     o.observacoes = rt::Trim(txtObs->toPlainText());
     o.idContrato = m_idContrato;
     o.gatewayAntigo = m_gatewayAntigo;
@@ -1012,7 +1012,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     QDateTime solucao = rt::DateSerial(1900, 1, 1);
     if (status == soAtendido) {
         solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
-                                                                                              : QDateTime::currentDateTime();
+                                                                                              : rt::Now();
         m_dtaSolucao = SoData(solucao);
     }
 
@@ -1134,7 +1134,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                 d.idRespAnterior = m_idRespAnterior;
                 d.respAnterior = m_respAnterior;
                 d.numero = long(TextoParaInteiro(txtNumero->text()));
-                d.agora = QDateTime::currentDateTime();
+                d.agora = rt::Now();
                 d.cliente = txtInstEmpresa->text();
                 d.valor = txtValor->text();
                 d.providencia = txtDescricao->text();
@@ -1179,7 +1179,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
 {
     DadosFaturamentoSAT d;
     d.numero = txtNumero->text();
-    d.agora = QDateTime::currentDateTime();
+    d.agora = rt::Now();
     d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
     d.localInstalacao = txtInstEmpresa->text();
     d.cidade = txtInstCidade->text();
@@ -1194,7 +1194,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
     if (!rt::Trim(txtObs->toPlainText()).isEmpty())
         corpo += QStringLiteral("vbCrLf") + txtObs->toPlainText() + QStringLiteral("vbCrLf");
     corpo += QStringLiteral("vbCrLf");
-    if (m_dtaSolucao > QDateTime::currentDateTime().addDays(-30) &&
+    if (m_dtaSolucao > rt::Now().addDays(-30) &&
         PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
         ++recusados;
     return recusados;
@@ -1288,7 +1288,7 @@ bool frmOrdemServico::SalvaStatus()
     QDateTime solucao = rt::DateSerial(1900, 1, 1);
     if (status == soAtendido)
         solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
-                                                                                              : QDateTime::currentDateTime();
+                                                                                              : rt::Now();
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         const bool ok = ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") +
@@ -1333,7 +1333,7 @@ long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QStri
 
 void frmOrdemServico::ocorrencia(long codigo, long serial, long outro)
 {
-    InsereOcorrenciaGW(codigo, QDateTime::currentDateTime(), serial, m_idEmpresaOS, outro, 0, QString());
+    InsereOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString());
 }
 
 bool frmOrdemServico::gravaGatewayOS(const char* coluna, long valor, const char* passo)
@@ -1582,7 +1582,7 @@ void frmOrdemServico::cmdContaCorrente_Click()
                        QStringLiteral("Confirma mudança de status da SAT para ATENDIDA ?"),
                    vbYesNo + vbExclamation) != vbYes)
             return;
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         bool solucionou = false;
         try {
             solucionou = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET ") +
@@ -1623,7 +1623,7 @@ bool frmOrdemServico::PoeSATNaCC()
         empresa = m_idEmpresaFatura;
     else
         return false;
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     bool postou = false;
     bool jaFaturada = false;
     try {

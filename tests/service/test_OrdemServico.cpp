@@ -40,7 +40,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 const QString kEditor = QStringLiteral("frmOrdemServico");
 
@@ -304,7 +304,7 @@ TEST_F(OrdemServico, NewOrderFromTheListIsNumberedAndStoredAsTyped)
     EXPECT_FALSE(f->txtNumero->isEnabled());
     EXPECT_FALSE(f->txtComentario->isVisibleTo(f));
     EXPECT_FALSE(f->cmdSendGW->isVisibleTo(f));
-    EXPECT_EQ(f->txtVencto->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtVencto->text(), rt::Format(rt::Now(), u"dd/mm/yyyy"));
 
     f->txtDescricao->setText(QStringLiteral(" Trocar o modem d'água "));
     f->txtObs->setPlainText(QStringLiteral(" Sem sinal desde 'ontem' "));
@@ -359,7 +359,7 @@ TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped
         arquivo.write(c.ini);
         arquivo.close();
         strArquivoINI = ini;
-        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        const QDateTime antes = rt::Now().addSecs(-1);
         auto* f = abre(0, 1, [&](frmOrdemServico* o) {
             if (c.evento >= eoTrocaGateway) {
                 QMetaObject::invokeMethod(o, "RecebeEvento", Q_ARG(short, short(c.evento)));
@@ -390,7 +390,7 @@ TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped
         EXPECT_EQ(coluna("NUMERO", id).toLongLong(), id);
         const QDateTime solucao = coluna("DATA_SOLUCAO", id).toDateTime();
         if (c.status == soAtendido)
-            EXPECT_TRUE(solucao >= antes && solucao <= QDateTime::currentDateTime()) << solucao.toString().toStdString();
+            EXPECT_TRUE(solucao >= antes && solucao <= rt::Now()) << solucao.toString().toStdString();
         else
             EXPECT_EQ(solucao, D(1900, 1, 1));
     }
@@ -530,7 +530,7 @@ TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSol
     EXPECT_EQ(presos(1), (QList<long>{501, 502}));
     EXPECT_EQ(presos(9), QList<long>{504});
 
-    const QString hoje = rt::Format(QDateTime::currentDateTime(), u"dd/mm");
+    const QString hoje = rt::Format(rt::Now(), u"dd/mm");
     EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA\r\n" + hoje + "->BETO");
     ASSERT_EQ(emails(), 1);
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT TXTEMAIL FROM QVR_NOVOSEMAILS")).toString(), "beto@quorvane.com");
@@ -552,7 +552,7 @@ TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSol
     f->txtPedidoCliente->setText(QStringLiteral(" PC-'2' "));
     f->cboCodServico->setCurrentIndex(5);
     f->txtVencto->setText(QStringLiteral("não é data"));
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime antes = rt::Now().addSecs(-1);
     f->cmdSalvar_Click();
     ASSERT_TRUE(fechou());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -611,7 +611,7 @@ TEST_F(OrdemServico, HandOverOfAnOrderWithoutResponsibleAndTheStatusesThatSendNo
         f->cmdSalvar_Click();
         ASSERT_TRUE(fechou());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QString linha = rt::Format(QDateTime::currentDateTime(), u"dd/mm") + QStringLiteral("->BETO");
+        const QString linha = rt::Format(rt::Now(), u"dd/mm") + QStringLiteral("->BETO");
         EXPECT_EQ(coluna("PASSAGEM_TOKEN", id).toString(), QString::fromLatin1(c.historico).arg(linha)) << c.status;
         EXPECT_EQ(emails() - antes, c.email ? 1 : 0) << c.status;
         if (c.email) {
@@ -872,7 +872,7 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
 
     // Written: billed as "BAAN" on the solution date, billing request to both lists, success told.
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET SAP_TIPO_ORDEM='ZOR'"));
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     mensagens::clear();
     f = salvoComOV([](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton); });
     EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
@@ -881,7 +881,7 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT T_ORCA_O FROM TSCINT992150")).toString(), "ZN1");
     EXPECT_EQ(coluna("FATURADO").toLongLong(), 1);
     EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
-    EXPECT_EQ(coluna("DATA_FATURA").toDateTime(), QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0)));
+    EXPECT_EQ(coluna("DATA_FATURA").toDateTime(), rt::DataHora(QDate::currentDate().addDays(-3)));
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS ORDER BY IDEMAIL"));
     QStringList para;
     for (; !rs->eof(); rs->moveNext()) {
@@ -898,7 +898,7 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
     ordemGuardada(soAtendido);   // 1, the order billed here
     ordemGuardada(soAtendido);   // 2, a neighbour
     ordemGuardada(soAtendido);   // 3, billed by another workstation meanwhile
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     auto ordens = [&](const char* ordem) {
         return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='%1'").arg(QLatin1String(ordem)))
             .toLongLong();
@@ -1077,7 +1077,7 @@ TEST_F(OrdemServico, AnInvoiceNumberTypedInTheOrderTellsTheManagementOnce)
 {
     ordemGuardada(soAtendido, QStringLiteral(", NOTA_FISCAL"), QStringLiteral(", '12'"));
     ordemGuardada(soAtendido);   // a neighbour
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     const QString vizinha = coluna("NOTA_FISCAL", 2).toString();
     const QString falha = QString::fromUtf8("Não foi possível enviar email comunicando o faturamento da SAT");
     auto falhas = [&] {
@@ -1134,7 +1134,7 @@ TEST_F(OrdemServico, ABillingRequestTheQueueRefusesIsToldOnceTheSalesOrderIsStor
 {
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
     ordemGuardada(soAtendido);
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     sqlite3* arquivo = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
@@ -1585,7 +1585,7 @@ TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
     f->cboStatus->setCurrentIndex(soAtendido);
     emit f->cboStatus->activated(soAtendido);
     f->cboCodServico->setCurrentIndex(1);
-    f->txtVencto->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    f->txtVencto->setText(rt::Format(rt::Now(), u"dd/mm/yyyy"));
     f->AjustaFaturamento();
     EXPECT_FALSE(f->cmdContaCorrente->isEnabled());
     EXPECT_FALSE(f->cmdBaaN->isEnabled());

@@ -255,7 +255,7 @@ void frmNovaTransacao::cmdSalvar_Click()
     if (*anexo == 0)
         txtNumAnexo->setText(QStringLiteral("0"));
 
-    const QString sqlData = FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true);
+    const QString sqlData = FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true);
     const QString sqlValor = FormatNumSQL(Trunca(*valor, 2));
     const QString tipo = QString::number(qMax(0, cboTipo->currentIndex()));
     const QString detalhes = txtDetalhes->toPlainText().trimmed();

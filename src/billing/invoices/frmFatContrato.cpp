@@ -80,7 +80,7 @@ long numeroInicialFC(const QString& texto)
 QString dataSQLFC(const QString& texto)
 {
     const auto d = rt::CDate(texto);
-    return d ? FormatDateSQL(QDateTime(d->date(), QTime(0, 0)), intTipoBanco, true) : QStringLiteral("NULL");
+    return d ? FormatDateSQL(rt::DataHora(d->date()), intTipoBanco, true) : QStringLiteral("NULL");
 }
 
 } // namespace
@@ -664,7 +664,7 @@ void frmFatContrato::cmdSalvar_Click()
                     if (auto* ledger = qobject_cast<frmContasCorrentes*>(Forms::find(kLedgerFC))) {
                         QString erro;
                         const FechamentoCC fechou = FechaMovimentosCC(ledger->MovimentosMarcados(),
-                                                                      QDateTime(dataFatura->date(), QTime(0, 0)), numeroFatura, erro);
+                                                                      rt::DataHora(dataFatura->date()), numeroFatura, erro);
                         motivo = MensagemFechamentoCC(fechou);
                         gravou = fechou == FechamentoCC::Fechados;
                     }
@@ -702,7 +702,7 @@ void frmFatContrato::cmdSalvar_Click()
         if (m_marcaERP) {
             // The row marked as handed over, dated today; only as loaded (still to invoice and never
             // handed over, or "-> SAP" is off), so a row billed meanwhile is never billed twice.
-            const QString hoje = rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy");
+            const QString hoje = rt::Format(rt::Date(), u"dd/mm/yyyy");
             const QString marcacao = dadosEditados(dataSQLFC(hoje))
                 + QStringLiteral(", ERP_STATUS=1 , NUMFATURA='BAAN', FATURADO=1 ") + onde;
             bool jaFaturada = false;
@@ -791,12 +791,12 @@ void frmFatContrato::enviaEmails(double valor)
     const QString numero = txtNumFatura->text().trimmed();
     if (numero.isEmpty() || numero == QLatin1String("CC"))
         return;
-    const auto data = rt::CDate(txtDataFatura->text()).value_or(QDateTime::currentDateTime());
+    const auto data = rt::CDate(txtDataFatura->text()).value_or(rt::Now());
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
     if (m_numeroInicial.isEmpty()) {
         const QString assunto = QStringLiteral("Faturamento Contrato ") + txtNumContrato->text() + QStringLiteral(" - ") + textoValor;
         const QStringList linhas = {
-            QStringLiteral("Neste momento (") + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm")
+            QStringLiteral("Neste momento (") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm")
                 + QStringLiteral("), solicitamos o faturamento do contrato abaixo:"),
             QString(),
             QStringLiteral("Contrato : ") + txtNumContrato->text(),
@@ -820,7 +820,7 @@ void frmFatContrato::enviaEmails(double valor)
         if (!detalhes.trimmed().isEmpty())
             mensagem += kQuebraFila + detalhes + kQuebraFila;
         mensagem += kQuebraFila;
-        if (data > QDateTime::currentDateTime().addDays(-30))
+        if (data > rt::Now().addDays(-30))
             avisa(PoeEmailnaTabela(strEmailGerencia, assunto, mensagem, QString()));
     }
     if (MsgBox(QStringLiteral("Deseja enviar email informando o cliente ?"), vbYesNo | vbExclamation) != vbYes)

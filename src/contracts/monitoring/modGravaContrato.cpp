@@ -32,7 +32,7 @@ FaturaProRata& faturaRegistrada()
     return f;
 }
 
-QDateTime hojeContrato() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+QDateTime hojeContrato() { return rt::Date(); }
 
 bool executaPortalContrato(const QString& sql, const QString& textoLog)
 {
@@ -110,7 +110,7 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
     const QString sql = QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, "
                                        "PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, IDCONTRATO, PROVIDENCIA) VALUES (")
         + QString::number(numero) + QStringLiteral(", ") + QString::number(idEmpresa) + QStringLiteral(", ")
-        + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", 0, ")
+        + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", 0, ")
         + QString::number(ResponsavelNovaOS(eoUsoSobressalente, 0)) + QStringLiteral(", 3, 2, ")
         + QString::number(ProdutoStartupOS()) + QStringLiteral(", 0, ") + QString::number(idContrato)
         + QStringLiteral(", ") + SqlQuote(rt::Left(QStringLiteral("Start-up - ") + descricao.trimmed(), 255)) + QStringLiteral(")");
@@ -130,7 +130,7 @@ void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
 {
     if (gwAntigo == gwNovo)
         return;
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo) : 0;
     const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo) : 0;
     if (gwAntigo > 0)
@@ -220,7 +220,7 @@ bool PerguntaApagaDadosGateway()
 
 bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio)
 {
-    const bool demoEncerrada = diasDemo <= 0 || rt::DateAdd(u"d", diasDemo, inicio) < QDateTime::currentDateTime();
+    const bool demoEncerrada = diasDemo <= 0 || rt::DateAdd(u"d", diasDemo, inicio) < rt::Now();
     return demoEncerrada && ContratoEmCobranca(numContrato, numAnexo)
         && MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
 }
@@ -258,7 +258,7 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
     if (!jaFaturada) {
         if (!IncluiFaturasAdesao(numContrato, numAnexo, idEmpresa, descricao, total, vezes, inicio))
             throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
-        if (!MarcaFaturamentoAdesao(numContrato, numAnexo, QDateTime::currentDateTime()))
+        if (!MarcaFaturamentoAdesao(numContrato, numAnexo, rt::Now()))
             throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
     }
     return jaFaturada;

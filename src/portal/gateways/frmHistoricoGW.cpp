@@ -226,9 +226,9 @@ void frmHistoricoGW::cmdSalvar_Click()
     // The total loss carries the company that held the gateway, so the history can name where it was.
     const long empresa = BuscaEmpresaInstController(m_controllerId);
     if (m_codigoAbertura == 0 && novo != 0)
-        InsereOcorrenciaGW(coPerdaTotal, QDateTime::currentDateTime(), m_serialNumber, empresa, 0, 0, QString());
+        InsereOcorrenciaGW(coPerdaTotal, rt::Now(), m_serialNumber, empresa, 0, 0, QString());
     else if (m_codigoAbertura != 0 && novo == 0)
-        InsereOcorrenciaGW(-coPerdaTotal, QDateTime::currentDateTime(), m_serialNumber, empresa, 0, 0, QString());
+        InsereOcorrenciaGW(-coPerdaTotal, rt::Now(), m_serialNumber, empresa, 0, 0, QString());
     unload();
 }
 

@@ -7,6 +7,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"
@@ -185,9 +186,9 @@ void frmTrocaGateway::cmdSalvar_Click()
     if (TrocaGWs(serialAntigo, serialNovo) == rtTrocaFeita) {
         const long empresa = BuscaEmpresaInstController(m_idNovo);
         if (empresa > 0) {
-            InsereOcorrenciaGW(coInstaladoNoLugar, QDateTime::currentDateTime(), serialNovo, empresa, serialAntigo, 0,
+            InsereOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0,
                                QString());
-            InsereOcorrenciaGW(coSubstituido, QDateTime::currentDateTime(), serialAntigo, empresa, serialNovo, 0,
+            InsereOcorrenciaGW(coSubstituido, rt::Now(), serialAntigo, empresa, serialNovo, 0,
                                QString());
         }
     }

@@ -253,7 +253,7 @@ void frmIntFaturas::cmdGravar_Click()
     }
     f.tolerancia = TextoParaNumero(*tolerancia) / 100;
     m_tolerancia = f.tolerancia;
-    f.emissao = QDateTime::currentDateTime();
+    f.emissao = rt::Now();
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
         long existentes = 0;

@@ -322,7 +322,7 @@ bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotu
         db::Transaction t(c);
         ExecutaOuFalha(c, QStringLiteral("DELETE FROM Substations WHERE SubstationId = ") + numCorrecao(substationId));
         if (serie > 0
-            && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, QDateTime::currentDateTime(),
+            && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, rt::Now(),
                                   strNomeUsuario, rotuloPonto + QStringLiteral("(") + numCorrecao(substationId) + u')',
                                   RetornaControllerName(controllerId) + QStringLiteral("(") + numCorrecao(controllerId)
                                       + u')'))

@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 #include "core/forms/modAguarde.h"
+#include "core/text/Runtime.h"
 
 #include <QVariant>
 
@@ -175,7 +176,7 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
                   + QStringLiteral(", ") + dataEvento + QStringLiteral(", ") + FormatNumSQL(ValorMedido)
                   + QStringLiteral(", ") + FormatNumSQL(ValorLimite) + QStringLiteral(", ") + SqlQuote(Email)
                   + QStringLiteral(", ") + QString::number(stTarefaPendente) + QStringLiteral(", ")
-                  + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", ")
+                  + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", ")
                   + SqlQuote(nomeGateway) + QStringLiteral(")");
             executa(sql);
             return ResultadoTarefa::Inserida;
@@ -203,7 +204,7 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
 
 bool MarcaTarefaDeletaPonto(long SubstationId)
 {
-    return MarcaTarefa(SubstationId, QString(), QDateTime::currentDateTime(), etDeletaPonto, 0, 0, QString(),
+    return MarcaTarefa(SubstationId, QString(), rt::Now(), etDeletaPonto, 0, 0, QString(),
                        QString())
            == ResultadoTarefa::Inserida;
 }

@@ -336,7 +336,7 @@ bool frmUsuariosKPZ::Salva()
     }
     const long mascara = MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked());
     const auto dataLida = rt::CDate(rt::Trim(txtDataSenha->text()));
-    const QDateTime limite = dataLida ? *dataLida : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime limite = dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1));
     const QString dataSql = FormatDateSQL(limite, intTipoBanco, true);
     const QString temporario = chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto texto = [](const QLineEdit* caixa) { return SqlQuote(rt::Trim(caixa->text())); };

@@ -20,6 +20,7 @@
 #include "customers/records/modCacheEmpresas.h"
 #include "customers/records/modDadosEmpresa.h"
 #include "shell/modINI.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,10 +67,10 @@ protected:
     {
         return insere(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
                                      "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, CondPgtoId, VENCIMENTO")
-                      + colunas + QStringLiteral(") VALUES (45, 7, ") + FormatDateSQL(QDateTime::currentDateTime().addDays(-2), 2, true)
+                      + colunas + QStringLiteral(") VALUES (45, 7, ") + FormatDateSQL(rt::Now().addDays(-2), 2, true)
                       + QStringLiteral(", %1, 1000, 1234.5, '05/01/2024', '05/31/2024', 'Mensalidade', 'Linha 1', 1, 2, ")
                             .arg(idBeta)
-                      + FormatDateSQL(QDateTime(QDate::currentDate().addDays(20), QTime(0, 0)), 2, true) + valores + QStringLiteral(")"));
+                      + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(20)), 2, true) + valores + QStringLiteral(")"));
     }
 
     // Beta becomes a franchise partner, which has a current account.
@@ -768,13 +769,13 @@ TEST_F(FatContrato, DoubleClickOnTheDetailsWritesTheirContractsToASpreadsheet)
     anexo.Valor = 1234.5;
     anexo.Tipo = tmDebito;
     anexo.Selecionado = true;
-    anexo.Detalhes = DetalhesAnexoProRata(1000, 1.0, QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 31), QTime(0, 0)));
+    anexo.Detalhes = DetalhesAnexoProRata(1000, 1.0, rt::DataHora(QDate(2024, 5, 1)), rt::DataHora(QDate(2024, 5, 31)));
     taxa.NumContrato = 46;
     taxa.Descricao = QStringLiteral("Taxa de 3 pontos");
     taxa.Valor = 10;
     taxa.Tipo = tmDebito;
     taxa.Selecionado = true;
-    const QString detalhes = MontaPropostaFaturaCC({anexo, taxa}, 0, QDateTime::currentDateTime()).texto;
+    const QString detalhes = MontaPropostaFaturaCC({anexo, taxa}, 0, rt::Now()).texto;
 
     const long id = fatura(QStringLiteral(", CODIGO_ERP, ERP_STATUS, ERP_NFISCAL"), QStringLiteral(", '4711', 2, 99"));
     executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DETALHES=%1 WHERE ID_REG_FAT=%2").arg(SqlQuote(detalhes)).arg(id));

@@ -4,6 +4,7 @@
 
 #include "contracts/registry/modGerentes.h"
 #include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 
@@ -86,14 +87,14 @@ TEST_F(Gerentes, ComboByNameAndIndexOfAnId)
 
 TEST_F(Gerentes, ContractExecutiveGoesToEveryRowAndToThePointsOfTheCurrentOnes)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "0"}, {"CONTROLLERID", "61"},
             {"DATA_RESCISAO_CONT", sqlData(agora.addYears(-1))}});
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "1"}, {"CONTROLLERID", "62"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "2"}, {"CONTROLLERID", "63"}, {"DATA_RESCISAO_CONT", "NULL"}});
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "3"}, {"CONTROLLERID", "64"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(1900, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(1900, 1, 1)))}});
     for (long gw : {61, 62, 63, 64})
         ponto(gw, 1, 0);
     EXPECT_TRUE(CadastraGerenteContrato(20, 2));
@@ -108,7 +109,7 @@ TEST_F(Gerentes, ContractExecutiveGoesToEveryRowAndToThePointsOfTheCurrentOnes)
 TEST_F(Gerentes, PortalFailuresAreReported)
 {
     insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
     ponto(62, 1, 0);
     const auto portal = cnWeb;

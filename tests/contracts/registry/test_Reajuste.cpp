@@ -3,6 +3,7 @@
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modReajuste.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -30,7 +31,7 @@ protected:
             const QDate mes = QDate(2020, 12, 15).addMonths(k);
             const QString ipca = k == 0 ? QStringLiteral("0.0") : DblToStr(kIPCA[k - 1]);
             ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (DATA_SERIE, IGPM_FGV, IPCA_IBGE) VALUES (")
-                                               + sqlData(QDateTime(mes, QTime(0, 0))) + u',' + DblToStr(niveis[k]) + u',' + ipca + u')'))
+                                               + sqlData(rt::DataHora(mes)) + u',' + DblToStr(niveis[k]) + u',' + ipca + u')'))
                 << dbs.business().errors().join(u' ').toStdString();
         }
     }
@@ -42,7 +43,7 @@ protected:
             f *= 1 + kIPCA[i] / 100;
         return f;
     }
-    static QDateTime d(int dia, int mes, int ano) { return QDateTime(QDate(ano, mes, dia), QTime(0, 0)); }
+    static QDateTime d(int dia, int mes, int ano) { return rt::DataHora(QDate(ano, mes, dia)); }
 
     double niveis[25] = {};
 };
@@ -109,7 +110,7 @@ TEST_F(Reajuste, AMissingMonthIsNotANoReadjustment)
     // Every month the factor needs is named: a year of IPCA lacking both Februaries, the IGP-M level
     // of both ends, and a Null month.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE SERIES_ECONOMICAS SET IPCA_IBGE=NULL WHERE DATA_SERIE=")
-                                       + sqlData(QDateTime(QDate(2021, 5, 15), QTime(0, 0)))));
+                                       + sqlData(rt::DataHora(QDate(2021, 5, 15)))));
     EXPECT_EQ(CalculaIndiceReajuste(d(1, 1, 2021), d(1, 4, 2022), irIPCA, frMensal, &calculou, &faltando), 1.0);
     EXPECT_EQ(faltando, (QStringList{QStringLiteral("02/2021"), QStringLiteral("05/2021"), QStringLiteral("02/2022")}));
     EXPECT_EQ(CalculaIndiceReajuste(d(1, 3, 2021), d(1, 3, 2022), irIGPM, frAnual, &calculou, &faltando), 1.0);
@@ -215,7 +216,7 @@ TEST_F(Reajuste, NegotiatedBaseDateAndAnnexes)
     EXPECT_NEAR(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou, &aviso), ipca(3, 5), 1e-12);
     EXPECT_EQ(aviso, QString());
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM SERIES_ECONOMICAS WHERE DATA_SERIE=")
-                                       + sqlData(QDateTime(QDate(2021, 5, 15), QTime(0, 0)))));
+                                       + sqlData(rt::DataHora(QDate(2021, 5, 15)))));
     EXPECT_EQ(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou, &aviso), 1.0);
     EXPECT_FALSE(calculou);
     EXPECT_EQ(aviso, QStringLiteral("Série IPCA (IBGE) incompleta: faltam 05/2021"));

@@ -91,7 +91,7 @@ const QString kBase = QStringLiteral(
     "DATA_ULT_FATURA, DATA_FAT_ADESAO, STATUS_COBRANCA  FROM QVR_CONTRATOS, QVR_EMPRESAS  WHERE "
     "(QVR_CONTRATOS.IDEMPRESA_CONT>0)  AND QVR_EMPRESAS.IDEMPRESA=QVR_CONTRATOS.IDEMPRESA_CONT ");
 
-QDateTime quando(int a, int m, int d, int h = 0, int mi = 0) { return QDateTime(QDate(a, m, d), QTime(h, mi)); }
+QDateTime quando(int a, int m, int d, int h = 0, int mi = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, mi)); }
 
 TEST(BuscaListaContratos, StatementOfTheFilters)
 {
@@ -190,9 +190,9 @@ TEST_F(ListaContratos, OpensEmptyWithItsDefaults)
     EXPECT_FALSE(f->txtDataInicio->isEnabled());
     EXPECT_FALSE(f->Label3->isEnabled());
     const QDate hoje = QDate::currentDate();
-    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(QDateTime(QDate(hoje.year(), hoje.month(), 1), QTime()), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(rt::DataHora(QDate(hoje.year(), hoje.month(), 1), QTime()), u"dd/mm/yyyy"));
     EXPECT_EQ(f->txtDataFinal->text(),
-              rt::Format(QDateTime(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()), QTime()), u"dd/mm/yyyy"));
+              rt::Format(rt::DataHora(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()), QTime()), u"dd/mm/yyyy"));
     f->chkDatas->click();
     EXPECT_TRUE(f->txtDataFinal->isEnabled());
     EXPECT_TRUE(f->Label3->isEnabled());
@@ -278,9 +278,9 @@ TEST_F(ListaContratos, MonthSelectionsFillThePeriodAndSearch)
     const QDate ref = hoje.addMonths(-2);
     f->txtNumContrato->setText(QStringLiteral("42"));
     f->cboTipoContrato->setCurrentIndex(9);
-    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(QDateTime(QDate(ref.year(), ref.month(), 1), QTime()), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(rt::DataHora(QDate(ref.year(), ref.month(), 1), QTime()), u"dd/mm/yyyy"));
     EXPECT_EQ(f->txtDataFinal->text(),
-              rt::Format(QDateTime(QDate(ref.year(), ref.month(), ref.daysInMonth()), QTime()), u"dd/mm/yyyy"));
+              rt::Format(rt::DataHora(QDate(ref.year(), ref.month(), ref.daysInMonth()), QTime()), u"dd/mm/yyyy"));
     EXPECT_TRUE(titulo(f).startsWith(QStringLiteral("Total de Contratos (")));
     // A special selection clears the number boxes.
     EXPECT_TRUE(f->txtNumContrato->text().isEmpty());

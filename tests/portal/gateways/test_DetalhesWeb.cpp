@@ -7,6 +7,7 @@
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ TEST(RegrasDetalhesWeb, DateWindowOfThePointsDates)
     const int ano = QDate::currentDate().year();
     const std::pair<int, bool> casos[] = {{2000, false}, {2001, true}, {ano + 4, true}, {ano + 5, false}};
     for (const auto& [a, dentro] : casos)
-        EXPECT_EQ(DataNaJanela(QDateTime(QDate(a, 6, 1), QTime(0, 0))), dentro) << a;
+        EXPECT_EQ(DataNaJanela(rt::DataHora(QDate(a, 6, 1))), dentro) << a;
     EXPECT_FALSE(DataNaJanela(QDateTime()));
 }
 
@@ -774,7 +775,7 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     const long p1 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA, "
                                          "LastUpdate"),
                           QString::number(id) + QStringLiteral(", 1, 'P1', NULL, 2, '") +
-                              QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                              rt::Now().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                               u'\'');
     const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA"),
                           QString::number(id) + QStringLiteral(", 2, 'P2', 5, 5"));
@@ -811,7 +812,7 @@ TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
     const long id = gatewayCompleto();
     const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA, LastUpdate, ULTDATALIDA");
     const QString ontem =
-        QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        rt::Now().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     ponto(colunas, QStringLiteral("%1, 1, 'P1', 2, '%2', '%2'").arg(id).arg(ontem));
     const long p2 = ponto(colunas, QStringLiteral("%1, 2, 'P2', 5, '%2', '%2'").arg(id).arg(ontem));
     abre(id, [&](frmDetalhesWeb* f) {

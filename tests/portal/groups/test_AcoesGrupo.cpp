@@ -13,6 +13,7 @@
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmAgendaTarefa.h"
 #include "portal/users/frmListaUsersKPZ.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -338,8 +339,8 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     auto periodo =
         dbs.portal().openRecordset(QStringLiteral("SELECT DATAEVENTO, DATAINTRODUCAO FROM TAREFAS WHERE IDTAREFA<>999"));
     ASSERT_FALSE(periodo->eof());
-    EXPECT_EQ(periodo->value(0).toDateTime(), QDateTime(QDate(2024, 2, 1), QTime(8, 30, 15)));
-    EXPECT_EQ(periodo->value(1).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    EXPECT_EQ(periodo->value(0).toDateTime(), rt::DataHora(QDate(2024, 2, 1), QTime(8, 30, 15)));
+    EXPECT_EQ(periodo->value(1).toDateTime(), rt::DataHora(QDate(2024, 2, 29), QTime(23, 59, 59)));
     periodo->close();
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("3 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"

@@ -16,7 +16,7 @@
 
 namespace {
 
-QDateTime dia(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime dia(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 class IntFaturas : public PontosTest {
 protected:
@@ -96,8 +96,8 @@ TEST_F(IntFaturas, AHolidayThatCannotBeReadStopsTheCount)
 
 TEST_F(IntFaturas, DemandTolerance)
 {
-    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
-    const QDateTime amanha = QDateTime::currentDateTime().addDays(1);
+    const QDateTime ontem = rt::Now().addDays(-1);
+    const QDateTime amanha = rt::Now().addDays(1);
     dataCinco(31, dataTexto(ontem), dia(2020, 1, 1));
     dataCinco(32, dataTexto(amanha), dia(2020, 1, 1));
     dataCinco(33, QStringLiteral("abc"), dia(2020, 1, 1));

@@ -12,6 +12,7 @@
 
 #include "PortalTest.h"
 #include "ArquivoBanco.h"
+#include "core/text/Runtime.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -81,7 +82,7 @@ protected:
         for (int i = 0; i < n; ++i)
             insere(dbs.portal(), QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA) VALUES (%1, %2, 1)")
                                      .arg(ponto)
-                                     .arg(FormatDateSQL(QDateTime(ate.addDays(-i), QTime(0, 0)), 2, true)));
+                                     .arg(FormatDateSQL(rt::DataHora(ate.addDays(-i)), 2, true)));
     }
 };
 
@@ -209,8 +210,8 @@ TEST_F(ManutencaoGateway, WipeDeletesOldDeviceEventsAndOldMeasurements)
 {
     QList<long> pontos;
     const long gw = gateway("300", 2, &pontos);
-    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
-    const QDateTime hoje = SoData(QDateTime::currentDateTime()).addSecs(60);
+    const QDateTime ontem = rt::Now().addDays(-1);
+    const QDateTime hoje = SoData(rt::Now()).addSecs(60);
     const struct {
         long serial;
         int codigo;
