@@ -346,7 +346,7 @@ void frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
             m_precoServ = campo("PDC_Preco_Serv").toDouble();
             txtPrecoServ->setText(rt::Format(m_precoServ, u"###,###,##0.00"));
             txtISS->setText(rt::Format(campo("PDC_ISS").toDouble(), u"##0.0"));
-            txtObs->setPlainText(campo("PDC_OBS_2").toString());
+            DefineTexto(txtObs, campo("PDC_OBS_2").toString());
             txtObs01->setText(campo("PDC_Obs").toString());
             if (!campo("PDC_IdAutor").isNull())
                 MostraInfoCombo(cboAutor, long(campo("PDC_IdAutor").toLong()), QString());
@@ -460,7 +460,7 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long r
         DblToStr(numeros[1]),
         DblToStr(numeros[2]),
         DblToStr(numeros[3]),
-        SqlQuote(txtObs->toPlainText()),
+        SqlQuote(Texto(txtObs)),
         QString::number(quantidade),
         QString::number(TextoParaInteiro(txtPrazo->text())),
         SqlQuote(txtObs01->text()),

@@ -163,7 +163,7 @@ QString textoCaixa(QWidget* form, const char* nome)
     if (auto* c = form->findChild<QLineEdit*>(QLatin1String(nome)))
         return c->text();
     if (auto* c = form->findChild<QPlainTextEdit*>(QLatin1String(nome)))
-        return c->toPlainText();
+        return c->toPlainText(); // as shown, not stored
     return {};
 }
 

@@ -481,7 +481,7 @@ void frmOferta::cmdFile_Click()
     }
     if (rt::UCase(destino.right(3)) == u"PDF")
         m_pdfs += (m_pdfs.isEmpty() ? QString() : QStringLiteral("; ")) + destino;
-    txtComentario->setPlainText(QStringLiteral("Enviado arquivo ") + rt::UCase(nome) + QStringLiteral(" para o servidor"));
+    DefineTexto(txtComentario, QStringLiteral("Enviado arquivo ") + rt::UCase(nome) + QStringLiteral(" para o servidor"));
     cmdIncluiComentario_Click();
 }
 
@@ -579,7 +579,7 @@ void frmOferta::lblEmpresa_DblClick()
 void frmOferta::cmdIncluiComentario_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    IncluiComentario(kTabelaOfertas, long(lngIDOferta), txtComentario->toPlainText());
+    IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario));
     MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
     QApplication::restoreOverrideCursor();
     txtComentario->clear();
@@ -650,7 +650,7 @@ bool frmOferta::salva(QString& erro)
         txtValorNegociado->setText(kSemValorOferta);
     }
     txtProjeto->setText(RemoveSinais(txtProjeto->text()));
-    txtObs->setPlainText(RemoveSinais(txtObs->toPlainText()));
+    DefineTexto(txtObs, RemoveSinais(Texto(txtObs)));
     const long ramo = BuscaRamoAtividade(long(lngIDEmpresa));
     const QString estado = BuscaEstadoUF(long(lngIDEmpresa));
     const long responsavel = ItemData(cboAutor, cboAutor->currentIndex());
@@ -693,7 +693,7 @@ bool frmOferta::salva(QString& erro)
             sql += QStringLiteral("DATAUPDATE=") + dataSQL(*atualizacao) + QStringLiteral(", ");
         sql += QStringLiteral("NUMEROSO=") + SqlQuote(rt::Trim(txtNumeroSO->text())) + QStringLiteral(", ");
         sql += QStringLiteral("VALORNEGOCIADO=") + negociado + QStringLiteral(", ");
-        sql += QStringLiteral("OBSERVACAO=") + SqlQuote(txtObs->toPlainText()) + QStringLiteral(" ") +
+        sql += QStringLiteral("OBSERVACAO=") + SqlQuote(Texto(txtObs)) + QStringLiteral(" ") +
                QStringLiteral(" WHERE IDOFERTA=") + QString::number(lngIDOferta);
     } else {
         if (!pedido)
@@ -719,7 +719,7 @@ bool frmOferta::salva(QString& erro)
               valorSQL + QStringLiteral(", ") + envio + QStringLiteral(", ") + QString::number(responsavel) +
               QStringLiteral(", ") + QString::number(status) + QStringLiteral(", ") +
               (atualizacao ? dataSQL(*atualizacao) : dataNula) + QStringLiteral(", ") + negociado + QStringLiteral(", ") +
-              SqlQuote(rt::Trim(txtObs->toPlainText())) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtNumeroSO->text())) +
+              SqlQuote(rt::Trim(Texto(txtObs))) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtNumeroSO->text())) +
               QStringLiteral(", ") + filial + QStringLiteral(", ") + produto + QStringLiteral(", ") + contato +
               QStringLiteral(", ") + QString::number(IDCriador) + QStringLiteral(")");
     }
@@ -739,7 +739,7 @@ bool frmOferta::salva(QString& erro)
     // The delegation is recorded only with the stored offer.
     QString emailDelegado;
     if (delegada) {
-        txtComentario->setPlainText(QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
+        DefineTexto(txtComentario, QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
         cmdIncluiComentario_Click();
         emailDelegado = RetornaEmailAutor(responsavel);
     }
@@ -754,7 +754,7 @@ bool frmOferta::salva(QString& erro)
     d.valor = valor;
     d.produto = cboProduto->currentText();
     d.projeto = txtProjeto->text();
-    d.historico = txtSolucao->toPlainText();
+    d.historico = Texto(txtSolucao);
     d.pdfs = m_pdfs;
     d.usuario = strNomeUsuario;
     d.emailDelegado = emailDelegado;

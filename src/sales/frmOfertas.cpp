@@ -215,22 +215,33 @@ void frmOfertas::ConfiguraGridEXOFTs()
         ListaGrid* g = m_quadro->GridEX1;
         g->setNumeroRegistros(0);
         g->limpaColunas();
-        // The number (16 characters) and the date must read whole at the columns' first widths.
-        g->adicionaColuna(QStringLiteral("Numero"), QStringLiteral("NUMOFT"),
-                          qMax(1500, g->larguraTextoTwips(QStringLiteral("M3.09.00.00.0000"))));
-        g->adicionaColuna(QStringLiteral("Data"), QStringLiteral("DATAINICIO"),
-                          qMax(1020, g->larguraTextoTwips(QStringLiteral("00/00/0000"))), [](const QVariant& v) {
+        // The laid-out widths are the least: the number (16 characters), the date, every amount up to
+        // 9.999.999,99 and every status read whole at the columns' first widths.
+        auto largura = [g](int minima, const QStringList& textos) {
+            for (const QString& t : textos)
+                minima = qMax(minima, g->larguraTextoTwips(t));
+            return minima;
+        };
+        QStringList valores;   // digits differ in width in some fonts
+        for (char d = '0'; d <= '9'; ++d)
+            valores << QStringLiteral("#.###.###,##").replace(u'#', QLatin1Char(d));
+        QStringList status;
+        for (int s = soNaoEnviada; s <= soOrcamentoApenas; ++s)
+            status << TextoStatusListaOferta(s);
+        g->adicionaColuna(QStringLiteral("Numero"), QStringLiteral("NUMOFT"), largura(1500, {QStringLiteral("M3.09.00.00.0000")}));
+        g->adicionaColuna(QStringLiteral("Data"), QStringLiteral("DATAINICIO"), largura(1020, {QStringLiteral("00/00/0000")}),
+                          [](const QVariant& v) {
                               const QDateTime d = v.toDateTime();
                               return d.isValid() ? rt::Format(d, u"dd/mm/yyyy") : QString();
                           });
         g->adicionaColuna(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), 1980);
         g->adicionaColuna(QStringLiteral("Produto"), QStringLiteral("PROD"), 1800);
-        g->adicionaColuna(QStringLiteral("Valor"), QStringLiteral("VALOR"), 1020,
+        g->adicionaColuna(QStringLiteral("Valor"), QStringLiteral("VALOR"), largura(1020, valores),
                           [](const QVariant& v) { return rt::Format(v.toDouble(), u"###,###,###0.00"); },
                           Qt::AlignRight | Qt::AlignVCenter);
         g->adicionaColuna(QStringLiteral("Resp."), QStringLiteral("RESP"), 1200);
         g->adicionaColuna(QStringLiteral("Filial"), QStringLiteral("FILIAL"), 1200);
-        g->adicionaColuna(QStringLiteral("Status"), QStringLiteral("STATUS"), 1200);
+        g->adicionaColuna(QStringLiteral("Status"), QStringLiteral("STATUS"), largura(1200, status));
         g->adicionaColuna(QStringLiteral("Tipo"), QStringLiteral("TIPO"), 350);
     } catch (const std::exception& e) {
         quadro::GravaFalha(Name() + QStringLiteral(".ConfiguraGridEXOFTs - Erro: "), e);
@@ -380,7 +391,7 @@ void frmOfertas::AbreOferta(int registro)
         f->txtNumero->setText(l.NumOferta);
         f->cboTipo->setCurrentIndex(int(l.TipoOferta));
         f->txtProjeto->setText(rt::Trim(l.NomeProjeto));
-        f->txtObs->setPlainText(rt::Trim(l.Observacao));
+        DefineTexto(f->txtObs, rt::Trim(l.Observacao));
         f->txtValorOferta->setText(rt::Format(l.ValorOferta, u"###,###,##0.00"));
         f->txtValorNegociado->setText(l.Status == soFechada ? rt::Format(l.ValorNegociado, u"###,###,##0.00")
                                                             : QStringLiteral("-x-x-"));

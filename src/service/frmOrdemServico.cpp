@@ -593,12 +593,12 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             m_statusCarregado = status;
             txtValor->setText(rt::Format(campo("VALOR").value().toDouble(), kMascaraValorOS));
             txtDescricao->setText(texto("PROVIDENCIA"));
-            txtObs->setPlainText(texto("OBSERVACOES"));
+            DefineTexto(txtObs, texto("OBSERVACOES"));
             QString solucao = texto("DESCR_SOLUCAO");
             BuscaComentarios(solucao, kTabelaSAT, SAT_ID);
-            txtSolucao->setPlainText(solucao);
+            DefineTexto(txtSolucao, solucao);
             m_historicoToken = rt::Trim(texto("PASSAGEM_TOKEN"));
-            txtTokenPass->setPlainText(m_historicoToken);
+            DefineTexto(txtTokenPass, m_historicoToken);
             m_solucaoCarregada = CampoData(campo("DATA_SOLUCAO"));
             m_dtaSolucao = SoData(m_solucaoCarregada);
             m_idContrato = CampoLong(campo("IDCONTRATO"));
@@ -791,7 +791,7 @@ void frmOrdemServico::cmdIncluiComentario_Click()
     bool gravou = false;
     {
         CursorAmpulheta ampulheta;
-        gravou = IncluiComentario(kTabelaSAT, long(lngIDSAT), txtComentario->toPlainText());
+        gravou = IncluiComentario(kTabelaSAT, long(lngIDSAT), Texto(txtComentario));
         MostraComentarios(txtSolucao, kTabelaSAT, long(lngIDSAT));
     }
     // A comment that could not be stored stays in its box to be tried again.
@@ -991,10 +991,10 @@ void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
     o.providencia = rt::Trim(txtDescricao->text());
     o.valor = TextoParaNumero(txtValor->text());
     o.dataSolucao = o.status == soAtendido ? rt::Now() : rt::DateSerial(1900, 1, 1);
-    o.observacoes = rt::Trim(txtObs->toPlainText());
+    o.observacoes = rt::Trim(Texto(txtObs));
     o.idContrato = m_idContrato;
     o.gatewayAntigo = m_gatewayAntigo;
-    o.solucao = rt::Trim(txtSolucao->toPlainText());
+    o.solucao = rt::Trim(Texto(txtSolucao));
     o.condPgto = condPgto;
     db::Connection& c = ConexaoAberta(cnLocal);
     if (!ExecutaSQL(c, MontaInsertSAT(o)))
@@ -1028,7 +1028,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
         o.idProduto = ItemData(cboProduto, cboProduto->currentIndex());
     o.status = status;
     o.providencia = rt::Trim(txtDescricao->text());
-    o.observacoes = txtObs->toPlainText();
+    o.observacoes = Texto(txtObs);
     if (frmBaaN->isEnabled()) {
         o.gravaFaturamento = true;
         o.pedidoCliente = rt::Trim(txtPedidoCliente->text());
@@ -1138,8 +1138,8 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                 d.cliente = txtInstEmpresa->text();
                 d.valor = txtValor->text();
                 d.providencia = txtDescricao->text();
-                d.problema = txtObs->toPlainText();
-                d.andamento = txtSolucao->toPlainText();
+                d.problema = Texto(txtObs);
+                d.andamento = Texto(txtSolucao);
                 if (PoeEmailnaTabela(email, AssuntoTransferenciaSAT(d.numero), CorpoTransferenciaSAT(d), QString()) != reEmailNaFila)
                     MsgBox(QStringLiteral("Não foi possível enviar email comunicando a transferencia da SAT"), vbExclamation);
             }
@@ -1149,7 +1149,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
             throw FalhaGravacaoOS{QString::fromUtf8("A passagem da Ordem de Serviço não pôde ser registrada: ") +
                                   local.errors().join(QLatin1Char(' '))};
         m_historicoToken = historico;
-        txtTokenPass->setPlainText(historico);
+        DefineTexto(txtTokenPass, historico);
         m_idRespAnterior = responsavel;
         m_respAnterior = rt::Trim(cboAutor->currentText());
         feitos << QStringLiteral("a passagem para o novo responsável");
@@ -1191,8 +1191,8 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
     int recusados = 0;
     if (listaERP && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
         ++recusados;
-    if (!rt::Trim(txtObs->toPlainText()).isEmpty())
-        corpo += QStringLiteral("vbCrLf") + txtObs->toPlainText() + QStringLiteral("vbCrLf");
+    if (!rt::Trim(Texto(txtObs)).isEmpty())
+        corpo += QStringLiteral("vbCrLf") + Texto(txtObs) + QStringLiteral("vbCrLf");
     corpo += QStringLiteral("vbCrLf");
     if (m_dtaSolucao > rt::Now().addDays(-30) &&
         PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
@@ -1632,7 +1632,7 @@ bool frmOrdemServico::PoeSATNaCC()
         db::Transaction t(c);
         double valor = TextoParaNumero(txtValor->text());
         const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
-        const QString detalhes = rt::Left(rt::Trim(txtSolucao->toPlainText()), kTamanhoDetalhesCC);
+        const QString detalhes = rt::Left(rt::Trim(Texto(txtSolucao)), kTamanhoDetalhesCC);
         // Only an order still unbilled is marked: billed meanwhile (here or at another workstation),
         // it takes the movement back with it.
         long long linhas = 0;

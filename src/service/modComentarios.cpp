@@ -3,13 +3,12 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
 #include <QDateTime>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace {
 
@@ -75,18 +74,10 @@ void BuscaComentarios(QString& texto, const QString& tabela, long idRegistro)
                           });
 }
 
-void MostraComentarios(QPlainTextEdit* caixa, const QString& tabela, long idRegistro)
+void MostraComentarios(QWidget* caixa, const QString& tabela, long idRegistro)
 {
     QString texto;
     BuscaComentarios(texto, tabela, idRegistro);
     if (caixa)
-        caixa->setPlainText(texto);
-}
-
-void MostraComentarios(QTextEdit* caixa, const QString& tabela, long idRegistro)
-{
-    QString texto;
-    BuscaComentarios(texto, tabela, idRegistro);
-    if (caixa)
-        caixa->setPlainText(texto);
+        DefineTexto(caixa, texto);
 }

@@ -3,8 +3,7 @@
 // and read, newest first. One comment shows as "dd/mm/yy hh:nn USER: text".
 #include <QString>
 
-class QPlainTextEdit;
-class QTextEdit;
+class QWidget;
 
 // Adds one comment (nothing for a blank one) through the audited path, signed with the logged-in
 // user's name in upper case. False when the comment could not be stored (a blank one needs nothing).
@@ -14,6 +13,5 @@ QString BuscaUltimoComentario(const QString& tabela, long idRegistro);
 // Appends every comment of the record, newest first, one per line, to `texto` (a text already there
 // is followed by a line break).
 void BuscaComentarios(QString& texto, const QString& tabela, long idRegistro);
-// The box shows every comment of the record (empty for an id of 0 or below).
-void MostraComentarios(QPlainTextEdit* caixa, const QString& tabela, long idRegistro);
-void MostraComentarios(QTextEdit* caixa, const QString& tabela, long idRegistro);
+// The multi-line box shows every comment of the record (empty for an id of 0 or below).
+void MostraComentarios(QWidget* caixa, const QString& tabela, long idRegistro);

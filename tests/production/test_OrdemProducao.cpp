@@ -183,7 +183,7 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
         f->txtQtde->setText(QStringLiteral("3"));
         f->txtPrazo->setText(QStringLiteral("30"));
         f->txtObs01->setText(QStringLiteral("info"));
-        f->txtObs->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+        f->txtObs->setPlainText(QStringLiteral("linha 1\nlinha 2"));   // stored with CR LF, as typed lines are
         f->txtLocalEntrega->setText(QStringLiteral("Rua A"));
         f->cboCondPgtoOp->setCurrentIndex(f->cboCondPgtoOp->findText(QString::fromUtf8("À vista")));
         mensagens::queueAnswer(vbNo);   // "more orders for this company?"
@@ -196,7 +196,7 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
     ASSERT_GT(id, 0);
     const QList<QPair<const char*, QString>> esperado = {
         {"PDC_NumOP", "1"}, {"PDC_Prioridade", "3"}, {"PDC_Vendedor", "Zé"}, {"PDC_ISS", "2"},
-        {"PDC_Preco_Serv", "250,5"}, {"PDC_Preco_Prod", "1000"}, {"PDC_IPI", "5"}, {"PDC_OBS_2", "linha 1\nlinha 2"},
+        {"PDC_Preco_Serv", "250,5"}, {"PDC_Preco_Prod", "1000"}, {"PDC_IPI", "5"}, {"PDC_OBS_2", "linha 1\r\nlinha 2"},
         {"PDC_Quantidade", "3"}, {"PDC_Prazo_Entrega", "30"}, {"PDC_Obs", "info"}, {"PDC_Pedido", "PC-77 d'água"},
         {"PDC_Local_Entrega", "Rua A"}, {"PDC_IDFormaPagto", "2"}, {"PDC_IdAutor", QString::number(idAna)},
         {"PDC_IDProduto", QString::number(idGW)}, {"PDC_Data_Pedido", "15/03/2024"}, {"PDC_Dolar", "2,89"},

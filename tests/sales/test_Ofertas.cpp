@@ -17,6 +17,7 @@
 #include "sales/modOfertas.h"
 #include "service/modComentarios.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QPointer>
 #include <QHeaderView>
@@ -34,6 +36,7 @@
 #include <sqlite3.h>
 
 #include <iostream>
+#include <utility>
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -537,6 +540,40 @@ TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)
     const QAbstractItemView* v = g->view();
     for (int c : {0, 1})
         EXPECT_GE(h->sectionSize(c), v->sizeHintForColumn(c)) << c;
+}
+
+// Every amount up to 9.999.999,99 and every status read whole at the font the test sets, small or
+// large; the laid-out widths stay the least.
+TEST_F(Ofertas, EveryAmountAndStatusReadsWholeAndTheLaidOutWidthsAreTheLeast)
+{
+    cenario();
+    const QDateTime hoje = SoData(rt::Now());
+    const double valores[] = {999999.99, 1000000, 9999999.99, 8888888.88, 4444444.44, 0.01};
+    for (int status = 0; status <= 5; ++status)
+        oferta(QStringLiteral("M3.09.24.01.000") + QString::number(status), 1, status, valores[status], hoje.addSecs(60 * status));
+    const QFont fonteDoTeste = QApplication::font();
+    const auto restaura = qScopeGuard([&] { QApplication::setFont(fonteDoTeste); });
+    for (const int pontos : {6, 16}) {
+        SCOPED_TRACE(pontos);
+        QFont fonte = fonteDoTeste;
+        fonte.setPointSize(pontos);
+        QApplication::setFont(fonte);
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->cboStatus->setCurrentIndex(6);   // "-- Todos --"
+        ASSERT_EQ(f->linhas().size(), 6);
+        ListaGrid* g = f->quadro()->GridEX1;
+        EXPECT_EQ(g->modelo()->index(2, 4).data().toString(), QStringLiteral("9.999.999,99"));
+        const QHeaderView* h = g->view()->horizontalHeader();
+        const QAbstractItemView* v = g->view();
+        // "Numero", "Data", "Valor", "Status" and their laid-out widths.
+        for (const auto& [coluna, largura] : {std::pair{0, 1500}, {1, 1020}, {4, 1020}, {7, 1200}}) {
+            EXPECT_GE(h->sectionSize(coluna), v->sizeHintForColumn(coluna)) << coluna;
+            EXPECT_GE(h->sectionSize(coluna), ListaGrid::pixels(largura)) << coluna;
+        }
+        Forms::unload(QStringLiteral("frmOfertas"));
+    }
 }
 
 TEST_F(Ofertas, DeleteActsOnTheChosenOfferByItsKeyAndOnlyForManagement)

@@ -42,6 +42,7 @@ TEST_F(DireitosTest, ManagementTest)
         {8179, "qualquer@outra.com", true},       // the privileged id, any e-mail
         {10, "joao.silva@empresa.com.br", true},
         {10, "silva@empresa.com.br", true},       // a substring of a listed address passes
+        {10, " Joao.Silva@EMPRESA.com.br ", true}, // the user's e-mail is trimmed and lower-cased
         {10, "maria@empresa.com.br", false},
         {10, "   ", false},                       // blanks are no address
     };
@@ -51,11 +52,14 @@ TEST_F(DireitosTest, ManagementTest)
         EXPECT_EQ(VerificaUsuarioGerente(), c.gerente) << c.id << " " << c.email;
         EXPECT_EQ(VerificaPermissaoGerente(), c.gerente) << c.id << " " << c.email;
     }
-    // Letter case counts in the list: the user's e-mail is lower-cased, the list is not.
+    // Letter case counts in the list: the user's e-mail is lower-cased, the list is not, so the same
+    // address written with capitals in both places does not pass.
     strEmailGerencia = QStringLiteral("Diretoria@Empresa.com.br");
     lngIDUsuario = 10;
-    strEmailUsuario = QStringLiteral("diretoria@empresa.com.br");
-    EXPECT_FALSE(VerificaUsuarioGerente());
+    for (const char* email : {"diretoria@empresa.com.br", "Diretoria@Empresa.com.br"}) {
+        strEmailUsuario = QString::fromUtf8(email);
+        EXPECT_FALSE(VerificaUsuarioGerente()) << email;
+    }
 }
 
 TEST_F(DireitosTest, PrivilegedUserComesFromTheSettingsFile)

@@ -523,7 +523,7 @@ void frmContasCorrentes::abreLinha(int registro)
         f->txtNumAnexo->setText(rt::Format(double(l.NumAnexo), u"000"));
         f->txtValor->setText(rt::Format(l.Valor, u"###,###,##0.00"));
         f->txtDescricao->setText(l.Descricao);
-        f->txtDetalhes->setPlainText(l.Detalhes);
+        DefineTexto(f->txtDetalhes, l.Detalhes);
         f->cboTipo->setCurrentIndex(l.Tipo);
         f->exec();
     }
@@ -601,7 +601,7 @@ void frmContasCorrentes::cmdEmail_Click()
     auto* f = Forms::get<frmEmail>(QStringLiteral("frmEmail"));
     f->txtDestinatario->setText(BuscaEmailsEmpresa(m_idEmpresa));
     f->txtAssunto->setText(QStringLiteral("Conta Corrente com Quorvane"));
-    f->txtDetalhes->setPlainText(TextoEmailExtratoCC(extrato(), m_saldo));
+    DefineTexto(f->txtDetalhes, TextoEmailExtratoCC(extrato(), m_saldo));
     f->exec();
 }
 

@@ -391,7 +391,7 @@ void frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
             m_precoServ = numero("PDC_Preco_Serv");
             txtPrecoServ->setText(rt::Format(m_precoServ, u"###,###,##0.00"));
             txtISS->setText(rt::Format(numero("PDC_ISS"), u"##0.0"));
-            txtObs->setPlainText(campo("PDC_OBS_2").toString());
+            DefineTexto(txtObs, campo("PDC_OBS_2").toString());
             txtObs01->setText(campo("PDC_Obs").toString());
             if (!campo("PDC_IdAutor").isNull() && !campo("PDC_IdAutor").toString().isEmpty())
                 MostraInfoCombo(cboAutor, long(campo("PDC_IdAutor").toLong()), QString());

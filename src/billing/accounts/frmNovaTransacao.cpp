@@ -7,6 +7,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -258,7 +259,7 @@ void frmNovaTransacao::cmdSalvar_Click()
     const QString sqlData = FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true);
     const QString sqlValor = FormatNumSQL(Trunca(*valor, 2));
     const QString tipo = QString::number(qMax(0, cboTipo->currentIndex()));
-    const QString detalhes = txtDetalhes->toPlainText().trimmed();
+    const QString detalhes = Texto(txtDetalhes).trimmed();
     QString sql;
     if (m_idMovCC == 0)
         sql = QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  "

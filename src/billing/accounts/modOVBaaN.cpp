@@ -7,6 +7,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
@@ -19,9 +20,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 #include <utility>
 #include <vector>
@@ -58,12 +57,8 @@ QString textoChamadorOV(QWidget* chamador, const char* nome)
     if (!chamador)
         return {};
     QWidget* w = chamador->findChild<QWidget*>(QString::fromLatin1(nome));
-    if (auto* t = qobject_cast<QLineEdit*>(w))
-        return t->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    if (auto* t = qobject_cast<QTextEdit*>(w))
-        return t->toPlainText();
+    if (w && TipoDe(w) == TipoControle::CaixaTexto)
+        return Texto(w);
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
     return {};

@@ -456,7 +456,7 @@ void frmFatContrato::Form_DblClick()
 QString frmFatContrato::txtDetalhes_DblClick()
 {
     return ExportaDetalhesFatura({txtNomeFantasia->text(), txtRazaoSocial->text(), txtCNPJ->text(), lblNF->text(), lblNumOV->text()},
-                                 txtDetalhes->toPlainText());
+                                 txtDetalhes->toPlainText()); // as shown, not stored
 }
 
 void frmFatContrato::txtNomeFantasia_DblClick()
@@ -557,7 +557,7 @@ bool frmFatContrato::PoeFatContNaCC()
                   + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumAnexo->text())) + QStringLiteral(", ")
                   + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ")
                   + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
-                  + SqlQuote(txtDetalhes->toPlainText().trimmed()) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
+                  + SqlQuote(Texto(txtDetalhes).trimmed()) + QStringLiteral(", 0, ") + FormatNumSQL(double(IDEmpresaFC))
                   + QStringLiteral(") "));
         // Only the row as loaded leaves for the account: one invoiced, handed to the ERP, given an order
         // code or moved by another workstation in between takes this movement back with it.
@@ -632,7 +632,7 @@ void frmFatContrato::cmdSalvar_Click()
         const bool temCondicao = indiceCondicao >= 0 && indiceCondicao + 1 < arrCondPgto.size();
         const QString condicao = QString::number(temCondicao ? arrCondPgto.at(indiceCondicao).id : 0);
         const bool temVencimento = rt::IsDate(txtVencto->text());
-        const QString detalhes = txtDetalhes->toPlainText();
+        const QString detalhes = Texto(txtDetalhes);
         const long contrato = numeroInicialFC(txtNumContrato->text());
         const long anexo = numeroInicialFC(txtNumAnexo->text());
         db::Connection& c = ConexaoAberta(cnLocal);
@@ -816,7 +816,7 @@ void frmFatContrato::enviaEmails(double valor)
         };
         if (m_marcaERP)
             avisa(PoeEmailnaTabela(strEmailFatBaaN, assunto, mensagem, QString()));
-        const QString detalhes = txtDetalhes->toPlainText();
+        const QString detalhes = Texto(txtDetalhes);
         if (!detalhes.trimmed().isEmpty())
             mensagem += kQuebraFila + detalhes + kQuebraFila;
         mensagem += kQuebraFila;
@@ -835,9 +835,9 @@ void frmFatContrato::enviaEmails(double valor)
                                      + QString::fromUtf8(", referente aos serviços abaixo relacionados:")
                                : QStringLiteral("\r\nNeste momento, estamos emitindo a Nota Fiscal n. ") + numero + QStringLiteral(", \r\nno valor de R$ ")
                                      + valorCliente + QString::fromUtf8(", referente aos serviços abaixo relacionados:");
-    texto += QStringLiteral("\r\n\r\n") + txtDetalhes->toPlainText() + QStringLiteral("\r\n") + QStringLiteral("Periodo de ")
+    texto += QStringLiteral("\r\n\r\n") + Texto(txtDetalhes) + QStringLiteral("\r\n") + QStringLiteral("Periodo de ")
         + txtPerInicial->text() + QStringLiteral(" a ") + txtPerFinal->text();
-    email->txtDetalhes->setPlainText(texto);
+    DefineTexto(email->txtDetalhes, texto);
     email->exec();
 }
 

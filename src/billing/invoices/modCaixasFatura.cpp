@@ -18,19 +18,13 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTimer>
 
 void PoeTextoControle(QWidget* form, const char* nome, const QString& texto)
 {
     QWidget* w = Controle(form, QString::fromLatin1(nome));
-    if (auto* t = qobject_cast<QLineEdit*>(w))
-        t->setText(texto);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(texto);
-    else if (auto* r = qobject_cast<QTextEdit*>(w))
-        r->setPlainText(texto);
+    if (TipoDe(w) == TipoControle::CaixaTexto)
+        DefineTexto(w, texto);
     else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(texto);
 }

@@ -961,7 +961,7 @@ bool frmContratoAnexo::MontaAdendoContratual(Relatorio& relatorio) const
         if (!mensal)
             throw ErroConversao(QString::fromUtf8("Tipo incompatível: ") + TotalMensal->text());
         v[QStringLiteral("lblMensTotal")] = rt::Format(*mensal, u"###,###,##0.00");
-        const QString obs = txtObsContrato->toPlainText().trimmed();
+        const QString obs = txtObsContrato->toPlainText().trimmed(); // as shown, not stored
         v[QStringLiteral("lblObservacoes")] =
             obs.isEmpty() ? QStringList(3, QString::fromUtf8("Não há.")).join(u'\n') : obs;
         v[QStringLiteral("lblSignContratante")] = txtRazaoSocial->text().trimmed();

@@ -317,7 +317,7 @@ QList<ColunaContrato> frmContratoFranquia::colunas() const
         {QStringLiteral("PROFORMA"), chkProforma->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("PAGTO_ANTECIPADO"), chkAntecipado->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("MOEDA"), QString::number(ItemAtualContrato(cboMoeda))},
-        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(txtObs->toPlainText(), 2000))},
+        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(Texto(txtObs), 2000))},
     };
     if (cboGrupo->isEnabled())
         col.append({QStringLiteral("IDGRUPO"), QString::number(ItemAtualContrato(cboGrupo))});

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
@@ -92,14 +93,8 @@ frmNegociaContrato::frmNegociaContrato() : Form(kNomeFormNegocia)
     InstalaFiltros(txtObs, fiCaracteres);
     for (QObject* o : std::initializer_list<QObject*>{txtValorNegociado, txtObs})
         o->installEventFilter(this);
-    connect(txtObs, &QPlainTextEdit::textChanged, this, [this] {
-        // The column holds 250 characters.
-        if (txtObs->toPlainText().size() > kTamanhoObsNegociacao) {
-            const QSignalBlocker bloqueio(txtObs);
-            txtObs->setPlainText(txtObs->toPlainText().left(kTamanhoObsNegociacao));
-            txtObs->moveCursor(QTextCursor::End);
-        }
-    });
+    // The column holds 250 characters.
+    LimitaTexto(txtObs, kTamanhoObsNegociacao);
     connect(txtValorNegociado, &QLineEdit::editingFinished, this, [this] { saiValor(); });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { unload(); });
@@ -155,7 +150,7 @@ void frmNegociaContrato::DefineContrato(long IDContrato)
                     MostraInfoCombo(cboAutor, negociador, QString());
             }
             if (!rs->field(3).isNull())
-                txtObs->setPlainText(rt::Trim(rs->field(3).toString()));
+                DefineTexto(txtObs, rt::Trim(rs->field(3).toString()));
         }
         rs->close();
     } catch (const std::exception& e) {
@@ -204,7 +199,7 @@ void frmNegociaContrato::cmdSalvar_Click()
         const QString sql = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" VALOR_NEGOCIADO=") + FormatNumSQL(valor)
                             + QStringLiteral(", ") + QStringLiteral(" DATABASE_NEGOCIADA=") + FormatDateSQL(dataBase, intTipoBanco, true)
                             + QStringLiteral(", ") + QStringLiteral(" NEGOCIADOR=") + QString::number(cboAutor->currentData().toLongLong())
-                            + QStringLiteral(", ") + QStringLiteral(" OBSERVACAO_NEGOCIACAO=") + SqlQuote(rt::Trim(txtObs->toPlainText()))
+                            + QStringLiteral(", ") + QStringLiteral(" OBSERVACAO_NEGOCIACAO=") + SqlQuote(rt::Trim(Texto(txtObs)))
                             + QStringLiteral(" ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(lngIDContrato);
         if (!ExecutaSQL(c, sql)) {
             GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: "));

@@ -391,7 +391,7 @@ void LinhasServicoContrato::pedeParcelasAdesao(QPlainTextEdit* obsContrato) cons
         txtVezesAdesao->setText(vezesTexto);
         const long vezes = long(NumeroCaixaContrato(vezesTexto));
         // The marker line at the head of the contract notes follows the count.
-        QString obs = obsContrato->toPlainText();
+        QString obs = Texto(obsContrato);
         const QString inicio = QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM ");
         if (obs.startsWith(inicio)) {
             const qsizetype fim = obs.indexOf(QStringLiteral("\n"));
@@ -399,7 +399,7 @@ void LinhasServicoContrato::pedeParcelasAdesao(QPlainTextEdit* obsContrato) cons
         }
         if (vezes > 1)
             obs = LinhaParcelasAdesao(vezes) + obs;
-        obsContrato->setPlainText(obs);
+        DefineTexto(obsContrato, obs);
     }
     Forms::unload(nome);
 }
@@ -721,8 +721,8 @@ QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parcei
                                                  double totalMensal, double totalAdesao)
 {
     return {
-        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(parceiros.txtObs->toPlainText(), 2000))},
-        {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(parceiros.txtObsContrato->toPlainText(), 250))},
+        {QStringLiteral("OBSERVACOES"), SqlQuote(rt::Left(Texto(parceiros.txtObs), 2000))},
+        {QStringLiteral("OBS_CONTRATO"), SqlQuote(rt::Left(Texto(parceiros.txtObsContrato), 250))},
         {QStringLiteral("NUM_VEZES_ADESAO"), QString::number(qMax(1L, long(NumeroCaixaContrato(linhas.txtVezesAdesao->text()))))},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(totalMensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(totalMensal)},

@@ -8,6 +8,9 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -101,16 +104,84 @@ QWidget* Controle(const QWidget* form, const QString& nome, int indice)
 
 namespace {
 
-// What DefineTexto gave a multi-line box, and what the box showed of it (its line ends made its own).
+// What DefineTexto gave a multi-line box, and the box's own text of it right after (its line ends made
+// the box's paragraph marks).
 constexpr const char* kTextoDado = "_textoDado";
 constexpr const char* kTextoMostrado = "_textoMostrado";
 
-QString textoMultilinha(const QWidget* caixa, const QString& mostrado)
+// The box's text as its document holds it: no character replaced (a non-breaking space stays one), every
+// line end a paragraph or line separator.
+QString textoDaCaixa(const QWidget* caixa)
 {
-    if (caixa->property(kTextoMostrado).toString() == mostrado && caixa->property(kTextoDado).isValid())
-        return caixa->property(kTextoDado).toString();
-    QString comCRLF = mostrado;
-    return comCRLF.replace(u'\n', QStringLiteral("\r\n"));
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(caixa))
+        return p->document()->toRawText();
+    if (auto* t = qobject_cast<const QTextEdit*>(caixa))
+        return t->document()->toRawText();
+    return {};
+}
+
+bool fimDeLinha(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// Text the user typed, as it is stored: every line ends with CR LF.
+QString comCRLF(QStringView mostrado)
+{
+    QString s;
+    s.reserve(mostrado.size());
+    for (const QChar c : mostrado) {
+        if (fimDeLinha(c))
+            s += QStringLiteral("\r\n");
+        else
+            s += c;
+    }
+    return s;
+}
+
+// Where in `dado` each character the box shows of it begins, and one position more for the end: the
+// box makes one paragraph mark of a CR LF and one character of every other character.
+QList<qsizetype> origens(QStringView dado)
+{
+    QList<qsizetype> inicio;
+    inicio.reserve(dado.size() + 1);
+    for (qsizetype i = 0; i < dado.size(); ++i) {
+        inicio.append(i);
+        if (dado[i] == u'\r' && i + 1 < dado.size() && dado[i + 1] == u'\n')
+            ++i;
+    }
+    inicio.append(dado.size());
+    return inicio;
+}
+
+// The text as stored: what the box was given, with only what changed since replaced by what the box now
+// holds there (typed lines ending with CR LF); everything around an edit keeps its own characters.
+QString textoMultilinha(const QWidget* caixa)
+{
+    const QString agora = textoDaCaixa(caixa);
+    const QVariant dadoGuardado = caixa->property(kTextoDado);
+    if (!dadoGuardado.isValid())
+        return comCRLF(agora);
+    const QString dado = dadoGuardado.toString();
+    const QVariant mostrado = caixa->property(kTextoMostrado);
+    // Not yet known while DefineTexto fills the box: it is filling it with exactly that text.
+    if (!mostrado.isValid())
+        return dado;
+    const QString antes = mostrado.toString();
+    if (agora == antes)
+        return dado;
+    const QList<qsizetype> inicio = origens(dado);
+    if (inicio.size() != antes.size() + 1)
+        return comCRLF(agora);   // a box that made more of the text than that: nothing to keep
+    const qsizetype menor = qMin(antes.size(), agora.size());
+    qsizetype prefixo = 0;
+    while (prefixo < menor && antes[prefixo] == agora[prefixo])
+        ++prefixo;
+    qsizetype sufixo = 0;
+    while (sufixo < menor - prefixo && antes[antes.size() - 1 - sufixo] == agora[agora.size() - 1 - sufixo])
+        ++sufixo;
+    return dado.left(inicio[prefixo]) + comCRLF(QStringView(agora).mid(prefixo, agora.size() - prefixo - sufixo))
+           + dado.mid(inicio[antes.size() - sufixo]);
 }
 
 } // namespace
@@ -119,10 +190,8 @@ QString Texto(const QWidget* caixa)
 {
     if (auto* l = qobject_cast<const QLineEdit*>(caixa))
         return l->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(caixa))
-        return textoMultilinha(p, p->toPlainText());
-    if (auto* t = qobject_cast<const QTextEdit*>(caixa))
-        return textoMultilinha(t, t->toPlainText());
+    if (qobject_cast<const QPlainTextEdit*>(caixa) || qobject_cast<const QTextEdit*>(caixa))
+        return textoMultilinha(caixa);
     return {};
 }
 
@@ -132,18 +201,32 @@ void DefineTexto(QWidget* caixa, const QString& texto)
         l->setText(texto);
         return;
     }
-    QString mostrado;
-    if (auto* p = qobject_cast<QPlainTextEdit*>(caixa)) {
-        p->setPlainText(texto);
-        mostrado = p->toPlainText();
-    } else if (auto* t = qobject_cast<QTextEdit*>(caixa)) {
-        t->setPlainText(texto);
-        mostrado = t->toPlainText();
-    } else {
+    auto* simples = qobject_cast<QPlainTextEdit*>(caixa);
+    auto* rica = qobject_cast<QTextEdit*>(caixa);
+    if (!simples && !rica)
         return;
-    }
+    // The text is in place before the box says it changed, so whoever reads the box then reads it.
     caixa->setProperty(kTextoDado, texto);
-    caixa->setProperty(kTextoMostrado, mostrado);
+    caixa->setProperty(kTextoMostrado, QVariant());
+    if (simples)
+        simples->setPlainText(texto);
+    else
+        rica->setPlainText(texto);
+    caixa->setProperty(kTextoMostrado, textoDaCaixa(caixa));
+}
+
+void LimitaTexto(QPlainTextEdit* caixa, int maximo)
+{
+    QObject::connect(caixa, &QPlainTextEdit::textChanged, caixa, [caixa, maximo] {
+        const QString texto = Texto(caixa);
+        if (texto.size() <= maximo)
+            return;
+        // A line end is never cut in two.
+        const qsizetype n = maximo > 0 && texto[maximo - 1] == u'\r' && texto[maximo] == u'\n' ? maximo - 1 : maximo;
+        const QSignalBlocker bloqueio(caixa);
+        DefineTexto(caixa, texto.left(n));
+        caixa->moveCursor(QTextCursor::End);
+    });
 }
 
 void AdicionaItem(QComboBox* combo, const QString& texto, int itemData)

@@ -25,6 +25,7 @@
 #include <QString>
 
 class QComboBox;
+class QPlainTextEdit;
 class QWidget;
 
 enum class TipoControle { Outro, CaixaTexto, Combo, Data };
@@ -47,11 +48,16 @@ QList<QWidget*> ControlArray(const QWidget* form, const QString& nome);
 // when there is none. Without an index the first control of that name in control order is returned.
 QWidget* Controle(const QWidget* form, const QString& nome, int indice = -1);
 
-// Text boxes. A multi-line box gives its lines joined by CR LF, as rows written on a server hold them;
-// while its text is still the one DefineTexto put there, it gives that text exactly as it was given
-// (a row's own line ends, whatever they are, come back unchanged).
+// Text boxes: the one reading of a box for a save, and the one way to put a text there. A multi-line box
+// gives back exactly the text DefineTexto gave it (line ends CR LF, LF or a lone CR, non-breaking
+// spaces, tabs, blanks), except where the user changed it since: what was typed there comes with its
+// lines ending in CR LF, as rows written on a server hold them, and everything else stays as given. No
+// code stores from a multi-line box by other means (the ctest check "caixas_multilinha").
 QString Texto(const QWidget* caixa);
 void DefineTexto(QWidget* caixa, const QString& texto);
+// A multi-line box that takes at most `maximo` characters as Texto gives them (a line end counts two,
+// as the column stores it): what goes beyond is cut off as it comes in.
+void LimitaTexto(QPlainTextEdit* caixa, int maximo);
 
 // Combo boxes: an entry with its ItemData, and the ItemData of entry i.
 void AdicionaItem(QComboBox* combo, const QString& texto, int itemData = 0);

@@ -1,5 +1,6 @@
 #include "core/forms/frmDetalhesTabela.h"
 
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modDetalhesTabela.h"
@@ -74,8 +75,8 @@ void MostraDetalhesTabela(db::Connection* conexao, const QString& tabela, const 
     auto* f = Forms::get<frmDetalhesTabela>(QStringLiteral("frmDetalhesTabela"));
     if (!f)
         return;
-    // The text keeps its CR LF line ends; the box shows one line per column.
-    f->txtDetalhes->setPlainText(RetornaDadosTabela(conexao, tabela, condicao).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // One line per column.
+    DefineTexto(f->txtDetalhes, RetornaDadosTabela(conexao, tabela, condicao));
     f->txtTabela->setText(tabela.toUpper());
     f->txtCondicao->setText(QStringLiteral("WHERE ") + condicao.toUpper());
     CentralizaForm(f);

@@ -1,5 +1,6 @@
 #include "core/forms/frmEmail.h"
 
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
@@ -84,9 +85,9 @@ void frmEmail::cmdEnviar_Click()
         unload();
         return;
     }
-    // The text box keeps lines apart with LF; the queued body carries CR LF, as the mail sender expects.
-    if (PoeEmailnaTabela(rt::Trim(txtDestinatario->text()), rt::Trim(txtAssunto->text()),
-                         txtDetalhes->toPlainText().replace(u'\n', QStringLiteral("\r\n")))
+    // The queued body carries CR LF, as the mail sender expects: the text the program put in has them,
+    // and lines typed here end with them.
+    if (PoeEmailnaTabela(rt::Trim(txtDestinatario->text()), rt::Trim(txtAssunto->text()), Texto(txtDetalhes))
         != reEmailNaFila)
         MsgBox(QString::fromUtf8("Não foi possível enviar email !!!"), vbExclamation + vbOKOnly);
     unload();

@@ -301,7 +301,7 @@ private:
         if (auto* le = qobject_cast<QLineEdit*>(m_caixa))
             return le->text();
         if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa))
-            return pe->toPlainText();
+            return pe->toPlainText(); // as shown, not stored
         return {};
     }
 
@@ -331,7 +331,8 @@ private:
             return le->text().remove(le->selectionStart(), le->selectedText().size());
         if (auto* pe = qobject_cast<QPlainTextEdit*>(m_caixa); pe && pe->textCursor().hasSelection()) {
             const QTextCursor c = pe->textCursor();
-            return pe->toPlainText().remove(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+            QString mostrado = pe->toPlainText(); // as shown, not stored
+            return mostrado.remove(c.selectionStart(), c.selectionEnd() - c.selectionStart());
         }
         return texto();
     }

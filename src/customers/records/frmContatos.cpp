@@ -238,7 +238,8 @@ void frmContatos::BuscaContatoEdicao(long id)
         };
         for (const auto& [coluna, caixa] : campos) {
             const db::Field f = rs->field(QLatin1String(coluna));
-            DefineTexto(caixa, f.isNull() ? QString() : f.toString().trimmed());
+            // Blanks are trimmed; the notes' line ends, tabs and non-breaking spaces stay as stored.
+            DefineTexto(caixa, f.isNull() ? QString() : rt::Trim(f.toString()));
         }
         m_principalCarregado = short(rs->field(QStringLiteral("Cont_Principal")).toLong() == 1 ? 1 : 0);
         chkPrincipal->setChecked(m_principalCarregado == 1);
@@ -326,7 +327,7 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
                vbCritical);
         return Resultado::Recusou;
     }
-    auto valor = [](const QString& texto) { return SqlQuote(texto.trimmed()); };
+    auto valor = [](const QString& texto) { return SqlQuote(rt::Trim(texto)); };
     QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET ") + QStringLiteral(" Cont_Nome=") + valor(txtNome->text())
                   + QStringLiteral(", ") + QStringLiteral(" Cont_Cargo=") + valor(txtCargo->text()) + QStringLiteral(", ")
                   + QStringLiteral(" Cont_Email=") + valor(txtEmail->text()) + QStringLiteral(", ")
@@ -337,7 +338,7 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
     if (const auto nasc = rt::CDate(txtDataNasc->text()))
         sql += QStringLiteral(" Cont_DTNascimento=") + FormatDateSQL(*nasc, intTipoBanco, true) + QStringLiteral(", ");
     const int principal = chkPrincipal->isChecked() ? 1 : 0;
-    sql += QStringLiteral(" Cont_Outros=") + valor(txtOutros->toPlainText()) + QStringLiteral(", ")
+    sql += QStringLiteral(" Cont_Outros=") + valor(Texto(txtOutros)) + QStringLiteral(", ")
            + QStringLiteral(" Cont_TelefoneRes=") + valor(txtFoneRes->text()) + QStringLiteral(", ")
            + QStringLiteral(" Cont_Principal=") + QString::number(principal) + QStringLiteral(" WHERE IDContato=")
            + QString::number(m_idContato);

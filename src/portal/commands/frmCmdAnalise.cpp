@@ -1,5 +1,6 @@
 #include "portal/commands/frmCmdAnalise.h"
 
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "portal/commands/CabecalhoComandoGrupo.h"
 #include "core/forms/Mensagens.h"
@@ -66,7 +67,7 @@ void frmCmdAnalise::Form_Load()
 void frmCmdAnalise::SetCommand(const QString& GwName, long GwId, const QString& Email)
 {
     MostraGatewayComandoGrupo(lblNomeGw, lblIdGw, GwName, GwId);
-    txtEmail->setPlainText(Email);
+    DefineTexto(txtEmail, Email);
 }
 
 void frmCmdAnalise::GetCommand(QDateTime& di, QDateTime& df, QString& Email) const
@@ -88,14 +89,14 @@ void frmCmdAnalise::cmdSalvar_Click()
         MsgBox(QStringLiteral("Data inicial deve ser menor que a final"), vbExclamation);
         return;
     }
-    txtEmail->setPlainText(rt::Trim(txtEmail->toPlainText()));
-    if (txtEmail->toPlainText().isEmpty()) {
+    DefineTexto(txtEmail, rt::Trim(Texto(txtEmail)));
+    if (Texto(txtEmail).isEmpty()) {
         MsgBox(QStringLiteral("Por favor, insira um endereço eletrônico para o envio dos relatórios"), vbCritical);
         return;
     }
     dtaInicial = *inicio;
     dtaFinal = *fim;
-    strEmail = txtEmail->toPlainText();
+    strEmail = Texto(txtEmail);
     bolConfirmado = true;
     hide();
 }

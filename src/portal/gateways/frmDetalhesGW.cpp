@@ -339,7 +339,7 @@ void frmDetalhesGW::preenche()
                                   QString::number(m_idContrato),
                               kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: "), [&](db::Recordset& rs) {
                                   if (!rs.field(0).isNull())
-                                      txtObs->setPlainText(rs.field(0).toString().trimmed());
+                                      DefineTexto(txtObs, rs.field(0).toString().trimmed());
                               });
         try {
             long numero = 0, anexo = 0;

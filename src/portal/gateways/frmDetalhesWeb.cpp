@@ -612,7 +612,7 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
             texto(txtInstTelefone, "Telefone_Contato");
             texto(txtInstEmail, "Email_Contato");
             if (!campo("OBS_Contato").isNull())
-                txtObsContato->setPlainText(campo("OBS_Contato").toString());
+                DefineTexto(txtObsContato, campo("OBS_Contato").toString());
             texto(txtInsEndNum, "Endereco_Numero");
             texto(txtInsCEP, "CEP");
             if (!campo("Estado").isNull()) {
@@ -1051,7 +1051,7 @@ void frmDetalhesWeb::cmdSalvar_Click()
     g.contato = txtInstContato->text();
     g.foneContato = txtInstTelefone->text();
     g.email = txtInstEmail->text();
-    g.obs = txtObsContato->toPlainText();
+    g.obs = Texto(txtObsContato);
     g.nomeAlternativo = txtNomeAlternativo->text();
     g.temDono = cboDona->currentIndex() >= 0;
     g.indiceDono = cboDona->currentIndex();

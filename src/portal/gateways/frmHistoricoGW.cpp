@@ -188,7 +188,7 @@ void frmHistoricoGW::Form_Activate()
     txtSerialNumber->setText(QString::number(m_serialNumber));
     txtNomeGW->setText(RetornaControllerName(m_controllerId));
     m_codigoAtual = RetornaCodigoDefeito(m_controllerId);
-    txtHistorico->setPlainText(BuscaHistGW(m_serialNumber));
+    DefineTexto(txtHistorico, BuscaHistGW(m_serialNumber));
     for (int i = 0; i < chkDefeito.size(); ++i) {
         if (chkDefeito[i]->text() == u"Check1")
             chkDefeito[i]->setVisible(false);

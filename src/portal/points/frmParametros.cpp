@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QTextCursor>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,21 +58,6 @@ QString pontoDaChave(db::Recordset& rs)
         return QStringLiteral(" (") + fantasia + u')';
     const QVariant nome = rs[QStringLiteral("SubstationName")].value();
     return nome.isNull() ? QString() : QStringLiteral(" (") + nome.toString().trimmed() + u')';
-}
-
-// The line of the maximum length of a multi-line box.
-void limitaTexto(QPlainTextEdit* caixa, int maximo)
-{
-    QObject::connect(caixa, &QPlainTextEdit::textChanged, caixa, [caixa, maximo] {
-        const QString t = caixa->toPlainText();
-        if (t.size() <= maximo)
-            return;
-        const QSignalBlocker bloqueio(caixa);
-        caixa->setPlainText(t.left(maximo));
-        QTextCursor c = caixa->textCursor();
-        c.movePosition(QTextCursor::End);
-        caixa->setTextCursor(c);
-    });
 }
 
 } // namespace
@@ -147,10 +132,10 @@ frmParametros::frmParametros() : Form(kNomeParametros)
     txtValorDado->setAlignment(Qt::AlignCenter);
     txtTexto = new QPlainTextEdit(frmNovoDado);
     txtTexto->setObjectName(QStringLiteral("txtTexto"));
-    limitaTexto(txtTexto, 100);
+    LimitaTexto(txtTexto, 100);
     txtEmail = new QPlainTextEdit(frmNovoDado);
     txtEmail->setObjectName(QStringLiteral("txtEmail"));
-    limitaTexto(txtEmail, 256);
+    LimitaTexto(txtEmail, 256);
     cmdSalvar = new QPushButton(QStringLiteral("Ok"), frmNovoDado);
     cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
     cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), frmNovoDado);
@@ -432,8 +417,8 @@ void frmParametros::EditaParametro(int registro)
     abreQuadro();
     txtValorDado->setText(rt::CStr(r.valor));
     txtDataDado->setText(r.validade.isValid() ? rt::Format(r.validade, u"dd/mm/yyyy hh:nn") : QString());
-    txtTexto->setPlainText(r.texto);
-    txtEmail->setPlainText(r.email);
+    DefineTexto(txtTexto, r.texto);
+    DefineTexto(txtEmail, r.email);
     const int p = cboParConc2->currentIndex();
     cboParConc->setCurrentIndex(p <= 0 ? RetornaParIndex(cboParConc, r.codigo) : p - 1);
     txtValorDado->setFocus();
@@ -460,8 +445,8 @@ void frmParametros::cmdSalvar_Click()
     const QString valor = FormatNumSQL(TextoParaNumero(txtValorDado->text()));
     const QString tipo = QString::number(cboTipoPar->currentData().toLongLong());
     const QString codigo = QString::number(cboParConc->currentData().toLongLong());
-    const QString texto = SqlQuote(txtTexto->toPlainText().trimmed());
-    const QString email = SqlQuote(txtEmail->toPlainText().trimmed());
+    const QString texto = SqlQuote(Texto(txtTexto).trimmed());
+    const QString email = SqlQuote(Texto(txtEmail).trimmed());
     QString sql;
     if (bolEditando) {
         sql = QStringLiteral(" UPDATE PARAMETROS SET  PAR_DTIntroducao=") + agora + QStringLiteral(",  PAR_DTValidade=") +

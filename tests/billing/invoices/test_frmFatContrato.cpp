@@ -3,6 +3,7 @@
 // sales-order code and the external invoice program.
 #include "../../customers/records/EditorEmpresaTeste.h"
 
+#include "ArquivoBanco.h"
 #include "ProgramaArgumentos.h"
 
 #include "billing/accounts/frmContasCorrentes.h"
@@ -755,6 +756,45 @@ TEST_F(FatContrato, NewInvoiceFromTheLedgerClosesItsMovementsWithTheRow)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE ID_EMPRESA=%1 AND NUM_CONTRATO=45").arg(idBeta)), 1);
     EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 1);
     EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(outraEmpresa)).toInt(), 0);
+    Forms::unload(QStringLiteral("frmContasCorrentes"));
+}
+
+// The database refuses the new row: its error is told once the transaction is over, the ledger's ticked
+// movement stays open, another row of the same contract is untouched and the editor stays with the input.
+TEST_F(FatContrato, ANewRowTheDatabaseRefusesIsToldAfterTheTransactionAndClosesNothing)
+{
+    const long vizinha = fatura();
+    const QString antes = retrato(vizinha);
+    const long mov = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                           "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
+                                .arg(idBeta));
+    auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+    ledger->RecebeEmpresa(idBeta);
+    ledger->Form_Activate();
+    ASSERT_TRUE(ledger->cmdFechaConta->isEnabled());
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_FATCONTRATOS")));
+
+    bool emTransacao = false;
+    mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
+    bool ficou = false;
+    mensagens::onNextModal(kEditor, [&](QDialog* d) {
+        auto* f = qobject_cast<frmFatContrato*>(d);
+        f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        ficou = Forms::isLoaded(kEditor) && f->txtDataFatura->text() == QStringLiteral("05/06/2024");
+        f->unload();
+    });
+    ledger->cmdFechaConta_Click();
+    EXPECT_TRUE(ficou);
+    QStringList mostradas;
+    for (const mensagens::Shown& m : mensagens::shown())
+        mostradas << m.prompt;
+    EXPECT_EQ(mostradas, QStringList({U("Erro no acesso ao banco de dados !!!"), U("Faturamento não executado !!!")}));
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 1);
+    EXPECT_EQ(retrato(vizinha), antes);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 0);
     Forms::unload(QStringLiteral("frmContasCorrentes"));
 }
 

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -200,29 +202,95 @@ TEST(ControlesTag, EnabledIsTheControlsOwnFlag)
     EXPECT_TRUE(Habilitado(desligado));
 }
 
-// A multi-line box gives back the text it was given, line ends and all, while it shows it unchanged;
-// once changed, its lines end with CR LF. Both kinds of multi-line box.
-TEST(ControlesTag, AMultiLineBoxKeepsTheGivenLineEndsUntilItsTextChanges)
+namespace {
+
+QTextDocument* documento(QWidget* caixa)
 {
+    if (auto* p = qobject_cast<QPlainTextEdit*>(caixa))
+        return p->document();
+    return qobject_cast<QTextEdit*>(caixa)->document();
+}
+
+// Types `texto` into the box over `apaga` characters from position `de` of what it shows (-1: its end),
+// as the keyboard does: "\n" is Enter, U+2028 is Shift+Enter.
+void digita(QWidget* caixa, int de, int apaga, const QString& texto)
+{
+    QTextCursor c(documento(caixa));
+    if (de < 0)
+        c.movePosition(QTextCursor::End);
+    else
+        c.setPosition(de);
+    c.setPosition(c.position() + apaga, QTextCursor::KeepAnchor);
+    c.insertText(texto);
+}
+
+} // namespace
+
+// A multi-line box gives back exactly the text it was given (every kind of line end, non-breaking spaces,
+// tabs, blanks) until its user changes it; then only what the user changed is new, with its typed lines
+// ending with CR LF, and everything else keeps its characters. Both kinds of multi-line box.
+TEST(ControlesTag, AMultiLineBoxKeepsItsTextAsGivenAroundWhatTheUserChanged)
+{
+    // Shown as "um¶dois¶três¶quatro·cinco→seis  ¶" (33 characters): the line end after "dois" is at
+    // 7, the one after "três" at 12, the non-breaking space at 19.
+    const QString misto = QStringLiteral("um\r\ndois\ntrês\rquatro\u00a0cinco\tseis  \r\n");
+    const struct {
+        const char* nome;
+        QString dado;
+        int de, apaga;
+        QString digitado;
+        QString lido;
+    } casos[] = {
+        {"untouched", misto, 0, 0, {}, misto},
+        {"untouched CR LF", QStringLiteral("a\r\nb\r\n"), 0, 0, {}, QStringLiteral("a\r\nb\r\n")},
+        {"untouched LF", QStringLiteral("a\nb"), 0, 0, {}, QStringLiteral("a\nb")},
+        {"untouched lone CR", QStringLiteral("a\rb"), 0, 0, {}, QStringLiteral("a\rb")},
+        {"untouched empty", QString(), 0, 0, {}, QString()},
+        {"a character typed at the start", misto, 0, 0, QStringLiteral("!"), u'!' + misto},
+        {"a character typed at the end", misto, -1, 0, QStringLiteral("!"), misto + u'!'},
+        {"a character typed inside", misto, 7, 0, QStringLiteral("!"),
+         QStringLiteral("um\r\ndois!\ntrês\rquatro\u00a0cinco\tseis  \r\n")},
+        {"Enter typed after a lone CR's line", misto, 12, 0, QStringLiteral("\n"),
+         QStringLiteral("um\r\ndois\ntrês\r\r\nquatro\u00a0cinco\tseis  \r\n")},
+        {"Shift+Enter typed at the end", misto, -1, 0, QString(QChar::LineSeparator) + u'x', misto + QStringLiteral("\r\nx")},
+        {"a stored line end deleted", misto, 7, 1, {}, QStringLiteral("um\r\ndoistrês\rquatro\u00a0cinco\tseis  \r\n")},
+        {"a non-breaking space typed over with a blank", misto, 19, 1, QStringLiteral(" "),
+         QStringLiteral("um\r\ndois\ntrês\rquatro cinco\tseis  \r\n")},
+        {"everything typed over", misto, 0, 33, QStringLiteral("a\nb\u00a0c"), QStringLiteral("a\r\nb\u00a0c")},
+    };
     QPlainTextEdit simples;
     QTextEdit rica;
     for (QWidget* caixa : std::initializer_list<QWidget*>{&simples, &rica}) {
-        SCOPED_TRACE(caixa->metaObject()->className());
-        const auto mostrado = [caixa] {
-            if (auto* p = qobject_cast<QPlainTextEdit*>(caixa))
-                return p->toPlainText();
-            return qobject_cast<QTextEdit*>(caixa)->toPlainText();
-        };
-        for (const QString& dado : {QStringLiteral("a\r\nb\r\n"), QStringLiteral("a\nb"), QStringLiteral("a\rb"), QString()}) {
-            DefineTexto(caixa, dado);
-            EXPECT_EQ(Texto(caixa), dado);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(caixa->metaObject()->className()) + ": " + c.nome);
+            DefineTexto(caixa, c.dado);
+            if (!c.digitado.isEmpty() || c.apaga)
+                digita(caixa, c.de, c.apaga, c.digitado);
+            EXPECT_EQ(Texto(caixa), c.lido);
         }
-        DefineTexto(caixa, QStringLiteral("um\r\ndois"));
-        EXPECT_EQ(mostrado(), QStringLiteral("um\ndois"));
-        if (auto* p = qobject_cast<QPlainTextEdit*>(caixa))
-            p->appendPlainText(QStringLiteral("três"));
-        else
-            qobject_cast<QTextEdit*>(caixa)->append(QStringLiteral("três"));
-        EXPECT_EQ(Texto(caixa), QStringLiteral("um\r\ndois\r\ntrês"));
     }
+    // A box never given a text: its typed lines end with CR LF.
+    QPlainTextEdit nova;
+    digita(&nova, 0, 0, QStringLiteral("a\nb") + QChar::LineSeparator + u'c');
+    EXPECT_EQ(Texto(&nova), QStringLiteral("a\r\nb\r\nc"));
+}
+
+// A limited box counts its text as it is stored, a line end as two characters, and never cuts a line
+// end in two; a text given within the limit is kept whole.
+TEST(ControlesTag, ALimitedMultiLineBoxCountsLineEndsAsStored)
+{
+    QPlainTextEdit caixa;
+    LimitaTexto(&caixa, 10);
+    // Ten characters as stored (eleven were its LF a CR LF).
+    DefineTexto(&caixa, QStringLiteral("abcd\nefghi"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcd\nefghi"));
+    DefineTexto(&caixa, QString());
+    digita(&caixa, -1, 0, QStringLiteral("abcdefgh\n"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefgh\r\n"));
+    digita(&caixa, -1, 0, QStringLiteral("x"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefgh\r\n"));
+    DefineTexto(&caixa, QString());
+    digita(&caixa, -1, 0, QStringLiteral("abcdefghi"));
+    digita(&caixa, -1, 0, QStringLiteral("\n"));
+    EXPECT_EQ(Texto(&caixa), QStringLiteral("abcdefghi"));
 }

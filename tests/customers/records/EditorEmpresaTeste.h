@@ -17,13 +17,43 @@
 #include <QDate>
 #include <QDialog>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <functional>
 #include <gtest/gtest.h>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Notes as stored rows hold them: line ends of every kind, non-breaking spaces, tabs, blanks at the end
+// of a line (none at either end of the whole text, which the contact editor trims). A save must give
+// each back exactly, untouched or with one character typed elsewhere in the box.
+struct NotaGuardada {
+    const char* nome;
+    QString texto;
+};
+inline const NotaGuardada kNotasGuardadas[] = {
+    {"CR LF", QStringLiteral("linha 1\r\nlinha 2\r\n")},
+    {"LF", QStringLiteral("linha 1\nlinha 2")},
+    {"a lone CR", QStringLiteral("linha 1\rlinha 2")},
+    {"non-breaking spaces", QStringLiteral("R$\u00a0100,00 por\u00a0mês")},
+    {"tabs and blanks at a line's end", QStringLiteral("item\tqtde  \r\n\tcaixa\t2")},
+};
+
+// Types into a multi-line box as a person does, at its start or at its end: "\n" is the Enter key.
+inline void DigitaNaCaixa(QPlainTextEdit* caixa, const QString& texto, bool noInicio = false)
+{
+    caixa->setFocus();
+    caixa->moveCursor(noInicio ? QTextCursor::Start : QTextCursor::End);
+    for (const QChar ch : texto) {
+        if (ch == u'\n')
+            QTest::keyClick(caixa, Qt::Key_Return);
+        else
+            QTest::keyClicks(caixa, QString(ch));
+    }
+}
 
 class EditorEmpresaTeste : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "EditorEmpresaTeste.h"
 
 #include "core/files/IniFile.h"
+#include "core/text/modLiterais.h"
 #include "customers/lookup/frmListContatos.h"
 #include "customers/lookup/frmSearch.h"
 #include "customers/lookup/frmTransfEmpresa.h"
@@ -104,7 +105,7 @@ TEST_F(EditorContatos, NewPrincipalContactFromTheCompanyEditorTakesTheContractsI
             digita(c->txtEmail, QStringLiteral(" maria@acme.com "));
             digita(c->txtDataNasc, QStringLiteral("15061990"));
             EXPECT_EQ(c->txtDataNasc->text(), QStringLiteral("15/06/1990"));
-            c->txtOutros->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+            DigitaNaCaixa(c->txtOutros, QStringLiteral("linha 1\nlinha 2"));
             c->chkPrincipal->setChecked(true);
             mensagens::queueAnswer(vbYes);
             QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
@@ -123,6 +124,9 @@ TEST_F(EditorContatos, NewPrincipalContactFromTheCompanyEditorTakesTheContractsI
               QDate(1990, 6, 15));
     EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Email FROM QVR_CONTATOS WHERE IDContato=%1").arg(idMaria)).toString(),
               QStringLiteral("maria@acme.com"));
+    // Typed lines end with CR LF.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Outros FROM QVR_CONTATOS WHERE IDContato=%1").arg(idMaria)).toString(),
+              QStringLiteral("linha 1\r\nlinha 2"));
     EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idAcme)), 1);
     // Contracts of Acme in force take her; the rescinded one does not, Beta's neither.
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).toLongLong(), idMaria);
@@ -212,6 +216,34 @@ TEST_F(EditorContatos, AContactOpenedAndSavedUntouchedStaysAsItWas)
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTATOS")), 2);
     EXPECT_TRUE(vizinha.intacta());
+}
+
+// The notes keep their own text through a save (line ends of every kind, non-breaking spaces, tabs),
+// untouched or with one character typed elsewhere in the box; the company's other contact keeps its own.
+TEST_F(EditorContatos, NotesKeepTheirOwnTextUntouchedOrWithACharacterTypedElsewhere)
+{
+    const QString notasZeca = QStringLiteral("do Zeca\r\n\tnão mexer\u00a0!");
+    executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Outros=%1 WHERE IDContato=%2").arg(SqlQuote(notasZeca)).arg(idZeca));
+    for (const NotaGuardada& n : kNotasGuardadas) {
+        for (const bool digita : {false, true}) {
+            SCOPED_TRACE(std::string(n.nome) + (digita ? " and a character typed at the start" : " untouched"));
+            executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Outros=%1 WHERE IDContato=%2").arg(SqlQuote(n.texto)).arg(idAna));
+            abre(idAcme, [&](frmEmpresasEdit* f) {
+                abreContato(f, 1, [&](frmContatos* c) {
+                    EXPECT_EQ(c->txtNome->text(), QStringLiteral("Ana Contato"));
+                    if (digita)
+                        DigitaNaCaixa(c->txtOutros, QStringLiteral("!"), true);
+                    QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+                });
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+            });
+            EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Outros FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toString(),
+                      digita ? u'!' + n.texto : n.texto);
+            EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Outros FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca)).toString(),
+                      notasZeca);
+        }
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
 }
 
 TEST_F(EditorContatos, StoredBirthDatesOutOfRangeShowEmptyAndEmailLeavesWithoutSaving)

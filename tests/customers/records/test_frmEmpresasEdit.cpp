@@ -24,6 +24,8 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -188,37 +190,34 @@ TEST_F(EscritaEmpresa, ACompanyOpenedAndSavedUntouchedStaysAsItWas)
     EXPECT_TRUE(vizinha.intacta());
 }
 
-// The observations keep their own line ends through a save that does not change them (rows written on a
-// server hold CR LF, rows of this program may hold LF); a line typed into the box ends with CR LF.
-TEST_F(EscritaEmpresa, ObservationsKeepTheirLineEndsAndTypedLinesEndWithCrLf)
+// The observations keep their own text through a save (rows written on a server hold CR LF, rows of this
+// program may hold LF, and any may hold non-breaking spaces and tabs), untouched or with one character
+// typed elsewhere in the box; a line typed into the box ends with CR LF.
+TEST_F(EscritaEmpresa, ObservationsKeepTheirOwnTextAndTypedLinesEndWithCrLf)
 {
-    const struct {
-        const char* nome;
+    struct Caso {
+        std::string nome;
         QString guardado;
-        QString digitado;   // typed at the end of the box, "\n" as the Enter key
+        QString digitado;   // "\n" as the Enter key
+        bool noInicio;
         QString gravado;
-    } casos[] = {
-        {"CR LF untouched", QStringLiteral("linha 1\r\nlinha 2\r\n"), {}, QStringLiteral("linha 1\r\nlinha 2\r\n")},
-        {"LF untouched", QStringLiteral("linha 1\nlinha 2"), {}, QStringLiteral("linha 1\nlinha 2")},
-        {"a lone CR untouched", QStringLiteral("a\rb"), {}, QStringLiteral("a\rb")},
-        {"a line typed after CR LF", QStringLiteral("linha 1\r\nlinha 2"), QStringLiteral("\nlinha 3"),
-         QStringLiteral("linha 1\r\nlinha 2\r\nlinha 3")},
-        {"lines typed into an empty box", QString(), QStringLiteral("um\ndois"), QStringLiteral("um\r\ndois")},
     };
-    for (const auto& c : casos) {
+    std::vector<Caso> casos;
+    for (const NotaGuardada& n : kNotasGuardadas) {
+        casos.push_back({std::string(n.nome) + " untouched", n.texto, {}, false, n.texto});
+        casos.push_back({std::string(n.nome) + " and a character typed at the start", n.texto, QStringLiteral("!"), true,
+                         u'!' + n.texto});
+    }
+    casos.push_back({"a line typed after CR LF", QStringLiteral("linha 1\r\nlinha 2"), QStringLiteral("\nlinha 3"), false,
+                     QStringLiteral("linha 1\r\nlinha 2\r\nlinha 3")});
+    casos.push_back({"lines typed into an empty box", QString(), QStringLiteral("um\ndois"), false, QStringLiteral("um\r\ndois")});
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_OBS=") + SqlQuote(c.guardado)
                 + QStringLiteral(" WHERE IDEMPRESA=") + QString::number(idAcme));
         abre(idAcme, [&](frmEmpresasEdit* f) {
             f->tbStrip->setCurrentIndex(1);
-            f->txtObs->setFocus();
-            f->txtObs->moveCursor(QTextCursor::End);
-            for (const QChar ch : c.digitado) {
-                if (ch == u'\n')
-                    QTest::keyClick(f->txtObs, Qt::Key_Return);
-                else
-                    QTest::keyClicks(f->txtObs, QString(ch));
-            }
+            DigitaNaCaixa(f->txtObs, c.digitado, c.noInicio);
             QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
         });
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
