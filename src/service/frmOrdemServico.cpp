@@ -21,6 +21,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/MensagensEntrada.h"
 #include "core/forms/OrigemForm.h"
@@ -558,7 +559,8 @@ void frmOrdemServico::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
 void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
 {
     CursorAmpulheta ampulheta;
-    ConsultaPrimeiraLinha(
+    // A load that stops on a value it cannot read leaves the boxes after it unfilled: no save then.
+    const bool leu = ConsultaPrimeiraLinha(
         cnLocal, QStringLiteral("SELECT * FROM QVR_SERVICOS ") + QStringLiteral("WHERE (ID_SAT = ") + QString::number(SAT_ID) + QStringLiteral(") "),
         QStringLiteral("BuscaDadosSAT - Erro: "), [&](db::Recordset& aberto) {
             // The row is read first: filling the boxes looks up comments and contracts on the same
@@ -644,6 +646,7 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
                 cmdSelectGW->hide();
             }
         });
+    MarcaLeituraIncompleta(this, !leu);
 }
 
 void frmOrdemServico::mostraContrato()
@@ -935,6 +938,8 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
 
 void frmOrdemServico::cmdSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     QDateTime dataEvento;
     std::optional<long> condPgto;
     if (!validaGravacao(dataEvento, condPgto))

@@ -1,6 +1,7 @@
 // The service-order editor: what its activation shows and enables, the load of a stored order, the
 // save of a new and of a stored order (row, portal ties, hand-over e-mail and token history), its
 // refusals and failures, and the comment button.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -468,6 +469,38 @@ TEST_F(OrdemServico, TheValueIsStoredAsShownOrRefusedNamingTheField)
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// An order whose load stops on a value it cannot read opens as far as the load got; its save writes
+// nothing over the stored order (the contract, the gateways, the billing data it never read): the user
+// is told, the log names the column, and both the order and its neighbour stay as stored.
+TEST_F(OrdemServico, AnOrderNotReadWholeSavesNothing)
+{
+    ordemGuardada(soPendenciaQuorvane, QStringLiteral(", PEDIDO_CLIENTE, IDCONTRATO"), QStringLiteral(", 'PC-9', 7"));
+    ordemGuardada(soPendenciaQuorvane);   // its neighbour
+    // A value another writer left straight in the file, which no date reading takes.
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO='nunca' WHERE ID_SAT=1"));
+    auto retrato = [&](long id) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(id));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    const QString antes = retrato(1);
+    const QString vizinhaAntes = retrato(2);
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->txtNumero->text(), "41");
+    EXPECT_TRUE(f->txtPedidoCliente->text().isEmpty());
+    f->txtDescricao->setText(QStringLiteral("Trocar Gateway hoje"));
+    f->cmdSalvar_Click();
+    EXPECT_FALSE(fechou());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pôde ser lido por inteiro"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(retrato(1), antes);
+    EXPECT_EQ(retrato(2), vizinhaAntes);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("BuscaDadosSAT - Erro: Tipos incompatíveis (coluna DATA_SOLUCAO)")))
+        << logDoDia().toStdString();
 }
 
 TEST_F(OrdemServico, ARefusedNumberReservationWritesNothing)

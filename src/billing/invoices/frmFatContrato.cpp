@@ -19,6 +19,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/frmEmail.h"
@@ -538,6 +539,9 @@ void frmFatContrato::cmdContaCorrente_Click()
 
 bool frmFatContrato::PoeFatContNaCC()
 {
+    // The movement is made of the boxes: from a row not read whole it would carry what was never read.
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     // Only a row still to invoice, never handed to the ERP and without a sales order leaves for the
     // account; the write below then holds it to that state.
     if (const QString motivo = MotivoFaturaNaoMovivel(m_faturamentoCarregado); !motivo.isEmpty()) {
@@ -616,6 +620,8 @@ void frmFatContrato::cmdBaaN_Click()
 
 void frmFatContrato::cmdSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     if (Form* ledger = Forms::find(kLedgerFC))
         ledger->setProperty("MudouTransacao", true);
     const auto dataFatura = rt::CDate(txtDataFatura->text());
