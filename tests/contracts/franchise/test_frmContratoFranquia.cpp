@@ -633,6 +633,47 @@ TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombos
     EXPECT_EQ(exceto({id}), vizinhas);
 }
 
+// The users' clocks went forward at midnight on 15/10/2017 and 04/11/2018 (the tests run in their
+// zone). A franchise that started on such a day, its readjustment base on the other, opens with both
+// dates, saves untouched without a change, and is rescinded on such a day together with its running
+// annex; the other company's franchise stays as it was.
+TEST_F(FranquiaVizinhos, AFranchiseDatedOnTheDaysTheClocksWentForwardOpensSavesAndRescinds)
+{
+    const long id = franquiaGravada(340, {{"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate(2017, 10, 15)))},
+                                          {"DATA_BASE_REAJ", sqlData(rt::DataHora(QDate(2018, 11, 4)))},
+                                          {"DATA_FINAL_CONT", sqlData(rt::DataHora(QDate(2027, 10, 15)))}});
+    const long anexo = contratoComColunas({{"NUM_CONTRATO_CONT", "340"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "2"},
+                                           {"IDEMPRESA_CONT", n(empresa)}, {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"},
+                                           {"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate(2018, 11, 4)))},
+                                           {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}},
+                                          {});
+    const QString tabela = contratos(), outros = relacionados();
+    auto abre = [&](const std::function<void(frmContratoFranquia*)>& acao) {
+        ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(340); }, acao));
+    };
+    abre([&](frmContratoFranquia* f) {
+        EXPECT_EQ(f->txtDataInicio->text(), QStringLiteral("15/10/2017"));
+        EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("04/11/2018"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+
+    const QString vizinhas = exceto({id, anexo});
+    abre([&](frmContratoFranquia* f) {
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* r) {
+            auto* dlg = qobject_cast<frmRescisao*>(r);
+            dlg->caixaData->setText(QStringLiteral("04/11/2018"));
+            dlg->cmdOk_Click();
+        });
+        f->cmdRescindir_Click();
+    });
+    EXPECT_EQ(rescisao(id).toDateTime(), rt::DataHora(QDate(2018, 11, 4))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(rescisao(anexo).toDateTime(), rt::DataHora(QDate(2018, 11, 4)));
+    EXPECT_EQ(exceto({id, anexo}), vizinhas);
+}
+
 TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLine)
 {
     dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, "

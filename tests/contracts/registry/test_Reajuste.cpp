@@ -155,6 +155,10 @@ TEST_F(Reajuste, BaseDateOfAContract)
         {"monthly, on the anniversary", frMensal, d(10, 1, 2021), d(10, 4, 2021), d(10, 4, 2021)},
         {"day 1 of the year, on 1 January", frDia1Ano, d(10, 5, 2019), d(1, 1, 2022), d(1, 1, 2022)},
         {"base after the reference", frMensal, d(10, 5, 2022), d(15, 4, 2021), d(15, 4, 2021)},
+        // Bases on the days the users' clocks went forward at midnight.
+        {"yearly, base 04/11/2018", frAnual, d(4, 11, 2018), d(15, 4, 2021), d(4, 11, 2020)},
+        {"monthly, base 15/10/2017", frMensal, d(15, 10, 2017), d(20, 11, 2017), d(15, 11, 2017)},
+        {"yearly, reference 04/11/2018", frAnual, d(4, 11, 2016), d(4, 11, 2018), d(4, 11, 2018)},
     };
     long numero = 1;
     for (const Caso& c : casos) {
@@ -174,6 +178,23 @@ TEST_F(Reajuste, BaseDateOfAContract)
     EXPECT_EQ(freq, 0);
     EXPECT_EQ(base, d(15, 4, 2021));
     EXPECT_EQ(CalculaValorReajContrato(999, 0, d(1, 1, 2021), d(1, 6, 2021)), 1.0);
+}
+
+// A contract whose base date is a day the users' clocks went forward at midnight (04/11/2018) has its
+// factor computed: billed from 01/11/2019, its base is that day, and the year November 2018 to
+// October 2019 of the percentage index applies.
+TEST_F(Reajuste, ABaseDateOnADayTheClocksWentForwardIsComputed)
+{
+    for (QDate mes(2018, 10, 15); mes <= QDate(2019, 12, 15); mes = mes.addMonths(1))
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (DATA_SERIE, IPCA_IBGE) VALUES (")
+                                           + sqlData(rt::DataHora(mes)) + QStringLiteral(", 1)")));
+    insere({{"NUM_CONTRATO_CONT", "70"}, {"INDICE_REAJUSTE_CONT", n(irIPCA)}, {"FREQUENCIA_REAJUSTE_CONT", n(frAnual)},
+            {"DATA_BASE_REAJ", sqlData(d(4, 11, 2018))}});
+    bool calculou = false;
+    QString aviso = QStringLiteral("antes");
+    EXPECT_NEAR(CalculaValorReajContrato(70, 0, d(1, 11, 2019), d(30, 11, 2019), &calculou, &aviso), std::pow(1.01, 12), 1e-12);
+    EXPECT_TRUE(calculou);
+    EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
 }
 
 TEST_F(Reajuste, NegotiatedBaseDateAndAnnexes)

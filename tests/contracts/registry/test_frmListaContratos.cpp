@@ -271,6 +271,41 @@ TEST_F(ListaContratos, PeriodOfAKindOfDateListsRescindedContractsToo)
     EXPECT_EQ(f->linhas()[registroDe(f, 70, 0)].Estado, kEstadoEmVigor);
 }
 
+// The users' clocks went forward at midnight on 15/10/2017 and 04/11/2018 (the tests run in their
+// zone): a contract that starts and ends on such a day is listed with the others, and a period that
+// starts or ends on one lists the contracts of that day, at midnight and at a daytime hour.
+TEST_F(ListaContratos, ContractsAndPeriodsOnTheDaysTheClocksWentForward)
+{
+    insere({{"NUM_CONTRATO_CONT", "73"}, {"IDEMPRESA_CONT", n(beta)}, {"DATA_ENTREGA", sqlData(quando(2018, 11, 4))},
+            {"DATA_RESCISAO_CONT", sqlData(quando(2030, 1, 1))}, {"DATA_INICIO_CONT", sqlData(quando(2017, 10, 15))},
+            {"DATA_FINAL_CONT", sqlData(quando(2018, 11, 4))}});
+    insere({{"NUM_CONTRATO_CONT", "74"}, {"IDEMPRESA_CONT", n(beta)}, {"DATA_ENTREGA", sqlData(quando(2017, 10, 15, 13, 30))}});
+    frmListaContratos* f = abre();
+    semFiltros(f);
+    EXPECT_GE(registroDe(f, 73, 0), 0) << log().toStdString();
+    EXPECT_GE(registroDe(f, 42, 0), 0);
+    EXPECT_EQ(linha(f, 73, 0)[2], QStringLiteral("15/10/2017"));
+    f->chkDatas->click();
+    f->cboTipoData->setCurrentIndex(4);
+    const struct {
+        const char* inicio;
+        const char* fim;
+        QList<long> listados;
+    } periodos[] = {
+        {"04/11/2018", "04/11/2018", {7300}},
+        {"15/10/2017", "15/10/2017", {7400}},
+        {"15/10/2017", "04/11/2018", {7300, 7400}},
+    };
+    for (const auto& p : periodos) {
+        f->txtDataInicio->setText(QString::fromLatin1(p.inicio));
+        f->txtDataFinal->setText(QString::fromLatin1(p.fim));
+        f->cmdBuscaContrato->click();
+        EXPECT_EQ(numeros(f), p.listados) << p.inicio << "-" << p.fim << " " << log().toStdString();
+    }
+    EXPECT_EQ(linha(f, 73, 0)[2], QStringLiteral("04/11/2018"));
+    EXPECT_EQ(linha(f, 74, 0)[2], QStringLiteral("15/10/2017"));
+}
+
 TEST_F(ListaContratos, MonthSelectionsFillThePeriodAndSearch)
 {
     frmListaContratos* f = abre();

@@ -592,6 +592,46 @@ TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
+// The users' clocks went forward at midnight on 17/10/2010 and 04/11/2018 (the tests run in their
+// zone). Contract dates on such days open in their boxes and an untouched save keeps them; a date typed
+// on such a day stays in its box when the user leaves it and is stored as typed. The neighbouring
+// gateway stays as it was. (What else an untouched save writes is the untouched-save test's.)
+TEST_F(DetalhesWeb, ContractDatesOnTheDaysTheClocksWentForwardOpenKeepAndStore)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gatewayCompleto();
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET CT_DataInicio='2018-11-04 00:00:00', "
+                                                    "CT_DataFinal='2010-10-17 00:00:00' WHERE CONTROLLERID=%1").arg(id)));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    auto datas = [&] {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT CT_DataInicio, CT_DataFinal FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id));
+        return rs->eof() ? std::pair<QDateTime, QDateTime>() : std::pair(rs->field(0).toDateTime(), rs->field(1).toDateTime());
+    };
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtCTInicio->text(), "04/11/2018");
+        EXPECT_EQ(f->txtCTFinal->text(), "17/10/2010");
+        ASSERT_TRUE(f->cmdSalvar->isEnabled());
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(datas(), std::pair(rt::DataHora(QDate(2018, 11, 4)), rt::DataHora(QDate(2010, 10, 17))));
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtCTInicio->setText(QStringLiteral("17/10/2010"));
+        f->SaiCaixa(f->txtCTInicio);
+        EXPECT_EQ(f->txtCTInicio->text(), "17/10/2010");
+        f->txtCTFinal->setText(QStringLiteral("04/11/2018"));
+        f->SaiCaixa(f->txtCTFinal);
+        EXPECT_EQ(f->txtCTFinal->text(), "04/11/2018");
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(datas(), std::pair(rt::DataHora(QDate(2010, 10, 17)), rt::DataHora(QDate(2018, 11, 4))));
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
 // The opening stores the operator it derives from the SIM card; a save that leaves the list as shown
 // keeps that code, not the one the row held before the opening.
 TEST_F(DetalhesWeb, AnUntouchedSaveKeepsTheOperatorDerivedAtTheOpening)
