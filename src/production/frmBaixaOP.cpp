@@ -6,6 +6,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 #include "customers/records/modCacheEmpresas.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "portal/services/modGateways.h"
@@ -134,6 +135,8 @@ void frmBaixaOP::montaTela()
 
     for (QLineEdit* c : {txtQtdeBaixa, txtNumSerie, txtMacAddress, txtVersao, txtObs, txtNumTelefone})
         c->installEventFilter(this);
+    // The SIM line keeps its digits only.
+    ReescreveAoSair(txtNumTelefone, ApenasDigitos);
     setMinimumWidth(TwipsParaPixels(7200));
 }
 
@@ -325,13 +328,6 @@ bool frmBaixaOP::eventFilter(QObject* obj, QEvent* e)
             if (!t.isEmpty() && t.at(0).isPrint() && !(t.at(0) >= u'0' && t.at(0) <= u'9'))
                 QApplication::beep();
         }
-    } else if (e->type() == QEvent::FocusOut && obj == txtNumTelefone) {
-        const QString t = txtNumTelefone->text().trimmed();
-        QString digitos;
-        for (QChar c : t)
-            if (c >= u'0' && c <= u'9')
-                digitos.append(c);
-        txtNumTelefone->setText(digitos);
     }
     return Form::eventFilter(obj, e);
 }

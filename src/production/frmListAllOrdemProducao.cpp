@@ -250,6 +250,16 @@ frmListAllOrdemProducao::frmListAllOrdemProducao() : Form(kNomeConsoleOP)
             [this, g] { m_linhaAtual = g->registroAtual(); });
     for (QLineEdit* caixa : {txtOP, txtNPedido, txtDataOP})
         caixa->installEventFilter(this);
+    // An order number typed is the whole search: leaving it clears the other filters.
+    AoSairDaCaixa(txtOP, [this] {
+        const std::optional<long> n = NumeroOPDigitado(txtOP->text());
+        if (n && *n > 0) {
+            txtNPedido->clear();
+            txtDataOP->clear();
+            cboBaaN->setCurrentIndex(0);
+        }
+        return true;
+    });
 }
 
 void frmListAllOrdemProducao::Form_Load()
@@ -275,13 +285,6 @@ bool frmListAllOrdemProducao::eventFilter(QObject* objeto, QEvent* evento)
     if (caixa && evento->type() == QEvent::FocusIn) {
         // After the click that gave the focus, so the click does not undo the selection.
         QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
-    } else if (caixa == txtOP && evento->type() == QEvent::FocusOut) {
-        const std::optional<long> n = NumeroOPDigitado(txtOP->text());
-        if (n && *n > 0) {
-            txtNPedido->clear();
-            txtDataOP->clear();
-            cboBaaN->setCurrentIndex(0);
-        }
     }
     return Form::eventFilter(objeto, evento);
 }

@@ -806,7 +806,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     GravaLocalInstalacaoGateway(gateway, instalacao, 0);
     const short plano = BuscaPlanoContrato(contrato);
     if (plano > 0)
-        GravaPlanoGerenteGateway(gateway, plano, 0);
+        GravaPlanoGerenteGateway(gateway, plano, std::nullopt);
     if (MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes) {
         CursorAmpulheta ampulheta;
         DeletaDadosController(gateway);

@@ -104,7 +104,7 @@ frmProdutos::frmProdutos() : Form(QStringLiteral("frmProdutos"))
         DefineTag(c, QLatin1String(tag));
         c->setAlignment(Qt::AlignRight);
         InstalaFiltros(c, fiCaracteres | fiEnterParaTab | fiDecimal);
-        FormataAoSair(c, QLatin1String(mascaraDaTag(QLatin1String(tag))->aoSair));
+        FormataNumeroAoSair(c, QLatin1String(mascaraDaTag(QLatin1String(tag))->aoSair));
         return c;
     };
 

@@ -31,28 +31,6 @@
 
 namespace {
 
-class FormatoAoSair : public QObject {
-public:
-    FormatoAoSair(QLineEdit* caixa, QString mascara) : QObject(caixa), m_caixa(caixa), m_mascara(std::move(mascara))
-    {
-        caixa->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (alvo == m_caixa && e->type() == QEvent::FocusOut) {
-            if (const auto valor = LeNumeroDigitado(m_caixa->text()))
-                m_caixa->setText(rt::Format(*valor, m_mascara));
-        }
-        return false;
-    }
-
-private:
-    QLineEdit* m_caixa;
-    QString m_mascara;
-};
-
 // Enter in the date picker moves on, as in the boxes.
 class EnterNoSeletor : public QObject {
 public:
@@ -96,13 +74,7 @@ QLineEdit* caixaOP(QWidget* form, const char* nome)
 
 } // namespace
 
-void FormataAoSair(QLineEdit* caixa, const QString& mascara)
-{
-    if (caixa)
-        new FormatoAoSair(caixa, mascara);
-}
-
-void InstalaRegrasCamposOP(QWidget* form)
+void InstalaRegrasCamposOP(Form* form)
 {
     for (const char* nome : {"txtPedido", "txtVendedor", "txtObs01", "txtLocalEntrega"})
         if (QLineEdit* c = caixaOP(form, nome))
@@ -113,12 +85,12 @@ void InstalaRegrasCamposOP(QWidget* form)
     for (const char* nome : {"txtPrecoProd", "txtPrecoServ"})
         if (QLineEdit* c = caixaOP(form, nome)) {
             InstalaFiltros(c, fiCaracteres | fiEnterParaTab | fiDecimal);
-            FormataAoSair(c, QStringLiteral("########0.00"));
+            form->FormataNumeroAoSair(c, QStringLiteral("########0.00"));
         }
     for (const char* nome : {"txtIPI", "txtISS"})
         if (QLineEdit* c = caixaOP(form, nome)) {
             InstalaFiltros(c, fiCaracteres | fiEnterParaTab | fiDecimal);
-            FormataAoSair(c, QStringLiteral("##0.0"));
+            form->FormataNumeroAoSair(c, QStringLiteral("##0.0"));
         }
     if (auto* obs = form->findChild<QPlainTextEdit*>(QStringLiteral("txtObs")))
         InstalaFiltros(obs, fiCaracteres);

@@ -7,22 +7,19 @@
 
 #include <QString>
 
+class Form;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QShowEvent;
 class QWidget;
 
-// When the box loses the focus, a text that reads as a number is rewritten with the mask
-// (rt::Format); an empty text stays empty and any other text stays as it is.
-void FormataAoSair(QLineEdit* caixa, const QString& mascara);
-
 // Attaches the rules to the order boxes the form has (by name): text boxes drop "+", double quotes,
 // "%" and apostrophes and move on with Enter; quantity and delivery term take digits only; prices
-// ("########0.00") and tax rates ("##0.0") take one decimal comma and are reformatted on leaving;
-// the remarks box keeps Enter as a line break; priority and ERP code take any key; Enter in the
-// date picker, the product and the author chooser moves on too.
-void InstalaRegrasCamposOP(QWidget* form);
+// ("########0.00") and tax rates ("##0.0") take one decimal comma and are reformatted on leaving
+// (Form::FormataNumeroAoSair); the remarks box keeps Enter as a line break; priority and ERP code
+// take any key; Enter in the date picker, the product and the author chooser moves on too.
+void InstalaRegrasCamposOP(Form* form);
 
 // The controls both order forms build alike: a text box with its maximum length, column (Tag) and
 // alignment; the same box shown only (disabled); a combo with its column.

@@ -259,6 +259,13 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
         w->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{txtInstEmpresa, txtValorNegociado, txtNumero, lblEmpresa})
         w->installEventFilter(this);
+    // The number shows its dots again once left; the amounts are laid out.
+    AoSairDaCaixa(txtNumero, [this] {
+        txtNumero->setText(m_numero);
+        return true;
+    });
+    for (QLineEdit* c : {txtValorOferta, txtValorNegociado})
+        FormataNumeroAoSair(c, kMascaraValorOferta);
 
     connect(cboStatus, &QComboBox::currentIndexChanged, this, [this] { AjustaCamposStatus(); });
     connect(cboContato, &QComboBox::activated, this, [this] { cboContato_Click(); });
@@ -385,14 +392,6 @@ bool frmOferta::eventFilter(QObject* alvo, QEvent* e)
         } else if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && caixa != txtNumero) {
             if (caixa == txtInstEmpresa || caixa == txtProjeto || caixa == txtValorOferta || caixa == txtValorNegociado)
                 QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
-        }
-    } else if (e->type() == QEvent::FocusOut) {
-        if (alvo == txtNumero) {
-            txtNumero->setText(m_numero);
-        } else if (alvo == txtValorOferta || alvo == txtValorNegociado) {
-            auto* caixa = static_cast<QLineEdit*>(alvo);
-            if (const auto v = LeNumeroDigitado(caixa->text()))
-                caixa->setText(rt::Format(*v, kMascaraValorOferta));
         }
     }
     return Form::eventFilter(alvo, e);

@@ -353,6 +353,14 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
                                                       txtVencto, txtValor, txtDataInicio, txtDescricao, txtPrioridade, cboStatus,
                                                       lblOVBaaN, lblNotaFiscal})
         w->installEventFilter(this);
+    AoSairDaCaixa(txtVencto, [this] { return txtVencto_LostFocus(); });
+    FormataNumeroAoSair(txtValor, kMascaraValorOS);
+    FormataDataAoSair(txtDataInicio, QStringLiteral("dd/mm/yyyy hh:nn"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtValor, cboStatus})
+        AoSairDaCaixa(w, [this] {
+            AjustaFaturamento();
+            return true;
+        });
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdBusca, &QPushButton::clicked, this, [this] { cmdBusca_Click(); });
@@ -737,7 +745,7 @@ void frmOrdemServico::cboCondPgto_Click()
     txtVencto->setText(rt::Format(rt::DataHora(QDate::currentDate().addDays(dias)), u"dd/mm/yyyy"));
 }
 
-void frmOrdemServico::txtVencto_LostFocus()
+bool frmOrdemServico::txtVencto_LostFocus()
 {
     if (const auto d = dataDaCaixaOS(txtVencto)) {
         txtVencto->setText(rt::Format(*d, u"dd/mm/yyyy"));
@@ -745,7 +753,9 @@ void frmOrdemServico::txtVencto_LostFocus()
     } else if (!rt::Trim(txtVencto->text()).isEmpty()) {
         MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
         QTimer::singleShot(0, txtVencto, [c = txtVencto] { c->setFocus(); });
+        return false;
     }
+    return true;
 }
 
 void frmOrdemServico::cmdBusca_Click()
@@ -866,20 +876,6 @@ bool frmOrdemServico::eventFilter(QObject* alvo, QEvent* e)
         if (alvo == txtDataInicio || alvo == txtDescricao || alvo == txtPrioridade || alvo == txtValor) {
             auto* caixa = static_cast<QLineEdit*>(alvo);
             QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
-        }
-        break;
-    case QEvent::FocusOut:
-        if (alvo == txtVencto) {
-            txtVencto_LostFocus();
-        } else if (alvo == txtValor) {
-            if (const auto v = LeNumeroDigitado(txtValor->text()))
-                txtValor->setText(rt::Format(*v, kMascaraValorOS));
-            AjustaFaturamento();
-        } else if (alvo == txtDataInicio) {
-            if (const auto d = dataDaCaixaOS(txtDataInicio))
-                txtDataInicio->setText(rt::Format(*d, u"dd/mm/yyyy hh:nn"));
-        } else if (alvo == cboStatus) {
-            AjustaFaturamento();
         }
         break;
     default:

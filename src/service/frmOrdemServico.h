@@ -166,7 +166,8 @@ private:
     void abreEmpresa();
     void abreContrato();
     void abreGateway(long serial);
-    void txtVencto_LostFocus();
+    // Leaving the due date: laid out, or "Data inválida" (false: refused).
+    bool txtVencto_LostFocus();
     // The swap-button state (captions, visibility, enabling of the gateway steps).
     void AjustaBotoesTroca();
     // Writes the order's gateway columns, progress, status and solution date. False when not written.

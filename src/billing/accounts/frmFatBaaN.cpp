@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -135,6 +134,9 @@ frmFatBaaN::frmFatBaaN() : Form(kNomeFatBaaN)
 
     for (QLineEdit* c : {txtDataFatura, txtValorFatura, txtVencto, txtPedidoCliente, txtRefA, txtRefB, txtOVL1, txtOVL2, txtOVL3})
         c->installEventFilter(this);
+    for (QLineEdit* c : {txtDataFatura, txtVencto})
+        AoSairDaCaixa(c, [c] { return SaiDeCaixaData(c); });
+    FormataNumeroAoSair(txtValorFatura, QStringLiteral("###,###,##0.00"));
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
     connect(cboCondPgto, &QComboBox::currentIndexChanged, this, [this](int i) { cboCondPgto_Click(i); });
@@ -184,17 +186,6 @@ bool frmFatBaaN::eventFilter(QObject* alvo, QEvent* e)
     if (e->type() == QEvent::FocusIn) {
         if (caixa == txtDataFatura || caixa == txtValorFatura)
             QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
-    } else if (e->type() == QEvent::FocusOut) {
-        // Leaving the window (a message box, another program) is not leaving the box.
-        const auto razao = static_cast<QFocusEvent*>(e)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
-            if (caixa == txtDataFatura || caixa == txtVencto) {
-                SaiDeCaixaData(caixa);
-            } else if (caixa == txtValorFatura) {
-                if (const auto v = LeNumeroDigitado(caixa->text()))
-                    caixa->setText(rt::Format(*v, u"###,###,##0.00"));
-            }
-        }
     }
     return Form::eventFilter(alvo, e);
 }

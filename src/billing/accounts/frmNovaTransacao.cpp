@@ -154,6 +154,8 @@ frmNovaTransacao::frmNovaTransacao() : Form(kNomeNovaTransacao)
     for (QWidget* w : std::initializer_list<QWidget*>{txtDataFatura, txtNumContrato, txtNumAnexo, txtValor, txtDescricao, cboTipo,
                                                       txtDetalhes, lblContrato, Label2})
         w->installEventFilter(this);
+    FormataDataAoSair(txtDataFatura, QStringLiteral("dd/mm/yyyy"));
+    FormataNumeroAoSair(txtValor, QStringLiteral("###,###,##0.00"));
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdExcluir, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
 }
@@ -203,14 +205,6 @@ bool frmNovaTransacao::eventFilter(QObject* alvo, QEvent* e)
         if (auto* caixa = qobject_cast<QLineEdit*>(alvo);
             caixa && (caixa == txtDataFatura || caixa == txtNumContrato || caixa == txtNumAnexo || caixa == txtValor))
             QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
-    } else if (e->type() == QEvent::FocusOut) {
-        if (alvo == txtDataFatura) {
-            if (const auto d = rt::CDate(txtDataFatura->text()))
-                txtDataFatura->setText(rt::Format(*d, u"dd/mm/yyyy"));
-        } else if (alvo == txtValor) {
-            if (const auto v = LeNumeroDigitado(txtValor->text()))
-                txtValor->setText(rt::Format(*v, u"###,###,##0.00"));
-        }
     }
     return Form::eventFilter(alvo, e);
 }

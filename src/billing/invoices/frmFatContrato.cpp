@@ -32,7 +32,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -239,6 +238,13 @@ frmFatContrato::frmFatContrato() : Form(kNomeFatContrato)
                                                       lblContrato, Label17, lblOVBaaN, frmMensagem, lblMsg4})
         w->installEventFilter(this);
     txtDetalhes->viewport()->installEventFilter(this);
+    for (QLineEdit* c : {txtDataFatura, txtPerInicial, txtPerFinal, txtVencto})
+        AoSairDaCaixa(c, [this, c] { return saiDeData(c); });
+    FormataNumeroAoSair(txtValorFatura, QStringLiteral("###,###,##0.00"));
+    AoSairDaCaixa(txtNumContrato, [this] {
+        regraContrato();
+        return true;
+    });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdBaaN, &QPushButton::clicked, this, [this] { cmdBaaN_Click(); });
     connect(cmdExcluir, &QPushButton::clicked, this, [this] { cmdExcluir_Click(); });
@@ -364,10 +370,12 @@ void frmFatContrato::regraContrato()
         cboCodServico->setCurrentIndex(0);
 }
 
-void frmFatContrato::saiDeData(QLineEdit* caixa)
+bool frmFatContrato::saiDeData(QLineEdit* caixa)
 {
-    if (SaiDeCaixaData(caixa) && caixa == txtVencto)
+    const bool aceitou = SaiDeCaixaData(caixa);
+    if (aceitou && caixa == txtVencto)
         RegraBotaoSAP();
+    return aceitou;
 }
 
 bool frmFatContrato::eventFilter(QObject* alvo, QEvent* e)
@@ -386,19 +394,6 @@ bool frmFatContrato::eventFilter(QObject* alvo, QEvent* e)
         else if (alvo == txtDetalhes)
             QTimer::singleShot(0, txtDetalhes, [this] { txtDetalhes->selectAll(); });
         break;
-    case QEvent::FocusOut: {
-        const auto razao = static_cast<QFocusEvent*>(e)->reason();
-        if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
-            break;
-        if (alvo == txtDataFatura || alvo == txtPerInicial || alvo == txtPerFinal || alvo == txtVencto)
-            saiDeData(static_cast<QLineEdit*>(alvo));
-        else if (alvo == txtValorFatura) {
-            if (const auto v = LeNumeroDigitado(txtValorFatura->text()))
-                txtValorFatura->setText(rt::Format(*v, u"###,###,##0.00"));
-        } else if (alvo == txtNumContrato)
-            regraContrato();
-        break;
-    }
     case QEvent::MouseButtonDblClick:
         if (alvo == txtNomeFantasia || alvo == Label2_1) {
             txtNomeFantasia_DblClick();

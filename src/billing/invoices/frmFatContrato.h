@@ -96,7 +96,8 @@ protected:
 private:
     bool modoNovo() const { return IDFatContrato == 0; }
     bool linkNotaFiscal() const;
-    void saiDeData(QLineEdit* caixa);
+    // The leaving routine of a date box: false when it refused the text (told, focus taken back).
+    bool saiDeData(QLineEdit* caixa);
     void regraContrato();
     void condicaoEscolhida(int indice);
     void enviaEmails(double valor);

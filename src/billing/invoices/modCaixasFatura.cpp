@@ -43,7 +43,7 @@ bool SaiDeCaixaData(QLineEdit* caixa)
         return true;
     }
     if (caixa->text().trimmed().isEmpty())
-        return false;
+        return true;
     MsgBox(QString::fromUtf8("Data inválida"), vbCritical);
     QTimer::singleShot(0, caixa, [caixa] { caixa->setFocus(); });
     return false;

@@ -18,9 +18,9 @@ void PoeTextoControle(QWidget* form, const char* nome, const QString& texto);
 // is no condition.
 QString VencimentoDaCondicao(int indice);
 
-// Leaving a date box: a date is rewritten as "dd/mm/yyyy" (true); a text that is not blank and not a
-// date shows "Data inválida" and puts the focus back into the box once the focus change is over
-// (false); a blank box is left alone (false).
+// Leaving a date box (a form's leaving routine): a date is rewritten as "dd/mm/yyyy" and a blank box
+// is left alone (true); a text that is not blank and not a date shows "Data inválida" and puts the
+// focus back into the box once the focus change is over (false: refused).
 bool SaiDeCaixaData(QLineEdit* caixa);
 
 // Widens the grid's columns that the texts now listed (or their captions) do not fit; a column never

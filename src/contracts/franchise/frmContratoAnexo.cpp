@@ -221,7 +221,7 @@ void frmContratoAnexo::montaTela()
     raiz->addWidget(fraInstalacao);
 
     // The six service lines and their totals.
-    montaLinhasServico(this, kLinhasServicoCA, this);
+    montaLinhasServico(this, kLinhasServicoCA);
     acompanhaTotais(this, &ValorNegociado);
     fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
@@ -256,8 +256,17 @@ void frmContratoAnexo::montaTela()
     // Percentages are typed as they are written, and read whole at the save.
     for (QLineEdit* t : {txtComissao1, txtComissao2})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
-    for (QWidget* w : std::initializer_list<QWidget*>{TotalMensal, lblTaxaAdesao, lblControlador, txtInstEmpresa})
+    for (QWidget* w : std::initializer_list<QWidget*>{TotalMensal, lblTaxaAdesao, lblControlador})
         w->installEventFilter(this);
+    for (int i = 0; i < txtQtde.size(); ++i)
+        AoSairDaCaixa(txtQtde[i], [this, i] {
+            txtQtde_LostFocus(i);
+            return true;
+        });
+    AoSairDaCaixa(txtInstEmpresa, [this] {
+        txtInstEmpresa_LostFocus();
+        return true;
+    });
     AoDuploClique(fraContrato, [this] { fraContrato_DblClick(); });
     for (QWidget* w : std::initializer_list<QWidget*>{lblInstEmpresa, txtInstEmpresa})
         AoDuploClique(w, [this] { txtInstEmpresa_DblClick(); });
@@ -368,8 +377,8 @@ void frmContratoAnexo::ativacaoEdicao()
     long gerente = BuscaGerente(numero, anexo);
     if (gerente <= 0 && lngIdController > 0)
         gerente = RetornaGerenteID(lngIdController);
-    if (gerente > 0)
-        cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
+    // A contract without an executive shows none, so that no save gives it the first one listed.
+    cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
     m_idGerente = gerente;
     m_diasDemo = RetornaDiasDemo(numero, anexo);
     BuscaExtrasContrato(numero, anexo, this);
@@ -465,12 +474,6 @@ bool frmContratoAnexo::eventFilter(QObject* alvo, QEvent* e)
             lblTaxaAdesao_DblClick();
         else if (alvo == lblControlador)
             lblControlador_DblClick();
-    } else if (e->type() == QEvent::FocusOut) {
-        const int i = txtQtde.indexOf(qobject_cast<QLineEdit*>(alvo));
-        if (i >= 0)
-            txtQtde_LostFocus(i);
-        else if (alvo == txtInstEmpresa)
-            txtInstEmpresa_LostFocus();
     }
     return Form::eventFilter(alvo, e);
 }
@@ -509,7 +512,6 @@ void frmContratoAnexo::cmdRetificar_Click()
     HabilitaEdicao(true);
     CalculaTotAnexo();
     m_totalMensalAntes = NumeroCaixaContrato(TotalMensal->text());
-    m_totalAdesaoAntes = NumeroCaixaContrato(TotalAdesao->text());
     m_retificando = true;
 }
 
@@ -755,8 +757,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
 
     const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
-    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
-        && PerguntaDiferencaAdesao(numero, anexo, m_diasDemo, inicio);
+    const bool cobraDiferenca = !novo && m_retificando
+        && PerguntaDiferencaAdesao(m_idContrato, numero, anexo, m_diasDemo, inicio, totalAdesao);
 
     const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
@@ -767,7 +769,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
     bool portalTrocado = false, satGravada = true, mudouLinha = true;
-    long gwGravado = 0;
+    ContratoGravado antes, gravado;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -782,12 +784,14 @@ void frmContratoAnexo::cmdSalvar_Click()
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
+            // What another user may have stored since this editor opened, before this save writes.
+            antes = LeContratoGravado(m_idContrato);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
-        gwGravado = GatewayGravadoContrato(m_idContrato);
+        gravado = LeContratoGravado(m_idContrato);
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
                                         inicio);
@@ -797,8 +801,9 @@ void frmContratoAnexo::cmdSalvar_Click()
                          + QString::number(numero) + u'/' + QString::number(anexo));
             }
         }
-        if (cobraDiferenca) {
-            const double diferenca = totalAdesao - m_totalAdesaoAntes;
+        // The difference from what is stored now: a rise another user charged meanwhile is not charged again.
+        if (cobraDiferenca && totalAdesao > antes.totalAdesao) {
+            const double diferenca = totalAdesao - antes.totalAdesao;
             if (nfInstalacao) {
                 if (!IncluiFaturaRetificacaoAdesao(numero, anexo, idFaturada, descricao, diferenca, inicio))
                     throw ErroConversao(QString::fromUtf8("fatura da diferença de adesão recusada"));
@@ -831,16 +836,15 @@ void frmContratoAnexo::cmdSalvar_Click()
         RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
-    if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha))) {
-        portalOk = GravaGatewayContratoNoPortal(gwGravado, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
-                                                short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
+    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha))) {
+        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente);
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
-        if (BuscaDadosEmpresa(idEmpresaInst, dados) > 0) {
+        if (BuscaDadosEmpresa(gravado.empresaInst, dados) > 0) {
             try {
                 ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude)
                                                          + QStringLiteral(", Longitude=") + CoordenadaSQL(dados.Longitude)
-                                                         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gwGravado));
+                                                         + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gravado.gateway));
             } catch (const std::exception& e) {
                 GravaLog(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
                 portalOk = false;
@@ -850,13 +854,13 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (primeiroGw) {
         const long grupo = BuscaGrupoKPZ(numero, 0);
         if (grupo > 0)
-            IncluiPontoNoGrupo(RetornaSubstationID(gwGravado), grupo);
+            IncluiPontoNoGrupo(RetornaSubstationID(gravado.gateway), grupo);
     }
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
-        if (gwGravado > 0)
-            portalOk = GravaEntregaGateway(fBaixa, gwGravado, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
+        if (gravado.gateway > 0)
+            portalOk = GravaEntregaGateway(fBaixa, gravado.gateway, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
     }
     if (!portalOk)
@@ -865,8 +869,8 @@ void frmContratoAnexo::cmdSalvar_Click()
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
-    if (!trocaGw && gwGravado != lngIdControllerOriginal)
-        MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gwGravado), vbExclamation);
+    if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
+        MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
         if (const QString aviso = ChamaFaturaContrato(numero, anexo, inicio, rt::DataHora(QDate::currentDate().addDays(7)),

@@ -244,9 +244,23 @@ void frmContratoServico::cmdRescindir_Click()
         cmdSalvar_Click();
 }
 
+void frmContratoServico::MostraNumeroLinha(QLineEdit* caixa, double valor, QStringView mascara)
+{
+    caixa->setText(rt::Format(valor, mascara));
+    m_numerosGravados.insert(caixa, {caixa->text(), valor});
+}
+
+double frmContratoServico::numeroLinha(const QLineEdit* caixa) const
+{
+    const auto gravado = m_numerosGravados.constFind(caixa);
+    if (gravado != m_numerosGravados.cend() && gravado->texto == caixa->text())
+        return gravado->valor;
+    return NumeroCaixaContrato(caixa->text());
+}
+
 void frmContratoServico::cmdReajuste_Click()
 {
-    const double valor = NumeroCaixaContrato(txtQtde[0]->text()) * NumeroCaixaContrato(txtMensal[0]->text());
+    const double valor = numeroLinha(txtQtde[0]) * numeroLinha(txtMensal[0]);
     const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : DataCaixaContrato(txtDataInicio->text());
     ExibeFormReajustes(valor, base, rt::Date(), m_indiceReaj, m_freqReaj);
 }
@@ -265,9 +279,9 @@ QList<ColunaContrato> frmContratoServico::colunas() const
     const QDateTime inicio = DataCaixaContrato(txtDataInicio->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
-    const double qtde = NumeroCaixaContrato(txtQtde[0]->text());
-    const double adesao = NumeroCaixaContrato(txtAdesao[0]->text());
-    const double mensal = NumeroCaixaContrato(txtMensal[0]->text());
+    const double qtde = numeroLinha(txtQtde[0]);
+    const double adesao = numeroLinha(txtAdesao[0]);
+    const double mensal = numeroLinha(txtMensal[0]);
     return {
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcServicos), true},
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
@@ -301,8 +315,8 @@ QList<ColunaContrato> frmContratoServico::colunas() const
         {QStringLiteral("DESCR_SERV_ESP"), SqlQuote(rt::Left(txtServicoContratado->text(), 250))},
         // A credit is stored as -1 (true), a debit as 0.
         {QStringLiteral("TIPO_SERV_ESP"), cboTipo->currentIndex() == 1 ? QStringLiteral("-1") : QStringLiteral("0")},
-        // The totals follow the line on every save.
-        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(qtde * adesao), false, true},
+        // The totals follow the line when it changes; an untouched save leaves them as stored.
+        {QStringLiteral("TOTAL_ADESAO"), FormatNumSQL(qtde * adesao)},
         {QStringLiteral("TOTAL_MENSAL"), FormatNumSQL(qtde * mensal)},
         {QStringLiteral("TOTAL_MENSAL_REAJ"), FormatNumSQL(qtde * mensal)},
     };
@@ -375,9 +389,9 @@ void ExibeFormContratoServico(long numContrato, long numAnexo)
         if (!campo("INSTALACAO_QVR").isNull())
             SelecionaCodigoEstritoContrato(f->cboInstalacao, campo("INSTALACAO_QVR"));
         auto numero = [](const db::Field& v) { return v.isNull() ? 0.0 : v.value().toDouble(); };
-        f->txtQtde[0]->setText(rt::Format(numero(campo("QTDE_SERV_ESP")), u"####0"));
-        f->txtAdesao[0]->setText(rt::Format(numero(campo("PRECO_ADESAO_SERV_ESP")), u"##0.00"));
-        f->txtMensal[0]->setText(rt::Format(numero(campo("PRECO_MENSAL_SERV_ESP")), u"##0.00"));
+        f->MostraNumeroLinha(f->txtQtde[0], numero(campo("QTDE_SERV_ESP")), u"####0");
+        f->MostraNumeroLinha(f->txtAdesao[0], numero(campo("PRECO_ADESAO_SERV_ESP")), u"##0.00");
+        f->MostraNumeroLinha(f->txtMensal[0], numero(campo("PRECO_MENSAL_SERV_ESP")), u"##0.00");
         const db::Field descr = campo("DESCR_SERV_ESP");
         f->txtServicoContratado->setText(descr.isNull() ? QString() : descr.toString());
         const db::Field tipo = campo("TIPO_SERV_ESP");

@@ -10,6 +10,7 @@
 #include "core/forms/Form.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -37,6 +38,11 @@ public:
     short frequenciaReajuste() const { return m_freqReaj; }
     QDateTime dataBaseReajuste() const { return m_dataBaseReaj; }
 
+    // The loader's fill of a number of the service line: the box shows `valor` by `mascara`, and while
+    // it still shows that text the line counts with the stored number, not with the one shown (a
+    // quantity 2,5 shows as "3").
+    void MostraNumeroLinha(QLineEdit* caixa, double valor, QStringView mascara);
+
     void cmdPagtos_Click();
     void cmdRescindir_Click();
     void cmdReajuste_Click();
@@ -51,6 +57,8 @@ private:
     bool valida();
     // The row's columns as the screen says them.
     QList<ColunaContrato> colunas() const;
+    // A number of the service line: the stored one while its box shows it as loaded, else what was typed.
+    double numeroLinha(const QLineEdit* caixa) const;
 
     long m_acao = 0;
     long m_idContrato = 0;
@@ -62,6 +70,12 @@ private:
     bool m_salvando = false;
     // What the screen said of a stored contract once it was loaded (the save writes only changes).
     std::optional<InstantaneoContrato> m_instantaneo;
+    // The line's stored numbers and the texts their boxes showed them as (MostraNumeroLinha).
+    struct NumeroGravado {
+        QString texto;
+        double valor = 0;
+    };
+    QHash<const QLineEdit*, NumeroGravado> m_numerosGravados;
 
 public:
     QGroupBox *frmEmpresa = nullptr, *fraContrato = nullptr;

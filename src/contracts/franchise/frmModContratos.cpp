@@ -203,27 +203,38 @@ void frmModContratos::linhaParaCaixas()
     txtMensalidade->setText(ok ? dinheiroMC(arrTiposServicos[reg].Mensalidade) : QString());
 }
 
-void frmModContratos::AplicaPrecosLinha()
+bool frmModContratos::precosNaoAplicados() const
 {
     const int reg = GridPrecos->registroAtual();
     if (reg < 0 || reg >= arrTiposServicos.size())
-        return;
+        return false;
+    const TipoServico& t = arrTiposServicos[reg];
+    return txtTaxaAdesao->text() != dinheiroMC(t.TaxaAdesao) || txtNotaFiscal->text() != dinheiroMC(t.NotaFiscal)
+        || txtMensalidade->text() != dinheiroMC(t.Mensalidade);
+}
+
+bool frmModContratos::AplicaPrecosLinha()
+{
+    const int reg = GridPrecos->registroAtual();
+    if (reg < 0 || reg >= arrTiposServicos.size())
+        return false;
     for (const QLineEdit* caixa : {txtTaxaAdesao, txtNotaFiscal, txtMensalidade})
         if (caixa->text().trimmed().isEmpty()) {
             MsgBox(QString::fromUtf8("Digite os três valores do serviço !!!"), vbExclamation);
-            return;
+            return false;
         }
     const auto adesao = NumeroDaCaixa(txtTaxaAdesao, QString::fromUtf8("Taxa de Adesão"));
     const auto nf = adesao ? NumeroDaCaixa(txtNotaFiscal, QStringLiteral("Nota Fiscal")) : std::nullopt;
     const auto mensal = nf ? NumeroDaCaixa(txtMensalidade, QStringLiteral("Mensalidade")) : std::nullopt;
     if (!mensal)
-        return;
+        return false;
     TipoServico& t = arrTiposServicos[reg];
     t.TaxaAdesao = rt::Round(*adesao, 2);
     t.NotaFiscal = rt::Round(*nf, 2);
     t.Mensalidade = rt::Round(*mensal, 2);
     GridPrecos->recarrega();
     GridPrecos->setRegistroAtual(reg);
+    return true;
 }
 
 void frmModContratos::cmdNovo_Click()
@@ -273,6 +284,9 @@ void frmModContratos::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("Ordem inválida !!!"), vbExclamation);
         return;
     }
+    // Prices typed and not applied are applied first: a price that cannot be is told, and nothing is stored.
+    if (precosNaoAplicados() && !AplicaPrecosLinha())
+        return;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;

@@ -26,8 +26,9 @@ public:
     void cmdSalvar_Click();
     void cmdReajuste_Click();
     void cmdPlanilha_Click();
-    // Copies the price boxes into the working prices of the current service type.
-    void AplicaPrecosLinha();
+    // Copies the price boxes into the working prices of the current service type; false (told) when
+    // a box holds no price.
+    bool AplicaPrecosLinha();
     long modeloAtual() const;
 
 protected:
@@ -36,6 +37,9 @@ protected:
 private:
     void montaTela();
     void linhaParaCaixas();
+    // Whether the price boxes hold something else than the current service type's working prices
+    // (typed and not applied).
+    bool precosNaoAplicados() const;
 
     bool m_mostrando = false;
 

@@ -159,7 +159,7 @@ void frmContratoMonit::montaTela()
     raiz->addWidget(fraContrato);
 
     // The six service lines and their totals.
-    montaLinhasServico(this, kLinhasServicoCM, this);
+    montaLinhasServico(this, kLinhasServicoCM);
     acompanhaTotais(this, &ValorNegociado);
     fraServicos = quadroServicos;
     raiz->addWidget(fraServicos);
@@ -194,6 +194,11 @@ void frmContratoMonit::montaTela()
     for (QWidget* w : std::initializer_list<QWidget*>{fraContrato, lblNomeFantasia, txtNomeFantasia, TotalMensal,
                                                       lblTaxaAdesao, lblControlador})
         w->installEventFilter(this);
+    for (int i = 0; i < txtQtde.size(); ++i)
+        AoSairDaCaixa(txtQtde[i], [this, i] {
+            txtQtde_LostFocus(i);
+            return true;
+        });
 
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdRetificar, &QPushButton::clicked, this, [this] { cmdRetificar_Click(); });
@@ -288,8 +293,8 @@ void frmContratoMonit::ativacaoEdicao()
     long gerente = BuscaGerente(numero, 0);
     if (gerente <= 0 && lngIdController > 0)
         gerente = RetornaGerenteID(lngIdController);
-    if (gerente > 0)
-        cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
+    // A contract without an executive shows none, so that no save gives it the first one listed.
+    cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
     m_idGerente = gerente;
     lngIdControllerOriginal = lngIdController;
     atualizaLegendaControlador();
@@ -383,10 +388,6 @@ bool frmContratoMonit::eventFilter(QObject* alvo, QEvent* e)
             lblTaxaAdesao_DblClick();
         else if (alvo == lblControlador)
             lblControlador_DblClick();
-    } else if (e->type() == QEvent::FocusOut) {
-        const int i = txtQtde.indexOf(qobject_cast<QLineEdit*>(alvo));
-        if (i >= 0)
-            txtQtde_LostFocus(i);
     }
     return Form::eventFilter(alvo, e);
 }
@@ -430,7 +431,6 @@ void frmContratoMonit::cmdRetificar_Click()
     HabilitaEdicao(true);
     CalculaTotais();
     m_totalMensalAntes = totalLido(TotalMensal);
-    m_totalAdesaoAntes = totalLido(TotalAdesao);
     m_retificando = true;
     atualizaBotoes();
 }
@@ -607,8 +607,8 @@ void frmContratoMonit::cmdSalvar_Click()
 
     // The questions come before anything is written.
     const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
-    const bool cobraDiferenca = !novo && m_retificando && totalAdesao > m_totalAdesaoAntes
-        && PerguntaDiferencaAdesao(numero, 0, RetornaDiasDemo(numero, 0), inicio);
+    const bool cobraDiferenca = !novo && m_retificando
+        && PerguntaDiferencaAdesao(m_idContrato, numero, 0, RetornaDiasDemo(numero, 0), inicio, totalAdesao);
 
     // Delivery date left by the delivery-date dialog or the delivery dialog.
     const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
@@ -621,7 +621,7 @@ void frmContratoMonit::cmdSalvar_Click()
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
     bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true;
-    long gwGravado = 0;
+    ContratoGravado antes, gravado;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -642,12 +642,14 @@ void frmContratoMonit::cmdSalvar_Click()
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
+            // What another user may have stored since this editor opened, before this save writes.
+            antes = LeContratoGravado(m_idContrato);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
-        gwGravado = GatewayGravadoContrato(m_idContrato);
+        gravado = LeContratoGravado(m_idContrato);
         if (primeiroGw) {
             jaFaturada = FaturaAdesaoPrimeiroGateway(numero, 0, m_idEmpresa, descricao, totalAdesao,
                                                      long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio);
@@ -657,8 +659,9 @@ void frmContratoMonit::cmdSalvar_Click()
                          + QString::number(numero));
             }
         }
-        if (cobraDiferenca
-            && !IncluiFaturaRetificacaoAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao - m_totalAdesaoAntes, inicio))
+        // The difference from what is stored now: a rise another user charged meanwhile is not charged again.
+        if (cobraDiferenca && totalAdesao > antes.totalAdesao
+            && !IncluiFaturaRetificacaoAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao - antes.totalAdesao, inicio))
             throw ErroConversao(QString::fromUtf8("fatura da diferença de adesão recusada"));
     }, falha);
 
@@ -677,15 +680,14 @@ void frmContratoMonit::cmdSalvar_Click()
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
     // A rectification sends the gateway's site and plan again, unless it changed nothing; always to the
-    // gateway the stored row holds.
-    if (gwGravado > 0 && (trocaGw || (m_retificando && mudouLinha)))
-        portalOk = GravaGatewayContratoNoPortal(gwGravado, apagaDados, idEmpresaInst, ItemAtualContrato(cboContato),
-                                                short(qMax(0, cboPlano->currentIndex())), ItemAtualContrato(cboGerente));
+    // gateway the stored row holds, with what the row holds.
+    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)))
+        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente);
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
-        if (gwGravado > 0)
-            portalOk = GravaEntregaGateway(fBaixa, gwGravado, QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")) && portalOk;
+        if (gravado.gateway > 0)
+            portalOk = GravaEntregaGateway(fBaixa, gravado.gateway, QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
     }
     if (!portalOk)
@@ -694,8 +696,8 @@ void frmContratoMonit::cmdSalvar_Click()
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
-    if (!trocaGw && gwGravado != lngIdControllerOriginal)
-        MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gwGravado), vbExclamation);
+    if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
+        MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     enviaEmails(novo, primeiroGw, jaFaturada, entrega);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes) {

@@ -109,7 +109,6 @@ private:
     // The account executive the stored contract holds (else its gateway's points), as the activation found it.
     long m_idGerente = 0;
     double m_totalMensalAntes = 0;
-    double m_totalAdesaoAntes = 0;
     // What the screen said of a stored contract once it was loaded (the save writes only changes).
     std::optional<InstantaneoContrato> m_instantaneo;
 

@@ -170,13 +170,13 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
                          QStringLiteral("GravaLocalInstalacaoGateway - Erro: "));
 }
 
-bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente)
+bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente)
 {
     if (controllerId <= 0)
         return true;
     QString sets = QStringLiteral(" PlanoContratado=") + rt::Format(double(plano + kDeslocamentoPlanoPortal), u"#0");
-    if (idGerente > 0)
-        sets += QStringLiteral(", GERENTEID=") + QString::number(idGerente);
+    if (idGerente)
+        sets += QStringLiteral(", GERENTEID=") + QString::number(*idGerente);
     return executaPortalContrato(QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=")
                              + QString::number(controllerId),
                          QStringLiteral("GravaPlanoGerenteGateway - Erro: "));
@@ -218,8 +218,15 @@ bool PerguntaApagaDadosGateway()
     return MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
 }
 
-bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio)
+bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio,
+                             double totalNovo)
 {
+    try {
+        if (totalNovo <= LeContratoGravado(idContrato).totalAdesao)
+            return false;
+    } catch (const std::exception&) {
+        return false;   // logged by the read
+    }
     const bool demoEncerrada = diasDemo <= 0 || rt::DateAdd(u"d", diasDemo, inicio) < rt::Now();
     return demoEncerrada && ContratoEmCobranca(numContrato, numAnexo)
         && MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
@@ -264,12 +271,26 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
     return jaFaturada;
 }
 
-long GatewayGravadoContrato(long idContrato)
+ContratoGravado LeContratoGravado(long idContrato)
 {
-    long gw = 0;
-    if (!GatewayDoContrato(idContrato, gw))
-        throw ErroConversao(QString::fromUtf8("não foi possível ler o gateway gravado"));
-    return gw;
+    ContratoGravado g;
+    const bool leu = ConsultaPrimeiraLinha(
+        cnLocal,
+        QStringLiteral("SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO "
+                       "FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
+            + QString::number(idContrato),
+        QStringLiteral("LeContratoGravado - Erro: "), [&](db::Recordset& rs) {
+            auto inteiro = [&](int i) { return rs.field(i).isNull() ? 0L : CampoLong(rs.field(i)); };
+            g.gateway = inteiro(0);
+            g.plano = rs.field(1).isNull() ? pcSpecial : CampoLong(rs.field(1));   // a Null plan reads as Special
+            g.gerente = inteiro(2);
+            g.contato = inteiro(3);
+            g.empresaInst = inteiro(4) > 0 ? inteiro(4) : inteiro(5);
+            g.totalAdesao = rs.field(6).isNull() ? 0 : rs.field(6).toDouble();
+        });
+    if (!leu)
+        throw ErroConversao(QString::fromUtf8("não foi possível ler o contrato gravado"));
+    return g;
 }
 
 QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado)
@@ -297,14 +318,14 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
     return texto;
 }
 
-bool GravaGatewayContratoNoPortal(long controllerId, bool apagaDados, long idEmpresaInst, long idContato, short plano,
-                                  long idGerente)
+bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente)
 {
     if (apagaDados) {
         CursorAmpulheta ampulheta;
-        DeletaDadosController(controllerId);
+        DeletaDadosController(gravado.gateway);
     }
-    bool ok = GravaLocalInstalacaoGateway(controllerId, idEmpresaInst, idContato);
-    ok = GravaPlanoGerenteGateway(controllerId, plano, idGerente) && ok;
+    bool ok = GravaLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato);
+    ok = GravaPlanoGerenteGateway(gravado.gateway, short(gravado.plano), comGerente ? std::optional<long>(gravado.gerente) : std::nullopt)
+        && ok;
     return ok;
 }

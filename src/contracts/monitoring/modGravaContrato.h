@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 namespace db {
@@ -61,9 +62,10 @@ void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
 // contact (the given one, else the company's first) with phone and e-mail. False when the portal
 // could not be written or the company not read.
 bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
-// The contract's plan on the gateway's points (portal code = plan + 2) and, when above 0, the
-// account executive. False when the portal could not be written.
-bool GravaPlanoGerenteGateway(long controllerId, short plano, long idGerente);
+// The contract's plan on the gateway's points (portal code = plan + 2) and, when given, the account
+// executive (0, none, included: the points hold what the contract holds). False when the portal could
+// not be written.
+bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // What the delivery dialog (frmBaixaOP) holds of the gateway - serial number, MAC address, firmware,
 // notes, operator (as the portal's operator code) and SIM line - written on its portal record. False (one log line, prefixed by
 // textoLog) when the portal could not be written.
@@ -71,10 +73,13 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
 
 // The steps the monitoring and annex editors' saves share. Before anything is written: whether to
 // wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to
-// charge the raised adhesion fee of a rectified contract - asked only once its demonstration days
-// (`diasDemo` from the start) are over and while it is being billed.
+// charge the raised adhesion fee of a rectified contract - asked only when `totalNovo` is above the
+// total the row holds now (another user may have raised and charged it meanwhile), once its
+// demonstration days (`diasDemo` from the start) are over and while it is being billed. A row that
+// cannot be read asks nothing (the save's own read then fails it).
 bool PerguntaApagaDadosGateway();
-bool PerguntaDiferencaAdesao(long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio);
+bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio,
+                             double totalNovo);
 // Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
 // gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the
 // editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when
@@ -91,11 +96,26 @@ void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwNovo,
 // invoiced; throws when that cannot be known or a row is refused.
 bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
                                  long vezes, const QDateTime& inicio);
-// Inside the save's transaction, once the row and its link are written: the gateway the stored row
-// holds now (0 for none). Every portal write of the save goes to it, never to the one the editor
-// loaded: another user may have moved the contract to another gateway meanwhile, and the one loaded
-// may be a neighbour's by now. Throws when it cannot be read.
-long GatewayGravadoContrato(long idContrato);
+// What the stored row of a contract holds of what its save writes elsewhere: the gateway, the plan
+// (Special when Null, as the editors read it), the account executive, the contact, the installation
+// company (the contracting one when the row names none) and the adhesion total. All 0 when there is
+// no such row.
+struct ContratoGravado {
+    long gateway = 0;
+    long plano = 0;
+    long gerente = 0;
+    long contato = 0;
+    long empresaInst = 0;
+    double totalAdesao = 0;
+};
+// Read inside the save's transaction, with an update lock so that another workstation's save of the
+// same row waits until this one ends: before the row is written (the adhesion total a charged
+// difference is counted from, the executive before) and after (what the portal side of the save
+// writes). Every portal write of the save takes its values from it, never from what the editor
+// loaded: another user may have moved the contract to another gateway or changed its plan,
+// executive or contact meanwhile, and the gateway loaded may be a neighbour's by now. Throws when it
+// cannot be read.
+ContratoGravado LeContratoGravado(long idContrato);
 // What the user is told after a save whose stored row held another gateway than the one the editor
 // loaded, the user having left the gateway as it was (`oQue`: "contrato", "anexo").
 QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado);
@@ -104,11 +124,11 @@ QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gw
 // that also failed).
 QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool portalTrocado, long idContrato, long gwNovo,
                               const VinculoPortalAnterior& anterior);
-// Once the row is stored, the portal side of its gateway: the data wipe (when asked), the
-// installation site and the plan with the account executive. False when the portal did not take
-// all of it.
-bool GravaGatewayContratoNoPortal(long controllerId, bool apagaDados, long idEmpresaInst, long idContato, short plano,
-                                  long idGerente);
+// Once the row is stored, the portal side of its gateway, from what the stored row holds: the data
+// wipe (when asked), the installation site with the contact, the plan and, with `comGerente` (the
+// save changed the executive or linked the gateway), the account executive. False when the portal
+// did not take all of it.
+bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente);
 
 // Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); it answers
 // what the user must be told after "O contrato foi gravado, mas " when the charge failed (what was

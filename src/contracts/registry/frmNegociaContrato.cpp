@@ -95,7 +95,10 @@ frmNegociaContrato::frmNegociaContrato() : Form(kNomeFormNegocia)
         o->installEventFilter(this);
     // The column holds 250 characters.
     LimitaTexto(txtObs, kTamanhoObsNegociacao);
-    connect(txtValorNegociado, &QLineEdit::editingFinished, this, [this] { saiValor(); });
+    AoSairDaCaixa(txtValorNegociado, [this] {
+        saiValor();
+        return true;
+    });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { unload(); });
 }

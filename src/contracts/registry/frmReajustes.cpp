@@ -107,7 +107,10 @@ frmReajustes::frmReajustes() : Form(kNomeFormReajustes)
     InstalaFiltros(txtValOriginal, fiCaracteres | fiEnterParaTab);
     for (QLineEdit* t : {txtValOriginal, txtDataInicio, txtDataFinal})
         t->installEventFilter(this);
-    connect(txtValOriginal, &QLineEdit::editingFinished, this, [this] { saiValor(); });
+    AoSairDaCaixa(txtValOriginal, [this] {
+        saiValor();
+        return true;
+    });
     connect(cmdCalcular, &QPushButton::clicked, this, [this] { cmdCalcular_Click(); });
 }
 

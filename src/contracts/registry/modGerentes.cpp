@@ -88,9 +88,9 @@ void PreencheCboGerente(QWidget* form)
 void MostraGerentesContrato(QWidget* form, long idGerente)
 {
     PreencheCboGerente(form);
-    if (idGerente > 0)
-        if (QComboBox* c = comboGerente(form))
-            c->setCurrentIndex(RetornaGerenteIndex(form, idGerente));
+    // A contract without an executive keeps showing none, not the first one listed.
+    if (QComboBox* c = comboGerente(form))
+        c->setCurrentIndex(RetornaGerenteIndex(form, idGerente));
 }
 
 long RetornaGerenteID(long controllerId)

@@ -16,7 +16,7 @@ long BuscaGerente(long numContrato, long numAnexo);
 void PreencheCboGerente(QWidget* form);
 // "Mostra Gerente" of the contract editors: cboGerente refilled (PreencheCboGerente) with the
 // contract's stored account executive `idGerente` selected again, so that a refill alone changes
-// nothing the save writes; with none (0) the combo is left as the refill leaves it, as after the load.
+// nothing the save writes; with none (0) nothing is selected, never the first executive listed.
 void MostraGerentesContrato(QWidget* form, long idGerente);
 // GERENTEID of the points (not of type 99) of a gateway; 0 when none.
 long RetornaGerenteID(long controllerId);

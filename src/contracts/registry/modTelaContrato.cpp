@@ -104,7 +104,7 @@ void CabecalhoEmpresaContrato::montaCabecalhoEmpresa(QWidget* pai, const QString
     g->addWidget(c.cboCondPgto, 2, 5);
 }
 
-void LinhasServicoContrato::montaLinhasServico(QWidget* pai, int linhas, QObject* filtroQtde)
+void LinhasServicoContrato::montaLinhasServico(QWidget* pai, int linhas)
 {
     LinhasServicoContrato& l = *this;
     l.quadroServicos = new QGroupBox(QString::fromUtf8("Serviços"), pai);
@@ -132,8 +132,6 @@ void LinhasServicoContrato::montaLinhasServico(QWidget* pai, int linhas, QObject
             t->setAlignment(Qt::AlignRight);
             InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
         }
-        if (filtroQtde)
-            qt->installEventFilter(filtroQtde);
         l.cboServico << cb;
         l.txtQtde << qt;
         l.txtAdesao << a;

@@ -88,8 +88,7 @@ struct LinhasServicoContrato {
     QLabel *TotalAdesao = nullptr, *TotalMensal = nullptr;
     QLineEdit* txtVezesAdesao = nullptr;
 
-    // The quantity boxes send their events to `filtroQtde`.
-    void montaLinhasServico(QWidget* pai, int linhas, QObject* filtroQtde);
+    void montaLinhasServico(QWidget* pai, int linhas);
     // Rewrites every line's numbers in their display form and the totals (quantity x price); a
     // negotiated monthly value above 0 stands for the monthly total. A price box whose text is no
     // number keeps it, for the save to refuse.

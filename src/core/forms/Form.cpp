@@ -4,12 +4,16 @@
 #include "core/forms/CabeNaTela.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QLabel>
 #include <QToolButton>
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/SaidaDeCaixa.h"
 #include "core/app/Globals.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -62,7 +66,12 @@ Form::Form(const QString& nome, QWidget* parent) : QDialog(parent)
     Forms::detail::entra(this);
 }
 
-Form::~Form() { Forms::detail::retira(this); }
+Form::~Form()
+{
+    // The controls go after this: the focus leaving a box as it is destroyed leaves nothing to lay out.
+    delete m_saidas;
+    Forms::detail::retira(this);
+}
 
 int Form::Top() const { return PixelsParaTwips(frameGeometry().y()); }
 int Form::Left() const { return PixelsParaTwips(frameGeometry().x()); }
@@ -182,5 +191,51 @@ void Form::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
+    // Enter presses the default button (QDialog): the box with the focus is left first.
+    const bool enter = (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier)
+        || (e->key() == Qt::Key_Enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (enter) {
+        for (const QPushButton* b : findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible() && b->isEnabled()) {
+                if (!SaiDaCaixaEmFoco()) {
+                    e->accept();
+                    return;
+                }
+                break;
+            }
+    }
     QDialog::keyPressEvent(e);
+}
+
+void Form::AoSairDaCaixa(QWidget* caixa, std::function<bool()> rotina, bool aposMudarFoco)
+{
+    if (!m_saidas)
+        m_saidas = new SaidasDeCaixa(this);
+    m_saidas->registra(caixa, std::move(rotina), aposMudarFoco);
+}
+
+bool Form::SaiDaCaixaEmFoco() { return !m_saidas || m_saidas->saiDaCaixaEmFoco(); }
+
+void Form::ReescreveAoSair(QLineEdit* caixa, std::function<QString(const QString&)> reescreve)
+{
+    AoSairDaCaixa(caixa, [caixa, reescreve = std::move(reescreve)] {
+        caixa->setText(reescreve(caixa->text()));
+        return true;
+    });
+}
+
+void Form::FormataNumeroAoSair(QLineEdit* caixa, const QString& mascara)
+{
+    ReescreveAoSair(caixa, [mascara](const QString& texto) {
+        const auto valor = LeNumeroDigitado(texto);
+        return valor ? rt::Format(*valor, mascara) : texto;
+    });
+}
+
+void Form::FormataDataAoSair(QLineEdit* caixa, const QString& mascara)
+{
+    ReescreveAoSair(caixa, [mascara](const QString& texto) {
+        const auto data = rt::CDate(texto.trimmed());
+        return data ? rt::Format(*data, mascara) : texto;
+    });
 }

@@ -12,9 +12,12 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class SaidasDeCaixa;
 
 inline int PixelsParaTwips(int pixels) { return pixels * kTwipsPorPixel; }
 int TwipsParaPixels(double twips);
@@ -61,6 +64,23 @@ public:
     // in that frame (CabeNaTela.h's PoeNaTela); never while no window manager frames it.
     bool aguardaMoldura() const { return m_aguardaMoldura; }
 
+    // The leaving routine of a box (SaidaDeCaixa.h): what leaving it does, run when the focus leaves
+    // it for another control and before every save route acts (a button pressed with the mouse or by
+    // its mnemonic, Enter on the default button, the close question's save). It answers false when
+    // it refused what the box holds (it told the user and took the focus back); the route then stops.
+    // `aposMudarFoco`: on a move of the focus it runs once the focus has moved on (a routine that may
+    // take the focus back). Every leaving routine of a window is registered here.
+    void AoSairDaCaixa(QWidget* caixa, std::function<bool()> rotina, bool aposMudarFoco = false);
+    // Runs the leaving routine of the box that holds the window's focus, as if the user had tabbed
+    // out; false when it refused. Every save route calls it before it reads the boxes.
+    bool SaiDaCaixaEmFoco();
+    // Leaving routines that lay the text out: `reescreve` takes what the box holds and gives what it
+    // shows; a number (LeNumeroDigitado) or a date (rt::CDate) is shown by `mascara`, any other text
+    // stays as typed.
+    void ReescreveAoSair(QLineEdit* caixa, std::function<QString(const QString&)> reescreve);
+    void FormataNumeroAoSair(QLineEdit* caixa, const QString& mascara);
+    void FormataDataAoSair(QLineEdit* caixa, const QString& mascara);
+
 protected:
     friend class FormsAccess;
 
@@ -91,4 +111,5 @@ private:
     // again when the program gave it no position).
     bool m_aguardaMoldura = false;
     bool m_centralizada = false;
+    SaidasDeCaixa* m_saidas = nullptr;
 };

@@ -60,8 +60,9 @@ bool PerguntaAoFechar::podeFechar()
     const int resposta = MsgBox(m_pergunta, vbYesNoCancel | vbInformation);
     if (resposta == vbCancel)
         return false;
+    // The save reads the boxes as leaving them leaves them; a box that refuses keeps the window.
     if (resposta == m_respostaQueSalva)
-        return m_salva();
+        return m_form->SaiDaCaixaEmFoco() && m_salva();
     return true;
 }
 

@@ -7,8 +7,9 @@
 //
 // When the window is closed by its close box or by close() (the editors' Esc calls close()) with the
 // flag set, the editor's question is asked with Yes, No and Cancel: Cancel keeps the window open; the
-// answer that saves runs the editor's save, and a save that fails keeps the window open with the
-// input and the flag; the other answer closes without saving. An unload by the program asks nothing.
+// answer that saves first leaves the box that holds the focus (Form::SaiDaCaixaEmFoco), then runs the
+// editor's save; a box that refuses or a save that fails keeps the window open with the input and the
+// flag; the other answer closes without saving. An unload by the program asks nothing.
 #include <QObject>
 #include <QString>
 #include <functional>

@@ -143,6 +143,8 @@ frmPesquisa::frmPesquisa() : Form(QStringLiteral("frmPesquisa"))
             c->setAlignment(Qt::AlignRight);
             c->setMaximumWidth(TwipsParaPixels(1500));
             c->installEventFilter(this);
+            // Leaving a limit shows it as a number in the criterion's format (no number: 0).
+            ReescreveAoSair(c, [formato = kCriterios[i].formato](const QString& t) { return rt::Format(TextoParaNumero(t), formato); });
             (lado == 0 ? txtMinimo : txtMaximo)[i] = c;
         }
         g->addWidget(legenda, i + 3, 0);
@@ -181,11 +183,6 @@ bool frmPesquisa::eventFilter(QObject* alvo, QEvent* e)
     auto* caixa = qobject_cast<QLineEdit*>(alvo);
     if (caixa && e->type() == QEvent::FocusIn)
         QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
-    if (caixa && e->type() == QEvent::FocusOut) {
-        const int i = Indice(caixa);
-        if (i >= 0 && i < kCriteriosPesquisa)
-            caixa->setText(rt::Format(TextoParaNumero(caixa->text()), kCriterios[i].formato));
-    }
     return Form::eventFilter(alvo, e);
 }
 

@@ -156,8 +156,9 @@ frmContatos::frmContatos() : Form(QStringLiteral("frmContatos"))
     v->addLayout(botoes);
     setFixedSize(sizeHint());
 
-    for (QLineEdit* c : {txtFone, txtCelular, txtFoneRes, txtDataNasc})
-        c->installEventFilter(this);
+    ReescreveAoSair(txtDataNasc, FormataDataDigitada);
+    for (QLineEdit* c : {txtFone, txtCelular, txtFoneRes})
+        ReescreveAoSair(c, FormataTelefone);
     connect(cmdSalvar, &QPushButton::clicked, this, &frmContatos::cmdSalvar_Click);
     connect(cmdEmail, &QPushButton::clicked, this, &frmContatos::cmdEmail_Click);
     connect(cmdTransfer, &QPushButton::clicked, this, &frmContatos::cmdTransfer_Click);
@@ -181,18 +182,6 @@ void frmContatos::DefineAcaoContato(long Acao, long lngIDContato)
 void frmContatos::RecebeIdEmpresa(long lngIdEmp)
 {
     m_idEmpresa = lngIdEmp;
-}
-
-bool frmContatos::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut) {
-        auto* caixa = qobject_cast<QLineEdit*>(alvo);
-        if (caixa == txtDataNasc)
-            caixa->setText(FormataDataDigitada(caixa->text()));
-        else if (caixa == txtFone || caixa == txtCelular || caixa == txtFoneRes)
-            caixa->setText(FormataTelefone(caixa->text()));
-    }
-    return Form::eventFilter(alvo, e);
 }
 
 void frmContatos::Form_Activate()

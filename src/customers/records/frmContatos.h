@@ -54,7 +54,6 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     bool Form_Unload() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     enum class Resultado { Gravou, Recusou, Falhou };

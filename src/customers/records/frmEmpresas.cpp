@@ -22,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +30,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmEmpresas);
@@ -254,6 +252,18 @@ frmEmpresas::frmEmpresas() : Form(QStringLiteral("frmEmpresas"))
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // Leaving a few fields lays out what was typed; the CNPJ's check runs once the focus has moved
+    // on, since it may take the focus back and select the text.
+    AoSairDaCaixa(txtCNPJ, [this] { return SaiCaixaCNPJ(txtCNPJ); }, true);
+    for (QLineEdit* c : {txtCepEmp, txtCepCob})
+        ReescreveAoSair(c, FormataCEP);
+    for (QLineEdit* c : {txtFone, txtTel[0], txtTel[1], txtTel[2], txtCel[0], txtCel[1], txtCel[2]})
+        ReescreveAoSair(c, FormataTelefone);
+    for (QComboBox* c : {cboGrupo, cboRamoAtividade, cboUFEmp})
+        AoSairDaCaixa(c, [this] {
+            m_alterado = true;
+            return true;
+        });
     // The close box and Esc ask before typed input is lost; "Não" saves first.
     new PerguntaAoFechar(this, m_alterado, QString::fromUtf8("Deseja realmente sair sem salvar as alterações ?"), vbNo,
                          [this] { return Salvar_Dados_Empresa(); });
@@ -329,28 +339,6 @@ bool frmEmpresas::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && teclaDigitada(alvo, static_cast<QKeyEvent*>(e)))
         return true;
-    if (e->type() == QEvent::FocusOut) {
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
-            return Form::eventFilter(alvo, e);
-        auto* caixa = qobject_cast<QLineEdit*>(alvo);
-        if (alvo == txtCNPJ) {
-            QTimer::singleShot(0, this, [this] {
-                if (m_validandoCNPJ)
-                    return;
-                m_validandoCNPJ = true;
-                SaiCaixaCNPJ(txtCNPJ);
-                m_validandoCNPJ = false;
-            });
-        } else if (caixa == txtCepEmp || caixa == txtCepCob) {
-            caixa->setText(FormataCEP(caixa->text()));
-        } else if (caixa == txtFone || caixa == txtTel[0] || caixa == txtTel[1] || caixa == txtTel[2]
-                   || caixa == txtCel[0] || caixa == txtCel[1] || caixa == txtCel[2]) {
-            caixa->setText(FormataTelefone(caixa->text()));
-        } else if (alvo == cboGrupo || alvo == cboRamoAtividade || alvo == cboUFEmp) {
-            m_alterado = true;
-        }
-    }
     return Form::eventFilter(alvo, e);
 }
 

@@ -91,6 +91,5 @@ private:
     long m_acao = 0;
     long m_idInserida = 0;
     bool m_alterado = false;
-    bool m_validandoCNPJ = false;
     CadastroDevolvido m_grupoNovo, m_ramoNovo, m_formaNovo;
 };

@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +40,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -388,9 +386,21 @@ frmEmpresasEdit::frmEmpresasEdit() : Form(QStringLiteral("frmEmpresasEdit"))
     connect(cmdExcluirContatos, &QPushButton::clicked, this, &frmEmpresasEdit::cmdExcluirContatos_Click);
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int) { GridEX1_DblClick(); });
 
-    // The form sees every key before its controls, and the leaving handlers of a few fields.
+    // The form sees every key before its controls.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // Leaving a few fields lays out what was typed; the CNPJ's check runs once the focus has moved
+    // on, since it may take the focus back and select the text.
+    AoSairDaCaixa(txtCNPJ, [this] { return SaiCaixaCNPJ(txtCNPJ); }, true);
+    for (QLineEdit* c : {txtFone, txtFax})
+        ReescreveAoSair(c, FormataTelefone);
+    for (QLineEdit* c : {txtCepEmp, txtCepCob})
+        ReescreveAoSair(c, FormataCEP);
+    for (QComboBox* c : {cboGrupo, cboRamoAtividade, cboUFEmp})
+        AoSairDaCaixa(c, [this] {
+            m_alterado = true;
+            return true;
+        });
     // The close box and Esc ask before unsaved changes are lost; "Sim" saves first.
     new PerguntaAoFechar(this, m_alterado, QString::fromUtf8("Deseja salvar as alterações antes de sair ?"), vbYes,
                          [this] { return Atualizar_Dados_Empresa(); });
@@ -682,21 +692,6 @@ bool frmEmpresasEdit::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress)
         return teclaDigitada(alvo, static_cast<QKeyEvent*>(e));
-    if (e->type() == QEvent::FocusOut) {
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        // Opening a list or another window is not leaving the field.
-        if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
-            return Form::eventFilter(alvo, e);
-        if (alvo == txtCNPJ)
-            // Once the focus has moved on: the routine may take it back and select the text.
-            QTimer::singleShot(0, this, [this] { txtCNPJ_LostFocus(); });
-        else if (alvo == txtFone || alvo == txtFax)
-            static_cast<QLineEdit*>(alvo)->setText(FormataTelefone(static_cast<QLineEdit*>(alvo)->text()));
-        else if (alvo == txtCepEmp || alvo == txtCepCob)
-            static_cast<QLineEdit*>(alvo)->setText(FormataCEP(static_cast<QLineEdit*>(alvo)->text()));
-        else if (alvo == cboGrupo || alvo == cboRamoAtividade || alvo == cboUFEmp)
-            m_alterado = true;
-    }
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (alvo == Image3)
             Image3_DblClick();
@@ -713,15 +708,6 @@ void frmEmpresasEdit::keyPressEvent(QKeyEvent* e)
     if (teclaDigitada(this, e))
         return;
     Form::keyPressEvent(e);
-}
-
-void frmEmpresasEdit::txtCNPJ_LostFocus()
-{
-    if (m_validandoCNPJ)
-        return;
-    m_validandoCNPJ = true;
-    SaiCaixaCNPJ(txtCNPJ);
-    m_validandoCNPJ = false;
 }
 
 void frmEmpresasEdit::focoNaCaixa(QLineEdit* c)

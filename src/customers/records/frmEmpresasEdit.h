@@ -44,7 +44,6 @@ public:
     void cboGrupo_Click();
     void cboRamoAtividade_Click();
     void tbStrip_Click();
-    void txtCNPJ_LostFocus();
     void Image3_DblClick();
     void lblIDEmpresa_DblClick();
     void frmBaaN_DblClick();
@@ -154,6 +153,5 @@ private:
     bool m_alterado = false;
     int m_posAutorCarregado = -1;
     bool m_statusERPPendente = true;
-    bool m_validandoCNPJ = false;
     QVector<Contato> m_contatos;
 };

@@ -425,7 +425,10 @@ void frmDetalhesWeb::montaTela()
     });
     for (QLineEdit* c : {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtNumContratoFR, txtNumAnexoFR,
                          txtCTInicio, txtCTFinal, txtNumTelefone})
-        connect(c, &QLineEdit::editingFinished, this, [this, c] { SaiCaixa(c); });
+        AoSairDaCaixa(c, [this, c] {
+            SaiCaixa(c);
+            return true;
+        });
     for (QCheckBox* c : {Check1, Check2, Check3, Check4})
         connect(c, &QCheckBox::toggled, this, [this] {
             if (!m_mostrandoFlags)

@@ -85,6 +85,7 @@ frmRateioConfig::frmRateioConfig() : Form(QStringLiteral("frmRateioConfig"))
         c->setText(QStringLiteral("0,00"));
         c->setAlignment(Qt::AlignRight);
         c->installEventFilter(this);
+        FormataNumeroAoSair(c, QString::fromLatin1(kMascaraParametroRateio));
     }
     chkICMS = new QCheckBox(QStringLiteral("Cobra ICMS de cada ponto"), this);
     chkICMS->setObjectName(QStringLiteral("chkICMS"));
@@ -445,12 +446,8 @@ bool frmRateioConfig::eventFilter(QObject* alvo, QEvent* e)
 {
     auto* caixa = qobject_cast<QLineEdit*>(alvo);
     if (caixa && (caixa == txtTarifaConsumo || caixa == txtValorARatear || caixa == txtTaxaAdm)) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn)
             QTimer::singleShot(0, caixa, [caixa] { caixa->selectAll(); });
-        } else if (e->type() == QEvent::FocusOut) {
-            if (const auto v = NumeroDaCaixaRateio(caixa))
-                caixa->setText(NumeroParametroRateio(*v));
-        }
     }
     return Form::eventFilter(alvo, e);
 }

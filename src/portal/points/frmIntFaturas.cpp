@@ -97,12 +97,14 @@ frmIntFaturas::frmIntFaturas() : Form(kNomeIntFaturas)
             DefineIndice(quantidade, i);
             quantidade->setAlignment(Qt::AlignRight);
             quantidade->installEventFilter(this);
+            ReescreveAoSair(quantidade, [](const QString& t) { return rt::Format(TextoParaNumero(t), kMascaraQuantidade); });
             txtGrandeza.append(quantidade);
         }
         auto* valor = NovaCaixaTexto(frmDadosFatura, QStringLiteral("txtReais"), 20);
         DefineIndice(valor, i);
         valor->setAlignment(Qt::AlignRight);
         valor->installEventFilter(this);
+        ReescreveAoSair(valor, [](const QString& t) { return rt::Format(TextoParaNumero(t), kMascaraValor); });
         txtReais.append(valor);
         if (!linhaVisivel(i)) {
             // Kept (their amounts enter the power-factor sums) but not shown.
@@ -183,12 +185,8 @@ bool frmIntFaturas::eventFilter(QObject* alvo, QEvent* e)
 {
     auto* caixa = qobject_cast<QLineEdit*>(alvo);
     if (caixa && caixa != txtData) {
-        if (e->type() == QEvent::FocusIn) {
+        if (e->type() == QEvent::FocusIn)
             QMetaObject::invokeMethod(caixa, &QLineEdit::selectAll, Qt::QueuedConnection);
-        } else if (e->type() == QEvent::FocusOut) {
-            const bool quantidade = txtGrandeza.contains(caixa);
-            caixa->setText(rt::Format(TextoParaNumero(caixa->text()), quantidade ? kMascaraQuantidade : kMascaraValor));
-        }
     }
     return Form::eventFilter(alvo, e);
 }

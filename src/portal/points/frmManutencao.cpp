@@ -312,8 +312,12 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
     connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
     connect(pctSalvaCobranca, &QToolButton::clicked, this, [this] { pctSalvaCobranca_Click(); });
-    for (QLineEdit* c : {txtData, txtDtFinal})
+    for (QLineEdit* c : {txtData, txtDtFinal}) {
         c->installEventFilter(this);
+        FormataDataAoSair(c, kMascaraDataOperacao);
+    }
+    for (QLineEdit* c : {txtKW, txtKVAR})
+        ReescreveAoSair(c, TextoOffSetVirtual);
     connect(chkExporta, &QCheckBox::toggled, this, [this](bool marcado) {
         txtBancoDados->setEnabled(marcado);
         txtTabelaBanco->setEnabled(marcado);
@@ -398,19 +402,8 @@ bool frmManutencao::eventFilter(QObject* alvo, QEvent* e)
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
         m_camposDosPaineis.contains(alvo))
         return true;
-    if (e->type() == QEvent::FocusOut && (alvo == txtData || alvo == txtDtFinal)) {
-        auto* c = static_cast<QLineEdit*>(alvo);
-        if (const auto d = rt::CDate(c->text().trimmed()))
-            c->setText(rt::Format(*d, kMascaraDataOperacao));
-    } else if (e->type() == QEvent::FocusIn && (alvo == txtData || alvo == txtDtFinal)) {
+    if (e->type() == QEvent::FocusIn && (alvo == txtData || alvo == txtDtFinal || alvo == txtNomePonto))
         QMetaObject::invokeMethod(static_cast<QLineEdit*>(alvo), &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
-    if (e->type() == QEvent::FocusOut && (alvo == txtKW || alvo == txtKVAR)) {
-        auto* c = static_cast<QLineEdit*>(alvo);
-        c->setText(TextoOffSetVirtual(c->text()));
-    } else if (e->type() == QEvent::FocusIn && alvo == txtNomePonto) {
-        QMetaObject::invokeMethod(txtNomePonto, &QLineEdit::selectAll, Qt::QueuedConnection);
-    }
     return Form::eventFilter(alvo, e);
 }
 

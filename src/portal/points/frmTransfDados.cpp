@@ -135,6 +135,8 @@ frmTransfDados::frmTransfDados() : Form(kNomeTransf)
 
     for (QWidget* w : std::initializer_list<QWidget*>{lblGW1, lblSN1, lblGW2, lblSN2, txtDtInicial, txtDtFinal})
         w->installEventFilter(this);
+    for (QLineEdit* c : {txtDtInicial, txtDtFinal})
+        FormataDataAoSair(c, kMascaraPeriodo);
     connect(imgBuscaGW0, &QToolButton::clicked, this, [this] { imgBuscaGW_Click(0); });
     connect(imgBuscaGW1, &QToolButton::clicked, this, [this] { imgBuscaGW_Click(1); });
     connect(cboTranfDados, &QComboBox::currentIndexChanged, this, [this] { AjustaTipoTransferencia(); });
@@ -272,14 +274,7 @@ bool frmTransfDados::eventFilter(QObject* alvo, QEvent* e)
             return true;
         }
     }
-    if (alvo == txtDtInicial || alvo == txtDtFinal) {
-        auto* c = static_cast<QLineEdit*>(alvo);
-        if (e->type() == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(c, &QLineEdit::selectAll, Qt::QueuedConnection);
-        } else if (e->type() == QEvent::FocusOut) {
-            if (const auto d = rt::CDate(c->text().trimmed()))
-                c->setText(rt::Format(*d, kMascaraPeriodo));
-        }
-    }
+    if ((alvo == txtDtInicial || alvo == txtDtFinal) && e->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(static_cast<QLineEdit*>(alvo), &QLineEdit::selectAll, Qt::QueuedConnection);
     return Form::eventFilter(alvo, e);
 }

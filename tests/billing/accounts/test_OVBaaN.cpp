@@ -598,6 +598,8 @@ TEST_F(OVBaaN, DialogBoxesFollowTheirInputRules)
         EXPECT_EQ(mensagens::shown().size(), 2);
         QCoreApplication::processEvents();
         EXPECT_TRUE(f->txtVencto->hasFocus());
+        // Put right before the save.
+        f->txtVencto->setText(QDate::currentDate().addDays(30).toString(QStringLiteral("dd/MM/yyyy")));
 
         // A long preset is shortened to what the ERP takes.
         f->txtOVL1->setText(QString(60, u'x'));

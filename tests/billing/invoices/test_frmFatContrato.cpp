@@ -23,6 +23,7 @@
 #include "shell/modINI.h"
 #include "core/text/Runtime.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -281,6 +283,50 @@ TEST_F(FatContrato, InvoicedByHandGetsItsNumberAndTheNotifications)
     });
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(linha(cc, "FATURADO").toInt(), 1);
+}
+
+// A due date typed and saved with the focus still in its box: the button and its mnemonic leave the box
+// first, as tabbing out does, so an impossible date is told and nothing is written (it is not saved
+// without its due date), and a date typed short is stored as the date it is.
+TEST_F(FatContrato, EverySaveRouteLeavesTheDueDateBoxFirst)
+{
+    const long id = fatura();
+    const QString antes = retrato(id);
+    const auto mnemonico = [](frmFatContrato* f) {
+        QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+        // The mnemonic's click comes after the button's short animation.
+        QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000);
+    };
+    const std::pair<const char*, std::function<void(frmFatContrato*)>> rotas[] = {
+        {"button", [](frmFatContrato* f) { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); }},
+        {"mnemonic", mnemonico},
+    };
+    const auto digitaVencimento = [](frmFatContrato* f, const QString& texto) {
+        f->txtVencto->setFocus();
+        f->txtVencto->clear();
+        QTest::keyClicks(f->txtVencto, texto);
+    };
+    for (const auto& [nome, salva] : rotas) {
+        SCOPED_TRACE(nome);
+        mensagens::clear();
+        abre(id, [&](frmFatContrato* f) {
+            digitaVencimento(f, QStringLiteral("31/02/2031"));
+            salva(f);
+            QApplication::processEvents();
+            EXPECT_TRUE(f->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data inválida"));
+            EXPECT_EQ(f->focusWidget(), f->txtVencto);
+        });
+        EXPECT_EQ(retrato(id), antes);
+    }
+    mensagens::clear();
+    abre(id, [&](frmFatContrato* f) {
+        digitaVencimento(f, QStringLiteral("5/3/2031"));
+        mnemonico(f);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(linha(id, "VENCIMENTO").toDateTime().date(), QDate(2031, 3, 5));
 }
 
 TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)

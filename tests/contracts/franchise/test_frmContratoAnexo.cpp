@@ -944,7 +944,9 @@ TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNo
                                          "Contato_Local='Vera', Latitude=-23.3, Longitude=-51.16 WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=7, GERENTEID=9 WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Ende_Instalacao='antigo', Latitude=0, Longitude=0 WHERE CONTROLLERID=") + n(gw2)));
-    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0, GERENTEID=0 WHERE CONTROLLERID=") + n(gw2)));
+    // B linked gw2 and gave its point the executive; A changes no executive, so none is written again.
+    ASSERT_EQ(portal(QStringLiteral("SELECT GERENTEID FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2)).toLongLong(), zilda);
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0 WHERE CONTROLLERID=") + n(gw2)));
     auto doGateway = [&](long controller) {
         return despejo(p, QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(controller)) + u'|'
             + despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(controller) + QStringLiteral(" ORDER BY 1"));
@@ -991,6 +993,44 @@ TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNo
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
               QStringLiteral("Padaria, fundos"));
+}
+
+// Two users rectify one annex and each charges the raised adhesion fee to the installation (600 -> 700
+// by B, then 800 by A, who opened it at 600): the whole rise of 200 is charged once, 100 each; a third
+// user raising it to what is stored by then is asked nothing.
+TEST_F(ContratoAnexoVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnce)
+{
+    const long id = anexoGravado(8, {{"FATURA_EMPRESA_INST", "1"},
+                                     {"DATA_ULT_FATURA", sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)))}});
+    const QString vizinhas = vizinhos(id);
+    frmContratoAnexo* a = outroEditor(8);
+    frmContratoAnexo* b = outroEditor(8);
+    frmContratoAnexo* c = outroEditor(8);
+    const auto sobe = [&](frmContratoAnexo* f, const QString& preco) {
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtAdesao[0], preco);
+        f->cmdSalvar_Click();
+    };
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    sobe(b, QStringLiteral("350"));
+    mensagens::queueAnswer(vbYes);
+    sobe(a, QStringLiteral("400"));
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    mensagens::clear();
+    sobe(c, QStringLiteral("400"));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    auto rs = dbs.business().openRecordsetWhole(
+        QStringLiteral("SELECT VALOR_REAL, ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=120 AND NUM_ANEXO=8 ORDER BY ID_REG_FAT"));
+    QList<double> valores;
+    for (; !rs->eof(); rs->moveNext()) {
+        valores << rs->field(0).toDouble();
+        EXPECT_EQ(rs->field(1).toLong(), cliente);
+    }
+    EXPECT_EQ(valores, (QList<double>{100, 100}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NOT (NUM_CONTRATO=120 AND NUM_ANEXO=8)")), 0);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 800);
+    EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
 TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)

@@ -350,6 +350,45 @@ TEST_F(ContratosFranquia, ModelPricesTypedKeyByKeyAreReadWhole)
     Forms::unload(QStringLiteral("frmModContratos"));
 }
 
+// A price typed and not applied is stored by "&Salvar" as "&Aplicar" would have taken it; one that is
+// no price is named, and the save stores nothing and keeps what was typed.
+TEST_F(ContratosFranquia, ModelSaveStoresAPriceTypedWithoutApplyOrTellsItWasNot)
+{
+    auto& c = dbs.business();
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, "
+                                         "Valor_Mensalidade) VALUES (")
+                          + n(modelo) + QStringLiteral(", 1, 300, 10, 80)")));
+    auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+    f->Form_Activate();
+    f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, modelo));
+    f->GridPrecos->setRegistroAtual(0);
+    DigitaNaCaixa(f->txtMensalidade, QStringLiteral("95"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    double taxa = 0, nf = 0, mensal = 0;
+    long idPreco = 0;
+    BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco);
+    EXPECT_DOUBLE_EQ(taxa, 300);
+    EXPECT_DOUBLE_EQ(nf, 10);
+    EXPECT_DOUBLE_EQ(mensal, 95);
+    EXPECT_EQ(f->txtMensalidade->text(), QStringLiteral("95,00"));
+
+    const auto tabelas = [&] {
+        return despejo(c, QStringLiteral("SELECT * FROM QVR_MODELOSCONTRATOS ORDER BY 1")) + u'|'
+            + despejo(c, QStringLiteral("SELECT * FROM QVR_PRECOSCONTRATOS ORDER BY 1"));
+    };
+    const QString antes = tabelas();
+    f->txtDescricao->setText(QStringLiteral("Parceiro novo"));
+    f->GridPrecos->setRegistroAtual(1);
+    DigitaNaCaixa(f->txtTaxaAdesao, QStringLiteral("noventa"));
+    f->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Taxa de Adesão !!!"));
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_EQ(f->txtTaxaAdesao->text(), QStringLiteral("noventa"));
+    EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Parceiro novo"));
+    Forms::unload(QStringLiteral("frmModContratos"));
+}
+
 TEST_F(ContratosFranquia, ModelPricesAreSavedAndPriceTheContractLines)
 {
     // Model 7 is the one whose prices the monitoring lines take.
@@ -674,7 +713,7 @@ TEST_F(FranquiaVizinhos, AFranchiseDatedOnTheDaysTheClocksWentForwardOpensSavesA
     EXPECT_EQ(exceto({id, anexo}), vizinhas);
 }
 
-TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLine)
+TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLineWhenItChanges)
 {
     dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, "
                                           "DESCR_SERV_ESP=NULL, TOTAL_MENSAL_REAJ=33.7, ID_PESSOA_CONTATO=")
@@ -704,13 +743,22 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
     EXPECT_EQ(contratos(), tabela);
     mensagens::clear();
 
-    // A row whose adhesion total an older save left behind: the total follows the line on every save,
-    // an untouched one included, and only the total changes.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TOTAL_ADESAO=0 WHERE ID_CONTRATO=") + n(servicos));
-    abre([&](frmContratoServico* f) { f->cmdSalvar_Click(); });
-    EXPECT_EQ(contratos(), tabela);
-    // A new price writes both totals.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TOTAL_ADESAO=0 WHERE ID_CONTRATO=") + n(servicos));
+    // A quantity its box cannot show as stored (2,5 shows as "3"), a price with three decimals and an
+    // adhesion total an older save left behind: an untouched save still changes nothing, and writes
+    // no audit row.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET QTDE_SERV_ESP=2.5, PRECO_MENSAL_SERV_ESP=15.125, TOTAL_ADESAO=0 "
+                                          "WHERE ID_CONTRATO=")
+                           + n(servicos));
+    const QString guardada = contratos();
+    const long auditorias = conta(QStringLiteral("SELECT COUNT(*) FROM LogSQL"));
+    abre([&](frmContratoServico* f) {
+        EXPECT_EQ(f->txtQtde[0]->text(), QStringLiteral("3"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contratos(), guardada);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), auditorias);
+    // A new price writes both totals with the stored quantity, which stays as stored.
     const QString vizinhas = exceto({servicos});
     abre([&](frmContratoServico* f) {
         f->txtAdesao[0]->clear();
@@ -720,9 +768,19 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
         f->cmdSalvar_Click();
     });
     const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(servicos);
-    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO") + onde).toDouble(), 120);
-    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 35);
-    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL_REAJ") + onde).toDouble(), 35);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT QTDE_SERV_ESP") + onde).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO") + onde).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 43.75);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL_REAJ") + onde).toDouble(), 43.75);
+    // A quantity typed is the quantity.
+    abre([&](frmContratoServico* f) {
+        f->txtQtde[0]->clear();
+        QTest::keyClicks(f->txtQtde[0], QStringLiteral("4"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT QTDE_SERV_ESP") + onde).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO") + onde).toDouble(), 240);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 70);
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_SERV_ESP") + onde).toLongLong(), 1);   // not chosen again: as stored
     EXPECT_TRUE(valor(QStringLiteral("SELECT INSTALACAO_QVR") + onde).isNull());
     EXPECT_EQ(exceto({servicos}), vizinhas);

@@ -15,10 +15,12 @@
 #include "contracts/registry/frmReajustes.h"
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "core/text/Runtime.h"
 #include "contracts/registry/modTiposServicos.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -1201,6 +1203,133 @@ TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNo
                                                           "alterado."));
     EXPECT_EQ(doGateway(gw) + doGateway(gw2), portalAntes);
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+}
+
+// Two users rectify one contract and each charges the raised adhesion fee: A opened it at 450 first;
+// B raises it to 550 and charges 100; A then raises it to 650 and is charged what is left of the rise
+// (100, not the 200 from what it loaded), also when B saves while A reads the question; a third user
+// raising it to what is stored by then is asked nothing and charged nothing.
+TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnce)
+{
+    const QString cobrado = QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)));
+    const auto sobe = [&](frmContratoMonit* f, const QString& adesao) {
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtAdesao[0], adesao);
+        f->cmdSalvar_Click();
+    };
+    const QString pergunta = QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?");
+    for (const bool durantePergunta : {false, true}) {
+        SCOPED_TRACE(durantePergunta);
+        const long numero = durantePergunta ? 78 : 77;
+        const long id = contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA"), cobrado);
+        const QString vizinhas = vizinhos(id), outrasFaturas = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ORDER BY 1"));
+        frmContratoMonit* a = outroEditor(numero);
+        frmContratoMonit* b = outroEditor(numero);
+        frmContratoMonit* c = outroEditor(numero);
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);   // B's question
+        mensagens::queueAnswer(vbYes);   // A's question
+        if (durantePergunta) {
+            // B saves while A's question is on A's screen.
+            bool salvou = false;
+            mensagens::onShown([&](const mensagens::Shown& m) {
+                if (salvou || m.prompt != pergunta)
+                    return;
+                salvou = true;
+                sobe(b, QStringLiteral("550"));
+            });
+            sobe(a, QStringLiteral("650"));
+        } else {
+            sobe(b, QStringLiteral("550"));
+            sobe(a, QStringLiteral("650"));
+        }
+        EXPECT_EQ(mensagens::shown().size(), 2);
+        for (const mensagens::Shown& m : mensagens::shown())
+            EXPECT_EQ(m.prompt, pergunta);
+        mensagens::clear();
+        sobe(c, QStringLiteral("650"));
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT VALOR_REAL, DESCRICAO FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=")
+                                                    + n(numero) + QStringLiteral(" ORDER BY ID_REG_FAT"));
+        QList<double> valores;
+        for (; !rs->eof(); rs->moveNext()) {
+            valores << rs->field(0).toDouble();
+            EXPECT_TRUE(rs->field(1).toString().startsWith(QString::fromUtf8("Retificação de Taxa de Adesão ")));
+        }
+        EXPECT_EQ(valores, (QList<double>{100, 100}));
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 650);
+        EXPECT_EQ(vizinhos(id), vizinhas);
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO<>") + n(numero) + QStringLiteral(" ORDER BY 1")),
+                  outrasFaturas);
+    }
+}
+
+// User A opens a contract whose gateway is linked; B changes its plan, contact and account executive;
+// A then changes only the description. The row keeps B's values, and A's save writes onto the gateway
+// and its point what the row holds (B's plan and contact), not what A loaded, and leaves the executive
+// B gave the point. A contract without an executive shows none, and linking a gateway to it gives the
+// point none (0), never the first executive listed. The neighbour gateway's point stays as it was.
+TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndTheExecutiveOnlyWhenItChanged)
+{
+    const long zilda = gerentes();
+    const long abel = long(portal(QStringLiteral("SELECT GERENTEID FROM GERENTES WHERE GERNOME='Abel'")).toLongLong());
+    const long id = contratoGravado(76);
+    auto& p = dbs.portal();
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", GERENTEID=") + n(abel)
+                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=3, GERENTEID=") + n(abel) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO, GERENTEID) VALUES (") + n(gw2) + QStringLiteral(", 5, 9)")));
+    const auto item = [](const QComboBox* c, long v) {
+        for (int i = 0; i < c->count(); ++i)
+            if (ItemData(c, i) == v)
+                return i;
+        return -1;
+    };
+    frmContratoMonit* a = outroEditor(76);
+    ASSERT_EQ(a->cboGerente->currentText(), QStringLiteral("Abel"));
+
+    frmContratoMonit* b = outroEditor(76);
+    b->cmdRetificar_Click();
+    b->cboPlano->setCurrentIndex(pcMercadoLivre);
+    b->cboContato->setCurrentIndex(item(b->cboContato, bia));
+    b->cboGerente->setCurrentIndex(item(b->cboGerente, zilda));
+    b->cmdSalvar_Click();
+    const QString ponto = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw);
+    ASSERT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
+    // What the portal holds now, as another program left it; the neighbour's point.
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0 WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Contato_Local='' WHERE CONTROLLERID=") + n(gw)));
+    const QString vizinho = despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2));
+    const QString linha = contrato(id);
+
+    mensagens::clear();
+    a->cmdRetificar_Click();
+    a->txtDescricao->setText(QStringLiteral("Matriz, sala 4"));
+    a->cmdSalvar_Click();
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Monitoração Matriz"),
+                                                   QStringLiteral("DESCRICAO_CONT=Matriz, sala 4")));
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto).toLongLong(), pcMercadoLivre + 2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("Bia"));
+    EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2)), vizinho);
+
+    // Contract 70 has no executive: none shows, also after "Mostra Gerente"; linked to gw2, its point
+    // gets none and the contract's plan.
+    frmContratoMonit* c = outroEditor(70);
+    EXPECT_EQ(c->cboGerente->currentIndex(), -1);
+    QTest::mouseClick(c->cmdMostraGerente, Qt::LeftButton);
+    EXPECT_EQ(c->cboGerente->currentIndex(), -1);
+    c->cmdRetificar_Click();
+    c->lngIdController = gw2;
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    c->cmdSalvar_Click();
+    const QString ponto2 = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto2).toLongLong(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto2).toLongLong(), 3);   // Advanced (1) + 2
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=70 AND GERENTEID<>0")), 0);
 }
 
 TEST_F(ContratoMonitVizinhos, TheLoadedContactsPhoneIsShownAsAClickShowsIt)

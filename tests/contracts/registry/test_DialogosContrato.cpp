@@ -11,12 +11,14 @@
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFocusEvent>
 #include <QTest>
 
 namespace {
@@ -166,7 +168,8 @@ TEST_F(DialogosContrato, NegotiationValueBoxAndEsc)
     } casos[] = {{"", "0,00"}, {"abc", "0,00"}, {"1278", "1.278,00"}, {"1.278,5", "1.278,50"}};
     for (const auto& c : casos) {
         f->txtValorNegociado->setText(QString::fromUtf8(c.digitado));
-        emit f->txtValorNegociado->editingFinished();
+        QFocusEvent saida(QEvent::FocusOut);
+        QApplication::sendEvent(f->txtValorNegociado, &saida);
         EXPECT_EQ(f->txtValorNegociado->text(), QString::fromUtf8(c.mostrado)) << c.digitado;
     }
     QTest::keyClick(f->txtDataBase, Qt::Key_Escape);

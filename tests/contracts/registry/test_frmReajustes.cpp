@@ -8,10 +8,12 @@
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFocusEvent>
 #include <QTest>
 
 namespace {
@@ -158,7 +160,8 @@ TEST_F(Reajustes, ValueBox)
     auto* f = Forms::get<frmReajustes>(QStringLiteral("frmReajustes"));
     for (const auto& [digitado, mostrado] : {std::pair{"", "0,00"}, std::pair{"abc", "0,00"}, std::pair{"1278", "1.278,00"}}) {
         f->txtValOriginal->setText(QString::fromUtf8(digitado));
-        emit f->txtValOriginal->editingFinished();
+        QFocusEvent saida(QEvent::FocusOut);
+        QApplication::sendEvent(f->txtValOriginal, &saida);
         EXPECT_EQ(f->txtValOriginal->text(), QString::fromUtf8(mostrado)) << digitado;
     }
 }

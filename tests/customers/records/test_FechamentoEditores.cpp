@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -128,6 +129,15 @@ protected:
     }
 
     long conta(const QString& sql) { return long(dbs.business().openRecordset(sql)->field(0).toLong()); }
+    // Every company's CNPJ, by id.
+    QString despejoCnpjs()
+    {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT IDEMPRESA, EMP_CNPJ FROM QVR_EMPRESAS ORDER BY IDEMPRESA"));
+        QStringList linhas;
+        for (; !rs->eof(); rs->moveNext())
+            linhas << rs->field(0).toString() + u'=' + rs->field(1).toString();
+        return linhas.join(u'\n');
+    }
 
     ServidorCEP servidor;
 };
@@ -256,4 +266,73 @@ TEST_F(FechamentoEditores, ARefusedSaveKeepsTheWindowTheInputAndTheQuestion)
         EXPECT_FALSE(aberto) << e.nome;
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Acme Corrigida Ltda'")), 2);
+}
+
+// Another company's CNPJ typed bare, the focus still in its box, and the company saved: by the button,
+// its mnemonic or the close question's save, the box is laid out as leaving it lays it out, so the
+// check finds the other company, the save is refused and nothing is written; the window stays with
+// the focus in the box. A CNPJ of no other company saved from the keyboard is stored laid out.
+TEST_F(FechamentoEditores, AnotherCompanysCnpjIsRefusedWhicheverRouteSaves)
+{
+    struct Rota {
+        const char* nome;
+        std::function<void(QDialog*, const EditorComPergunta&)> salva;
+    };
+    const Rota rotas[] = {
+        {"button", [](QDialog* f, const EditorComPergunta&) { QTest::mouseClick(controle<QPushButton>(f, "cmdGravar"), Qt::LeftButton); }},
+        {"mnemonic",
+         [](QDialog* f, const EditorComPergunta&) {
+             QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+             // The mnemonic's click comes after the button's short animation.
+             QTest::qWaitFor([f] { return !controle<QPushButton>(f, "cmdGravar")->isDown(); }, 5000);
+         }},
+        {"close question",
+         [](QDialog* f, const EditorComPergunta& e) {
+             mensagens::queueAnswer(e.respostaQueSalva);
+             f->close();
+         }},
+    };
+    const QString antes = despejoCnpjs();
+    for (const EditorComPergunta& e : kEditores)
+        for (const Rota& r : rotas) {
+            SCOPED_TRACE(std::string(e.nome) + " / " + r.nome);
+            mensagens::clear();
+            const bool aberto = abreEditor(e, [&](QDialog* f) {
+                controle<QLineEdit>(f, "txtRazaoSocial")->setText(QStringLiteral("Gama Ltda"));
+                auto* cnpj = controle<QLineEdit>(f, "txtCNPJ");
+                cnpj->setFocus();
+                cnpj->clear();
+                QTest::keyClicks(cnpj, QStringLiteral("11444777000161"));   // Beta's
+                r.salva(f, e);
+                QApplication::processEvents();
+                ASSERT_TRUE(f->isVisible());
+                EXPECT_EQ(cnpj->text(), QStringLiteral("011.444.777/0001-61"));
+                ASSERT_FALSE(mensagens::shown().isEmpty());
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "));
+                EXPECT_EQ(f->focusWidget(), cnpj);
+                mensagens::queueAnswer(e.respostaQueDescarta);
+                f->close();
+            });
+            EXPECT_FALSE(aberto);
+            EXPECT_EQ(despejoCnpjs(), antes);
+        }
+
+    const std::pair<const char*, const char*> livres[] = {{"11222333000262", "011.222.333/0002-62"}, {"11222333000343", "011.222.333/0003-43"}};
+    for (int i = 0; i < 2; ++i) {
+        const EditorComPergunta& e = kEditores[i];
+        SCOPED_TRACE(e.nome);
+        const bool aberto = abreEditor(e, [&](QDialog* f) {
+            controle<QLineEdit>(f, "txtRazaoSocial")->setText(QStringLiteral("Delta Ltda"));
+            auto* cnpj = controle<QLineEdit>(f, "txtCNPJ");
+            cnpj->setFocus();
+            cnpj->clear();
+            QTest::keyClicks(cnpj, QString::fromLatin1(livres[i].first));
+            QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+            QTest::qWaitFor([f] { return !f->isVisible(); }, 5000);
+        });
+        EXPECT_FALSE(aberto);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Delta Ltda' AND EMP_CNPJ='")
+                        + QLatin1String(livres[i].second) + u'\''),
+                  1);
+    }
 }
