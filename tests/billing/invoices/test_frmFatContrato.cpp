@@ -329,6 +329,30 @@ TEST_F(FatContrato, EverySaveRouteLeavesTheDueDateBoxFirst)
     EXPECT_EQ(linha(id, "VENCIMENTO").toDateTime().date(), QDate(2031, 3, 5));
 }
 
+// Leaving the due date box sets "-> SAP" by what the box holds once left: off when it was emptied, on
+// again once a date is typed (laid out as a date).
+TEST_F(FatContrato, LeavingTheDueDateBoxSetsTheErpButton)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    const QString antes = retrato(id);
+    abre(id, [&](frmFatContrato* f) {
+        ASSERT_TRUE(f->cmdBaaN->isEnabled());
+        f->txtVencto->setFocus();
+        f->txtVencto->clear();
+        QTest::keyClick(f->txtVencto, Qt::Key_Tab);
+        EXPECT_NE(f->focusWidget(), f->txtVencto);
+        EXPECT_FALSE(f->cmdBaaN->isEnabled());
+        f->txtVencto->setFocus();
+        QTest::keyClicks(f->txtVencto, QStringLiteral("5/3/2031"));
+        QTest::keyClick(f->txtVencto, Qt::Key_Tab);
+        EXPECT_EQ(f->txtVencto->text(), QStringLiteral("05/03/2031"));
+        EXPECT_TRUE(f->cmdBaaN->isEnabled());
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    });
+    EXPECT_EQ(retrato(id), antes);
+}
+
 TEST_F(FatContrato, HandedToTheErpThenItsInvoiceIsStoredAtTheNextLoad)
 {
     bolERPBaaN = true;

@@ -944,9 +944,10 @@ TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNo
                                          "Contato_Local='Vera', Latitude=-23.3, Longitude=-51.16 WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=7, GERENTEID=9 WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Ende_Instalacao='antigo', Latitude=0, Longitude=0 WHERE CONTROLLERID=") + n(gw2)));
-    // B linked gw2 and gave its point the executive; A changes no executive, so none is written again.
+    // B linked gw2 and gave its point the executive; another program changed it since. A changes no
+    // executive, so none is written again.
     ASSERT_EQ(portal(QStringLiteral("SELECT GERENTEID FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2)).toLongLong(), zilda);
-    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0 WHERE CONTROLLERID=") + n(gw2)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0, GERENTEID=9 WHERE CONTROLLERID=") + n(gw2)));
     auto doGateway = [&](long controller) {
         return despejo(p, QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=") + n(controller)) + u'|'
             + despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(controller) + QStringLiteral(" ORDER BY 1"));
@@ -970,7 +971,7 @@ TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNo
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -25.43);
     const QString ponto2 = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2);
     EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto2).toLongLong(), 4);   // the Special plan (2) + 2
-    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto2).toLongLong(), zilda);
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto2).toLongLong(), 9);
 
     // B takes the gateway away meanwhile: A's next rectification writes no portal at all.
     frmContratoAnexo* a2 = outroEditor(2);

@@ -1207,8 +1207,9 @@ TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNo
 
 // Two users rectify one contract and each charges the raised adhesion fee: A opened it at 450 first;
 // B raises it to 550 and charges 100; A then raises it to 650 and is charged what is left of the rise
-// (100, not the 200 from what it loaded), also when B saves while A reads the question; a third user
-// raising it to what is stored by then is asked nothing and charged nothing.
+// (100, not the 200 from what it loaded), also when B saves while A reads the question; when B saved
+// 650 too meanwhile, A charges nothing more. A third user raising it to what is stored by then is
+// asked nothing and charged nothing.
 TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnce)
 {
     const QString cobrado = QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)));
@@ -1218,9 +1219,16 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
         f->cmdSalvar_Click();
     };
     const QString pergunta = QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?");
-    for (const bool durantePergunta : {false, true}) {
-        SCOPED_TRACE(durantePergunta);
-        const long numero = durantePergunta ? 78 : 77;
+    const struct {
+        long numero;
+        bool durantePergunta;
+        const char* deB;
+        QList<double> cobrados;
+    } casos[] = {{77, false, "550", {100, 100}}, {78, true, "550", {100, 100}}, {79, true, "650", {200}}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        const long numero = caso.numero;
+        const bool durantePergunta = caso.durantePergunta;
         const long id = contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA"), cobrado);
         const QString vizinhas = vizinhos(id), outrasFaturas = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ORDER BY 1"));
         frmContratoMonit* a = outroEditor(numero);
@@ -1236,7 +1244,7 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
                 if (salvou || m.prompt != pergunta)
                     return;
                 salvou = true;
-                sobe(b, QStringLiteral("550"));
+                sobe(b, QLatin1String(caso.deB));
             });
             sobe(a, QStringLiteral("650"));
         } else {
@@ -1257,7 +1265,7 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
             valores << rs->field(0).toDouble();
             EXPECT_TRUE(rs->field(1).toString().startsWith(QString::fromUtf8("Retificação de Taxa de Adesão ")));
         }
-        EXPECT_EQ(valores, (QList<double>{100, 100}));
+        EXPECT_EQ(valores, caso.cobrados);
         EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 650);
         EXPECT_EQ(vizinhos(id), vizinhas);
         EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO<>") + n(numero) + QStringLiteral(" ORDER BY 1")),
@@ -1267,8 +1275,8 @@ TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
 
 // User A opens a contract whose gateway is linked; B changes its plan, contact and account executive;
 // A then changes only the description. The row keeps B's values, and A's save writes onto the gateway
-// and its point what the row holds (B's plan and contact), not what A loaded, and leaves the executive
-// B gave the point. A contract without an executive shows none, and linking a gateway to it gives the
+// and its point what the row holds (B's plan and contact), not what A loaded, and leaves the point's
+// executive as it finds it (A changed none). A contract without an executive shows none, and linking a gateway to it gives the
 // point none (0), never the first executive listed. The neighbour gateway's point stays as it was.
 TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndTheExecutiveOnlyWhenItChanged)
 {
@@ -1299,7 +1307,7 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
     const QString ponto = QStringLiteral(" FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw);
     ASSERT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
     // What the portal holds now, as another program left it; the neighbour's point.
-    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0 WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0, GERENTEID=") + n(abel) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET Contato_Local='' WHERE CONTROLLERID=") + n(gw)));
     const QString vizinho = despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2));
     const QString linha = contrato(id);
@@ -1312,7 +1320,7 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
     EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Monitoração Matriz"),
                                                    QStringLiteral("DESCRICAO_CONT=Matriz, sala 4")));
     EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO") + ponto).toLongLong(), pcMercadoLivre + 2);
-    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), zilda);
+    EXPECT_EQ(portal(QStringLiteral("SELECT GERENTEID") + ponto).toLongLong(), abel);   // A changed no executive
     EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("Bia"));
     EXPECT_EQ(despejo(p, QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw2)), vizinho);
 

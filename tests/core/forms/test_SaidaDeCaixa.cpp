@@ -121,6 +121,7 @@ const Rota kRotas[] = {
          QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000);
      }},
     {"Enter", [](frmTesteSaida* f) { QTest::keyClick(f->txtValor, Qt::Key_Return); }},
+    {"keypad Enter", [](frmTesteSaida* f) { QTest::keyClick(f->txtValor, Qt::Key_Enter, Qt::KeypadModifier); }},
     {"close question", [](frmTesteSaida* f) {
          f->alterado = true;
          mensagens::queueAnswer(vbYes);
@@ -188,6 +189,20 @@ TEST_P(SaidaDeCaixa, LeavingTheBoxRunsItsRoutineButAListOrAnotherWindowDoesNot)
     QTest::qWaitFor([this] { return !f->cmdSalvar->isDown(); }, 5000);
     EXPECT_EQ(f->saidas, 1);
     EXPECT_EQ(f->salvos, QStringList{QStringLiteral("7,00")});
+}
+
+// Enter in a window without a default button saves nothing, so it leaves the box alone too.
+TEST_P(SaidaDeCaixa, EnterWithoutADefaultButtonRunsNoRoutine)
+{
+    f->cmdSalvar->setDefault(false);
+    f->cmdSalvar->setAutoDefault(false);
+    digita(QStringLiteral("doze"));
+    QTest::keyClick(f->txtValor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->saidas, 0);
+    EXPECT_TRUE(f->salvos.isEmpty());
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(f->txtValor->text(), QStringLiteral("doze"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rotinas, SaidaDeCaixa, ::testing::Values(false, true),

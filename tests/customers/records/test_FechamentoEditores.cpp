@@ -336,3 +336,28 @@ TEST_F(FechamentoEditores, AnotherCompanysCnpjIsRefusedWhicheverRouteSaves)
                   1);
     }
 }
+
+// An invalid CNPJ left by Tab on either company editor is told once the focus has moved on, and the
+// box takes the focus back with its whole text selected, for the user to type it again.
+TEST_F(FechamentoEditores, AnInvalidCnpjLeftByTabIsToldAndTakesTheFocusBack)
+{
+    for (const EditorComPergunta& e : kEditores) {
+        SCOPED_TRACE(e.nome);
+        mensagens::clear();
+        const bool aberto = abreEditor(e, [&](QDialog* f) {
+            auto* cnpj = controle<QLineEdit>(f, "txtCNPJ");
+            cnpj->setFocus();
+            cnpj->clear();
+            QTest::keyClicks(cnpj, QStringLiteral("11222333000182"));
+            QTest::keyClick(cnpj, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" CNPJ inválido, verifique! "));
+            EXPECT_EQ(f->focusWidget(), cnpj);
+            EXPECT_EQ(cnpj->selectedText(), QStringLiteral("11222333000182"));
+            mensagens::queueAnswer(e.respostaQueDescarta);
+            f->close();
+        });
+        EXPECT_FALSE(aberto);
+    }
+}
