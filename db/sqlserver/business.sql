@@ -36,3 +36,13 @@ CREATE TABLE dbo.QVR_NUMEROS_SAT (
     NUMERO INT NOT NULL PRIMARY KEY,
     DATA_RESERVA DATETIME NULL
 );
+
+-- Contracts whose save still owes the portal its side of the gateway (link, installation site, plan,
+-- annex coordinates, and the franchise group when GRUPO_FRANQUIA is 1); the contract's next save sends
+-- it again.
+IF OBJECT_ID(N'dbo.QVR_PORTAL_PENDENTE', N'U') IS NULL
+CREATE TABLE dbo.QVR_PORTAL_PENDENTE (
+    ID_CONTRATO INT NOT NULL PRIMARY KEY,
+    GRUPO_FRANQUIA INT NOT NULL DEFAULT 0,
+    DATA_INTRODUCAO DATETIME NULL
+);

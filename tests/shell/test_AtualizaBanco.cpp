@@ -240,7 +240,8 @@ TEST(TabelasPrograma, EachScriptHoldsItsTablesGuardedOnce)
         return r;
     };
     EXPECT_EQ(nomes(QStringLiteral("business")),
-              QStringList({"QVR_NUMERACAO", "QVR_NUMEROS_CONTRATOS", "QVR_NUMEROS_OFERTAS", "QVR_NUMEROS_SAT"}));
+              QStringList({"QVR_NUMERACAO", "QVR_NUMEROS_CONTRATOS", "QVR_NUMEROS_OFERTAS", "QVR_NUMEROS_SAT",
+                           "QVR_PORTAL_PENDENTE"}));
     EXPECT_EQ(nomes(QStringLiteral("portal")), QStringList({"QVR_LOGSQL_WEB_APLICADOS"}));
     EXPECT_TRUE(TabelasPrograma(QStringLiteral("erp")).isEmpty());
 }

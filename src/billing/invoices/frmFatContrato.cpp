@@ -626,6 +626,7 @@ void frmFatContrato::cmdSalvar_Click()
         return;
     }
     QString numeroFatura = txtNumFatura->text();
+    int avisosRecusados = 0;
     try {
         CursorAmpulheta ampulheta;
         const int servico = cboCodServico->currentIndex() + 1;
@@ -699,15 +700,25 @@ void frmFatContrato::cmdSalvar_Click()
         // by another workstation since, it is left alone and the user is told.
         const QString onde = QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao();
 
+        const double valor = TextoParaNumero(txtValorFatura->text());
         short resultado = ovGerada;
         if (m_marcaERP) {
             // The row marked as handed over, dated today; only as loaded (still to invoice and never
             // handed over, or "-> SAP" is off), so a row billed meanwhile is never billed twice.
-            const QString hoje = rt::Format(rt::Date(), u"dd/mm/yyyy");
+            const QDateTime meiaNoite = rt::Date();
+            const QString hoje = rt::Format(meiaNoite, u"dd/mm/yyyy");
             const QString marcacao = dadosEditados(dataSQLFC(hoje))
                 + QStringLiteral(", ERP_STATUS=1 , NUMFATURA='BAAN', FATURADO=1 ") + onde;
             bool jaFaturada = false;
-            const MarcaEnvioOV marca = MarcaEnvioPorUpdate(marcacao, jaFaturada);
+            const MarcaEnvioOV marcaLinha = MarcaEnvioPorUpdate(marcacao, jaFaturada);
+            // The billing notifications go with the mark, in its transaction: queued exactly when the
+            // row is handed over, whatever happens to the program afterwards.
+            const MarcaEnvioOV marca = [&](db::Connection& conexao) {
+                if (!marcaLinha(conexao))
+                    return false;
+                avisosRecusados = enfileiraAvisosFaturamento(QStringLiteral("BAAN"), meiaNoite, valor);
+                return true;
+            };
             int tentativa = 1;
             for (;;) {
                 // No transaction is open here: the dialog and the question wait for the user alone.
@@ -738,7 +749,15 @@ void frmFatContrato::cmdSalvar_Click()
             if (resultado == ovJaEnviada) {
                 // The ERP has the order already (an earlier attempt got that far): the row counts as
                 // handed over and is marked now, unless someone else marked it.
-                if (!marca(c)) {
+                bool marcou = false;
+                {
+                    AvisoErroAdiado aviso;
+                    db::Transaction tx(c);
+                    marcou = marca(c);
+                    if (marcou)
+                        tx.commit();
+                }
+                if (!marcou) {
                     MsgBox(jaFaturada ? avisoMudanca(QStringLiteral("nada foi gravado."))
                                       : QString::fromUtf8("Faturamento não executado !!!"),
                            vbExclamation);
@@ -764,8 +783,20 @@ void frmFatContrato::cmdSalvar_Click()
                 else
                     sql += QStringLiteral(", NUMFATURA='', FATURADO=0 ");
             }
+            // The row and the notifications of its first invoice number are one change.
             long long linhas = 0;
-            const bool gravou = ExecutaSQL(c, sql + onde, nullptr, &linhas) && c.errors().isEmpty();
+            bool gravou = false;
+            {
+                AvisoErroAdiado aviso;
+                db::Transaction tx(c);
+                gravou = ExecutaSQL(c, sql + onde, nullptr, &linhas) && c.errors().isEmpty();
+                if (gravou && linhas == 1) {
+                    if (resultado == ovGerada)
+                        avisosRecusados = enfileiraAvisosFaturamento(
+                            numeroFatura.trimmed(), rt::CDate(txtDataFatura->text()).value_or(rt::Now()), valor);
+                    tx.commit();
+                }
+            }
             if (gravou && linhas != 1) {
                 MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
                 return;
@@ -781,49 +812,53 @@ void frmFatContrato::cmdSalvar_Click()
         unload();
         return;
     }
-    enviaEmails(TextoParaNumero(txtValorFatura->text()));
+    enviaEmails(TextoParaNumero(txtValorFatura->text()), avisosRecusados);
     if (m_marcaERP)
         MsgBox(QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
     unload();
 }
 
-void frmFatContrato::enviaEmails(double valor)
+int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDateTime& data, double valor)
 {
+    if (numero.isEmpty() || numero == QLatin1String("CC") || !m_numeroInicial.isEmpty())
+        return 0;
+    const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
+    const QString assunto = QStringLiteral("Faturamento Contrato ") + txtNumContrato->text() + QStringLiteral(" - ") + textoValor;
+    const QStringList linhas = {
+        QStringLiteral("Neste momento (") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm")
+            + QStringLiteral("), solicitamos o faturamento do contrato abaixo:"),
+        QString(),
+        QStringLiteral("Contrato : ") + txtNumContrato->text(),
+        QStringLiteral("Data     : ") + rt::Format(data, u"dd/mm/yyyy hh:mm"),
+        QStringLiteral("Cliente  : ") + txtNomeFantasia->text(),
+        QStringLiteral("R.Social : ") + txtRazaoSocial->text(),
+        QStringLiteral("Valor    : ") + textoValor,
+        QString::fromUtf8("Descrição: ") + txtDescricao->text().trimmed(),
+        QString::fromUtf8("Período  : ") + txtPerInicial->text() + QStringLiteral(" a ") + txtPerFinal->text(),
+        QString(),
+        QStringLiteral("Autorizado por: ") + strNomeUsuario.toUpper(),
+    };
+    int recusados = 0;
+    QString mensagem = kQuebraFila + linhas.join(kQuebraFila) + kQuebraFila;
+    if (m_marcaERP && PoeEmailnaTabela(strEmailFatBaaN, assunto, mensagem, QString()) != reEmailNaFila)
+        ++recusados;
+    const QString detalhes = Texto(txtDetalhes);
+    if (!detalhes.trimmed().isEmpty())
+        mensagem += kQuebraFila + detalhes + kQuebraFila;
+    mensagem += kQuebraFila;
+    if (data > rt::Now().addDays(-30)
+        && PoeEmailnaTabela(strEmailGerencia, assunto, mensagem, QString()) != reEmailNaFila)
+        ++recusados;
+    return recusados;
+}
+
+void frmFatContrato::enviaEmails(double valor, int avisosRecusados)
+{
+    for (int i = 0; i < avisosRecusados; ++i)
+        MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando o faturamento do contrato"), vbExclamation);
     const QString numero = txtNumFatura->text().trimmed();
     if (numero.isEmpty() || numero == QLatin1String("CC"))
         return;
-    const auto data = rt::CDate(txtDataFatura->text()).value_or(rt::Now());
-    const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
-    if (m_numeroInicial.isEmpty()) {
-        const QString assunto = QStringLiteral("Faturamento Contrato ") + txtNumContrato->text() + QStringLiteral(" - ") + textoValor;
-        const QStringList linhas = {
-            QStringLiteral("Neste momento (") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm")
-                + QStringLiteral("), solicitamos o faturamento do contrato abaixo:"),
-            QString(),
-            QStringLiteral("Contrato : ") + txtNumContrato->text(),
-            QStringLiteral("Data     : ") + rt::Format(data, u"dd/mm/yyyy hh:mm"),
-            QStringLiteral("Cliente  : ") + txtNomeFantasia->text(),
-            QStringLiteral("R.Social : ") + txtRazaoSocial->text(),
-            QStringLiteral("Valor    : ") + textoValor,
-            QString::fromUtf8("Descrição: ") + txtDescricao->text().trimmed(),
-            QString::fromUtf8("Período  : ") + txtPerInicial->text() + QStringLiteral(" a ") + txtPerFinal->text(),
-            QString(),
-            QStringLiteral("Autorizado por: ") + strNomeUsuario.toUpper(),
-        };
-        QString mensagem = kQuebraFila + linhas.join(kQuebraFila) + kQuebraFila;
-        auto avisa = [](int r) {
-            if (r != 1)
-                MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando o faturamento do contrato"), vbExclamation);
-        };
-        if (m_marcaERP)
-            avisa(PoeEmailnaTabela(strEmailFatBaaN, assunto, mensagem, QString()));
-        const QString detalhes = Texto(txtDetalhes);
-        if (!detalhes.trimmed().isEmpty())
-            mensagem += kQuebraFila + detalhes + kQuebraFila;
-        mensagem += kQuebraFila;
-        if (data > rt::Now().addDays(-30))
-            avisa(PoeEmailnaTabela(strEmailGerencia, assunto, mensagem, QString()));
-    }
     if (MsgBox(QStringLiteral("Deseja enviar email informando o cliente ?"), vbYesNo | vbExclamation) != vbYes)
         return;
     auto* email = Forms::get<frmEmail>(QStringLiteral("frmEmail"));

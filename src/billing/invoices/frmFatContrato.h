@@ -100,7 +100,13 @@ private:
     bool saiDeData(QLineEdit* caixa);
     void regraContrato();
     void condicaoEscolhida(int indice);
-    void enviaEmails(double valor);
+    // The billing notifications of a row that gets its first invoice number now (`numero`, dated
+    // `data`): to the ERP's list when it is handed over, and the management copy. Run inside the
+    // transaction that gives the row its number, so that both are stored or neither; returns how many
+    // the queue refused (told after the transaction).
+    int enfileiraAvisosFaturamento(const QString& numero, const QDateTime& data, double valor);
+    // After the save: the refused notifications told, then the e-mail to the customer offered.
+    void enviaEmails(double valor, int avisosRecusados);
     // The message for a write that found the row no longer as loaded: what happened meanwhile (the row
     // read again), then `consequencia` ("nada foi gravado.").
     QString avisoMudanca(const QString& consequencia) const;

@@ -768,8 +768,9 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, satGravada = true, mudouLinha = true;
+    bool portalTrocado = false, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
+    PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeAnexo + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -788,10 +789,16 @@ void frmContratoAnexo::cmdSalvar_Click()
             antes = LeContratoGravado(m_idContrato);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
+            pendente = PortalPendenteContrato(c, m_idContrato);
         }
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
         gravado = LeContratoGravado(m_idContrato);
+        // What the portal is owed once the row is stored (the first gateway's point also joins the
+        // franchise's group): noted with the row, sent after the commit.
+        devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
+        if (devePortal)
+            MarcaPortalPendenteContrato(c, m_idContrato, primeiroGw);
         if (primeiroGw) {
             FaturaAdesaoPrimeiroGateway(numero, anexo, idFaturada, descricao, totalAdesao, long(NumeroCaixaContrato(txtVezesAdesao->text())),
                                         inicio);
@@ -832,12 +839,18 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
 
     bool portalOk = true;
+    // A new annex's link, or what an earlier save left owed, from what the stored row holds.
+    if ((novo && trocaGw) || pendente.pendente) {
+        VinculoPortalAnterior substituido;
+        portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
+    }
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
-    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha))) {
-        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente);
+    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
+        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente)
+            && portalOk;
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
         if (BuscaDadosEmpresa(gravado.empresaInst, dados) > 0) {
@@ -851,11 +864,12 @@ void frmContratoAnexo::cmdSalvar_Click()
             }
         }
     }
-    if (primeiroGw) {
+    if ((primeiroGw || pendente.grupo) && gravado.gateway > 0) {
         const long grupo = BuscaGrupoKPZ(numero, 0);
         if (grupo > 0)
-            IncluiPontoNoGrupo(RetornaSubstationID(gravado.gateway), grupo);
+            portalOk = IncluiPontoNoGrupo(RetornaSubstationID(gravado.gateway), grupo) && portalOk;
     }
+    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
@@ -865,7 +879,8 @@ void frmContratoAnexo::cmdSalvar_Click()
     }
     if (!portalOk)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways."),
+                                 "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.")
+                   + MsgPortalPendenteContrato(QStringLiteral("anexo"), portalPendente),
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
@@ -883,9 +898,10 @@ void frmContratoAnexo::cmdSalvar_Click()
     unload();
 }
 
-void frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
+bool frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
 {
     std::unique_ptr<db::Recordset> rs;
+    bool ok = false;
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         rs = c.openRecordset(QStringLiteral("SELECT ID FROM GRUPO ") + QStringLiteral(" WHERE GROUPID=") + QString::number(idGrupo)
@@ -893,11 +909,13 @@ void frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
         if (rs->eof())
             ExecutaOuFalha(c, QStringLiteral("INSERT INTO GRUPO (GROUPID, SUBSTATIONID) ") + QStringLiteral("VALUES (")
                                   + QString::number(idGrupo) + QStringLiteral(", ") + QString::number(idPonto) + QStringLiteral(")"));
+        ok = true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("IncluiPontoNoGrupo - Erro: ") + DescricaoErro(e));
     }
     if (rs)
         rs->close();
+    return ok;
 }
 
 bool frmContratoAnexo::RegistrarAlteracaoGateway(long idController, long idContrato)

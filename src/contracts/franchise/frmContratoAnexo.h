@@ -78,7 +78,7 @@ public:
     // Edit lock: false locks a stored annex, true unlocks it for a rectification.
     void HabilitaEdicao(bool habilita);
     // Puts the measurement point into the portal group unless it is a member already (cnWeb directly).
-    static void IncluiPontoNoGrupo(long idPonto, long idGrupo);
+    static bool IncluiPontoNoGrupo(long idPonto, long idGrupo);
     // Registers a gateway change of a contract through "dbo.PR_RETURN_CONTROLLER_ADD".
     static bool RegistrarAlteracaoGateway(long idController, long idContrato);
     // The addendum of what the editor shows; false (and the log line) when a box cannot be read.

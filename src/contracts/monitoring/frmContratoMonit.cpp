@@ -620,8 +620,9 @@ void frmContratoMonit::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true;
+    bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
+    PortalPendente pendente;
     VinculoPortalAnterior anterior;
     QString falha;
     const bool gravou = GravaTransacaoContrato(kNomeMonit + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
@@ -646,10 +647,15 @@ void frmContratoMonit::cmdSalvar_Click()
             antes = LeContratoGravado(m_idContrato);
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             mudouLinha = AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
+            pendente = PortalPendenteContrato(c, m_idContrato);
         }
         if (trocaGw)
-            TrocaGatewayContrato(c, m_idContrato, gwNovo, anterior, portalTrocado);
+            TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
         gravado = LeContratoGravado(m_idContrato);
+        // What the portal is owed once the row is stored: noted with the row, sent after the commit.
+        devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
+        if (devePortal)
+            MarcaPortalPendenteContrato(c, m_idContrato, false);
         if (primeiroGw) {
             jaFaturada = FaturaAdesaoPrimeiroGateway(numero, 0, m_idEmpresa, descricao, totalAdesao,
                                                      long(NumeroCaixaContrato(txtVezesAdesao->text())), inicio);
@@ -677,12 +683,20 @@ void frmContratoMonit::cmdSalvar_Click()
 
     // The row is stored: the portal's side of the gateway and the work for others.
     bool portalOk = true;
+    // A new contract's link, or what an earlier save left owed, from what the stored row holds.
+    if ((novo && trocaGw) || pendente.pendente) {
+        VinculoPortalAnterior substituido;
+        portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
+    }
     if (trocaGw)
         RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
     // A rectification sends the gateway's site and plan again, unless it changed nothing; always to the
-    // gateway the stored row holds, with what the row holds.
-    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)))
-        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente);
+    // gateway the stored row holds, with what the row holds; what an earlier save left owed, the
+    // executive included.
+    if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente))
+        portalOk = GravaGatewayContratoNoPortal(gravado, apagaDados, trocaGw || gravado.gerente != antes.gerente || pendente.pendente)
+            && portalOk;
+    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
@@ -692,7 +706,8 @@ void frmContratoMonit::cmdSalvar_Click()
     }
     if (!portalOk)
         MsgBox(QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                 "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways."),
+                                 "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways.")
+                   + MsgPortalPendenteContrato(QStringLiteral("contrato"), portalPendente),
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);

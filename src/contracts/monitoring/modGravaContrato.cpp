@@ -202,6 +202,54 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
         textoLog);
 }
 
+PortalPendente PortalPendenteContrato(db::Connection& conexao, long idContrato)
+{
+    PortalPendente p;
+    auto rs = conexao.openRecordsetWhole(QStringLiteral("SELECT GRUPO_FRANQUIA FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=")
+                                         + QString::number(idContrato));
+    if (!rs->eof()) {
+        p.pendente = true;
+        p.grupo = !rs->field(0).isNull() && CampoLong(rs->field(0)) != 0;
+    }
+    return p;
+}
+
+void MarcaPortalPendenteContrato(db::Connection& conexao, long idContrato, bool grupo)
+{
+    const PortalPendente antes = PortalPendenteContrato(conexao, idContrato);
+    const QString id = QString::number(idContrato);
+    if (!antes.pendente)
+        ExecutaComandoContrato(conexao, QStringLiteral("INSERT INTO QVR_PORTAL_PENDENTE (ID_CONTRATO, GRUPO_FRANQUIA, DATA_INTRODUCAO) "
+                                                       "VALUES (")
+                                            + id + QStringLiteral(", ") + (grupo ? QStringLiteral("1") : QStringLiteral("0"))
+                                            + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true)
+                                            + QStringLiteral(")"));
+    else if (grupo && !antes.grupo)
+        ExecutaComandoContrato(conexao, QStringLiteral("UPDATE QVR_PORTAL_PENDENTE SET GRUPO_FRANQUIA=1 WHERE ID_CONTRATO=") + id);
+}
+
+bool BaixaPortalPendenteContrato(long idContrato)
+{
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        c.clearErrors();
+        if (ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + QString::number(idContrato))
+            && c.errors().isEmpty())
+            return true;
+        GravaLog(QStringLiteral("BaixaPortalPendenteContrato - Erro: ") + c.errors().join(QStringLiteral(" | ")));
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("BaixaPortalPendenteContrato - Erro: ") + DescricaoErro(e));
+    }
+    return false;
+}
+
+QString MsgPortalPendenteContrato(const QString& oQue, bool pendente)
+{
+    return pendente ? QString::fromUtf8(" A próxima gravação do ") + oQue
+            + QString::fromUtf8(" envia ao portal de novo o vínculo, o local de instalação e o plano do gateway.")
+                    : QString();
+}
+
 void RegistraFaturaContrato(FaturaProRata fatura) { faturaRegistrada() = std::move(fatura); }
 
 bool ExisteFaturaContrato() { return bool(faturaRegistrada()); }
@@ -246,9 +294,13 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)
     return gwNovo <= 0 || ConfirmaGatewayDeOutroContrato(gwNovo, idContrato);
 }
 
-void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwNovo, VinculoPortalAnterior& anterior,
+void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
                           bool& portalTrocado)
 {
+    if (novo) {
+        VinculaGatewayNoContrato(conexao, idContrato, gwNovo);
+        return;
+    }
     if (!VinculaGatewayNoPortal(idContrato, gwNovo, anterior))
         throw ErroConversao(QString::fromUtf8("o portal não aceitou a troca do gateway"));
     portalTrocado = true;

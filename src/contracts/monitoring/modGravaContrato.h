@@ -89,7 +89,10 @@ bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo);
 // `portalTrocado` is set once it is written, and `anterior` keeps what it replaced, for
 // FalhaGravacaoContrato), then the business side (VinculaGatewayNoContrato); throws on a refusal.
 // Whatever gateways named the contract before (another user's save included), only `gwNovo` does after.
-void TrocaGatewayContrato(db::Connection& conexao, long idContrato, long gwNovo, VinculoPortalAnterior& anterior,
+// A new contract (`novo`) gets the business side only: its row is not stored until the commit, and a
+// portal that named it before would name a contract that may never exist; its portal side is written
+// once the row is (what the save owes the portal, below).
+void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, long gwNovo, VinculoPortalAnterior& anterior,
                           bool& portalTrocado);
 // Inside the save's transaction, for a first gateway: unless the adhesion was invoiced already, its
 // invoice rows for `idEmpresa` (IncluiFaturasAdesao) and the mark. Returns whether it had been
@@ -129,6 +132,27 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
 // save changed the executive or linked the gateway), the account executive. False when the portal
 // did not take all of it.
 bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente);
+
+// What a save owes the portal once its transaction committed - the link of a new contract's gateway,
+// the installation site, the plan and account executive of the points, an annex's coordinates and
+// franchise group - is noted in the save's own transaction (QVR_PORTAL_PENDENTE) and the note removed
+// once the portal took all of it. So a program that ends in between, or a portal that refused part of
+// it, leaves a note that the contract's next save sees and sends all of it again.
+struct PortalPendente {
+    bool pendente = false;   // an earlier save left its portal side owed
+    bool grupo = false;      // ... with the annex's first gateway's point not yet in its franchise group
+};
+// Inside the save's transaction: what an earlier save left owed (throws when it cannot be read).
+PortalPendente PortalPendenteContrato(db::Connection& conexao, long idContrato);
+// Inside the save's transaction: the note written (`grupo`: the franchise group is owed too, kept
+// owed when an earlier note said so); a refusal throws.
+void MarcaPortalPendenteContrato(db::Connection& conexao, long idContrato, bool grupo);
+// After the portal took all of it: the note removed. False (log line) when it could not be: the next
+// save sends it again, which changes nothing.
+bool BaixaPortalPendenteContrato(long idContrato);
+// What the user is told after the portal did not take all of a save (`oQue`: "contrato", "anexo"),
+// when the note stays ("" when it does not).
+QString MsgPortalPendenteContrato(const QString& oQue, bool pendente);
 
 // Pro-rata charge of a rectified contract (contract, annex, start, end, monthly value); it answers
 // what the user must be told after "O contrato foi gravado, mas " when the charge failed (what was

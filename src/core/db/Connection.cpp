@@ -1,4 +1,5 @@
 #include "core/db/Connection.h"
+#include "core/db/WriteHook.h"
 
 #include "core/db/Backend.h"
 #include "core/db/ConnectionString.h"
@@ -27,6 +28,21 @@ RefusalHandler setOneResultRule(RefusalHandler onRefusal)
 }
 
 bool oneResultRule() { return bool(refusalHandler()); }
+
+namespace {
+WriteHook& writeHook()
+{
+    static WriteHook hook;
+    return hook;
+}
+void beforeWrite()
+{
+    if (writeHook())
+        writeHook()();
+}
+} // namespace
+
+WriteHook setBeforeWriteHook(WriteHook hook) { return std::exchange(writeHook(), std::move(hook)); }
 
 namespace {
 // Every connection alive in the process, for openTransactions(). Never destroyed, so a connection
@@ -201,6 +217,7 @@ bool Connection::execute(const QString& sql, long long* rowsAffected)
     Backend& b = openBackend(m_backend.get());
     if (refusedWhileReading(sql, false))
         return false;
+    beforeWrite();
     b.setCommandTimeout(m_commandTimeout);
     return b.execute(sql, rowsAffected);
 }
@@ -235,6 +252,7 @@ void Connection::commitTrans()
 {
     Backend& b = openBackend(m_backend.get());
     refusedWhileReading(QStringLiteral("COMMIT TRANSACTION"), true);
+    beforeWrite();
     b.commitTrans();
     m_openedAt.clear();
 }

@@ -340,8 +340,10 @@ QVector<ColumnInfo> OdbcBackend::DriverSchema::columns(const QString& table) con
                                 + QString(table).replace(u'\'', QLatin1String("''")) + QStringLiteral("')"));
         for (; !rs->eof(); rs->moveNext()) {
             const QString type = rs->value(1).toString();
-            cols.push_back({rs->value(0).toString(), type.compare(QLatin1String("DATETIME"), Qt::CaseInsensitive) == 0
-                                                         || type.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0});
+            cols.push_back({rs->value(0).toString(),
+                            type.compare(QLatin1String("DATETIME"), Qt::CaseInsensitive) == 0
+                                || type.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0,
+                            type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0});
         }
     } catch (const DbError&) {
         m_b.m_owner.clearErrors();

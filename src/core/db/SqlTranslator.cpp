@@ -301,6 +301,7 @@ public:
         match.assign(in.size(), -1);
         rmatch.assign(in.size(), -1);
         dateLit.assign(in.size(), 0);
+        numberWrap.assign(in.size(), -1);
         std::vector<int> stack;
         for (int k = 0; k < int(in.size()); ++k) {
             if (in[size_t(k)].t == T::LParen)
@@ -346,6 +347,9 @@ private:
     std::vector<int> match;
     std::vector<int> rmatch;
     std::vector<char> dateLit; // the literal at this index stands where SQL Server reads a date
+    // A text column that starts at this index is compared with the number at the index held: it is
+    // read as a number (SS_NUMBER), as SQL Server converts it.
+    std::vector<int> numberWrap;
     const SchemaInfo* m_schema;
     bool inlineStatement = false;        // this statement keeps its literals in the text
     QVector<LiteralParameter> m_params;  // the placeholders of the statement being written
@@ -467,12 +471,18 @@ private:
         }
     }
 
-    bool columnIsDate(const QString& table, const QString& column)
+    const ColumnInfo* columnOf(const QString& table, const QString& column)
     {
         for (const ColumnInfo& c : columnsOf(table))
             if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-                return c.isDate;
-        return false;
+                return &c;
+        return nullptr;
+    }
+
+    bool columnIsDate(const QString& table, const QString& column)
+    {
+        const ColumnInfo* c = columnOf(table, column);
+        return c && c->isDate;
     }
 
     // A column reference "[q.]name" at [s, t) that names a date column of the statement's tables.
@@ -490,6 +500,26 @@ private:
         for (const QString& table : std::as_const(m_tableOf))
             if (columnIsDate(table, column))
                 return true;
+        return false;
+    }
+
+    // A column reference "[q.]name" at [s, t) that names a text column: of its table when qualified,
+    // else of the first of the statement's tables that has a column of that name.
+    bool isTextColumn(int s, int t)
+    {
+        if (t <= s || !(at(t - 1).t == T::Word || at(t - 1).t == T::QIdent))
+            return false;
+        const QString column = at(t - 1).s;
+        if (t - s >= 3 && at(t - 2).t == T::Dot) {
+            const QString table = m_tableOf.value(at(t - 3).s.toUpper());
+            const ColumnInfo* c = table.isEmpty() ? nullptr : columnOf(table, column);
+            return c && c->isText;
+        }
+        if (t - s != 1)
+            return false;
+        for (const QString& table : std::as_const(m_tableOf))
+            if (const ColumnInfo* c = columnOf(table, column))
+                return c->isText;
         return false;
     }
 
@@ -757,6 +787,68 @@ private:
         }
     }
 
+    // ---- A text column compared with a number ----------------------------------------------
+
+    // The number that [s, t) is (its sign aside), or -1.
+    int numberAt(std::pair<int, int> o) const
+    {
+        const auto [s, t] = o;
+        if (t - s == 1 && at(s).t == T::Number)
+            return s;
+        if (t - s == 2 && (isOp(at(s), "-") || isOp(at(s), "+")) && at(s + 1).t == T::Number)
+            return s + 1;
+        return -1;
+    }
+    // The operand that starts at k, a signed number included.
+    std::pair<int, int> valueAt(int k, int e) const
+    {
+        if (k + 1 < e && (isOp(at(k), "-") || isOp(at(k), "+")) && at(k + 1).t == T::Number)
+            return {k, k + 2};
+        return operandAt(k, e);
+    }
+    void readAsNumber(std::pair<int, int> column, int number)
+    {
+        if (number >= 0 && numberWrap[size_t(column.first)] < 0 && isTextColumn(column.first, column.second))
+            numberWrap[size_t(column.first)] = number;
+    }
+
+    // SQL Server compares a text with a number as numbers, the text converted (its type ranks below);
+    // the engine would compare them as texts ('99' > '200').
+    void markTextNumbers(int b, int e)
+    {
+        // The "=" of an UPDATE's SET list assigns; it compares nothing.
+        QSet<int> assignments;
+        if (isWord(at(b), "UPDATE")) {
+            const int set = findWord(b, e, {"SET"});
+            if (set < e)
+                for (auto [s, t] : split(set + 1, findWord(set + 1, e, {"WHERE", "FROM"})))
+                    for (int j = s; j < t; ++j)
+                        if (isOp(at(j), "=")) {
+                            assignments.insert(j);
+                            break;
+                        }
+        }
+        for (int k = b; k < e; ++k) {
+            const Tok& w = at(k);
+            if (isComparison(w) && !assignments.contains(k)) {
+                const auto l = operandBefore(k, b);
+                const auto r = valueAt(k + 1, e);
+                readAsNumber(l, numberAt(r));
+                readAsNumber(r, numberAt(l));
+            } else if (isWord(w, "BETWEEN") || isWord(w, "IN")) {
+                const int before = (k - 1 >= b && isWord(at(k - 1), "NOT")) ? k - 1 : k;
+                const auto l = operandBefore(before, b);
+                if (isWord(w, "IN")) {
+                    if (k + 1 < e && at(k + 1).t == T::LParen && !(k + 2 < e && isWord(at(k + 2), "SELECT")))
+                        for (auto item : split(k + 2, close(k + 1)))
+                            readAsNumber(l, numberAt(item));
+                } else {
+                    readAsNumber(l, numberAt(valueAt(k + 1, e)));
+                }
+            }
+        }
+    }
+
     void statement(int b, int e, Translation& tr)
     {
         TranslatedStatement st;
@@ -774,6 +866,7 @@ private:
         // Definitions and pragmas take no placeholders.
         inlineStatement = isWord(f, "CREATE") || isWord(f, "ALTER") || isWord(f, "DROP") || isWord(f, "PRAGMA");
         markDates(b, e);
+        markTextNumbers(b, e);
         markPositions(b, e);
         if (isWord(f, "SET")) {
             st.kind = TranslatedStatement::NoOp;
@@ -991,6 +1084,10 @@ private:
             const Tok& t = at(k);
             switch (t.t) {
             case T::Word: {
+                if (numberWrap[size_t(k)] >= 0 && wrapNumber(k, e, out)) {
+                    k = operandAt(k, e).second - 1;
+                    continue;
+                }
                 if (t.u == u"SELECT") {
                     select(k, e, out);
                     k = e;
@@ -1013,6 +1110,10 @@ private:
                 break;
             }
             case T::QIdent:
+                if (numberWrap[size_t(k)] >= 0 && wrapNumber(k, e, out)) {
+                    k = operandAt(k, e).second - 1;
+                    continue;
+                }
                 if (isSchemaName(t) && k + 1 < e && at(k + 1).t == T::Dot) {
                     ++k;
                     continue;
@@ -1047,6 +1148,24 @@ private:
             }
         }
         fixConcatenation(out, from);
+    }
+
+    // The text column at k read as a number of the type of the number it is compared with.
+    bool wrapNumber(int k, int e, std::vector<Tok>& out)
+    {
+        const int number = numberWrap[size_t(k)];
+        const int end = operandAt(k, e).second;
+        if (end <= k)
+            return false;
+        numberWrap[size_t(k)] = -1;
+        out.push_back(word("SS_NUMBER"));
+        out.push_back(lp());
+        expr(k, end, out);
+        out.push_back(comma());
+        out.push_back(at(number));
+        out.push_back(rp());
+        numberWrap[size_t(k)] = number;
+        return true;
     }
 
     static const QSet<QString>& tableHints()

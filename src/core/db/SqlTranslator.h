@@ -61,12 +61,15 @@ struct Translation {
     bool cacheable = true;
 };
 
-// What the translator needs to know of the tables: which columns hold dates. A text literal turns
-// into a date only where SQL Server would convert it (assigned to or compared with a date column, or
-// given to a date function, CAST or CONVERT); everywhere else it stays the text that was written.
+// What the translator needs to know of the tables: which columns hold dates and which hold text. A
+// text literal turns into a date only where SQL Server would convert it (assigned to or compared with
+// a date column, or given to a date function, CAST or CONVERT); everywhere else it stays the text that
+// was written. A text column compared with a number is read as a number, as SQL Server's type
+// precedence reads it (and a text that is no number fails the statement, as there).
 struct ColumnInfo {
     QString name;
     bool isDate = false;
+    bool isText = false;
 };
 
 class SchemaInfo {
@@ -79,7 +82,7 @@ public:
 // A fixed description, for tests and for translating without a database.
 class FixedSchema : public SchemaInfo {
 public:
-    // "T(ID, NOME, DATA:date)" style: add(T, {{"ID"}, {"NOME"}, {"DATA", true}}).
+    // "T(ID, NOME, DATA:date)" style: add(T, {{"ID"}, {"NOME", false, true}, {"DATA", true}}).
     FixedSchema& add(const QString& table, QVector<ColumnInfo> columns)
     {
         m_tables.insert(table.toUpper(), std::move(columns));

@@ -157,6 +157,7 @@ QVector<ColumnInfo> SqliteBackend::EngineSchema::columns(const QString& table) c
         c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
         c.isDate = type && (sqlite3_stricmp(type, "DATETIME") == 0 || sqlite3_stricmp(type, "DATE") == 0);
+        c.isText = type && sqlite3_stricmp(type, "TEXT") == 0;
         cols << c;
     }
     sqlite3_finalize(s);
@@ -170,6 +171,7 @@ void SqliteBackend::schemaChanged()
 {
     m_schema.clear();
     m_translator.clear();
+    m_identities.schemaChanged();
 }
 
 SqliteBackend::~SqliteBackend() { close(); }
@@ -206,6 +208,12 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
     if (sqlite3_exec(h, abertura.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         error = QStringLiteral("Cannot open the database file %1: %2").arg(path, QString::fromUtf8(msg));
         sqlite3_free(msg);
+        sqlite3_close(h);
+        m_db = nullptr;
+        return false;
+    }
+    const char* arquivo = sqlite3_db_filename(h, "main");
+    if (!m_identities.open(h, arquivo ? QString::fromUtf8(arquivo) : QString(), error)) {
         sqlite3_close(h);
         m_db = nullptr;
         return false;
@@ -278,11 +286,18 @@ public:
                 return false;
             }
         }
+        try {
+            m_backend->beforeWrite(m_stmt);
+        } catch (...) {
+            sqlite3_reset(m_stmt);
+            throw;
+        }
         m_backend->armDeadline();
         int rc;
         while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
         }
         sqlite3_reset(m_stmt);
+        m_backend->afterWrite(m_stmt, rc == SQLITE_DONE);
         if (rc != SQLITE_DONE) {
             m_backend->fail(rc, m_sql);
             return false;
@@ -326,6 +341,7 @@ std::unique_ptr<PreparedStatement> SqliteBackend::prepare(const QString& sql)
 
 void SqliteBackend::close()
 {
+    m_identities.close();
     detachPrepared();
     for (SqliteRecordset* rs : m_live)
         rs->detach();
@@ -488,9 +504,21 @@ bool SqliteBackend::runStatement(const TranslatedStatement& st, long long* rows,
         releaseStatement(st.sql, s);
         return false;
     }
+    try {
+        beforeWrite(s);
+    } catch (...) {
+        releaseStatement(st.sql, s);
+        throw;
+    }
     armDeadline();
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    try {
+        afterWrite(s, rc == SQLITE_DONE);
+    } catch (...) {
+        releaseStatement(st.sql, s);
+        throw;
     }
     if (rc != SQLITE_DONE) {
         releaseStatement(st.sql, s);
@@ -522,6 +550,9 @@ std::unique_ptr<Recordset> SqliteBackend::openRecordset(const QString& sql)
     ensureOpen();
     const auto prepared = m_translator.translate(sql);
     for (const TranslatedStatement& st : prepared.translation->statements) {
+        // A query inside a transaction may read the values it took.
+        if (st.kind != TranslatedStatement::NoOp && inTransaction())
+            m_identities.flush();
         if (st.kind == TranslatedStatement::Procedure) {
             QVector<Parameter> params = ParametrosDaChamada(st.arguments);
             bool ok = true;
@@ -585,6 +616,8 @@ QString SqliteBackend::lastError() const
 long long SqliteBackend::lastInsertId()
 {
     ensureOpen();
+    if (inTransaction())
+        m_identities.flush();
     return sqlite3_last_insert_rowid(m_db);
 }
 
@@ -629,10 +662,37 @@ void SqliteBackend::plain(const char* sql)
 }
 
 void SqliteBackend::beginTrans() { plain("BEGIN IMMEDIATE"); }
-void SqliteBackend::commitTrans() { plain("COMMIT"); }
+void SqliteBackend::commitTrans()
+{
+    plain("COMMIT");
+    m_identities.transactionEnded();
+}
 void SqliteBackend::rollbackTrans()
 {
+    try {
+        m_identities.flush();
+    } catch (const DbError&) {
+        // The rollback goes on: values nobody could see are all it leaves free.
+    }
     plain("ROLLBACK");
+    m_identities.countersWentBack();
+    m_identities.transactionEnded();
+}
+
+void SqliteBackend::beforeWrite(sqlite3_stmt* stmt)
+{
+    if (!sqlite3_stmt_readonly(stmt))
+        m_identities.beforeWrite();
+}
+
+void SqliteBackend::afterWrite(sqlite3_stmt* stmt, bool ok)
+{
+    if (sqlite3_stmt_readonly(stmt))
+        return;
+    // A statement that failed took its counters back with it: the values it took stay taken, as on
+    // SQL Server.
+    if (!ok)
+        m_identities.countersWentBack();
 }
 
 bool SqliteBackend::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
@@ -642,6 +702,7 @@ void SqliteBackend::savepoint(const QString& name) { plain(("SAVEPOINT \"" + nam
 void SqliteBackend::rollbackToSavepoint(const QString& name)
 {
     plain(("ROLLBACK TO \"" + name.toUtf8() + '"').constData());
+    m_identities.countersWentBack();
 }
 
 void SqliteBackend::releaseSavepoint(const QString& name) { plain(("RELEASE \"" + name.toUtf8() + '"').constData()); }

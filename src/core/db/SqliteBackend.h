@@ -1,6 +1,7 @@
 #pragma once
 // The embedded engine: one SQLite file per database, the SQL Server dialect translated on the way in.
 #include "core/db/Backend.h"
+#include "core/db/IdentityReserve.h"
 #include "core/db/SqlTranslator.h"
 
 #include <QByteArray>
@@ -59,6 +60,11 @@ public:
     QStringList columnsOf(const QString& table);
     bool run(const TranslatedStatement& st) { return runStatement(st, nullptr, {}); }
 
+    // Around a statement that may write (identity values are reserved, never taken twice): before it
+    // steps, and once it stepped to its end (`ok`) or failed.
+    void beforeWrite(sqlite3_stmt* stmt);
+    void afterWrite(sqlite3_stmt* stmt, bool ok);
+
     // Used by the recordset.
     void releaseStatement(const QByteArray& sql, sqlite3_stmt* stmt);
     void forget(SqliteRecordset* rs) { m_live.erase(rs); }
@@ -89,6 +95,7 @@ private:
     void schemaChanged();
 
     sqlite3* m_db = nullptr;
+    IdentityReserve m_identities;
     EngineSchema m_schema{*this};
     SqlTranslator m_translator;
     QHash<QByteArray, sqlite3_stmt*> m_idle;

@@ -504,6 +504,59 @@ void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, isAscii(s, n) ? n : int(QString::fromUtf8(s, n).size()));
 }
 
+// SS_NUMBER(text, number): a text compared with a number, read as SQL Server reads it there: the text
+// becomes a number of the other side's type (an int for a whole number that fits one, else a decimal),
+// blanks around it ignored, an empty text 0 as an int. A text that is no such number is the server's
+// conversion error, with the text in the message.
+void fnNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_result_value(ctx, argv[0]);
+    const QString stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                             sqlite3_value_bytes(argv[0]));
+    QString text = stored;
+    while (text.endsWith(u' '))
+        text.chop(1);
+    while (text.startsWith(u' '))
+        text.remove(0, 1);
+    const bool asInt = sqlite3_value_type(argv[1]) == SQLITE_INTEGER && sqlite3_value_int64(argv[1]) >= INT32_MIN
+        && sqlite3_value_int64(argv[1]) <= INT32_MAX;
+    auto refuse = [&](const QString& message) {
+        const QByteArray m = (message.contains(QLatin1String("%1")) ? message.arg(stored) : message).toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    };
+    int i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const int digitsFrom = i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    const int whole = i - digitsFrom;
+    if (asInt) {
+        if (i != text.size() || (whole == 0 && !text.isEmpty()))
+            return refuse(QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int."));
+        bool ok = false;
+        const qint64 v = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        if (!text.isEmpty() && (!ok || v < INT32_MIN || v > INT32_MAX))
+            return refuse(QStringLiteral("The conversion of the varchar value '%1' overflowed an int column."));
+        return sqlite3_result_int64(ctx, v);
+    }
+    int fraction = 0;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        const int from = i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+            ++i;
+        fraction = i - from;
+    }
+    if (i != text.size() || whole + fraction == 0)
+        return refuse(QStringLiteral("Error converting data type varchar to numeric."));
+    sqlite3_result_double(ctx, text.toDouble());
+}
+
 // LEFTSTR / RIGHTSTR: the user data tells which end.
 void fnSide(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -595,6 +648,7 @@ void registerSqlServerFunctions(sqlite3* h)
     sqlite3_create_function(h, "CHARINDEX", 2, flags, nullptr, fnCharIndex, nullptr, nullptr);
     sqlite3_create_function(h, "CHARINDEX", 3, flags, nullptr, fnCharIndex, nullptr, nullptr);
     sqlite3_create_function(h, "REPLACE", 3, flags, nullptr, fnReplace, nullptr, nullptr);
+    sqlite3_create_function(h, "SS_NUMBER", 2, flags, nullptr, fnNumber, nullptr, nullptr);
 }
 
 } // namespace db

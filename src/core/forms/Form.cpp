@@ -145,10 +145,29 @@ bool Form::event(QEvent* e)
         break;
     case QEvent::Hide:
         m_aguardaMoldura = false;
+        m_remaximiza = false;
+        if (!e->spontaneous())
+            m_maximizadaAoOcultar = windowState().testFlag(Qt::WindowMaximized);
+        break;
+    case QEvent::WindowStateChange:
+        if (!isVisible()) {
+            // While hidden only the program's own change counts, not the window manager's forgetting.
+            if (!e->spontaneous())
+                m_maximizadaAoOcultar = windowState().testFlag(Qt::WindowMaximized);
+        } else if (m_remaximiza && e->spontaneous()) {
+            if (windowState().testFlag(Qt::WindowMaximized))
+                m_remaximiza = false;
+            else
+                setWindowState(windowState() | Qt::WindowMaximized);
+        }
         break;
     default:
         break;
     }
+    // Activated, the window was mapped as the window manager chose: from then on a change of state is
+    // the user's.
+    if (e->type() == QEvent::WindowActivate)
+        m_remaximiza = false;
     if (e->type() == QEvent::WindowActivate && g_ultimaAtiva != this && !m_descarregado) {
         g_ultimaAtiva = this;
         Form_Activate();
@@ -162,6 +181,9 @@ void Form::showEvent(QShowEvent* e)
     // to the client area while the window manager has not framed the window yet: the title bar of a
     // tall window ended above the screen.
     if (!e->spontaneous() && isWindow()) {
+        if (m_maximizadaAoOcultar && !windowState().testFlag(Qt::WindowMaximized))
+            setWindowState(windowState() | Qt::WindowMaximized);
+        m_remaximiza = m_maximizadaAoOcultar;
         const Qt::WindowStates estado = windowState();
         m_centralizada = !testAttribute(Qt::WA_Moved);
         PoeNaTela(this, m_centralizada);

@@ -111,5 +111,11 @@ private:
     // again when the program gave it no position).
     bool m_aguardaMoldura = false;
     bool m_centralizada = false;
+    // Maximized when the program last hid it: a window manager that withdraws a window forgets its
+    // state (and may tell Qt so), so the window is maximized again when the program shows it.
+    bool m_maximizadaAoOcultar = false;
+    // Shown again maximized, until the window manager has taken it so: a window manager that was still
+    // withdrawing it may map it at its earlier size, and it is asked again.
+    bool m_remaximiza = false;
     SaidasDeCaixa* m_saidas = nullptr;
 };

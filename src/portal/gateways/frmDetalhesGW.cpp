@@ -352,6 +352,18 @@ void frmDetalhesGW::preenche()
         m_numContrato = m_numAnexo = m_idEmpresaCont = m_idEmpresaInst = 0;
         m_descricao.clear();
         m_tipoContrato = -1;
+        // The portal names a contract that has no row: said so, not shown as a gateway without one.
+        bool existe = true;
+        if (m_idContrato > 0
+            && ConsultaPrimeiraLinha(cnLocal,
+                                     QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(m_idContrato),
+                                     kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: "),
+                                     [&](db::Recordset& rs) { existe = CampoLong(rs.field(0)) > 0; })
+            && !existe) {
+            txtNumContrato->setText(QStringLiteral("ID ") + QString::number(m_idContrato) + QString::fromUtf8(" não existe"));
+            txtNumContrato->setToolTip(QString::fromUtf8("O gateway está ligado ao contrato de ID ") + QString::number(m_idContrato)
+                                       + QString::fromUtf8(", que não existe no cadastro de contratos."));
+        }
     }
     // The company boxes open the editor only for a company that exists, while the editor is free.
     const bool editorLivre = Forms::exists(kEditorEmpresa) && !VerificaFormCarregado(kEditorEmpresa);

@@ -93,7 +93,9 @@ bool OutroContratoDoGateway(long controllerId, long idContrato, OutroContratoGat
         outro.descricao = descricaoContrato(numero, anexo);
     } else if (noPortal > 0 && noPortal != idContrato) {
         outro.idContrato = noPortal;
-        outro.descricao = QStringLiteral("contrato de ID ") + QString::number(noPortal);
+        // A link to a row that is not there: told as such, not as a contract.
+        outro.descricao = QStringLiteral("contrato de ID ") + QString::number(noPortal)
+            + QString::fromUtf8(", que não existe no cadastro de contratos");
     }
     return true;
 }

@@ -26,7 +26,8 @@ bool VinculaGatewayContrato(long idContrato, long controllerId);
 
 // The contract, other than `idContrato`, that holds a gateway: named by the portal's
 // CONTROLLERS.ID_Contrato, or a business row whose CONTROLLERID is the gateway. `descricao` names it
-// for the user ("contrato 037 / anexo 002", or its row key when no row has it).
+// for the user ("contrato 037 / anexo 002"; "contrato de ID 30, que não existe no cadastro de
+// contratos" when the portal names a contract no business row has).
 struct OutroContratoGateway {
     long idContrato = 0;
     QString descricao;

@@ -4,6 +4,7 @@
 #include "../../customers/records/EditorEmpresaTeste.h"
 
 #include "ArquivoBanco.h"
+#include "PontosDeQueda.h"
 #include "ProgramaArgumentos.h"
 
 #include "billing/accounts/frmContasCorrentes.h"
@@ -1236,6 +1237,63 @@ TEST_F(FatContrato, ARowNotReadWholeIsNeitherSavedNorMoved)
     });
     EXPECT_EQ(linha(id, "DESCRICAO").toString(), QStringLiteral("Lida inteira"));
     EXPECT_EQ(linha(id, "PEDIDO_CLIENTE").toString(), QStringLiteral("PC-9"));
+
+// The billing notifications of "-> SAP" are queued in the transaction that marks the row: a queue that
+// refuses them is told once that transaction is over, and the row stays marked.
+TEST_F(FatContrato, TheErpNotificationsGoWithTheMarkAndTheirRefusalIsToldAfterIt)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_NOVOSEMAILS")));
+    const QString naoEnviado = U("Não foi possível enviar email comunicando o faturamento do contrato");
+    for (int r : {vbOK, vbOK, vbOK, vbNo})
+        mensagens::queueAnswer(r);
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"),
+                           [&](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QStringLiteral("BAAN"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_EQ(vistas, QStringList({QStringLiteral("Erro no acesso ao banco de dados !!!"), naoEnviado, naoEnviado,
+                                   QStringLiteral("Deseja enviar email informando o cliente ?"),
+                                   QStringLiteral("Faturamento marcado para ser importado para o SAP!")}));
+}
+
+// Run by the test below in a child process: "-> SAP" on a row to invoice, killed right before the write
+// the parent names.
+TEST_F(FatContrato, DISABLED_ParaOSapNoFilho)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    ImprimeParaOPai("pasta", dbs.folder());
+    ImprimeParaOPai("id", QString::number(id));
+    mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"),
+                           [&](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) {
+        ArmaQueda();
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
+}
+
+// Killed at any write of "-> SAP", the program leaves the row marked with its sales order and both
+// billing notifications queued, or none of the three.
+TEST_F(FatContrato, AKillAtAnyWriteOfTheHandOverLeavesTheMarkAndItsNotificationsTogether)
+{
+    const int mortes = CadaQueda("FatContrato.DISABLED_ParaOSapNoFilho", 100, [&](const Queda& q, const QString& pasta) {
+        BancosDoFilho b(pasta);
+        const auto valor = [&](const QString& sql) { return BancosDoFilho::valor(*b.negocio, sql).toLongLong(); };
+        const bool marcada = valor(QStringLiteral("SELECT ERP_STATUS FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=") + q.valor("id")) == 1;
+        const long long ordens = valor(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150"));
+        const long long avisos = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS"));
+        EXPECT_EQ(ordens, marcada ? 1 : 0);
+        EXPECT_EQ(avisos, marcada ? 2 : 0);
+    });
+    EXPECT_GT(mortes, 3);
 }
 
 } // namespace

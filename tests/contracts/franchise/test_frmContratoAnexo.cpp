@@ -4,6 +4,7 @@
 #include "../EditorContratoTeste.h"
 
 #include "ArquivoBanco.h"
+#include "PontosDeQueda.h"
 
 #include "TextoPDF.h"
 #include "contracts/franchise/frmContratoAnexo.h"
@@ -1078,7 +1079,9 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     retifica(2);
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
     ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, aviso);
+    EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
+                                                                  "de instalação e o plano do gateway."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
     EXPECT_TRUE(log().mid(antes.size()).contains(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")));
     EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
@@ -1137,6 +1140,99 @@ TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnAD
     }));
     EXPECT_TRUE(viu);
     EXPECT_TRUE(abriuEmpresa);
+}
+
+// The first gateway's point goes into the franchise's group after the annex is stored: a portal that
+// refuses it leaves that owed, and the annex's next save, changing nothing, puts it there.
+TEST_F(ContratoAnexo, AGroupThePortalRefusedIsJoinedByTheAnnexsNextSave)
+{
+    auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
+    portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON GRUPO BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+    }));
+    portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+    const long id = BuscaIDContrato(120, 2);
+    EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("A próxima gravação do anexo envia ao portal de novo o vínculo, o "
+                                                                    "local de instalação e o plano do gateway.")));
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT GRUPO_FRANQUIA FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    mensagens::clear();
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)).toLongLong(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
+    // Settled, a later save does not put the point back into the group.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM GRUPO")));
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Anexo 2 revisto"));
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+}
+
+// Run by the test below in a child process: a new annex of franchise 120 for the bakery with its
+// gateway picked, killed right before the write the parent names.
+TEST_F(ContratoAnexo, DISABLED_NovoAnexoComGatewayNoFilho)
+{
+    ImprimeParaOPai("pasta", dbs.folder());
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(franquia);
+    janela->Form_Activate();
+    mensagens::onNextModal(kAnexo, [&](QDialog* d) {
+        auto* f = qobject_cast<frmContratoAnexo*>(d);
+        f->Form_Activate();
+        f->txtInstEmpresa->setText(n(cliente));
+        f->cmdBuscaInst_Click();
+        f->cboServico[0]->setCurrentIndex(1);
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        ArmaQueda();
+        f->cmdSalvar_Click();
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContAnexos")), Qt::LeftButton);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)).toLongLong(), 1);
+}
+
+// Killed at any write of a new annex's save, the program leaves the portal's gateway either without a
+// link or linked to a stored annex; and the annex's next save (an untouched rectification) leaves its
+// gateway linked, sited and in the franchise's group.
+TEST_F(ContratoAnexo, AKillAtAnyWriteOfANewAnnexLeavesNoLinkToAMissingAnnexAndTheNextSaveRepairs)
+{
+    int gravados = 0;
+    const int mortes = CadaQueda("ContratoAnexo.DISABLED_NovoAnexoComGatewayNoFilho", 400, [&](const Queda&, const QString& pasta) {
+        BancosDoFilho b(pasta);
+        auto& negocio = *b.negocio;
+        auto& web = *b.portal;
+        const auto valorEm = [](db::Connection& c, const QString& sql) { return BancosDoFilho::valor(c, sql).toLongLong(); };
+        const long id = long(valorEm(negocio, QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND "
+                                                             "NUM_ANEXO_CONT=5")));
+        const long ligado = long(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
+        EXPECT_TRUE(ligado == 0 || ligado == id) << "the portal names contract " << ligado << ", stored: " << id;
+        if (id <= 0)
+            return;
+        ++gravados;
+        EXPECT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
+            f->cmdRetificar_Click();
+            f->cmdSalvar_Click();
+        }));
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)), id);
+        EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+                  QStringLiteral("Rua XV, 15"));
+        EXPECT_NEAR(BancosDoFilho::valor(web, QStringLiteral("SELECT Latitude FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toDouble(),
+                    -25.43, 1e-9);
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM GRUPO WHERE GROUPID=44 AND SUBSTATIONID=") + n(ponto)), 1);
+        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
+    });
+    EXPECT_GT(mortes, gravados);
+    EXPECT_GT(gravados, 3);
 }
 
 } // namespace

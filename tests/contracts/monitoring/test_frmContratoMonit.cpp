@@ -4,6 +4,7 @@
 #include "../EditorContratoTeste.h"
 
 #include "ArquivoBanco.h"
+#include "PontosDeQueda.h"
 
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
@@ -20,6 +21,7 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "core/text/Runtime.h"
 #include "contracts/registry/modTiposServicos.h"
+#include "core/app/modExecucao.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -578,9 +580,24 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
         f->cmdSalvar_Click();
         portalDireto(QStringLiteral("DROP TRIGGER recusa"));
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
-                                                              "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways."));
+                                                              "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways. "
+                                                              "A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
+                                                              "instalação e o plano do gateway."));
     });
     EXPECT_FALSE(Forms::isLoaded(kBaixa));
+    // What the portal refused is owed: the next save, changing nothing, sends it and settles it.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    EXPECT_NE(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    mensagens::clear();
+    abreGravado(98, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+              QStringLiteral("Rua das Flores, 12"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
     EXPECT_EQ(intBotaoBaixaOP, 2);
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=98")), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QStringLiteral("SN-77"));
@@ -1372,6 +1389,68 @@ TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
     EXPECT_TRUE(rs->eof());
     rs.reset();
     EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
+// Run by the test below in a child process: a new contract of Acme with its gateway picked, killed
+// right before the write the parent names.
+TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
+{
+    ImprimeParaOPai("pasta", dbs.folder());
+    auto* f = Forms::get<frmContratoMonit>(kMonit);
+    f->RecebeIdEmpresaContMonit(acme);
+    PreencheCboContatos(f, acme, 0);
+    f->cboContato->setCurrentIndex(1);
+    f->setProperty("lngIdControllerOriginal", 0);
+    f->txtNumContrato->setText(QString::number(BuscaNumProxContrato()));
+    f->DefineAcaoCM(1);
+    f->Form_Activate();
+    f->cboServico[0]->setCurrentIndex(1);
+    f->setProperty("lngIdController", QVariant::fromValue(gw));
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    ArmaQueda();
+    f->cmdSalvar_Click();
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(),
+              conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS")));
+}
+
+// Killed at any write of a new contract's save, the program leaves the portal's gateway either without
+// a link or linked to a stored contract; a contract stored afterwards never takes the number of one the
+// portal names; and the contract's next save (an untouched rectification) leaves the portal whole.
+TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContractAndTheNextSaveRepairs)
+{
+    int gravados = 0;
+    const int mortes = CadaQueda("ContratoMonit.DISABLED_NovoContratoComGatewayNoFilho", 400, [&](const Queda&, const QString& pasta) {
+        BancosDoFilho b(pasta);
+        auto& negocio = *b.negocio;
+        auto& web = *b.portal;
+        const auto valorEm = [](db::Connection& c, const QString& sql) { return BancosDoFilho::valor(c, sql).toLongLong(); };
+        const long id = long(valorEm(negocio, QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS")));
+        const long ligado = long(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
+        EXPECT_TRUE(ligado == 0 || ligado == id) << "the portal names contract " << ligado << ", stored: " << id;
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO<>0 AND CONTROLLERID<>") + n(gw)), 0);
+        // Another contract stored now: its key is no key the portal already names.
+        ASSERT_TRUE(ExecutaSQL(negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                       "IDEMPRESA_CONT) VALUES (500, 0, 0, ") + n(acme) + QStringLiteral(")")));
+        const long outro = long(valorEm(negocio, QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=500")));
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO=") + n(outro)), 0);
+        if (id <= 0)
+            return;
+        ++gravados;
+        const long numero = long(valorEm(negocio, QStringLiteral("SELECT NUM_CONTRATO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)));
+        abreGravado(numero, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            f->cmdSalvar_Click();
+        });
+        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)), id);
+        EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+                  QStringLiteral("Rua das Flores, 12"));
+        EXPECT_EQ(valorEm(web, QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)), 4);   // plan 2 + 2
+        EXPECT_EQ(valorEm(negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
+    });
+    // Killed before the row was stored, and after: both sides were tried.
+    EXPECT_GT(mortes, gravados);
+    EXPECT_GT(gravados, 3);
 }
 
 } // namespace

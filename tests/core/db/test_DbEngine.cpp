@@ -333,6 +333,47 @@ TEST_F(DbEngine, RejectedStatementsCompleteWithErrorsAndFailuresRaise)
     EXPECT_THROW(cn.openRecordset("SELECT 1"), DbError);
 }
 
+// A version kept as text and compared with a number means what it means on SQL Server: the text is
+// read as a number; a text that is no number fails the statement with the server's words.
+TEST_F(DbEngine, TextComparedWithANumberIsComparedAsANumber)
+{
+    run("CREATE TABLE G (ID int NOT NULL PRIMARY KEY, V varchar(10) NULL)");
+    run("INSERT INTO G VALUES (1, '99'); INSERT INTO G VALUES (2, '250'); INSERT INTO G VALUES (3, '1000');"
+        "INSERT INTO G VALUES (4, ' 200 '); INSERT INTO G VALUES (5, NULL)");
+    EXPECT_EQ(column("SELECT ID FROM G WHERE V>200 ORDER BY ID"), QStringList({"2", "3"}));
+    EXPECT_EQ(column("SELECT ID FROM G WHERE 200 >= V ORDER BY ID"), QStringList({"1", "4"}));
+    EXPECT_EQ(column("SELECT ID FROM G WHERE V BETWEEN 100 AND 999.5 ORDER BY ID"), QStringList({"2", "4"}));
+    EXPECT_EQ(column("SELECT ID FROM G WHERE V IN (99, 1000) ORDER BY ID"), QStringList({"1", "3"}));
+    // Text with text stays text, on SQL Server too: '99' comes after '200'.
+    EXPECT_EQ(column("SELECT ID FROM G WHERE V > '200' ORDER BY ID"), QStringList({"1", "2"}));
+    run("UPDATE G SET V = 7 WHERE V = 99");
+    EXPECT_EQ(scalar("SELECT V FROM G WHERE ID = 1").toString(), QStringLiteral("7"));
+
+    const struct {
+        const char* stored;
+        const char* sql;
+        const char* message;
+    } refused[] = {
+        {"abc", "SELECT ID FROM G WHERE V > 200", "Conversion failed when converting the varchar value 'abc' to data type int."},
+        {"2.5", "SELECT ID FROM G WHERE V > 200", "Conversion failed when converting the varchar value '2.5' to data type int."},
+        {"9999999999", "SELECT ID FROM G WHERE V > 200", "The conversion of the varchar value '9999999999' overflowed an int column."},
+        {"1e3", "SELECT ID FROM G WHERE V > 2.5", "Error converting data type varchar to numeric."},
+    };
+    for (const auto& c : refused) {
+        run(QStringLiteral("UPDATE G SET V = '%1' WHERE ID = 5").arg(QString::fromUtf8(c.stored)));
+        cn.clearErrors();
+        try {
+            cn.openRecordset(QString::fromUtf8(c.sql))->readAll();
+            ADD_FAILURE() << c.stored << ": no error";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.stored << ": " << e.message().toStdString();
+        }
+    }
+    // An empty text is 0 to an int, and the rows that do convert are still compared as numbers.
+    run("UPDATE G SET V = '' WHERE ID = 5");
+    EXPECT_EQ(column("SELECT ID FROM G WHERE V < 1 ORDER BY ID"), QStringList({"5"}));
+}
+
 TEST_F(DbEngine, RowsAreReadOneAtATime)
 {
     run("CREATE TABLE T (ID int, D varchar(20))");

@@ -172,6 +172,43 @@ TEST(DbTranslator, DateLikeTextBecomesADateOnlyWhereSqlServerConvertsIt)
               QStringLiteral("SELECT ID FROM T WHERE IFNULL(D, '1900-01-01 00:00:00') = '1900-01-01 00:00:00'"));
 }
 
+// A text column compared with a number is read as a number, as SQL Server converts it there (its type
+// ranks below the number's); an assignment, a text literal or a numeric column are left as written.
+TEST(DbTranslator, TextColumnComparedWithANumberIsReadAsANumber)
+{
+    db::FixedSchema g;
+    g.add("G", {{"ID"}, {"V", false, true}, {"D", true}});
+    const struct {
+        const char* where;
+        const char* sql;
+        const char* sqlite;
+    } cases[] = {
+        {"greater than", "SELECT ID FROM G WHERE V>200", "SELECT ID FROM G WHERE SS_NUMBER(V, 200) > 200"},
+        {"qualified by alias, number first", "SELECT g.ID FROM G g WHERE 200 < g.V",
+         "SELECT g.ID FROM G g WHERE 200 < SS_NUMBER(g.V, 200)"},
+        {"signed number", "SELECT ID FROM G WHERE V = -5", "SELECT ID FROM G WHERE SS_NUMBER(V, 5) = - 5"},
+        {"decimal number", "SELECT ID FROM G WHERE V >= 2.5", "SELECT ID FROM G WHERE SS_NUMBER(V, 2.5) >= 2.5"},
+        {"BETWEEN", "SELECT ID FROM G WHERE V BETWEEN 10 AND 20", "SELECT ID FROM G WHERE SS_NUMBER(V, 10) BETWEEN 10 AND 20"},
+        {"IN", "SELECT ID FROM G WHERE V NOT IN (1, 2)", "SELECT ID FROM G WHERE SS_NUMBER(V, 1) NOT IN (1, 2)"},
+        {"UPDATE: the assignment stays, the condition converts", "UPDATE G SET V = 5 WHERE V = 6",
+         "UPDATE G SET V = 5 WHERE SS_NUMBER(V, 6) = 6"},
+        {"text literal", "SELECT ID FROM G WHERE V > '200'", "SELECT ID FROM G WHERE V > '200'"},
+        {"numeric column", "SELECT ID FROM G WHERE ID > 200", "SELECT ID FROM G WHERE ID > 200"},
+        {"text column against a column", "SELECT ID FROM G WHERE V = ID", "SELECT ID FROM G WHERE V = ID"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SqlTranslator::toSqlite(QString::fromUtf8(c.sql), &g).toStdString(), std::string(c.sqlite)) << c.where;
+    // Statements that differ only in their numbers share the translation; the number is bound twice.
+    SqlTranslator cache;
+    cache.setSchema(&g);
+    const auto a = cache.translate(QStringLiteral("SELECT ID FROM G WHERE V > 200"));
+    EXPECT_EQ(a.translation, cache.translate(QStringLiteral("SELECT ID FROM G WHERE V > 7.5")).translation);
+    ASSERT_EQ(a.translation->statements.size(), 1);
+    EXPECT_EQ(a.translation->statements[0].sql, QByteArray("SELECT ID FROM G WHERE SS_NUMBER(V, ?1) > ?2"));
+    ASSERT_EQ(a.translation->statements[0].parameters.size(), 2);
+    EXPECT_EQ(a.translation->statements[0].parameters[0].slot, a.translation->statements[0].parameters[1].slot);
+}
+
 TEST(DbTranslator, ProcedureArgumentsAreLiterals)
 {
     const db::Translation tr = SqlTranslator::translateBatch(

@@ -154,6 +154,16 @@ TEST_F(DetalhesGW, ContractNumbersAnnexesAndDateWindow)
         EXPECT_EQ(f->txtDataUltFatura->text(), "N.D.");
         EXPECT_EQ(f->windowTitle(), "? 0 ? - ");
     });
+    // A link to a contract that has no row is shown as one, not as a gateway without a contract; the
+    // stored contracts are not named.
+    const long semLinha = contratoCom(900, 0, acme, 0) + 50;
+    abre(gw, semLinha, [&](frmDetalhesGW* f) {
+        EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("ID %1 não existe").arg(semLinha));
+        EXPECT_EQ(f->txtNumContrato->toolTip(),
+                  QStringLiteral("O gateway está ligado ao contrato de ID %1, que não existe no cadastro de contratos.").arg(semLinha));
+        EXPECT_FALSE(f->txtNumContrato->isEnabled());
+        EXPECT_EQ(f->txtNomeFantasia->text(), "");
+    });
 }
 
 TEST_F(DetalhesGW, RightsRulesAsTable)

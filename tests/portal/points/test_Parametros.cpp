@@ -139,6 +139,34 @@ TEST_F(Parametros, ListasDeChavesPorTipo)
     EXPECT_TRUE(MontaBuscaChaves(6, 1).isEmpty());
 }
 
+// The gateway list takes the gateways whose version, kept as text, is above 200 as a number: '250' and
+// '1000', not '99'.
+TEST_F(Parametros, ListaDeGatewaysComparaAVersaoComoNumero)
+{
+    tipos(dbs.portal());
+    QStringList esperado = {QStringLiteral("-- N.D. --=0")};
+    for (const char* versao : {"99", "250", "1000"}) {
+        long gw = 0;
+        pontoEmGateway(QStringLiteral("'V%1'").arg(QString::fromLatin1(versao)), QStringLiteral("'P'"), QStringLiteral("1"),
+                       QStringLiteral("1"), QStringLiteral("7"), &gw);
+        portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='%1' WHERE CONTROLLERID=%2").arg(QString::fromLatin1(versao)).arg(gw));
+        if (QByteArray(versao) != "99")
+            esperado << QStringLiteral("V%1=%2").arg(QString::fromLatin1(versao)).arg(gw);
+    }
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 4);
+    EXPECT_EQ(itens(f->cboChaveBusca), QStringList({esperado[0], esperado[2], esperado[1]})); // by name: V1000, V250
+    Forms::unloadAll({});
+    // A version that is no number fails the list as it fails on the server, and the log says why.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERVERSION='beta' WHERE CONTROLLERNAME='V99'"));
+    f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 4);
+    EXPECT_EQ(itens(f->cboChaveBusca), QStringList({esperado[0]}));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(
+        "PreencheCboChaveBusca - Erro: Conversion failed when converting the varchar value 'beta' to data type int.")))
+        << logDoDia().toStdString();
+}
+
 TEST_F(Parametros, ListaFiltrosECelulas)
 {
     tipos(dbs.portal());

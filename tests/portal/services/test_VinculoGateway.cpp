@@ -176,12 +176,12 @@ TEST_F(VinculoGateway, PortalLinkMovesOnlyTheGatewaysOfTheContractAndCanBeUndone
         return portal(QStringLiteral("SELECT ID_Contrato FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw));
     };
 
-    // Only the portal ties the new gateway to contract 30: it is told as that contract's; the
-    // contract's own gateway is nobody else's.
+    // Only the portal ties the new gateway to contract 30, which has no row: it is told as that
+    // contract's, one that does not exist; the contract's own gateway is nobody else's.
     OutroContratoGateway outro;
     ASSERT_TRUE(OutroContratoDoGateway(novo, 10, outro));
     EXPECT_EQ(outro.idContrato, 30);
-    EXPECT_EQ(outro.descricao, QStringLiteral("contrato de ID 30"));
+    EXPECT_EQ(outro.descricao, QString::fromUtf8("contrato de ID 30, que não existe no cadastro de contratos"));
     ASSERT_TRUE(OutroContratoDoGateway(antigo, 10, outro));
     EXPECT_EQ(outro.idContrato, 0);
 

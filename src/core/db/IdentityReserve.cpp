@@ -1,0 +1,261 @@
+#include "core/db/IdentityReserve.h"
+
+#include "core/db/DbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// Once a transaction has taken values of a table, it reserves this many ahead at a time, so that a
+// transaction writing many rows writes the reserve a few times only. Given back when it ends; a
+// killed program leaves at most this gap, as SQL Server leaves one after a restart.
+constexpr long long kAdiante = 1000;
+
+// A statement of one of the two handles, finalized on every path.
+class Comando {
+public:
+    Comando(sqlite3* h, const char* sql) { m_ok = sqlite3_prepare_v2(h, sql, -1, &m_s, nullptr) == SQLITE_OK; }
+    ~Comando() { sqlite3_finalize(m_s); }
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    bool ok() const { return m_ok; }
+    sqlite3_stmt* operator*() const { return m_s; }
+    void texto(int i, const QByteArray& t) { sqlite3_bind_text(m_s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT); }
+    void numero(int i, long long v) { sqlite3_bind_int64(m_s, i, v); }
+    int passo() { return sqlite3_step(m_s); }
+
+private:
+    sqlite3_stmt* m_s = nullptr;
+    bool m_ok = false;
+};
+
+} // namespace
+
+IdentityReserve::~IdentityReserve() { close(); }
+
+bool IdentityReserve::open(sqlite3* main, const QString& file, QString& error)
+{
+    close();
+    const QString caminho = file.isEmpty() ? QStringLiteral(":memory:") : file + QStringLiteral("-identity");
+    const bool novo = !file.isEmpty() && !QFileInfo::exists(caminho);
+    const QByteArray nome = caminho.toUtf8();
+    if (sqlite3_open_v2(nome.constData(), &m_reserve, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        error = QStringLiteral("Cannot open the identity reserve %1: %2")
+                    .arg(caminho, QString::fromUtf8(m_reserve ? sqlite3_errmsg(m_reserve) : "out of memory"));
+        close();
+        return false;
+    }
+    // Readable by its owner only, as the database beside it.
+    if (novo)
+        QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    sqlite3_busy_timeout(m_reserve, 30000);
+    char* msg = nullptr;
+    if (sqlite3_exec(m_reserve,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     " CREATE TABLE IF NOT EXISTS reserve (tbl TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);",
+                     nullptr, nullptr, &msg)
+            != SQLITE_OK
+        || sqlite3_prepare_v2(m_reserve, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK) {
+        error = QStringLiteral("Cannot open the identity reserve %1: %2").arg(caminho, QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_reserve)));
+        sqlite3_free(msg);
+        close();
+        return false;
+    }
+    m_main = main;
+    sqlite3_update_hook(main, &IdentityReserve::onUpdate, this);
+    sqlite3_rollback_hook(
+        main, [](void* self) { static_cast<IdentityReserve*>(self)->countersWentBack(); }, this);
+    m_countersBack = true;
+    return true;
+}
+
+void IdentityReserve::close()
+{
+    if (m_main) {
+        sqlite3_update_hook(m_main, nullptr, nullptr);
+        sqlite3_rollback_hook(m_main, nullptr, nullptr);
+        m_main = nullptr;
+    }
+    sqlite3_finalize(m_version);
+    m_version = nullptr;
+    if (m_reserve)
+        sqlite3_close(m_reserve);
+    m_reserve = nullptr;
+    m_seenVersion = -1;
+    m_checked = false;
+    m_taken.clear();
+    m_reserved.clear();
+    schemaChanged();
+}
+
+void IdentityReserve::onUpdate(void* self, int op, const char* database, const char* table, long long rowid)
+{
+    auto* r = static_cast<IdentityReserve*>(self);
+    // A row written outside a transaction commits with its counter: nothing to reserve.
+    if (op != SQLITE_INSERT || qstrcmp(database, "main") != 0 || sqlite3_get_autocommit(r->m_main))
+        return;
+    const QByteArray t(table);
+    if (r->m_plain.contains(t))
+        return;
+    long long& maior = r->m_taken[t];
+    if (rowid > maior)
+        maior = rowid;
+}
+
+void IdentityReserve::fail(sqlite3* handle, const char* what)
+{
+    throw DbError(QStringLiteral("Identity reserve: %1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(handle))),
+                  errGeneric);
+}
+
+bool IdentityReserve::hasIdentity(const QByteArray& table)
+{
+    if (m_counted.contains(table))
+        return true;
+    if (m_plain.contains(table))
+        return false;
+    Comando c(m_main, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 AND sql LIKE '%AUTOINCREMENT%'");
+    if (!c.ok())
+        fail(m_main, "reading the tables");
+    c.texto(1, table);
+    const bool tem = c.passo() == SQLITE_ROW;
+    (tem ? m_counted : m_plain).insert(table);
+    return tem;
+}
+
+void IdentityReserve::schemaChanged()
+{
+    m_plain.clear();
+    m_counted.clear();
+}
+
+long long IdentityReserve::counter(const QByteArray& table)
+{
+    Comando c(m_main, "SELECT seq FROM sqlite_sequence WHERE name = ?1");
+    if (!c.ok())
+        return -1;   // no table has an identity yet
+    c.texto(1, table);
+    return c.passo() == SQLITE_ROW ? sqlite3_column_int64(*c, 0) : -1;
+}
+
+void IdentityReserve::beforeWrite()
+{
+    if (!m_main || m_checked)
+        return;
+    if (sqlite3_step(m_version) != SQLITE_ROW) {
+        sqlite3_reset(m_version);
+        fail(m_reserve, "reading its version");
+    }
+    const long long versao = sqlite3_column_int64(m_version, 0);
+    sqlite3_reset(m_version);
+    if (versao != m_seenVersion || m_countersBack) {
+        // What the reserve holds, and what this transaction took (what it reserved ahead was not
+        // taken: its counter goes to what it took).
+        QHash<QByteArray, long long> alvo = m_taken;
+        Comando ler(m_reserve, "SELECT tbl, value FROM reserve");
+        if (!ler.ok())
+            fail(m_reserve, "reading it");
+        while (ler.passo() == SQLITE_ROW) {
+            const QByteArray tabela(reinterpret_cast<const char*>(sqlite3_column_text(*ler, 0)), sqlite3_column_bytes(*ler, 0));
+            if (!m_reserved.contains(tabela))
+                alvo[tabela] = qMax(alvo.value(tabela), sqlite3_column_int64(*ler, 1));
+        }
+        for (auto it = alvo.cbegin(); it != alvo.cend(); ++it) {
+            const QByteArray& tabela = it.key();
+            const long long reservado = it.value();
+            if (!hasIdentity(tabela))
+                continue;
+            const long long atual = counter(tabela);
+            if (atual >= reservado)
+                continue;
+            // The counter's row goes with the table's first row: a table whose first rows were all
+            // undone has none.
+            Comando eleva(m_main, atual >= 0 ? "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1"
+                                             : "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)");
+            if (!eleva.ok())
+                fail(m_main, "raising a counter");
+            eleva.texto(1, tabela);
+            eleva.numero(2, reservado);
+            if (eleva.passo() != SQLITE_DONE)
+                fail(m_main, "raising a counter");
+        }
+        m_seenVersion = versao;
+        m_countersBack = false;
+    }
+    m_checked = !sqlite3_get_autocommit(m_main);
+}
+
+void IdentityReserve::flush()
+{
+    if (m_taken.isEmpty())
+        return;
+    QHash<QByteArray, long long> reservar;
+    for (auto it = m_taken.cbegin(); it != m_taken.cend(); ++it) {
+        const long long ja = m_reserved.value(it.key(), -1);
+        if (it.value() <= ja || !hasIdentity(it.key()))
+            continue;
+        reservar.insert(it.key(), ja < 0 ? it.value() : it.value() + kAdiante);
+    }
+    if (reservar.isEmpty())
+        return;
+    writeReserve(reservar, nullptr);
+    for (auto it = reservar.cbegin(); it != reservar.cend(); ++it)
+        m_reserved[it.key()] = it.value();
+}
+
+void IdentityReserve::writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf)
+{
+    if (sqlite3_exec(m_reserve, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(m_reserve, "writing it");
+    // Reserving never lowers what another connection reserved; giving back lowers only what this one
+    // reserved, while nobody reserved more since.
+    Comando grava(m_reserve, onlyIf ? "UPDATE reserve SET value = ?2 WHERE tbl = ?1 AND value = ?3"
+                                    : "INSERT INTO reserve (tbl, value) VALUES (?1, ?2) "
+                                      "ON CONFLICT (tbl) DO UPDATE SET value = max(value, excluded.value)");
+    bool ok = grava.ok();
+    for (auto it = values.cbegin(); ok && it != values.cend(); ++it) {
+        sqlite3_reset(*grava);
+        grava.texto(1, it.key());
+        grava.numero(2, it.value());
+        if (onlyIf)
+            grava.numero(3, onlyIf->value(it.key()));
+        ok = grava.passo() == SQLITE_DONE;
+    }
+    if (!ok || sqlite3_exec(m_reserve, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_reserve));
+        sqlite3_exec(m_reserve, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw DbError(QStringLiteral("Identity reserve: writing it: %1").arg(msg), errGeneric);
+    }
+}
+
+void IdentityReserve::transactionEnded()
+{
+    QHash<QByteArray, long long> devolver;
+    for (auto it = m_reserved.cbegin(); it != m_reserved.cend(); ++it)
+        if (it.value() > m_taken.value(it.key()))
+            devolver.insert(it.key(), m_taken.value(it.key()));
+    const QHash<QByteArray, long long> reservado = m_reserved;
+    m_taken.clear();
+    m_reserved.clear();
+    m_checked = false;
+    if (devolver.isEmpty() || !m_reserve)
+        return;
+    try {
+        writeReserve(devolver, &reservado);
+    } catch (const DbError&) {
+        // Not given back, the values ahead are only skipped: a gap, never a value taken twice.
+    }
+}
+
+void IdentityReserve::countersWentBack()
+{
+    m_countersBack = true;
+    m_checked = false;
+}
+
+} // namespace db
