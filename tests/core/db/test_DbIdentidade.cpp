@@ -120,6 +120,25 @@ TEST_F(DbIdentidade, ManyRowsInOneTransactionLeaveNoGapOnceItEnds)
     EXPECT_EQ(insere(c, "z"), 4003);
 }
 
+// Each table goes on from its own values: a rollback of one is not settled by another's counter.
+TEST_F(DbIdentidade, EachTableGoesOnFromItsOwnValues)
+{
+    for (const char* n : {"1", "2", "3", "4", "5"})
+        insere(a, QString::fromLatin1(n));
+    executa(a, QStringLiteral("CREATE TABLE U (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    const auto insereU = [&] {
+        EXPECT_TRUE(a.execute(QStringLiteral("INSERT INTO U (N) VALUES ('u')"))) << a.errors().join(u' ').toStdString();
+        return a.lastInsertId();
+    };
+    EXPECT_EQ(insereU(), 1);
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insereU(), 2);
+    } // rolled back
+    EXPECT_EQ(insereU(), 3);
+    EXPECT_EQ(insere(a, "t"), 6);
+}
+
 // A file written before its reserve existed (or copied without it) opens with its rows and goes on.
 TEST_F(DbIdentidade, AFileWithoutItsReserveKeepsItsRowsAndGoesOn)
 {
