@@ -1237,6 +1237,7 @@ TEST_F(FatContrato, ARowNotReadWholeIsNeitherSavedNorMoved)
     });
     EXPECT_EQ(linha(id, "DESCRICAO").toString(), QStringLiteral("Lida inteira"));
     EXPECT_EQ(linha(id, "PEDIDO_CLIENTE").toString(), QStringLiteral("PC-9"));
+}
 
 // The billing notifications of "-> SAP" are queued in the transaction that marks the row: a queue that
 // refuses them is told once that transaction is over, and the row stays marked.
