@@ -605,15 +605,15 @@ void frmOrdemProducao::Form_Activate()
         TrataResultadoEntrega();
 }
 
-bool frmOrdemProducao::GanhaPasseVIP(long numOP, long idProduto, long idEmpresa)
+bool frmOrdemProducao::GanhaPasseVIP(long numOP, long idProduto, long idEmpresa, bool* consultou)
 {
     Q_UNUSED(numOP);
     Q_UNUSED(idEmpresa);
     bool ganha = false;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT IDPRODUTO FROM QVR_PRODUTOS WHERE IDPRODUTO = ") + QString::number(idProduto)
                               + QStringLiteral(" AND gerapassevip = 1"),
-                          QStringLiteral("GanhaPasseVIP - Erro: "), [&](db::Recordset&) { ganha = true; });
+                          QStringLiteral("GanhaPasseVIP - Erro: "), [&](db::Recordset&) { ganha = true; }));
     return ganha;
 }
 
@@ -621,7 +621,16 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
 {
     const QString log = kNomeOP + QStringLiteral(".cmdBaixar_Click - Erro: ");
     const long numOP = TextoParaInteiro(txtNumOP->text());
-    if (!GanhaPasseVIP(numOP, idProduto, m_idEmpresa) || TextoParaInteiro(txtQtde->text()) <= BuscaContratoOP(numOP))
+    // Read as "no pass" the delivery would go without one; as "no contract yet" it would make a second.
+    bool leu = true;
+    const bool ganha = GanhaPasseVIP(numOP, idProduto, m_idEmpresa, &leu);
+    const long feitos = leu && ganha ? BuscaContratoOP(numOP, &leu) : 0;
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler se a entrega ganha um Passe VIP: a entrega não foi aberta."),
+               vbExclamation);
+        return false;
+    }
+    if (!ganha || TextoParaInteiro(txtQtde->text()) <= feitos)
         return true;
     auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
     if (!cm)
@@ -802,17 +811,33 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
         GravaLog(log + QString::fromUtf8("o contrato não recebeu o gateway"));
         return false;
     }
-    const long instalacao = RetornaIdEmpresaInst(contrato, 0, 0);
-    GravaLocalInstalacaoGateway(gateway, instalacao, 0);
-    const short plano = BuscaPlanoContrato(contrato);
-    if (plano > 0)
+    // The gateway's site, plan and sending follow the contract: what of them could not be read is
+    // left out (never the site of company 0, a plan of 0 or an occurrence without its gateway), and
+    // told once.
+    QStringList faltam;
+    bool leuInstalacao = true, leuPlano = true, leuSerie = true;
+    const long instalacao = RetornaIdEmpresaInst(contrato, 0, 0, &leuInstalacao);
+    if (!leuInstalacao || !GravaLocalInstalacaoGateway(gateway, instalacao, 0))
+        faltam << QString::fromUtf8("o local de instalação");
+    const short plano = BuscaPlanoContrato(contrato, &leuPlano);
+    if (!leuPlano)
+        faltam << QStringLiteral("o plano");
+    else if (plano > 0)
         GravaPlanoGerenteGateway(gateway, plano, std::nullopt);
     if (MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes) {
         CursorAmpulheta ampulheta;
         DeletaDadosController(gateway);
     }
-    if (const long serie = RetornaControllerSerialNumber(gateway); serie > 0)
-        InsereOcorrenciaGW(10001, rt::Now(), serie, instalacao, 0, 0, QString());
+    const long serie = RetornaControllerSerialNumber(gateway, &leuSerie);
+    if (!leuSerie)
+        faltam << QString::fromUtf8("a ocorrência do envio");
+    else if (serie > 0)
+        InsereOcorrenciaGW(10001, rt::Now(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString());
+    if (!faltam.isEmpty())
+        MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
+                   + faltam.join(QStringLiteral(", "))
+                   + QString::fromUtf8(": os dados não puderam ser lidos ou gravados. Confira o gateway na tela de gateways."),
+               vbExclamation);
     return true;
 }
 

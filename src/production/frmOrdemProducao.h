@@ -45,8 +45,9 @@ public:
     void cmdBaixar_Click();
     // "&Excluir": the order and its deliveries, both or neither.
     void cmdExcluir_Click();
-    // Whether delivering the product earns a VIP pass (only the product counts).
-    bool GanhaPasseVIP(long numOP, long idProduto, long idEmpresa);
+    // Whether delivering the product earns a VIP pass (only the product counts); `consultou` as in
+    // Consultou of modGateways.h.
+    bool GanhaPasseVIP(long numOP, long idProduto, long idEmpresa, bool* consultou = nullptr);
     // The order's remaining quantity after delivering `quantidade` of `restante`, and the delivery e-mail.
     void Baixa_OrdemProducao(long quantidade, long restante, const QString& data);
     // The delivery row (from the editor and the still-loaded delivery dialog) and the billing e-mail.

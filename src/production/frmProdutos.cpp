@@ -326,14 +326,24 @@ void frmProdutos::recusaCodigo(const QString& mensagem)
     txtCodigo->setFocus();
 }
 
+bool frmProdutos::codigoRecusado(const QString& codigo, long excetoId)
+{
+    bool leu = true;
+    const bool existe = ExisteProduto(codigo, excetoId, &leu);
+    if (!leu)
+        recusaCodigo(QString::fromUtf8("Não foi possível verificar se outro produto já tem este código: o produto não foi "
+                                       "salvo."));
+    else if (existe)
+        recusaCodigo(QString::fromUtf8(" Já existe um produto cadastrado com  este Código! "));
+    return !leu || existe;
+}
+
 bool frmProdutos::Salvar_Dados_Produto()
 {
     if (!camposObrigatorios(obrigatorios(" Os campos Código e Descrição são obrigatórios ! "), true))
         return false;
-    if (ExisteProduto(txtCodigo->text())) {
-        recusaCodigo(QString::fromUtf8(" Já existe um produto cadastrado com  este Código! "));
+    if (codigoRecusado(txtCodigo->text()))
         return false;
-    }
     QString colunas, valores;
     if (!Criar_String_Gravacao(this, kTabelaProdutos, colunas, valores)) {
         GravaLog(QStringLiteral("Salvar_Dados_Produto :: Erro: valor inválido"));
@@ -354,10 +364,8 @@ bool frmProdutos::Atualiza_Dados_Produto()
         return false;
     // A product keeps a code of its own: taking another product's code would make the two
     // indistinguishable in every list and combo.
-    if (ExisteProduto(txtCodigo->text(), m_idProduto)) {
-        recusaCodigo(QString::fromUtf8(" Já existe um produto cadastrado com  este Código! "));
+    if (codigoRecusado(txtCodigo->text(), m_idProduto))
         return false;
-    }
     QString lista;
     if (!Criar_String_Atualizacao(this, kTabelaProdutos, lista)) {
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: valor inválido"));
@@ -378,10 +386,8 @@ bool frmProdutos::Salvar_Produto_Novo()
     if (!camposObrigatorios(obrigatorios(" Todos os campos  Código e Descrição são obrigatórios ! "), true))
         return false;
     const QString codigo = txtCodigo->text();
-    if (ExisteProduto(codigo)) {
-        recusaCodigo(QString::fromUtf8(" Já existe um produto cadastrado com  este Código! "));
+    if (codigoRecusado(codigo))
         return false;
-    }
     if (codigo.toUpper() == QLatin1String("OUTROS...")) {
         MsgBox(QStringLiteral("Produto incorreto! "), vbCritical | vbYesNo);
         txtCodigo->selectAll();

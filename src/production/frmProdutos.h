@@ -63,6 +63,8 @@ private:
     bool Salvar_Produto_Novo();
     bool camposObrigatorios(const QString& mensagem, bool focaCodigo);
     void recusaCodigo(const QString& mensagem);
+    // True (after its message) when the code is another product's, or when that could not be checked.
+    bool codigoRecusado(const QString& codigo, long excetoId = 0);
     void devolveProduto(long id, const QString& codigo);
 
     long m_acao = 0;

@@ -115,14 +115,14 @@ long RetornaNumOP()
     }
 }
 
-long BuscaContratoOP(long numOP)
+long BuscaContratoOP(long numOP, bool* consultou)
 {
     long n = 0;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT COUNT(ID_CONTRATO) AS NUMCONTRS FROM QVR_CONTRATOS WHERE NUM_OP=")
                               + QString::number(numOP),
                           QStringLiteral("BuscaContratoOP - Erro: "),
-                          [&](db::Recordset& rs) { n = CampoLong(rs.field(0)); });
+                          [&](db::Recordset& rs) { n = CampoLong(rs.field(0)); }));
     return n;
 }
 

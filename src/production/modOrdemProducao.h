@@ -26,8 +26,9 @@ long RetornaNumOP();
 // execution, in one transaction: both or neither. False (and a log line) when anything failed.
 bool ExcluiOrdemProducao(long numOP);
 
-// The number of contracts made from the order with this number (any type, annex or state).
-long BuscaContratoOP(long numOP);
+// The number of contracts made from the order with this number (any type, annex or state); 0 on a
+// failure (`consultou` as in Consultou of modGateways.h).
+long BuscaContratoOP(long numOP, bool* consultou = nullptr);
 
 // The filter of a company's order list for a search text, as the list builds it: an empty text lists
 // every order of the company; a number searches the order number; a date searches the order date

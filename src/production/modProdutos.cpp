@@ -140,7 +140,7 @@ void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, d
                           });
 }
 
-bool ExisteProduto(const QString& codigo, long excetoId)
+bool ExisteProduto(const QString& codigo, long excetoId, bool* consultou)
 {
     QString sql = QStringLiteral("SELECT QVR_PRODUTOS.COD_QVR_PROD \r\n FROM  QVR_PRODUTOS \r\n"
                                  " WHERE UPPER(QVR_PRODUTOS.COD_QVR_PROD)=UPPER(")
@@ -148,7 +148,7 @@ bool ExisteProduto(const QString& codigo, long excetoId)
     if (excetoId > 0)
         sql += QStringLiteral(" AND QVR_PRODUTOS.IDPRODUTO<>") + QString::number(excetoId);
     bool existe = false;
-    ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: ExisteProduto :: Erro: "),
-                          [&](db::Recordset&) { existe = true; });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: ExisteProduto :: Erro: "),
+                                               [&](db::Recordset&) { existe = true; }));
     return existe;
 }

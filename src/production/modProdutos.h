@@ -39,5 +39,6 @@ void PreencheCboProduto(QWidget* form, bool todosProdutos);
 void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, double& ipi, double& iss);
 
 // Whether a product carries this code, ignoring letter case. `excetoId` (above 0) leaves that product
-// out, for an edit that keeps its own code. A failed read gives false and a log line: the save goes on.
-bool ExisteProduto(const QString& codigo, long excetoId = 0);
+// out, for an edit that keeps its own code. A failed read gives false and a log line (`consultou` as in
+// Consultou of modGateways.h: a save passes it and refuses).
+bool ExisteProduto(const QString& codigo, long excetoId = 0, bool* consultou = nullptr);

@@ -650,8 +650,11 @@ bool frmOferta::salva(QString& erro)
     }
     txtProjeto->setText(RemoveSinais(txtProjeto->text()));
     DefineTexto(txtObs, RemoveSinais(Texto(txtObs)));
-    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa));
-    const QString estado = BuscaEstadoUF(long(lngIDEmpresa));
+    // The company's line of business and state are copied onto the offer; one that could not be read
+    // is left out (the offer keeps what it held) and the user told.
+    bool leuRamo = true, leuEstado = true;
+    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa), &leuRamo);
+    const QString estado = BuscaEstadoUF(long(lngIDEmpresa), &leuEstado);
     const long responsavel = ItemData(cboAutor, cboAutor->currentIndex());
     const bool delegada = responsavel != m_responsavelAbertura && m_responsavelAbertura > 0;
 
@@ -673,8 +676,10 @@ bool frmOferta::salva(QString& erro)
     if (lngIDOferta != 0) {
         sql = QStringLiteral("UPDATE QVR_OFERTAS SET ") + QStringLiteral("TIPOOFERTA=") + tipo + QStringLiteral(", ") +
               QStringLiteral("IDEMPRESA=") + QString::number(lngIDEmpresa) + QStringLiteral(", ") +
-              QStringLiteral("IDCLIENTEFINAL=0, CANALVENDA=0, RAMOATIVIDADE=") + QString::number(ramo) +
-              QStringLiteral(", ") + QStringLiteral("ESTADO=") + SqlQuote(estado) + QStringLiteral(", NOMEPROJETO=") +
+              QStringLiteral("IDCLIENTEFINAL=0, CANALVENDA=0, ") +
+              (leuRamo ? QStringLiteral("RAMOATIVIDADE=") + QString::number(ramo) + QStringLiteral(", ") : QString()) +
+              (leuEstado ? QStringLiteral("ESTADO=") + SqlQuote(estado) + QStringLiteral(", ") : QString()) +
+              QStringLiteral("NOMEPROJETO=") +
               SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ");
         // A request date the box does not hold (an old offer shows "-x-x-") stays as stored.
         if (pedido)
@@ -712,8 +717,9 @@ bool frmOferta::salva(QString& erro)
               QStringLiteral(" Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, ") +
               QStringLiteral(" Filial, TipoProduto, ID_Pessoa_Contato, IDCriadaPor) VALUES ( ") +
               SqlQuote(rt::Trim(numero)) + QStringLiteral(", ") + tipo + QStringLiteral(", ") +
-              QString::number(lngIDEmpresa) + QStringLiteral(", 0, ") + QString::number(ramo) + QStringLiteral(", 0, ") +
-              SqlQuote(estado) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ") +
+              QString::number(lngIDEmpresa) + QStringLiteral(", 0, ") +
+              (leuRamo ? QString::number(ramo) : QStringLiteral("NULL")) + QStringLiteral(", 0, ") +
+              (leuEstado ? SqlQuote(estado) : QStringLiteral("NULL")) + QStringLiteral(", ") + SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ") +
               dataSQL(*pedido) + QStringLiteral(", ") + (emissao ? dataSQL(*emissao) : dataNula) + QStringLiteral(", ") +
               valorSQL + QStringLiteral(", ") + envio + QStringLiteral(", ") + QString::number(responsavel) +
               QStringLiteral(", ") + QString::number(status) + QStringLiteral(", ") +
@@ -737,10 +743,15 @@ bool frmOferta::salva(QString& erro)
 
     // The delegation is recorded only with the stored offer.
     QString emailDelegado;
+    bool leuDelegado = true;
     if (delegada) {
-        DefineTexto(txtComentario, QStringLiteral("Oferta delegada para ") + RetornaNomeAutor(responsavel));
+        // A name that could not be read is the one the list of responsibles shows.
+        bool leuNome = true;
+        const QString nome = RetornaNomeAutor(responsavel, &leuNome);
+        DefineTexto(txtComentario, QStringLiteral("Oferta delegada para ")
+                                    + (leuNome ? nome : rt::UCase(rt::Trim(cboAutor->currentText()))));
         cmdIncluiComentario_Click();
-        emailDelegado = RetornaEmailAutor(responsavel);
+        emailDelegado = RetornaEmailAutor(responsavel, &leuDelegado);
     }
 
     DadosAvisosOferta d;
@@ -762,8 +773,23 @@ bool frmOferta::salva(QString& erro)
     d.idProduto = produto.toLong();
     d.idFilial = filial.toLong();
     d.idEmpresa = long(lngIDEmpresa);
-    for (const AvisoOferta& a : MontaAvisosOferta(d))
+    bool leuGerenteGrupo = true;
+    for (const AvisoOferta& a : MontaAvisosOferta(d, &leuGerenteGrupo))
         PoeEmailnaTabela(a.destinatarios, a.assunto, a.corpo, a.anexos);
+
+    // What could not be read is told once, after the offer is stored.
+    QStringList naoLidos;
+    if (!leuRamo || !leuEstado)
+        naoLidos << QString::fromUtf8("- o estado e o ramo de atividade da empresa não puderam ser lidos e não foram "
+                                      "copiados para a oferta;");
+    if (!leuDelegado)
+        naoLidos << QString::fromUtf8("- o aviso de delegação não foi posto na fila: o endereço do novo responsável não "
+                                      "pôde ser lido;");
+    if (!leuGerenteGrupo)
+        naoLidos << QString::fromUtf8("- o aviso da oferta não foi posto na fila para o gerente do grupo da empresa: o "
+                                      "endereço dele não pôde ser lido;");
+    if (!naoLidos.isEmpty())
+        MsgBox(QStringLiteral("A oferta foi gravada, mas:") + QChar(13) + naoLidos.join(QChar(13)), vbExclamation);
 
     if (status != soNaoEnviada && m_statusAbertura == soNaoEnviada && valor > 19999.0f)
         MsgBox(QStringLiteral("Os dados foram gravados com sucesso.") + QChar(13) + QChar(13) +

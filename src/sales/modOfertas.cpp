@@ -44,14 +44,14 @@ long maiorSequencia(db::Connection& c, const QString& tabela, const QString& pre
 }
 
 // First column of the first row as text, trimmed; "" when none or Null. Failures are logged.
-QString primeiroTexto(const QString& sql, const QString& textoLog, int coluna = 0)
+QString primeiroTexto(const QString& sql, const QString& textoLog, int coluna = 0, bool* consultou = nullptr)
 {
     QString r;
-    ConsultaPrimeiraLinha(cnLocal, sql, textoLog, [&](db::Recordset& rs) {
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, textoLog, [&](db::Recordset& rs) {
         const db::Field f = rs.field(coluna);
         if (!f.isNull())
             r = rt::Trim(f.value().toString());
-    });
+    }));
     return r;
 }
 
@@ -142,31 +142,32 @@ QString AdicionaEmail(const QString& texto, const QString& lista)
     return r;
 }
 
-QString RetornaNomeAutor(long idAutor)
+QString RetornaNomeAutor(long idAutor, bool* consultou)
 {
     return rt::UCase(primeiroTexto(QStringLiteral("SELECT AUT_Nome FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAutor=") +
                                        QString::number(idAutor),
-                                   QStringLiteral("RetornaNomeAutor - Erro: ")));
+                                   QStringLiteral("RetornaNomeAutor - Erro: "), 0, consultou));
 }
 
-QString RetornaEmailAutor(long idAutor)
+QString RetornaEmailAutor(long idAutor, bool* consultou)
 {
     return rt::LCase(primeiroTexto(QStringLiteral("SELECT AUT_Email FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAutor=") +
                                        QString::number(idAutor),
-                                   QStringLiteral("RetornaEmailAutor - Erro: ")));
+                                   QStringLiteral("RetornaEmailAutor - Erro: "), 0, consultou));
 }
 
-QString RetornaEmailGerenteGrupo(long idEmpresa)
+QString RetornaEmailGerenteGrupo(long idEmpresa, bool* consultou)
 {
     return rt::LCase(primeiroTexto(QStringLiteral("SELECT NomeGrupo, EmailGerenteGrupo ") +
                                        QStringLiteral(" FROM QVR_EMPRESAS, QVR_GRUPOS ") +
                                        QStringLiteral(" WHERE QVR_EMPRESAS.EMP_GRUPO=QVR_GRUPOS.IDGrupo ") +
                                        QStringLiteral(" AND QVR_EMPRESAS.IDEmpresa=") + QString::number(idEmpresa),
-                                   QStringLiteral("RetornaEmailGerenteGrupo - Erro: "), 1));
+                                   QStringLiteral("RetornaEmailGerenteGrupo - Erro: "), 1, consultou));
 }
 
-QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor)
+QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor, bool* consultou)
 {
+    Consultou(consultou);
     QString produto;
     bool avisaFilial = false;
     BuscaEmailTipoProduto(idProduto, produto, avisaFilial);
@@ -174,13 +175,15 @@ QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float
     if (valor > 3999.0f) {
         if (avisaFilial)
             lista = AdicionaEmail(RetornaEmailFilial(idFilial), lista);
-        lista = AdicionaEmail(RetornaEmailGerenteGrupo(idEmpresa), lista);
+        lista = AdicionaEmail(RetornaEmailGerenteGrupo(idEmpresa, consultou), lista);
     }
     return lista;
 }
 
-QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d)
+QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d, bool* leuEnderecos)
 {
+    Consultou(leuEnderecos);
+    bool leu = true;
     QVector<AvisoOferta> avisos;
     const QString numero = rt::Trim(d.numero);
     const QString empresa = rt::Trim(d.empresa);
@@ -204,7 +207,9 @@ QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d)
         if (!rt::Trim(d.historico).isEmpty())
             corpo += QString::fromUtf8("Histórico da Oferta: ") + kQuebra + rt::Trim(d.historico) + kQuebra;
         corpo += kQuebra + kQuebra;
-        const QString para = DestinatariosOferta(d.idProduto, d.idFilial, d.idEmpresa, d.valor);
+        const QString para = DestinatariosOferta(d.idProduto, d.idFilial, d.idEmpresa, d.valor, &leu);
+        if (!leu)
+            Consultou(leuEnderecos, false);
         if (IsEmailAddress(para))
             avisos.append({para, QStringLiteral("Gerada oferta ") + numero + QStringLiteral(" - ") + empresa, corpo,
                            rt::Trim(d.pdfs)});
@@ -212,7 +217,9 @@ QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d)
 
     if (d.status != d.statusAbertura && (d.status == soFechada || d.status == soPerdida)) {
         const bool ganha = d.status == soFechada;
-        const QString para = DestinatariosOferta(d.idProduto, d.idFilial, d.idEmpresa, d.valor);
+        const QString para = DestinatariosOferta(d.idProduto, d.idFilial, d.idEmpresa, d.valor, &leu);
+        if (!leu)
+            Consultou(leuEnderecos, false);
         if (IsEmailAddress(para))
             avisos.append({para,
                            QStringLiteral("Oferta ") + (ganha ? QStringLiteral("GANHA:") : QStringLiteral("PERDIDA:")) +

@@ -72,14 +72,16 @@ QString ExtraiProximoEmail(QString& texto);
 // is not an address leaves the list as it was.
 QString AdicionaEmail(const QString& texto, const QString& lista);
 
-// Look-ups of the save (empty text when none, Null or on failure, which is logged).
-QString RetornaNomeAutor(long idAutor);           // AUT_Nome, trimmed, upper case
-QString RetornaEmailAutor(long idAutor);          // AUT_Email, trimmed, lower case
-QString RetornaEmailGerenteGrupo(long idEmpresa); // the e-mail of the manager of the company's group
+// Look-ups of the save (empty text when none, Null or on failure, which is logged; `consultou` as in
+// Consultou of modGateways.h).
+QString RetornaNomeAutor(long idAutor, bool* consultou = nullptr);           // AUT_Nome, trimmed, upper case
+QString RetornaEmailAutor(long idAutor, bool* consultou = nullptr);          // AUT_Email, trimmed, lower case
+QString RetornaEmailGerenteGrupo(long idEmpresa, bool* consultou = nullptr); // the manager of the company's group
 
 // The recipients of the sent and result notices: the product type's addresses, and above 3999 the
-// branch's (when the product type asks for it) and the group manager's.
-QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor);
+// branch's (when the product type asks for it) and the group manager's. `consultou` false when the
+// group manager's address could not be read (the others are listed all the same).
+QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor, bool* consultou = nullptr);
 
 // What one save tells, and the notices it makes of it.
 struct DadosAvisosOferta {
@@ -109,8 +111,8 @@ struct AvisoOferta {
     QString anexos;
 };
 // The notices, in the order they are queued: delegation, sent, result. Only notices whose recipients
-// are an address are returned.
-QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d);
+// are an address are returned. `leuEnderecos` false when an address of theirs could not be read.
+QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d, bool* leuEnderecos = nullptr);
 
 // The list's date window for a period position (0 "Mês Atual" .. 7 "Ult. 36 meses"), or the last 60
 // months for a company (`idEmpresa` above 0). The end is the last second of the window.

@@ -1129,7 +1129,13 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
 
     if (temResponsavel && responsavel != m_idRespAnterior) {
         if (status == soPendenciaQuorvane || status == soPendenciaCliente) {
-            const QString email = BuscaEmailAutor(responsavel, false);
+            bool leuEmail = true;
+            const QString email = BuscaEmailAutor(responsavel, false, &leuEmail);
+            // The transfer stands; only its notice is lost, and that is said.
+            if (!leuEmail)
+                MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a transferencia da SAT: o endereço do "
+                                         "novo responsável não pôde ser lido."),
+                       vbExclamation);
             if (IsEmailAddress(email)) {
                 DadosTransferenciaSAT d;
                 d.idRespAnterior = m_idRespAnterior;
@@ -1387,7 +1393,7 @@ void frmOrdemServico::cmdSendGW_Click()
             } catch (const std::exception& e) {
                 GravaLog(Name() + QStringLiteral(".cmdSendGW - Erro: ") + DescricaoErro(e));
             }
-            empresa = BuscaEmpresaSuporte(numero, anexo);
+            empresa = BuscaEmpresaSuporte(numero, anexo); // acts on nothing: it narrows the picker's list
         } else {
             nome = rt::Trim(RetornaNomeFantasia(m_idEmpresaOS));
             const int espaco = nome.indexOf(QLatin1Char(' '));

@@ -4,6 +4,7 @@
 // ("Telemedição com gateway" = 1, "Relatório mensal" = 2), contract rows written from a column list
 // with a test's overrides, counts and portal reads, and a stored contract opened through its loader.
 #include "registry/ContratosTeste.h"
+#include "Despejo.h"
 
 #include "GuardaEstado.h"
 #include "contracts/registry/modTiposServicos.h"
@@ -91,22 +92,6 @@ protected:
 
     long conta(const QString& sql) { return long(valor(sql).toLongLong()); }
 
-    // Every row of a query, each column as "NAME=value" (Null as "<Null>"), one row per line: the
-    // whole of what a write must leave as it was.
-    static QString despejo(db::Connection& c, const QString& sql)
-    {
-        auto rs = c.openRecordset(sql);
-        QStringList linhas;
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const QVariant v = rs->value(i);
-                campos << rs->fieldName(i) + u'=' + (v.isNull() ? QStringLiteral("<Null>") : v.toString());
-            }
-            linhas << campos.join(u' ');
-        }
-        return linhas.join(u'\n');
-    }
     QString contratos() { return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")); }
     QString contrato(long id)
     {

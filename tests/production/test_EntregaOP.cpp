@@ -1,6 +1,7 @@
 // Delivery of a production order from its editor: the order and delivery rows, the delivery and
 // billing e-mails, the VIP-pass contract made and undone, the gateway linked in both databases, and
 // the deletion of an order with its deliveries.
+#include "ArquivoBanco.h"
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -271,6 +273,94 @@ TEST_F(EntregaOP, VipPassIsMadeBeforeTheDialogAndUndoneByItsIdWhenCancelled)
     entrega(ordem(500, 1, 1), [&](frmBaixaOP* d) { semPasse = d->lngNumContrato; }, false);
     EXPECT_EQ(semPasse, 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=500")).toInt(), 0);
+}
+
+TEST_F(EntregaOP, AVipPassThatCouldNotBeCheckedOpensNoDelivery)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    const long id = ordem(410, 2, 2);
+    // One pass was made for the first unit already.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, NUM_OP) VALUES (9000, 0, 410)"));
+    const QString antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString()
+                          + valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString();
+    // Read as "earns no pass" the unit would go without one; as "no pass yet" it would get a second.
+    for (const char* coluna : {"QVR_PRODUTOS.gerapassevip", "QVR_CONTRATOS.NUM_OP"}) {
+        SCOPED_TRACE(coluna);
+        mensagens::clear();
+        naOrdem(id, [&](frmOrdemProducao* f) {
+            LeituraNegada negada(dbs.business(), {QString::fromLatin1(coluna)}, 1);
+            f->cmdBaixar->click();
+            EXPECT_TRUE(negada.recusou());
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler se a entrega ganha um Passe VIP: a entrega não foi aberta."));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString()
+                      + valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toString(),
+                  antes);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=410")).toInt(), 0);
+    }
+    bolUsaPasseVip = false;
+}
+
+TEST_F(EntregaOP, WhatTheLinkOfADeliveredGatewayCouldNotReadIsLeftOutAndSaid)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, Cidade_Instalacao, "
+                                         "Contato_Local) VALUES ('GW', 4242, 0, 'Antiga', 'Vera')")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    const struct {
+        const char* naoLido;
+        const char* falta;
+    } casos[] = {
+        // Read as company 0 the site would be blanked; as plan 0 it would be skipped; as serial 0 the
+        // sending would not be recorded: none of it unseen.
+        {"QVR_CONTRATOS.IDEMPRESA_INST", "o local de instalação"},
+        {"QVR_CONTRATOS.PLANO_CONT", "o plano"},
+        {"CONTROLLERS.SERIALNUMBER", "a ocorrência do envio"},
+    };
+    long n = 800;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.naoLido);
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(contrato));
+        ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0, Cidade_Instalacao='Antiga', Contato_Local='Vera'")));
+        ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=0")));
+        ASSERT_TRUE(p.execute(QStringLiteral("DELETE FROM OCORRENCIAS")));
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        const bool doPortal = QLatin1String(c.naoLido).startsWith(QLatin1String("CONTROLLERS"));
+        std::optional<LeituraNegada> negada;
+        entrega(ordem(++n, 1, 1), [&](frmBaixaOP* d) {
+            d->cboContrato->setCurrentIndex(0);
+            d->lngIdController = gw;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+            negada.emplace(doPortal ? p : dbs.business(), QStringList{QString::fromLatin1(c.naoLido)}, 1);
+        });
+        ASSERT_TRUE(negada && negada->recusou());
+        negada.reset();
+        // Linked on both sides all the same.
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+        EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toLongLong(), contrato);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
+                      + QString::fromUtf8(c.falta)
+                      + QString::fromUtf8(": os dados não puderam ser lidos ou gravados. Confira o gateway na tela de gateways."));
+        const bool sitio = QLatin1String(c.falta) == QLatin1String("o local de instalação");
+        EXPECT_EQ(portal(QStringLiteral("SELECT Cidade_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toString(),
+                  sitio ? QStringLiteral("Antiga") : QStringLiteral("Recife"));
+        EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)).toInt(),
+                  QLatin1String(c.falta) == QLatin1String("o plano") ? 0 : 3);
+        const bool ocorrencia = QLatin1String(c.falta) != QLatin1String("a ocorrência do envio");
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toInt(), ocorrencia ? 1 : 0);
+        if (ocorrencia)
+            EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(),
+                      sitio ? QStringLiteral("0") : QString::number(idEmpresa));
+    }
 }
 
 TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)

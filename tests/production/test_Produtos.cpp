@@ -1,4 +1,6 @@
 // The product catalogue: lookups, the product list's search and the product editor's three modes.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "ProducaoTeste.h"
 
 #include "core/forms/modFormularios.h"
@@ -251,6 +253,50 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
     EXPECT_EQ(mensagens::shown().at(mensagens::shown().size() - 1).prompt, QStringLiteral("Produto incorreto! "));
     EXPECT_FALSE(bolCacheProdutos);
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE COD_QVR_PROD='KIT-Z'")).toInt(), 10);
+}
+
+TEST_F(ProdutosTeste, ACodeThatCouldNotBeCheckedIsNotSavedInAnyMode)
+{
+    produto(QStringLiteral("MED"), QStringLiteral("Medidor"));
+    const long kit = produto(QStringLiteral("KIT"), QStringLiteral("Kit"));
+    const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO"));
+    const QString recusa = QString::fromUtf8("Não foi possível verificar se outro produto já tem este código: o produto não foi salvo.");
+    // Read as "no product has it", a code already taken would be stored twice.
+    const auto salvaSemLer = [&](QDialog* d) {
+        auto* f = static_cast<frmProdutos*>(d);
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS.COD_QVR_PROD")});
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(mensagens::last().prompt, recusa);
+        f->unload();
+    };
+    auto* lista = Forms::get<frmListaProds>(QStringLiteral("frmListaProds"));
+    lista->show();
+    ativa(lista);
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+        preencheProduto(d, QStringLiteral("med"), QStringLiteral("Outro"));
+        salvaSemLer(d);
+    });
+    emit lista->ButtonBar1->clicado(QStringLiteral("NOVOPROD"));
+    lista->cmdBuscar_Click();
+    lista->grid()->setRegistroAtual(0);
+    const int linhaKit = lista->linhas()[0].idProduto == kit ? 0 : 1;
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+        ativa(d);
+        static_cast<frmProdutos*>(d)->txtCodigo->setText(QStringLiteral("med"));
+        salvaSemLer(d);
+    });
+    emit lista->grid()->abreLinha(linhaKit);
+    auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+    editor->ChamaProdutoOP(true);
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+        preencheProduto(d, QStringLiteral("MED"), QStringLiteral("x"));
+        salvaSemLer(d);
+    });
+    editor->exec();
+    Forms::unload(QStringLiteral("frmProdutos"));
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO")), antes);
 }
 
 TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)

@@ -1,5 +1,7 @@
 // Offers: branches and product types, numbering, address lists, notices, the list's search and the
 // editor's save.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -824,6 +826,76 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
                     .contains(QStringLiteral("Oferta delegada para ANA")));
     // No approval warning below 20000.
     EXPECT_FALSE(mensagensMostradas().join(u'\n').contains(QStringLiteral("ATENÇÃO")));
+}
+
+TEST_F(Ofertas, WhatTheSaveCouldNotReadIsLeftOutOrNotQueuedAndSaid)
+{
+    cenario();
+    const QDateTime hoje = SoData(rt::Now());
+    oferta("M3.09.24.01.0001", 1, 0, 4000, hoje.addSecs(60), D(2000, 6, 1), D(1900, 1, 1), 1, 3, 4);
+    oferta("M3.09.24.01.0002", 2, 0, 10, hoje.addSecs(60));
+    // The offer holds another state and line of business than its company (SP, 9) holds now.
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET Estado='RJ', RamoAtividade=3, ID_Pessoa_Contato=2"));
+    const QString vizinha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS WHERE NumOferta LIKE '%0002'"));
+    const QString gerada = QStringLiteral("Gerada oferta M3.09.24.01.0001 - Alfa Ltda");
+    const QString delegada = QStringLiteral("ana@quorvane.com | Delegada oferta M3.09.24.01.0001 - Alfa Ltda");
+    const QString todos = QStringLiteral("prod@quorvane.com; outro@quorvane.com; sul@quorvane.com; gerente@grupo.com | ") + gerada;
+    struct Caso {
+        const char* nome;
+        QStringList naoLidos;
+        const char* estado;
+        long ramo;
+        QStringList emails;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"state and line of business", {QStringLiteral("QVR_EMPRESAS.EMP_ESTADO"), QStringLiteral("QVR_EMPRESAS.EMP_RamoAtividade")},
+         "RJ", 3, {delegada, todos},
+         "- o estado e o ramo de atividade da empresa não puderam ser lidos e não foram copiados para a oferta;"},
+        {"the new responsible's address", {QStringLiteral("QVR_AUTORES.AUT_Email")}, "SP", 9, {todos},
+         "- o aviso de delegação não foi posto na fila: o endereço do novo responsável não pôde ser lido;"},
+        {"the group manager's address", {QStringLiteral("QVR_GRUPOS.EmailGerenteGrupo")}, "SP", 9,
+         {delegada, QStringLiteral("prod@quorvane.com; outro@quorvane.com; sul@quorvane.com | ") + gerada},
+         "- o aviso da oferta não foi posto na fila para o gerente do grupo da empresa: o endereço dele não pôde ser lido;"},
+        {"the new responsible's name, which the list shows", {QStringLiteral("QVR_AUTORES.AUT_Nome")}, "SP", 9, {delegada, todos},
+         nullptr},
+        {"everything read", {}, "SP", 9, {delegada, todos}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_OFERTAS SET Estado='RJ', RamoAtividade=3, IDAutor=1, Status=0 WHERE NumOferta LIKE '%0001'"));
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        mensagens::clear();
+        Forms::unload(QStringLiteral("frmOfertas"));
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        bool fechou = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+            o->cboStatus->setCurrentIndex(soEmAnalise);
+            LeituraNegada negada(dbs.business(), c.naoLidos);
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            fechou = !o->isVisible();
+        });
+        const int linha = f->linhas().first().NumOferta.endsWith(QStringLiteral("0001")) ? 0 : 1;
+        QTest::mouseClick(f->quadro()->GridEX1->view()->viewport(), Qt::LeftButton);
+        emit f->quadro()->duploClique(linha);
+        // The offer is stored whatever could not be read; only what could not is left out.
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(conta(QStringLiteral("SELECT IDAutor FROM QVR_OFERTAS WHERE NumOferta LIKE '%0001'")), 2);
+        EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM QVR_OFERTAS WHERE NumOferta LIKE '%0001'")), QLatin1String(c.estado));
+        EXPECT_EQ(conta(QStringLiteral("SELECT RamoAtividade FROM QVR_OFERTAS WHERE NumOferta LIKE '%0001'")), c.ramo);
+        EXPECT_EQ(emails(), c.emails);
+        EXPECT_EQ(texto(QStringLiteral("SELECT TEXTO FROM QVR_COMENTARIOS ORDER BY IDCOMENTARIO DESC")),
+                  QStringLiteral("Oferta delegada para ANA"));
+        if (c.aviso)
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("A oferta foi gravada, mas:\r") + QString::fromUtf8(c.aviso));
+        else
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagensMostradas().join(u'|').toStdString();
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS WHERE NumOferta LIKE '%0002'")), vizinha);
+    }
 }
 
 TEST_F(Ofertas, AHundredThousandOffersAreAllListed)

@@ -531,6 +531,29 @@ TEST_F(OrdemServico, ARefusedNumberReservationWritesNothing)
               antes);
 }
 
+TEST_F(OrdemServico, AHandOverWhoseAddressCouldNotBeReadStandsAndSaysTheNoticeWasNotQueued)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    auto* f = abre(1, 0);
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_Autores.AUT_Email")});
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    ASSERT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The order is BETO's; only the notice is missing, and the user knows it.
+    EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 3);
+    EXPECT_EQ(emails(), 0);
+    bool avisou = false;
+    for (const auto& m : mensagens::shown())
+        avisou = avisou || m.prompt == QString::fromUtf8("Não foi possível enviar email comunicando a transferencia da SAT: o "
+                                                         "endereço do novo responsável não pôde ser lido.");
+    EXPECT_TRUE(avisou);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaEmailAutor - Erro: ")));
+}
+
 TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSolved)
 {
     ordemGuardada(soPendenciaQuorvane, QStringLiteral(", PEDIDO_CLIENTE, TIPO_SERVICO"), QStringLiteral(", 'PC-1', 2"));

@@ -1,9 +1,13 @@
 #pragma once
 // Failures injected into an embedded database file: a statement run straight in the file, beside the
 // program's connection, in the engine's own language (a trigger that refuses one statement of the
-// program, as a refusing server would).
+// program, as a refusing server would); and a read the program's connection is refused.
+#include "core/db/Connection.h"
+#include "core/db/SqliteBackend.h"
+
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -27,3 +31,45 @@ inline QString GatilhoRecusa(const QString& operacao, const QString& tabela, con
            + (quando.isEmpty() ? QString() : QStringLiteral(" WHEN ") + quando)
            + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusado'); END");
 }
+
+// While it lives, the program's embedded connection `c` refuses every read of the named tables, as a
+// server refuses a SELECT the login may not make or a lock that outlasts the time-out: the table is in
+// the catalogue, its rows cannot be read; what does not read them (an INSERT ... VALUES) still runs.
+// A test scopes it to the moment of the read ("the table unreadable while the window opens") and
+// then finds the table readable again for the write that follows. A name "TABELA.COLUNA" refuses only
+// the statements that read that column. With `vezes` above 0 only that many statements are refused:
+// the first read fails, the ones after it in the same action succeed.
+class LeituraNegada {
+public:
+    LeituraNegada(db::Connection& c, QStringList tabelas, int vezes = 0)
+        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas)), m_vezes(vezes)
+    {
+        sqlite3_set_authorizer(m_handle, &LeituraNegada::autoriza, this);
+    }
+    ~LeituraNegada() { sqlite3_set_authorizer(m_handle, nullptr, nullptr); }
+    LeituraNegada(const LeituraNegada&) = delete;
+    LeituraNegada& operator=(const LeituraNegada&) = delete;
+    // Whether a read was refused at all: a test that meant to fail a read knows it did.
+    bool recusou() const { return m_recusas > 0; }
+
+private:
+    static int autoriza(void* eu, int acao, const char* tabela, const char* coluna, const char*, const char*)
+    {
+        auto* n = static_cast<LeituraNegada*>(eu);
+        if (acao != SQLITE_READ || !tabela)
+            return SQLITE_OK;
+        const QString t = QString::fromUtf8(tabela);
+        if (!n->m_tabelas.contains(t, Qt::CaseInsensitive)
+            && !(coluna && n->m_tabelas.contains(t + u'.' + QString::fromUtf8(coluna), Qt::CaseInsensitive)))
+            return SQLITE_OK;
+        // A refused read ends the statement's preparation: each refusal is one statement.
+        if (n->m_vezes > 0 && n->m_recusas >= n->m_vezes)
+            return SQLITE_OK;
+        ++n->m_recusas;
+        return SQLITE_DENY;
+    }
+    sqlite3* m_handle;
+    QStringList m_tabelas;
+    int m_vezes = 0;
+    int m_recusas = 0;
+};

@@ -727,7 +727,7 @@ void frmFatContrato::cmdSalvar_Click()
                                        TextoParaNumero(txtValorFatura->text()), contrato,
                                        rt::Format(rt::CDate(txtPerInicial->text()).value_or(QDateTime()), u"dd/mm/yyyy"),
                                        rt::Format(rt::CDate(txtPerFinal->text()).value_or(QDateTime()), u"dd/mm/yyyy"), IDEmpresaFC, anexo,
-                                       RetornaIdEmpresaInst(0, contrato, anexo),
+                                       RetornaIdEmpresaInst(0, contrato, anexo), // acts on nothing: shown in the dialog
                                        temCondicao ? arrCondPgto.at(indiceCondicao).sapCode : QString(), marca);
                 if (resultado == ovNaoGerada) {
                     if (tentativa <= 5) {

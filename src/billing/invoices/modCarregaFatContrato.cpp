@@ -123,9 +123,11 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
             PoeTextoControle(form, "txtNumContrato", contrato + u'/' + rt::Format(campo("NUM_ANEXO").toDouble(), u"##000"));
         QString descricao = campo("DESCRICAO").toString().trimmed();
         PoeTextoControle(form, "txtDescricao", descricao);
-        if (descricao.isEmpty())
-            PoeTextoControle(form, "txtDescricao",
-                       RetornaDescricaoContrato(CampoLong(campo("NUM_CONTRATO")), CampoLong(campo("NUM_ANEXO"))).trimmed());
+        if (descricao.isEmpty()) {
+            // acts on nothing: it fills an empty box the user reads
+            const QString doContrato = RetornaDescricaoContrato(CampoLong(campo("NUM_CONTRATO")), CampoLong(campo("NUM_ANEXO")));
+            PoeTextoControle(form, "txtDescricao", doContrato.trimmed());
+        }
         if (temCF(form, "txtPedidoCliente"))
             PoeTextoControle(form, "txtPedidoCliente", campo("PEDIDO_CLIENTE").toString().trimmed());
         if (auto* servico = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboCodServico")))) {

@@ -161,7 +161,17 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
                 if (!cnWeb || !cnWeb->isOpen())
                     throw ErroConversao(QString::fromUtf8("sem o portal não se sabe o início do serviço do anexo ")
                                         + QString::number(c.numAnexo));
-                inicioServico = RetornaPrimeiraLeitura(RetornaSubstationID(c.controllerId));
+                // A point or a first reading that could not be read is no "nothing found": the charge
+                // would start at the contract's start.
+                bool leuPonto = true, leuLeitura = true;
+                const long ponto = RetornaSubstationID(c.controllerId, &leuPonto);
+                if (leuPonto)
+                    inicioServico = RetornaPrimeiraLeitura(ponto, &leuLeitura);
+                if (!leuPonto || !leuLeitura) {
+                    motivo = QString::fromUtf8("O início do serviço do anexo ") + QString::number(c.numAnexo)
+                        + QString::fromUtf8(" não pôde ser lido no portal");
+                    throw ErroConversao(motivo);
+                }
                 if (inicioServico > rt::Now())
                     return std::nullopt;
             } else {

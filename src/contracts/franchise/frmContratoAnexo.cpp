@@ -757,8 +757,14 @@ void frmContratoAnexo::cmdSalvar_Click()
     long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
 
     const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
+    bool leuCobranca = true;
     const bool cobraDiferenca = !novo && m_retificando
-        && PerguntaDiferencaAdesao(m_idContrato, numero, anexo, m_diasDemo, inicio, totalAdesao);
+        && PerguntaDiferencaAdesao(m_idContrato, numero, anexo, m_diasDemo, inicio, totalAdesao, &leuCobranca);
+    if (!leuCobranca) {
+        MsgBox(MsgCobrancaAdesaoNaoLida(QStringLiteral("anexo")), vbCritical);
+        m_salvando = false;
+        return;
+    }
 
     const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
     Form* fEntrega = Forms::find(QStringLiteral("frmEntrega"));
@@ -781,7 +787,7 @@ void frmContratoAnexo::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo);
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo); // acts on nothing: 0 throws below
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
@@ -844,8 +850,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         VinculoPortalAnterior substituido;
         portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
     }
-    if (trocaGw)
-        RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
+    const bool ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
     if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
@@ -853,7 +858,11 @@ void frmContratoAnexo::cmdSalvar_Click()
             && portalOk;
         // The annex also writes the installation company's coordinates on its gateway.
         DadosEmpresa dados;
-        if (BuscaDadosEmpresa(gravado.empresaInst, dados) > 0) {
+        bool leuEmpresa = true;
+        const bool achou = BuscaDadosEmpresa(gravado.empresaInst, dados, &leuEmpresa) > 0;
+        if (!leuEmpresa)
+            portalOk = false;
+        if (achou) {
             try {
                 ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(dados.Latitude)
                                                          + QStringLiteral(", Longitude=") + CoordenadaSQL(dados.Longitude)
@@ -864,12 +873,16 @@ void frmContratoAnexo::cmdSalvar_Click()
             }
         }
     }
+    // The point joins the franchise's portal group; a group or point that could not be read joins
+    // nothing (never point 0 on a guess), is told, and stays owed.
+    bool grupoLido = true;
     if ((primeiroGw || pendente.grupo) && gravado.gateway > 0) {
-        const long grupo = BuscaGrupoKPZ(numero, 0);
-        if (grupo > 0)
-            portalOk = IncluiPontoNoGrupo(RetornaSubstationID(gravado.gateway), grupo) && portalOk;
+        const long grupo = BuscaGrupoKPZ(numero, 0, &grupoLido);
+        const long ponto = grupoLido && grupo > 0 ? RetornaSubstationID(gravado.gateway, &grupoLido) : 0;
+        if (grupoLido && grupo > 0)
+            portalOk = IncluiPontoNoGrupo(ponto, grupo) && portalOk;
     }
-    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
+    const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && grupoLido && BaixaPortalPendenteContrato(m_idContrato));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
     if (fBaixa) {
@@ -882,8 +895,14 @@ void frmContratoAnexo::cmdSalvar_Click()
                                  "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.")
                    + MsgPortalPendenteContrato(QStringLiteral("anexo"), portalPendente),
                vbExclamation);
+    if (!grupoLido)
+        MsgBox(QString::fromUtf8("O anexo foi gravado, mas o ponto do gateway não foi incluído no grupo da franquia no "
+                                 "portal: o grupo ou o ponto não pôde ser lido. Inclua-o pela tela de grupos."),
+               vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("anexo")), vbExclamation);
+    if (!ocorrenciasOk)
+        MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("anexo")), vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()

@@ -607,8 +607,17 @@ void frmContratoMonit::cmdSalvar_Click()
 
     // The questions come before anything is written.
     const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
-    const bool cobraDiferenca = !novo && m_retificando
-        && PerguntaDiferencaAdesao(m_idContrato, numero, 0, RetornaDiasDemo(numero, 0), inicio, totalAdesao);
+    bool cobraDiferenca = false, leuCobranca = true;
+    if (!novo && m_retificando) {
+        const long diasDemo = RetornaDiasDemo(numero, 0, &leuCobranca);
+        cobraDiferenca = leuCobranca
+            && PerguntaDiferencaAdesao(m_idContrato, numero, 0, diasDemo, inicio, totalAdesao, &leuCobranca);
+    }
+    if (!leuCobranca) {
+        MsgBox(MsgCobrancaAdesaoNaoLida(QStringLiteral("contrato")), vbCritical);
+        m_salvando = false;
+        return;
+    }
 
     // Delivery date left by the delivery-date dialog or the delivery dialog.
     const QDateTime entrega = DataEntregaContrato(gwNovo > 0);
@@ -639,7 +648,7 @@ void frmContratoMonit::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0);
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0); // acts on nothing: 0 throws below
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {
@@ -688,8 +697,7 @@ void frmContratoMonit::cmdSalvar_Click()
         VinculoPortalAnterior substituido;
         portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
     }
-    if (trocaGw)
-        RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
+    const bool ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
     // A rectification sends the gateway's site and plan again, unless it changed nothing; always to the
     // gateway the stored row holds, with what the row holds; what an earlier save left owed, the
     // executive included.
@@ -711,6 +719,8 @@ void frmContratoMonit::cmdSalvar_Click()
                vbExclamation);
     if (!satGravada)
         MsgBox(MsgSATStartupNaoGravada(QStringLiteral("contrato")), vbExclamation);
+    if (!ocorrenciasOk)
+        MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("contrato")), vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     enviaEmails(novo, primeiroGw, jaFaturada, entrega);

@@ -126,17 +126,29 @@ QString MsgSATStartupNaoGravada(const QString& oQue)
                             "Abra-a pela tela de ordens de serviço.");
 }
 
-void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
+bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
 {
     if (gwAntigo == gwNovo)
-        return;
+        return true;
     const QDateTime agora = rt::Now();
-    const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo) : 0;
-    const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo) : 0;
+    // The serial number is the occurrence's key, and each occurrence names the other gateway by it.
+    bool leuAntigo = true, leuNovo = true;
+    const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo, &leuAntigo) : 0;
+    const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo, &leuNovo) : 0;
+    if (!leuAntigo || !leuNovo)
+        return false;
     if (gwAntigo > 0)
         InsereOcorrenciaGW(coRetiradoContrato, agora, snAntigo, idEmpresa, snNovo, 0, QString());
     if (gwNovo > 0)
         InsereOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString());
+    return true;
+}
+
+QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue)
+{
+    return QStringLiteral("O ") + oQue
+        + QString::fromUtf8(" foi gravado, mas as ocorrências da troca de gateway não foram registradas: o número de "
+                            "série do gateway não pôde ser lido no portal.");
 }
 
 bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato)
@@ -158,16 +170,21 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
         });
     if (!leu)
         return false;
+    // A contact that could not be read is left out: the gateway keeps the one it has.
     QString nome, telefone, email;
-    BuscaDadosContato(idEmpresaInst, idContato, nome, telefone, email);
+    bool leuContato = true;
+    BuscaDadosContato(idEmpresaInst, idContato, nome, telefone, email, &leuContato);
+    QString contato;
+    if (leuContato)
+        contato = QStringLiteral(", Contato_Local=") + SqlQuote(rt::Left(nome, 50))
+            + QStringLiteral(", Telefone_Contato=") + SqlQuote(rt::Left(telefone, 50))
+            + QStringLiteral(", Email_Contato=") + SqlQuote(rt::Left(email, 256));
     return executaPortalContrato(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" Ende_Instalacao=") + SqlQuote(rt::Left(endereco, 255))
                              + QStringLiteral(", Cidade_Instalacao=") + SqlQuote(rt::Left(cidade, 50))
-                             + QStringLiteral(", Estado_Instalacao=") + SqlQuote(rt::Left(estado, 2))
-                             + QStringLiteral(", Contato_Local=") + SqlQuote(rt::Left(nome, 50))
-                             + QStringLiteral(", Telefone_Contato=") + SqlQuote(rt::Left(telefone, 50))
-                             + QStringLiteral(", Email_Contato=") + SqlQuote(rt::Left(email, 256))
+                             + QStringLiteral(", Estado_Instalacao=") + SqlQuote(rt::Left(estado, 2)) + contato
                              + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
-                         QStringLiteral("GravaLocalInstalacaoGateway - Erro: "));
+                         QStringLiteral("GravaLocalInstalacaoGateway - Erro: "))
+        && leuContato;
 }
 
 bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente)
@@ -267,8 +284,9 @@ bool PerguntaApagaDadosGateway()
 }
 
 bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio,
-                             double totalNovo)
+                             double totalNovo, bool* consultou)
 {
+    Consultou(consultou);
     try {
         if (totalNovo <= LeContratoGravado(idContrato).totalAdesao)
             return false;
@@ -276,8 +294,14 @@ bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, l
         return false;   // logged by the read
     }
     const bool demoEncerrada = diasDemo <= 0 || rt::DateAdd(u"d", diasDemo, inicio) < rt::Now();
-    return demoEncerrada && ContratoEmCobranca(numContrato, numAnexo)
+    return demoEncerrada && ContratoEmCobranca(numContrato, numAnexo, consultou)
         && MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
+}
+
+QString MsgCobrancaAdesaoNaoLida(const QString& oQue)
+{
+    return QString::fromUtf8("Não foi possível ler a demonstração e a cobrança do ") + oQue
+        + QString::fromUtf8(" para saber se a diferença da taxa de adesão pode ser cobrada: nada foi gravado.");
 }
 
 bool PreparaTrocaGateway(long idContrato, long gwNovo, long& gwAntigo)

@@ -55,12 +55,15 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
 QString MsgSATStartupNaoGravada(const QString& oQue);
 
 // Occurrences of a gateway change: 10005 for the old gateway, 10001 for the new one (P1 the
-// company, P2 the other gateway's serial number or 0). Queued when the portal is down.
-void RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
+// company, P2 the other gateway's serial number or 0). Queued when the portal is down. False, with
+// nothing recorded, when a gateway's serial number could not be read (MsgOcorrenciasTrocaNaoRegistradas).
+bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
+QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue);
 
 // The installation site of the gateway in the portal: the company's street, city and state and the
 // contact (the given one, else the company's first) with phone and e-mail. False when the portal
-// could not be written or the company not read.
+// could not be written or the company not read (nothing written), or the contact not read (the
+// address written, the gateway's contact left as it was).
 bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
 // The contract's plan on the gateway's points (portal code = plan + 2) and, when given, the account
 // executive (0, none, included: the points hold what the contract holds). False when the portal could
@@ -76,10 +79,13 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
 // charge the raised adhesion fee of a rectified contract - asked only when `totalNovo` is above the
 // total the row holds now (another user may have raised and charged it meanwhile), once its
 // demonstration days (`diasDemo` from the start) are over and while it is being billed. A row that
-// cannot be read asks nothing (the save's own read then fails it).
+// cannot be read asks nothing (the save's own read then fails it). Whether it is being billed that
+// could not be read asks nothing and answers false with `consultou` false: the save then refuses
+// with MsgCobrancaAdesaoNaoLida.
 bool PerguntaApagaDadosGateway();
 bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio,
-                             double totalNovo);
+                             double totalNovo, bool* consultou = nullptr);
+QString MsgCobrancaAdesaoNaoLida(const QString& oQue);
 // Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
 // gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the
 // editor opened; left as given for a new contract, `idContrato` 0), and the user is asked when

@@ -20,16 +20,7 @@ QString porId(long idContrato) { return QStringLiteral(" WHERE ID_CONTRATO=") + 
 void consultaContrato(const QString& sql, const char* rotina, bool* consultou,
                       const std::function<void(db::Recordset&)>& le)
 {
-    const bool ok = ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(rotina) + QStringLiteral(" - Erro: "), le);
-    if (consultou)
-        *consultou = ok;
-}
-
-// Nothing asked: the guard answered.
-void semConsulta(bool* consultou)
-{
-    if (consultou)
-        *consultou = true;
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(rotina) + QStringLiteral(" - Erro: "), le));
 }
 
 long longOuZero(const db::Field& f) { return f.isNull() ? 0 : CampoLong(f); }
@@ -155,7 +146,7 @@ long RetornaIdEmpresaInst(long idContrato, long numContrato, long numAnexo, bool
     else if (numContrato > 0)
         chave = porNumero(numContrato, numAnexo);
     else {
-        semConsulta(consultou);
+        Consultou(consultou); // nothing asked: the guard answered
         return r;
     }
     consultaContrato(QStringLiteral("SELECT IDEMPRESA_INST  ") + QStringLiteral(" FROM  QVR_CONTRATOS ") + chave,
@@ -175,7 +166,7 @@ long BuscaModeloContrato(long numContrato, bool* consultou)
 {
     long r = 0;
     if (numContrato <= 0) {
-        semConsulta(consultou);
+        Consultou(consultou); // nothing asked: the guard answered
         return r;
     }
     consultaContrato(QStringLiteral("SELECT Modelo_Contrato FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE NUM_CONTRATO_CONT=")
@@ -188,7 +179,7 @@ long BuscaTipoContrato(long numContrato, long numAnexo, bool* consultou)
 {
     long r = 0;
     if (numContrato <= 0) {
-        semConsulta(consultou);
+        Consultou(consultou); // nothing asked: the guard answered
         return r;
     }
     consultaContrato(QStringLiteral("SELECT TIPO_CONTRATO FROM QVR_CONTRATOS ") + porNumero(numContrato, numAnexo),

@@ -133,28 +133,39 @@ QString RetornaNomeGerente(long idGerente)
     return r;
 }
 
-QString BuscaEmailAutor(long id, bool porGerente)
+QString BuscaEmailAutor(long id, bool porGerente, bool* consultou)
 {
     QString r;
-    ConsultaPrimeiraLinha(cnLocal,
+    bool nulo = false;
+    const bool ok = ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT AUT_Email FROM QVR_Autores ")
                               + (porGerente ? QStringLiteral(" WHERE WebGerenteID=") : QStringLiteral(" WHERE IDAutor=")) + QString::number(id),
                           QStringLiteral("BuscaEmailAutor - Erro: "), [&](db::Recordset& rs) {
                               const db::Field f = rs.field(0);
-                              if (f.isNull())
+                              nulo = f.isNull();
+                              if (nulo)
                                   throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
                               r = f.toString().trimmed().toLower();
                           });
+    Consultou(consultou, ok || nulo);
     return r;
 }
 
-long RetornaWebGerID(long idAutor)
+long RetornaWebGerID(long idAutor, bool* consultou)
 {
     long r = 0;
-    if (idAutor < 1)
+    if (idAutor < 1) {
+        Consultou(consultou);
         return r;
-    ConsultaPrimeiraLinha(cnLocal, QStringLiteral("SELECT WebGerenteID FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAUTOR=") + QString::number(idAutor),
-                          QStringLiteral("RetornaWebGerID - Erro: "), [&](db::Recordset& rs) { r = CampoLong(rs.field(0)); });
+    }
+    // A Null id is logged as the failure it always was, yet it says "no account executive".
+    bool nulo = false;
+    const bool ok = ConsultaPrimeiraLinha(cnLocal, QStringLiteral("SELECT WebGerenteID FROM QVR_AUTORES ") + QStringLiteral(" WHERE IDAUTOR=") + QString::number(idAutor),
+                          QStringLiteral("RetornaWebGerID - Erro: "), [&](db::Recordset& rs) {
+                              nulo = rs.field(0).isNull();
+                              r = CampoLong(rs.field(0));
+                          });
+    Consultou(consultou, ok || nulo);
     return r;
 }
 
@@ -218,7 +229,15 @@ bool CadastraGerenteContrato(long numContrato, long idGerente)
 
 bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
 {
-    const long gerente = RetornaWebGerID(idAutor);
+    bool leu = true;
+    const long gerente = RetornaWebGerID(idAutor, &leu);
+    if (!leu) {
+        // Read as "no account executive" it would leave every contract with the old one, unseen.
+        MsgBox(QString::fromUtf8("Não foi possível ler o gerente de contas do novo responsável: ele não foi aplicado aos "
+                                 "contratos da empresa."),
+               vbExclamation);
+        return false;
+    }
     if (gerente < 1)
         return true;
     bool tudoGravado = true;

@@ -25,11 +25,13 @@ int RetornaGerenteIndex(QWidget* form, long idGerente);
 // GERNOME of the account executive; "" when none.
 QString RetornaNomeGerente(long idGerente);
 // E-mail of a program user, trimmed and in lower case: by account executive id (WebGerenteID) when
-// `porGerente`, else by user id. "" when none.
-QString BuscaEmailAutor(long id, bool porGerente);
+// `porGerente`, else by user id. "" when none (a Null address is logged as a failure, yet counts as
+// none for `consultou`, as in Consultou of modGateways.h).
+QString BuscaEmailAutor(long id, bool porGerente, bool* consultou = nullptr);
 
-// The user's portal account-executive id; 0 when the id is below 1, the user has no row or none.
-long RetornaWebGerID(long idAutor);
+// The user's portal account-executive id; 0 when the id is below 1, the user has no row or none (a
+// Null id is logged as a failure, yet counts as none for `consultou`).
+long RetornaWebGerID(long idAutor, bool* consultou = nullptr);
 
 // Gives the account executive to every row of the contract number (audited) and to the points of
 // the gateways of its rows that are not rescinded (directly on the portal). A failed business write
@@ -40,8 +42,9 @@ bool CadastraGerenteContrato(long numContrato, long idGerente);
 
 // Gives the user's account-executive id to every contract row in which the company is the contracting
 // or the installation party, and to the portal points of the gateways serving those rows. A user who
-// is no account executive changes nothing. When the portal points could not all be written the user
-// is told once. True when everything was written (or nothing had to be).
+// is no account executive changes nothing; a user whose account-executive id could not be read changes
+// nothing either, and the user is told. When the portal points could not all be written the user is
+// told once. True when everything was written (or nothing had to be).
 bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor);
 
 // Gives the account executive to the points of every gateway whose portal record serves the contract

@@ -124,8 +124,7 @@ bool ContratoAtivo(long numContrato, long numAnexo, bool* consultou)
             const qint64 dias = std::llabs(QDate::currentDate().toJulianDay() - ultima.date().toJulianDay());
             r = dias < 60;
         });
-    if (consultou)
-        *consultou = ok;
+    Consultou(consultou, ok);
     return r;
 }
 
@@ -143,8 +142,7 @@ bool ContratoEmCobranca(long numContrato, long numAnexo, bool* consultou)
                 ultima = CampoData(rs.field(0));
             r = ultima < rt::Now().addDays(7);
         });
-    if (consultou)
-        *consultou = ok;
+    Consultou(consultou, ok);
     return r;
 }
 
@@ -163,8 +161,7 @@ bool JaFaturouAdesao(long numContrato, long numAnexo, bool* consultou)
             d.ultFatura = ultima.isNull() ? QDateTime() : CampoData(ultima);
             d.existe = true;
         });
-    if (consultou)
-        *consultou = ok;
+    Consultou(consultou, ok);
     if (!ok || !d.existe)
         return false;
     // A year after 2000 is a billed adhesion fee; 2000 or earlier, or no date at all, is not.
@@ -178,7 +175,6 @@ bool JaFaturouAdesao(long numContrato, long numAnexo, bool* consultou)
     }
     bool consultouAtivo = true;
     const bool ativo = ContratoAtivo(numContrato, numAnexo, &consultouAtivo);
-    if (consultou)
-        *consultou = consultouAtivo;
+    Consultou(consultou, consultouAtivo);
     return ativo;
 }

@@ -9,6 +9,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
+#include "portal/services/modGateways.h"
 #include "shell/modINI.h"
 
 #include <QComboBox>
@@ -43,8 +44,10 @@ void deixaJanelasAndarem() { QCoreApplication::processEvents(QEventLoop::Exclude
 
 } // namespace
 
-long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email)
+long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email,
+                       bool* consultou)
 {
+    Consultou(consultou);
     long resultado = 0;
     nome.clear();
     telefone.clear();
@@ -70,6 +73,7 @@ long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& t
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaDadosContato - Erro: ") + erroDe(e));
+        Consultou(consultou, false);
     }
     return resultado;
 }

@@ -13,8 +13,10 @@ class QWidget;
 
 // Data of the contact `idContato` (when above 0; the company is then not used) or of the company's
 // first contact. Returns the contact's id, 0 when none was found (the three texts then empty). An
-// empty phone (blanks only) is replaced by the mobile.
-long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email);
+// empty phone (blanks only) is replaced by the mobile. A failure is logged and gives 0 (`consultou` as in
+// Consultou of modGateways.h).
+long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email,
+                       bool* consultou = nullptr);
 
 // The company's recipients: the principal contact's valid address alone when it has one, otherwise
 // the valid addresses of all its contacts in name order, each once, joined by "; ".

@@ -12,6 +12,7 @@
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
+#include "portal/services/modGateways.h"
 #include "customers/lookup/frmTransfEmpresa.h"
 #include "customers/lookup/modContatos.h"
 #include "customers/records/modValidacaoEmpresa.h"
@@ -56,8 +57,9 @@ bool executaContatos(const QString& sql)
 
 } // namespace
 
-bool ExisteContato(const QString& nome, long idEmpresa)
+bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou)
 {
+    Consultou(consultou);
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
@@ -70,6 +72,7 @@ bool ExisteContato(const QString& nome, long idEmpresa)
         return !rs->eof();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: ExisteContato :: Erro: ") + QString::fromUtf8(e.what()));
+        Consultou(consultou, false);
     }
     return false;
 }
@@ -258,7 +261,15 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
                vbCritical);
         return Resultado::Recusou;
     }
-    if (ExisteContato(txtNome->text(), m_idEmpresa)) {
+    bool leu = true;
+    const bool existe = ExisteContato(txtNome->text(), m_idEmpresa, &leu);
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível verificar se a empresa já tem um contato com este nome: o contato não "
+                                 "foi salvo."),
+               vbCritical);
+        return Resultado::Recusou;
+    }
+    if (existe) {
         MsgBox(QString::fromUtf8(" Já existe um contato cadastrado com  este Nome! "), vbCritical);
         txtNome->selectAll();
         txtNome->setFocus();

@@ -13,8 +13,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// True when the company has a contact of that name (letter case ignored, nothing else).
-bool ExisteContato(const QString& nome, long idEmpresa);
+// True when the company has a contact of that name (letter case ignored, nothing else). A failed read
+// is logged and gives false (`consultou` as in Consultou of modGateways.h).
+bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou = nullptr);
 // Makes the contact the contact person of the company's contracts in force (rescission after today).
 void AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica);
 

@@ -390,7 +390,14 @@ bool frmEmpresas::Salvar_Dados_Empresa()
                 focoNaCaixa(txtCNPJ);
                 return false;
             }
-            if (VerificaExistenciaCNPJ(txtCNPJ->text()) > 0) {
+            bool leu = true;
+            const long dono = VerificaExistenciaCNPJ(txtCNPJ->text(), &leu);
+            if (!leu) {
+                MsgBox(MsgCNPJNaoVerificado(), vbCritical);
+                focoNaCaixa(txtCNPJ);
+                return false;
+            }
+            if (dono > 0) {
                 MsgBox(QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "), vbCritical);
                 focoNaCaixa(txtCNPJ);
                 return false;

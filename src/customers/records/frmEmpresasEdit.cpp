@@ -761,7 +761,13 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
                 focoNaCaixa(txtCNPJ);
                 return false;
             }
-            const long dono = VerificaExistenciaCNPJ(txtCNPJ->text());
+            bool leu = true;
+            const long dono = VerificaExistenciaCNPJ(txtCNPJ->text(), &leu);
+            if (!leu) {
+                MsgBox(MsgCNPJNaoVerificado(), vbCritical);
+                focoNaCaixa(txtCNPJ);
+                return false;
+            }
             if (dono > 0 && dono != m_idEmpresa) {
                 MsgBox(QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "), vbCritical);
                 focoNaCaixa(txtCNPJ);

@@ -138,7 +138,7 @@ void CarregaDadosEmpresa(long idEmpresa, QWidget* form) { preencheBloco(idEmpres
 
 void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form) { preencheBloco(idEmpresa, form, kCobranca); }
 
-long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados)
+long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados, bool* consultou)
 {
     dados = DadosEmpresa{};
     long achou = 0;
@@ -165,7 +165,7 @@ long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados)
             lidos.Longitude = texto(10);
             achou = idEmpresa;
         });
-    if (!ok || achou == 0)
+    if (!Consultou(consultou, ok) || achou == 0)
         return 0;
     dados = lidos;
     return achou;
@@ -239,25 +239,25 @@ void CarregaDadosContato(long idEmpresa, QWidget* form)
                           });
 }
 
-QString BuscaEstadoUF(long idEmpresa)
+QString BuscaEstadoUF(long idEmpresa, bool* consultou)
 {
     QString estado;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT EMP_ESTADO FROM QVR_EMPRESAS  WHERE IDEMPRESA=") + QString::number(idEmpresa),
                           QStringLiteral("BuscaEstadoUF - Erro: "),
-                          [&](db::Recordset& rs) { estado = textoAparado(rs, "EMP_ESTADO"); });
+                          [&](db::Recordset& rs) { estado = textoAparado(rs, "EMP_ESTADO"); }));
     return estado;
 }
 
-long BuscaRamoAtividade(long idEmpresa)
+long BuscaRamoAtividade(long idEmpresa, bool* consultou)
 {
     long ramo = 0;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT EMP_RamoAtividade FROM QVR_EMPRESAS  WHERE IDEMPRESA=") +
                               QString::number(idEmpresa),
                           QStringLiteral("BuscaRamoAtividade - Erro: "), [&](db::Recordset& rs) {
                               if (!rs.field(0).isNull())
                                   ramo = CampoLong(rs.field(0));
-                          });
+                          }));
     return ramo;
 }

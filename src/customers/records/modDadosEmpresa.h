@@ -30,8 +30,8 @@ struct DadosEmpresa {
     QString Longitude;
 };
 // The company's id when its row exists, else 0 (the texts then empty); a failure is logged
-// ("BuscaDadosEmpresa - Erro: ") and gives 0.
-long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados);
+// ("BuscaDadosEmpresa - Erro: ") and gives 0 (`consultou` as in Consultou of modGateways.h).
+long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados, bool* consultou = nullptr);
 
 // A latitude or longitude text (as BuscaDadosEmpresa gives it, or as typed) as a SQL number: a decimal
 // comma becomes a point whatever the locale wrote, and a text that is no number gives 0. A statement
@@ -51,6 +51,6 @@ void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form);
 // company's principal contact, or its first by name; emptied when the company has no contact.
 void CarregaDadosContato(long idEmpresa, QWidget* form);
 // The company's state, trimmed; "" when there is none (or on failure, which is logged).
-QString BuscaEstadoUF(long idEmpresa);
+QString BuscaEstadoUF(long idEmpresa, bool* consultou = nullptr);
 // The company's line of business (IDRamoAtividade); 0 when there is none (or on failure, logged).
-long BuscaRamoAtividade(long idEmpresa);
+long BuscaRamoAtividade(long idEmpresa, bool* consultou = nullptr);

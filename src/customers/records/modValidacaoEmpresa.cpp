@@ -5,6 +5,7 @@
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
 #include "core/db/DbError.h"
+#include "portal/services/modGateways.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -156,8 +157,9 @@ bool SaiCaixaCNPJ(QLineEdit* txtCNPJ)
     return true;
 }
 
-long VerificaExistenciaCNPJ(const QString& cnpj)
+long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou)
 {
+    Consultou(consultou);
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
@@ -167,8 +169,14 @@ long VerificaExistenciaCNPJ(const QString& cnpj)
         return rs->eof() ? 0 : long(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("VerificaExistenciaCNPJ - Erro: ") + QString::fromUtf8(e.what()));
+        Consultou(consultou, false);
         return 0;
     }
+}
+
+QString MsgCNPJNaoVerificado()
+{
+    return QString::fromUtf8("Não foi possível verificar se já existe uma empresa com este CNPJ: a empresa não foi salva.");
 }
 
 QString FormataCEP(QString texto)

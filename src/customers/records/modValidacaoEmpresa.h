@@ -33,9 +33,11 @@ QString FormataCNPJ(const QString& texto);
 // back (false); a valid one is rewritten in the stored layout (true).
 bool SaiCaixaCNPJ(QLineEdit* txtCNPJ);
 
-// The company that holds exactly this CNPJ text (the stored layout), or 0. A failed read counts as
-// "no company" and is logged.
-long VerificaExistenciaCNPJ(const QString& cnpj);
+// The company that holds exactly this CNPJ text (the stored layout), or 0. A failed read is logged and
+// gives 0 (`consultou` as in Consultou of modGateways.h): a save passes it and refuses.
+long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou = nullptr);
+// What a company save tells when the CNPJ check could not be made.
+QString MsgCNPJNaoVerificado();
 
 // Postal code: the part before the first "-" brought to five characters (zero-filled, or cut to its
 // last five); eight or more characters without "-" get one after the fifth.

@@ -509,13 +509,17 @@ void frmDetalhesGW::cmdExcluir_Click()
     if (MsgBox(QStringLiteral("Tem certeza que deseja excluir este gateway ? "), vbYesNo | vbExclamation) != vbYes)
         return;
     bool excluiu = false;
+    QString naoLido;
     {
         AmpulhetaDetalhesGW ampulheta;
-        excluiu = DeletaGateway(m_controllerId);
+        excluiu = DeletaGateway(m_controllerId, &naoLido);
     }
     if (excluiu) {
         MsgBox(QStringLiteral("Gateway excluido com sucesso !!!"), vbInformation);
         unload();
+    } else if (!naoLido.isEmpty()) {
+        MsgBox(QString::fromUtf8("Não foi possível ler ") + naoLido + QString::fromUtf8(" no portal: nada foi excluído."),
+               vbCritical);
     } else {
         MsgBox(QString::fromUtf8("Gateway não pode ser excluido !!!"), vbCritical);
     }

@@ -48,9 +48,10 @@ constexpr qint64 kIntervaloAndamentoMs = 100;
 QVariant valorOuNulo(const QVector<QVariant>& linha, int i) { return i < linha.size() ? linha[i] : QVariant(); }
 
 // A row of a contract selection: the contract's dates decide, the portal gives the gateway, and a
-// link missing on one side is written from the other. False when the row is not listed.
+// link missing on one side is written from the other; a gateway the portal could not be asked about
+// writes no link and counts in `naoLidos`. False when the row is not listed.
 bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& agora, int midia, int extra,
-                     frmGateways::LinhaGateway& l)
+                     frmGateways::LinhaGateway& l, int& naoLidos)
 {
     const long idContratoLinha = long(valorOuNulo(d, 7).toLongLong());
     if (!ContratoNaSelecao(codigo, agora, valorOuNulo(d, 5).toDateTime(), long(valorOuNulo(d, 3).toLongLong()),
@@ -58,9 +59,12 @@ bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& 
         return false;
     long idContratoPortal = 0, modelo = 0;
     QString telefone;
-    BuscaDetalhesGateway(l.IDController, l.Nome, idContratoPortal, l.Versao, l.SIM, modelo, l.SerialNumber, telefone);
+    bool leu = true;
+    BuscaDetalhesGateway(l.IDController, l.Nome, idContratoPortal, l.Versao, l.SIM, modelo, l.SerialNumber, telefone, &leu);
     l.IDContrato = idContratoPortal;
-    if (idContratoPortal != idContratoLinha) {
+    if (!leu) {
+        ++naoLidos;
+    } else if (idContratoPortal != idContratoLinha) {
         if (idContratoPortal == 0) {
             SalvaIDContratoNoGW(l.IDController, idContratoLinha);
             l.IDContrato = idContratoLinha;
@@ -297,6 +301,7 @@ void frmGateways::BuscaGateways()
     const int extra = cboColuna->currentIndex();
     const QString texto = TextoBuscaGateways(txtNomeGW->text());
     bool cancelada = false;
+    int vinculosNaoLidos = 0;
     {
         OperacaoLonga op(QString(), true);
         if (!op)
@@ -335,7 +340,7 @@ void frmGateways::BuscaGateways()
                 anterior = id;
                 LinhaGateway l;
                 l.IDController = id;
-                if (deContratos ? linhaDeContrato(d, codigo, agora, midia, extra, l)
+                if (deContratos ? linhaDeContrato(d, codigo, agora, midia, extra, l, vinculosNaoLidos)
                                 : linhaDoPortal(d, midia, extra, l))
                     linhas.append(l);
                 ++processadas;
@@ -360,6 +365,11 @@ void frmGateways::BuscaGateways()
         }
         QApplication::restoreOverrideCursor();
     }
+    if (vinculosNaoLidos > 0)
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal ") + QString::number(vinculosNaoLidos)
+                   + QString::fromUtf8(" gateway(s) da lista: o vínculo deles com os contratos não foi conferido nem "
+                                       "acertado."),
+               vbExclamation);
     // "Sair" stops the listing and closes the window.
     if (cancelada && Forms::isLoaded(kNomeBrowser))
         unload();

@@ -175,7 +175,7 @@ frmHistoricoGW::frmHistoricoGW() : Form(kNomeHistorico)
 void frmHistoricoGW::RecebeControllerID(long ControllerId)
 {
     m_controllerId = ControllerId;
-    m_codigoAbertura = RetornaCodigoDefeito(ControllerId);
+    m_codigoAbertura = RetornaCodigoDefeito(ControllerId, &m_leuAbertura);
 }
 
 void frmHistoricoGW::RecebeSerialNumber(long NumeroSerie) { m_serialNumber = NumeroSerie; }
@@ -187,7 +187,7 @@ void frmHistoricoGW::Form_Activate()
     cmdSalvar->setEnabled(pode);
     txtSerialNumber->setText(QString::number(m_serialNumber));
     txtNomeGW->setText(RetornaControllerName(m_controllerId));
-    m_codigoAtual = RetornaCodigoDefeito(m_controllerId);
+    m_codigoAtual = RetornaCodigoDefeito(m_controllerId, &m_leuAtual);
     DefineTexto(txtHistorico, BuscaHistGW(m_serialNumber));
     for (int i = 0; i < chkDefeito.size(); ++i) {
         if (chkDefeito[i]->text() == u"Check1")
@@ -213,6 +213,13 @@ void frmHistoricoGW::cmdSalvar_Click()
 {
     if (!cmdSalvar->isEnabled())
         return;
+    // Boxes that could not show the stored defects would store 0 over them, and the total loss would
+    // be recorded or withdrawn on a guess.
+    if (!m_leuAbertura || !m_leuAtual) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal os defeitos gravados deste gateway: nada foi salvo."),
+               vbCritical, QString::fromUtf8("Histórico do Gateway"));
+        return;
+    }
     const long novo = CodigoMarcado();
     try {
         ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=") + QString::number(novo) +
@@ -224,11 +231,17 @@ void frmHistoricoGW::cmdSalvar_Click()
         return;
     }
     // The total loss carries the company that held the gateway, so the history can name where it was.
-    const long empresa = BuscaEmpresaInstController(m_controllerId);
-    if (m_codigoAbertura == 0 && novo != 0)
-        InsereOcorrenciaGW(coPerdaTotal, rt::Now(), m_serialNumber, empresa, 0, 0, QString());
-    else if (m_codigoAbertura != 0 && novo == 0)
-        InsereOcorrenciaGW(-coPerdaTotal, rt::Now(), m_serialNumber, empresa, 0, 0, QString());
+    // A company that could not be read is left out (0), as an occurrence without one.
+    bool leuEmpresa = true;
+    const long empresa = BuscaEmpresaInstController(m_controllerId, &leuEmpresa);
+    const bool registra = (m_codigoAbertura == 0) != (novo == 0);
+    if (registra)
+        InsereOcorrenciaGW(novo != 0 ? coPerdaTotal : -coPerdaTotal, rt::Now(), m_serialNumber,
+                           leuEmpresa ? empresa : 0, 0, 0, QString());
+    if (registra && !leuEmpresa && novo != 0)
+        MsgBox(QString::fromUtf8("Os defeitos foram salvos, mas não foi possível ler a empresa do contrato do gateway: "
+                                 "a perda total foi registrada sem ela."),
+               vbExclamation, QString::fromUtf8("Histórico do Gateway"));
     unload();
 }
 

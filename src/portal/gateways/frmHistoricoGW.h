@@ -56,4 +56,7 @@ private:
     long m_serialNumber = 0;
     long m_codigoAbertura = 0;
     long m_codigoAtual = 0;
+    // Whether each code could be read: a save over a code that could not stores nothing.
+    bool m_leuAbertura = false;
+    bool m_leuAtual = false;
 };

@@ -225,8 +225,15 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
     }
     const QString prefixo = kNomeTrocaCadastro + QStringLiteral(".cmdSalvar - Erro: ");
     const long gw1 = m_idController1, gw2 = m_idController2, c1 = m_idContrato1, c2 = m_idContrato2;
-    const long serial1 = RetornaSerialNumber(gw1);
-    const long serial2 = RetornaSerialNumber(gw2);
+    // The exchange's occurrences are keyed by the serial numbers: without them nothing is exchanged.
+    bool leu1 = true, leu2 = true;
+    const long serial1 = RetornaSerialNumber(gw1, &leu1);
+    const long serial2 = RetornaSerialNumber(gw2, &leu2);
+    if (!leu1 || !leu2) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: nada foi alterado."),
+               vbCritical);
+        return false;
+    }
 
     // Portal side first, both links or neither.
     QString antes1, antes2;

@@ -180,11 +180,23 @@ void frmTrocaGateway::cmdSalvar_Click()
                vbExclamation);
         return;
     }
+    // A serial number that could not be read would be taken for a gateway that does not exist.
+    bool leuAntigo = true, leuNovo = true;
+    const long serialAntigo = BuscaSerialNumber(m_idAntigo, &leuAntigo);
+    const long serialNovo = BuscaSerialNumber(m_idNovo, &leuNovo);
+    if (!leuAntigo || !leuNovo) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: a troca não foi feita."),
+               vbCritical);
+        return;
+    }
     hide();
-    const long serialAntigo = BuscaSerialNumber(m_idAntigo);
-    const long serialNovo = BuscaSerialNumber(m_idNovo);
     if (TrocaGWs(serialAntigo, serialNovo) == rtTrocaFeita) {
-        const long empresa = BuscaEmpresaInstController(m_idNovo);
+        bool leuEmpresa = true;
+        const long empresa = BuscaEmpresaInstController(m_idNovo, &leuEmpresa);
+        if (!leuEmpresa)
+            MsgBox(QString::fromUtf8("A troca foi feita, mas as ocorrências dela não foram registradas: a empresa do "
+                                     "contrato do gateway não pôde ser lida."),
+                   vbExclamation);
         if (empresa > 0) {
             InsereOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0,
                                QString());

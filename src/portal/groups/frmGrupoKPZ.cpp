@@ -674,7 +674,8 @@ void frmGrupoKPZ::mnuProcessarRateio_Click()
         // Yes and No answer both lines at once: 1/1 a definitive run whose results are kept, 0/0 a trial
         // whose report goes to the main point's address.
         const bool definitivo = resposta == vbYes;
-        const QString email = definitivo ? QString() : RetornaEmailGerenteGrupo(lngIDGrupo);
+        bool leuEmail = true;
+        const QString email = definitivo ? QString() : RetornaEmailGerenteGrupo(lngIDGrupo, &leuEmail);
         const ResultadoTarefa r = MarcaTarefa(lngIDGrupo, QString(), rt::Now(), etRateioGrupo,
                                               definitivo ? 1 : 0, definitivo ? 1 : 0, email, QString());
         if (r != ResultadoTarefa::Inserida) {
@@ -684,7 +685,13 @@ void frmGrupoKPZ::mnuProcessarRateio_Click()
         bolRateioPronto = false;
         m_estadoRateio = EstadoRateio::EmConstrucao;
         tmrRateio->start();
-        MsgBox(QStringLiteral("Rateio do grupo agendado com sucesso !!!"), vbInformation);
+        // The trial stands; only the report to the main point's address is lost, and that is said.
+        if (!leuEmail)
+            MsgBox(QString::fromUtf8("Rateio do grupo agendado, mas o endereço do relatório (o do ponto principal do grupo) "
+                                     "não pôde ser lido: o relatório não será enviado por email."),
+                   vbExclamation);
+        else
+            MsgBox(QStringLiteral("Rateio do grupo agendado com sucesso !!!"), vbInformation);
     } catch (const std::exception& e) {
         GravaLog(objectName() + QStringLiteral(".mnuMarcaTarefaRateio_Click - Erro: ") + DescricaoErro(e));
     }
@@ -818,12 +825,14 @@ void frmGrupoKPZ::BuscaRateio(long idGrupo)
                        QStringLiteral(" a ") + rt::Format(ultimo.FimSimulacao, u"dd/mm/yyyy hh:mm"));
 }
 
-long frmGrupoKPZ::RetornaSubPrincipalGrupo(long idGrupo)
+long frmGrupoKPZ::RetornaSubPrincipalGrupo(long idGrupo, bool* consultou)
 {
     long principal = 0;
-    if (idGrupo <= 0)
+    if (idGrupo <= 0) {
+        Consultou(consultou);
         return principal;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT * FROM GRUPOS WHERE GroupsId=") + QString::number(idGrupo),
+    }
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT * FROM GRUPOS WHERE GroupsId=") + QString::number(idGrupo),
                           QStringLiteral("frmGrupoKPZ.RetornaSubPrincipalGrupo - Erro: "),
                           [&principal](db::Recordset& rs) {
                               const db::Field criterio = rs.field(QStringLiteral("RAT_Criterio"));
@@ -833,26 +842,24 @@ long frmGrupoKPZ::RetornaSubPrincipalGrupo(long idGrupo)
                               const long long c = criterio.toLong();
                               if (c == 2 || c == 4)
                                   principal = long(rt::Round(p1.toDouble()));
-                          });
+                          }));
     return principal;
 }
 
-QString frmGrupoKPZ::RetornaEmailGerenteGrupo(long idGrupo)
+QString frmGrupoKPZ::RetornaEmailGerenteGrupo(long idGrupo, bool* consultou)
 {
     QString email;
-    if (idGrupo <= 0)
-        return email;
-    const long principal = RetornaSubPrincipalGrupo(idGrupo);
+    const long principal = RetornaSubPrincipalGrupo(idGrupo, consultou);
     if (principal <= 0)
         return email;
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT EmailRateio FROM GRUPO ") + QStringLiteral(" WHERE GroupID=") +
                               QString::number(idGrupo) + QStringLiteral(" AND SubstationId=") + QString::number(principal),
                           QStringLiteral("frmGrupoKPZ.RetornaEmailGerenteGrupo: "), [&email](db::Recordset& rs) {
                               const QVariant v = rs.value(0);
                               if (!v.isNull())
                                   email = v.toString();
-                          });
+                          }));
     return email;
 }
 

@@ -81,9 +81,9 @@ public:
     // Lookups on a group.
     static EstadoRateio TemRateioEmConstrucao(long idGrupo);
     // The main point of criteria 2 and 4 (GRUPOS.RAT_P1); 0 when there is none.
-    static long RetornaSubPrincipalGrupo(long idGrupo);
+    static long RetornaSubPrincipalGrupo(long idGrupo, bool* consultou = nullptr);
     // The cost-sharing report address of the group's main point, as stored; "" when there is none.
-    static QString RetornaEmailGerenteGrupo(long idGrupo);
+    static QString RetornaEmailGerenteGrupo(long idGrupo, bool* consultou = nullptr);
     static QString BuscaNomeGrupo(long idGrupo);
 
     // "&Ações" over the points of the loaded view (records whose SubstationID is 1 or more): tasks

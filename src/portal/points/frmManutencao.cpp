@@ -377,8 +377,10 @@ void frmManutencao::Form_Activate()
         gravaGatewayEscolhido();
         return;
     }
-    lngControllerID = BuscaControllerID(SubstationId);
-    lngSerialNumber = RetornaControllerSerialNumber(lngControllerID);
+    bool leuSerie = true;
+    lngControllerID = BuscaControllerID(SubstationId, &m_leuGateway);
+    lngSerialNumber = RetornaControllerSerialNumber(lngControllerID, &leuSerie);
+    m_leuGateway = m_leuGateway && leuSerie;
     lngTipoPonto = BuscaSubstationType(SubstationId);
     if (VerificaDireito(dirCadastroGateways)) {
         habilita(entrada(QStringLiteral("mnuVirtuais")), lngTipoPonto == kTipoPontoVirtual);
@@ -408,9 +410,9 @@ bool frmManutencao::eventFilter(QObject* alvo, QEvent* e)
 }
 
 void frmManutencao::BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QString& NomeTabela,
-                                              QString& UnidConsumidora)
+                                              QString& UnidConsumidora, bool* consultou)
 {
-    ::BuscaParametrosExportacao(IDSub, Exporta, NomeBanco, NomeTabela, UnidConsumidora);
+    ::BuscaParametrosExportacao(IDSub, Exporta, NomeBanco, NomeTabela, UnidConsumidora, consultou);
 }
 
 // ---- panels -------------------------------------------------------------------------------------
@@ -442,11 +444,19 @@ void frmManutencao::mnuWebService_Click()
         MsgBox(QString::fromUtf8(kNaoAutorizado), vbInformation);
         return;
     }
-    mostraPainel(pnExportacao);
-    CursorAmpulheta ampulheta;
-    bool exporta = false;
+    bool exporta = false, leu = true;
     QString banco, tabela, unidade;
-    BuscaParametrosExportacao(SubstationId, exporta, banco, tabela, unidade);
+    {
+        CursorAmpulheta ampulheta;
+        BuscaParametrosExportacao(SubstationId, exporta, banco, tabela, unidade, &leu);
+    }
+    // A panel that cannot show what is stored would save blanks over it.
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal a configuração de Web Service do ponto de medição."),
+               vbCritical);
+        return;
+    }
+    mostraPainel(pnExportacao);
     chkExporta->setChecked(exporta);
     txtBancoDados->setText(banco.trimmed());
     txtTabelaBanco->setText(tabela.trimmed().toUpper());
@@ -460,10 +470,17 @@ void frmManutencao::mnuVirtuais_Click()
         MsgBox(QString::fromUtf8(kNaoAutorizado), vbInformation);
         return;
     }
-    mostraPainel(pnVirtuais);
-    CursorAmpulheta ampulheta;
     double kW = 0, kVAr = 0;
-    BuscaParametrosVirtuais(SubstationId, kW, kVAr);
+    bool leu = true;
+    {
+        CursorAmpulheta ampulheta;
+        BuscaParametrosVirtuais(SubstationId, kW, kVAr, &leu);
+    }
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal os valores do ponto virtual."), vbCritical);
+        return;
+    }
+    mostraPainel(pnVirtuais);
     txtKW->setText(rt::Format(kW, u"#####0"));
     txtKVAR->setText(rt::Format(kVAr, u"#####0"));
 }
@@ -518,6 +535,7 @@ void frmManutencao::RecebeGatewayEscolhido(long id)
         m_gatewayAnterior = lngControllerID;
     lngControllerID = id;
     m_gatewayEscolhido = true;
+    m_leuGateway = true;
 }
 
 void frmManutencao::gravaGatewayEscolhido()
@@ -595,15 +613,21 @@ void frmManutencao::cmdSalvar_Click()
                 falhaAoSalvar(QStringLiteral("nenhuma empresa foi escolhida."));
                 return;
             }
-            bool semGateway = false, falhou = false;
+            bool semGateway = false, falhou = false, leu = true;
             {
                 CursorAmpulheta ampulheta;
                 ConexaoAberta(cnWeb);
-                const long gateway = BuscaControllerID(SubstationId);
+                const long gateway = BuscaControllerID(SubstationId, &leu);
                 // Without a gateway the owner statement would reach every point without one.
                 semGateway = gateway <= 0;
-                if (!semGateway)
+                if (leu && !semGateway)
                     falhou = !SalvaEmpresaDona(gateway, short(ItemData(cboLogotipo, i)));
+            }
+            if (!leu) {
+                MsgBox(QString::fromUtf8("Não foi possível ler no portal o gateway do ponto de medição: a empresa dona não "
+                                         "foi alterada."),
+                       vbCritical);
+                return;
             }
             if (semGateway) {
                 MsgBox(QString::fromUtf8("Este ponto de medição não está associado a um gateway.") + QStringLiteral("\r") +
@@ -690,10 +714,20 @@ void frmManutencao::apagaFaturas(bool paraFrente)
                                               + rt::Format(d, kMascaraDataOperacao) + QString::fromUtf8(" para trás ?");
     if (MsgBox(pergunta, vbYesNo + vbCritical) != vbYes)
         return;
-    if (paraFrente && PontoParticipaAlgumRateio(SubstationId)
-        && MsgBox(QString::fromUtf8("Ponto participa de rateio. Confirma exclusão de faturas ?"), vbYesNo + vbCritical)
-               != vbYes)
-        return;
+    if (paraFrente) {
+        bool leu = true;
+        const bool participa = PontoParticipaAlgumRateio(SubstationId, &leu);
+        if (!leu) {
+            MsgBox(QString::fromUtf8("Não foi possível ler no portal se o ponto participa de rateio: nenhuma fatura foi "
+                                     "apagada."),
+                   vbCritical);
+            return;
+        }
+        if (participa
+            && MsgBox(QString::fromUtf8("Ponto participa de rateio. Confirma exclusão de faturas ?"), vbYesNo + vbCritical)
+                   != vbYes)
+            return;
+    }
     const QString sql = SqlApagaFaturas(SubstationId, d, paraFrente);
     try {
         CursorAmpulheta ampulheta;
@@ -844,7 +878,23 @@ void frmManutencao::mnuApagaPonto_Click()
         fim();
         return;
     }
-    if (EmpresaDona(gateway) == 1 && lngCodigoDonoSessao > 2) {
+    // A gateway or an owner that could not be read deletes nothing: a franchise login may not delete a
+    // head-office point, and the deletion's occurrence is kept under the gateway's serial number.
+    if (!m_leuGateway) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o gateway do ponto de medição: nada foi apagado."),
+               vbCritical);
+        fim();
+        return;
+    }
+    bool leuDona = true;
+    const bool indevida = lngCodigoDonoSessao > 2 && EmpresaDona(gateway, &leuDona) == 1;
+    if (!leuDona) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal a empresa dona do ponto de medição: nada foi apagado."),
+               vbCritical);
+        fim();
+        return;
+    }
+    if (indevida) {
         // The alert cannot go unnoticed for lack of an address: whoever is at the screen is told.
         if (EmailSupervisor().isEmpty())
             MsgBox(QString::fromUtf8("O ponto de medição não foi apagado, e o aviso ao supervisor não pôde ser enviado: "
@@ -1018,6 +1068,11 @@ void frmManutencao::mnuGMM_Click()
 {
     if (!portalPresente(QStringLiteral("mnuGMM_Click")))
         return;
+    // The commands go to the gateway by its serial number: one that could not be read programs nothing.
+    if (!m_leuGateway) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os dados do ponto de medição no portal."), vbCritical);
+        return;
+    }
     long device = 0;
     bool achou = false;
     if (!ConsultaPrimeiraLinha(cnWeb,

@@ -57,7 +57,7 @@ public:
 
     // The point's web-service export settings (see modManutencaoPonto.h).
     void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QString& NomeTabela,
-                                   QString& UnidConsumidora);
+                                   QString& UnidConsumidora, bool* consultou = nullptr);
 
     // The menus' commands, as a click runs them (rights tested as the click tests them).
     void mnuRenomeia_Click();
@@ -178,5 +178,9 @@ private:
     bool m_intervaloValido = false;
     bool m_gatewayEscolhido = false;
     long m_gatewayAnterior = 0;
+    // Whether the point's gateway and its serial number could be read at the first activation (a
+    // gateway the user linked here counts as read): the deletion's owner guard and the gateway
+    // programming need them.
+    bool m_leuGateway = false;
     QSet<QObject*> m_camposDosPaineis;
 };

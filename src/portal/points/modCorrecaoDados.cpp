@@ -192,11 +192,15 @@ bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idRe
     idAtiva = novaAtiva;
     idReativa = novaReativa;
 
-    bool exporta = false;
+    // The copy for the export table needs the point's settings and gateway: when they cannot be read
+    // the interval stays stored and the copy is told missing.
+    bool exporta = false, leu = true;
     QString banco, tabela, unidade;
-    BuscaParametrosExportacao(g.substationId, exporta, banco, tabela, unidade);
-    if (exporta) {
-        const long gateway = BuscaControllerID(g.substationId);
+    BuscaParametrosExportacao(g.substationId, exporta, banco, tabela, unidade, &leu);
+    const long gateway = leu && exporta ? BuscaControllerID(g.substationId, &leu) : 0;
+    if (!leu) {
+        exportou = false;
+    } else if (exporta) {
         exportou = ExportaDadosSQL(g.substationId, kGrandezaDemandaAtiva, g.ativaDigitada, g.posto, g.intervalo,
                                    kTipoCorrigidoManual, gateway, banco, tabela, unidade);
         exportou = ExportaDadosSQL(g.substationId, kGrandezaDemandaReativa, g.reativaDigitada, g.posto, g.intervalo,
@@ -318,14 +322,18 @@ bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotu
 {
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
-        const long serie = BuscaSerialNumber(controllerId);
+        // The occurrence names the gateway by serial number and name: a point is not deleted without it.
+        bool leuSerie = true, leuNome = true;
+        const long serie = BuscaSerialNumber(controllerId, &leuSerie);
+        const QString nomeGateway = RetornaControllerName(controllerId, &leuNome);
+        if (!leuSerie || !leuNome)
+            throw db::DbError(QString::fromUtf8("não foi possível ler o gateway do ponto no portal."));
         db::Transaction t(c);
         ExecutaOuFalha(c, QStringLiteral("DELETE FROM Substations WHERE SubstationId = ") + numCorrecao(substationId));
         if (serie > 0
             && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, rt::Now(),
                                   strNomeUsuario, rotuloPonto + QStringLiteral("(") + numCorrecao(substationId) + u')',
-                                  RetornaControllerName(controllerId) + QStringLiteral("(") + numCorrecao(controllerId)
-                                      + u')'))
+                                  nomeGateway + QStringLiteral("(") + numCorrecao(controllerId) + u')'))
             throw db::DbError(QString::fromUtf8("a ocorrência da exclusão não pôde ser gravada."));
         t.commit();
         return true;

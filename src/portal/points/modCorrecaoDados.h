@@ -65,7 +65,8 @@ QString SqlGravaDemanda(long substationId, long grandeza, long idLinha, double v
 // One interval save: the two rows (updated by id or inserted, new ids read back into `ids`) and the
 // reconsolidation task 56 from the interval on, all in one portal transaction; then, for a point that
 // exports its data, the two typed values into its export table. False with the reason when nothing
-// was stored. `exportou` is false when the rows were stored but the export failed.
+// was stored. `exportou` is false when the rows were stored but the export failed, or the point's
+// export settings or gateway could not be read.
 struct GravacaoIntervalo {
     long substationId = 0;
     QDateTime intervalo;

@@ -17,13 +17,13 @@ QString digitosManutencao(long n) { return rt::Format(double(n), u"0"); }
 } // namespace
 
 void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QString& NomeTabela,
-                               QString& UnidConsumidora)
+                               QString& UnidConsumidora, bool* consultou)
 {
     Exporta = false;
     NomeBanco.clear();
     NomeTabela.clear();
     UnidConsumidora.clear();
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT ") + QStringLiteral(" EXPORTA_DADOS, EXPORTA_BANCO, ") +
                               QStringLiteral(" EXPORTA_TABELA, UNID_CONSUMIDORA ") +
                               QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + digitosManutencao(IDSub),
@@ -32,20 +32,20 @@ void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QS
                               NomeBanco = textoOuVazio(rs.field(1));
                               NomeTabela = textoOuVazio(rs.field(2));
                               UnidConsumidora = textoOuVazio(rs.field(3));
-                          });
+                          }));
 }
 
-void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr)
+void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consultou)
 {
     kW = 0;
     kVAr = 0;
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT VIRT_KW, VIRT_KVAR ") + QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") +
                               digitosManutencao(IDSub),
                           QStringLiteral("BuscaParametrosVirtuais: "), [&](db::Recordset& rs) {
                               kW = rs.field(0).isNull() ? 0 : rs.field(0).value().toDouble();
                               kVAr = rs.field(1).isNull() ? 0 : rs.field(1).value().toDouble();
-                          });
+                          }));
 }
 
 QString SqlExportacaoPonto(long substationId, bool exporta, const QString& banco, const QString& tabela)

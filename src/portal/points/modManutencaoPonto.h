@@ -9,9 +9,9 @@
 // UNID_CONSUMIDORA): false and "" when the point has no row; texts trimmed, a Null giving "".
 // A failed read writes one log line and leaves the outputs as far as they had been read.
 void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QString& NomeTabela,
-                               QString& UnidConsumidora);
+                               QString& UnidConsumidora, bool* consultou = nullptr);
 // The kW and kVAr added to every interval of a virtual point (VIRT_KW, VIRT_KVAR); 0 when none.
-void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr);
+void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consultou = nullptr);
 
 // The statements of the window's saves. Typed names reach them only through the quoting routine.
 QString SqlExportacaoPonto(long substationId, bool exporta, const QString& banco, const QString& tabela);

@@ -127,23 +127,27 @@ QDateTime CampoData(const db::Field& campo)
     return d;
 }
 
-long BuscaControllerID(long substationId)
+long BuscaControllerID(long substationId, bool* consultou)
 {
     long r = 0;
-    if (substationId <= 0)
+    if (substationId <= 0) {
+        Consultou(consultou);
         return r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
+    }
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
                           QStringLiteral("BuscaControllerID - Erro: "),
-                          [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("CONTROLLERID")]); });
+                          [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("CONTROLLERID")]); }));
     return r;
 }
 
-QString RetornaControllerName(long controllerId)
+QString RetornaControllerName(long controllerId, bool* consultou)
 {
     QString r;
-    if (controllerId <= 0)
+    if (controllerId <= 0) {
+        Consultou(consultou);
         return r;
-    ConsultaPrimeiraLinha(cnWeb,
+    }
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO ") + QStringLiteral(" FROM CONTROLLERS ")
                               + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("RetornaControllerName - Erro: "), [&](db::Recordset& rs) {
@@ -153,22 +157,22 @@ QString RetornaControllerName(long controllerId)
                               const db::Field alt = rs[QStringLiteral("NOMEALTERNATIVO")];
                               if (!alt.isNull() && !rt::Trim(alt.toString()).isEmpty())
                                   r = alt.toString();
-                          });
+                          }));
     return r;
 }
 
-long RetornaCodigoDefeito(long controllerId)
+long RetornaCodigoDefeito(long controllerId, bool* consultou)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("RetornaCodigoDefeito - Erro: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("PERDATOTAL")].isNull())
                                   r = CampoLong(rs[QStringLiteral("PERDATOTAL")]);
-                          });
+                          }));
     return r;
 }
 
-long RetornaControllerSerialNumber(long controllerId)
+long RetornaControllerSerialNumber(long controllerId, bool* consultou)
 {
     long r = 0;
     const bool ok = ConsultaPrimeiraLinha(
@@ -177,33 +181,35 @@ long RetornaControllerSerialNumber(long controllerId)
             if (!rs[QStringLiteral("SERIALNUMBER")].isNull())
                 r = CampoLong(rs[QStringLiteral("SERIALNUMBER")]);
         });
-    return ok ? r : 0;
+    return Consultou(consultou, ok) ? r : 0;
 }
 
-long RetornaSerialNumber(long controllerId)
+long RetornaSerialNumber(long controllerId, bool* consultou)
 {
     long r = 0;
-    if (controllerId == 0)
+    if (controllerId == 0) {
+        Consultou(consultou);
         return r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+    }
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("RetornaSerialNumber: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("SERIALNUMBER")].isNull()) {
                                   const long serial = CampoLong(rs[QStringLiteral("SERIALNUMBER")]);
                                   r = serial < 0 ? 0 : serial;
                               }
-                          });
+                          }));
     return r;
 }
 
-long BuscaSerialNumber(long controllerId)
+long BuscaSerialNumber(long controllerId, bool* consultou)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SerialNumber FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT SerialNumber FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("BuscaSerialNumber - Erro: "), [&](db::Recordset& rs) {
                               const db::Field f = rs[QStringLiteral("SerialNumber")];
                               if (!f.isNull() && f.toDouble() > 0)
                                   r = CampoLong(f);
-                          });
+                          }));
     return r;
 }
 
@@ -234,16 +240,16 @@ long RetornaContratoController(long controllerId)
                              QStringLiteral("RetornaContratoController - Erro: "));
 }
 
-long RetornaCID(long serialNumber)
+long RetornaCID(long serialNumber, bool* consultou)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS ") + QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(serialNumber),
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS ") + QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(serialNumber),
                           QStringLiteral("RetornaCID - Erro: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("CONTROLLERID")].isNull()) {
                                   const long cid = CampoLong(rs[QStringLiteral("CONTROLLERID")]);
                                   r = cid < 0 ? 0 : cid;
                               }
-                          });
+                          }));
     return r;
 }
 
@@ -292,7 +298,7 @@ QString RetornaNumeroCelular(const QString& numeroSIM)
 }
 
 void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
-                          long& modelo, long& serialNumber, QString& linhaTelefone)
+                          long& modelo, long& serialNumber, QString& linhaTelefone, bool* consultou)
 {
     nome.clear();
     idContrato = 0;
@@ -301,7 +307,7 @@ void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QS
     modelo = 0;
     serialNumber = 0;
     linhaTelefone.clear();
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT CONTROLLERNAME, ID_CONTRATO, ControllerVersion, ")
                               + QStringLiteral(" SIM, MODEL, SERIALNUMBER, Linha_Tel_Gat, NOMEALTERNATIVO ")
                               + QStringLiteral(" FROM CONTROLLERS ") + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
@@ -324,7 +330,7 @@ void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QS
                               const db::Field alt = f("NOMEALTERNATIVO");
                               if (!alt.isNull() && !rt::Trim(alt.toString()).isEmpty())
                                   nome = alt.toString();
-                          });
+                          }));
 }
 
 short RetornaIndexOperadoraCelular(const QString& numeroSIM)

@@ -57,6 +57,19 @@ void ExecutaOuFalha(db::Connection& conexao, const QString& sql, long long* linh
 bool ConsultaPrimeiraLinha(const db::ConnectionPtr& conexao, const QString& sql, const QString& textoLog,
                            const std::function<void(db::Recordset&)>& le, const QString& sufixoLog = QString());
 
+// What a lookup tells the caller that asked for it. A lookup that answers a default when it could not
+// ask (0, "", 1900-01-01: the same answer as "no row") takes `bool* consultou = nullptr` as its last
+// parameter. A caller that only shows the answer leaves it out; a caller that writes, charges,
+// deletes, queues or guards on the answer passes it and, when it comes back false, acts on nothing
+// and tells the user what could not be read. Sets `*consultou` (when given) to `ok` and returns `ok`;
+// a guard that answered without asking counts as asked.
+inline bool Consultou(bool* consultou, bool ok = true)
+{
+    if (consultou)
+        *consultou = ok;
+    return ok;
+}
+
 // Conversions of a column value that take the failure path (ErroConversao) on Null or out of range.
 long CampoLong(const db::Field& campo);   // 32-bit
 short CampoInt(const db::Field& campo);   // 16-bit
@@ -66,22 +79,22 @@ QDateTime CampoData(const db::Field& campo);
 // ---- gateway lookups (portal connection, except RetornaNumeroCelular) ----------------------------------
 
 // Gateway of a measurement point; 0 for a point id of 0 or below (no query), no row, Null or failure.
-long BuscaControllerID(long substationId);
+long BuscaControllerID(long substationId, bool* consultou = nullptr);
 // Name of a gateway: the alternative name when it is not blank, else CONTROLLERNAME.
-QString RetornaControllerName(long controllerId);
+QString RetornaControllerName(long controllerId, bool* consultou = nullptr);
 // Defect bits (PERDATOTAL), uninterpreted.
-long RetornaCodigoDefeito(long controllerId);
+long RetornaCodigoDefeito(long controllerId, bool* consultou = nullptr);
 // The three serial-number readers differ in guard and in what they make of a negative serial:
 // RetornaControllerSerialNumber returns it unchanged, the other two give 0; RetornaSerialNumber does
 // not query a gateway id of 0.
-long RetornaControllerSerialNumber(long controllerId);
-long RetornaSerialNumber(long controllerId);
-long BuscaSerialNumber(long controllerId);
+long RetornaControllerSerialNumber(long controllerId, bool* consultou = nullptr);
+long RetornaSerialNumber(long controllerId, bool* consultou = nullptr);
+long BuscaSerialNumber(long controllerId, bool* consultou = nullptr);
 // Contract linked to the gateway (ID_CONTRATO); 0 for none.
 long RetornaIDContrato(long controllerId);
 long RetornaContratoController(long controllerId);
 // Gateway of a serial number (the first row when several share it); 0 when none.
-long RetornaCID(long serialNumber);
+long RetornaCID(long serialNumber, bool* consultou = nullptr);
 // The gateway belongs to the Qz family: its RSP_ID is Null or empty.
 bool IsQz(long controllerId);
 // The trimmed SIM number, or "" when it is shorter than 10 characters.
@@ -91,7 +104,7 @@ QString RetornaNumeroSIMMCard(long controllerId);
 QString RetornaNumeroCelular(const QString& numeroSIM);
 // Details of a gateway; every output is cleared first and set from its column when not Null.
 void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
-                          long& modelo, long& serialNumber, QString& linhaTelefone);
+                          long& modelo, long& serialNumber, QString& linhaTelefone, bool* consultou = nullptr);
 
 // Combo index (0 "Não definida", 1 "Tim", 2 "Claro", 3 "Oi", 4 "Vivo") of the operator of a SIM number.
 short RetornaIndexOperadoraCelular(const QString& numeroSIM);

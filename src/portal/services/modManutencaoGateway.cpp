@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-bool DeletaGateway(long ControllerID)
+bool DeletaGateway(long ControllerID, QString* naoLido)
 {
     // A transaction somebody left open on the portal would otherwise swallow this one.
     if (cnWeb) {
@@ -65,9 +65,19 @@ bool DeletaGateway(long ControllerID)
     }
 
     try {
-        const long serial = RetornaSerialNumber(ControllerID);
+        // Without its serial number rows of the gateway would stay behind, and without its points
+        // list they would lose their deletion task: what could not be read deletes nothing.
+        bool leuSerial = true, leuPontos = true;
+        const long serial = RetornaSerialNumber(ControllerID, &leuSerial);
         QVector<long> pontos;
-        RetornaPontosMed(pontos, ControllerID);
+        RetornaPontosMed(pontos, ControllerID, &leuPontos);
+        if (!leuSerial || !leuPontos) {
+            const QString oQue = !leuSerial ? QString::fromUtf8("o número de série do gateway")
+                                            : QString::fromUtf8("os pontos de medição do gateway");
+            if (naoLido)
+                *naoLido = oQue;
+            throw ErroConversao(QString::fromUtf8("não foi possível ler ") + oQue);
+        }
 
         db::Connection& c = ConexaoAberta(cnWeb);
         {
@@ -101,25 +111,30 @@ bool DeletaGateway(long ControllerID)
     return false;
 }
 
-bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID)
+bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou)
 {
     Pontos.clear();
     bool r = false;
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ") + QStringLiteral(" WHERE CONTROLLERID=")
                               + QString::number(ControllerID),
                           QStringLiteral("RetornaPontosMed - Erro: "), [&](db::Recordset& rs) {
                               for (; !rs.eof(); rs.moveNext())
                                   Pontos.append(CampoLong(rs[0]));
                               r = true;
-                          });
+                          }));
     return r;
 }
 
 bool DeletaDadosController(long ControllerID)
 {
     try {
-        bool ok = DeletaOcorrenciasController(RetornaControllerSerialNumber(ControllerID));
+        bool leu = true;
+        const long serial = RetornaControllerSerialNumber(ControllerID, &leu);
+        // Serial 0 would name other gateways' occurrences: nothing is wiped, as with any failure here.
+        if (!leu)
+            throw ErroConversao(QString::fromUtf8("o número de série do gateway não pôde ser lido"));
+        bool ok = DeletaOcorrenciasController(serial);
         QVector<long> pontos;
         {
             auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT SUBSTATIONID FROM SUBSTATIONS ")
@@ -171,11 +186,11 @@ short TrocaGWs(long SNOld, long SNNew)
     short r = rtGatewayNaoEncontrado;
     std::optional<ProgressoTroca> progresso; // shown until the outcome has been reported
     try {
-        if (RetornaCID(SNOld) == 0) {
+        if (RetornaCID(SNOld) == 0) { // acts on nothing: 0 stops the swap
             MsgBox(QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada."), vbOKOnly);
             return r;
         }
-        if (RetornaCID(SNNew) == 0) {
+        if (RetornaCID(SNNew) == 0) { // acts on nothing: 0 stops the swap
             MsgBox(QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada."), vbOKOnly);
             return r;
         }

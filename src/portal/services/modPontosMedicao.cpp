@@ -80,26 +80,28 @@ long BuscaSubstationType(long substationId)
     return r;
 }
 
-QDateTime RetornaPrimeiraLeitura(long substationId)
+QDateTime RetornaPrimeiraLeitura(long substationId, bool* consultou)
 {
     QDateTime r = data1900();
-    if (substationId == 0)
+    if (substationId == 0) {
+        Consultou(consultou);
         return r;
-    ConsultaPrimeiraLinha(cnWeb,
+    }
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT DTDATA FROM GRANDEZASDIARIAS ") + QStringLiteral(" WHERE (SUBSTATIONID=")
                               + QString::number(substationId) + QStringLiteral(")") + QStringLiteral(" AND (CONSUMOFORAPONTA<>0) ")
                               + QStringLiteral(" AND (Flag_Deletado=0) ") + QStringLiteral(" ORDER BY DTDATA"),
                           QStringLiteral("RetornaPrimeiraLeitura: "), [&](db::Recordset& rs) {
                               if (!rs[QStringLiteral("DTDATA")].isNull())
                                   r = CampoData(rs[QStringLiteral("DTDATA")]);
-                          });
+                          }));
     return r;
 }
 
-long RetornaSubstationID(long controllerId)
+long RetornaSubstationID(long controllerId, bool* consultou)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(
+    Consultou(consultou, ConsultaPrimeiraLinha(
         cnWeb,
         QStringLiteral("SELECT SUBSTATIONS.SUBSTATIONID, SUBSTATIONS.ULTVALORLIDO, ")
             + QStringLiteral(" SUBSTATIONS.ULTDATALIDA, SUBSTATIONS.SUBSTATIONTYPE FROM SUBSTATIONS, CONTROLLERS ")
@@ -121,7 +123,7 @@ long RetornaSubstationID(long controllerId)
                     escolhido = CampoLong(ponto);
             }
             r = escolhido;
-        });
+        }));
     return r;
 }
 
@@ -222,18 +224,20 @@ bool PontoOnLine(long substationId)
     return r;
 }
 
-bool PontoParticipaAlgumRateio(long substationId)
+bool PontoParticipaAlgumRateio(long substationId, bool* consultou)
 {
     bool r = false;
-    if (substationId == 0)
+    if (substationId == 0) {
+        Consultou(consultou);
         return r;
-    ConsultaPrimeiraLinha(cnWeb,
+    }
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           strSelect + QStringLiteral(" GRUPO.GroupID ") + QStringLiteral(" FROM GRUPO, GRUPOS ")
                               + QStringLiteral(" WHERE GRUPOS.GROUPSID=GRUPO.GROUPID ") + QStringLiteral(" AND GRUPO.ParticipaRateio=1 ")
                               + QStringLiteral(" AND GRUPO.SUBSTATIONID=") + QString::number(substationId)
                               + QStringLiteral(" AND GRUPOS.RAT_GrandezaCalculo>0 ") + QStringLiteral(" AND GRUPOS.RAT_Criterio>0 "),
                           QStringLiteral("PontoParticipaAlgumRateio: "),
-                          [&](db::Recordset& rs) { r = !rs[QStringLiteral("GroupID")].isNull(); });
+                          [&](db::Recordset& rs) { r = !rs[QStringLiteral("GroupID")].isNull(); }));
     return r;
 }
 

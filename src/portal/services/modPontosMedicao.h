@@ -3,7 +3,8 @@
 // (GRANDEZASDIARIAS): names, weekly-report address, type, dates, data-treatment flags and first
 // reading; the point of a gateway; whether a point exists, takes part in a cost sharing, is active,
 // validated and on line. They follow the read-only lookup pattern of modGateways (ConsultaPrimeiraLinha):
-// a failure writes one log line and the result is what it was when the failure happened.
+// a failure writes one log line and the result is what it was when the failure happened; those that
+// take `consultou` tell a caller that acts on the answer that they could not ask (see Consultou).
 #include <QDateTime>
 #include <QString>
 
@@ -15,10 +16,10 @@ QString RetornaEmailRelSemanal(long substationId);
 // SUBSTATIONTYPE of the point; 0 for an id of 0 or below, no row, Null or failure.
 long BuscaSubstationType(long substationId);
 // First day with off-peak consumption among the point's live daily rows; 1900-01-01 when none.
-QDateTime RetornaPrimeiraLeitura(long substationId);
+QDateTime RetornaPrimeiraLeitura(long substationId, bool* consultou = nullptr);
 // The measurement point of a gateway: among its points with a positive device address that are not
 // control outputs, the only one, or the last (highest address) with a positive last reading.
-long RetornaSubstationID(long controllerId);
+long RetornaSubstationID(long controllerId, bool* consultou = nullptr);
 // Name (trade name preferred) of the gateway's first point, by device address.
 QString RetornaNomePrimeiraSubstacao(long controllerId);
 // Upload frequency of the gateway's first point; -1 when none.
@@ -39,7 +40,7 @@ bool PontoValidado(long substationId);
 // LastUpdate within the last 12 hours.
 bool PontoOnLine(long substationId);
 // Member, taking part in the sharing, of a group whose cost sharing is configured.
-bool PontoParticipaAlgumRateio(long substationId);
+bool PontoParticipaAlgumRateio(long substationId, bool* consultou = nullptr);
 
 // Whether a point exists. A lookup that could not be made (portal down, query refused) answers
 // neither yes nor no: callers must not take it for an existing point nor for a deleted one.

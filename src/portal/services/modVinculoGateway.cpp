@@ -193,10 +193,10 @@ void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long con
                                        + QString::number(controllerId) + QStringLiteral(" AND ID_CONTRATO<>") + QString::number(idContrato));
 }
 
-long BuscaEmpresaInstController(long controllerId)
+long BuscaEmpresaInstController(long controllerId, bool* consultou)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT IDEMPRESA_INST, IDEMPRESA_CONT FROM QVR_CONTRATOS ")
                               + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
                           QStringLiteral("BuscaEmpresaInstController - Erro: "), [&](db::Recordset& rs) {
@@ -204,15 +204,17 @@ long BuscaEmpresaInstController(long controllerId)
                                   r = CampoLong(rs[QStringLiteral("IDEMPRESA_INST")]);
                               if (r == 0 && !rs[QStringLiteral("IDEMPRESA_CONT")].isNull())
                                   r = CampoLong(rs[QStringLiteral("IDEMPRESA_CONT")]);
-                          });
+                          }));
     return r;
 }
 
-long EmpresaDona(long controllerId)
+long EmpresaDona(long controllerId, bool* consultou)
 {
     long r = 0;
-    if (controllerId < 1)
+    if (controllerId < 1) {
+        Consultou(consultou);
         return r;
+    }
     const bool ok = ConsultaPrimeiraLinha(cnWeb,
                                           QStringLiteral("SELECT CODIGODONO FROM CONTROLLERS ")
                                               + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
@@ -220,7 +222,7 @@ long EmpresaDona(long controllerId)
                                               if (!rs[QStringLiteral("CODIGODONO")].isNull())
                                                   r = CampoLong(rs[QStringLiteral("CODIGODONO")]);
                                           });
-    return ok ? r : 0;
+    return Consultou(consultou, ok) ? r : 0;
 }
 
 long RetornaEmpresaDona(long substationId)

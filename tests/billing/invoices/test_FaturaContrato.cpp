@@ -3,6 +3,7 @@
 // texts, the rows that are not charged, and a failure that must leave nothing half-charged.
 #include "../../contracts/registry/ContratosTeste.h"
 
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
@@ -378,6 +379,59 @@ TEST_F(FaturaContratoTeste, AnAnnexFirstChargeStartsAtItsStartOfService)
     EXPECT_FALSE(FaturaContrato(601, 2, D(2024, 1, 1), D(2024, 1, 30), 300));
     cnWeb = portal;
     EXPECT_EQ(conta(QStringLiteral("QVR_CONTAS_CORRENTES WHERE NUM_CONTRATO=601")), 0);
+}
+
+TEST_F(FaturaContratoTeste, AStartOfServiceThatCouldNotBeReadChargesNothingAndNoReadingChargesFromTheStart)
+{
+    // A maker-installed annex's first charge: its gateway's point read its first consumption on 11 Jan.
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('GW', 77)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
+                          + QStringLiteral(", 1, 0)")));
+    const long ponto = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA) VALUES (") + n(ponto)
+                          + QStringLiteral(", ") + sqlData(D(2024, 1, 11)) + QStringLiteral(", 5)")));
+    const QString colunas = QStringLiteral(", TIPO_SERV_ITEM_1, INSTALACAO_QVR, CONTROLLERID");
+    contrato(600, 2, 2, colunas, QStringLiteral(", 1, 1, ") + n(gw));
+    // A neighbour already charged, whose movement and last invoice date must stay.
+    contrato(600, 3, 2);
+    ASSERT_TRUE(FaturaContrato(600, 3, D(2024, 1, 1), D(2024, 1, 30), 90));
+    const QVariant ultimaDo3 = valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_ANEXO_CONT=3"));
+
+    // The portal refuses the read of the point, then of its daily data: nothing is charged, and the
+    // user learns why; read as "no reading" it would charge R$ 300,00 from 1 January.
+    for (const char* tabela : {"SUBSTATIONS", "GRANDEZASDIARIAS"}) {
+        SCOPED_TRACE(tabela);
+        ResultadoProRata r;
+        {
+            LeituraNegada negada(p, {QString::fromLatin1(tabela)});
+            r = FaturaContrato(600, 2, D(2024, 1, 1), D(2024, 1, 30), 300);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.aviso(), QString::fromUtf8("não foi possível cobrar a mensalidade pró-rata: nada foi cobrado. O início do "
+                                               "serviço do anexo 2 não pôde ser lido no portal."));
+        EXPECT_EQ(conta(QStringLiteral("QVR_CONTAS_CORRENTES WHERE NUM_ANEXO=2")), 0);
+        EXPECT_TRUE(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_ANEXO_CONT=2")).isNull());
+        EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS WHERE NUM_ANEXO_CONT=3")), ultimaDo3);
+        EXPECT_EQ(conta(QStringLiteral("QVR_CONTAS_CORRENTES")), 1);
+    }
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaSubstationID: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaPrimeiraLeitura: ")));
+
+    // Readable again: from the first reading on.
+    ASSERT_TRUE(FaturaContrato(600, 2, D(2024, 1, 1), D(2024, 1, 30), 300));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DETALHES FROM QVR_CONTAS_CORRENTES WHERE NUM_ANEXO=2")).toString(),
+              QStringLiteral("Valor Contratado: R$ 300,00 - Periodo: 11/jan a 30/jan"));
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT VALOR_MOV FROM QVR_CONTAS_CORRENTES WHERE NUM_ANEXO=2")).toDouble(), 200);
+
+    // A gateway whose point never read anything: nothing found, and the charge runs from the start.
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('Mudo', 78)")));
+    contrato(600, 4, 2, colunas, QStringLiteral(", 1, 1, ") + n(long(p.lastInsertId())));
+    ASSERT_TRUE(FaturaContrato(600, 4, D(2024, 1, 1), D(2024, 1, 30), 300));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DETALHES FROM QVR_CONTAS_CORRENTES WHERE NUM_ANEXO=4")).toString(),
+              QStringLiteral("Valor Contratado: R$ 300,00 - Periodo: 01/jan a 30/jan"));
 }
 
 TEST_F(FaturaContratoTeste, LargeNumbersAndApostrophesAreCharged)

@@ -1113,6 +1113,61 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
 }
 
+TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeReadJoinsAndRecordsNothingAndSaysSo)
+{
+    struct Caso {
+        const char* nome;
+        QStringList naoLidos;
+        db::Connection* banco;
+        const char* aviso;
+    };
+    const QString grupo = QString::fromUtf8("O anexo foi gravado, mas o ponto do gateway não foi incluído no grupo da franquia no "
+                                            "portal: o grupo ou o ponto não pôde ser lido. Inclua-o pela tela de grupos.");
+    const Caso casos[] = {
+        {"the franchise's group", {QStringLiteral("QVR_CONTRATOS.IDGRUPO")}, &dbs.business(), nullptr},
+        {"the gateway's point", {QStringLiteral("SUBSTATIONS.SUBDEVICEID")}, &dbs.portal(), nullptr},
+        {"the gateway's serial number", {QStringLiteral("CONTROLLERS.SERIALNUMBER")}, &dbs.portal(),
+         "O anexo foi gravado, mas as ocorrências da troca de gateway não foram registradas: o número de série do gateway não "
+         "pôde ser lido no portal."},
+    };
+    long anexo = 2;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = BuscaIDContrato(120, anexo);
+        const QString resto = vizinhos(id);
+        const QString ocorrencias = despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1"));
+        mensagens::clear();
+        frmContratoAnexo* f = outroEditor(anexo);
+        f->cmdRetificar_Click();
+        f->lngIdController = gw;
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        {
+            LeituraNegada negada(*c.banco, c.naoLidos);
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        // The annex took its gateway on both sides; only what hung on the unread value is missing.
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), gw);
+        EXPECT_EQ(portalDe(gw), id);
+        EXPECT_EQ(vizinhos(id), resto);
+        if (c.aviso) {
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1")), ocorrencias);
+        } else {
+            EXPECT_EQ(mensagens::last().prompt, grupo);
+            EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+        }
+        // Let the gateway go again for the next case.
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(id)));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw)));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM GRUPO")));
+        ++anexo;
+    }
+    EXPECT_TRUE(log().contains(QStringLiteral("BuscaGrupoKPZ - Erro: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaSubstationID: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaControllerSerialNumber - Erro: ")));
+}
+
 TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)
 {
     const long id = BuscaIDContrato(120, 3);

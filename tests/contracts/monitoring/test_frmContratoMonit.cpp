@@ -1222,6 +1222,83 @@ TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNo
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
 }
 
+TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
+{
+    const long id = contratoGravado(76, QStringLiteral(", DATA_ULT_FATURA"),
+                                    QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1))));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Contato_Local='Vera', "
+                                                    "Telefone_Contato='(11) 1111', Email_Contato='vera@acme.com' WHERE CONTROLLERID=") + n(gw)));
+    const QString resto = vizinhos(id);
+
+    // The contact cannot be read: the site is written, the gateway keeps its contact, and the user is told.
+    {
+        frmContratoMonit* f = outroEditor(76);
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Matriz, sala 2"));
+        mensagens::clear();
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
+        f->cmdSalvar_Click();
+    }
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do "
+                                                          "gateway (local de instalação, plano ou entrega). Confira o gateway na "
+                                                          "tela de gateways. A próxima gravação do contrato envia ao portal de novo o vínculo, o local de "
+                                                          "instalação e o plano do gateway."));
+    const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua das Flores, 12"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Vera"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT Telefone_Contato") + onde).toString(), QStringLiteral("(11) 1111"));
+    EXPECT_EQ(portal(QStringLiteral("SELECT Email_Contato") + onde).toString(), QStringLiteral("vera@acme.com"));
+    EXPECT_TRUE(log().contains(QStringLiteral("BuscaDadosContato - Erro: ")));
+    // Read, the contact goes with the site.
+    {
+        frmContratoMonit* f = outroEditor(76);
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Matriz, sala 3"));
+        f->cmdSalvar_Click();
+    }
+    EXPECT_EQ(portal(QStringLiteral("SELECT Contato_Local") + onde).toString(), QStringLiteral("Bia"));
+
+    // A raised adhesion whose demonstration or billing could not be read: nothing is saved, nothing charged.
+    const QString linha = contrato(id);
+    for (const char* coluna : {"QVR_CONTRATOS.Dias_Demonstracao", "QVR_CONTRATOS.DATA_ULT_FATURA"}) {
+        SCOPED_TRACE(coluna);
+        frmContratoMonit* f = outroEditor(76);
+        f->cmdRetificar_Click();
+        f->txtAdesao[0]->setText(QStringLiteral("500"));
+        f->CalculaTotais();
+        mensagens::clear();
+        {
+            LeituraNegada negada(dbs.business(), {QString::fromLatin1(coluna)}, 1);
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a demonstração e a cobrança do contrato para saber se a diferença da "
+                                    "taxa de adesão pode ser cobrada: nada foi gravado."));
+        EXPECT_EQ(contrato(id), linha);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+        f->unload();
+    }
+
+    // A gateway swap whose serial numbers could not be read records no occurrence, and says so.
+    {
+        frmContratoMonit* f = outroEditor(76);
+        f->cmdRetificar_Click();
+        f->lngIdController = gw2;
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SERIALNUMBER")});
+        f->cmdSalvar_Click();
+    }
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato foi gravado, mas as ocorrências da troca de gateway não "
+                                                          "foram registradas: o número de série do gateway não pôde ser lido no "
+                                                          "portal."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
+    EXPECT_EQ(vizinhos(id), resto);
+}
+
 // Two users rectify one contract and each charges the raised adhesion fee: A opened it at 450 first;
 // B raises it to 550 and charges 100; A then raises it to 650 and is charged what is left of the rise
 // (100, not the 200 from what it loaded), also when B saves while A reads the question; when B saved

@@ -1,6 +1,8 @@
 // Account executives: lookups, the contract editors' combo, and the write-through to a contract's
 // rows and the portal points of their gateways.
+#include "ArquivoBanco.h"
 #include "ContratosTeste.h"
+#include "Despejo.h"
 
 #include "contracts/registry/modGerentes.h"
 #include "core/forms/Mensagens.h"
@@ -134,6 +136,37 @@ TEST_F(Gerentes, PortalFailuresAreReported)
     // A user who is no account executive changes nothing and is told nothing.
     EXPECT_TRUE(IndicaNovoResponsavelPelaEmpresa(5, idNulo));
     EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+TEST_F(Gerentes, AnExecutiveThatCouldNotBeReadIsAppliedToNothingAndTheUserIsTold)
+{
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"}, {"GERENTEID", "1"},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+    insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
+    ponto(62, 1, 1);
+    const auto tudo = [&] {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1"))
+               + despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY 1"));
+    };
+    const QString antes = tudo();
+    // Read as "no account executive", the company's contracts would silently keep the old one.
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_AUTORES")});
+        EXPECT_FALSE(IndicaNovoResponsavelPelaEmpresa(5, idAbel));
+    }
+    EXPECT_EQ(tudo(), antes);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o gerente de contas do novo responsável: ele não "
+                                                          "foi aplicado aos contratos da empresa."));
+    EXPECT_TRUE(log().contains(QStringLiteral("RetornaWebGerID - Erro: ")));
+    // Read: applied to the company's contract and its point, not to the other company's.
+    mensagens::clear();
+    EXPECT_TRUE(IndicaNovoResponsavelPelaEmpresa(5, idAbel));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=20")).toLongLong(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=21")).toLongLong(), 1);
+    EXPECT_EQ(gerenteDoPonto(62), 2);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The actions of the company contracts window: deletion, blocking level in both databases, the
 // double-click steps, new annexes under a chosen franchise contract, opening a stored contract.
+#include "ArquivoBanco.h"
 #include "JanelaContratosTeste.h"
 
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modStatusCobranca.h"
-#include "core/db/SqliteBackend.h"
 #include "core/text/Runtime.h"
 
 #include <QLineEdit>
@@ -133,29 +133,6 @@ TEST_F(AcoesContratos, OnlyAMissingTableCountsAsNoDependantsAnyOtherErrorRefuses
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO")), resto);
 }
-
-// While it lives, the business database refuses every read of one table, as a server refuses a
-// SELECT the login may not make: the table is in the catalogue, its rows cannot be counted.
-class LeituraNegada {
-public:
-    LeituraNegada(db::Connection& c, QStringList tabelas)
-        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas))
-    {
-        sqlite3_set_authorizer(m_handle, &LeituraNegada::autoriza, this);
-    }
-    ~LeituraNegada() { sqlite3_set_authorizer(m_handle, nullptr, nullptr); }
-    LeituraNegada(const LeituraNegada&) = delete;
-    LeituraNegada& operator=(const LeituraNegada&) = delete;
-
-private:
-    static int autoriza(void* eu, int acao, const char* tabela, const char*, const char*, const char*)
-    {
-        const QStringList& negadas = static_cast<LeituraNegada*>(eu)->m_tabelas;
-        return acao == SQLITE_READ && tabela && negadas.contains(QString::fromUtf8(tabela), Qt::CaseInsensitive) ? SQLITE_DENY : SQLITE_OK;
-    }
-    sqlite3* m_handle;
-    QStringList m_tabelas;
-};
 
 TEST_F(AcoesContratos, ATableThatExistsButCannotBeReadRefusesTheDeletion)
 {

@@ -1,6 +1,7 @@
 // The contact editor and the company editor's contacts tab, driven as a person drives them: new
 // contact, principal contact and its contracts, refusals, transfer and copy to another company,
 // deletion.
+#include "ArquivoBanco.h"
 #include "EditorEmpresaTeste.h"
 
 #include "core/files/IniFile.h"
@@ -151,14 +152,26 @@ TEST_F(EditorContatos, RefusedAndFailedSavesKeepTheEditorOpenWithTheInput)
             EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Já existe um contato cadastrado com  este Nome! "));
             EXPECT_TRUE(c->isVisible());
             EXPECT_EQ(c->txtNome->selectedText(), QStringLiteral("ANA contato"));
+            // The check for the name cannot be made: read as "no such contact", a duplicate would be
+            // stored. Nothing is, and the editor stays with what was typed.
+            digita(c->txtNome, QStringLiteral("ana contato"));
+            {
+                LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
+                QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            }
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível verificar se a empresa já tem um contato com "
+                                                                  "este nome: o contato não foi salvo."));
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->txtNome->text(), QStringLiteral("ana contato"));
             // A save the database refuses: the editor stays, with what was typed.
             digita(c->txtNome, QStringLiteral("Nova"));
-            executa(QStringLiteral("ALTER TABLE QVR_CONTATOS RENAME TO QVR_CONTATOS_X"));
+            const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+            ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_CONTATOS")));
             QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
             EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
             EXPECT_TRUE(c->isVisible());
             EXPECT_EQ(c->txtNome->text(), QStringLiteral("Nova"));
-            executa(QStringLiteral("ALTER TABLE QVR_CONTATOS_X RENAME TO QVR_CONTATOS"));
+            ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
             c->close();
         });
         // Closed without saving: the grid is read again and shows what it showed.

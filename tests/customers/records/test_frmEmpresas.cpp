@@ -1,4 +1,6 @@
 // The new-company form driven as a person drives it, from the company list's "Nova Empresa".
+#include "ArquivoBanco.h"
+#include "core/text/modLiterais.h"
 #include "EditorEmpresaTeste.h"
 #include "TextoPDF.h"
 
@@ -152,6 +154,27 @@ TEST_F(NovaEmpresa, RefusalsKeepTheFormAndWriteNothing)
         f->close();
     });
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes);
+}
+
+TEST_F(NovaEmpresa, ACnpjThatCouldNotBeCheckedIsNotSaved)
+{
+    const long antes = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS"));
+    abreNova([&](frmEmpresas* f) {
+        f->txtRazaoSocial->setText(QStringLiteral("X Ltda"));
+        f->txtCNPJ->setText(cnpjBeta);
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS.EMP_CNPJ")});
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível verificar se já existe uma empresa com este CNPJ: a empresa não foi salva."));
+        EXPECT_TRUE(f->isVisible());
+        f->close();
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS")), antes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_CNPJ=") + SqlQuote(cnpjBeta)), 1);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("VerificaExistenciaCNPJ - Erro: ")));
 }
 
 TEST_F(NovaEmpresa, AfterContactsFailTheCompanyShowsSavedAndTheNextSaveWritesOnlyTheContacts)

@@ -1,6 +1,7 @@
 // The company editor driven as a person drives it: opened through the record-editor dispatcher on a
 // real embedded business database, fields typed, combos picked, buttons clicked, message boxes
 // answered through the message layer; then the database is read back.
+#include "ArquivoBanco.h"
 #include "EditorEmpresaTeste.h"
 
 #include "core/forms/FormRegistry.h"
@@ -269,6 +270,30 @@ TEST_F(EscritaEmpresa, RefusedSavesKeepTheEditorOpenAndWriteNothing)
         EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme")) << c.caso;
         EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0) << c.caso;
     }
+}
+
+TEST_F(EscritaEmpresa, ACnpjThatCouldNotBeCheckedIsNotSaved)
+{
+    // Read as "no company has it", another company's CNPJ would be stored twice.
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        f->txtNomeFantasia->setText(QStringLiteral("Mudou"));
+        f->txtCNPJ->setText(cnpjBeta);
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS.EMP_CNPJ")});
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_FALSE(mensagens::shown().isEmpty());
+        EXPECT_EQ(mensagens::shown().at(0).prompt,
+                  QString::fromUtf8("Não foi possível verificar se já existe uma empresa com este CNPJ: a empresa não foi salva."));
+        EXPECT_EQ(f->focusWidget(), f->txtCNPJ);
+        mensagens::queueAnswer(vbNo);
+        f->close();
+    });
+    EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+    EXPECT_TRUE(vizinha.intacta());
 }
 
 TEST_F(EscritaEmpresa, CnpjIsCheckedAndLaidOutWhenTheBoxIsLeft)
@@ -569,15 +594,16 @@ TEST_F(EscritaEmpresa, UpdateRefusedByTheDatabaseKeepsTheEditorOpen)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
-        // The table goes away under the open editor: the UPDATE fails.
-        ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME TO QVR_EMPRESAS_OUTRA")));
+        // The database refuses the UPDATE under the open editor.
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                         GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_EMPRESAS")));
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme Nova"));
     });
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmEmpresasEdit.Atualizar_Dados_Empresa - Erro: ")));
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS_OUTRA RENAME TO QVR_EMPRESAS")));
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa"));
     EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
 }
 

@@ -100,6 +100,8 @@ TEST_F(EscritaEmpresa, ASaveWithoutTheDatabaseSaysSo)
 {
     abre(idAcme, [&](frmEmpresasEdit* f) {
         f->txtNomeFantasia->setText(QStringLiteral("Acme Nova"));
+        // Without a CNPJ to check, the save goes as far as its own statement.
+        f->txtCNPJ->clear();
         const db::ConnectionPtr guardada = cnLocal;
         cnLocal.reset();
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);

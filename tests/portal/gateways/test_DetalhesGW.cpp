@@ -1,6 +1,7 @@
 // The gateway details window against real business and portal databases: what it shows of the
 // contract, companies and SIM card, its rights rules, its saves and their failures, the deletion, and
 // the windows it opens.
+#include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
 #include "contracts/registry/modAbreContrato.h"
@@ -335,7 +336,8 @@ TEST_F(DetalhesGW, DeletionHistoryAndOpener)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS")), 0);
     EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), 0);
 
-    // A deletion that fails (portal down) keeps the window open.
+    // A deletion that fails keeps the window open: with the portal down nothing of the gateway can be
+    // read, and that is what the user is told; a deletion the portal refuses says so.
     const long gw2 = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'GW 2', 5"));
     abre(gw2, 0, [&](frmDetalhesGW* f) {
         tiraPortal(Queda::Ausente);
@@ -344,7 +346,18 @@ TEST_F(DetalhesGW, DeletionHistoryAndOpener)
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
         devolvePortal();
     });
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler o número de série do gateway no portal: nada foi excluído."));
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
+    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("DELETE"), QStringLiteral("CONTROLLERS")));
+    abre(gw2, 0, [&](frmDetalhesGW* f) {
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Gateway não pode ser excluido !!!"));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw2)), 1);
 }
 
 TEST_F(DetalhesGW, CompanyDoubleClickOpensTheCompanyEditor)

@@ -1,5 +1,7 @@
 // The gateway browser: the selections against seeded gateways and contracts, the medium filter, the
 // link repair, the cells, the double-click and the export.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "GatewaysTest.h"
 
 #include "core/grid/ListaGrid.h"
@@ -239,6 +241,40 @@ TEST_F(Gateways, LinkRepairNeverOverwritesADifferentPortalLink)
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(cNomeia)),
               outro);
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
+}
+
+TEST_F(Gateways, ALinkThePortalCouldNotBeAskedAboutIsNeitherWrittenNorTakenAndTheUserIsTold)
+{
+    const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA");
+    const QString vencido = QStringLiteral("'2020-01-01', '2021-01-01', '2020-01-01'");
+    const long semVinculo = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Sem', 0, 0"));
+    const long ligado = gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Ligado', 0, 0"));
+    contrato(ccols, QString::number(semVinculo) + u',' + vencido);
+    // A contract that lost its side of the link: read as "no link", the portal's would be overwritten.
+    const long cPortal = contrato(ccols, QStringLiteral("0, ") + vencido);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(cPortal).arg(ligado));
+    contrato(ccols, QString::number(ligado) + u',' + vencido);
+    const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY 1"))
+                          + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1"));
+    auto* f = abre();
+    seleciona(f, 15);
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")});
+        f->BuscaGateways();
+    }
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY 1"))
+                  + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1")),
+              antes);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal 2 gateway(s) da lista: o vínculo deles "
+                                                          "com os contratos não foi conferido nem acertado."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaDetalhesGateway - Erro: ")));
+    // Readable: the missing link is written, nothing said.
+    mensagens::clear();
+    f->BuscaGateways();
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(semVinculo)),
+              conta(dbs.business(), QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE CONTROLLERID=%1").arg(semVinculo)));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
 TEST_F(Gateways, DoubleClickOpensThePortalEditorAndExportWritesTheFile)

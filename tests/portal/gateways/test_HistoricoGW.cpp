@@ -1,4 +1,6 @@
 // The logistic history and the defect marking of a gateway.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "GatewaysTest.h"
 
 #include "portal/gateways/frmHistoricoGW.h"
@@ -161,6 +163,75 @@ TEST_F(HistoricoGW, AFailedSaveTellsTheUserAndRecordsNothing)
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+}
+
+TEST_F(HistoricoGW, DefectsThatCouldNotBeReadAreNotSavedOver)
+{
+    const long outro = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'GW 10', 901, 4"));
+    Q_UNUSED(outro);
+    const QString gateways = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID"));
+    // The code unreadable when the window is handed the gateway, when it shows it, or both: the boxes
+    // show nothing ticked, and an untouched save would store 0 over 33.
+    struct Caso {
+        const char* nome;
+        bool naAbertura, naAtivacao;
+    };
+    for (const Caso& c : {Caso{"opening", true, false}, Caso{"activation", false, true}, Caso{"both", true, true}}) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
+        std::optional<LeituraNegada> negada;
+        if (c.naAbertura)
+            negada.emplace(dbs.portal(), QStringList{QStringLiteral("CONTROLLERS.PERDATOTAL")});
+        h->RecebeControllerID(gw);
+        h->RecebeSerialNumber(900);
+        if (!c.naAtivacao)
+            negada.reset();
+        else if (!negada)
+            negada.emplace(dbs.portal(), QStringList{QStringLiteral("CONTROLLERS.PERDATOTAL")});
+        mensagens::onNextModal(QStringLiteral("frmHistoricoGW"), [&](QDialog* d) {
+            auto* f = static_cast<frmHistoricoGW*>(d);
+            espera([f] { return !f->txtSerialNumber->text().isEmpty(); });
+            negada.reset();
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmHistoricoGW")));
+            f->unload();
+        });
+        h->exec();
+        Forms::unload(QStringLiteral("frmHistoricoGW"));
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler no portal os defeitos gravados deste gateway: nada foi salvo."));
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")), gateways);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+    }
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaCodigoDefeito - Erro: ")));
+}
+
+TEST_F(HistoricoGW, ATotalLossWhoseCompanyCouldNotBeReadIsRecordedWithoutItAndSaid)
+{
+    insere(dbs.business(), QStringLiteral("QVR_CONTRATOS"), QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID"),
+           QStringLiteral("50, %1, %2").arg(empresa).arg(gw));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0"));
+    abre([&](frmHistoricoGW* h) {
+        h->chkDefeito[0]->setChecked(true);
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+        h->cmdSalvar_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)), 1);
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10010")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Os defeitos foram salvos, mas não foi possível ler a empresa do "
+                                                          "contrato do gateway: a perda total foi registrada sem ela."));
+    // Read, the company goes with it.
+    portal(QStringLiteral("DELETE FROM OCORRENCIAS"));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0"));
+    mensagens::clear();
+    abre([&](frmHistoricoGW* h) {
+        h->chkDefeito[0]->setChecked(true);
+        h->cmdSalvar_Click();
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10010")).toString(),
+              QString::number(empresa));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
 } // namespace

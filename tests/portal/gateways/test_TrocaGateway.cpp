@@ -1,6 +1,7 @@
 // The two swap windows: the loose gateway swap (choices through the picker, the portal's swap, the
 // occurrences) and the registry swap between two contracts of a company (list, pair choice, the
 // exchange on both databases and its end state after a failure at each step).
+#include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
 #include "core/app/modExecucao.h"
@@ -137,6 +138,41 @@ TEST_F(TrocaGateway, SwapRecordsTheOccurrencesOfTheNewGatewaysCompany)
                                                     rs->field(2).toString(), rs->field(3).toString());
     const QString e = QString::number(empresa);
     EXPECT_EQ(linhas, QStringList({"10002 2000 " + e + " 1000", "10004 1000 " + e + " 2000"}));
+}
+
+TEST_F(TrocaGateway, SerialNumbersOrACompanyThatCouldNotBeReadAreNeverTakenForNone)
+{
+    contrato(QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID"), QStringLiteral("10, %1, %2").arg(empresa).arg(novo));
+    // The serial numbers cannot be read: read as 0 they would name no gateway; nothing is swapped.
+    abre([&](frmTrocaGateway* f) {
+        respondePicker(antigo);
+        f->EscolheGateway(0);
+        respondePicker(novo);
+        f->EscolheGateway(1);
+        mensagens::queueAnswer(vbYes);
+        {
+            LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SerialNumber")}, 1);
+            f->cmdSalvar_Click();
+        }
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: a troca não foi feita."));
+        EXPECT_EQ(RetornaCID(1000), antigo);
+        EXPECT_EQ(RetornaCID(2000), novo);
+        // The company cannot be read: the swap stands, its occurrences are not recorded, and that is said.
+        mensagens::queueAnswer(vbYes);
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+            f->cmdSalvar_Click();
+        }
+    });
+    EXPECT_EQ(RetornaCID(2000), antigo);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+    bool avisou = false;
+    for (const auto& m : mensagens::shown())
+        avisou = avisou || m.prompt == QString::fromUtf8("A troca foi feita, mas as ocorrências dela não foram registradas: a "
+                                                         "empresa do contrato do gateway não pôde ser lida.");
+    EXPECT_TRUE(avisou);
 }
 
 TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
@@ -388,6 +424,19 @@ TEST_F(TrocaCadastroGW, FailureOnThePortalSideChangesNothing)
                                         .constData());
     EXPECT_FALSE(troca());
     EXPECT_EQ(estado(), inicial());
+}
+
+TEST_F(TrocaCadastroGW, SerialNumbersThatCouldNotBeReadExchangeNothing)
+{
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SERIALNUMBER")});
+        EXPECT_FALSE(troca());
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(estado(), inicial());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: nada foi "
+                                                          "alterado."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaSerialNumber: ")));
 }
 
 TEST_F(TrocaCadastroGW, FailureOnTheBusinessSideUndoesThePortal)

@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -112,6 +113,28 @@ TEST_F(RateioProcessamento, ProcessarAgendaSoComSimOuNaoEArmaAEsperaDepois)
         // The poll waits only for a task that is in the queue.
         EXPECT_EQ(f->tmrRateio->isActive(), c.agendou);
         EXPECT_EQ(f->tmrRateio->interval(), 15000);
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    }
+}
+
+TEST_F(RateioProcessamento, UmEnderecoQueNaoPodeSerLidoAgendaOEnsaioEDizQueORelatorioNaoVai)
+{
+    // The trial stands; read as "no address" its report would go nowhere unseen.
+    for (const char* coluna : {"GRUPO.EmailRateio", "GRUPOS.RAT_P1"}) {
+        SCOPED_TRACE(coluna);
+        exec("DELETE FROM TAREFAS");
+        auto* f = abre(1);
+        mensagens::queueAnswer(vbNo);
+        {
+            LeituraNegada negada(dbs.portal(), {QString::fromLatin1(coluna)}, 1);
+            f->mnuProcessarRateio->trigger();
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(tarefas(), QStringList{"1 10 0/0 [] [] []"});
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Rateio do grupo agendado, mas o endereço do relatório (o do ponto "
+                                                              "principal do grupo) não pôde ser lido: o relatório não será "
+                                                              "enviado por email."));
+        EXPECT_TRUE(f->tmrRateio->isActive());
         Forms::unload(QStringLiteral("frmGrupoKPZ"));
     }
 }

@@ -1,6 +1,8 @@
 // The point maintenance window's stored-data corrections (bills, one demand interval, future data),
 // the point's deletion with its occurrence and alert, and its task menus, against the real portal
 // schema; failures are injected with triggers on the portal file.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "PontosTest.h"
 
 #include "core/files/IniFile.h"
@@ -206,6 +208,31 @@ TEST_F(CorrecaoDados, BillsFromADateOnOrBackAndTheCostSharingQuestion)
                                                                     "15/03/2024 10:30 para trás ?"));
         EXPECT_EQ(mostrou(QStringLiteral("Dados apagados com sucesso !!!")), c.fechou);
     }
+}
+
+TEST_F(CorrecaoDados, ACostSharingThatCouldNotBeReadDeletesNoBill)
+{
+    for (const char* d : {"2024-03-14 23:00:00", "2024-03-15 10:30:00"})
+        portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '%2')").arg(pontoId).arg(QLatin1String(d)));
+    portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '2024-03-15 00:00:00')").arg(pontoId + 100));
+    portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, RAT_Criterio, RAT_GrandezaCalculo) VALUES (9, 1, 1)"));
+    portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SubstationID, ParticipaRateio) VALUES (9, %1, 1)").arg(pontoId));
+    const QString faturas = despejo(dbs.portal(), QStringLiteral("SELECT * FROM FATURAS_MENSAIS ORDER BY SUBSTATIONID, DATAFATURA"));
+    mensagens::queueAnswer(vbYes);
+    bool fechou = true;
+    abre([&](frmManutencao* m) {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("GRUPO")}, 1);
+        opera(m, 0, QStringLiteral("15/03/2024 10:30"));
+        EXPECT_TRUE(negada.recusou());
+        fechou = !aberta();
+    });
+    // Read as "takes part in no sharing" the bills would go without the question.
+    EXPECT_FALSE(fechou);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal se o ponto participa de rateio: "
+                                                          "nenhuma fatura foi apagada."));
+    EXPECT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM FATURAS_MENSAIS ORDER BY SUBSTATIONID, DATAFATURA")), faturas);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("PontoParticipaAlgumRateio: ")));
 }
 
 TEST_F(CorrecaoDados, RightsAndUnreadableDates)
@@ -468,6 +495,34 @@ TEST_F(CorrecaoDados, AnExportingPointGetsTheTypedValuesInItsTable)
     const QString gw = QString::number(gwId), p = QString::number(pontoId);
     EXPECT_EQ(linhas, QStringList({gw + u'|' + p + QStringLiteral("|30|7|250.2|1|98765"),
                                    gw + u'|' + p + QStringLiteral("|31|7|12|1|98765")}));
+}
+
+TEST_F(CorrecaoDados, ExportSettingsOrAGatewayThatCouldNotBeReadCopyNothingAndSaySo)
+{
+    portal(QStringLiteral("CREATE TABLE EXPORTA_CLI1 (COLE_NR_CLIENTE INT, COLE_CD_MEDIDOR INT, COLE_NR_TAG INT, "
+                          "COLE_IN_TIPO INT, COLE_MD_VALOR FLOAT, COLE_IN_POSTO INT, COLE_DT_TIMESTAMP DATETIME, "
+                          "COLE_DT_DATAHORA DATETIME, COLE_NR_UC INT)"));
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_TABELA='exporta_cli1', UNID_CONSUMIDORA='98765-4'"));
+    // Read as "no export" the copy would be skipped unseen; read as gateway 0 it would carry no gateway.
+    for (const char* coluna : {"SUBSTATIONS.EXPORTA_DADOS", "SUBSTATIONS.CONTROLLERID"}) {
+        SCOPED_TRACE(coluna);
+        portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS"));
+        mensagens::clear();
+        abre([&](frmManutencao* m) {
+            opera(m, 2, QStringLiteral("15/03/2024 10:15"));
+            m->txtNovaDemAtiva->setText(QStringLiteral("250,2"));
+            m->txtNovaDemReativa->setText(QStringLiteral("12"));
+            LeituraNegada negada(dbs.portal(), {QString::fromLatin1(coluna)}, 1);
+            m->pctSalvaCobranca->click();
+            EXPECT_TRUE(negada.recusou());
+        });
+        EXPECT_EQ(demandas().size(), 2);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM EXPORTA_CLI1")), 0);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O intervalo foi gravado, mas não pôde ser copiado para a "
+                                                              "tabela de exportação do ponto."));
+    }
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaParametrosExportacao: ")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaControllerID - Erro: ")));
 }
 
 TEST_F(CorrecaoDados, AnUnknownConstantOrAnUnreadableIntervalCannotBeSaved)
@@ -914,6 +969,77 @@ TEST_F(ExclusaoPonto, AFranchiseLoginCannotDeleteTheHeadOfficesPointAndTheSuperv
     mensagens::queueAnswer(vbYes);
     abre([&](frmManutencao* m) { m->entrada(QStringLiteral("mnuApagaPonto"))->trigger(); });
     EXPECT_FALSE(pontoExiste());
+}
+
+TEST_F(ExclusaoPonto, AGatewayOwnerOrSerialNumberThatCouldNotBeReadDeletesNothing)
+{
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=1"));
+    WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("EmailSupervisor"),
+                              QStringLiteral("supervisor@empresa.com"), ini);
+    const QString controllers = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID"));
+    const QString pontos = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID"));
+    struct Caso {
+        const char* nome;
+        long dono;                 // the login's owner code
+        const char* naoLido;       // what the portal refuses to read at the deletion
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"a franchise login, the gateway's owner", 3, "CONTROLLERS.CODIGODONO",
+         "Não foi possível ler no portal a empresa dona do ponto de medição: nada foi apagado."},
+        {"the gateway's serial number", 1, "CONTROLLERS.SERIALNUMBER",
+         "O ponto de medição não foi apagado.\rnão foi possível ler o gateway do ponto no portal."},
+        {"the gateway's name", 1, "CONTROLLERS.NOMEALTERNATIVO",
+         "O ponto de medição não foi apagado.\rnão foi possível ler o gateway do ponto no portal."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lngCodigoDonoSessao = c.dono;
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        mensagens::queueAnswer(vbYes);
+        abre([&](frmManutencao* m) {
+            LeituraNegada negada(dbs.portal(), {QString::fromLatin1(c.naoLido)}, 1);
+            m->entrada(QStringLiteral("mnuApagaPonto"))->trigger();
+            EXPECT_TRUE(negada.recusou());
+            EXPECT_FALSE(aberta());
+        });
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID")), pontos);
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")), controllers);
+        EXPECT_EQ(ocorrencias(), 0);
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+    }
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("EmpresaDona - Erro: ")));
+
+    // The point's gateway could not be read when the window opened: the deletion cannot tell whose
+    // point it is, nor record it.
+    {
+        lngCodigoDonoSessao = 1;
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        mensagens::queueAnswer(vbYes);
+        std::optional<LeituraNegada> negada(std::in_place, dbs.portal(), QStringList{QStringLiteral("SUBSTATIONS.CONTROLLERID")});
+        abre([&](frmManutencao* m) {
+            negada.reset();
+            m->entrada(QStringLiteral("mnuApagaPonto"))->trigger();
+        });
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler no portal o gateway do ponto de medição: nada foi apagado."));
+        EXPECT_TRUE(pontoExiste());
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaControllerID - Erro: ")));
+    }
+
+    // Read, and owned by nobody: a franchise login deletes it as the rule says.
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=NULL"));
+    lngCodigoDonoSessao = 3;
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    mensagens::queueAnswer(vbYes);
+    abre([&](frmManutencao* m) { m->entrada(QStringLiteral("mnuApagaPonto"))->trigger(); });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Ponto de Medição Deletado!!!"));
+    EXPECT_FALSE(pontoExiste());
+    EXPECT_EQ(ocorrencias(), 1);
 }
 
 // ---- task menus ---------------------------------------------------------------------------------

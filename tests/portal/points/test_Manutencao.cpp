@@ -1,6 +1,8 @@
 // The point maintenance window: the entries its rights and owner code give, each panel's save with
 // its question, statement and message, "Cancelar", the offsets' field rule, and the gateway link
 // written from the gateway picker's choice.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "PontosTest.h"
 
 #include "core/grid/ListaGrid.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -87,6 +90,23 @@ TEST_F(Manutencao, MassMemoryEntryProgramsThisPointOnly)
     EXPECT_EQ(rs->field(2).toString(), QStringLiteral("4E3C000200000001"));
     rs->moveNext();
     EXPECT_TRUE(rs->eof());
+}
+
+TEST_F(Manutencao, AGatewaySerialThatCouldNotBeReadProgramsNothing)
+{
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    // Read as serial 0 when the window opened, the commands would go to no gateway at all.
+    std::optional<LeituraNegada> negada(std::in_place, dbs.portal(), QStringList{QStringLiteral("CONTROLLERS.SERIALNUMBER")});
+    abre(pontoId, [&](frmManutencao* m) {
+        EXPECT_TRUE(negada->recusou());
+        negada.reset();
+        m->ControllerVersion = 3318;
+        m->entrada(QStringLiteral("mnuGMM"))->trigger();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProgGMM")));
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler os dados do ponto de medição no portal."));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaControllerSerialNumber - Erro: ")));
 }
 
 // "Agenda Tarefa para o Ponto": the dialog offers the point's weekly-report list, moves the event date
@@ -379,6 +399,56 @@ TEST_F(Manutencao, OwnerOfTheGatewayAndAllItsPoints)
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Este ponto de medição não está associado a um gateway.")));
     EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), solto).toInt(), 1);
     EXPECT_EQ(coluna(QStringLiteral("CODIGODONO"), outroSolto).toInt(), 1);
+}
+
+TEST_F(Manutencao, APanelOrAnOwnerThatCouldNotBeReadSavesNothing)
+{
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_BANCO='Medidas', EXPORTA_TABELA='LOJA', VIRT_KW=4, "
+                          "VIRT_KVAR=2, CODIGODONO=1"));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=1"));
+    const QString pontos = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID"));
+    const QString gateways = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID"));
+    // A panel that could not show what is stored is not opened: an untouched save would store blanks
+    // and zeros over it.
+    struct Caso {
+        const char* entrada;
+        const char* naoLido;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"mnuWebService", "SUBSTATIONS.EXPORTA_DADOS",
+         "Não foi possível ler no portal a configuração de Web Service do ponto de medição."},
+        {"mnuVirtuais", "SUBSTATIONS.VIRT_KW", "Não foi possível ler no portal os valores do ponto virtual."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        mensagens::clear();
+        abre(pontoId, [&](frmManutencao* m) {
+            {
+                LeituraNegada negada(dbs.portal(), {QString::fromLatin1(c.naoLido)});
+                m->entrada(QLatin1String(c.entrada))->trigger();
+            }
+            EXPECT_EQ(m->painel(), frmManutencao::pnOperacao);
+            mensagens::queueAnswer(vbYes);
+            m->cmdSalvar_Click();
+            EXPECT_TRUE(aberta());
+        });
+        EXPECT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+    }
+    // The owner's save cannot read the point's gateway: no owner is written, and the message says why.
+    mensagens::clear();
+    abre(pontoId, [&](frmManutencao* m) {
+        m->entrada(QStringLiteral("mnuEmpresaDona"))->trigger();
+        m->cboLogotipo->setCurrentIndex(m->cboLogotipo->findText(QStringLiteral("Franquia Sul")));
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("SUBSTATIONS.CONTROLLERID")}, 1);
+        m->cmdSalvar_Click();
+        EXPECT_TRUE(aberta());
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal o gateway do ponto de medição: a "
+                                                          "empresa dona não foi alterada."));
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID")), pontos);
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")), gateways);
 }
 
 TEST_F(Manutencao, AFailedSaveIsToldAndKeepsTheWindow)

@@ -12,6 +12,7 @@
 
 #include "PortalTest.h"
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "core/text/Runtime.h"
 
 #include <QGroupBox>
@@ -151,6 +152,69 @@ TEST_F(ManutencaoGateway, FailedDeletionRollsBackAndQueuesNothing)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)), 1);
     EXPECT_TRUE(tarefas().isEmpty());
     EXPECT_EQ(contratosCom(gw), 1);
+}
+
+TEST_F(ManutencaoGateway, AGatewayWhoseSerialOrPointsCouldNotBeReadIsNotDeleted)
+{
+    QList<long> pontos;
+    const long gw = gateway("555", 2, &pontos);
+    const long outro = gateway("556", 1);
+    contrato(gw);
+    contrato(outro);
+    const auto tudo = [&] {
+        return despejo(dbs.portal(), "SELECT * FROM CONTROLLERS ORDER BY 1") + despejo(dbs.portal(), "SELECT * FROM SUBSTATIONS ORDER BY 1")
+               + despejo(dbs.portal(), "SELECT * FROM CONFIGGATEWAY ORDER BY 1") + despejo(dbs.portal(), "SELECT * FROM RZ8S ORDER BY 1")
+               + despejo(dbs.portal(), "SELECT * FROM TBESTATISTICA_GAT ORDER BY 1")
+               + despejo(dbs.portal(), "SELECT * FROM STATS_CONTROLLERS ORDER BY 1")
+               + despejo(dbs.business(), "SELECT * FROM QVR_CONTRATOS ORDER BY 1");
+    };
+    const QString antes = tudo();
+    // Read as serial 0 its rows by serial would stay; read as "no points" they would lose their task.
+    const std::pair<const char*, const char*> casos[] = {
+        {"CONTROLLERS.SERIALNUMBER", "o número de série do gateway"},
+        {"SUBSTATIONS.SUBSTATIONID", "os pontos de medição do gateway"},
+    };
+    for (const auto& [coluna, naoLido] : casos) {
+        SCOPED_TRACE(coluna);
+        QString motivo;
+        {
+            LeituraNegada negada(dbs.portal(), {QString::fromLatin1(coluna)}, 1);
+            EXPECT_FALSE(DeletaGateway(gw, &motivo));
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(motivo, QString::fromUtf8(naoLido));
+        EXPECT_EQ(tudo(), antes);
+        EXPECT_TRUE(tarefas().isEmpty());
+    }
+    EXPECT_TRUE(logDoDia().contains("RetornaSerialNumber: "));
+    EXPECT_TRUE(logDoDia().contains("RetornaPontosMed - Erro: "));
+    // Readable again: deleted, each point with its task.
+    EXPECT_TRUE(DeletaGateway(gw));
+    EXPECT_EQ(tarefas(), QStringList({QStringLiteral("29:%1").arg(pontos[0]), QStringLiteral("29:%1").arg(pontos[1]), "28:555"}));
+}
+
+TEST_F(ManutencaoGateway, AWipeWhoseSerialCouldNotBeReadWipesNothing)
+{
+    QList<long> pontos;
+    const long gw = gateway("300", 1, &pontos);
+    dias(pontos[0], 3, QDate::currentDate());
+    // Another gateway's old events under serial 0, which a serial read as 0 would name.
+    for (const char* serial : {"300", "0"})
+        insere(dbs.portal(), QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia) "
+                                            "VALUES (%1, 0, 5, %2)")
+                                 .arg(QLatin1String(serial))
+                                 .arg(FormatDateSQL(rt::Now().addDays(-3), 2, true)));
+    const QString antes = despejo(dbs.portal(), "SELECT * FROM OCORRENCIAS ORDER BY 1")
+                          + despejo(dbs.portal(), "SELECT * FROM GRANDEZASDIARIAS ORDER BY 1");
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SERIALNUMBER")}, 1);
+        EXPECT_FALSE(DeletaDadosController(gw));
+    }
+    EXPECT_EQ(despejo(dbs.portal(), "SELECT * FROM OCORRENCIAS ORDER BY 1") + despejo(dbs.portal(), "SELECT * FROM GRANDEZASDIARIAS ORDER BY 1"),
+              antes);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains("RetornaControllerSerialNumber - Erro: "));
+    EXPECT_TRUE(logDoDia().contains("DeletaDadosController - Erro :"));
 }
 
 TEST_F(ManutencaoGateway, DeletionWithThePortalDownFailsAndLogs)
