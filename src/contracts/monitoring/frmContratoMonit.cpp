@@ -607,11 +607,13 @@ void frmContratoMonit::cmdSalvar_Click()
 
     // The questions come before anything is written.
     const bool apagaDados = gwNovo > 0 && trocaGw && PerguntaApagaDadosGateway();
+    // Demonstration days that could not be read matter only when the adhesion was raised.
     bool cobraDiferenca = false, leuCobranca = true;
     if (!novo && m_retificando) {
-        const long diasDemo = RetornaDiasDemo(numero, 0, &leuCobranca);
-        cobraDiferenca = leuCobranca
-            && PerguntaDiferencaAdesao(m_idContrato, numero, 0, diasDemo, inicio, totalAdesao, &leuCobranca);
+        bool leuDemo = true;
+        const long diasDemo = RetornaDiasDemo(numero, 0, &leuDemo);
+        cobraDiferenca = PerguntaDiferencaAdesao(m_idContrato, numero, 0, leuDemo ? std::optional<long>(diasDemo) : std::nullopt,
+                                                 inicio, totalAdesao, &leuCobranca);
     }
     if (!leuCobranca) {
         MsgBox(MsgCobrancaAdesaoNaoLida(QStringLiteral("contrato")), vbCritical);

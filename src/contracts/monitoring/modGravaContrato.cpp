@@ -283,8 +283,8 @@ bool PerguntaApagaDadosGateway()
     return MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
 }
 
-bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio,
-                             double totalNovo, bool* consultou)
+bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, std::optional<long> diasDemo,
+                             const QDateTime& inicio, double totalNovo, bool* consultou)
 {
     Consultou(consultou);
     try {
@@ -293,7 +293,9 @@ bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, l
     } catch (const std::exception&) {
         return false;   // logged by the read
     }
-    const bool demoEncerrada = diasDemo <= 0 || rt::DateAdd(u"d", diasDemo, inicio) < rt::Now();
+    if (!diasDemo)
+        return Consultou(consultou, false);
+    const bool demoEncerrada = *diasDemo <= 0 || rt::DateAdd(u"d", *diasDemo, inicio) < rt::Now();
     return demoEncerrada && ContratoEmCobranca(numContrato, numAnexo, consultou)
         && MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
 }

@@ -79,12 +79,12 @@ bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QStrin
 // charge the raised adhesion fee of a rectified contract - asked only when `totalNovo` is above the
 // total the row holds now (another user may have raised and charged it meanwhile), once its
 // demonstration days (`diasDemo` from the start) are over and while it is being billed. A row that
-// cannot be read asks nothing (the save's own read then fails it). Whether it is being billed that
-// could not be read asks nothing and answers false with `consultou` false: the save then refuses
-// with MsgCobrancaAdesaoNaoLida.
+// cannot be read asks nothing (the save's own read then fails it). A raised total whose demonstration
+// days (none: they could not be read) or billing could not be read asks nothing and answers false with
+// `consultou` false: the save then refuses with MsgCobrancaAdesaoNaoLida.
 bool PerguntaApagaDadosGateway();
-bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, long diasDemo, const QDateTime& inicio,
-                             double totalNovo, bool* consultou = nullptr);
+bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, std::optional<long> diasDemo,
+                             const QDateTime& inicio, double totalNovo, bool* consultou = nullptr);
 QString MsgCobrancaAdesaoNaoLida(const QString& oQue);
 // Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
 // gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the

@@ -1281,6 +1281,23 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
         f->unload();
     }
 
+    // Demonstration days that could not be read do not stop a rectification that raises nothing.
+    {
+        frmContratoMonit* f = outroEditor(76);
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Matriz, sala 4"));
+        mensagens::clear();
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS.Dias_Demonstracao")}, 1);
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        for (const auto& m : mensagens::shown())
+            EXPECT_FALSE(m.prompt.contains(QStringLiteral("taxa de adesão"))) << m.prompt.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE DESCRICAO_CONT='Matriz, sala 4' AND ID_CONTRATO=") + n(id)), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+    }
+
     // A gateway swap whose serial numbers could not be read records no occurrence, and says so.
     {
         frmContratoMonit* f = outroEditor(76);
