@@ -1,3 +1,4 @@
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/Traducao.h"
 #include "shell/modMain.h"
 
@@ -14,9 +15,10 @@ int main(int argc, char* argv[])
     Main();
     if (ProgramaEncerrado())
         return 0;
-    DefineLacoPrincipal(true);
+    // The top level, where the main window waits, is inside this loop; ending the program stops it.
+    lacos::DefineLacoPrincipal(true);
     const int r = app.exec();
-    DefineLacoPrincipal(false);
+    lacos::DefineLacoPrincipal(false);
     EncerraPrograma();
     return r;
 }

@@ -296,7 +296,7 @@ void frmOrdemProducao::preparaModo()
         }
         cmdPrinter->setEnabled(true);
         cboCondPgto->setEnabled(false);
-        BuscaOrdemProducaoEdicao(m_idOP);
+        const bool achou = BuscaOrdemProducaoEdicao(m_idOP);
         if (m_baixa)
             for (QWidget* w : std::initializer_list<QWidget*>{txtQtde, dtpDataPedido, txtPedido, txtVendedor,
                                                               txtPrioridade, txtPrazo, cboAutor})
@@ -306,6 +306,12 @@ void frmOrdemProducao::preparaModo()
                                                               cboCondPgtoOp, txtLocalEntrega, txtCodigoBaan})
                 w->setEnabled(false);
         cmdBaixar->setVisible(m_equipRest > 0 && !m_faturado);
+        // What the screen says of the row once it is loaded and locked: the save writes only what
+        // the user changes from here.
+        m_instantaneo.reset();
+        QList<ColunaRegistro> carregadas;
+        if (achou && colunas(carregadas, false))
+            m_instantaneo = InstantaneoDe(carregadas);
     } else {
         Label3->setVisible(false);
         txtNumOP->setVisible(false);
@@ -319,10 +325,10 @@ void frmOrdemProducao::preparaModo()
     cmdExcluir->setEnabled(VerificaPermissaoGerente());
 }
 
-void frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
+bool frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
 {
     if (id == 0)
-        return;
+        return false;
     MostraEmpresaOP(m_idEmpresa, this);
     bool achou = false;
     ConsultaPrimeiraLinha(
@@ -393,6 +399,7 @@ void frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
         GravaLog(kNomeOP + QString::fromUtf8(".BuscaOrdemProducaoEdicao - Erro: não foi encontrada a OP"));
         MsgBox(QString::fromUtf8(" Não foi possível Editar a OP selecionada."), vbCritical);
     }
+    return achou;
 }
 
 bool frmOrdemProducao::condicaoPagamento(long& id) const
@@ -531,26 +538,41 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     return true;
 }
 
+bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) const
+{
+    if (!Criar_Colunas_Atualizacao(const_cast<frmOrdemProducao*>(this), QStringLiteral("QVR_PRODUCAO"), col, acertaTela))
+        return false;
+    col.append({QStringLiteral("PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
+    // The remaining equipment follows the quantity while the order is not delivered.
+    if (txtQtde->isEnabled())
+        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(TextoParaInteiro(txtQtde->text()))});
+    long idForma = 0;
+    if (condicaoPagamento(idForma))
+        col.append({QStringLiteral("PDC_IDFormaPagto"), QString::number(idForma)});
+    return true;
+}
+
 bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ");
-    QString lista;
-    if (!Criar_String_Atualizacao(this, QStringLiteral("QVR_PRODUCAO"), lista) || lista.isEmpty()) {
+    QList<ColunaRegistro> col;
+    if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));
         MsgBox(QString::fromUtf8("Verifique os valores digitados: a Ordem de Produção não foi salva."), vbExclamation);
         return false;
     }
-    QString sql = QStringLiteral(" UPDATE QVR_PRODUCAO SET ") + lista + QStringLiteral(", PDC_Dolar=") + FormatNumSQL(2.89);
-    if (txtQtde->isEnabled())
-        sql += QStringLiteral(", PDC_Equip_Rest=") + QString::number(TextoParaInteiro(txtQtde->text())) + QStringLiteral("\r\n");
-    long idForma = 0;
-    if (condicaoPagamento(idForma))
-        sql += QStringLiteral(",PDC_IDFormaPagto=") + QString::number(idForma);
-    sql += QStringLiteral(" WHERE  PDC_IDOP=") + QString::number(m_idOP);
-    if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
-        GravaLog(log + QString::fromUtf8("instrução não executada"));
+    try {
+        if (RegravaRegistro(ConexaoAberta(cnLocal), QStringLiteral("QVR_PRODUCAO"), col,
+                            QStringLiteral("PDC_IDOP=") + QString::number(m_idOP), m_instantaneo ? &*m_instantaneo : nullptr)
+            == Regravacao::SemLinha) {
+            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta Ordem de Produção foi excluída")), vbExclamation);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
         return false;
     }
+    m_instantaneo = InstantaneoDe(col);
     return true;
 }
 

@@ -448,6 +448,9 @@ void frmOrdemServico::ativacao()
     if (txtDescricao->text().contains(QString::fromUtf8("Start-up - Monitoração")) && rt::Val(txtContrato->text()) > 0)
         cboCodServico->setCurrentIndex(4);
     const bool nova = lngIDSAT == 0;
+    // What the screen says of a stored order once loaded: the save writes only what the user changes.
+    if (!nova && m_ativacao == 2)
+        tiraInstantaneo();
     for (QWidget* w : std::initializer_list<QWidget*>{txtComentario, Label22, cmdIncluiComentario})
         w->setVisible(!nova);
     if (nova) {
@@ -574,6 +577,7 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             // The row is read first: filling the boxes looks up comments and contracts on the same
             // connection.
             const auto linha = aberto.readAll(1);
+            m_lida = true;
             db::Recordset& rs = *linha;
             auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
             auto texto = [&](const char* nome) {
@@ -1002,28 +1006,21 @@ void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
         throw FalhaGravacaoOS{c.errors().join(QLatin1Char(' '))};
 }
 
-bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+OrdemParaGravar frmOrdemServico::ordemDaTela(const QDateTime& dataEvento, std::optional<long> condPgto) const
 {
-    const long idSat = long(lngIDSAT);
-    const bool temResponsavel = cboAutor->currentIndex() >= 0;
-    const long responsavel = temResponsavel ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
     const int status = cboStatus->currentIndex();
-
     // A solved order keeps the moment it was solved; only a fresh solution is stamped now.
     QDateTime solucao = rt::DateSerial(1900, 1, 1);
-    if (status == soAtendido) {
+    if (status == soAtendido)
         solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
                                                                                               : rt::Now();
-        m_dtaSolucao = SoData(solucao);
-    }
-
     OrdemParaGravar o;
     o.numero = long(TextoParaInteiro(txtNumero->text()));
     o.idEmpresa = long(lngIDEmpresaSAT);
     o.dataEvento = dataEvento;
-    if (temResponsavel)
-        o.idResponsavel = responsavel;
-    o.prioridade = *rt::CInt(rt::Trim(txtPrioridade->text()));
+    if (cboAutor->currentIndex() >= 0)
+        o.idResponsavel = ItemData(cboAutor, cboAutor->currentIndex());
+    o.prioridade = rt::CInt(rt::Trim(txtPrioridade->text())).value_or(0);
     o.evento = cboEvento->currentIndex();
     if (cboProduto->currentIndex() >= 0)
         o.idProduto = ItemData(cboProduto, cboProduto->currentIndex());
@@ -1041,13 +1038,47 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     o.gatewayAntigo = m_gatewayAntigo;
     o.valor = TextoParaNumero(txtValor->text());
     o.condPgto = condPgto;
+    return o;
+}
 
+void frmOrdemServico::tiraInstantaneo()
+{
+    m_instantaneo.reset();
+    const auto dataEvento = dataDaCaixaOS(txtDataInicio);
+    if (!m_lida || !dataEvento)
+        return;
+    std::optional<long> condPgto;
+    if (CondicaoParaGravar(cboCondPgto->currentIndex()) == CondicaoPgto::Escolhida)
+        condPgto = arrCondPgto.at(cboCondPgto->currentIndex()).id;
+    m_instantaneo = InstantaneoDe(ColunasSAT(ordemDaTela(*dataEvento, condPgto)));
+}
+
+bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+{
+    const long idSat = long(lngIDSAT);
+    const bool temResponsavel = cboAutor->currentIndex() >= 0;
+    const long responsavel = temResponsavel ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
+    const int status = cboStatus->currentIndex();
+
+    const OrdemParaGravar o = ordemDaTela(dataEvento, condPgto);
+    if (status == soAtendido)
+        m_dtaSolucao = SoData(o.dataSolucao);
+
+    // Only what the user changed, over an order that is still there; its value, status and solution
+    // only while it is billed (or not) as loaded: an order billed meanwhile keeps its billed amount.
     db::Connection& local = ConexaoAberta(cnLocal);
-    if (!ExecutaSQL(local, MontaUpdateSAT(o, idSat)))
-        throw FalhaGravacaoOS{local.errors().join(QLatin1Char(' '))};
+    const QList<ColunaRegistro> col = ColunasSAT(o);
+    const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
+    const QString guarda = AlteraAlgumaDe(col, instantaneo, ColunasFaturadasSAT()) ? m_faturamentoCarregado.condicao() : QString();
+    if (RegravaRegistro(local, kTabelaSAT, col, QStringLiteral("ID_SAT=") + QString::number(idSat), instantaneo, true, guarda)
+        == Regravacao::SemLinha) {
+        MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
+        return false;
+    }
+    m_instantaneo = InstantaneoDe(col);
     feitos << QString::fromUtf8("os dados da Ordem de Serviço");
     m_statusCarregado = status;
-    m_solucaoCarregada = solucao;
+    m_solucaoCarregada = o.dataSolucao;
 
     // The sales order of the ERP is asked for only by the billing action, and only for an order not
     // billed yet. The order is marked billed in the sales order's own transaction, and only while it
@@ -1591,14 +1622,23 @@ void frmOrdemServico::cmdContaCorrente_Click()
             return;
         const QDateTime agora = rt::Now();
         bool solucionou = false;
+        long long linhas = 0;
         try {
+            // Only the order as loaded: one billed, posted or deleted meanwhile keeps its status,
+            // solution and value.
             solucionou = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET ") +
                                                                 QStringLiteral("STATUS=2, DATA_SOLUCAO=") +
                                                                 FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
                                                                 QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text())) +
-                                                                QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT));
+                                                                QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) +
+                                                                m_faturamentoCarregado.condicao(),
+                                    nullptr, &linhas);
         } catch (const std::exception& e) {
             GravaLog(Name() + QStringLiteral(".cmdContaCorrente - Erro: ") + DescricaoErro(e));
+        }
+        if (solucionou && linhas != 1) {
+            MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
+            return;
         }
         // Not solved: nothing is posted and nothing saved.
         if (!solucionou)

@@ -3,6 +3,7 @@
 #include "billing/accounts/modProjetos.h"
 
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
@@ -497,7 +498,9 @@ void frmMenu::ativa()
         }
         Panels[3]->setText(QStringLiteral("Versão ") + FormataVersao(lngVersaoPrograma));
 
-        if (bolVerificaVersao && !verificaVersao())
+        // The re-check the timer armed reads the database and may reopen both connections: like the
+        // timer's own acts it runs only at the top level, and stays armed for an activation there.
+        if (bolVerificaVersao && lacos::NoLacoDaJanela(this, JanelasQueRecebemConexao()) && !verificaVersao())
             return;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmMenu.Form_Activate - Erro: ") + QString::fromLocal8Bit(e.what()));
@@ -757,9 +760,13 @@ void frmMenu::tmrUpdate_Timer()
         lngSegundos = 0;
     m_reconexaoPendente = m_reconexaoPendente || lngTempoOcioso > 900;
     m_transferenciaPendente = m_transferenciaPendente || (lngTempoOcioso % 15 == 0 && lngTempoOcioso > 180);
-    // A tick inside another window's pump must not write (nor reopen the connections) under that
-    // window's open transaction: it would be taken back with it, or end it.
-    if (TransacaoAberta())
+    // The reconnection and the replay wait for the top level, where this window waits: a tick inside
+    // a box, a modal window or a pump would release the connections, or send a statement on one, under
+    // code that is still using them (the login and the other windows handed the new connection hold
+    // nothing across their loop). Nor do they run under another window's open transaction: they would
+    // be taken back with it, or end it.
+    const lacos::Tick tick(tmrUpdate, JanelasQueRecebemConexao());
+    if (!tick.podeAgir() || TransacaoAberta())
         return;
     if (m_reconexaoPendente) {
         m_reconexaoPendente = false;
@@ -789,12 +796,8 @@ void frmMenu::entregaNovaConexao()
 
 void frmMenu::reconecta()
 {
-    // A tick that arrives while the reconnection waits in a dialog (the database location dialog)
-    // does not start a second one.
-    if (m_reconectando)
-        return;
-    m_reconectando = true;
-    const auto fim = qScopeGuard([this] { m_reconectando = false; });
+    // A tick that arrives while the reconnection waits in a dialog (the database location dialog) or
+    // in a pump does not start a second one: it is not at the top level.
     CloseDB();
     if (!OpenDB()) {
         EncerraAposFalhaConexao();

@@ -107,9 +107,8 @@ private:
     bool bolVerificaVersao = true;
     bool m_ativando = false;
     bool m_ativacaoDoSistema = false;
-    bool m_reconectando = false;
-    // Writes of the timer that came due while another piece of work held a transaction open; they run
-    // at the first tick after it closed.
+    // Acts of the timer that came due while the program waited in a box, a modal window or a pump, or
+    // held a transaction open; they run at the first tick at the top level with no transaction.
     bool m_reconexaoPendente = false;
     bool m_transferenciaPendente = false;
     long lngSegundos = 0;

@@ -3,6 +3,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/ConnectionString.h"
 #include "core/forms/modAguarde.h"
@@ -79,10 +80,19 @@ void HabilitaJanelaPrincipal()
     }
 }
 
+// The connection object `cn` (cnLocal or cnWeb) goes away or is replaced now.
+void Substitui(const db::ConnectionPtr& cn)
+{
+    if (cn)
+        lacos::ConexaoSubstituida(&cn == &cnLocal ? QStringLiteral("cnLocal") : QStringLiteral("cnWeb"),
+                                  JanelasQueRecebemConexao());
+}
+
 void Libera(db::ConnectionPtr& cn)
 {
     if (!cn)
         return;
+    Substitui(cn);
     cn->close();
     cn.reset();
 }
@@ -145,6 +155,7 @@ bool OpenDB()
             GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("0"));
         } else if (!wordLocal.isEmpty()) {
             MostraTentativa(QStringLiteral("Tentando conexão ao banco local..."));
+            Substitui(cnLocal);
             cnLocal = std::make_shared<db::Connection>();
             cnLocal->setConnectionString(strConexaoLocal);
             cnLocal->setConnectionTimeout(kTempoConexaoLocal);
@@ -219,6 +230,7 @@ void OpenDB_Web()
 {
     try {
         MostraTentativa(QStringLiteral("Tentando conexão ao banco Zentrova..."));
+        Substitui(cnWeb);
         cnWeb = std::make_shared<db::Connection>();
         cnWeb->setConnectionString(strConexaoWeb);
         cnWeb->setConnectionTimeout(kTempoConexaoWeb);
@@ -238,6 +250,11 @@ void OpenDB_Web()
     }
     // The wait box stays: the main window's activation removes it.
     HabilitaJanelaPrincipal();
+}
+
+QStringList JanelasQueRecebemConexao()
+{
+    return {QStringLiteral("frmLoginUsuario"), QStringLiteral("frmMudaSenha"), QStringLiteral("frmListaUsers")};
 }
 
 void CloseDB()

@@ -13,6 +13,7 @@
 // invokable member MostraStatus(QString) instead of the wait box, with the window disabled. frmMenu
 // declares both with Q_INVOKABLE; a main window without them is simply not told.
 #include <QString>
+#include <QStringList>
 
 // The connection string of one database, the same form for both.
 QString MontaStringConexao(const QString& usuario, const QString& senha, const QString& banco,
@@ -37,6 +38,13 @@ void OpenDB_Web();
 
 // Closes and releases cnWeb (when bolConectadoWeb) and then cnLocal. The flags are left as they are.
 void CloseDB();
+
+// The windows that are handed the new business connection after a reconnection (the login, the
+// password change, the program users' list). They hold no result while they wait, so the main
+// window's timer may reopen both connections while one of them runs modal. Every other loop waiting
+// below a reconnection holds it back (core/forms/LacosDeEventos.h); OpenDB, OpenDB_Web and CloseDB
+// tell the tests' rule each time they close or replace a connection.
+QStringList JanelasQueRecebemConexao();
 
 // When "ResolveIP" is "S": replaces the server names in "LOCALIZACAO" and "IP_TELVIRA" by their
 // first IPv4 address; names that do not resolve, or resolve to a loopback address, stay as they are.

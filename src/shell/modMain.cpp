@@ -2,6 +2,7 @@
 
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/app/Globals.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
@@ -33,7 +34,6 @@
 namespace {
 
 bool g_encerrado = false;
-bool g_lacoPrincipal = false;
 std::unique_ptr<TravaExclusiva> g_trava;
 
 // Failure of a step that the called procedures did not trap themselves: the failure path.
@@ -232,8 +232,6 @@ void Main()
 
 bool ProgramaEncerrado() { return g_encerrado; }
 
-void DefineLacoPrincipal(bool rodando) { g_lacoPrincipal = rodando; }
-
 void ReiniciaEstadoPrograma()
 {
     g_encerrado = false;
@@ -263,7 +261,7 @@ void EncerraPrograma()
         menu->tmrUpdate->stop();
         menu->hide();
     }
-    if (g_lacoPrincipal)
+    if (lacos::LacoPrincipal())
         QCoreApplication::exit(0);
 }
 

@@ -18,8 +18,6 @@ void EncerraPrograma();
 // A window that stays open (the person kept its input) keeps the program running: false then.
 bool EncerraAposFalhaConexao();
 
-// main.cpp tells when the main event loop runs, so that ending the program stops it.
-void DefineLacoPrincipal(bool rodando);
 // The program runs once per process; tests run Main several times and start each one afresh.
 void ReiniciaEstadoPrograma();
 

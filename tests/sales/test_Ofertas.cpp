@@ -5,6 +5,7 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
+#include "TickDoMenu.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -826,6 +827,36 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
                     .contains(QStringLiteral("Oferta delegada para ANA")));
     // No approval warning below 20000.
     EXPECT_FALSE(mensagensMostradas().join(u'\n').contains(QStringLiteral("ATENÇÃO")));
+}
+
+// The contacts combo is filled across pumps while its rows are read. The main window's tick inside them
+// (and in the editor's other loops) leaves the read its connection: the offer shows its stored contact,
+// and a save that changes nothing keeps it.
+TEST_F(Ofertas, TheMainWindowsTickWhileTheContactsAreReadKeepsTheOffersContact)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 4000, rt::Now().addSecs(60));
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+
+    TickDoMenu tick(dbs.folder());
+    QString contato;
+    quandoEditorPronto([&](frmOferta* o) {
+        contato = o->cboContato->currentText();
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+    });
+    tick.nosLacos();
+    QTest::mouseClick(f->quadro()->GridEX1->view()->viewport(), Qt::LeftButton);
+    emit f->quadro()->duploClique(0);
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 1);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(contato, QStringLiteral("Bruno (TI)"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT ID_Pessoa_Contato FROM QVR_OFERTAS")), 2);
 }
 
 TEST_F(Ofertas, WhatTheSaveCouldNotReadIsLeftOutOrNotQueuedAndSaid)

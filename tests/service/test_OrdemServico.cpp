@@ -5,6 +5,7 @@
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
+#include "TickDoMenu.h"
 #include "billing/accounts/modBaaN.h"
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
@@ -948,6 +949,39 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
     EXPECT_EQ(para, (QStringList{"fat@quorvane.com", "gerencia@quorvane.com"}));
 }
 
+// The main window's tick inside the ERP export dialog (and the editor's other loops) leaves the editor and
+// the export the connection they hold: the order is billed, the sales order and the e-mails are stored,
+// the neighbour order stays as it was.
+TEST_F(OrdemServico, TheMainWindowsTickInsideTheErpDialogLeavesTheBillingWhole)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    ordemGuardada(soPendenciaQuorvane);
+    ordemGuardada(soAtendido); // a neighbour
+    const QString vizinha = coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString();
+    auto* f = abre(1, 0);
+    f->cboStatus->setCurrentIndex(soAtendido);
+    f->AjustaFaturamento();
+    f->cboCodServico->setCurrentIndex(0);
+    TickDoMenu tick(dbs.folder());
+    int ticksNoDialogo = -1;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        ticksNoDialogo = tick.ticks();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+    });
+    tick.nosLacos();
+    f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    tick.parar();
+    EXPECT_GT(ticksNoDialogo, 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")).toLongLong(), 1);
+    EXPECT_EQ(coluna("FATURADO").toLongLong(), 1);
+    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
+    EXPECT_EQ(emails(), 2);
+    EXPECT_EQ(coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString(), vizinha);
+}
+
 TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
 {
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
@@ -1102,6 +1136,79 @@ TEST_F(OrdemServico, AnOrderBilledAlreadyIsNeverHandedToTheErpAgain)
     EXPECT_EQ(estado(2), "1/10/0");
     EXPECT_EQ(emails(), 0);
     EXPECT_EQ(estado(3), vizinha);
+}
+
+// An editor loaded before another workstation solved and billed the order: its save keeps the billed
+// value, status and solution (a changed value is refused with the reason), still writes what billing
+// does not fix, and its "-> &Conta" does not solve the order over the billing.
+TEST_F(OrdemServico, AStaleEditorKeepsTheBilledValueStatusAndSolution)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    ordemGuardada(soPendenciaQuorvane);   // a neighbour
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto estado = [&](long id) {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(coluna("STATUS", id).toString(), coluna("VALOR", id).toString(), coluna("DATA_SOLUCAO", id).toDateTime().toString(Qt::ISODate),
+                 coluna("FATURADO", id).toString(), coluna("OBSERVACOES", id).toString());
+    };
+    const QString vizinha = estado(2);
+    const QString cobrada = QStringLiteral("UPDATE QVR_SERVICOS SET STATUS=2, DATA_SOLUCAO='2024-04-01', VALOR=250.75, FATURADO=1, ");
+    struct Caso {
+        const char* nome;
+        QString outra;
+        std::function<void(frmOrdemServico*)> faz;
+        const char* aviso;   // nullptr: saved and closed
+        const char* observacoes;
+    };
+    const Caso casos[] = {
+        {"value changed over a posting", cobrada + QStringLiteral("CONTACORRENTE=1 WHERE ID_SAT=1"),
+         [](frmOrdemServico* f) {
+             f->txtValor->setText(QStringLiteral("300,00"));
+             f->txtObs->setPlainText(QStringLiteral("junto"));
+             f->cmdSalvar_Click();
+         },
+         "Esta Ordem de Serviço já foi lançada na Conta-Corrente por outro usuário: nada foi gravado.", "Sem leitura"},
+        {"value changed over an outside invoice", cobrada + QStringLiteral("NOTA_FISCAL='4477' WHERE ID_SAT=1"),
+         [](frmOrdemServico* f) {
+             f->txtValor->setText(QStringLiteral("300,00"));
+             f->cmdSalvar_Click();
+         },
+         "Esta Ordem de Serviço já foi faturada por outro usuário (Nota Fiscal 4477): nada foi gravado.", "Sem leitura"},
+        {"only the observations", cobrada + QStringLiteral("NOTA_FISCAL='4477' WHERE ID_SAT=1"),
+         [](frmOrdemServico* f) {
+             f->txtObs->setPlainText(QStringLiteral("nova nota"));
+             f->cmdSalvar_Click();
+         },
+         nullptr, "nova nota"},
+        {"-> Conta solving it", cobrada + QStringLiteral("CONTACORRENTE=1 WHERE ID_SAT=1"),
+         [](frmOrdemServico* f) {
+             mensagens::queueAnswer(vbYes);
+             f->cmdContaCorrente_Click();
+         },
+         "Esta Ordem de Serviço já foi lançada na Conta-Corrente por outro usuário: nada foi lançado na Conta-Corrente.", "Sem leitura"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET STATUS=0, DATA_SOLUCAO='1900-01-01', VALOR=150.5, FATURADO=0, NOTA_FISCAL=NULL, "
+                               "CONTACORRENTE=0, OBSERVACOES='Sem leitura' WHERE ID_SAT=1"));
+        mensagens::clear();
+        auto* f = abre(1, 1);
+        ASSERT_TRUE(estacao.execute(c.outra));
+        c.faz(f);
+        EXPECT_EQ(estado(1), QStringLiteral("2|250.75|2024-04-01T00:00:00|1|") + QString::fromUtf8(c.observacoes));
+        if (c.aviso) {
+            EXPECT_FALSE(fechou());
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        } else {
+            EXPECT_TRUE(fechou());
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        }
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
+        EXPECT_EQ(estado(2), vizinha);
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(OrdemServico, AnOrderThisEditorHandedToTheErpIsOfferedNoOtherBilling)
@@ -1380,6 +1487,28 @@ TEST_F(PassosOS, SwapOfTheCustomersGatewayStepByStep)
     EXPECT_EQ(f->cboStatus->currentIndex(), soPendenciaCliente);
     EXPECT_TRUE(f->frmDadosOS->isVisibleTo(f));
     EXPECT_FALSE(f->frmTroca->isVisibleTo(f));
+}
+
+// The swap pumps events after the portal's procedure committed; the main window's tick inside those pumps
+// and the swap's messages leaves the swap the portal connection it holds, so its occurrences and the
+// order's status are written after it.
+TEST_F(PassosOS, TheSwapIsRecordedWhenTheMainWindowTicksInsideIt)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501);
+    auto* f = abre(1, 0);
+    picker(502, tbLivres, 0, "Sol");
+    clica(f->cmdSendGW);
+    TickDoMenu tick(dbs.folder());
+    tick.nosLacos();
+    mensagens::queueAnswer(vbYes);
+    clica(f->cmdChangeGW);
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 1);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 3);
+    EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaCliente);
+    EXPECT_EQ(ocorrencias(), QStringLiteral("10001@502/1/0 10002@502/1/501 10004@501/1/502"));
+    EXPECT_EQ(contratosPortal(), QStringLiteral("501:0 502:1 503:2"));
 }
 
 TEST_F(PassosOS, SpareGatewayOfTheSupportPartner)

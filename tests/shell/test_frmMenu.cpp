@@ -1,5 +1,6 @@
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
+#include "TimerNoLaco.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
@@ -17,6 +18,7 @@
 #include "shell/modMain.h"
 #include "shell/modSenha.h"
 #include "shell/modSistema.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/modAguarde.h"
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmAgendaTarefa.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -448,6 +451,161 @@ TEST_F(FrmMenuTest, TheTimersWritesWaitForAnotherWindowsTransaction)
     EXPECT_NE(cnLocal, local);
     EXPECT_EQ(contaFila(QStringLiteral("STATUS=1")), 1);
     EXPECT_EQ(nomeGrupo(), QStringLiteral("Depois"));
+}
+
+// The reconnection and the replay wait for the top level, where the main window waits. A tick inside a box,
+// a modal window, a pump or an event loop nobody marked counts and records what came due; the connections
+// the waiting code holds stay, and nothing is sent on them. The first tick back at the top level
+// reconnects, then replays.
+TEST_F(FrmMenuTest, TheTimersActsWaitForTheTopLevel)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    garanteJanela(QStringLiteral("frmJanelaModal"));
+    ASSERT_TRUE(cnWeb->execute(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Antes')")));
+    const auto nomeGrupo = [] {
+        auto rs = cnWeb->openRecordset(QStringLiteral("SELECT GROUPSNAME FROM GRUPOS WHERE GROUPSID=1"));
+        return rs->eof() ? QString() : rs->field(0).toString();
+    };
+    const auto tica = [this] {
+        lngTempoOcioso = 914; // 915: the reconnection and a replay are due
+        menu->tmrUpdate_Timer();
+    };
+    // Each place runs the tick inside it, as the program's timer ticks where the code waits.
+    struct Caso {
+        const char* onde;
+        std::function<void(const std::function<void()>&)> roda;
+    };
+    const Caso casos[] = {
+        {"a message box",
+         [](const std::function<void()>& t) {
+             mensagens::onShown([t](const mensagens::Shown&) { t(); });
+             MsgBox(QStringLiteral("Deseja gravar mais uma ?"), vbYesNo);
+             mensagens::onShown({});
+         }},
+        {"a modal window",
+         [](const std::function<void()>& t) {
+             Form* f = Forms::load(QStringLiteral("frmJanelaModal"));
+             QTimer::singleShot(0, f, [f, t] {
+                 t();
+                 f->reject();
+             });
+             f->exec();
+             Forms::unload(QStringLiteral("frmJanelaModal"));
+         }},
+        {"a pump",
+         [](const std::function<void()>& t) {
+             QTimer::singleShot(0, qApp, t);
+             BombeiaEventos();
+         }},
+        {"an event loop nobody marked",
+         [](const std::function<void()>& t) {
+             QEventLoop laco;
+             QTimer::singleShot(0, &laco, [&] {
+                 t();
+                 laco.quit();
+             });
+             laco.exec();
+         }},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(cnLocal->execute(
+            QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) VALUES (GETDATE(), 1, "
+                           "'GRUPOS', 'UPDATE', 'UPDATE GRUPOS SET GROUPSNAME=''") + QLatin1String(c.onde) +
+            QStringLiteral("'' WHERE GROUPSID=1')")));
+        const QString antes = nomeGrupo();
+        const db::ConnectionPtr local = cnLocal, web = cnWeb;
+        int ticks = 0;
+        long ocioso = 0;
+        c.roda([&] {
+            tica();
+            ocioso = lngTempoOcioso;
+            ++ticks;
+        });
+        ASSERT_EQ(ticks, 1) << c.onde;
+        EXPECT_EQ(cnLocal, local) << c.onde;
+        EXPECT_EQ(cnWeb, web) << c.onde;
+        EXPECT_EQ(nomeGrupo(), antes) << c.onde;
+        // The idle count goes on counting while the acts wait (a window closed afterwards restarts it).
+        EXPECT_EQ(ocioso, 915) << c.onde;
+
+        // Back at the top level: both connections reopened, then the statement replayed.
+        lngTempoOcioso = 20;
+        menu->tmrUpdate_Timer();
+        EXPECT_NE(cnLocal, local) << c.onde;
+        EXPECT_NE(cnWeb, web) << c.onde;
+        EXPECT_EQ(lngTempoOcioso, 0) << c.onde;
+        EXPECT_EQ(nomeGrupo(), QLatin1String(c.onde));
+        // Nothing more was due.
+        const db::ConnectionPtr depois = cnLocal;
+        menu->tmrUpdate_Timer();
+        EXPECT_EQ(cnLocal, depois) << c.onde;
+    }
+}
+
+// The login holds nothing across its loop and is handed the new connection: a reconnection due while it
+// waits, modal at the first activation, happens there, and the login then works on the new connection. A
+// box shown over it holds the reconnection back like any other.
+TEST_F(FrmMenuTest, AReconnectionDueWhileTheLoginWaitsHappensAndTheLoginWorks)
+{
+    const db::ConnectionPtr antes = cnLocal;
+    db::ConnectionPtr naCaixa;
+    bool mostrou = false;
+    mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog* d) {
+        mostrou = true;
+        auto* login = qobject_cast<frmLoginUsuario*>(d);
+        // A box over the login: the tick inside it waits.
+        mensagens::onShown([&](const mensagens::Shown&) {
+            lngTempoOcioso = 914;
+            menu->tmrUpdate_Timer();
+            naCaixa = cnLocal;
+        });
+        MsgBox(QStringLiteral("Caps Lock ligado"));
+        mensagens::onShown({});
+        EXPECT_EQ(naCaixa, antes);
+        // Back in the login's own loop, the next tick reconnects.
+        lngTempoOcioso = 914;
+        menu->tmrUpdate_Timer();
+        EXPECT_NE(cnLocal, antes);
+        EXPECT_EQ(lngTempoOcioso, 0);
+        login->txtUsuario->setText(QStringLiteral("admin"));
+        QTest::keyClicks(login->txtSenha, QStringLiteral("segredo"));
+        login->cmdSalvar->click();
+    });
+    menu->Form_Activate();
+    ASSERT_TRUE(mostrou);
+    ASSERT_FALSE(naCaixa == nullptr);
+    EXPECT_GT(lngIDUsuario, 0);
+    EXPECT_EQ(strNomeUsuario, QStringLiteral("admin"));
+}
+
+// The tests' rule: closing or replacing a connection of the program inside a nested loop fails the test
+// naming the timer that was ticking; the same at the top level, or while only the login waits, does not.
+TEST_F(FrmMenuTest, TheRuleReportsAConnectionReplacedUnderANestedLoop)
+{
+    ViolacoesTimerNoLaco violacoes;
+    const auto reabre = [] {
+        CloseDB();
+        ASSERT_TRUE(OpenDB());
+        OpenDB_Web();
+    };
+    reabre();
+    mensagens::onNextModal(QStringLiteral("frmLoginUsuario"), [&](QDialog*) { reabre(); });
+    menu->Form_Activate();
+    EXPECT_TRUE(violacoes.lista().isEmpty()) << violacoes.lista().join(u'\n').toStdString();
+
+    // Closed and opened again, then replaced while open.
+    mensagens::onShown([&](const mensagens::Shown&) {
+        const lacos::Tick tick(menu->tmrUpdate);
+        reabre();
+        ASSERT_TRUE(OpenDB());
+        OpenDB_Web();
+    });
+    MsgBox(QStringLiteral("Deseja gravar mais uma ?"), vbYesNo);
+    mensagens::onShown({});
+    EXPECT_EQ(violacoes.lista(), (QStringList{QStringLiteral("tmrUpdate fechou ou substituiu cnWeb"),
+                                              QStringLiteral("tmrUpdate fechou ou substituiu cnLocal"),
+                                              QStringLiteral("tmrUpdate fechou ou substituiu cnLocal"),
+                                              QStringLiteral("tmrUpdate fechou ou substituiu cnWeb")}));
 }
 
 // While a run holds its transaction only the run acts. During the e-mail replacement (one portal
@@ -910,6 +1068,24 @@ TEST_F(FrmMenuTest, NoVersionAtTheRecheckReopensBothConnections)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmUpdate")));
     EXPECT_FALSE(ProgramaEncerrado());
     EXPECT_TRUE(habilitado("mnuMudaSenha"));
+}
+
+// The re-check the timer arms reads the database and may reopen both connections: an activation inside a
+// box leaves it armed, and the next activation at the top level runs it.
+TEST_F(FrmMenuTest, TheArmedRecheckWaitsForAnActivationAtTheTopLevel)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    const db::ConnectionPtr antes = cnLocal;
+    lngCodigoDonoSessao = 99; // no installation row: version 0, the connection is taken as broken
+    for (int i = 0; i < 60; ++i)
+        menu->tmrUpdate_Timer();
+    mensagens::onShown([this](const mensagens::Shown&) { menu->Form_Activate(); });
+    MsgBox(QStringLiteral("Deseja gravar mais uma ?"), vbYesNo);
+    mensagens::onShown({});
+    EXPECT_EQ(cnLocal, antes);
+    menu->Form_Activate();
+    EXPECT_NE(cnLocal, antes);
+    ASSERT_TRUE(cnLocal && cnLocal->isOpen());
 }
 
 TEST_F(FrmMenuTest, LogoutDuringARefusedUpdateLeavesNothingThatReachesData)

@@ -1,4 +1,5 @@
 #include "CaixaEmTransacao.h"
+#include "TimerNoLaco.h"
 #include "UmResultado.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/Traducao.h"
@@ -8,10 +9,32 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ctime>
+namespace {
+
+// Every tick of one of the program's timers (a named timer of a window) is marked as a tick, also
+// where its handler does not mark it itself, so that the rule of the timers names it.
+class AplicacaoDeTeste : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer) {
+            const auto* timer = qobject_cast<QTimer*>(alvo);
+            if (timer && !timer->objectName().isEmpty() && qobject_cast<QWidget*>(timer->parent())) {
+                const lacos::Tick tick(timer);
+                return QApplication::notify(alvo, e);
+            }
+        }
+        return QApplication::notify(alvo, e);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,7 +64,7 @@ int main(int argc, char** argv)
         qputenv("XDG_CACHE_HOME", QFile::encodeName(casa.filePath(QStringLiteral("cache"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(casa.filePath(QStringLiteral("runtime"))));
     }
-    QApplication app(argc, argv);
+    AplicacaoDeTeste app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvr_gestrix_tests"));
     if (casa.isValid())
         for (const auto formato : {QSettings::NativeFormat, QSettings::IniFormat})
@@ -54,6 +77,10 @@ int main(int argc, char** argv)
     db::setOneResultRule(FalhaRecusaUmResultado);
     // Nor does a box wait for a person while a transaction holds the database.
     mensagens::setRegraSemCaixaEmTransacao(FalhaCaixaEmTransacao);
+    // And the program's timers act only where their windows wait: no connection goes from under a box,
+    // a modal window or a pump, and no tick asks a question inside a run.
+    lacos::setRegraTimerNoLaco(FalhaTimerForaDoLaco);
+    db::setStatementObserver(lacos::ComandoEnviado);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "contracts/registry/modCombosContrato.h"
 #include "contracts/registry/modStatusCobranca.h"
 #include "core/app/Globals.h"
+#include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -453,8 +454,7 @@ void frmListaContratos::BuscaListaContratos()
         // Room for as many rows as the last search found: a list of tens of thousands of contracts
         // is not moved again and again while it grows.
         linhas.reserve(qMax<qsizetype>(m_linhas.size(), 256));
-        QElapsedTimer bomba;
-        bomba.start();
+        QElapsedTimer bomba; // started at the first row: the wait box shows the read has begun
         for (; !rs->eof(); rs->moveNext()) {
             auto campo = [&rs](int i) { return db::Field(QString(), rs->value(i)); };
             const int status = int(CampoLong(campo(cpStatusCobranca)));
@@ -519,14 +519,18 @@ void frmListaContratos::BuscaListaContratos()
                 ++contagem;
             }
             // The wait box and the windows repaint now and then, and a cancel is seen.
-            if (bomba.elapsed() >= kIntervaloBombaMs) {
-                bomba.restart();
+            if (!bomba.isValid() || bomba.elapsed() >= kIntervaloBombaMs) {
+                bomba.start();
                 if (operacao.cancelada()) {
                     cancelada = true;
                     break;
                 }
             }
         }
+        // A result its connection dropped before the end reads as ended: the rows read so far are not
+        // the list, and the search fails as any other.
+        if (!cancelada && !rs->isOpen())
+            throw db::DbError(QStringLiteral("leitura interrompida antes do fim da lista"));
         rs->close();
         if (!cancelada) {
             // The contract that was current stays current when it is listed again.

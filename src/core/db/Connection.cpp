@@ -30,6 +30,19 @@ RefusalHandler setOneResultRule(RefusalHandler onRefusal)
 bool oneResultRule() { return bool(refusalHandler()); }
 
 namespace {
+StatementObserver& statementObserver()
+{
+    static StatementObserver observer;
+    return observer;
+}
+} // namespace
+
+StatementObserver setStatementObserver(StatementObserver observer)
+{
+    return std::exchange(statementObserver(), std::move(observer));
+}
+
+namespace {
 WriteHook& writeHook()
 {
     static WriteHook hook;
@@ -194,6 +207,8 @@ static Backend& openBackend(Backend* b)
 
 bool Connection::refusedWhileReading(const QString& what, bool raise)
 {
+    if (m_serverWork == 0 && statementObserver())
+        statementObserver()(what);
     if (m_serverWork > 0 || m_reading->reading.empty() || !oneResultRule())
         return false;
     const Recordset* open = nullptr;

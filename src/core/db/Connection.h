@@ -43,6 +43,14 @@ using RefusalHandler = std::function<void(const QString& refused, const QString&
 RefusalHandler setOneResultRule(RefusalHandler onRefusal);
 bool oneResultRule();
 
+// Every statement the program's code is about to send on any connection (those the one-result rule
+// looks at; the embedded engine's stored procedures' own work is not told), told to `observer` before
+// it goes. The test programs use it to hold the program's timers to the loop their window waits in
+// (core/forms/LacosDeEventos.h). An empty function turns it off; the function in place before is
+// returned.
+using StatementObserver = std::function<void(const QString& statement)>;
+StatementObserver setStatementObserver(StatementObserver observer);
+
 // Every transaction open at this moment on any connection of the process, each named by where it was
 // begun ("src/...cpp:274 in Function(...)", the outermost db::Transaction or beginTrans; a savepoint
 // does not rename it) and by its database. Tests use it to say who holds the database's locks while a
@@ -137,6 +145,7 @@ public:
     // Under the one-result rule, refuses the statement `what` while a result of this connection is
     // still being read: true when refused, with the driver's message in errors() (and raised as a
     // DbError when `raise`). False, and nothing done, when the rule is off or nothing is being read.
+    // Every statement passes here first, so the statement observer is told here.
     bool refusedWhileReading(const QString& what, bool raise);
 
     // While one lives, statements on the connection are the server's own work (a stored procedure

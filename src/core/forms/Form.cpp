@@ -2,6 +2,7 @@
 
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/CabeNaTela.h"
+#include "core/forms/LacosDeEventos.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,7 +123,11 @@ int Form::exec()
 {
     QPointer<Form> self(this);
     ++m_nivelModal;
-    const int r = QDialog::exec();
+    int r = 0;
+    {
+        const lacos::Marca laco(lacos::Tipo::Janela, objectName(), this, true);
+        r = QDialog::exec();
+    }
     if (!self)
         return r;
     --m_nivelModal;

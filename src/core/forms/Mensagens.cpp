@@ -1,5 +1,6 @@
 #include "core/forms/Mensagens.h"
 #include "core/db/Connection.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/MensagensEntrada.h"
 
 #include <QApplication>
@@ -156,6 +157,8 @@ namespace {
 int caixaMensagem(const QString& prompt, int style, const QString& title, int esperaSimMs)
 {
     const QString t = tituloOuPadrao(title);
+    // The box is where the caller waits, scripted or not.
+    const lacos::Marca laco(lacos::Tipo::Caixa, prompt, nullptr, !g_scripted);
     if (g_scripted) {
         registraCaixa({QStringLiteral("MsgBox"), prompt, t, style, esperaSimMs});
         QList<int> allowed = botoes(style);
@@ -237,6 +240,7 @@ int MsgBoxSimAposEspera(const QString& prompt, int style, int esperaMs, const QS
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const QString t = tituloOuPadrao(title);
+    const lacos::Marca laco(lacos::Tipo::Caixa, prompt, nullptr, !g_scripted);
     if (g_scripted) {
         registraCaixa({QStringLiteral("InputBox"), prompt, t, 0});
         return g_inputs.isEmpty() ? QString() : g_inputs.dequeue().value_or(QString());
@@ -250,6 +254,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 std::optional<QString> InputBoxOuCancela(const QString& prompt, const QString& title, const QString& defaultText)
 {
     const QString t = tituloOuPadrao(title);
+    const lacos::Marca laco(lacos::Tipo::Caixa, prompt, nullptr, !g_scripted);
     if (g_scripted) {
         registraCaixa({QStringLiteral("InputBox"), prompt, t, 0});
         return g_inputs.isEmpty() ? std::optional<QString>(QString()) : g_inputs.dequeue();

@@ -2,6 +2,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/frmAguarde.h"
 
 #include <QApplication>
@@ -115,8 +116,11 @@ bool dentroDeOutraOperacao() { return g_operacaoAtiva && g_profundidadeBomba > g
 
 } // namespace aguarde
 
-void BombeiaEventos(int vezes)
+void BombeiaEventos(int vezes, QEventLoop::ProcessEventsFlags quais)
 {
+    // The code that pumps waits here, in the middle of its work: the program's timers do not act
+    // inside (core/forms/LacosDeEventos.h).
+    const lacos::Marca laco(lacos::Tipo::Bomba, QStringLiteral("BombeiaEventos"), nullptr, false);
     FiltroTransacao* filtro = nullptr;
     if (g_profundidadeBomba == 0 && qApp) {
         filtro = Filtro();
@@ -129,7 +133,7 @@ void BombeiaEventos(int vezes)
             qApp->removeEventFilter(filtro);
     });
     for (int i = 0; i < vezes; ++i)
-        QApplication::processEvents();
+        QApplication::processEvents(quais);
 }
 
 void MostraAguarde(const QString& texto, bool exibeSair)

@@ -26,6 +26,7 @@
 // pump delivered (the run's own questions are asked outside its pumps, and no box waits while a
 // transaction is open). Nothing dropped is replayed later. Timers that write wait on their own until
 // TransacaoAberta() is false; the main window refuses its commands and its activation meanwhile.
+#include <QEventLoop>
 #include <QString>
 
 // Loads the wait box when needed, shows the trimmed text (or "Buscando dados solicitados...") and
@@ -37,8 +38,11 @@ void MostraAndamento(const QString& texto);
 // Pumps pending events sixteen times and returns bolCancelaBusca (without resetting it).
 bool VerificaCancelamento();
 // Processes pending window events (clicks, keys, timers) `vezes` times; every window's input but the wait
-// box's is dropped while a transaction is open (see above).
-void BombeiaEventos(int vezes = 1);
+// box's is dropped while a transaction is open (see above). `quais` narrows what is processed (a pump
+// that only lets the windows repaint passes QEventLoop::ExcludeUserInputEvents). The program's own
+// timers do not act inside a pump: they wait for the loop their window waits in
+// (core/forms/LacosDeEventos.h).
+void BombeiaEventos(int vezes = 1, QEventLoop::ProcessEventsFlags quais = QEventLoop::AllEvents);
 // True while a transaction is open on cnLocal or cnWeb.
 bool TransacaoAberta();
 

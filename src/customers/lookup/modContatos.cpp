@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
@@ -13,7 +14,6 @@
 #include "shell/modINI.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <stdexcept>
 
@@ -40,7 +40,7 @@ QComboBox* comboContato(QWidget* form)
     return combo;
 }
 
-void deixaJanelasAndarem() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void deixaJanelasAndarem() { BombeiaEventos(1, QEventLoop::ExcludeUserInputEvents); }
 
 } // namespace
 
@@ -117,8 +117,9 @@ void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2)
         if (idEmpresa2 > 0)
             sql += QStringLiteral(" OR IDEMPRESA=") + QString::number(idEmpresa2);
         sql += QStringLiteral(" ORDER BY CONT_PRINCIPAL DESC, CONT_NOME ");
+        // The rows are read whole before the windows run: nothing a pump lets through can cut the
+        // result short under the read.
         auto rs = conexaoContatos().openRecordset(sql);
-        deixaJanelasAndarem();
         const auto linhas = rs->getRows();
         rs->close();
         deixaJanelasAndarem();

@@ -6,9 +6,9 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
 #include "core/grid/QuadroLista.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -162,7 +162,7 @@ void frmGwOffLineByGroup::btnSearch_Click()
     g->setNumeroRegistros(0);
     lblMesage->setText(QStringLiteral("Aguarde..."));
     lblMesage->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    BombeiaEventos(1, QEventLoop::ExcludeUserInputEvents);
     const qint32 grupo = cmbOperator->currentIndex() >= 0 ? cmbOperator->currentData().toInt() : 0;
     m_linhas = GetGwOffLineByGroup(grupo);
     g->setNumeroRegistros(int(m_linhas.size()));

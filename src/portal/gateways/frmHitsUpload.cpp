@@ -6,6 +6,7 @@
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
@@ -90,7 +91,12 @@ frmHitsUpload::frmHitsUpload() : Form(kNomeHitsUpload)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
-    connect(Timer1, &QTimer::timeout, this, [this] { lblTitulo->setText(BuscaTotalHits()); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // A read of the portal: only where this window waits (core/forms/LacosDeEventos.h).
+        const lacos::Tick tick(Timer1);
+        if (tick.podeAgir())
+            lblTitulo->setText(BuscaTotalHits());
+    });
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(pctAnterior);

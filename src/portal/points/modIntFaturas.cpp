@@ -186,6 +186,6 @@ QString MontaInsertFatura(const DadosFatura& f)
            QStringLiteral("CONTRATOIDEALFORAPONTAMIN, CONTRATOIDEALFORAPONTAMAX, ") +
            QStringLiteral("CONTRATOIDEALPONTAMIN, CONTRATOIDEALPONTAMAX, MELHORTARIFA, ") +
            QStringLiteral("DATAEMISSAO, DEMANDACONTRATADAFORAPONTA, DEMANDACONTRATADAPONTA, ") +
-           QStringLiteral("FATPOTENCIAMEDIOFORAPONTA, FATPOTENCIAMEDIOPONTA) VALUES (") + valores.join(QStringLiteral(", ")) +
-           QStringLiteral(", 1, 1)");
+           QStringLiteral("FATPOTENCIAMEDIOFORAPONTA, FATPOTENCIAMEDIOPONTA) SELECT ") + valores.join(QStringLiteral(", ")) +
+           QStringLiteral(", 1, 1 FROM SUBSTATIONS WHERE SUBSTATIONID=") + digitosFatura(f.substationId);
 }

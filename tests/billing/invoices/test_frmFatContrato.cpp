@@ -6,6 +6,7 @@
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
 #include "ProgramaArgumentos.h"
+#include "TickDoMenu.h"
 
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmFatBaaN.h"
@@ -284,6 +285,37 @@ TEST_F(FatContrato, InvoicedByHandGetsItsNumberAndTheNotifications)
     });
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(linha(cc, "FATURADO").toInt(), 1);
+}
+
+// The main window's tick inside the ERP export dialog (and the editor's other loops) leaves the editor and
+// the export the connection they hold: the sales order, the row's mark and the e-mails are stored, the
+// neighbour invoice stays as it was.
+TEST_F(FatContrato, TheMainWindowsTickInsideTheErpDialogLeavesTheHandOverWhole)
+{
+    bolERPBaaN = true;
+    const long id = fatura();
+    const long vizinha = fatura(QStringLiteral(", FATURADO, NUMFATURA, ERP_STATUS"), QStringLiteral(", 1, 'BAAN', 1"));
+    const QString antesVizinha = retrato(vizinha);
+    TickDoMenu tick(dbs.folder());
+    mensagens::queueAnswer(vbNo);
+    int ticksNoDialogo = -1;
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        ticksNoDialogo = tick.ticks();
+        QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton);
+    });
+    tick.nosLacos();
+    abre(id, [&](frmFatContrato* f) { QTest::mouseClick(f->cmdBaaN, Qt::LeftButton); });
+    tick.parar();
+    EXPECT_GT(ticksNoDialogo, 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    const QString ordem = QStringLiteral("ZN") + QString::number(10000000 + id);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='%1'").arg(ordem)), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT993150 WHERE T_ORCA_O='%1'").arg(ordem)), 1);
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(linha(id, "FATURADO").toInt(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
+    EXPECT_EQ(retrato(vizinha), antesVizinha);
 }
 
 // A due date typed and saved with the focus still in its box: the button and its mnemonic leave the box
@@ -1020,28 +1052,28 @@ TEST_F(FatContrato, WhatThisEditorWroteItselfIsNoChangeByAnotherWorkstation)
         const char* nome;
         const char* colunas;
         const char* valores;
-        const char* faturado;
-        const char* numero;
     };
     const Caso casos[] = {
-        {"state columns blank", ", NUMFATURA, ERP_STATUS, CODIGO_ERP", ", '   ', -5, '   '", "0", ""},
-        {"invoiced, number padded", ", FATURADO, NUMFATURA", ", 1, ' 77  '", "1", "77"},
-        {"sent to the ERP, order code padded", ", FATURADO, NUMFATURA, ERP_STATUS, CODIGO_ERP", ", 1, 'BAAN', 0, '4711      '", "1",
-         "BAAN"},
+        {"state columns blank", ", NUMFATURA, ERP_STATUS, CODIGO_ERP", ", '   ', -5, '   '"},
+        {"invoiced, number padded", ", FATURADO, NUMFATURA", ", 1, ' 77  '"},
+        {"sent to the ERP, order code padded", ", FATURADO, NUMFATURA, ERP_STATUS, CODIGO_ERP", ", 1, 'BAAN', 0, '4711      '"},
+        // Ends other than blanks, which the guard compares as stored on both sides.
+        {"invoiced, number ending in a tab", ", FATURADO, NUMFATURA", ", 1, '77\t'"},
+        {"invoiced, number ending in a no-break space", ", FATURADO, NUMFATURA", ", 1, '78\xC2\xA0'"},
+        {"sent to the ERP, order code ending in CR LF", ", FATURADO, NUMFATURA, ERP_STATUS, CODIGO_ERP", ", 1, 'BAAN', 0, '4711\r\n'"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
-        const QString erpAntes = linha(id, "ERP_STATUS").toString() + u'|' + linha(id, "CODIGO_ERP").toString();
+        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromUtf8(c.valores));
+        const QString antes = retrato(id);
         mensagens::clear();
         mensagens::queueAnswer(vbNo);   // no e-mail to the customer
         abre(id, [&](frmFatContrato* f) {
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
             EXPECT_FALSE(Forms::isLoaded(kEditor));
         });
-        EXPECT_EQ(linha(id, "FATURADO").toString(), QString::fromLatin1(c.faturado));
-        EXPECT_EQ(linha(id, "NUMFATURA").toString(), QString::fromLatin1(c.numero));
-        EXPECT_EQ(linha(id, "ERP_STATUS").toString() + u'|' + linha(id, "CODIGO_ERP").toString(), erpAntes);
+        // Saved untouched: the row keeps every value as stored, padding and odd ends included.
+        EXPECT_EQ(retrato(id), antes);
         for (const auto& m : mensagens::shown())
             EXPECT_FALSE(m.prompt.contains(QStringLiteral("outro usuário"))) << m.prompt.toStdString();
     }
@@ -1089,7 +1121,7 @@ TEST_F(FatContrato, OnlyARowStillToInvoiceWithoutASalesOrderMovesIntoTheAccount)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromLatin1(c.valores));
+        const long id = fatura(QString::fromLatin1(c.colunas), QString::fromUtf8(c.valores));
         const QString antes = retrato(id);
         const long movimentos = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES"));
         mensagens::clear();

@@ -2,6 +2,8 @@
 // filters and the contract mode, the current-account balances, the titles and totals, the grid, the
 // editors a double-click opens, the return from them and the ways the console is reached.
 #include "../../customers/records/EditorEmpresaTeste.h"
+#include "QuedaNasBombas.h"
+#include "TickDoMenu.h"
 
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/frmFaturasEmit.h"
@@ -452,6 +454,74 @@ TEST_F(Faturas, CurrentAccountsListCompaniesWithABalance)
     EXPECT_EQ(ids, (QList<long>{idGama, epsilon}));
     EXPECT_EQ(ruim.saldosNaoLidos, QStringList{QStringLiteral("Acme")});
     EXPECT_NEAR(ruim.total, 16.28, 1e-9);
+}
+
+// The current accounts are summed company by company, a pump at each company while the movements are
+// read. The main window's tick inside those pumps neither reopens the connection under the read (which
+// would end it early and show a part as the whole) nor replays the portal queue on it while its result
+// is open: every company is listed with the whole total, and both acts come at the top level after it.
+TEST_F(Faturas, TheMainWindowsTickInsideTheCurrentAccountsLeavesThemWhole)
+{
+    movimento(idAcme, 100, 0);
+    movimento(idAcme, 20, 1);
+    movimento(idBeta, 30, 0);
+    movimento(idGama, 11.25, 0);
+    movimento(idGama, 1000, 0, 1); // closed: not counted
+    executa(QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) VALUES (GETDATE(), 1, "
+                           "'GRUPOS', 'INSERT', 'INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (9, ''Fila'')')"));
+    const auto empresas = [](frmFaturasEmit* f) {
+        QList<long> ids;
+        for (const ItemFaturar& i : f->itens())
+            ids.append(i.IDEmpresaItem);
+        return ids;
+    };
+    const auto replicadas = [] {
+        auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"));
+        return rs->value(0).toLongLong();
+    };
+    auto* f = console();
+    f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));
+    const QList<long> inteira = empresas(f);
+    const QString total = titulo(f);
+    ASSERT_GE(inteira.size(), 2);
+
+    TickDoMenu tick(dbs.folder());
+    tick.nosLacos();
+    f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 2);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(empresas(f), inteira);
+    EXPECT_EQ(titulo(f), total);
+    EXPECT_EQ(replicadas(), 0);
+
+    tick.tica();
+    EXPECT_FALSE(tick.conexoesIntactas());
+    EXPECT_EQ(replicadas(), 1);
+}
+
+// A result its connection dropped in the middle of the read (closed and opened again under a pump)
+// fails at the next company's row: the companies summed so far are not shown as the list; the console
+// says it could not.
+TEST_F(Faturas, CurrentAccountsCutShortUnderTheirPumpAreNotShownAsTheList)
+{
+    movimento(idAcme, 100, 0);
+    movimento(idBeta, 30, 0);
+    movimento(idGama, 11.25, 0);
+    auto* f = console();
+    mensagens::clear();
+    {
+        QuedaNasBombas queda; // the first pump inside the read drops it
+        f->ButtonBar1_Click(QStringLiteral("FATFRANQS"));
+        ASSERT_GT(queda.vezes(), 0);
+    }
+    EXPECT_TRUE(f->itens().isEmpty());
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(f->total(), 0);
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(U("Não foi possível buscar"))) << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFaturasEmit.BuscaContasFaturar - Erro: ")))
+        << logDoDia().toStdString();
 }
 
 // ---- the console window -------------------------------------------------------------------------

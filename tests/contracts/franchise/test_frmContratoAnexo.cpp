@@ -829,6 +829,27 @@ TEST_F(ContratoAnexoVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
+// An annex another workstation deleted while this editor was open on it: linking its first gateway
+// writes nothing anywhere (no adhesion row, no start-up order, no link on either side, no occurrence
+// or group row, no e-mail) and the user is told, once the transaction is over.
+TEST_F(ContratoAnexoVizinhos, AnAnnexDeletedMeanwhileGetsNothingWhenItsFirstGatewayIsLinked)
+{
+    const long id = BuscaIDContrato(120, 2);
+    frmContratoAnexo* f = outroEditor(2);
+    f->cmdRetificar_Click();
+    f->lngIdController = gw;
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)));
+    const QString tabela = contratos(), outros = relacionados();
+    const long emails = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS"));
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    f->cmdSalvar_Click();
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), emails);
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("foi excluído por outro usuário"))) << mensagens::last().prompt.toStdString();
+}
+
 TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
 {
     const long id = BuscaIDContrato(120, 2), anexo1 = BuscaIDContrato(120, 1);

@@ -3,12 +3,14 @@
 #include "ArquivoBanco.h"
 #include "ContratosTeste.h"
 #include "Despejo.h"
+#include "TickDoMenu.h"
 
 #include "contracts/registry/modGerentes.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 
 #include <QComboBox>
+#include <QDir>
 
 namespace {
 
@@ -106,6 +108,25 @@ TEST_F(Gerentes, ContractExecutiveGoesToEveryRowAndToThePointsOfTheCurrentOnes)
     EXPECT_EQ(gerenteDoPonto(63), 0);
     EXPECT_EQ(gerenteDoPonto(64), 2);
     EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+// A refused write shows its box before the save reads the connection's errors: the main window's tick
+// inside that box leaves the save the connection it holds. The other contract's row stays.
+TEST_F(Gerentes, TheMainWindowsTickInTheRefusedWritesBoxLeavesTheSaveItsConnection)
+{
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"GERENTEID", "1"}});
+    insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"GERENTEID", "1"}});
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTRATOS")));
+    TickDoMenu tick(dbs.folder());
+    tick.nosLacos();
+    EXPECT_FALSE(CadastraGerenteContrato(20, 2));
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 1);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro ao cadastrar gerente. Tente novamente."));
+    EXPECT_TRUE(log().contains(QStringLiteral("CadastraGerenteContrato - Erro: recusado"))) << log().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE GERENTEID=1")).toLongLong(), 2);
 }
 
 TEST_F(Gerentes, PortalFailuresAreReported)

@@ -2,6 +2,8 @@
 // row states and money total, a failed or overlapping search, the billing-status step, opening a row
 // in its editor, export, Esc, and the main menu's entry.
 #include "JanelaContratosTeste.h"
+#include "QuedaNasBombas.h"
+#include "TickDoMenu.h"
 
 #include "contracts/registry/frmListaContratos.h"
 #include "contracts/registry/modAbreContrato.h"
@@ -357,6 +359,59 @@ TEST_F(ListaContratos, AFailedSearchLeavesListCountAndTitleTogether)
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
     EXPECT_EQ(titulo(f), antes);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+}
+
+// The search reads its rows across its pumps. The main window's tick inside them neither reopens the
+// connection under the read (which would end it early and show the rows read so far as the whole list)
+// nor replays the portal queue on it while its result is open: every contract is listed with its total,
+// and both acts come at the first tick back at the top level.
+TEST_F(ListaContratos, TheMainWindowsTickInsideTheSearchLeavesItTheWholeList)
+{
+    frmListaContratos* f = abre();
+    semFiltros(f);
+    ASSERT_EQ(f->linhas().size(), 7);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral(
+        "INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) VALUES (GETDATE(), 1, 'GRUPOS', "
+        "'INSERT', 'INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (9, ''Fila'')')")));
+    TickDoMenu tick(dbs.folder());
+    tick.nosLacos();
+    f->cmdBuscaContrato->click();
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 1);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(numeros(f), (QList<long>{4200, 4400, 5007, 6000, 12000, 12001, 12003}));
+    EXPECT_EQ(titulo(f), QStringLiteral("Total de Contratos (7) = R$ 266,56"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1")).toLongLong(), 0);
+
+    tick.tica();
+    EXPECT_FALSE(tick.conexoesIntactas());
+    auto rs = cnLocal->openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"));
+    EXPECT_EQ(rs->value(0).toLongLong(), 1);
+}
+
+// A result its connection dropped in the middle of the read (the connection closed and opened again
+// under it) ends early: the rows read so far are not shown as the list. The search fails as any other,
+// leaving the previous list, count and title together.
+TEST_F(ListaContratos, AReadCutShortUnderItsPumpIsNotShownAsTheList)
+{
+    frmListaContratos* f = abre();
+    semFiltros(f);
+    ASSERT_EQ(f->linhas().size(), 7);
+    const QString antes = titulo(f);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")));
+    {
+        QuedaNasBombas queda; // the first pump inside the read drops it
+        f->cmdBuscaContrato->click();
+        ASSERT_GT(queda.vezes(), 0);
+    }
+    EXPECT_EQ(f->linhas().size(), 7);
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
+    EXPECT_EQ(titulo(f), antes);
+    EXPECT_TRUE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: leitura interrompida")))
+        << log().toStdString();
+    // Read whole, the same search lists the six.
+    f->cmdBuscaContrato->click();
+    EXPECT_EQ(f->linhas().size(), 6);
 }
 
 TEST_F(ListaContratos, NoSearchStartsWhileAnotherRuns)

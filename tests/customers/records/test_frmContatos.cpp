@@ -270,7 +270,8 @@ TEST_F(EditorContatos, AContactOpenedAndSavedUntouchedStaysAsItWas)
     });
     // Already the principal contact: nothing asked. The fixture reads both rows back at the end.
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
-    EXPECT_EQ(auditorias(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTATOS")), 2);
+    // The contact's own row is not written (nothing changed); only the principal rule runs its update.
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTATOS")), 1);
     EXPECT_TRUE(vizinha.intacta());
 }
 

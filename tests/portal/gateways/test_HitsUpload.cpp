@@ -2,6 +2,8 @@
 // the value label.
 #include "GatewaysTest.h"
 
+#include "core/forms/Mensagens.h"
+
 #include "core/text/modUtilitarios.h"
 #include "portal/gateways/frmHitsUpload.h"
 #include "core/grid/ListaGrid.h"
@@ -11,6 +13,7 @@
 #include <QChart>
 #include <QLabel>
 #include <QLineSeries>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -148,6 +151,25 @@ TEST_F(HitsUpload, SetasEntreUmMesAtrasEHoje)
     // Esc closes the window.
     QTest::keyClick(f, Qt::Key_Escape);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmHitsUpload")));
+}
+
+// The window's own timer reads the portal: only where the window waits (the top level, it is modeless),
+// never inside a box or a pump of other work.
+TEST_F(HitsUpload, OTimerDaJanelaSoLeOPortalOndeElaEspera)
+{
+    const QDate hoje = QDate::currentDate();
+    auto* f = Forms::get<frmHitsUpload>(QStringLiteral("frmHitsUpload"));
+    f->show();
+    f->cmdOK_Click();
+    const QString antes = f->lblTitulo->text();
+    hits(hoje, "00:00:10", 7);
+    const auto tica = [f] { QMetaObject::invokeMethod(f->Timer1, "timeout", Qt::DirectConnection); };
+    mensagens::onShown([tica](const mensagens::Shown&) { tica(); });
+    MsgBox(QStringLiteral("Deseja continuar ?"), vbYesNo);
+    mensagens::onShown({});
+    EXPECT_EQ(f->lblTitulo->text(), antes);
+    tica();
+    EXPECT_EQ(f->lblTitulo->text(), QStringLiteral("Hits em ") + hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": 7"));
 }
 
 TEST_F(HitsUpload, FalhaDaLeituraNaoMostraNada)

@@ -5,7 +5,9 @@
 #include "core/app/Globals.h"
 #include "core/db/SqliteBackend.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/commands/frmCmdAnalise.h"
 #include "portal/commands/frmCmdFreqUpload.h"
@@ -316,6 +318,41 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
     EXPECT_TRUE(f->mnuAgendaTarefas->isEnabled());
 }
 
+// The cost-sharing poll ticks while the group-task run pumps events. Its box ("Selecione um grupo para
+// análise" when no group is chosen) would wait inside the run, whose windows take no input, with the run's
+// transaction open: the poll leaves its act to a tick in the report's own loop. The run schedules its
+// tasks and asks nothing meanwhile.
+TEST_F(AcoesGrupo, TheCostSharingPollAsksNothingInsideTheGroupTaskRun)
+{
+    auto* f = grupo(1);
+    f->cboGrupo->setCurrentIndex(0);
+    mensagens::clear();
+    int ticks = 0;
+    lacos::aoEntrar([&](const lacos::Laco& l) {
+        if (l.tipo == lacos::Tipo::Bomba && TransacaoAberta()) {
+            ++ticks;
+            f->tmrRateio_Timer();
+        }
+    });
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    lacos::aoEntrar({});
+    EXPECT_GT(ticks, 0);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Tarefa(s) agendada(s) com sucesso")});
+    EXPECT_EQ(tarefas().size(), 3);
+
+    // Where the report waits, the poll acts.
+    f->tmrRateio_Timer();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Selecione um grupo para análise"));
+}
+
 TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
 {
     // Another group's pending analysis, which stays as it is.
@@ -375,6 +412,38 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
               QStringLiteral("Maria Da Silva, seu cadastro no sistema está incompleto. Por favor, edite seu endereço "
                              "eletrônico no Gestrix para receber a análise."));
     EXPECT_EQ(mensagens::last().title, QStringLiteral("E-mail incompleto"));
+}
+
+// A point another workstation deleted after the view loaded gets no task: the analysis counts only the
+// tasks really queued, and both actions name the points left out.
+TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
+{
+    auto* f = grupo(1);
+    exec("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=2");
+    const QString aviso = QStringLiteral("1 ponto(s) do grupo foi(ram) excluído(s) por outro usuário: nenhuma tarefa foi agendada para ele(s).");
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+        auto* a = static_cast<frmCmdAnalise*>(d);
+        a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
+        a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAnaliseMedicoes->trigger();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
+    EXPECT_EQ(mensagens::last().prompt,
+              QStringLiteral("2 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
+                             "maria@empresa.com.br\r\n")
+                  + aviso);
+
+    exec("DELETE FROM TAREFAS");
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        a->txtEmailXLS->setText(QStringLiteral("a@b.com"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso\r\n") + aviso);
 }
 
 TEST_F(AcoesGrupo, ExportSettingsOfThePoints)

@@ -2,6 +2,7 @@
 // tariff data, dated parameters and the demand tolerance, the bill's INSERT, and the window opened
 // from the point maintenance window.
 #include "PontosTest.h"
+#include "TickDoMenu.h"
 
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -203,10 +204,10 @@ TEST_F(IntFaturas, BillInsert)
                   "MULTADEMANDAPONTA, MULTAFATPOTENCIAFORAPONTA, MULTAFATPOTENCIAPONTA,  NUMINTERVALOSFORAPONTA, "
                   "NUMINTERVALOSPONTA, VALORFATURA, CONTRATOIDEALFORAPONTAMIN, CONTRATOIDEALFORAPONTAMAX, "
                   "CONTRATOIDEALPONTAMIN, CONTRATOIDEALPONTAMAX, MELHORTARIFA, DATAEMISSAO, DEMANDACONTRATADAFORAPONTA, "
-                  "DEMANDACONTRATADAPONTA, FATPOTENCIAMEDIOFORAPONTA, FATPOTENCIAMEDIOPONTA) VALUES (12, "
+                  "DEMANDACONTRATADAPONTA, FATPOTENCIAMEDIOFORAPONTA, FATPOTENCIAMEDIOPONTA) SELECT 12, "
                   "'04/10/2025 00:00:00', 2, 105, '01/01/2000 00:00:00', 205, '01/01/2000 00:00:00', 20.5, 10.5, 4, 3, "
                   "40.5, 30.5, 60.5, 50.5, 402, 171, 2616, 264, 82, 102.439024390244, 107.560975609756, 200, 210, 2, "
-                  "'04/20/2025 09:30:00', 400, 150, 1, 1)"));
+                  "'04/20/2025 09:30:00', 400, 150, 1, 1 FROM SUBSTATIONS WHERE SUBSTATIONID=12"));
 }
 
 TEST_F(IntFaturas, OpenedFromTheMaintenanceWindowWithRight5)
@@ -378,6 +379,48 @@ TEST_F(JanelaFaturas, ASecondBillOfTheSameDateIsAskedFor)
         f->cmdGravar_Click();
         EXPECT_EQ(faturas(), 2);
     });
+}
+
+// The point was deleted by another workstation after the window read it: no bill is stored for it
+// (an orphan no search would show), and the user is told, the figures kept on screen.
+TEST_F(JanelaFaturas, APointDeletedMeanwhileGetsNoBill)
+{
+    abre(pontoId, [&](frmIntFaturas* f) {
+        f->txtData->setText(QStringLiteral("10/04/2025"));
+        f->txtReais[13]->setText(QStringLiteral("123,45"));
+        portal(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(pontoId));
+        f->cmdGravar_Click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este ponto de medição foi excluído por outro usuário: nada foi gravado."));
+        EXPECT_EQ(f->txtReais[13]->text(), QStringLiteral("123,45"));
+    });
+    EXPECT_EQ(faturas(), 0);
+}
+
+// The main window's tick inside the question "Já existe uma fatura ... Deseja gravar mais uma ?" (and in
+// every other loop of the save) leaves the save the portal connection it holds: the bill is stored as
+// typed, and the reconnection waits for the top level.
+TEST_F(JanelaFaturas, TheMainWindowsTickInsideTheQuestionLeavesTheSaveItsConnection)
+{
+    TickDoMenu tick(dbs.folder());
+    abre(pontoId, [&](frmIntFaturas* f) {
+        f->txtData->setText(QStringLiteral("10/04/2025"));
+        mensagens::queueAnswer(vbNo);
+        f->cmdGravar_Click();
+        ASSERT_EQ(faturas(), 1);
+        digita(f, f->txtReais[12], QStringLiteral("18"));
+        digita(f, f->txtReais[13], QStringLiteral("100"));
+        tick.nosLacos();
+        mensagens::queueAnswer(vbYes); // a second bill of that date
+        mensagens::queueAnswer(vbNo);
+        f->cmdGravar_Click();
+        tick.parar();
+    });
+    EXPECT_GT(tick.ticks(), 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    ASSERT_EQ(faturas(), 2);
+    EXPECT_EQ(coluna(QStringLiteral("VALORFATURA")).toDouble(), 82);
+    tick.tica();
+    EXPECT_FALSE(tick.conexoesIntactas());
 }
 
 TEST_F(JanelaFaturas, RefusesADateThatIsNotADateAndTellsAFailedInsert)

@@ -14,7 +14,9 @@
 #include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "core/text/Runtime.h"
+#include "TickDoMenu.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -241,6 +243,28 @@ TEST_F(ManutencaoGateway, DeletionWhoseContractUpdateFailsIsNotASuccess)
     EXPECT_EQ(restos(gw, 555), QList<long long>({0, 0, 0, 0, 0})); // the portal deletion stays committed
     EXPECT_EQ(tarefas().size(), 2);
     EXPECT_TRUE(logDoDia().contains("DeletaGateway - Erro: "));
+}
+
+// A refused contract write shows its box before the deletion reads the connection's errors: the main
+// window's tick inside that box leaves the deletion the connection it holds. Its neighbour's row stays.
+TEST_F(ManutencaoGateway, TheMainWindowsTickInTheRefusedWritesBoxLeavesTheDeletionItsConnection)
+{
+    const long gw = gateway("555", 1);
+    contrato(gw);
+    const long vizinho = contrato(gw + 1);
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTRATOS")));
+    TickDoMenu tick(dbs.folder());
+    tick.nosLacos();
+    EXPECT_FALSE(DeletaGateway(gw));
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("DeletaGateway - Erro: recusado"))) << logDoDia().toStdString();
+    EXPECT_EQ(contratosCom(gw), 1);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)),
+              gw + 1);
 }
 
 TEST_F(ManutencaoGateway, PointsOfAGateway)

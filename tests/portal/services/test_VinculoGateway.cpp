@@ -4,7 +4,11 @@
 #include "core/forms/Mensagens.h"
 #include "portal/services/modVinculoGateway.h"
 
+#include "ArquivoBanco.h"
 #include "PortalTest.h"
+#include "TickDoMenu.h"
+
+#include <QDir>
 
 namespace {
 
@@ -53,6 +57,26 @@ TEST_F(VinculoGateway, EachSideOfTheLinkIsWritten)
     // A gateway that does not exist changes nothing and is not a failure.
     EXPECT_TRUE(SalvaIDContratoNoGW(gw + 50, ct));
     EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+// The business side's write refused: its box comes before the link reads the connection's errors, and the
+// main window's tick inside it leaves the link the connection it holds. The neighbour's row stays.
+TEST_F(VinculoGateway, TheMainWindowsTickInTheRefusedWritesBoxLeavesTheLinkItsConnection)
+{
+    const long gw = gateway();
+    const long ct = contrato("1", "1", 0), vizinho = contrato("2", "2", 7);
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTRATOS")));
+    TickDoMenu tick(dbs.folder());
+    tick.nosLacos();
+    EXPECT_FALSE(SalvaGWNoContrato(ct, gw));
+    tick.parar();
+    EXPECT_GT(tick.ticks(), 0);
+    EXPECT_TRUE(tick.conexoesIntactas());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("SalvaGWNoContrato - Erro: recusado"))) << logDoDia().toStdString();
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(ct)), 0);
+    EXPECT_EQ(negocio(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)), 7);
 }
 
 TEST_F(VinculoGateway, LinkWritesBothSidesOrTellsItIsHalfDone)

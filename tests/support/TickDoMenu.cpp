@@ -1,0 +1,73 @@
+#include "TickDoMenu.h"
+
+#include "core/app/Globals.h"
+#include "core/files/IniFile.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/LacosDeEventos.h"
+#include "shell/frmMenu.h"
+#include "shell/modINI.h"
+
+#include <QDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <utility>
+
+TickDoMenu::TickDoMenu(const QString& pastaBancos) : m_iniAnterior(strArquivoINI), m_configuracaoAnterior(lngConfiguracao)
+{
+    // An installation with the portal: the reconnection reopens both databases.
+    lngConfiguracao = 0;
+    strArquivoINI = QDir(pastaBancos).filePath(QStringLiteral("KPZ.ini"));
+    const QString secao = QString::fromLatin1(kSecaoSQL);
+    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, QString>>{
+             {kChaveIPTelvira, pastaBancos},
+             {kChaveBDTelvira, QStringLiteral("business")},
+             {kChaveUserLocal, QStringLiteral("sa")},
+             {kChaveWordLocal, Base64Encode(QStringLiteral("teste"))},
+             {kChaveLocalizacao, pastaBancos},
+             {kChaveNomeBanco, QStringLiteral("portal")},
+             {kChaveUserWeb, QStringLiteral("sa")},
+             {kChaveWordWeb, Base64Encode(QStringLiteral("teste"))}})
+        EXPECT_TRUE(WritePrivateProfileString(secao, QLatin1String(chave), valor, strArquivoINI));
+    m_menu = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
+    if (m_menu)
+        m_menu->tmrUpdate->stop();
+    else
+        ADD_FAILURE() << "frmMenu could not be loaded";
+    guardaConexoes();
+}
+
+TickDoMenu::~TickDoMenu()
+{
+    parar();
+    // Unloaded, the main window would close every other window and end the program: it just goes.
+    delete m_menu.data();
+    lngTempoOcioso = 0;
+    strArquivoINI = m_iniAnterior;
+    lngConfiguracao = m_configuracaoAnterior;
+}
+
+void TickDoMenu::tica()
+{
+    if (!m_menu)
+        return;
+    lngTempoOcioso = 914; // 915 at the tick: past 900 and a multiple of 15 above 180
+    m_menu->tmrUpdate_Timer();
+}
+
+void TickDoMenu::nosLacos()
+{
+    lacos::aoEntrar([this](const lacos::Laco&) {
+        ++m_ticks;
+        tica();
+    });
+}
+
+void TickDoMenu::parar() { lacos::aoEntrar({}); }
+
+bool TickDoMenu::conexoesIntactas() const { return cnLocal == m_local && cnWeb == m_web; }
+
+void TickDoMenu::guardaConexoes()
+{
+    m_local = cnLocal;
+    m_web = cnWeb;
+}
