@@ -1149,7 +1149,7 @@ TEST_F(OrdemServico, AStaleEditorKeepsTheBilledValueStatusAndSolution)
     ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
     const auto estado = [&](long id) {
         return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(coluna("STATUS", id).toString(), coluna("VALOR", id).toString(), coluna("DATA_SOLUCAO", id).toDateTime().toString(Qt::ISODate),
+            .arg(coluna("STATUS", id).toString(), coluna("VALOR", id).toString(), coluna("DATA_SOLUCAO", id).toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"),
                  coluna("FATURADO", id).toString(), coluna("OBSERVACOES", id).toString());
     };
     const QString vizinha = estado(2);
