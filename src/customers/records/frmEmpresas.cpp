@@ -14,6 +14,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "customers/lookup/modCEP.h"
 #include "customers/records/DialogoCadastroRapido.h"
 #include "customers/records/modCombosEmpresa.h"
@@ -383,25 +384,8 @@ bool frmEmpresas::Salvar_Dados_Empresa()
             txtRazaoSocial->setFocus();
             return false;
         }
-        if (!txtCNPJ->text().isEmpty()) {
-            if (!ValidaCNPJ_CPF(txtCNPJ->text())) {
-                MsgBox(QString::fromUtf8(" CNPJ inválido, verifique! "), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-            bool leu = true;
-            const long dono = VerificaExistenciaCNPJ(txtCNPJ->text(), &leu);
-            if (!leu) {
-                MsgBox(MsgCNPJNaoVerificado(), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-            if (dono > 0) {
-                MsgBox(QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-        }
+        if (!CNPJAceitoNaGravacao(txtCNPJ, 0))
+            return false;
         if (cboGrupo->currentIndex() < 0 || cboGrupo->currentText().trimmed().isEmpty()) {
             for (int i = 0; i < cboGrupo->count(); ++i)
                 if (cboGrupo->itemText(i).trimmed().isEmpty()) {
@@ -421,7 +405,7 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         if (!Criar_String_Gravacao(this, kTabelaNovaEmpresa, colunas, valores))
             throw FalhaNovaEmpresa{QString::fromUtf8("Valor inválido em um campo da empresa")};
         colunas += QStringLiteral(",") + kTabelaNovaEmpresa + QStringLiteral(".EMP_DataInclusao ");
-        valores += QStringLiteral(",") + FormatDateSQL(QDateTime(QDate::currentDate(), QTime(0, 0)), intTipoBanco, false);
+        valores += QStringLiteral(",") + FormatDateSQL(rt::Date(), intTipoBanco, false);
         colunas += QStringLiteral(",") + kTabelaNovaEmpresa + QStringLiteral(".CondPgtoId ");
         valores += QStringLiteral(",") + QString::number(arrCondPgto.at(cond).id);
         const QString sql = QStringLiteral(" INSERT INTO ") + kTabelaNovaEmpresa + kCrLfNovaEmpresa + QStringLiteral(" (")
