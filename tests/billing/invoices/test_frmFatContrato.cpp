@@ -19,6 +19,8 @@
 #include "billing/invoices/modNotaFiscal.h"
 #include "CelulasPlanilha.h"
 #include "core/files/IniFile.h"
+#include "core/forms/ControlesTag.h"
+#include "core/forms/frmEmail.h"
 #include "core/text/modLiterais.h"
 #include "customers/records/modCacheEmpresas.h"
 #include "customers/records/modDadosEmpresa.h"
@@ -285,6 +287,33 @@ TEST_F(FatContrato, InvoicedByHandGetsItsNumberAndTheNotifications)
     });
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(linha(cc, "FATURADO").toInt(), 1);
+}
+
+// Invoiced by hand and the customer told: the e-mail window opens with the invoice's number, value,
+// details (their line ends and non-breaking spaces as stored) and period.
+TEST_F(FatContrato, TheCustomersEMailCarriesTheInvoiceAndItsDetailsAsStored)
+{
+    const QString detalhes = QStringLiteral("Linha 1\r\nLinha\u00a02\nfim");
+    const long id = fatura();
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DETALHES=%1 WHERE ID_REG_FAT=%2").arg(SqlQuote(detalhes)).arg(id));
+    mensagens::queueAnswer(vbYes);   // e-mail to the customer
+    QString periodo, corpo, assunto;
+    mensagens::onNextModal(QStringLiteral("frmEmail"), [&](QDialog* d) {
+        auto* e = qobject_cast<frmEmail*>(d);
+        assunto = e->txtAssunto->text();
+        corpo = Texto(e->txtDetalhes);
+        Forms::unload(QStringLiteral("frmEmail"));
+    });
+    abre(id, [&](frmFatContrato* f) {
+        periodo = f->txtPerInicial->text() + QStringLiteral(" a ") + f->txtPerFinal->text();
+        f->txtNumFatura->setText(QStringLiteral("4711"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(linha(id, "NUMFATURA").toString(), QStringLiteral("4711"));
+    EXPECT_EQ(assunto, QStringLiteral("Faturamento Quorvane"));
+    EXPECT_EQ(corpo, U("\r\nNeste momento, estamos emitindo a Nota Fiscal n. 4711, \r\nno valor de R$ 1.234,50, referente aos "
+                       "serviços abaixo relacionados:\r\n\r\n")
+                         + detalhes + QStringLiteral("\r\nPeriodo de ") + periodo);
 }
 
 // The main window's tick inside the ERP export dialog (and the editor's other loops) leaves the editor and
@@ -895,6 +924,34 @@ TEST_F(FatContrato, ANewRowTheDatabaseRefusesIsToldAfterTheTransactionAndClosesN
         mostradas << m.prompt;
     EXPECT_EQ(mostradas, QStringList({U("Erro no acesso ao banco de dados !!!"), U("Faturamento não executado !!!")}));
     EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 1);
+    EXPECT_EQ(retrato(vizinha), antes);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 0);
+    Forms::unload(QStringLiteral("frmContasCorrentes"));
+}
+
+// A new row whose statement is never run (a NUL pasted into its description) is no invoice: the ledger's
+// ticked movement stays open and the user is told the invoice was not made.
+TEST_F(FatContrato, ANewRowWhoseStatementIsNotRunClosesNothing)
+{
+    const long vizinha = fatura();
+    const QString antes = retrato(vizinha);
+    const long mov = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                           "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
+                                .arg(idBeta));
+    auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+    ledger->RecebeEmpresa(idBeta);
+    ledger->Form_Activate();
+    ASSERT_TRUE(ledger->cmdFechaConta->isEnabled());
+    mensagens::onNextModal(kEditor, [&](QDialog* d) {
+        auto* f = qobject_cast<frmFatContrato*>(d);
+        f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+        f->txtDescricao->setText(QStringLiteral("Mensal") + QChar(0) + QStringLiteral("x"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        f->unload();
+    });
+    ledger->cmdFechaConta_Click();
+    EXPECT_EQ(mensagens::last().prompt, U("Faturamento não executado !!!"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 1);
     EXPECT_EQ(retrato(vizinha), antes);
     EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 0);
