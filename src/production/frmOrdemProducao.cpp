@@ -296,7 +296,7 @@ void frmOrdemProducao::preparaModo()
         }
         cmdPrinter->setEnabled(true);
         cboCondPgto->setEnabled(false);
-        BuscaOrdemProducaoEdicao(m_idOP);
+        const bool achou = BuscaOrdemProducaoEdicao(m_idOP);
         if (m_baixa)
             for (QWidget* w : std::initializer_list<QWidget*>{txtQtde, dtpDataPedido, txtPedido, txtVendedor,
                                                               txtPrioridade, txtPrazo, cboAutor})
@@ -306,6 +306,12 @@ void frmOrdemProducao::preparaModo()
                                                               cboCondPgtoOp, txtLocalEntrega, txtCodigoBaan})
                 w->setEnabled(false);
         cmdBaixar->setVisible(m_equipRest > 0 && !m_faturado);
+        // What the screen says of the row once it is loaded and locked: the save writes only what
+        // the user changes from here.
+        m_instantaneo.reset();
+        QList<ColunaRegistro> carregadas;
+        if (achou && colunas(carregadas, false))
+            m_instantaneo = InstantaneoDe(carregadas);
     } else {
         Label3->setVisible(false);
         txtNumOP->setVisible(false);
@@ -319,10 +325,10 @@ void frmOrdemProducao::preparaModo()
     cmdExcluir->setEnabled(VerificaPermissaoGerente());
 }
 
-void frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
+bool frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
 {
     if (id == 0)
-        return;
+        return false;
     MostraEmpresaOP(m_idEmpresa, this);
     bool achou = false;
     ConsultaPrimeiraLinha(
@@ -393,6 +399,7 @@ void frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
         GravaLog(kNomeOP + QString::fromUtf8(".BuscaOrdemProducaoEdicao - Erro: não foi encontrada a OP"));
         MsgBox(QString::fromUtf8(" Não foi possível Editar a OP selecionada."), vbCritical);
     }
+    return achou;
 }
 
 bool frmOrdemProducao::condicaoPagamento(long& id) const
@@ -469,7 +476,7 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long r
         QString::number(idForma),
         QString::number(ItemData(cboAutor, cboAutor->currentIndex())),
         QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
-        FormatDateSQL(QDateTime(dtpDataPedido->date(), QTime(0, 0)), intTipoBanco, true),
+        FormatDateSQL(rt::DataHora(dtpDataPedido->date()), intTipoBanco, true),
         FormatNumSQL(2.89),
         QString::number(restante),
         QString::number(m_idEmpresa),
@@ -520,7 +527,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     const QString assunto = QStringLiteral("OP ") + num + QStringLiteral(" cadastrada - ") + textoValor;
     const QString mensagem = br + cboAutor->currentText().trimmed() + QStringLiteral(" cadastrou a OP abaixo:") + br + br
         + QStringLiteral("OP num. : ") + num + br + QStringLiteral("Data    : ")
-        + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm") + br + QStringLiteral("Vendedor: ")
+        + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br + QStringLiteral("Vendedor: ")
         + txtVendedor->text() + br + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br
         + QStringLiteral("R.Social: ") + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ")
         + rt::Format(double(quantidade), u"#####0") + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br
@@ -531,26 +538,41 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     return true;
 }
 
+bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) const
+{
+    if (!Criar_Colunas_Atualizacao(const_cast<frmOrdemProducao*>(this), QStringLiteral("QVR_PRODUCAO"), col, acertaTela))
+        return false;
+    col.append({QStringLiteral("PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
+    // The remaining equipment follows the quantity while the order is not delivered.
+    if (txtQtde->isEnabled())
+        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(TextoParaInteiro(txtQtde->text()))});
+    long idForma = 0;
+    if (condicaoPagamento(idForma))
+        col.append({QStringLiteral("PDC_IDFormaPagto"), QString::number(idForma)});
+    return true;
+}
+
 bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ");
-    QString lista;
-    if (!Criar_String_Atualizacao(this, QStringLiteral("QVR_PRODUCAO"), lista) || lista.isEmpty()) {
+    QList<ColunaRegistro> col;
+    if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));
         MsgBox(QString::fromUtf8("Verifique os valores digitados: a Ordem de Produção não foi salva."), vbExclamation);
         return false;
     }
-    QString sql = QStringLiteral(" UPDATE QVR_PRODUCAO SET ") + lista + QStringLiteral(", PDC_Dolar=") + FormatNumSQL(2.89);
-    if (txtQtde->isEnabled())
-        sql += QStringLiteral(", PDC_Equip_Rest=") + QString::number(TextoParaInteiro(txtQtde->text())) + QStringLiteral("\r\n");
-    long idForma = 0;
-    if (condicaoPagamento(idForma))
-        sql += QStringLiteral(",PDC_IDFormaPagto=") + QString::number(idForma);
-    sql += QStringLiteral(" WHERE  PDC_IDOP=") + QString::number(m_idOP);
-    if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
-        GravaLog(log + QString::fromUtf8("instrução não executada"));
+    try {
+        if (RegravaRegistro(ConexaoAberta(cnLocal), QStringLiteral("QVR_PRODUCAO"), col,
+                            QStringLiteral("PDC_IDOP=") + QString::number(m_idOP), m_instantaneo ? &*m_instantaneo : nullptr)
+            == Regravacao::SemLinha) {
+            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta Ordem de Produção foi excluída")), vbExclamation);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
         return false;
     }
+    m_instantaneo = InstantaneoDe(col);
     return true;
 }
 
@@ -649,7 +671,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
     cm->DefineAcaoCM(1);
     cm->Form_Activate();
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     const bool antigo = dtpDataPedido->date() < QDate(2008, 8, 1);
     cm->lblControlador->setText(QString::fromUtf8("Não definido"));
     cm->txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
@@ -804,7 +826,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
         return semVinculo(DescricaoErro(e));
     }
     const auto dataDigitada = rt::CDate(data.trimmed());
-    const QDateTime entrega = dataDigitada ? *dataDigitada : QDateTime(QDate::currentDate(), QTime(0, 0));
+    const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Date();
     if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gateway)
                                                 + QStringLiteral(", DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
                                                 + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato))) {
@@ -832,7 +854,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     if (!leuSerie)
         faltam << QString::fromUtf8("a ocorrência do envio");
     else if (serie > 0)
-        InsereOcorrenciaGW(10001, QDateTime::currentDateTime(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString());
+        InsereOcorrenciaGW(10001, rt::Now(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString());
     if (!faltam.isEmpty())
         MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
                    + faltam.join(QStringLiteral(", "))
@@ -870,7 +892,7 @@ void frmOrdemProducao::Baixa_OrdemProducao(long quantidade, long restante, const
         const QString num = txtNumOP->text();
         const QString br = QStringLiteral("vbCrLf");
         const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
-                              + br + QStringLiteral("Data    : ") + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm") + br
+                              + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
                               + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
                               + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
                               + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
@@ -893,7 +915,7 @@ void frmOrdemProducao::Salva_Entrega(long quantidade, const QString& data)
         if (!d)
             throw std::runtime_error("frmBaixaOP não está carregado");
         const auto dataDigitada = rt::CDate(data.trimmed());
-        const QDateTime entrega = dataDigitada ? *dataDigitada : QDateTime::currentDateTime();
+        const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Now();
         double numeros[4] = {};
         long idForma = 0;
         QString erro;

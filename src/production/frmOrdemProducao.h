@@ -3,11 +3,13 @@
 // next order number and the e-mail to the production coordination, or the edit of a stored order,
 // with the fields locked once the order is delivered or invoiced. Opened modal by a company's order
 // list (and the list of all orders) through the record-editor dispatcher with context 5.
+#include "core/app/modRegravacao.h"
 #include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -112,7 +114,10 @@ private:
     QStringList valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4], long idForma) const;
     bool vinculaGatewayEntregue(class frmBaixaOP* d, const QString& data);
     void preparaModo();
-    void BuscaOrdemProducaoEdicao(long id);
+    // Loads the order; false when there is none.
+    bool BuscaOrdemProducaoEdicao(long id);
+    // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
+    bool colunas(QList<ColunaRegistro>& col, bool acertaTela) const;
     bool Salvar_Dados_OrdemProducao();
     bool Atualiza_Dados_OrdemProducao();
     void copiaPrecos();
@@ -134,6 +139,8 @@ private:
     bool m_aguardaEntrega = false;   // the delivery dialog opened by "&Entregar" has not been dealt with
     long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
     bool m_preparar = false;
+    // What the editor said of the row once loaded: the save writes only what the user changed.
+    std::optional<InstantaneoRegistro> m_instantaneo;
 
     CadastroDevolvido m_autorNovo, m_produtoNovo, m_formaNovo;
 };

@@ -283,6 +283,19 @@ void frmProdutos::BuscaProdutoEdicao(long id)
                               const db::Field status = rs.field(0);
                               chkAtivo->setChecked(!status.isNull() && status.toLong() != 1);
                           });
+    QList<ColunaRegistro> carregadas;
+    if (colunas(carregadas, false))
+        m_instantaneo = InstantaneoDe(carregadas);
+}
+
+bool frmProdutos::colunas(QList<ColunaRegistro>& col, bool acertaTela)
+{
+    if (!Criar_Colunas_Atualizacao(this, kTabelaProdutos, col, acertaTela))
+        return false;
+    col.append({kTabelaProdutos + QStringLiteral(".STATUS"),
+                chkAtivo->isVisibleTo(this) && chkAtivo->isChecked() ? QStringLiteral("0") : QStringLiteral("1")});
+    col.append({QStringLiteral("gerapassevip"), chkPasseVIP->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    return true;
 }
 
 void frmProdutos::cmdSalvar_Click()
@@ -366,18 +379,22 @@ bool frmProdutos::Atualiza_Dados_Produto()
     // indistinguishable in every list and combo.
     if (codigoRecusado(txtCodigo->text(), m_idProduto))
         return false;
-    QString lista;
-    if (!Criar_String_Atualizacao(this, kTabelaProdutos, lista)) {
+    QList<ColunaRegistro> col;
+    if (!colunas(col, true)) {
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: valor inválido"));
         return false;
     }
-    lista += QStringLiteral(", ") + kTabelaProdutos
-        + (chkAtivo->isVisible() && chkAtivo->isChecked() ? QStringLiteral(".STATUS=0") : QStringLiteral(".STATUS=1"));
-    lista += QStringLiteral(",gerapassevip=") + (chkPasseVIP->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    const QString sql = QStringLiteral(" UPDATE ") + kTabelaProdutos + QStringLiteral(" SET ") + lista
-        + QStringLiteral("\r\n WHERE IDPRODUTO=") + QString::number(m_idProduto);
-    if (!cnLocal || !ExecutaSQL(*cnLocal, sql))
-        GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + QString::fromUtf8("instrução não executada"));
+    try {
+        if (RegravaRegistro(ConexaoAberta(cnLocal), kTabelaProdutos, col, QStringLiteral("IDPRODUTO=") + QString::number(m_idProduto),
+                            m_instantaneo ? &*m_instantaneo : nullptr)
+            == Regravacao::SemLinha) {
+            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este produto foi excluído")), vbExclamation);
+            return false;
+        }
+        m_instantaneo = InstantaneoDe(col);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + DescricaoErro(e));
+    }
     return true;
 }
 

@@ -3,7 +3,10 @@
 // new product or to edit one (from the product list, through the record-editor dispatcher with
 // context 3) and as the quick-add behind the "Outros..." entry of the production-order forms' product
 // combos, which hands the new product back to the form that opened it through its ProdutoNovo.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -66,9 +69,13 @@ private:
     // True (after its message) when the code is another product's, or when that could not be checked.
     bool codigoRecusado(const QString& codigo, long excetoId = 0);
     void devolveProduto(long id, const QString& codigo);
+    // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
+    bool colunas(QList<ColunaRegistro>& col, bool acertaTela);
 
     long m_acao = 0;
     long m_idProduto = 0;
     bool m_rapido = false;
     short m_origem = -1;
+    // What the editor said of the row once loaded: the save writes only what the user changed.
+    std::optional<InstantaneoRegistro> m_instantaneo;
 };

@@ -2,6 +2,7 @@
 #include "sales/frmArquivo.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modRegravacao.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
@@ -48,7 +49,7 @@ namespace {
 const QString kSemValorOferta = QStringLiteral("-x-x-");
 const QString kMascaraValorOferta = QStringLiteral("###,###,##0.00");
 
-QString agoraOferta() { return rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:nn"); }
+QString agoraOferta() { return rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"); }
 
 // A date box's date when it holds one after the year 2000.
 std::optional<QDateTime> dataDaCaixa(const QLineEdit* caixa)
@@ -358,6 +359,9 @@ void frmOferta::ativacao()
     if (IDCriador <= 0)
         IDCriador = lngIDUsuario;
     lblCriador->setText(RetornaNomeAutor(long(IDCriador)));
+    // What the editor says of a stored offer once loaded: the save writes only what the user changes.
+    if (m_ativacoes == 1 && lngIDOferta != 0)
+        m_instantaneo = InstantaneoDe(colunas());
     ++m_ativacoes;
 }
 
@@ -604,6 +608,50 @@ void frmOferta::cmdSalvar_Click()
     }
 }
 
+QList<ColunaRegistro> frmOferta::colunas() const
+{
+    const int status = cboStatus->currentIndex();
+    auto dataSQL = [](const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); };
+    QList<ColunaRegistro> c{
+        {QStringLiteral("TIPOOFERTA"), QString::number(qMax(0, cboTipo->currentIndex()))},
+        {QStringLiteral("IDEMPRESA"), QString::number(lngIDEmpresa)},
+        {QStringLiteral("IDCLIENTEFINAL"), QStringLiteral("0")},
+        {QStringLiteral("CANALVENDA"), QStringLiteral("0")},
+    };
+    // The company's line of business and state are copied by every save, each only when it could be
+    // read: one that could not stays as stored.
+    bool leuRamo = true, leuEstado = true;
+    const long ramo = BuscaRamoAtividade(long(lngIDEmpresa), &leuRamo);
+    const QString estado = BuscaEstadoUF(long(lngIDEmpresa), &leuEstado);
+    if (leuRamo)
+        c.append({.nome = QStringLiteral("RAMOATIVIDADE"), .valor = QString::number(ramo), .sempre = true});
+    if (leuEstado)
+        c.append({.nome = QStringLiteral("ESTADO"), .valor = SqlQuote(estado), .sempre = true});
+    c.append({QStringLiteral("NOMEPROJETO"), SqlQuote(rt::Trim(txtProjeto->text()))});
+    // A request date the box does not hold (an old offer shows "-x-x-") stays as stored.
+    if (const auto pedido = dataDaCaixa(txtDataPedido))
+        c.append({QStringLiteral("DATAPEDIDO"), dataSQL(*pedido)});
+    if (const auto emissao = dataDaCaixa(txtDataEmissao))
+        c.append({QStringLiteral("DATAEMISSAO"), dataSQL(*emissao)});
+    c.append({QStringLiteral("VALOROFERTA"), FormatNumSQL(TextoParaNumero(txtValorOferta->text()))});
+    c.append({QStringLiteral("TIPOENVIO"), QString::number(qMax(0, cboEnvio->currentIndex()))});
+    c.append({QStringLiteral("IDAUTOR"), QString::number(cboAutor->currentIndex() >= 0 ? ItemData(cboAutor, cboAutor->currentIndex()) : 0)});
+    c.append({QStringLiteral("STATUS"), QString::number(status)});
+    c.append({QStringLiteral("FILIAL"), QString::number(cboFilial->currentIndex() >= 0 ? ItemData(cboFilial, cboFilial->currentIndex()) : 0)});
+    c.append({QStringLiteral("TIPOPRODUTO"),
+              QString::number(cboProduto->currentIndex() >= 0 ? ItemData(cboProduto, cboProduto->currentIndex()) : 0)});
+    if (IDCriador <= 0)
+        c.append({QStringLiteral("IDCRIADAPOR"), QString::number(IDCriador)});
+    c.append({QStringLiteral("ID_PESSOA_CONTATO"), QString::number(ItemData(cboContato, cboContato->currentIndex()))});
+    if (const auto atualizacao = dataDaCaixa(txtDataUpdate))
+        c.append({QStringLiteral("DATAUPDATE"), dataSQL(*atualizacao)});
+    c.append({QStringLiteral("NUMEROSO"), SqlQuote(rt::Trim(txtNumeroSO->text()))});
+    c.append({QStringLiteral("VALORNEGOCIADO"),
+              status == soFechada ? FormatNumSQL(TextoParaNumero(txtValorNegociado->text())) : QStringLiteral("0")});
+    c.append({QStringLiteral("OBSERVACAO"), SqlQuote(Texto(txtObs))});
+    return c;
+}
+
 // True when the offer was stored. False with `erro` null when a check stopped the save (its message
 // already shown), or with the description of what failed.
 bool frmOferta::salva(QString& erro)
@@ -673,36 +721,10 @@ bool frmOferta::salva(QString& erro)
     auto dataSQL = [](const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); };
 
     QString sql;
-    if (lngIDOferta != 0) {
-        sql = QStringLiteral("UPDATE QVR_OFERTAS SET ") + QStringLiteral("TIPOOFERTA=") + tipo + QStringLiteral(", ") +
-              QStringLiteral("IDEMPRESA=") + QString::number(lngIDEmpresa) + QStringLiteral(", ") +
-              QStringLiteral("IDCLIENTEFINAL=0, CANALVENDA=0, ") +
-              (leuRamo ? QStringLiteral("RAMOATIVIDADE=") + QString::number(ramo) + QStringLiteral(", ") : QString()) +
-              (leuEstado ? QStringLiteral("ESTADO=") + SqlQuote(estado) + QStringLiteral(", ") : QString()) +
-              QStringLiteral("NOMEPROJETO=") +
-              SqlQuote(rt::Trim(txtProjeto->text())) + QStringLiteral(", ");
-        // A request date the box does not hold (an old offer shows "-x-x-") stays as stored.
-        if (pedido)
-            sql += QStringLiteral("DATAPEDIDO=") + dataSQL(*pedido) + QStringLiteral(", ");
-        if (emissao)
-            sql += QStringLiteral("DATAEMISSAO=") + dataSQL(*emissao) + QStringLiteral(", ");
-        sql += QStringLiteral("VALOROFERTA=") + valorSQL + QStringLiteral(", ") + QStringLiteral("TIPOENVIO=") + envio +
-               QStringLiteral(", ") + QStringLiteral("IDAUTOR=") + QString::number(responsavel) + QStringLiteral(", ") +
-               QStringLiteral("STATUS=") + QString::number(status) + QStringLiteral(", ") + QStringLiteral("FILIAL=") +
-               filial + QStringLiteral(", ") + QStringLiteral("TIPOPRODUTO=") + produto + QStringLiteral(", ");
-        if (IDCriador <= 0)
-            sql += QStringLiteral("IDCRIADAPOR=") + QString::number(IDCriador) + QStringLiteral(", ");
-        sql += QStringLiteral("ID_PESSOA_CONTATO=") + contato + QStringLiteral(", ");
-        if (atualizacao)
-            sql += QStringLiteral("DATAUPDATE=") + dataSQL(*atualizacao) + QStringLiteral(", ");
-        sql += QStringLiteral("NUMEROSO=") + SqlQuote(rt::Trim(txtNumeroSO->text())) + QStringLiteral(", ");
-        sql += QStringLiteral("VALORNEGOCIADO=") + negociado + QStringLiteral(", ");
-        sql += QStringLiteral("OBSERVACAO=") + SqlQuote(Texto(txtObs)) + QStringLiteral(" ") +
-               QStringLiteral(" WHERE IDOFERTA=") + QString::number(lngIDOferta);
-    } else {
+    if (lngIDOferta == 0) {
         if (!pedido)
             throw std::runtime_error("data de solicitação inválida");
-        const QString numero = NumeroProximaOferta(QDateTime::currentDateTime());
+        const QString numero = NumeroProximaOferta(rt::Now());
         txtNumero->setText(numero);
         if (rt::Trim(numero).isEmpty()) {
             MsgBox(QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente."),
@@ -731,15 +753,32 @@ bool frmOferta::salva(QString& erro)
 
     long long idNovo = 0;
     db::Connection& conexao = ConexaoAberta(cnLocal);
-    if (!ExecutaSQL(conexao, sql, lngIDOferta == 0 ? &idNovo : nullptr)) {
+    if (lngIDOferta != 0) {
+        // Only what the user changed, over an offer that is still there.
+        const QList<ColunaRegistro> col = colunas();
+        Regravacao r;
+        try {
+            r = RegravaRegistro(conexao, kTabelaOfertas, col, QStringLiteral("IDOFERTA=") + QString::number(lngIDOferta),
+                                m_instantaneo ? &*m_instantaneo : nullptr);
+        } catch (const GravacaoRecusada& e) {
+            // The audited execution has told the user already.
+            GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + e.message());
+            return false;
+        }
+        if (r == Regravacao::SemLinha) {
+            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta oferta foi excluída")), vbExclamation);
+            return false;
+        }
+        m_instantaneo = InstantaneoDe(col);
+    } else if (!ExecutaSQL(conexao, sql, &idNovo)) {
         erro = conexao.errors().join(QLatin1Char(' '));
         // ExecutaSQL has told the user already.
         GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + erro);
         erro = QString();
         return false;
-    }
-    if (lngIDOferta == 0)
+    } else {
         lngIDOferta = idNovo;
+    }
 
     // The delegation is recorded only with the stored offer.
     QString emailDelegado;
@@ -756,7 +795,7 @@ bool frmOferta::salva(QString& erro)
 
     DadosAvisosOferta d;
     d.numero = txtNumero->text();
-    d.agora = QDateTime::currentDateTime();
+    d.agora = rt::Now();
     d.empresa = txtInstEmpresa->text();
     d.cidade = txtInstCidade->text();
     d.contato = cboContato->currentText();

@@ -4,9 +4,11 @@
 // the comment history. Opened modal by the offers list only, which sets lngIDOferta (0 = new),
 // lngIDEmpresa and IDCriador and, for a stored offer, fills the boxes before the show. "&Salvar"
 // validates, numbers a new offer, stores it, records a delegation and queues the e-mail notices.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -102,6 +104,8 @@ private:
     void defineBotaoPadrao(QPushButton* botao);
     // Loads the file picker and collects the offer's documents; "&Word" follows what it found.
     void coletaDocumentos();
+    // A stored offer's columns as the editor shows them.
+    QList<ColunaRegistro> colunas() const;
 
     int m_ativacoes = 1;
     bool m_pulaAtivacaoDoShow = false;
@@ -112,4 +116,5 @@ private:
     long m_idAutorNovo = 0;
     QString m_pdfs;
     QString m_documentoAberto;
+    std::optional<InstantaneoRegistro> m_instantaneo;   // the stored offer as the editor showed it once loaded
 };

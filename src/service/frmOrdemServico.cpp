@@ -21,6 +21,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/MensagensEntrada.h"
 #include "core/forms/OrigemForm.h"
@@ -447,6 +448,9 @@ void frmOrdemServico::ativacao()
     if (txtDescricao->text().contains(QString::fromUtf8("Start-up - Monitoração")) && rt::Val(txtContrato->text()) > 0)
         cboCodServico->setCurrentIndex(4);
     const bool nova = lngIDSAT == 0;
+    // What the screen says of a stored order once loaded: the save writes only what the user changes.
+    if (!nova && m_ativacao == 2)
+        tiraInstantaneo();
     for (QWidget* w : std::initializer_list<QWidget*>{txtComentario, Label22, cmdIncluiComentario})
         w->setVisible(!nova);
     if (nova) {
@@ -485,7 +489,7 @@ void frmOrdemServico::primeiraAtivacaoNova()
         cboStatus->setCurrentIndex(soPendenciaQuorvane);
     }
     cboEvento->setCurrentIndex(m_eventoOS < cboEvento->count() ? m_eventoOS : -1);
-    txtDataInicio->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:nn"));
+    txtDataInicio->setText(rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"));
     txtObs->clear();
     txtValor->setText(QStringLiteral("0,00"));
     txtNumero->clear();
@@ -566,12 +570,14 @@ void frmOrdemServico::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
 void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
 {
     CursorAmpulheta ampulheta;
-    ConsultaPrimeiraLinha(
+    // A load that stops on a value it cannot read leaves the boxes after it unfilled: no save then.
+    const bool leu = ConsultaPrimeiraLinha(
         cnLocal, QStringLiteral("SELECT * FROM QVR_SERVICOS ") + QStringLiteral("WHERE (ID_SAT = ") + QString::number(SAT_ID) + QStringLiteral(") "),
         QStringLiteral("BuscaDadosSAT - Erro: "), [&](db::Recordset& aberto) {
             // The row is read first: filling the boxes looks up comments and contracts on the same
             // connection.
             const auto linha = aberto.readAll(1);
+            m_lida = true;
             db::Recordset& rs = *linha;
             auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
             auto texto = [&](const char* nome) {
@@ -652,6 +658,7 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
                 cmdSelectGW->hide();
             }
         });
+    MarcaLeituraIncompleta(this, !leu);
 }
 
 void frmOrdemServico::mostraContrato()
@@ -739,7 +746,7 @@ void frmOrdemServico::cboCondPgto_Click()
 {
     const int i = cboCondPgto->currentIndex();
     const int dias = i >= 0 && i < arrCondPgto.size() ? arrCondPgto.at(i).dias : 0;
-    txtVencto->setText(rt::Format(QDateTime(QDate::currentDate().addDays(dias), QTime(0, 0)), u"dd/mm/yyyy"));
+    txtVencto->setText(rt::Format(rt::DataHora(QDate::currentDate().addDays(dias)), u"dd/mm/yyyy"));
 }
 
 bool frmOrdemServico::txtVencto_LostFocus()
@@ -931,6 +938,8 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
 
 void frmOrdemServico::cmdSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     QDateTime dataEvento;
     std::optional<long> condPgto;
     if (!validaGravacao(dataEvento, condPgto))
@@ -986,7 +995,7 @@ void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
     o.status = cboStatus->currentIndex();
     o.providencia = rt::Trim(txtDescricao->text());
     o.valor = TextoParaNumero(txtValor->text());
-    o.dataSolucao = o.status == soAtendido ? QDateTime::currentDateTime() : rt::DateSerial(1900, 1, 1);
+    o.dataSolucao = o.status == soAtendido ? rt::Now() : rt::DateSerial(1900, 1, 1);
     o.observacoes = rt::Trim(Texto(txtObs));
     o.idContrato = m_idContrato;
     o.gatewayAntigo = m_gatewayAntigo;
@@ -997,28 +1006,21 @@ void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
         throw FalhaGravacaoOS{c.errors().join(QLatin1Char(' '))};
 }
 
-bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+OrdemParaGravar frmOrdemServico::ordemDaTela(const QDateTime& dataEvento, std::optional<long> condPgto) const
 {
-    const long idSat = long(lngIDSAT);
-    const bool temResponsavel = cboAutor->currentIndex() >= 0;
-    const long responsavel = temResponsavel ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
     const int status = cboStatus->currentIndex();
-
     // A solved order keeps the moment it was solved; only a fresh solution is stamped now.
     QDateTime solucao = rt::DateSerial(1900, 1, 1);
-    if (status == soAtendido) {
+    if (status == soAtendido)
         solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
-                                                                                              : QDateTime::currentDateTime();
-        m_dtaSolucao = SoData(solucao);
-    }
-
+                                                                                              : rt::Now();
     OrdemParaGravar o;
     o.numero = long(TextoParaInteiro(txtNumero->text()));
     o.idEmpresa = long(lngIDEmpresaSAT);
     o.dataEvento = dataEvento;
-    if (temResponsavel)
-        o.idResponsavel = responsavel;
-    o.prioridade = *rt::CInt(rt::Trim(txtPrioridade->text()));
+    if (cboAutor->currentIndex() >= 0)
+        o.idResponsavel = ItemData(cboAutor, cboAutor->currentIndex());
+    o.prioridade = rt::CInt(rt::Trim(txtPrioridade->text())).value_or(0);
     o.evento = cboEvento->currentIndex();
     if (cboProduto->currentIndex() >= 0)
         o.idProduto = ItemData(cboProduto, cboProduto->currentIndex());
@@ -1036,13 +1038,47 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     o.gatewayAntigo = m_gatewayAntigo;
     o.valor = TextoParaNumero(txtValor->text());
     o.condPgto = condPgto;
+    return o;
+}
 
+void frmOrdemServico::tiraInstantaneo()
+{
+    m_instantaneo.reset();
+    const auto dataEvento = dataDaCaixaOS(txtDataInicio);
+    if (!m_lida || !dataEvento)
+        return;
+    std::optional<long> condPgto;
+    if (CondicaoParaGravar(cboCondPgto->currentIndex()) == CondicaoPgto::Escolhida)
+        condPgto = arrCondPgto.at(cboCondPgto->currentIndex()).id;
+    m_instantaneo = InstantaneoDe(ColunasSAT(ordemDaTela(*dataEvento, condPgto)));
+}
+
+bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+{
+    const long idSat = long(lngIDSAT);
+    const bool temResponsavel = cboAutor->currentIndex() >= 0;
+    const long responsavel = temResponsavel ? ItemData(cboAutor, cboAutor->currentIndex()) : 0;
+    const int status = cboStatus->currentIndex();
+
+    const OrdemParaGravar o = ordemDaTela(dataEvento, condPgto);
+    if (status == soAtendido)
+        m_dtaSolucao = SoData(o.dataSolucao);
+
+    // Only what the user changed, over an order that is still there; its value, status and solution
+    // only while it is billed (or not) as loaded: an order billed meanwhile keeps its billed amount.
     db::Connection& local = ConexaoAberta(cnLocal);
-    if (!ExecutaSQL(local, MontaUpdateSAT(o, idSat)))
-        throw FalhaGravacaoOS{local.errors().join(QLatin1Char(' '))};
+    const QList<ColunaRegistro> col = ColunasSAT(o);
+    const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
+    const QString guarda = AlteraAlgumaDe(col, instantaneo, ColunasFaturadasSAT()) ? m_faturamentoCarregado.condicao() : QString();
+    if (RegravaRegistro(local, kTabelaSAT, col, QStringLiteral("ID_SAT=") + QString::number(idSat), instantaneo, true, guarda)
+        == Regravacao::SemLinha) {
+        MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
+        return false;
+    }
+    m_instantaneo = InstantaneoDe(col);
     feitos << QString::fromUtf8("os dados da Ordem de Serviço");
     m_statusCarregado = status;
-    m_solucaoCarregada = solucao;
+    m_solucaoCarregada = o.dataSolucao;
 
     // The sales order of the ERP is asked for only by the billing action, and only for an order not
     // billed yet. The order is marked billed in the sales order's own transaction, and only while it
@@ -1136,7 +1172,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                 d.idRespAnterior = m_idRespAnterior;
                 d.respAnterior = m_respAnterior;
                 d.numero = long(TextoParaInteiro(txtNumero->text()));
-                d.agora = QDateTime::currentDateTime();
+                d.agora = rt::Now();
                 d.cliente = txtInstEmpresa->text();
                 d.valor = txtValor->text();
                 d.providencia = txtDescricao->text();
@@ -1181,7 +1217,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
 {
     DadosFaturamentoSAT d;
     d.numero = txtNumero->text();
-    d.agora = QDateTime::currentDateTime();
+    d.agora = rt::Now();
     d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
     d.localInstalacao = txtInstEmpresa->text();
     d.cidade = txtInstCidade->text();
@@ -1196,7 +1232,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
     if (!rt::Trim(Texto(txtObs)).isEmpty())
         corpo += QStringLiteral("vbCrLf") + Texto(txtObs) + QStringLiteral("vbCrLf");
     corpo += QStringLiteral("vbCrLf");
-    if (m_dtaSolucao > QDateTime::currentDateTime().addDays(-30) &&
+    if (m_dtaSolucao > rt::Now().addDays(-30) &&
         PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
         ++recusados;
     return recusados;
@@ -1290,7 +1326,7 @@ bool frmOrdemServico::SalvaStatus()
     QDateTime solucao = rt::DateSerial(1900, 1, 1);
     if (status == soAtendido)
         solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
-                                                                                              : QDateTime::currentDateTime();
+                                                                                              : rt::Now();
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         const bool ok = ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") +
@@ -1335,7 +1371,7 @@ long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QStri
 
 void frmOrdemServico::ocorrencia(long codigo, long serial, long outro)
 {
-    InsereOcorrenciaGW(codigo, QDateTime::currentDateTime(), serial, m_idEmpresaOS, outro, 0, QString());
+    InsereOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString());
 }
 
 bool frmOrdemServico::gravaGatewayOS(const char* coluna, long valor, const char* passo)
@@ -1584,16 +1620,25 @@ void frmOrdemServico::cmdContaCorrente_Click()
                        QStringLiteral("Confirma mudança de status da SAT para ATENDIDA ?"),
                    vbYesNo + vbExclamation) != vbYes)
             return;
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         bool solucionou = false;
+        long long linhas = 0;
         try {
+            // Only the order as loaded: one billed, posted or deleted meanwhile keeps its status,
+            // solution and value.
             solucionou = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET ") +
                                                                 QStringLiteral("STATUS=2, DATA_SOLUCAO=") +
                                                                 FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
                                                                 QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text())) +
-                                                                QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT));
+                                                                QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) +
+                                                                m_faturamentoCarregado.condicao(),
+                                    nullptr, &linhas);
         } catch (const std::exception& e) {
             GravaLog(Name() + QStringLiteral(".cmdContaCorrente - Erro: ") + DescricaoErro(e));
+        }
+        if (solucionou && linhas != 1) {
+            MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
+            return;
         }
         // Not solved: nothing is posted and nothing saved.
         if (!solucionou)
@@ -1625,7 +1670,7 @@ bool frmOrdemServico::PoeSATNaCC()
         empresa = m_idEmpresaFatura;
     else
         return false;
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     bool postou = false;
     bool jaFaturada = false;
     try {

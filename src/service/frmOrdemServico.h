@@ -7,9 +7,12 @@
 // RecebeDadosExtrasSAT(...) (a gateway order opened from a contract or a gateway), and exec() it.
 // The first activation (at the show) loads the stored order or sets up the new one. "&Salvar" writes
 // the order and closes the editor; a refused check, or a step that failed (the user is told what was
-// already written), keeps it open with what was typed.
+// already written), keeps it open with what was typed. An order whose load stopped on a value it
+// could not read (logged with its column) is shown as far as it got and saves nothing.
 #include "billing/accounts/modOVBaaN.h"
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/modRegravacao.h"
+#include "service/modOrdemServico.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
@@ -188,6 +191,10 @@ private:
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
     void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
     bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
+    // The stored order as the screen says it, with the event date and payment condition given.
+    OrdemParaGravar ordemDaTela(const QDateTime& dataEvento, std::optional<long> condPgto) const;
+    // Keeps what the screen says of a stored order once loaded, for the save to write only changes.
+    void tiraInstantaneo();
     // The ERP sales order of the save (ResultadoOVBaaN), asked again as the user decides.
     int geraOrdemVenda(const QDateTime& dataEvento, const MarcaEnvioOV& marca);
     // The order's billing request queued: to the ERP billing list when `listaERP`, and to the
@@ -216,6 +223,8 @@ private:
     // FATURADO, NOTA_FISCAL, CONTACORRENTE and CODIGO_ERP as loaded (and as this editor wrote them
     // since): what its billing writes hold the order to.
     EstadoFaturamento m_faturamentoCarregado;
+    bool m_lida = false;                              // the stored order was read
+    std::optional<InstantaneoRegistro> m_instantaneo; // what the screen said of it once loaded
     QString m_notaFiscalOS;
     long m_idRespAnterior = -1;
     QString m_respAnterior;

@@ -76,34 +76,41 @@ QString MontaInsertSAT(const OrdemParaGravar& o)
            QStringLiteral(" DESCR_SOLUCAO, CondPgtoId) VALUES ( ") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-QString MontaUpdateSAT(const OrdemParaGravar& o, long idSat)
+QList<ColunaRegistro> ColunasSAT(const OrdemParaGravar& o)
 {
-    QString sql = QStringLiteral("UPDATE QVR_SERVICOS SET ");
-    sql += QStringLiteral("NUMERO=") + QString::number(o.numero) + QStringLiteral(", ");
-    sql += QStringLiteral("ID_EMPRESA=") + QString::number(o.idEmpresa) + QStringLiteral(", ");
-    sql += QStringLiteral("DATA_EVENTO=") + dataSqlOS(o.dataEvento) + QStringLiteral(", ");
+    QList<ColunaRegistro> c{
+        {QStringLiteral("NUMERO"), QString::number(o.numero)},
+        {QStringLiteral("ID_EMPRESA"), QString::number(o.idEmpresa)},
+        {QStringLiteral("DATA_EVENTO"), dataSqlOS(o.dataEvento)},
+    };
     if (o.idResponsavel)
-        sql += QStringLiteral("ID_RESPONSAVEL=") + QString::number(*o.idResponsavel) + QStringLiteral(", ");
-    sql += QStringLiteral("PRIORIDADE=") + QString::number(o.prioridade) + QStringLiteral(", ");
-    sql += QStringLiteral("TIPO_EVENTO=") + QString::number(o.evento) + QStringLiteral(", ");
+        c.append({QStringLiteral("ID_RESPONSAVEL"), QString::number(*o.idResponsavel)});
+    c.append({QStringLiteral("PRIORIDADE"), QString::number(o.prioridade)});
+    c.append({QStringLiteral("TIPO_EVENTO"), QString::number(o.evento)});
     if (o.idProduto)
-        sql += QStringLiteral("ID_PRODUTO=") + QString::number(*o.idProduto) + QStringLiteral(", ");
-    sql += QStringLiteral("STATUS=") + QString::number(o.status) + QStringLiteral(", ");
-    sql += QStringLiteral("PROVIDENCIA=") + SqlQuote(o.providencia) + QStringLiteral(", ");
-    sql += QStringLiteral("OBSERVACOES=") + SqlQuote(o.observacoes) + QStringLiteral(", ");
+        c.append({QStringLiteral("ID_PRODUTO"), QString::number(*o.idProduto)});
+    c.append({QStringLiteral("STATUS"), QString::number(o.status)});
+    c.append({QStringLiteral("PROVIDENCIA"), SqlQuote(o.providencia)});
+    c.append({QStringLiteral("OBSERVACOES"), SqlQuote(o.observacoes)});
     if (o.gravaFaturamento) {
-        sql += QStringLiteral("PEDIDO_CLIENTE=") + SqlQuote(o.pedidoCliente) + QStringLiteral(", ");
-        sql += QStringLiteral("TIPO_SERVICO=") + QString::number(o.tipoServico) + QStringLiteral(", ");
+        c.append({QStringLiteral("PEDIDO_CLIENTE"), SqlQuote(o.pedidoCliente)});
+        c.append({QStringLiteral("TIPO_SERVICO"), QString::number(o.tipoServico)});
         if (o.vencimento)
-            sql += QStringLiteral("VENCIMENTO=") + dataSqlOS(*o.vencimento) + QStringLiteral(", ");
+            c.append({QStringLiteral("VENCIMENTO"), dataSqlOS(*o.vencimento)});
     }
-    sql += QStringLiteral("DATA_SOLUCAO=") + dataSqlOS(o.dataSolucao) + QStringLiteral(", ");
-    sql += QStringLiteral("IDCONTRATO=") + QString::number(o.idContrato) + QStringLiteral(", ");
-    sql += QStringLiteral("CONTROLLERSN=") + QString::number(o.gatewayAntigo) + QStringLiteral(", ");
-    sql += QStringLiteral("VALOR=") + FormatNumSQL(o.valor);
+    c.append({QStringLiteral("DATA_SOLUCAO"), dataSqlOS(o.dataSolucao)});
+    c.append({QStringLiteral("IDCONTRATO"), QString::number(o.idContrato)});
+    c.append({QStringLiteral("CONTROLLERSN"), QString::number(o.gatewayAntigo)});
+    c.append({QStringLiteral("VALOR"), FormatNumSQL(o.valor)});
     if (o.condPgto)
-        sql += QStringLiteral(",CondPgtoId=") + QString::number(*o.condPgto);
-    return sql + QStringLiteral(" WHERE ID_SAT=") + QString::number(idSat);
+        c.append({QStringLiteral("CondPgtoId"), QString::number(*o.condPgto)});
+    return c;
+}
+
+const QStringList& ColunasFaturadasSAT()
+{
+    static const QStringList colunas = {QStringLiteral("VALOR"), QStringLiteral("STATUS"), QStringLiteral("DATA_SOLUCAO")};
+    return colunas;
 }
 
 QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo)
@@ -126,7 +133,7 @@ QString MontaUpdateTokenSAT(long idSat, const QString& historico)
 
 QString HistoricoToken(const QString& historicoAtual, const QDate& hoje, const QString& novoResponsavel)
 {
-    const QString linha = rt::Format(QDateTime(hoje, QTime(0, 0)), u"dd/mm") + QStringLiteral("->") + rt::Trim(novoResponsavel);
+    const QString linha = rt::Format(rt::DataHora(hoje), u"dd/mm") + QStringLiteral("->") + rt::Trim(novoResponsavel);
     const QString atual = rt::Trim(historicoAtual);
     return atual.size() >= 5 ? atual + QStringLiteral("\r\n") + linha : linha;
 }

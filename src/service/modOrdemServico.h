@@ -4,6 +4,7 @@
 // service row proposed for billing, who a new gateway order is handed to, and which buttons its
 // activation shows and enables.
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/modRegravacao.h"
 
 #include <QDateTime>
 #include <QString>
@@ -50,7 +51,12 @@ struct OrdemParaGravar {
 };
 
 QString MontaInsertSAT(const OrdemParaGravar& o);
-QString MontaUpdateSAT(const OrdemParaGravar& o, long idSat);
+// The columns of a stored order as the editor writes them (core/app/modRegravacao.h: a save writes
+// only those its user changed).
+QList<ColunaRegistro> ColunasSAT(const OrdemParaGravar& o);
+// The columns of an order that its billing fixes: a save writes them only while the order is billed
+// (or not) as the editor loaded it.
+const QStringList& ColunasFaturadasSAT();
 // The portal statements of a stored order's save: release every gateway the order holds, then, while
 // the order is not solved, tie its old and its new gateway (serials above 0) to it again.
 QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo);

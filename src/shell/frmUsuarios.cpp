@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +140,14 @@ void frmUsuarios::Form_Load()
     m_senhaDigitada = false;
 }
 
+void frmUsuarios::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // What the opener filled in for a stored user: the save writes only what the user changes.
+    if (!e->spontaneous() && m_idUser > 0 && !m_instantaneo)
+        m_instantaneo = InstantaneoDe(colunas(QString()));
+}
+
 void frmUsuarios::Form_Activate()
 {
     // A franchise's own administrator only creates users of his franchise.
@@ -198,47 +207,51 @@ void frmUsuarios::MostraDetalhes()
     MostraDetalhesTabela(cnLocal.get(), QStringLiteral("QVR_AUTORES"), QStringLiteral("IDAutor=") + QString::number(m_idUser));
 }
 
-QString frmUsuarios::MontaSQL(const QString& digest) const
+long frmUsuarios::codigoEmpresa() const
 {
     // Company: the session's own franchise when the combo is hidden; the chosen franchise; none when
     // nothing is chosen, unless the franchise list could not be read, when the stored code is kept.
-    long codigoEmpresa = 0;
     if (lngCodigoDonoSessao > 2)
-        codigoEmpresa = lngCodigoDonoSessao;
-    else if (cboLogotipo->currentIndex() >= 0)
-        codigoEmpresa = long(cboLogotipo->currentData().toLongLong());
-    else if (!m_franquiasLidas)
-        codigoEmpresa = m_codigoEmpresa;
+        return lngCodigoDonoSessao;
+    if (cboLogotipo->currentIndex() >= 0)
+        return long(cboLogotipo->currentData().toLongLong());
+    if (!m_franquiasLidas)
+        return m_codigoEmpresa;
+    return 0;
+}
 
+QString frmUsuarios::SqlNovoUsuario(const QString& digest) const
+{
     // Checked as a whole number of 0 to 65535 before the statement is built.
     const qlonglong direitos = rt::Trim(txtDireitosUsuario->text()).toLongLong();
     const QString admin = chkAdmin->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const QString nome = rt::Trim(txtNomeUsuario->text());
     const QString email = rt::Trim(txtEmail->text());
     const QString pasta = rt::LCase(rt::Trim(txtPathOfertas->text()));
+    return QStringLiteral("INSERT INTO QVR_AUTORES ") + QStringLiteral(" (AUT_Nome, Senha_User, Direitos_User, ") +
+           QStringLiteral(" Administrador, AUT_Email, CodigoEmpresa, AUT_Status, Path_Ofertas)") + QStringLiteral(" VALUES (") +
+           SqlQuote(rt::UCase(nome)) + QStringLiteral(", ") + SqlQuote(digest) + QStringLiteral(", ") + QString::number(direitos) +
+           QStringLiteral(", ") + admin + QStringLiteral(", ") + SqlQuote(email) + QStringLiteral(", ") +
+           QString::number(codigoEmpresa()) + QStringLiteral(", 1, ") + SqlQuote(pasta) + QStringLiteral(")");
+}
 
-    if (m_idUser == 0) {
-        return QStringLiteral("INSERT INTO QVR_AUTORES ") + QStringLiteral(" (AUT_Nome, Senha_User, Direitos_User, ") +
-               QStringLiteral(" Administrador, AUT_Email, CodigoEmpresa, AUT_Status, Path_Ofertas)") +
-               QStringLiteral(" VALUES (") + SqlQuote(rt::UCase(nome)) + QStringLiteral(", ") + SqlQuote(digest) +
-               QStringLiteral(", ") + QString::number(direitos) + QStringLiteral(", ") + admin + QStringLiteral(", ") +
-               SqlQuote(email) + QStringLiteral(", ") + QString::number(codigoEmpresa) + QStringLiteral(", 1, ") +
-               SqlQuote(pasta) + QStringLiteral(")");
-    }
-
+QList<ColunaRegistro> frmUsuarios::colunas(const QString& digest) const
+{
+    const QString pasta = rt::LCase(rt::Trim(txtPathOfertas->text()));
     // Names are kept in upper case, new or edited, as the list shows them.
-    QString sql = QStringLiteral("UPDATE QVR_AUTORES SET ") + QStringLiteral(" AUT_Nome=") + SqlQuote(rt::UCase(nome)) +
-                  QStringLiteral(", ");
+    QList<ColunaRegistro> c{{QStringLiteral("AUT_Nome"), SqlQuote(rt::UCase(rt::Trim(txtNomeUsuario->text())))}};
     if (m_senhaDigitada && !rt::Trim(txtSenhaUsuario->text()).isEmpty())
-        sql += QStringLiteral(" Senha_User=") + SqlQuote(digest) + QStringLiteral(", ");
+        c.append({QStringLiteral("Senha_User"), SqlQuote(digest)});
     if (!pasta.isEmpty())
-        sql += QStringLiteral(" Path_Ofertas=") + SqlQuote(pasta) + QStringLiteral(", ");
-    sql += QStringLiteral(" Direitos_User=") + QString::number(direitos) + QStringLiteral(", ");
-    sql += QStringLiteral(" AUT_Email=") + SqlQuote(email) + QStringLiteral(", ");
-    sql += QStringLiteral(" CodigoEmpresa=") + QString::number(codigoEmpresa) + QStringLiteral(", ");
-    sql += QStringLiteral(" Administrador=") + admin;
-    sql += QStringLiteral(" WHERE IDAutor=") + QString::number(m_idUser);
-    return sql;
+        c.append({QStringLiteral("Path_Ofertas"), SqlQuote(pasta)});
+    c.append({QStringLiteral("Direitos_User"), QString::number(rt::Trim(txtDireitosUsuario->text()).toLongLong())});
+    c.append({QStringLiteral("AUT_Email"), SqlQuote(rt::Trim(txtEmail->text()))});
+    // The company the rules give (a franchise session's own, none for a franchise not listed) is
+    // written by every save; a franchise the user chose, only when it changed.
+    const bool regra = lngCodigoDonoSessao > 2 || (cboLogotipo->currentIndex() < 0 && m_franquiasLidas);
+    c.append({QStringLiteral("CodigoEmpresa"), QString::number(codigoEmpresa()), false, regra});
+    c.append({QStringLiteral("Administrador"), chkAdmin->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    return c;
 }
 
 bool frmUsuarios::recusa(const QString& mensagem, QWidget* foco)
@@ -278,15 +291,22 @@ bool frmUsuarios::ValidaDados()
                                        + QStringLiteral(") OR IDAutor=") + QString::number(m_idUser));
     QString nomeGuardado;
     long direitosGuardados = 0;
-    bool repetido = false;
+    bool repetido = false, guardado = false;
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->field(QStringLiteral("IDAutor")).toLong() == m_idUser) {
+            guardado = true;
             nomeGuardado = rs->field(QStringLiteral("AUT_Nome")).toString();
             direitosGuardados = long(rs->field(QStringLiteral("Direitos_User")).toLong());
         } else
             repetido = true;
     }
     rs->close();
+    // A stored user another workstation deleted meanwhile: nothing to check the input against, and
+    // nothing is written.
+    if (m_idUser > 0 && !guardado) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído")), vbExclamation + vbOKOnly);
+        return false;
+    }
     if (repetido)
         return recusa(QString::fromUtf8("Já existe um usuário com este nome !!!"), txtNomeUsuario);
     // The digest is salted with the name: a renamed user keeps his login only with a new digest.
@@ -313,10 +333,20 @@ void frmUsuarios::cmdSalvar_Click()
             erro = QStringLiteral("não foi possível calcular a senha");
         else if (!m_conexao)
             erro = QStringLiteral("sem conexão com o banco de dados");
-        else {
+        else if (m_idUser == 0) {
             m_conexao->clearErrors();
-            if (!m_conexao->execute(MontaSQL(digest)))
+            if (!m_conexao->execute(SqlNovoUsuario(digest)))
                 erro = m_conexao->errors().join(QStringLiteral(" "));
+        } else {
+            // Only what the user changed, over a user that is still there.
+            const QList<ColunaRegistro> col = colunas(digest);
+            if (RegravaRegistro(*m_conexao, QStringLiteral("QVR_AUTORES"), col, QStringLiteral("IDAutor=") + QString::number(m_idUser),
+                                m_instantaneo ? &*m_instantaneo : nullptr, false)
+                == Regravacao::SemLinha) {
+                MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este usuário foi excluído")), vbExclamation + vbOKOnly);
+                return;
+            }
+            m_instantaneo = InstantaneoDe(col);
         }
     } catch (const db::DbError& e) {
         erro = e.message();

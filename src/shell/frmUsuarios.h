@@ -2,8 +2,10 @@
 // "Dados do Usuário": the editor of one program user (a row of QVR_AUTORES), opened modal by the user
 // list for a new user (id 0) or for the row the person chose. Saves straight on the connection it was
 // given; the password is stored only as its digest (KPZ_MD5) and never shown.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 #include "core/db/Connection.h"
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +46,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
@@ -56,12 +59,17 @@ private:
     bool ValidaDados();
     bool recusa(const QString& mensagem, QWidget* foco);
     void MostraDetalhes();
-    // The statement that saves the boxes: an INSERT for a new user, else an UPDATE.
-    QString MontaSQL(const QString& digest) const;
+    // The company a save gives the user.
+    long codigoEmpresa() const;
+    // The INSERT of a new user.
+    QString SqlNovoUsuario(const QString& digest) const;
+    // A stored user's columns as the boxes say them (the password only once one was typed).
+    QList<ColunaRegistro> colunas(const QString& digest) const;
 
     db::ConnectionPtr m_conexao;
     long m_idUser = 0;
     long m_codigoEmpresa = 0;
     bool m_franquiasLidas = false;
     bool m_senhaDigitada = false;
+    std::optional<InstantaneoRegistro> m_instantaneo;   // a stored user as the opener filled the boxes
 };

@@ -262,7 +262,8 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
     });
     f->exec();
     const QList<QPair<const char*, QString>> editado = {
-        {"PDC_Quantidade", "1200"}, {"PDC_Equip_Rest", "1200"}, {"PDC_IDProduto", QString::number(idMed)},
+        // The quantity was not changed here: the remaining equipment, which follows it, keeps what is stored.
+        {"PDC_Quantidade", "1200"}, {"PDC_Equip_Rest", "3"}, {"PDC_IDProduto", QString::number(idMed)},
         {"PDC_IdAutor", QString::number(idAna + 1)}, {"PDC_Data_Pedido", "01/04/2024"}, {"PDC_Pedido", "PC'78"},
         {"PDC_Vendedor", "Lia"}, {"PDC_Prazo_Entrega", "45"}, {"PDC_Preco_Prod", "1500,25"}, {"PDC_Preco_Serv", "0"},
         {"PDC_IPI", "7,5"}, {"PDC_ISS", "3"}, {"PDC_Prioridade", "1"}, {"PDC_Obs", "info 2"}, {"PDC_OBS_2", "obs"},

@@ -336,13 +336,13 @@ void frmFaturaOP::preparaEntrega()
     cboFormaPagto->setEnabled(false);
     cmdFaturar->setVisible(true);
     cboProduto->setEnabled(true);
-    BuscaOrdemProducaoEdicao(m_idOP);
-    // Opened from a list of billed items: nothing to bill, and the product stays as billed.
-    if (consoleListaFaturados()) {
-        cmdFaturar->setVisible(false);
+    const bool achou = BuscaOrdemProducaoEdicao(m_idOP);
+    // Opened from a list of billed items: the product stays as billed.
+    if (consoleListaFaturados())
         cboProduto->setEnabled(false);
-    }
-    if (!cmdFaturar->isHidden() && m_qtdEntregue < 1)
+    // Billing follows the delivery as stored, not the console's window: a delivery invoiced (or
+    // posted) already, also one the console still lists, has nothing left to bill.
+    if (m_faturado || m_qtdEntregue < 1)
         cmdFaturar->setVisible(false);
     if (m_baixa)
         for (QWidget* w : std::initializer_list<QWidget*>{txtQtde, dtpDataPedido, txtPedido, txtVendedor, txtPrioridade,
@@ -354,9 +354,26 @@ void frmFaturaOP::preparaEntrega()
             w->setEnabled(false);
     cmdContaCorrente->setVisible(TemContaCorrente(m_idEmpresa));
     cmdNotaFiscal->setVisible(VerificaDireito(dirNotasFiscais) && ExisteProgramaNotaFiscal());
+    // What the screen says of the row once it is loaded and locked: the save writes only what the
+    // user changes from here.
+    m_instantaneo.reset();
+    QList<ColunaRegistro> carregadas;
+    if (achou && colunas(carregadas, false))
+        m_instantaneo = InstantaneoDe(carregadas);
 }
 
-void frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
+bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
+{
+    if (!Criar_Colunas_Atualizacao(this, QStringLiteral("QVR_ENTREGAS"), col, acertaTela))
+        return false;
+    col.append({QStringLiteral("QVR_ENTREGAS.PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
+    // The remaining equipment follows the quantity while the delivery is not delivered.
+    if (txtQtde->isEnabled())
+        col.append({QStringLiteral("QVR_ENTREGAS.PDC_Equip_Rest"), QString::number(TextoParaInteiro(txtQtde->text()))});
+    return true;
+}
+
+bool frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
 {
     MostraEmpresaOP(m_idEmpresa, this);
     const QString log = kNomeFaturaOP + QStringLiteral(".BuscaOrdemProducaoEdicao - Erro: ");
@@ -410,6 +427,7 @@ void frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
             m_qtdEntregue = entregue.isNull() ? 0 : long(entregue.toLong());
             m_baixa = !campo("PDC_Baixa").isNull() && campo("PDC_Baixa").toLong() != 0;
             m_faturado = !campo("PDC_Faturado").isNull() && campo("PDC_Faturado").toLong() != 0;
+            m_faturamentoCarregado = EstadoFaturamentoOP(campo("PDC_Faturado").value(), campo("CONTACORRENTE").value(), nota.value());
             txtCodigoBaan->setText(campo("CODIGO_ERP").isNull() ? QString() : campo("CODIGO_ERP").toString().trimmed());
             // A delivery without contract (Null or 0) shows "N.D."
             const long contrato = campo("PDC_NumContrato").isNull() ? 0 : long(campo("PDC_NumContrato").toLong());
@@ -429,39 +447,44 @@ void frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
         GravaLog(log);
         MsgBox(QString::fromUtf8(" Não foi possível Editar a OP selecionada."), vbCritical);
     }
+    return achou;
 }
 
-bool frmFaturaOP::Atualiza_Dados_OrdemProducao()
+frmFaturaOP::Gravacao frmFaturaOP::Atualiza_Dados_OrdemProducao()
 {
     const QString log = kNomeFaturaOP + QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ");
-    QString lista;
-    if (!Criar_String_Atualizacao(this, QStringLiteral("QVR_ENTREGAS"), lista) || lista.isEmpty()) {
+    QList<ColunaRegistro> col;
+    if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));
         MsgBox(QString::fromUtf8("Verifique os valores digitados: a Ordem de Produção não foi salva."), vbExclamation);
-        return false;
+        return Gravacao::Falhou;
     }
-    const QString crlf = QStringLiteral("\r\n");
-    QString sql = QStringLiteral(" UPDATE ") + QStringLiteral("QVR_ENTREGAS") + crlf + QStringLiteral(" SET ") + lista
-                  + QStringLiteral(", ") + QStringLiteral("QVR_ENTREGAS") + QStringLiteral(".PDC_Dolar = ") + FormatNumSQL(2.89);
-    // The remaining equipment follows the quantity while the delivery is not delivered.
-    if (txtQtde->isEnabled())
-        sql += QStringLiteral(", ") + QStringLiteral("QVR_ENTREGAS") + QStringLiteral(".PDC_Equip_Rest = ")
-               + QString::number(TextoParaInteiro(txtQtde->text())) + crlf;
-    sql += QStringLiteral(" ") + crlf + QStringLiteral(" WHERE  ") + QStringLiteral("QVR_ENTREGAS") + QStringLiteral(".PDC_IDOP=")
-           + QString::number(m_idOP) + crlf;
+    const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
+    const QString onde = QStringLiteral("PDC_IDOP=") + QString::number(m_idOP);
+    // A field that billing locks is written only while the delivery is as billed (or not) as it was
+    // loaded: one billed or posted meanwhile keeps its prices.
+    const QString guarda =
+        AlteraAlgumaDe(col, instantaneo, ColunasTravadasFaturamentoOP()) ? m_faturamentoCarregado.condicao() : QString();
+    Regravacao r;
     try {
-        if (ExecutaSQL(ConexaoAberta(cnLocal), sql))
-            return true;
-        GravaLog(log + QString::fromUtf8("instrução não executada"));
+        r = RegravaRegistro(ConexaoAberta(cnLocal), QStringLiteral("QVR_ENTREGAS"), col, onde, instantaneo, true, guarda);
     } catch (const std::exception& e) {
         GravaLog(log + DescricaoErro(e));
+        return Gravacao::Falhou;
     }
-    return false;
+    if (r != Regravacao::SemLinha) {
+        if (r == Regravacao::Gravada)
+            m_instantaneo = InstantaneoDe(col);
+        return Gravacao::Gravada;
+    }
+    const auto agora = m_faturamentoCarregado.releituraParaAviso(QStringLiteral("QVR_ENTREGAS"), onde, kNomeFaturaOP);
+    MsgBox(MudancaFaturamentoOP(m_faturamentoCarregado, agora) + QStringLiteral(": nada foi gravado."), vbExclamation);
+    return Gravacao::Recusada;
 }
 
 void frmFaturaOP::cmdSalvar_Click()
 {
-    if (Atualiza_Dados_OrdemProducao())
+    if (Atualiza_Dados_OrdemProducao() == Gravacao::Gravada)
         unload();
 }
 
@@ -478,14 +501,16 @@ void frmFaturaOP::cmdPrinter_Click()
 
 void frmFaturaOP::cmdFaturar_Click()
 {
-    Atualiza_Dados_OrdemProducao();
+    // A delivery deleted, billed or posted meanwhile is not offered for billing: the save said so.
+    if (Atualiza_Dados_OrdemProducao() == Gravacao::Recusada)
+        return;
     if (MsgBox(QString::fromUtf8("Confirma faturamento desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
         return;
     auto* dialogo = qobject_cast<frmRescisao*>(Forms::load(QStringLiteral("frmRescisao")));
     if (!dialogo)
         return;
     dialogo->setWindowTitle(QStringLiteral("Data de Faturamento"));
-    dialogo->RecebeDataRescisao(QDateTime::currentDateTime());
+    dialogo->RecebeDataRescisao(rt::Now());
     dialogo->MostraNotaFiscal(true);
     dialogo->exec();
     const bool confirmou = dialogo->SalvouRescisao();
@@ -496,7 +521,7 @@ void frmFaturaOP::cmdFaturar_Click()
     const std::optional<QDateTime> data = rt::CDate(textoData.trimmed());
     if (!data)
         return;
-    const QDateTime dia(data->date(), QTime(0, 0));
+    const QDateTime dia = rt::DataHora(data->date());
     switch (Fatura_OrdemProducao(m_idOP, dia, TextoParaInteiro(txtNumOP->text()), m_qtdEntregue, m_precoServ, m_precoProd,
                                  txtNomeFantasia->text(), txtRazaoSocial->text(), cboProduto->currentText())) {
     case ResultadoFaturaOP::Faturada:
@@ -505,6 +530,14 @@ void frmFaturaOP::cmdFaturar_Click()
     case ResultadoFaturaOP::JaPostada:
         // Billed through the current account already: there is nothing left to bill here.
         MsgBox(kOPJaNaConta, vbExclamation);
+        unload();
+        return;
+    case ResultadoFaturaOP::JaFaturada:
+        MsgBox(QString::fromUtf8("Esta OP já foi faturada por outro usuário: nada foi faturado."), vbExclamation);
+        unload();
+        return;
+    case ResultadoFaturaOP::Excluida:
+        MsgBox(QString::fromUtf8("Esta OP foi excluída por outro usuário: nada foi faturado."), vbExclamation);
         unload();
         return;
     case ResultadoFaturaOP::Falhou:
@@ -516,7 +549,10 @@ void frmFaturaOP::cmdFaturar_Click()
 
 void frmFaturaOP::cmdContaCorrente_Click()
 {
-    Atualiza_Dados_OrdemProducao();
+    if (Atualiza_Dados_OrdemProducao() == Gravacao::Recusada) {
+        unload();
+        return;
+    }
     // A delivery posted already (also from another workstation) is not offered again; the posting
     // itself still refuses one posted after this look.
     bool postada = false;

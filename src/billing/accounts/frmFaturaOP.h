@@ -5,10 +5,14 @@
 // external invoice program, opens the delivery's contract or deletes the whole order. Opened modal by
 // the invoices-to-issue console through the record-editor dispatcher with context 9, always for a
 // stored delivery.
+#include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -112,9 +116,14 @@ protected:
 private:
     void preparaEntrega();
     void semEntrega();
-    void BuscaOrdemProducaoEdicao(long id);
-    // Writes the form back to the row; true when the database took it.
-    bool Atualiza_Dados_OrdemProducao();
+    // Loads the delivery; false when there is none.
+    bool BuscaOrdemProducaoEdicao(long id);
+    // The row's columns as the form shows them (`acertaTela` false: the boxes are left as they are).
+    bool colunas(QList<ColunaRegistro>& col, bool acertaTela);
+    enum class Gravacao { Gravada, Falhou, Recusada };
+    // Writes what the user changed back to the row. Recusada: the delivery was deleted, or billed or
+    // posted while the user changed a field billing locks; the user was told and nothing was written.
+    Gravacao Atualiza_Dados_OrdemProducao();
     void PoeOPNaCC();
 
     long m_acao = 0;
@@ -128,6 +137,8 @@ private:
     long m_numContrato = 0;
     QString m_notaFiscal;
     bool m_preparar = false;
+    EstadoFaturamento m_faturamentoCarregado;
+    std::optional<InstantaneoRegistro> m_instantaneo;
 
     CadastroDevolvido m_autorNovo, m_produtoNovo, m_formaNovo;
 };

@@ -5,6 +5,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
+#include "core/app/modRegravacao.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -250,30 +252,33 @@ void frmNovaTransacao::cmdSalvar_Click()
     if (*anexo == 0)
         txtNumAnexo->setText(QStringLiteral("0"));
 
-    const QString sqlData = FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true);
-    const QString sqlValor = FormatNumSQL(Trunca(*valor, 2));
-    const QString tipo = QString::number(qMax(0, cboTipo->currentIndex()));
-    const QString detalhes = Texto(txtDetalhes).trimmed();
-    QString sql;
-    if (m_idMovCC == 0)
-        sql = QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  "
-                             "IDEMPRESA) VALUES (")
-            + sqlData + QStringLiteral(", ") + QString::number(*contrato) + QStringLiteral(", ") + QString::number(*anexo)
-            + QStringLiteral(", ") + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + sqlValor + QStringLiteral(", ")
-            + SqlQuote(detalhes) + QStringLiteral(", ") + tipo + QStringLiteral(", ") + FormatNumSQL(double(lngIDEmpresaTR))
-            + QStringLiteral(") ");
-    else
-        sql = QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET  DATA_MOV=") + sqlData + QStringLiteral(",  NUM_CONTRATO=")
-            + QString::number(*contrato) + QStringLiteral(",  NUM_ANEXO=") + QString::number(*anexo) + QStringLiteral(",  DESCRICAO=")
-            + SqlQuote(txtDescricao->text()) + QStringLiteral(",  VALOR_MOV=") + sqlValor + QStringLiteral(",  DETALHES=")
-            + SqlQuote(detalhes) + QStringLiteral(",  TIPO=") + tipo + QStringLiteral("  WHERE IDMOVTOCC=") + QString::number(m_idMovCC);
-
     avisaLedger();
     bool gravou = false;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         c.clearErrors();
-        gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
+        if (m_idMovCC == 0) {
+            const QString sql =
+                QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  "
+                               "IDEMPRESA) VALUES (")
+                + FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true) + QStringLiteral(", ") + QString::number(*contrato)
+                + QStringLiteral(", ") + QString::number(*anexo) + QStringLiteral(", ") + SqlQuote(txtDescricao->text().trimmed())
+                + QStringLiteral(", ") + FormatNumSQL(Trunca(*valor, 2)) + QStringLiteral(", ") + SqlQuote(Texto(txtDetalhes).trimmed())
+                + QStringLiteral(", ") + QString::number(qMax(0, cboTipo->currentIndex())) + QStringLiteral(", ")
+                + FormatNumSQL(double(lngIDEmpresaTR)) + QStringLiteral(") ");
+            gravou = ExecutaSQL(c, sql) && c.errors().isEmpty();
+        } else {
+            // Only what the user changed, over a movement that is still there.
+            const QList<ColunaRegistro> col = *colunas();
+            if (RegravaRegistro(c, QStringLiteral("QVR_CONTAS_CORRENTES"), col, QStringLiteral("IDMOVTOCC=") + QString::number(m_idMovCC),
+                                m_instantaneo ? &*m_instantaneo : nullptr)
+                == Regravacao::SemLinha) {
+                MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta transação foi excluída")), vbExclamation);
+                return;
+            }
+            m_instantaneo = InstantaneoDe(col);
+            gravou = true;
+        }
     } catch (const std::exception& e) {
         GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
     }
@@ -282,6 +287,34 @@ void frmNovaTransacao::cmdSalvar_Click()
         return;
     }
     unload();
+}
+
+std::optional<QList<ColunaRegistro>> frmNovaTransacao::colunas() const
+{
+    const auto data = rt::CDate(txtDataFatura->text());
+    const auto contrato = inteiroNT(txtNumContrato->text());
+    const auto anexo = inteiroNT(txtNumAnexo->text());
+    const auto valor = LeNumeroDigitado(txtValor->text());
+    if (!data || !contrato || !anexo || !valor)
+        return std::nullopt;
+    return QList<ColunaRegistro>{
+        {QStringLiteral("DATA_MOV"), FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true)},
+        {QStringLiteral("NUM_CONTRATO"), QString::number(*contrato)},
+        {QStringLiteral("NUM_ANEXO"), QString::number(*anexo)},
+        {QStringLiteral("DESCRICAO"), SqlQuote(txtDescricao->text())},
+        {QStringLiteral("VALOR_MOV"), FormatNumSQL(Trunca(*valor, 2))},
+        {QStringLiteral("DETALHES"), SqlQuote(Texto(txtDetalhes).trimmed())},
+        {QStringLiteral("TIPO"), QString::number(qMax(0, cboTipo->currentIndex()))},
+    };
+}
+
+void frmNovaTransacao::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // What the ledger filled in for a stored movement: the save writes only what the user changes.
+    if (!e->spontaneous() && m_idMovCC != 0 && !m_instantaneo)
+        if (const auto col = colunas())
+            m_instantaneo = InstantaneoDe(*col);
 }
 
 void frmNovaTransacao::cmdExcluir_Click()

@@ -5,7 +5,9 @@
 // movement boxes and cboTipo, exec(). A save or a delete sets the loaded ledger's MudouTransacao.
 // A date, amount, contract or annex it cannot read is refused with a message and the editor stays
 // open; so does a save the database refused.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -41,10 +43,14 @@ protected:
     void Form_Load() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void avisaLedger();
+    // A stored movement's columns as the boxes say them; nothing while a box does not read.
+    std::optional<QList<ColunaRegistro>> colunas() const;
 
     long m_idMovCC = 0;
     long m_tipoContrato = -1;
+    std::optional<InstantaneoRegistro> m_instantaneo;   // the movement as the ledger filled it in
 };

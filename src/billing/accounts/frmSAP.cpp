@@ -86,7 +86,16 @@ void frmSAP::SetCompany(long companyId, const QString& companyName)
         }
     }
     txtISS->setText(rt::CStr(iss * 100));
+    // What the dialog says of the company once loaded: a save writes only what the user changes.
+    m_instantaneo = InstantaneoDe(colunas(FormatNumSQL(LeNumeroDigitado(txtISS->text().trimmed()).value_or(0))));
     CentralizaForm(this);
+}
+
+QList<ColunaRegistro> frmSAP::colunas(const QString& iss) const
+{
+    return {{QStringLiteral("CODIGO_SAP"), SqlQuote(txtSAPId->text())},
+            {QStringLiteral("SAP_TIPO_ORDEM"), SqlQuote(cboOrderType->currentText())},
+            {QStringLiteral("ISS"), iss}};
 }
 
 void frmSAP::btnSalvar_Click()
@@ -118,18 +127,20 @@ void frmSAP::btnSalvar_Click()
         MsgBox(QString::fromUtf8("ISS inválido: informe a alíquota em porcentagem (por exemplo 2,5)."));
         return;
     }
+    const QList<ColunaRegistro> col = colunas(FormatNumSQL(*iss));
+    Regravacao r;
     try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
-        if (!c.execute(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP =") + SqlQuote(codigo) + QStringLiteral(", SAP_TIPO_ORDEM =")
-                       + SqlQuote(cboOrderType->currentText()) + QStringLiteral(", ISS = ") + FormatNumSQL(*iss)
-                       + QStringLiteral(" WHERE IDEMPRESA = ") + QString::number(m_idEmpresa))
-            || !c.errors().isEmpty())
-            throw ErroConversao(c.errors().join(QStringLiteral(" ")));
+        r = RegravaRegistro(ConexaoAberta(cnLocal), QStringLiteral("QVR_EMPRESAS"), col,
+                            QStringLiteral("IDEMPRESA = ") + QString::number(m_idEmpresa), &m_instantaneo, false);
     } catch (const std::exception& e) {
         GravaLog(kNomeSAP + QStringLiteral(".btnSalvar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Ocorreu um erro ao gravar as configuracoes do SAP."));
         return;
     }
+    if (r == Regravacao::SemLinha) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta empresa foi excluída")));
+        return;
+    }
+    m_instantaneo = InstantaneoDe(col);
     MsgBox(QStringLiteral("Configuracao do cliente SAP ") + codigo.trimmed() + QStringLiteral(" atualizada com sucesso!"));
 }

@@ -3,6 +3,7 @@
 // editor's SAP panel: load it, SetCompany(id, name) (which reads the company), exec(); the editor reads
 // the settings again afterwards. "&Salvar" writes them (installations with the ERP, right 12; a blank
 // code and an ISS that is not a number are refused) and keeps the dialog open; Esc closes it.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
 class QComboBox;
@@ -27,6 +28,10 @@ protected:
     void Form_Load() override;
 
 private:
+    // The company's ERP columns as the dialog shows them, with the ISS as a SQL number.
+    QList<ColunaRegistro> colunas(const QString& iss) const;
+
     long m_idEmpresa = 0;
+    InstantaneoRegistro m_instantaneo;
     QString m_nomeEmpresa;
 };

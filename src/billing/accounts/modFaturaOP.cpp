@@ -25,8 +25,40 @@ double ValorEntregaOP(long quantidade, double precoServ, double precoProd)
 namespace {
 
 const QString kSoNaoPostada = QStringLiteral(" AND (CONTACORRENTE IS NULL OR CONTACORRENTE<>1)");
+const QString kSoNaoFaturada = QStringLiteral(" AND (PDC_FATURADO IS NULL OR PDC_FATURADO<>1)");
+const QString kFaturadoOP = QStringLiteral("PDC_FATURADO");
+const QString kContaCorrenteOP = QStringLiteral("CONTACORRENTE");
+const QString kNotaFiscalOP = QStringLiteral("PDC_NotaFiscal");
 
 } // namespace
+
+EstadoFaturamento EstadoFaturamentoOP(const QVariant& faturado, const QVariant& contaCorrente, const QVariant& notaFiscal)
+{
+    EstadoFaturamento e;
+    e.poeNumero(kFaturadoOP, faturado, 0);
+    e.poeNumero(kContaCorrenteOP, contaCorrente, 0);
+    e.poeTexto(kNotaFiscalOP, notaFiscal);
+    return e;
+}
+
+QString MudancaFaturamentoOP(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora)
+{
+    if (!agora)
+        return QString::fromUtf8("Esta OP foi excluída por outro usuário");
+    if (agora->numero(kContaCorrenteOP) == 1 && antes.numero(kContaCorrenteOP) != 1)
+        return QString::fromUtf8("Esta OP já foi enviada para a Conta-Corrente por outro usuário");
+    if (agora->numero(kFaturadoOP) == 1 && antes.numero(kFaturadoOP) != 1)
+        return QString::fromUtf8("Esta OP já foi faturada por outro usuário");
+    return QString::fromUtf8("Esta OP foi alterada (ou excluída) por outro usuário");
+}
+
+const QStringList& ColunasTravadasFaturamentoOP()
+{
+    static const QStringList colunas = {QStringLiteral("PDC_Preco_Prod"), QStringLiteral("PDC_IPI"), QStringLiteral("PDC_Preco_Serv"),
+                                        QStringLiteral("PDC_ISS"),        QStringLiteral("PDC_Obs"), QStringLiteral("PDC_IDFormaPagto"),
+                                        QStringLiteral("PDC_Local_Entrega")};
+    return colunas;
+}
 
 std::optional<bool> EntregaPostada(long idOP)
 {
@@ -43,19 +75,24 @@ ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, l
 {
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
+        // Only a delivery not invoiced yet: one billed or posted meanwhile keeps its first billing
+        // date, and its announcement is not sent twice.
         const QString sql = QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, PDC_Data_Fatura=")
                             + FormatDateSQL(dataFatura, intTipoBanco, true) + QStringLiteral(", PDC_NotaFiscal='BAAN'")
-                            + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP) + kSoNaoPostada;
+                            + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP) + kSoNaoFaturada + kSoNaoPostada;
         long long linhas = 0;
         if (!ExecutaSQL(cn, sql, nullptr, &linhas)) {
             GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + QString::fromUtf8("a entrega não foi atualizada"));
             return ResultadoFaturaOP::Falhou;
         }
         if (linhas != 1) {
-            if (EntregaPostada(idOP).value_or(false))
+            auto rs = cn.openRecordsetWhole(QStringLiteral("SELECT PDC_FATURADO, CONTACORRENTE FROM QVR_ENTREGAS WHERE PDC_IDOP=")
+                                            + QString::number(idOP));
+            if (rs->eof())
+                return ResultadoFaturaOP::Excluida;
+            if (!rs->field(1).isNull() && rs->field(1).toLong() == 1)
                 return ResultadoFaturaOP::JaPostada;
-            GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + QString::fromUtf8("entrega não encontrada"));
-            return ResultadoFaturaOP::Falhou;
+            return ResultadoFaturaOP::JaFaturada;
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + DescricaoErro(e));
@@ -92,12 +129,12 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& e
                 if (!cn.execute(sql, linhas) || !cn.errors().isEmpty())
                     throw std::runtime_error(cn.errors().join(QLatin1Char(' ')).toStdString());
             };
-            executa(SqlMovimentoEntregaOP(e, QDateTime::currentDateTime()));
+            executa(SqlMovimentoEntregaOP(e, rt::Now()));
             // Only a delivery not yet posted is marked: a posting stored by another workstation after
             // the caller looked leaves nothing to mark, and this one's movement goes back with the
             // transaction.
             executa(QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, ") + QStringLiteral(" CONTACORRENTE=1, ")
-                        + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
+                        + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(rt::Now(), intTipoBanco, true)
                         + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(e.idOP) + kSoNaoPostada,
                     &marcadas);
             if (marcadas == 1) {

@@ -3,8 +3,12 @@
 // offers: through the ERP invoice on a confirmed date (the row marked invoiced, invoice number "BAAN",
 // the management list told by e-mail), or as a debit posted to the customer's current account (the
 // movement and the mark written together, in one transaction, at most once per delivery).
+#include "billing/invoices/modEstadoFaturamento.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 
 // Unit price of a delivery: service plus product price, cut to cents (Trunca).
@@ -12,12 +16,13 @@ double PrecoUnitarioOP(double precoServ, double precoProd);
 // Value of a delivery posted to the account: quantity times the unit price, cut to cents.
 double ValorEntregaOP(long quantidade, double precoServ, double precoProd);
 
-enum class ResultadoFaturaOP { Faturada, JaPostada, Falhou };
+enum class ResultadoFaturaOP { Faturada, JaPostada, JaFaturada, Excluida, Falhou };
 // Marks the delivery invoiced through the ERP on `dataFatura` (the day, at midnight) through the
-// audited execution and, when that worked, queues the announcement e-mail. A delivery posted to the
-// current account (CONTACORRENTE 1), also by another workstation a moment before, is billed there
-// already: the update leaves it alone and the answer is JaPostada. Falhou (log line
-// "Fatura_OrdemProducao - Erro: ...") when the row was not updated. No e-mail but for Faturada.
+// audited execution and, when that worked, queues the announcement e-mail. A delivery is billed once:
+// the update takes it only while it is not invoiced, and counts its row. One posted to the current
+// account (CONTACORRENTE 1) or invoiced already, also by another workstation a moment before, is left
+// alone (JaPostada, JaFaturada), and so is one deleted meanwhile (Excluida). Falhou (log line
+// "Fatura_OrdemProducao - Erro: ...") when the statement failed. No e-mail but for Faturada.
 ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
                                        double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
                                        const QString& produto);
@@ -36,6 +41,17 @@ struct EntregaParaConta {
 
 // The movement's INSERT (a debit of ValorEntregaOP, open, contract 0/0) dated `agora`.
 QString SqlMovimentoEntregaOP(const EntregaParaConta& e, const QDateTime& agora);
+
+// The billing state of a delivery as read (PDC_FATURADO and CONTACORRENTE, Null: 0; PDC_NotaFiscal),
+// which a save of the delivery form holds in its WHERE clause while it writes a field that billing
+// locks.
+EstadoFaturamento EstadoFaturamentoOP(const QVariant& faturado, const QVariant& contaCorrente, const QVariant& notaFiscal);
+// What another workstation did to a delivery loaded as `antes` (`agora`: the delivery now; nothing
+// when it was deleted), as the start of the sentence that tells the user.
+QString MudancaFaturamentoOP(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora);
+// The columns of QVR_ENTREGAS that billing locks in the delivery form (prices, taxes, payment form,
+// delivery place and the additional information).
+const QStringList& ColunasTravadasFaturamentoOP();
 
 // Whether the delivery was posted to the current account (CONTACORRENTE 1), read on cnLocal; nothing
 // when there is no such delivery. A failed read throws.

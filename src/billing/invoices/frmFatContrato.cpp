@@ -19,6 +19,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/frmEmail.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -79,7 +81,7 @@ long numeroInicialFC(const QString& texto)
 QString dataSQLFC(const QString& texto)
 {
     const auto d = rt::CDate(texto);
-    return d ? FormatDateSQL(QDateTime(d->date(), QTime(0, 0)), intTipoBanco, true) : QStringLiteral("NULL");
+    return d ? FormatDateSQL(rt::DataHora(d->date()), intTipoBanco, true) : QStringLiteral("NULL");
 }
 
 } // namespace
@@ -533,6 +535,9 @@ void frmFatContrato::cmdContaCorrente_Click()
 
 bool frmFatContrato::PoeFatContNaCC()
 {
+    // The movement is made of the boxes: from a row not read whole it would carry what was never read.
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     // Only a row still to invoice, never handed to the ERP and without a sales order leaves for the
     // account; the write below then holds it to that state.
     if (const QString motivo = MotivoFaturaNaoMovivel(m_faturamentoCarregado); !motivo.isEmpty()) {
@@ -611,6 +616,8 @@ void frmFatContrato::cmdBaaN_Click()
 
 void frmFatContrato::cmdSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     if (Form* ledger = Forms::find(kLedgerFC))
         ledger->setProperty("MudouTransacao", true);
     const auto dataFatura = rt::CDate(txtDataFatura->text());
@@ -660,7 +667,7 @@ void frmFatContrato::cmdSalvar_Click()
                     if (auto* ledger = qobject_cast<frmContasCorrentes*>(Forms::find(kLedgerFC))) {
                         QString erro;
                         const FechamentoCC fechou = FechaMovimentosCC(ledger->MovimentosMarcados(),
-                                                                      QDateTime(dataFatura->date(), QTime(0, 0)), numeroFatura, erro);
+                                                                      rt::DataHora(dataFatura->date()), numeroFatura, erro);
                         motivo = MensagemFechamentoCC(fechou);
                         gravou = fechou == FechamentoCC::Fechados;
                     }
@@ -678,31 +685,24 @@ void frmFatContrato::cmdSalvar_Click()
             return;
         }
 
-        // The row as edited: the UPDATE's first part, with the invoice date given.
-        auto dadosEditados = [&](const QString& dataFaturaSQL) {
-            return QStringLiteral("UPDATE QVR_FATCONTRATOS SET ") + QStringLiteral("DATA_FATURA=") + dataFaturaSQL + QStringLiteral(", ")
-                + QStringLiteral("VALOR_REAL=") + FormatNumSQL(TextoParaNumero(txtValorFatura->text())) + QStringLiteral(", ")
-                + QStringLiteral("INICIO_PERIODO=") + dataSQLFC(txtPerInicial->text()) + QStringLiteral(", ")
-                + QStringLiteral("FINAL_PERIODO=") + dataSQLFC(txtPerFinal->text()) + QStringLiteral(", ") + QStringLiteral("DESCRICAO=")
-                + SqlQuote(txtDescricao->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("PEDIDO_CLIENTE=")
-                + SqlQuote(txtPedidoCliente->text().trimmed()) + QStringLiteral(", ") + QStringLiteral("TIPO_SERVICO=")
-                + QString::number(servico) + QStringLiteral(", ") + QStringLiteral("CondPgtoId=") + condicao + QStringLiteral(", ")
-                + (temVencimento ? QStringLiteral("VENCIMENTO=") + dataSQLFC(txtVencto->text()) + QStringLiteral(", ") : QString())
-                + QStringLiteral("DETALHES=") + SqlQuote(detalhes) + QStringLiteral(" ");
-        };
+        const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
         // The row only as this editor loaded it: billed, handed to the ERP, given an order code or deleted
-        // by another workstation since, it is left alone and the user is told.
-        const QString onde = QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao();
+        // by another workstation since, it is left alone and the user is told. Of the row, only what the
+        // user changed is written.
+        const QString onde = QStringLiteral("ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao();
 
         const double valor = TextoParaNumero(txtValorFatura->text());
         short resultado = ovGerada;
         if (m_marcaERP) {
             // The row marked as handed over, dated today; only as loaded (still to invoice and never
             // handed over, or "-> SAP" is off), so a row billed meanwhile is never billed twice.
-            const QDateTime meiaNoite(QDate::currentDate(), QTime(0, 0));
+            const QDateTime meiaNoite = rt::Date();
             const QString hoje = rt::Format(meiaNoite, u"dd/mm/yyyy");
-            const QString marcacao = dadosEditados(dataSQLFC(hoje))
-                + QStringLiteral(", ERP_STATUS=1 , NUMFATURA='BAAN', FATURADO=1 ") + onde;
+            QList<ColunaRegistro> marcadas = colunasEditadas(dataSQLFC(hoje));
+            marcadas += QList<ColunaRegistro>{{QStringLiteral("ERP_STATUS"), QStringLiteral("1")},
+                                              {QStringLiteral("NUMFATURA"), QStringLiteral("'BAAN'")},
+                                              {QStringLiteral("FATURADO"), QStringLiteral("1")}};
+            const QString marcacao = SqlRegravaRegistro(QStringLiteral("QVR_FATCONTRATOS"), marcadas, onde, instantaneo);
             bool jaFaturada = false;
             const MarcaEnvioOV marcaLinha = MarcaEnvioPorUpdate(marcacao, jaFaturada);
             // The billing notifications go with the mark, in its transaction: queued exactly when the
@@ -770,32 +770,36 @@ void frmFatContrato::cmdSalvar_Click()
             }
         }
         if (!m_marcaERP || resultado != ovGerada) {
-            QString sql = dadosEditados(dataSQLFC(txtDataFatura->text()));
-            if (resultado == ovGerada) {
-                if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
-                    sql += QStringLiteral(", NUMFATURA=") + SqlQuote(numeroFatura.trimmed()) + QStringLiteral(", FATURADO=1 ");
-                else
-                    sql += QStringLiteral(", NUMFATURA='', FATURADO=0 ");
-            }
+            QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(txtDataFatura->text()));
+            if (resultado == ovGerada)
+                col += colunasNumero(numeroFatura);
             // The row and the notifications of its first invoice number are one change.
-            long long linhas = 0;
-            bool gravou = false;
+            Regravacao r = Regravacao::SemLinha;
+            bool gravou = true;
             {
                 AvisoErroAdiado aviso;
                 db::Transaction tx(c);
-                gravou = ExecutaSQL(c, sql + onde, nullptr, &linhas) && c.errors().isEmpty();
-                if (gravou && linhas == 1) {
+                try {
+                    r = RegravaRegistro(c, QStringLiteral("QVR_FATCONTRATOS"), col, onde, instantaneo);
+                } catch (const GravacaoRecusada&) {
+                    gravou = false;
+                }
+                if (gravou && r != Regravacao::SemLinha) {
                     if (resultado == ovGerada)
                         avisosRecusados = enfileiraAvisosFaturamento(
-                            numeroFatura.trimmed(), rt::CDate(txtDataFatura->text()).value_or(QDateTime::currentDateTime()), valor);
+                            numeroFatura.trimmed(), rt::CDate(txtDataFatura->text()).value_or(rt::Now()), valor);
                     tx.commit();
                 }
             }
-            if (gravou && linhas != 1) {
+            if (!gravou) {
+                MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+                return;
+            }
+            if (r == Regravacao::SemLinha) {
                 MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
                 return;
             }
-            if (!gravou || resultado != ovGerada) {
+            if (resultado != ovGerada) {
                 MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
                 return;
             }
@@ -812,6 +816,45 @@ void frmFatContrato::cmdSalvar_Click()
     unload();
 }
 
+QList<ColunaRegistro> frmFatContrato::colunasEditadas(const QString& dataFaturaSQL) const
+{
+    const int indiceCondicao = cboCondPgto->currentIndex();
+    const bool temCondicao = indiceCondicao >= 0 && indiceCondicao + 1 < arrCondPgto.size();
+    QList<ColunaRegistro> c{
+        {QStringLiteral("DATA_FATURA"), dataFaturaSQL},
+        {QStringLiteral("VALOR_REAL"), FormatNumSQL(TextoParaNumero(txtValorFatura->text()))},
+        {QStringLiteral("INICIO_PERIODO"), dataSQLFC(txtPerInicial->text())},
+        {QStringLiteral("FINAL_PERIODO"), dataSQLFC(txtPerFinal->text())},
+        {QStringLiteral("DESCRICAO"), SqlQuote(txtDescricao->text().trimmed())},
+        {QStringLiteral("PEDIDO_CLIENTE"), SqlQuote(txtPedidoCliente->text().trimmed())},
+        {QStringLiteral("TIPO_SERVICO"), QString::number(cboCodServico->currentIndex() + 1)},
+        {QStringLiteral("CondPgtoId"), QString::number(temCondicao ? arrCondPgto.at(indiceCondicao).id : 0)},
+    };
+    if (rt::IsDate(txtVencto->text()))
+        c.append({QStringLiteral("VENCIMENTO"), dataSQLFC(txtVencto->text())});
+    c.append({QStringLiteral("DETALHES"), SqlQuote(Texto(txtDetalhes))});
+    return c;
+}
+
+QList<ColunaRegistro> frmFatContrato::colunasNumero(const QString& numeroFatura) const
+{
+    if (!numeroFatura.trimmed().isEmpty() || txtFaturado->text() == QLatin1String("1"))
+        return {{QStringLiteral("NUMFATURA"), SqlQuote(numeroFatura.trimmed())}, {QStringLiteral("FATURADO"), QStringLiteral("1")}};
+    return {{QStringLiteral("NUMFATURA"), QStringLiteral("''")}, {QStringLiteral("FATURADO"), QStringLiteral("0")}};
+}
+
+void frmFatContrato::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // What the editor says of a stored row once the loader filled it: a save writes only what the
+    // user changes.
+    if (!e->spontaneous() && !modoNovo() && !m_instantaneo && rt::CDate(txtDataFatura->text())) {
+        QList<ColunaRegistro> col = colunasEditadas(dataSQLFC(txtDataFatura->text()));
+        col += colunasNumero(txtNumFatura->text());
+        m_instantaneo = InstantaneoDe(col);
+    }
+}
+
 int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDateTime& data, double valor)
 {
     if (numero.isEmpty() || numero == QLatin1String("CC") || !m_numeroInicial.isEmpty())
@@ -819,7 +862,7 @@ int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDat
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
     const QString assunto = QStringLiteral("Faturamento Contrato ") + txtNumContrato->text() + QStringLiteral(" - ") + textoValor;
     const QStringList linhas = {
-        QStringLiteral("Neste momento (") + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm")
+        QStringLiteral("Neste momento (") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm")
             + QStringLiteral("), solicitamos o faturamento do contrato abaixo:"),
         QString(),
         QStringLiteral("Contrato : ") + txtNumContrato->text(),
@@ -840,7 +883,7 @@ int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDat
     if (!detalhes.trimmed().isEmpty())
         mensagem += kQuebraFila + detalhes + kQuebraFila;
     mensagem += kQuebraFila;
-    if (data > QDateTime::currentDateTime().addDays(-30)
+    if (data > rt::Now().addDays(-30)
         && PoeEmailnaTabela(strEmailGerencia, assunto, mensagem, QString()) != reEmailNaFila)
         ++recusados;
     return recusados;

@@ -15,7 +15,10 @@
 // billed, handed to the ERP, given a sales-order code or deleted by another workstation meanwhile,
 // changes nothing and tells the user what happened.
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -92,6 +95,7 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool modoNovo() const { return IDFatContrato == 0; }
@@ -110,6 +114,10 @@ private:
     // The message for a write that found the row no longer as loaded: what happened meanwhile (the row
     // read again), then `consequencia` ("nada foi gravado.").
     QString avisoMudanca(const QString& consequencia) const;
+    // The row's columns the editor writes, with the invoice date given; the invoice number and its
+    // mark as the save writes them.
+    QList<ColunaRegistro> colunasEditadas(const QString& dataFaturaSQL) const;
+    QList<ColunaRegistro> colunasNumero(const QString& numeroFatura) const;
 
     bool m_carregado = false;
     bool m_primeiraAtivacao = false;
@@ -118,4 +126,5 @@ private:
     QString m_codigoCliente;
     int m_diasVencimento = 0;
     EstadoFaturamento m_faturamentoCarregado;
+    std::optional<InstantaneoRegistro> m_instantaneo;   // a stored row as the loader filled the editor
 };

@@ -617,6 +617,9 @@ void frmFaturasEmit::AbreRegistro(int registro)
     switch (lngModoFaturas) {
     case mfOPs:
         AbreFaturaOP(item.IDItem, item.IDEmpresaItem);
+        // What the form or another workstation billed shows at once, also in a list the user sorted
+        // (whose activation lists nothing anew): a delivery billed is not offered to bill again.
+        cmdOK_Click();
         m_quadro->GridEX1->view()->setFocus();
         break;
     case mfContratos: {

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
@@ -24,7 +25,9 @@ void EstadoFaturamento::poeNumero(const QString& coluna, const QVariant& lido, l
 
 void EstadoFaturamento::poeTexto(const QString& coluna, const QVariant& lido)
 {
-    poe({coluna, true, 0, lido.isNull() ? QString() : lido.toString().trimmed()});
+    // Trimmed of blanks alone, as LTRIM and RTRIM trim the stored value in the guard's WHERE: a tab, a
+    // no-break space or a line break at an end is part of the value on both sides.
+    poe({coluna, true, 0, lido.isNull() ? QString() : rt::Trim(lido.toString())});
 }
 
 const EstadoFaturamento::Coluna* EstadoFaturamento::coluna(const QString& nome) const

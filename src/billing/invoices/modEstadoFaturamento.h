@@ -19,7 +19,7 @@ class EstadoFaturamento {
 public:
     // A number column as read; Null counts as `nulo` (the column's "none").
     void poeNumero(const QString& coluna, const QVariant& lido, long long nulo = 0);
-    // A text column as read, compared trimmed; Null counts as "".
+    // A text column as read, compared trimmed of blanks (as LTRIM and RTRIM trim it); Null counts as "".
     void poeTexto(const QString& coluna, const QVariant& lido);
 
     // Nothing loaded (the record could not be read): such a state guards nothing.

@@ -220,7 +220,7 @@ void DatasContrato::poeDatas(QGridLayout* grade, int linha) const
 
 void DatasContrato::datasNovoContrato(int meses) const
 {
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
     txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", meses, hoje)), u"dd/mm/yyyy"));
     txtDataBase->setText(txtDataInicio->text());
@@ -602,7 +602,7 @@ QDateTime DataEntregaContrato(bool comGateway)
     if (fBaixa && comGateway) {
         entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
         if (!entrega.isValid())
-            entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
+            entrega = rt::Date();
     }
     return entrega;
 }
@@ -661,36 +661,10 @@ QString SqlInsereContrato(const QList<ColunaContrato>& colunas)
         + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-InstantaneoContrato InstantaneoDe(const QList<ColunaContrato>& colunas)
-{
-    InstantaneoContrato r;
-    for (const ColunaContrato& k : colunas)
-        r.insert(k.nome, k.valor);
-    return r;
-}
-
-void AcertaInstantaneo(InstantaneoContrato& instantaneo, const QList<ColunaContrato>& colunas, const QStringList& nomes)
-{
-    for (const ColunaContrato& k : colunas)
-        if (nomes.contains(k.nome))
-            instantaneo.insert(k.nome, k.valor);
-}
-
 QString SqlAtualizaContrato(const QList<ColunaContrato>& colunas, long idContrato, const InstantaneoContrato* instantaneo)
 {
-    QStringList sets;
-    for (const ColunaContrato& k : colunas) {
-        if (k.soInsercao)
-            continue;
-        const auto antes = instantaneo ? instantaneo->constFind(k.nome) : InstantaneoContrato::const_iterator();
-        if (!k.sempre && instantaneo && antes != instantaneo->cend() && *antes == k.valor)
-            continue;
-        sets << k.nome + u'=' + k.valor;
-    }
-    if (sets.isEmpty())
-        return {};
-    return QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID_CONTRATO=")
-        + QString::number(idContrato);
+    return SqlRegravaRegistro(QStringLiteral("QVR_CONTRATOS"), colunas, QStringLiteral("ID_CONTRATO=") + QString::number(idContrato),
+                              instantaneo);
 }
 
 void AcrescentaColunasServico(QList<ColunaContrato>& colunas, const LinhasServicoContrato& linhas)
@@ -738,11 +712,11 @@ void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long lo
 bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrato>& colunas, long idContrato,
                               const InstantaneoContrato* instantaneo)
 {
-    const QString sql = SqlAtualizaContrato(colunas, idContrato, instantaneo);
-    if (sql.isEmpty())
-        return false;
-    ExecutaComandoContrato(conexao, sql);
-    return true;
+    const Regravacao r = RegravaRegistro(conexao, QStringLiteral("QVR_CONTRATOS"), colunas,
+                                         QStringLiteral("ID_CONTRATO=") + QString::number(idContrato), instantaneo);
+    if (r == Regravacao::SemLinha)
+        throw ErroConversao(QString::fromUtf8("ele foi excluído por outro usuário"));
+    return r == Regravacao::Gravada;
 }
 
 bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha)

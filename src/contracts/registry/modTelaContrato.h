@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/app/modRegravacao.h"
+
 class Form;
 class QComboBox;
 class QGridLayout;
@@ -217,20 +219,13 @@ QString TextoControleContrato(QWidget* dono, const QString& nome);
 
 // One column of a contract row and its SQL value text; `soInsercao` columns are not rewritten by an
 // update of a stored row; `sempre` columns (values derived from others) are rewritten by every update.
-struct ColunaContrato {
-    QString nome;
-    QString valor;
-    bool soInsercao = false;
-    bool sempre = false;
-};
+using ColunaContrato = ColunaRegistro;
 // What the screen of a stored contract says of each column when it has just been loaded, by column
 // name. The update of a stored row writes only what differs from it, so that a value the screen
 // cannot show as stored (a far rescission, a Null, a code its combo does not list, a rounded price)
-// stays as it is until the user changes that field.
-using InstantaneoContrato = QHash<QString, QString>;
-InstantaneoContrato InstantaneoDe(const QList<ColunaContrato>& colunas);
-// Takes the screen's value of the named columns into the snapshot (a field the user only had shown).
-void AcertaInstantaneo(InstantaneoContrato& instantaneo, const QList<ColunaContrato>& colunas, const QStringList& nomes);
+// stays as it is until the user changes that field, and what another workstation stored meanwhile in
+// the fields this user left alone stays too.
+using InstantaneoContrato = InstantaneoRegistro;
 QString SqlInsereContrato(const QList<ColunaContrato>& colunas);
 // The UPDATE of the row: every column but the insert-only ones, or, with a snapshot, only the
 // columns that changed since it was taken and the `sempre` ones. Empty when nothing is to be written.
@@ -249,7 +244,9 @@ QList<ColunaContrato> ColunasNotasTotaisContrato(const ParceirosContrato& parcei
 // One statement of a contract save on `conexao`; a refusal throws with the connection's errors.
 void ExecutaComandoContrato(db::Connection& conexao, const QString& sql, long long* id = nullptr);
 // The update of a stored row with only what changed since `instantaneo` (SqlAtualizaContrato), run on
-// `conexao`; a refused statement throws. False when nothing was to be written.
+// `conexao`; a refused statement throws, and so does a row another workstation deleted meanwhile
+// (also when nothing changed), so that the save's transaction writes nothing for it. False when
+// nothing was to be written.
 bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrato>& colunas, long idContrato,
                               const InstantaneoContrato* instantaneo);
 // Runs `passos` in one transaction on cnLocal: true when all of it was committed; otherwise false,

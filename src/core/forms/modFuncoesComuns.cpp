@@ -50,7 +50,7 @@ QString dataDaCaixa(const QWidget* caixa)
 
 QString dataDoSeletor(const QWidget* seletor)
 {
-    return FormatDateSQL(QDateTime(ValorData(seletor).date(), QTime(0, 0)), intTipoBanco, false);
+    return FormatDateSQL(rt::DataHora(ValorData(seletor).date()), intTipoBanco, false);
 }
 
 // A date text box is recognised by its name, in exactly this case.
@@ -99,16 +99,25 @@ bool ehNumeroSQL(const QString& texto)
     return re.match(texto).hasMatch();
 }
 
-// Latitude and longitude: a decimal comma becomes a point in the box itself; a value that is not a
-// plain number is written as 0.
-QString valorCoordenada(QWidget* caixa)
+// Latitude and longitude: a decimal comma becomes a point (in the box itself when `acertaTela`); a
+// value that is not a plain number is written as 0.
+QString valorCoordenada(QWidget* caixa, bool acertaTela)
 {
     if (Texto(caixa).trimmed().isEmpty())
         return QStringLiteral("0");
     const QString comPontos = Texto(caixa).replace(QLatin1Char(','), QLatin1Char('.'));
-    DefineTexto(caixa, comPontos);
+    if (acertaTela)
+        DefineTexto(caixa, comPontos);
     return ehNumeroSQL(comPontos) ? comPontos.trimmed() : QStringLiteral("0");
 }
+
+// One SET item of an update: the column as the statement names it, its value, and whether the list
+// breaks the line after it.
+struct ItemAtualizacao {
+    QString nome;
+    QString valor;
+    bool quebraLinha = false;
+};
 
 // Appends to an INSERT list: CR LF and the separator before every item but the first.
 void acrescentaGravacao(QString& lista, const QString& separador, const QString& item)
@@ -161,101 +170,130 @@ bool Criar_String_Gravacao(QWidget* form, const QString& tabela, QString& coluna
     return true;
 }
 
-bool Criar_String_Atualizacao(QWidget* form, const QString& tabela, QString& lista)
+namespace {
+
+// The SET items of the form's tagged controls, by the rules its name chooses. `acertaTela` lets the
+// rules write back what the user then sees (an empty product number shows "0", a coordinate its
+// points); a snapshot taken right after a load leaves the screen as it is. Throws ValorInvalido.
+QList<ItemAtualizacao> itensAtualizacao(QWidget* form, const QString& tabela, bool acertaTela)
 {
-    lista.clear();
+    QList<ItemAtualizacao> itens;
     const QString nomeForm = form->objectName().toUpper();
     const bool empresa = nomeForm == QLatin1String("FRMEMPRESASEDIT");
     const bool produto = nomeForm == QLatin1String("FRMPRODUTOS");
     const bool producao =
         nomeForm == QLatin1String("FRMORDEMPRODUCAO") || nomeForm == QLatin1String("FRMFATURAOP");
     const QString qualificador = tabela + QLatin1Char('.');
-
-    // The item joins the list after ", "; kinds that break lines end every item but the first in CR LF.
-    auto acrescenta = [&](const QString& item, bool quebraLinha) {
-        const bool primeiro = lista.isEmpty();
-        if (!primeiro)
-            lista += QStringLiteral(", ");
-        lista += item;
-        if (!primeiro && quebraLinha)
-            lista += kCrLf;
+    auto acrescenta = [&](const QString& nome, const QString& valor, bool quebraLinha) {
+        itens.append({nome, valor, quebraLinha});
     };
 
-    try {
-        for (QWidget* c : Controles(form)) {
-            const TipoControle tipo = TipoDe(c);
-            const QString tag = Tag(c);
-            auto* combo = qobject_cast<QComboBox*>(c);
-            if (empresa) {
-                if (!tagComeca(c, QLatin1String("EMP")))
-                    continue;
-                if (tipo == TipoControle::CaixaTexto) {
-                    const QString tagMaiuscula = tag.trimmed().toUpper();
-                    QString valor;
-                    if (ehCaixaData(c)) {
-                        // A company date box without a valid date stores the 1900 placeholder.
-                        const QDateTime data = rt::CDate(Texto(c)).value_or(
-                            QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-                        valor = FormatDateSQL(data, intTipoBanco, true);
-                    } else if (tagMaiuscula == QLatin1String("EMP_LATITUDE")
-                               || tagMaiuscula == QLatin1String("EMP_LONGITUDE")) {
-                        valor = valorCoordenada(c);
-                    } else {
-                        valor = SqlQuote(Texto(c));
-                    }
-                    acrescenta(qualificador + tag + QLatin1Char('=') + valor, false);
-                } else if (tipo == TipoControle::Data) {
-                    acrescenta(qualificador + tag + QLatin1Char('=') + dataDoSeletor(c), true);
-                } else if (combo && combo->currentIndex() > -1) {
-                    acrescenta(qualificador + tag + QLatin1Char('=') + valorCombo(combo), true);
-                }
-            } else if (produto) {
-                if (tipo != TipoControle::CaixaTexto || tag.isEmpty())
-                    continue;
+    for (QWidget* c : Controles(form)) {
+        const TipoControle tipo = TipoDe(c);
+        const QString tag = Tag(c);
+        auto* combo = qobject_cast<QComboBox*>(c);
+        if (empresa) {
+            if (!tagComeca(c, QLatin1String("EMP")))
+                continue;
+            if (tipo == TipoControle::CaixaTexto) {
+                const QString tagMaiuscula = tag.trimmed().toUpper();
                 QString valor;
-                if (ehTextoProduto(c)) {
-                    valor = SqlQuote(Texto(c));
+                if (ehCaixaData(c)) {
+                    // A company date box without a valid date stores the 1900 placeholder.
+                    const QDateTime data = rt::CDate(Texto(c)).value_or(
+                        rt::DataHora(QDate(1900, 1, 1)));
+                    valor = FormatDateSQL(data, intTipoBanco, true);
+                } else if (tagMaiuscula == QLatin1String("EMP_LATITUDE")
+                           || tagMaiuscula == QLatin1String("EMP_LONGITUDE")) {
+                    valor = valorCoordenada(c, acertaTela);
                 } else {
-                    if (Texto(c).isEmpty())
-                        DefineTexto(c, QStringLiteral("0"));
-                    valor = DblToStr(numeroDaCaixa(c));
+                    valor = SqlQuote(Texto(c));
                 }
-                acrescenta(qualificador + tag + QLatin1Char('=') + valor, true);
-            } else if (producao) {
-                const bool habilitado = Habilitado(c);
-                if (tipo == TipoControle::CaixaTexto) {
-                    if (tag.toUpper() == QLatin1String("CODIGO_ERP")) {
-                        acrescenta(tag + QLatin1Char('=') + SqlQuote(Texto(c)), false);
-                    } else if (habilitado && tagComeca(c, QLatin1String("PDC"))
-                               && !nomeEm(c, {QLatin1String("TXTNUMOP")})) {
-                        // Quantity, delivery term and priority are whole numbers, whatever the box
-                        // shows ("1.200" after a load).
-                        const QString tagM = tag.toUpper();
-                        if (tagM == QLatin1String("PDC_QUANTIDADE") || tagM == QLatin1String("PDC_PRAZO_ENTREGA")
-                            || tagM == QLatin1String("PDC_PRIORIDADE")) {
-                            acrescenta(tag + QLatin1Char('=') + QString::number(TextoParaInteiro(Texto(c))), true);
-                            continue;
-                        }
-                        const QString valor =
-                            nomeEm(c, {QLatin1String("TXTPRECOPROD"), QLatin1String("TXTPRECOSERV"),
-                                       QLatin1String("TXTIPI"), QLatin1String("TXTISS")})
-                                ? FormatNumSQL(numeroDaCaixa(c))
-                                : SqlQuote(Texto(c));
-                        acrescenta(tag + QLatin1Char('=') + valor, true);
-                    }
-                } else if (habilitado && tagComeca(c, QLatin1String("PDC"))) {
-                    if (tipo == TipoControle::Data)
-                        acrescenta(qualificador + tag + QLatin1Char('=') + dataDoSeletor(c), true);
-                    else if (combo && combo->currentIndex() > -1)
-                        acrescenta(qualificador + tag + QLatin1Char('=')
-                                       + QString::number(ItemData(combo, combo->currentIndex())),
-                                   true);
-                }
+                acrescenta(qualificador + tag, valor, false);
+            } else if (tipo == TipoControle::Data) {
+                acrescenta(qualificador + tag, dataDoSeletor(c), true);
+            } else if (combo && combo->currentIndex() > -1) {
+                acrescenta(qualificador + tag, valorCombo(combo), true);
             }
+        } else if (produto) {
+            if (tipo != TipoControle::CaixaTexto || tag.isEmpty())
+                continue;
+            QString valor;
+            if (ehTextoProduto(c)) {
+                valor = SqlQuote(Texto(c));
+            } else if (Texto(c).isEmpty()) {
+                if (acertaTela)
+                    DefineTexto(c, QStringLiteral("0"));
+                valor = DblToStr(0);
+            } else {
+                valor = DblToStr(numeroDaCaixa(c));
+            }
+            acrescenta(qualificador + tag, valor, true);
+        } else if (producao) {
+            const bool habilitado = Habilitado(c);
+            if (tipo == TipoControle::CaixaTexto) {
+                if (tag.toUpper() == QLatin1String("CODIGO_ERP")) {
+                    acrescenta(tag, SqlQuote(Texto(c)), false);
+                } else if (habilitado && tagComeca(c, QLatin1String("PDC"))
+                           && !nomeEm(c, {QLatin1String("TXTNUMOP")})) {
+                    // Quantity, delivery term and priority are whole numbers, whatever the box
+                    // shows ("1.200" after a load).
+                    const QString tagM = tag.toUpper();
+                    if (tagM == QLatin1String("PDC_QUANTIDADE") || tagM == QLatin1String("PDC_PRAZO_ENTREGA")
+                        || tagM == QLatin1String("PDC_PRIORIDADE")) {
+                        acrescenta(tag, QString::number(TextoParaInteiro(Texto(c))), true);
+                        continue;
+                    }
+                    const QString valor =
+                        nomeEm(c, {QLatin1String("TXTPRECOPROD"), QLatin1String("TXTPRECOSERV"),
+                                   QLatin1String("TXTIPI"), QLatin1String("TXTISS")})
+                            ? FormatNumSQL(numeroDaCaixa(c))
+                            : SqlQuote(Texto(c));
+                    acrescenta(tag, valor, true);
+                }
+            } else if (habilitado && tagComeca(c, QLatin1String("PDC"))) {
+                if (tipo == TipoControle::Data)
+                    acrescenta(qualificador + tag, dataDoSeletor(c), true);
+                else if (combo && combo->currentIndex() > -1)
+                    acrescenta(qualificador + tag, QString::number(ItemData(combo, combo->currentIndex())), true);
+            }
+        }
+    }
+    return itens;
+}
+
+} // namespace
+
+bool Criar_String_Atualizacao(QWidget* form, const QString& tabela, QString& lista)
+{
+    lista.clear();
+    try {
+        // The item joins the list after ", "; kinds that break lines end every item but the first in CR LF.
+        for (const ItemAtualizacao& item : itensAtualizacao(form, tabela, true)) {
+            const bool primeiro = lista.isEmpty();
+            if (!primeiro)
+                lista += QStringLiteral(", ");
+            lista += item.nome + QLatin1Char('=') + item.valor;
+            if (!primeiro && item.quebraLinha)
+                lista += kCrLf;
         }
     } catch (const ValorInvalido& e) {
         GravaLog(QStringLiteral("Criar_String_Atualizacao - Erro: ") + e.descricao);
         lista.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Criar_Colunas_Atualizacao(QWidget* form, const QString& tabela, QList<ColunaRegistro>& colunas, bool acertaTela)
+{
+    colunas.clear();
+    try {
+        for (const ItemAtualizacao& item : itensAtualizacao(form, tabela, acertaTela))
+            colunas.append({item.nome, item.valor});
+    } catch (const ValorInvalido& e) {
+        GravaLog(QStringLiteral("Criar_String_Atualizacao - Erro: ") + e.descricao);
+        colunas.clear();
         return false;
     }
     return true;

@@ -9,6 +9,8 @@
 // returns false, so no statement is ever built with a column that lacks its value.
 #include <QString>
 
+#include "core/app/modRegravacao.h"
+
 class QComboBox;
 class QWidget;
 
@@ -20,6 +22,10 @@ bool Criar_String_Gravacao(QWidget* form, const QString& tabela, QString& coluna
 // frmOrdemProducao, frmFaturaOP); `tabela` is only the qualifier of the items. An empty list with a true
 // result means there is nothing to save.
 bool Criar_String_Atualizacao(QWidget* form, const QString& tabela, QString& lista);
+// The same items as columns of a save over the stored row (core/app/modRegravacao.h): taken once the
+// editor shows a loaded row, they are its snapshot (`acertaTela` false: the screen is left as it is),
+// and taken again by its save, which writes only those that changed.
+bool Criar_Colunas_Atualizacao(QWidget* form, const QString& tabela, QList<ColunaRegistro>& colunas, bool acertaTela = true);
 
 // The SELECT that reads one record of QVR_PRODUTOS or QVR_PRODUCAO for its editor ("" for any other
 // table).

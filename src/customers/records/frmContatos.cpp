@@ -41,7 +41,7 @@ const QString kCrLfContatos = QStringLiteral("\r\n");
 
 QString hojeSQL()
 {
-    return FormatDateSQL(QDateTime(QDate::currentDate(), QTime(0, 0)), intTipoBanco, true);
+    return FormatDateSQL(rt::Date(), intTipoBanco, true);
 }
 
 // The last message the database gave, for the log line ("" when the failure left none).
@@ -196,6 +196,9 @@ void frmContatos::Form_Activate()
         txtNome->setFocus();
     }
     limpaDataInvalida();
+    // What the editor says of the contact once loaded: the save writes only what the user changes.
+    if (m_acao == aeEditar && m_lido)
+        m_instantaneo = InstantaneoDe(colunas());
     // The transfer dialog left loaded and hidden has found the company the contact goes to.
     const Form* transf = Forms::find(QStringLiteral("frmTransfEmpresa"));
     if (transf && !transf->isVisible()) {
@@ -234,6 +237,7 @@ void frmContatos::BuscaContatoEdicao(long id)
             DefineTexto(caixa, f.isNull() ? QString() : rt::Trim(f.toString()));
         }
         m_principalCarregado = short(rs->field(QStringLiteral("Cont_Principal")).toLong() == 1 ? 1 : 0);
+        m_lido = true;
         chkPrincipal->setChecked(m_principalCarregado == 1);
         const db::Field nasc = rs->field(QStringLiteral("Cont_DTNascimento"));
         txtDataNasc->setText(nasc.isNull() ? QString() : rt::Format(nasc.toDateTime(), u"dd/mm/yyyy"));
@@ -327,28 +331,44 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
                vbCritical);
         return Resultado::Recusou;
     }
-    auto valor = [](const QString& texto) { return SqlQuote(rt::Trim(texto)); };
-    QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET ") + QStringLiteral(" Cont_Nome=") + valor(txtNome->text())
-                  + QStringLiteral(", ") + QStringLiteral(" Cont_Cargo=") + valor(txtCargo->text()) + QStringLiteral(", ")
-                  + QStringLiteral(" Cont_Email=") + valor(txtEmail->text()) + QStringLiteral(", ")
-                  + QStringLiteral(" Cont_Telefone=") + valor(txtFone->text()) + QStringLiteral(", ")
-                  + QStringLiteral(" Cont_Celular=") + valor(txtCelular->text()) + QStringLiteral(", ")
-                  + QStringLiteral(" Cont_Apelido=") + valor(txtApelido->text()) + QStringLiteral(", ");
-    // An empty or invalid birth date leaves the stored one as it is.
-    if (const auto nasc = rt::CDate(txtDataNasc->text()))
-        sql += QStringLiteral(" Cont_DTNascimento=") + FormatDateSQL(*nasc, intTipoBanco, true) + QStringLiteral(", ");
-    const int principal = chkPrincipal->isChecked() ? 1 : 0;
-    sql += QStringLiteral(" Cont_Outros=") + valor(Texto(txtOutros)) + QStringLiteral(", ")
-           + QStringLiteral(" Cont_TelefoneRes=") + valor(txtFoneRes->text()) + QStringLiteral(", ")
-           + QStringLiteral(" Cont_Principal=") + QString::number(principal) + QStringLiteral(" WHERE IDContato=")
-           + QString::number(m_idContato);
-    if (!executaContatos(sql)) {
-        GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + ultimoErro());
+    const QList<ColunaRegistro> col = colunas();
+    Regravacao r;
+    try {
+        if (!cnLocal)
+            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        r = RegravaRegistro(*cnLocal, QStringLiteral("QVR_CONTATOS"), col, QStringLiteral("IDContato=") + QString::number(m_idContato),
+                            m_instantaneo ? &*m_instantaneo : nullptr);
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + QString::fromUtf8(e.what()));
         return Resultado::Falhou;
     }
+    if (r == Regravacao::SemLinha) {
+        MsgBox(AvisoRegistroExcluido(QStringLiteral("Este contato foi excluído")), vbExclamation);
+        return Resultado::Recusou;
+    }
+    m_instantaneo = InstantaneoDe(col);
+    const int principal = chkPrincipal->isChecked() ? 1 : 0;
     if (principal == 1 && m_idEmpresa > 0 && !aplicaRegraPrincipal(m_idContato, m_principalCarregado == 1))
         return Resultado::Falhou;
     return Resultado::Gravou;
+}
+
+QList<ColunaRegistro> frmContatos::colunas() const
+{
+    auto valor = [](const QString& texto) { return SqlQuote(rt::Trim(texto)); };
+    QList<ColunaRegistro> c{{QStringLiteral("Cont_Nome"), valor(txtNome->text())},
+                            {QStringLiteral("Cont_Cargo"), valor(txtCargo->text())},
+                            {QStringLiteral("Cont_Email"), valor(txtEmail->text())},
+                            {QStringLiteral("Cont_Telefone"), valor(txtFone->text())},
+                            {QStringLiteral("Cont_Celular"), valor(txtCelular->text())},
+                            {QStringLiteral("Cont_Apelido"), valor(txtApelido->text())}};
+    // An empty or invalid birth date leaves the stored one as it is.
+    if (const auto nasc = rt::CDate(txtDataNasc->text()))
+        c.append({QStringLiteral("Cont_DTNascimento"), FormatDateSQL(*nasc, intTipoBanco, true)});
+    c.append({QStringLiteral("Cont_Outros"), valor(Texto(txtOutros))});
+    c.append({QStringLiteral("Cont_TelefoneRes"), valor(txtFoneRes->text())});
+    c.append({QStringLiteral("Cont_Principal"), chkPrincipal->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    return c;
 }
 
 bool frmContatos::aplicaRegraPrincipal(long idContato, bool eraPrincipal)

@@ -4,9 +4,11 @@
 // the company's open contracts; the contact can also be moved or copied to another company and
 // written to by e-mail. Opened as the record editor of the context ctContatos: the opener sets
 // lngContextoTela, calls AbreEditorRegistro(action, id), then RecebeIdEmpresa, and shows it modal.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -65,9 +67,13 @@ private:
     void AplicaTransferencia();
     bool aplicaRegraPrincipal(long idContato, bool eraPrincipal);
     void limpaDataInvalida();
+    // The contact's columns as the editor shows them.
+    QList<ColunaRegistro> colunas() const;
 
     long m_acao = 0;
     long m_idContato = 0;
     long m_idEmpresa = 0;
     short m_principalCarregado = 0;
+    bool m_lido = false;                              // the stored contact was read
+    std::optional<InstantaneoRegistro> m_instantaneo; // what the editor said of it once loaded
 };

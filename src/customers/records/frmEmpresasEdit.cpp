@@ -530,6 +530,9 @@ void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
 
         lblBlockFinanceiro->setVisible(rs->field(QStringLiteral("BLOCK_FINANCEIRO")).toLong() > 0);
         rs->close();
+        QList<ColunaRegistro> carregadas;
+        if (colunas(carregadas, false))
+            m_instantaneo = InstantaneoDe(carregadas);
     } catch (const Falha& f) {
         GravaLog(Name() + QStringLiteral(".BuscaEmpresaEdicao - Erro: ") + f.descricao);
     } catch (const db::DbError& e) {
@@ -726,7 +729,8 @@ void frmEmpresasEdit::cmdGravar_Click()
 
     const bool gravou = Atualizar_Dados_Empresa();
 
-    if (cboAutor->currentIndex() > -1 && cboAutor->currentIndex() != m_posAutorCarregado) {
+    // A company deleted meanwhile hands its new responsible to nothing.
+    if (!m_excluida && cboAutor->currentIndex() > -1 && cboAutor->currentIndex() != m_posAutorCarregado) {
         if (MsgBox(QStringLiteral("Deseja aplicar este novo responsável") + QLatin1Char('\r')
                        + QStringLiteral("a todos os contratos desta empresa ?"),
                    vbYesNo | vbQuestion)
@@ -785,8 +789,8 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             }
         }
 
-        QString lista;
-        if (!Criar_String_Atualizacao(this, kTabela, lista)) {
+        QList<ColunaRegistro> col;
+        if (!colunas(col, true)) {
             MsgBox(QString::fromUtf8(" Um dos campos da empresa tem um valor inválido: a empresa não foi salva. "),
                    vbCritical);
             throw Falha{QString::fromUtf8("Valor inválido em um campo da empresa")};
@@ -794,9 +798,6 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
 
         switch (CondicaoParaGravar(cboCondPgto->currentIndex())) {
         case CondicaoPgto::Escolhida:
-            lista += QStringLiteral(",CondPgtoId=")
-                + QString::number(arrCondPgto.at(cboCondPgto->currentIndex()).id);
-            break;
         case CondicaoPgto::Dispensada:
             // No ERP and no conditions to offer: the column keeps what it holds.
             break;
@@ -811,27 +812,39 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             throw Falha{QString::fromUtf8("Nenhuma condição de pagamento cadastrada")};
         }
 
-        const QString sql = QStringLiteral(" UPDATE ") + kTabela + kQuebraLinha + QStringLiteral(" SET ") + lista
-            + QStringLiteral(" ") + kQuebraLinha + QStringLiteral(" WHERE  ") + kTabela + QStringLiteral(".IDEMPRESA=")
-            + QString::number(m_idEmpresa) + kQuebraLinha;
-
         bolCacheEmpresas = false;
         if (!cnLocal) {
             MsgBox(kNaoSalva, vbCritical);
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
         }
         // A refused statement has been told to the user by the audited execution.
-        if (!ExecutaSQL(*cnLocal, sql))
-            throw Falha{cnLocal->errors().isEmpty() ? QStringLiteral("UPDATE recusado")
-                                                    : cnLocal->errors().constLast()};
+        const Regravacao r = RegravaRegistro(*cnLocal, kTabela, col, QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa),
+                                             m_instantaneo ? &*m_instantaneo : nullptr);
+        if (r == Regravacao::SemLinha) {
+            m_excluida = true;
+            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta empresa foi excluída")), vbExclamation);
+            throw Falha{QString::fromUtf8("empresa excluída por outro usuário")};
+        }
+        m_instantaneo = InstantaneoDe(col);
         return true;
     } catch (const Falha& f) {
         GravaLog(Name() + QStringLiteral(".Atualizar_Dados_Empresa - Erro: ") + f.descricao);
+    } catch (const GravacaoRecusada& e) {
+        GravaLog(Name() + QStringLiteral(".Atualizar_Dados_Empresa - Erro: ") + e.message());
     } catch (const db::DbError& e) {
         GravaLog(Name() + QStringLiteral(".Atualizar_Dados_Empresa - Erro: ") + e.message());
         MsgBox(kNaoSalva, vbCritical);
     }
     return false;
+}
+
+bool frmEmpresasEdit::colunas(QList<ColunaRegistro>& col, bool acertaTela)
+{
+    if (!Criar_Colunas_Atualizacao(this, kTabela, col, acertaTela))
+        return false;
+    if (CondicaoParaGravar(cboCondPgto->currentIndex()) == CondicaoPgto::Escolhida)
+        col.append({QStringLiteral("CondPgtoId"), QString::number(arrCondPgto.at(cboCondPgto->currentIndex()).id)});
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,11 +4,13 @@
 // which the company's contracts, current account, production orders, service orders, offers and
 // invoice history open. Opened only for editing: the opener sets lngContextoTela to ctEmpresaEdit,
 // calls AbreEditorRegistro(aeEditar, id) (which runs DefineAcao) and shows the editor modal.
+#include "core/app/modRegravacao.h"
 #include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class ListaGrid;
 class QComboBox;
@@ -135,6 +137,8 @@ private:
     void BuscaEmpresaEdicao(long id);
     void MostraDadosSAP();
     bool Atualizar_Dados_Empresa();
+    // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
+    bool colunas(QList<ColunaRegistro>& col, bool acertaTela);
     // The save that the contracts, ledger and production-order buttons run first when the input
     // changed; false when it was refused (nothing is opened then).
     bool salvaAntesDeAbrir();
@@ -152,6 +156,9 @@ private:
     CadastroDevolvido m_grupoNovo, m_ramoNovo, m_formaNovo;
     bool m_alterado = false;
     int m_posAutorCarregado = -1;
+    // What the editor said of the row once loaded: the save writes only what the user changed.
+    std::optional<InstantaneoRegistro> m_instantaneo;
+    bool m_excluida = false;   // a save found the company deleted by another workstation
     bool m_statusERPPendente = true;
     QVector<Contato> m_contatos;
 };

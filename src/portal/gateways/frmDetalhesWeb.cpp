@@ -538,6 +538,10 @@ void frmDetalhesWeb::Form_Activate()
     } else {
         m_carregado = GatewayCarregado{};
     }
+    // What the screen says of the gateway once loaded: the save writes only what the user changes.
+    m_instantaneo.reset();
+    if (m_carregado.lido)
+        m_instantaneo = InstantaneoDe(ColunasControllers(gravacaoDaTela()));
     lembraLogoEPlano();
     mostraFlags(m_pontoAtual);
     frmFiltros->setEnabled(cadastro);
@@ -899,7 +903,7 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
     if (DataNaJanela(ultimaAtualizacao)) {
         txtUltConexao->setText(dataHora(ultimaAtualizacao));
         QPalette p = txtUltConexao->palette();
-        const bool atrasado = ultimaAtualizacao.addDays(1) < QDateTime::currentDateTime();
+        const bool atrasado = ultimaAtualizacao.addDays(1) < rt::Now();
         p.setColor(QPalette::Disabled, QPalette::Text, atrasado ? QColor(Qt::red) : QPalette().color(QPalette::Disabled, QPalette::Text));
         p.setColor(QPalette::Active, QPalette::Text, atrasado ? QColor(Qt::red) : QPalette().color(QPalette::Active, QPalette::Text));
         txtUltConexao->setPalette(p);
@@ -929,8 +933,10 @@ void frmDetalhesWeb::mostraFlags(long ponto)
         f = m_flags.value(ponto);
     } else {
         BuscaFlagsFiltros(ponto, f.filtraPicos, f.preencheBuracos, f.preenchePassado, f.usaOcorrencias);
-        if (ponto > 0 && ExistePontoMedicao(ponto) == Existencia::Sim)
+        if (ponto > 0 && ExistePontoMedicao(ponto) == Existencia::Sim) {
             m_flags.insert(ponto, f);
+            m_flagsCarregadas.insert(ponto, f);
+        }
     }
     m_mostrandoFlags = true;
     Check1->setChecked(f.filtraPicos);
@@ -1029,15 +1035,81 @@ void frmDetalhesWeb::cmdSalvar_Click()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
-    // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
-    // would otherwise be replaced by what the entry stands for.
-    if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado)
-        pctSalvaLogo_Click();
-    if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado)
-        pctSalvaPlano_Click();
     guardaFlagsAtuais();
+    GravacaoGateway g = gravacaoDaTela();
+    // A clock offset that does not read as a whole number is taken as unchanged.
+    const auto delta = rt::CLng(txtDeltaTempo->text().trimmed());
+    g.gravaDeltaTempo = delta && *delta != m_deltaTempo;
+    g.deltaTempo = delta ? *delta : m_deltaTempo;
 
+    // Only what the user changed, over a gateway that is still there: what another workstation stored
+    // meanwhile in the other columns stays, and a gateway deleted meanwhile gets nothing (no points,
+    // no occurrence).
+    const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
+    const QList<ColunaRegistro> colunas = ColunasControllers(g);
+    const bool donoMudou = AlteraAlgumaDe(colunas, instantaneo, {QStringLiteral("CODIGODONO")});
+    QString falha;
+    bool excluido = false;
+    try {
+        excluido = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("dbo.CONTROLLERS"), colunas,
+                                   QStringLiteral("CONTROLLERID=") + QString::number(m_controllerId), instantaneo, false)
+            == Regravacao::SemLinha;
+    } catch (const std::exception& e) {
+        falha = DescricaoErro(e);
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
+    }
+    if (excluido) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este gateway foi excluído")), vbExclamation,
+               QString::fromUtf8("Salvar Configurações"));
+        return;
+    }
+    if (falha.isEmpty()) {
+        m_instantaneo = InstantaneoDe(colunas);
+        // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
+        // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
+        // would otherwise be replaced by what the entry stands for.
+        if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado)
+            pctSalvaLogo_Click();
+        if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado)
+            pctSalvaPlano_Click();
+        if (g.gravaDeltaTempo) {
+            m_deltaTempo = g.deltaTempo;
+            InsereOcorrenciaGW(coFusoHorarioAlterado, rt::Now(), m_serialNumber, g.deltaTempo,
+                               lngCodigoDonoSessao, lngIDUsuario, strNomeUsuario);
+        }
+        // The points, in one transaction: the owner of all of them when the gateway's owner changed,
+        // and each point's filling flags the user changed.
+        try {
+            db::Connection& c = ConexaoAberta(cnWeb);
+            db::Transaction t(c);
+            if (donoMudou)
+                ExecutaOuFalha(c, MontaUpdateDonoPontos(m_controllerId, *DonoParaGravar(g)));
+            for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it) {
+                const InstantaneoRegistro lidas = InstantaneoDe(ColunasFlagsPonto(m_flagsCarregadas.value(it.key())));
+                const QString sql = SqlRegravaRegistro(QStringLiteral("SUBSTATIONS"), ColunasFlagsPonto(it.value()),
+                                                       QStringLiteral("SUBSTATIONID=") + QString::number(it.key()), &lidas);
+                if (!sql.isEmpty())
+                    ExecutaOuFalha(c, sql);
+            }
+            t.commit();
+            m_flagsCarregadas = m_flags;
+        } catch (const std::exception& e) {
+            falha = DescricaoErro(e);
+            GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (!falha.isEmpty()) {
+        MsgBox(QString::fromUtf8("Não foi possível salvar as alterações do gateway no portal.\r") + falha,
+               vbCritical, QString::fromUtf8("Salvar Configurações"));
+        return;
+    }
+    unload();
+}
+
+GravacaoGateway frmDetalhesWeb::gravacaoDaTela() const
+{
     GravacaoGateway g;
     g.controllerId = m_controllerId;
     g.numSerie = txtNumSerie->text();
@@ -1081,46 +1153,7 @@ void frmDetalhesWeb::cmdSalvar_Click()
     for (int i = 0; i < 6; ++i)
         g.pontos[i] = pontos[i]->text();
     g.carregado = m_carregado;
-
-    // A clock offset that does not read as a whole number is taken as unchanged.
-    const auto delta = rt::CLng(txtDeltaTempo->text().trimmed());
-    g.gravaDeltaTempo = delta && *delta != m_deltaTempo;
-    g.deltaTempo = delta ? *delta : m_deltaTempo;
-
-    QString falha;
-    try {
-        executaPortal(MontaUpdateControllers(g));
-    } catch (const std::exception& e) {
-        falha = DescricaoErro(e);
-        GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
-    }
-    if (falha.isEmpty()) {
-        if (g.gravaDeltaTempo) {
-            m_deltaTempo = g.deltaTempo;
-            InsereOcorrenciaGW(coFusoHorarioAlterado, QDateTime::currentDateTime(), m_serialNumber, g.deltaTempo,
-                               lngCodigoDonoSessao, lngIDUsuario, strNomeUsuario);
-        }
-        // The points: the owner of all of them, and each point's own flags, in one transaction.
-        try {
-            db::Connection& c = ConexaoAberta(cnWeb);
-            db::Transaction t(c);
-            if (const auto dono = DonoParaGravar(g))
-                ExecutaOuFalha(c, MontaUpdateDonoPontos(m_controllerId, *dono));
-            for (auto it = m_flags.cbegin(); it != m_flags.cend(); ++it)
-                ExecutaOuFalha(c, MontaUpdateFlagsPonto(it.key(), it.value()));
-            t.commit();
-        } catch (const std::exception& e) {
-            falha = DescricaoErro(e);
-            GravaLog(kNomeDetalhesWeb + QStringLiteral(".cmdSalvar_Click - Erro: ") + falha);
-        }
-    }
-    QApplication::restoreOverrideCursor();
-    if (!falha.isEmpty()) {
-        MsgBox(QString::fromUtf8("Não foi possível salvar as alterações do gateway no portal.\r") + falha,
-               vbCritical, QString::fromUtf8("Salvar Configurações"));
-        return;
-    }
-    unload();
+    return g;
 }
 
 // ---- remote programming and the entry rules -------------------------------------------------------

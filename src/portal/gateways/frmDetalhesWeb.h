@@ -12,6 +12,7 @@
 #include "portal/gateways/modDetalhesWeb.h"
 
 #include <QHash>
+#include <optional>
 #include <QVector>
 
 class ListaGrid;
@@ -163,6 +164,9 @@ public:
     ListaGrid* GridEX1;
 
 private:
+    // The gateway as the screen says it (the clock offset left out).
+    GravacaoGateway gravacaoDaTela() const;
+
     long m_controllerId = 0;
     long m_pontoAtual = 0;
     long m_serialNumber = 0;
@@ -180,5 +184,7 @@ private:
     // Flags of each point as its boxes showed them (read from the portal, maybe edited): the save
     // writes each point's own flags, never one point's flags over the others.
     QHash<long, FlagsPonto> m_flags;
+    QHash<long, FlagsPonto> m_flagsCarregadas;         // each point's flags as read
+    std::optional<InstantaneoRegistro> m_instantaneo;  // the gateway as the screen said it once loaded
     bool m_mostrandoFlags = false;
 };

@@ -242,81 +242,77 @@ std::optional<long> DonoParaGravar(const GravacaoGateway& g)
     return g.codigoDono;
 }
 
-QString MontaUpdateControllers(const GravacaoGateway& g)
+QList<ColunaRegistro> ColunasControllers(const GravacaoGateway& g)
 {
     const GatewayCarregado& c = g.carregado;
     // The entry the load chose still stands for the stored value, even when it cannot show it whole.
     const bool mesmaOperadora = c.lido && c.operadora && g.indiceOperadora == c.indiceOperadora;
     const bool mesmoBloqueio = c.lido && g.indiceBloqueio == c.indiceBloqueio;
     const bool mesmoSigfox = c.lido && g.sigfoxMarcado == c.sigfoxMarcado && g.indiceSigfox == c.indiceSigfox;
-    QString s = QStringLiteral("UPDATE dbo.CONTROLLERS SET ");
-    s += QStringLiteral(" NUMSERIE=") + textoSQL(g.numSerie) + QStringLiteral(", ");
-    s += QStringLiteral(" MACADDRESS=") + textoSQL(g.macAddress) + QStringLiteral(", ");
-    s += QStringLiteral(" VERSAO=") + textoSQL(g.versao) + QStringLiteral(", ");
-    s += QStringLiteral(" OPERADORA=")
-         + (mesmaOperadora ? QString::number(*c.operadora) : RetornaCodigoOperadora(g.operadora))
-         + QStringLiteral(", ");
+    QList<ColunaRegistro> k{
+        {QStringLiteral("NUMSERIE"), textoSQL(g.numSerie)},
+        {QStringLiteral("MACADDRESS"), textoSQL(g.macAddress)},
+        {QStringLiteral("VERSAO"), textoSQL(g.versao)},
+        {QStringLiteral("OPERADORA"), mesmaOperadora ? QString::number(*c.operadora) : RetornaCodigoOperadora(g.operadora)},
+    };
     if (g.gravaDeltaTempo)
-        s += QStringLiteral(" DELTATEMPO=") + QString::number(g.deltaTempo) + QStringLiteral(", ");
-    s += QStringLiteral(" BLOQUEIO=") + QString::number(mesmoBloqueio ? c.bloqueio : CodigoBloqueio(g.indiceBloqueio))
-         + QStringLiteral(", ");
-    s += QStringLiteral(" PROGRAMACAO=") + bit(g.programacao) + QStringLiteral(", ");
-    s += QStringLiteral(" Linha_Tel_Gat=") + textoSQL(g.telefone) + QStringLiteral(", ");
-    s += QStringLiteral(" NumeroTelefone=") + QString::number(NumeroTelefoneGateway(g.telefone)) + QStringLiteral(", ");
-    s += QStringLiteral(" Ende_Instalacao=") + textoSQL(g.endereco) + QStringLiteral(", ");
-    s += QStringLiteral(" Estado=") + QString::number(g.estado) + QStringLiteral(", ");
-    s += QStringLiteral(" Cidade=") + QString::number(g.cidade) + QStringLiteral(", ");
-    s += QStringLiteral(" Contato_Local=") + textoSQL(g.contato) + QStringLiteral(", ");
-    s += QStringLiteral(" Telefone_Contato=") + textoSQL(g.foneContato) + QStringLiteral(", ");
-    s += QStringLiteral(" Email_Contato=") + textoSQL(g.email) + QStringLiteral(", ");
-    s += QStringLiteral(" OBS_Contato=") + textoSQL(g.obs) + QStringLiteral(", ");
-    s += QStringLiteral(" NOMEALTERNATIVO=") + textoSQL(g.nomeAlternativo) + QStringLiteral(", ");
+        k.append({QStringLiteral("DELTATEMPO"), QString::number(g.deltaTempo)});
+    k.append({QStringLiteral("BLOQUEIO"), QString::number(mesmoBloqueio ? c.bloqueio : CodigoBloqueio(g.indiceBloqueio))});
+    k.append({QStringLiteral("PROGRAMACAO"), bit(g.programacao)});
+    k.append({QStringLiteral("Linha_Tel_Gat"), textoSQL(g.telefone)});
+    k.append({QStringLiteral("NumeroTelefone"), QString::number(NumeroTelefoneGateway(g.telefone))});
+    k.append({QStringLiteral("Ende_Instalacao"), textoSQL(g.endereco)});
+    k.append({QStringLiteral("Estado"), QString::number(g.estado)});
+    k.append({QStringLiteral("Cidade"), QString::number(g.cidade)});
+    k.append({QStringLiteral("Contato_Local"), textoSQL(g.contato)});
+    k.append({QStringLiteral("Telefone_Contato"), textoSQL(g.foneContato)});
+    k.append({QStringLiteral("Email_Contato"), textoSQL(g.email)});
+    k.append({QStringLiteral("OBS_Contato"), textoSQL(g.obs)});
+    k.append({QStringLiteral("NOMEALTERNATIVO"), textoSQL(g.nomeAlternativo)});
     // Without a chosen owner the stored one stays.
     if (const auto dono = DonoParaGravar(g))
-        s += QStringLiteral(" CODIGODONO=") + QString::number(*dono) + QStringLiteral(", ");
-    s += QStringLiteral(" Endereco_Numero= ") + textoSQL(g.numero) + QStringLiteral(", ");
-    s += QStringLiteral(" CEP=") + textoSQL(g.cep) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_Empresa=") + textoSQL(g.cliente) + QStringLiteral(", ");
+        k.append({QStringLiteral("CODIGODONO"), QString::number(*dono)});
+    k.append({QStringLiteral("Endereco_Numero"), textoSQL(g.numero)});
+    k.append({QStringLiteral("CEP"), textoSQL(g.cep)});
+    k.append({QStringLiteral("CT_Empresa"), textoSQL(g.cliente)});
     // A date box as the load left it may hide the stored date (none, or of 2000 or before) or its
     // time: the stored date stays.
     if (!c.lido || g.inicio != c.inicio)
-        s += QStringLiteral(" CT_DataInicio=") + dataSQL(g.inicio) + QStringLiteral(", ");
+        k.append({QStringLiteral("CT_DataInicio"), dataSQL(g.inicio)});
     if (!c.lido || g.final_ != c.final_)
-        s += QStringLiteral(" CT_DataFinal=") + dataSQL(g.final_) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_NumContratoQRN=") + numeroSQL(ValorNumerico(g.numContrato)) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_NumAnexoQRN=") + numeroSQL(ValorNumerico(g.numAnexo)) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_NumContratoCLI=") + numeroSQL(ValorNumerico(g.numContratoFR)) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_NumAnexoCLI=") + numeroSQL(ValorNumerico(g.numAnexoFR)) + QStringLiteral(", ");
-    s += QStringLiteral(" CT_TipoContratoFR=") + QString::number(g.tipoFR) + QStringLiteral(", ");
-    if (g.demo)
-        s += QStringLiteral(" CT_DiasDemo=") + numeroSQL(ValorNumerico(g.diasDemo)) + QStringLiteral(", ");
-    else
-        s += QStringLiteral(" CT_DiasDemo=0, ");
+        k.append({QStringLiteral("CT_DataFinal"), dataSQL(g.final_)});
+    k.append({QStringLiteral("CT_NumContratoQRN"), numeroSQL(ValorNumerico(g.numContrato))});
+    k.append({QStringLiteral("CT_NumAnexoQRN"), numeroSQL(ValorNumerico(g.numAnexo))});
+    k.append({QStringLiteral("CT_NumContratoCLI"), numeroSQL(ValorNumerico(g.numContratoFR))});
+    k.append({QStringLiteral("CT_NumAnexoCLI"), numeroSQL(ValorNumerico(g.numAnexoFR))});
+    k.append({QStringLiteral("CT_TipoContratoFR"), QString::number(g.tipoFR)});
+    k.append({QStringLiteral("CT_DiasDemo"), g.demo ? numeroSQL(ValorNumerico(g.diasDemo)) : QStringLiteral("0")});
     // An untouched Sigfox choice keeps the stored type and its sync date, also a type the table
     // does not know (shown as none).
     if (!mesmoSigfox) {
-        if (!g.sigfox.isEmpty())
-            s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '") + DobraApostrofos(g.sigfox) + QStringLiteral("', ");
-        else
-            s += QStringLiteral(" SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL , ");
+        k.append({QStringLiteral("SIGFOX_CFG_CONTRATO"), SqlQuote(g.sigfox)});
+        if (g.sigfox.isEmpty())
+            k.append({QStringLiteral("SIGFOX_CFG_SYNC"), QStringLiteral("NULL")});
     }
     static const char* const kColunasPontos[6] = {"CT_Pts_Concessionaria", "CT_Pts_Setoriais", "CT_Pts_Virtuais",
                                                   "CT_Pts_Controle",       "CT_Pts_Utilidades", "CT_Pts_MercLivre"};
-    for (int i = 0; i < 6; ++i) {
-        s += u' ' + QLatin1String(kColunasPontos[i]) + u'=' + QString::number(ContagemPontos(g.pontos[i]));
-        if (i < 5)
-            s += QStringLiteral(", ");
-    }
-    s += QStringLiteral(" WHERE CONTROLLERID=") + QString::number(g.controllerId);
-    return s;
+    for (int i = 0; i < 6; ++i)
+        k.append({QLatin1String(kColunasPontos[i]), QString::number(ContagemPontos(g.pontos[i]))});
+    return k;
 }
 
-QString MontaUpdateFlagsPonto(long substationId, const FlagsPonto& f)
+QString MontaUpdateControllers(const GravacaoGateway& g, const InstantaneoRegistro* instantaneo)
 {
-    return QStringLiteral("UPDATE SUBSTATIONS SET  FILTRAPICOS=") + bit(f.filtraPicos) +
-           QStringLiteral(",  PREENCHEBURACOS=") + bit(f.preencheBuracos) + QStringLiteral(",  PREENCHEPASSADO=") +
-           bit(f.preenchePassado) + QStringLiteral(",  USAOCORRENCIAS=") + bit(f.usaOcorrencias) +
-           QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId);
+    return SqlRegravaRegistro(QStringLiteral("dbo.CONTROLLERS"), ColunasControllers(g),
+                              QStringLiteral("CONTROLLERID=") + QString::number(g.controllerId), instantaneo);
+}
+
+QList<ColunaRegistro> ColunasFlagsPonto(const FlagsPonto& f)
+{
+    return {{QStringLiteral("FILTRAPICOS"), bit(f.filtraPicos)},
+            {QStringLiteral("PREENCHEBURACOS"), bit(f.preencheBuracos)},
+            {QStringLiteral("PREENCHEPASSADO"), bit(f.preenchePassado)},
+            {QStringLiteral("USAOCORRENCIAS"), bit(f.usaOcorrencias)}};
 }
 
 QString MontaUpdateDonoPontos(long controllerId, long codigoDono)

@@ -3,6 +3,8 @@
 // installation site, the operator and blocking codes, the numbers read from its boxes, the two
 // statements of its save, and the portal lists it offers (states, municipalities, Sigfox contract
 // types). The form reads its controls into the plain values below and hands them here.
+#include "core/app/modRegravacao.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -134,8 +136,11 @@ struct GravacaoGateway {
     GatewayCarregado carregado;
 };
 
-// The one UPDATE of CONTROLLERS the save runs.
-QString MontaUpdateControllers(const GravacaoGateway& g);
+// The gateway row's columns as the editor writes them (core/app/modRegravacao.h).
+QList<ColunaRegistro> ColunasControllers(const GravacaoGateway& g);
+// The UPDATE of CONTROLLERS: every column, or with a snapshot only those that changed since ("" when
+// none did).
+QString MontaUpdateControllers(const GravacaoGateway& g, const InstantaneoRegistro* instantaneo = nullptr);
 // The owner the save gives the gateway and all its points: the stored one while the entry the load
 // chose is still chosen, else the chosen entry's code; nothing when no entry is chosen (the stored
 // owner stays).
@@ -145,6 +150,7 @@ std::optional<long> DonoParaGravar(const GravacaoGateway& g);
 struct FlagsPonto {
     bool filtraPicos = false, preencheBuracos = false, preenchePassado = false, usaOcorrencias = false;
 };
-QString MontaUpdateFlagsPonto(long substationId, const FlagsPonto& f);
+// Their columns of SUBSTATIONS.
+QList<ColunaRegistro> ColunasFlagsPonto(const FlagsPonto& f);
 // The owner of every point of the gateway.
 QString MontaUpdateDonoPontos(long controllerId, long codigoDono);

@@ -677,7 +677,7 @@ void frmGrupoKPZ::mnuProcessarRateio_Click()
         const bool definitivo = resposta == vbYes;
         bool leuEmail = true;
         const QString email = definitivo ? QString() : RetornaEmailGerenteGrupo(lngIDGrupo, &leuEmail);
-        const ResultadoTarefa r = MarcaTarefa(lngIDGrupo, QString(), QDateTime::currentDateTime(), etRateioGrupo,
+        const ResultadoTarefa r = MarcaTarefa(lngIDGrupo, QString(), rt::Now(), etRateioGrupo,
                                               definitivo ? 1 : 0, definitivo ? 1 : 0, email, QString());
         if (r != ResultadoTarefa::Inserida) {
             MsgBox(QStringLiteral("Não foi possível agendar o rateio do grupo no portal."), vbCritical);
@@ -907,6 +907,16 @@ QString NomeProprioGrupoKPZ(const QString& nome)
     return r;
 }
 
+// The sentence that tells how many points of the view were deleted meanwhile and got no task; empty
+// when none was.
+QString PontosExcluidosGrupo(long semPonto)
+{
+    if (semPonto <= 0)
+        return QString();
+    return QStringLiteral("\r\n") + QString::number(semPonto)
+           + QString::fromUtf8(" ponto(s) do grupo foi(ram) excluído(s) por outro usuário: nenhuma tarefa foi agendada para ele(s).");
+}
+
 } // namespace
 
 void frmGrupoKPZ::AtualizaEntradasAcoes()
@@ -964,19 +974,23 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
     if ((codigo == etApagaUltimoMesConsolidado || codigo == etPlanilhaMedicao) && !IsEmailAddress(destino))
         return;
     const auto digitada = rt::CDate(txtDataEnvio->text());
-    QDateTime execucao = digitada ? *digitada : QDateTime::currentDateTime();
+    QDateTime execucao = digitada ? *digitada : rt::Now();
+    long semPonto = 0;
     try {
         CursorAmpulheta ampulheta;
         db::Connection& web = ConexaoAberta(cnWeb);
         db::Transaction tr(web);
-        const auto marca = [](long ponto, const QString& nomePonto, const QDateTime& data, int evento, double medido,
-                              const QString& email) {
-            if (MarcaTarefa(ponto, nomePonto, data, evento, medido, 0, email, QString()) == ResultadoTarefa::Falhou)
+        const auto marca = [&semPonto](long ponto, const QString& nomePonto, const QDateTime& data, int evento, double medido,
+                                       const QString& email, bool soPontoExistente) {
+            const ResultadoTarefa r = MarcaTarefa(ponto, nomePonto, data, evento, medido, 0, email, QString(), soPontoExistente);
+            if (r == ResultadoTarefa::Falhou)
                 throw std::runtime_error("tarefa " + std::to_string(evento) + " do ponto " + std::to_string(ponto) +
                                          " não gravada");
+            if (r == ResultadoTarefa::SemPonto)
+                ++semPonto;
         };
         if (codigo == etPlanilhaCorporativaGrupo) {
-            marca(lngIDGrupo, BuscaNomeGrupo(lngIDGrupo), execucao, codigo, chkMesAnterior->isChecked() ? 1 : 0, destino);
+            marca(lngIDGrupo, BuscaNomeGrupo(lngIDGrupo), execucao, codigo, chkMesAnterior->isChecked() ? 1 : 0, destino, false);
         } else {
             if (codigo == etConsolidacaoDiaria) {
                 if (const auto referencia = rt::CDate(destino)) {
@@ -985,10 +999,11 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
                     destino.clear();
                 }
             }
+            // The points as the view loaded them: one deleted meanwhile gets no task.
             for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
                 if (g.SubstationID < 1)
                     continue;
-                marca(g.SubstationID, g.Nome, execucao, codigo, 0, destino);
+                marca(g.SubstationID, g.Nome, execucao, codigo, 0, destino, true);
             }
         }
         tr.commit();
@@ -997,7 +1012,7 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
         MsgBox(QStringLiteral("As tarefas não foram agendadas."), vbCritical);
         return;
     }
-    MsgBox(QStringLiteral("Tarefa(s) agendada(s) com sucesso"), vbExclamation);
+    MsgBox(QStringLiteral("Tarefa(s) agendada(s) com sucesso") + PontosExcluidosGrupo(semPonto), vbExclamation);
 }
 
 void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
@@ -1023,22 +1038,29 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
     if (destino == u"cancel")
         return;
 
-    long agendadas = 0;
+    long agendadas = 0, semPonto = 0;
     if (di.isValid() && df.isValid() && di < df && !destino.isEmpty()) {
         try {
             CursorAmpulheta ampulheta;
             db::Connection& web = ConexaoAberta(cnWeb);
             db::Transaction tr(web);
+            // The points as the view loaded them: one deleted meanwhile gets no task and is not counted.
             for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
                 if (g.SubstationID < 1)
                     continue;
+                long long linhas = 0;
                 ExecutaOuFalha(web, QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, "
                                                    "EMAIL, STATUS, DATAINTRODUCAO) ") +
-                                        QStringLiteral(" VALUES (54,") + QString::number(g.SubstationID) +
+                                        QStringLiteral(" SELECT 54,") + QString::number(g.SubstationID) +
                                         QStringLiteral(", ") + SqlQuote(LimpaTextoSQL(g.Nome)) + u',' +
                                         FormatDateSQL(di, intTipoBanco, true) + QStringLiteral(", ") + SqlQuote(destino) +
-                                        QStringLiteral(",10,") + FormatDateSQL(df, intTipoBanco, true) + u')');
-                ++agendadas;
+                                        QStringLiteral(",10,") + FormatDateSQL(df, intTipoBanco, true) +
+                                        QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(g.SubstationID),
+                               &linhas);
+                if (linhas > 0)
+                    ++agendadas;
+                else
+                    ++semPonto;
             }
             tr.commit();
         } catch (const std::exception& e) {
@@ -1049,7 +1071,7 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
     }
     MsgBox(QString::number(agendadas) +
                QStringLiteral(" tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:") +
-               QStringLiteral("\r\n") + destino,
+               QStringLiteral("\r\n") + destino + PontosExcluidosGrupo(semPonto),
            vbInformation, QStringLiteral("Análise de medição"));
 }
 
@@ -1093,7 +1115,7 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
         CursorAmpulheta ampulheta;
         db::Connection& web = ConexaoAberta(cnWeb);
         db::Transaction tr(web);
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
             if (g.SubstationID < 1)
                 continue;

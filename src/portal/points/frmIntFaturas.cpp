@@ -1,6 +1,7 @@
 #include "portal/points/frmIntFaturas.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -251,7 +252,7 @@ void frmIntFaturas::cmdGravar_Click()
     }
     f.tolerancia = TextoParaNumero(*tolerancia) / 100;
     m_tolerancia = f.tolerancia;
-    f.emissao = QDateTime::currentDateTime();
+    f.emissao = rt::Now();
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
         long existentes = 0;
@@ -268,8 +269,15 @@ void frmIntFaturas::cmdGravar_Click()
                        QString::fromUtf8("Deseja gravar mais uma ?"),
                    vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
             return;
-        CursorAmpulheta ampulheta;
-        ExecutaOuFalha(web, MontaInsertFatura(f));
+        long long linhas = 0;
+        {
+            CursorAmpulheta ampulheta;
+            ExecutaOuFalha(web, MontaInsertFatura(f), &linhas);
+        }
+        if (linhas == 0) {
+            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")), vbExclamation);
+            return;
+        }
     } catch (const std::exception& e) {
         GravaLog(kNomeIntFaturas + QStringLiteral(".cmdGravar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("Não foi possível gravar a fatura de energia.") + QStringLiteral("\r") + DescricaoErro(e),

@@ -64,5 +64,6 @@ struct DadosFatura {
     double demandaContratadaPonta = 0;
     QDateTime emissao;
 };
-// The bill's INSERT INTO FATURAS_MENSAIS.
+// The bill's INSERT INTO FATURAS_MENSAIS: one row while the point is there, none for a point another
+// workstation deleted (the statement's row count tells which).
 QString MontaInsertFatura(const DadosFatura& f);

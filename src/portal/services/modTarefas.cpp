@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 #include "core/forms/modAguarde.h"
+#include "core/text/Runtime.h"
 
 #include <QVariant>
 
@@ -23,13 +24,13 @@ QString limpaNome(const QString& nome)
     return r;
 }
 
-// Runs one write on the portal; a statement the server refuses is a failure like a lost link.
-void executa(const QString& sql)
+// Runs one write on the portal and gives the rows it changed; a statement the server refuses is a
+// failure like a lost link.
+long long executa(const QString& sql)
 {
-    db::Connection& c = ConexaoAberta(cnWeb);
-    c.clearErrors();
-    if (!c.execute(sql))
-        throw db::DbError(c.errors().isEmpty() ? QString() : c.errors().constLast(), db::errCommandText);
+    long long linhas = 0;
+    ExecutaOuFalha(ConexaoAberta(cnWeb), sql, &linhas);
+    return linhas;
 }
 
 } // namespace
@@ -127,7 +128,7 @@ bool EventoAlarme(int evento)
 
 ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,
                             int Evento, double ValorMedido, double ValorLimite, const QString& Email,
-                            const QString& ControllerName)
+                            const QString& ControllerName, bool soPontoExistente)
 {
     // Only events 9 and 20 make sense without a measurement point.
     if (SubstationId == 0 && Evento != 9 && Evento != 20)
@@ -166,19 +167,22 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
         BombeiaEventos();
 
         switch (alvo) {
-        case Alvo::Insere:
+        case Alvo::Insere: {
+            const QStringList valores{QString::number(Evento), QString::number(SubstationId), SqlQuote(nomePonto), dataEvento,
+                                      FormatNumSQL(ValorMedido), FormatNumSQL(ValorLimite), SqlQuote(Email),
+                                      QString::number(stTarefaPendente),
+                                      FormatDateSQL(rt::Now(), intTipoBanco, true), SqlQuote(nomeGateway)};
             sql = QStringLiteral("INSERT INTO TAREFAS (")
                   + QStringLiteral("EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, VALORMEDIDO, ")
-                  + QStringLiteral("VALORLIMITE, EMAIL, STATUS, DATAINTRODUCAO, CONTROLLERNAME) ")
-                  + QStringLiteral(" VALUES (") + QString::number(Evento) + QStringLiteral(", ")
-                  + QString::number(SubstationId) + QStringLiteral(", ") + SqlQuote(nomePonto)
-                  + QStringLiteral(", ") + dataEvento + QStringLiteral(", ") + FormatNumSQL(ValorMedido)
-                  + QStringLiteral(", ") + FormatNumSQL(ValorLimite) + QStringLiteral(", ") + SqlQuote(Email)
-                  + QStringLiteral(", ") + QString::number(stTarefaPendente) + QStringLiteral(", ")
-                  + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", ")
-                  + SqlQuote(nomeGateway) + QStringLiteral(")");
-            executa(sql);
-            return ResultadoTarefa::Inserida;
+                  + QStringLiteral("VALORLIMITE, EMAIL, STATUS, DATAINTRODUCAO, CONTROLLERNAME) ");
+            // A point deleted meanwhile gets no task: the row is taken from the point's own row.
+            if (soPontoExistente)
+                sql += QStringLiteral(" SELECT ") + valores.join(QStringLiteral(", "))
+                       + QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId);
+            else
+                sql += QStringLiteral(" VALUES (") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+            return executa(sql) == 0 && soPontoExistente ? ResultadoTarefa::SemPonto : ResultadoTarefa::Inserida;
+        }
         case Alvo::Renova:
             sql = QStringLiteral("UPDATE TAREFAS SET ") + QStringLiteral("SUBSTATIONNAME=") + SqlQuote(nomePonto)
                   + QStringLiteral(" ") + QStringLiteral(", DATAEVENTO=") + dataEvento
@@ -186,8 +190,10 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
                   + FormatNumSQL(ValorLimite) + QStringLiteral(", EMAIL=") + SqlQuote(Email)
                   + QStringLiteral(", DATAINTRODUCAO=GetDate()") + QStringLiteral(", CONTROLLERNAME=")
                   + SqlQuote(nomeGateway) + QStringLiteral(" WHERE IDTAREFA=") + QString::number(idTarefa);
-            executa(sql);
-            return ResultadoTarefa::Renovada;
+            if (soPontoExistente)
+                sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId)
+                       + u')';
+            return executa(sql) == 0 && soPontoExistente ? ResultadoTarefa::SemPonto : ResultadoTarefa::Renovada;
         case Alvo::Ignora:
             break;
         }
@@ -203,7 +209,7 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
 
 bool MarcaTarefaDeletaPonto(long SubstationId)
 {
-    return MarcaTarefa(SubstationId, QString(), QDateTime::currentDateTime(), etDeletaPonto, 0, 0, QString(),
+    return MarcaTarefa(SubstationId, QString(), rt::Now(), etDeletaPonto, 0, 0, QString(),
                        QString())
            == ResultadoTarefa::Inserida;
 }

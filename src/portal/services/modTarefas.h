@@ -87,16 +87,19 @@ enum class ResultadoTarefa {
     Inserida,  // a new pending row
     Renovada,  // the pending alarm of the same point within twelve hours got the new values
     JaTomada,  // the server has already taken that alarm: nothing written, by design
-    SemPonto,  // point id 0 with an event that needs a point: nothing written
+    SemPonto,  // point id 0 with an event that needs a point, or (asked for) a point that is not
+               // there: nothing written
     Falhou,    // portal absent or closed, or a statement refused: logged, nothing written
 };
 
 // True for the alarm events, whose tasks are merged within twelve hours (1, 2, 3 and 14 to 21).
 bool EventoAlarme(int evento);
 
+// `soPontoExistente`: the task is written only while the measurement point SubstationId is there (in
+// the same statement), so a point another workstation deleted gets none.
 ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,
                             int Evento, double ValorMedido, double ValorLimite, const QString& Email,
-                            const QString& ControllerName);
+                            const QString& ControllerName, bool soPontoExistente = false);
 
 // Queues the deletion of one measurement point (task 29). True only when the task is in the queue.
 bool MarcaTarefaDeletaPonto(long SubstationId);

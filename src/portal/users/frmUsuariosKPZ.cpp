@@ -1,6 +1,7 @@
 #include "portal/users/frmUsuariosKPZ.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
@@ -248,6 +249,32 @@ void frmUsuariosKPZ::MostraUsuario(const db::Recordset& rs)
         txtDataSenha->setText(rt::Format(limite, u"dd/mm/yyyy"));
         chkTempUser->setChecked(true);
     }
+    // What the editor says of the user once loaded: the save writes only what the user changes. The
+    // temporary flag is shown from the limit date, not from the flag: the stored flag is what a save
+    // compares with, so one that disagrees with the limit is set as shown.
+    m_instantaneo = InstantaneoDe(colunas(std::nullopt));
+    const db::Field temporario = rs.field(QStringLiteral("UsersTemporario"));
+    m_instantaneo->insert(QStringLiteral("UsersTemporario"),
+                          !temporario.isNull() && temporario.toLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QList<ColunaRegistro> frmUsuariosKPZ::colunas(const std::optional<QString>& digest) const
+{
+    const auto texto = [](const QLineEdit* caixa) { return SqlQuote(rt::Trim(caixa->text())); };
+    const auto dataLida = rt::CDate(rt::Trim(txtDataSenha->text()));
+    QList<ColunaRegistro> c{{QStringLiteral("UsersName"), SqlQuote(rt::Trim(txtNomeUsuario->text()))},
+                            {QStringLiteral("UsersFullName"), texto(txtFullName)},
+                            {QStringLiteral("UsersArea"), texto(txtDepto)},
+                            {QStringLiteral("UsersCompany"), texto(txtEmpresa)},
+                            {QStringLiteral("UsersPhone"), texto(txtTelefone)}};
+    if (digest)
+        c.append({QStringLiteral("UsersPWDMD5"), SqlQuote(*digest)});
+    c.append({QStringLiteral("UsersTemporario"), chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    c.append({QStringLiteral("UsersDataSenha"),
+              FormatDateSQL(dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1)), intTipoBanco, true)});
+    c.append({QStringLiteral("UsersType"), QString::number(MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked()))});
+    c.append({QStringLiteral("UsersEMail"), texto(txtEmail)});
+    return c;
 }
 
 bool frmUsuariosKPZ::eventFilter(QObject* alvo, QEvent* e)
@@ -334,38 +361,42 @@ bool frmUsuariosKPZ::Salva()
             return false;
         }
     }
+    if (!novo) {
+        // Only what the user changed, over a portal user that is still there.
+        const QList<ColunaRegistro> col = colunas(trocaSenha ? std::optional<QString>(digest) : std::nullopt);
+        Regravacao r;
+        try {
+            r = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("Usuarios"), col,
+                                QStringLiteral("UsersID=") + QString::number(lngIDUserKPZ), m_instantaneo ? &*m_instantaneo : nullptr,
+                                false);
+        } catch (const std::exception& e) {
+            GravaLog(objectName() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+            MsgBox(QStringLiteral("Não foi possível gravar o usuário no portal. Os dados continuam na tela."), vbCritical);
+            return false;
+        }
+        if (r == Regravacao::SemLinha) {
+            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este usuário do portal foi excluído")), vbExclamation);
+            return false;
+        }
+        m_instantaneo = InstantaneoDe(col);
+        return true;
+    }
     const long mascara = MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked());
     const auto dataLida = rt::CDate(rt::Trim(txtDataSenha->text()));
-    const QDateTime limite = dataLida ? *dataLida : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime limite = dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1));
     const QString dataSql = FormatDateSQL(limite, intTipoBanco, true);
     const QString temporario = chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto texto = [](const QLineEdit* caixa) { return SqlQuote(rt::Trim(caixa->text())); };
-
-    QString sql;
-    if (novo) {
-        sql = QStringLiteral("INSERT INTO Usuarios ") + QStringLiteral(" (UsersName, UsersPWDMD5, UsersType, ") +
-              QStringLiteral(" UsersEMail, UsersFullName, UsersArea, ") +
-              QStringLiteral(" UsersCompany, UsersPhone, UsersTemporario, ") +
-              QStringLiteral(" UsersDataSenha, CODIGODONO) VALUES (") + SqlQuote(nome) + QStringLiteral(", ") +
-              SqlQuote(digest) + QStringLiteral(", ") + QString::number(mascara) + QStringLiteral(", ") +
-              texto(txtEmail) + QStringLiteral(", ") + texto(txtFullName) + QStringLiteral(", ") + texto(txtDepto) +
-              QStringLiteral(", ") + texto(txtEmpresa) + QStringLiteral(", ") + texto(txtTelefone) +
-              QStringLiteral(", ") + QStringLiteral(" ") + temporario + QStringLiteral(", ") + dataSql +
-              QStringLiteral(", ") + QString::number(lngCodigoDonoSessao <= 2 ? 0 : lngCodigoDonoSessao) +
-              QStringLiteral(") ");
-    } else {
-        sql = QStringLiteral("UPDATE Usuarios SET ") + QStringLiteral(" UsersName=") + SqlQuote(nome) +
-              QStringLiteral(", ") + QStringLiteral(" UsersFullName=") + texto(txtFullName) + QStringLiteral(", ") +
-              QStringLiteral(" UsersArea=") + texto(txtDepto) + QStringLiteral(", ") + QStringLiteral(" UsersCompany=") +
-              texto(txtEmpresa) + QStringLiteral(", ") + QStringLiteral(" UsersPhone=") + texto(txtTelefone) +
-              QStringLiteral(", ");
-        if (trocaSenha)
-            sql += QStringLiteral(" UsersPWDMD5=") + SqlQuote(digest) + QStringLiteral(", ");
-        sql += QStringLiteral(" UsersTemporario=") + temporario + QStringLiteral(", ") + QStringLiteral(" UsersDataSenha=") +
-               dataSql + QStringLiteral(", ") + QStringLiteral(" UsersType=") + QString::number(mascara) +
-               QStringLiteral(", ") + QStringLiteral(" UsersEMail=") + texto(txtEmail) + QStringLiteral(" ") +
-               QStringLiteral(" WHERE UsersID=") + QString::number(lngIDUserKPZ);
-    }
+    const QString sql = QStringLiteral("INSERT INTO Usuarios ") + QStringLiteral(" (UsersName, UsersPWDMD5, UsersType, ") +
+                        QStringLiteral(" UsersEMail, UsersFullName, UsersArea, ") +
+                        QStringLiteral(" UsersCompany, UsersPhone, UsersTemporario, ") +
+                        QStringLiteral(" UsersDataSenha, CODIGODONO) VALUES (") + SqlQuote(nome) + QStringLiteral(", ") +
+                        SqlQuote(digest) + QStringLiteral(", ") + QString::number(mascara) + QStringLiteral(", ") +
+                        texto(txtEmail) + QStringLiteral(", ") + texto(txtFullName) + QStringLiteral(", ") + texto(txtDepto) +
+                        QStringLiteral(", ") + texto(txtEmpresa) + QStringLiteral(", ") + texto(txtTelefone) +
+                        QStringLiteral(", ") + QStringLiteral(" ") + temporario + QStringLiteral(", ") + dataSql +
+                        QStringLiteral(", ") + QString::number(lngCodigoDonoSessao <= 2 ? 0 : lngCodigoDonoSessao) +
+                        QStringLiteral(") ");
     try {
         ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
     } catch (const std::exception& e) {

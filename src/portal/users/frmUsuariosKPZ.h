@@ -3,9 +3,11 @@
 // password digest, type, contact data and temporary-access limit, with the last access, the access
 // count, the point the user is confined to and the user's groups. Opened modal by the portal user
 // list (frmListaUsersKPZ::ExibeFormUsuario), which fills it; "Salvar" writes the row and closes it.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
 #include "core/db/Recordset.h"
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -64,6 +66,8 @@ private:
     void cboTipoUser_Click();
     void cmdGruposKPZ_Click();
     void MostraLinhaCrua();
+    // A stored user's columns as the boxes say them (the digest only when the password changes).
+    QList<ColunaRegistro> colunas(const std::optional<QString>& digest) const;
 
     long lngIDUserKPZ = 0;
     long lngTipoUserKPZ = 0;
@@ -75,4 +79,5 @@ private:
     bool bolUsuarioRestrito = false;
     // The name as read, which the stored digest was made from.
     QString m_nomeLido;
+    std::optional<InstantaneoRegistro> m_instantaneo;   // the user as the editor showed it once loaded
 };

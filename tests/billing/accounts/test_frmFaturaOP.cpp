@@ -11,6 +11,8 @@
 #include "billing/accounts/modFaturaOP.h"
 #include "billing/invoices/frmFaturasEmit.h"
 #include "billing/invoices/modNotaFiscal.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/QuadroLista.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modAbreContrato.h"
@@ -19,6 +21,7 @@
 #include "production/frmProdutos.h"
 #include "production/rptOrdemProducao.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -190,7 +193,7 @@ TEST_F(FaturaOP, LoadingShowsTheDeliveryAndLocksByItsState)
          "MED", "BOLETO"},
         {"delivered quantity 0", {{"PDC_QtdEntregue", "0"}}, "0", false, false, true, "N.D.", nullptr, "MED", "BOLETO"},
         {"not delivered", {{"PDC_Baixa", "0"}}, "2", true, true, true, "N.D.", nullptr, "MED", "BOLETO"},
-        {"invoiced through the ERP", {{"PDC_Faturado", "1"}, {"PDC_NotaFiscal", "'BAAN'"}}, "2", true, false, false, "N.D.", "BAAN",
+        {"invoiced through the ERP", {{"PDC_Faturado", "1"}, {"PDC_NotaFiscal", "'BAAN'"}}, "2", false, false, false, "N.D.", "BAAN",
          "MED", "BOLETO"},
         {"contract 77, product 0, no payment form", {{"PDC_NumContrato", "77"}, {"PDC_IDProduto", "0"}, {"PDC_IDFormaPagto", "NULL"}},
          "2", true, false, true, "77", nullptr, "GW-01", ""},
@@ -289,13 +292,21 @@ TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
     EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", id).toDouble(), 2.89);
     EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", outra).toDouble(), 1);
 
-    // A delivered delivery keeps its quantity and remaining equipment.
+    // A delivered delivery keeps its quantity and remaining equipment; with nothing else changed the
+    // save writes nothing at all.
     EXPECT_FALSE(abre(outra, [](frmFaturaOP* f) {
         f->txtQtde->setText(QStringLiteral("9"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     }));
     EXPECT_EQ(coluna("PDC_Quantidade", outra).toLongLong(), 5);
     EXPECT_EQ(coluna("PDC_Equip_Rest", outra).toLongLong(), 3);
+    EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", outra).toDouble(), 1);
+    // Any change writes the rate along with it.
+    EXPECT_FALSE(abre(outra, [](frmFaturaOP* f) {
+        f->txtObs->setPlainText(QStringLiteral("outra nota"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(coluna("PDC_OBS_2", outra).toString(), QStringLiteral("outra nota"));
     EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", outra).toDouble(), 2.89);
 
     // A save the database refuses keeps the form open with what was typed.
@@ -333,7 +344,7 @@ TEST_F(FaturaOP, BillingThroughTheErpMarksOnlyThisDeliveryAndAnnouncesIt)
     EXPECT_EQ(mensagens::shown().at(0).prompt, U("Confirma faturamento desta Ordem de Produção ?"));
     EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
     EXPECT_EQ(coluna("PDC_NotaFiscal", id).toString(), QStringLiteral("BAAN"));
-    EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), rt::DataHora(QDate(2024, 3, 5)));
     EXPECT_TRUE(coluna("CONTACORRENTE", id).isNull());
     EXPECT_EQ(coluna("PDC_Faturado", vizinha).toLongLong(), 0);
     EXPECT_TRUE(coluna("PDC_NotaFiscal", vizinha).isNull());
@@ -372,7 +383,7 @@ TEST_F(FaturaOP, PostingTheMovementAsWritten)
     e.precoServ = 0.10;
     e.precoProd = 0.19;
     intTipoBanco = tbSQLServer;
-    EXPECT_EQ(SqlMovimentoEntregaOP(e, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))),
+    EXPECT_EQ(SqlMovimentoEntregaOP(e, rt::DataHora(QDate(2024, 3, 5), QTime(14, 7, 9))),
               U("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  IDEMPRESA) "
                 "VALUES ('03/05/2024 14:07:09', 0, 0, 'Ordem Produção 123', 0.87, 'Qtde: 3 - Produto: MED ''A'' - Pr.Unit.: R$ 0,29', "
                 "0, 517) "));
@@ -407,13 +418,14 @@ TEST_F(FaturaOP, PostingToTheAccountIsOnceAndAllOrNothing)
     EXPECT_EQ(rs->field(6).toLong(), 0);
     EXPECT_EQ(rs->field(7).toLong(), 0);
     EXPECT_EQ(rs->field(8).toString(), QString());
-    EXPECT_LE(qAbs(rs->field(9).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_LE(qAbs(rs->field(9).toDateTime().secsTo(rt::Now())), 120);
     rs->close();
     EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
     EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
-    EXPECT_LE(qAbs(coluna("PDC_Data_Fatura", id).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
-    // The posting itself leaves no audit rows (only the two saves before the questions do).
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL")).toLongLong() - logAntes, 2);
+    EXPECT_LE(qAbs(coluna("PDC_Data_Fatura", id).toDateTime().secsTo(rt::Now())), 120);
+    // The posting itself leaves no audit rows, and the saves before the questions, with nothing changed,
+    // write nothing.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL")).toLongLong() - logAntes, 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%CONTAS_CORRENTES%'")).toLongLong(), 0);
 
     // A second posting of the same delivery is refused: still one movement.
@@ -517,16 +529,15 @@ TEST_F(FaturaOP, ADeliveryPostedToTheAccountIsBilledThereOnly)
     EXPECT_EQ(estado(irma), irmaAntes);
     EXPECT_EQ(estado(outra), outraAntes);
 
-    // Deleted by another workstation while the form was open: not billed, and not taken for posted.
+    // Deleted by another workstation while the form was open: the save before the question finds it
+    // gone, and nothing is asked, billed or taken for posted.
     mensagens::clear();
-    mensagens::queueAnswer(vbYes);
-    respondeData(QStringLiteral("06/03/2024"));
     EXPECT_TRUE(abre(outra, [&](frmFaturaOP* f) {
         EXPECT_TRUE(estacao.execute(QStringLiteral("DELETE FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(outra)));
         QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
     }));
-    EXPECT_EQ(mensagens::last().prompt, U("Não foi possível faturar esta Ordem de Produção."));
-    EXPECT_TRUE(log().contains(U("Fatura_OrdemProducao - Erro: entrega não encontrada"))) << log().toStdString();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, U("Esta OP foi excluída por outro usuário: nada foi gravado."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
 }
 
@@ -557,9 +568,14 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
            "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
     mensagens::queueAnswer(vbOK);    // the save's refusal
     mensagens::queueAnswer(vbYes);   // the question
-    const QDateTime antes = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton); }));
-    const QDateTime depois = QDateTime::currentDateTime();
+    // Stored to the second: the clock read before the click, its milliseconds dropped.
+    const QDateTime relogio = rt::Now();
+    const QDateTime antes = relogio.addMSecs(-relogio.time().msec());
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) {
+        f->txtObs->setPlainText(QStringLiteral("nota"));
+        QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+    }));
+    const QDateTime depois = rt::Now();
     recusa("DROP TRIGGER recusa");
     EXPECT_TRUE(vistas().contains(pergunta));
     EXPECT_EQ(movimentos(), 1);
@@ -569,8 +585,9 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
     EXPECT_LE(postada, depois);
     const QString postadaAntes = estado(id);
 
-    // Deleted by another workstation before the click, or while the question is up: the posting finds
-    // nothing to mark, takes its movement back and says so.
+    // Deleted by another workstation before the click: the save before the question finds it gone and
+    // nothing is asked or posted. Deleted while the question is up: the posting finds nothing to mark,
+    // takes its movement back and says so.
     db::Connection estacao;
     ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
     for (const bool naPergunta : {false, true}) {
@@ -589,9 +606,15 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
                 EXPECT_TRUE(estacao.execute(apaga));
             QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
         }));
+        EXPECT_EQ(movimentos(), 1);
+        if (!naPergunta) {
+            EXPECT_EQ(vistas().count(pergunta), 0);
+            EXPECT_EQ(mensagens::last().prompt, U("Esta OP foi excluída por outro usuário: nada foi gravado."));
+            mensagens::clear();
+            continue;
+        }
         EXPECT_EQ(vistas().count(pergunta), 1);
         EXPECT_EQ(mensagens::last().prompt, falhou);
-        EXPECT_EQ(movimentos(), 1);
         EXPECT_TRUE(log().contains(U("PoeOPNaCC - Erro: entrega não encontrada"))) << log().toStdString();
     }
 
@@ -610,6 +633,7 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
                 lendo.reset();
         });
         EXPECT_FALSE(abre(cega, [&](frmFaturaOP* f) {
+            f->txtObs->setPlainText(QStringLiteral("nota"));
             lendo = cnLocal->openRecordset(QStringLiteral("SELECT PDC_IDOP FROM QVR_ENTREGAS"));
             QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
         }));
@@ -733,26 +757,145 @@ TEST_F(FaturaOP, PrintShowsTheSheetWithTheCompanysPaymentFormAndNoOrderReference
     EXPECT_TRUE(log().contains(QStringLiteral(" :: frmEntregaOP :: cmdPrinter_Click :: Erro: ")));
 }
 
-TEST_F(FaturaOP, FromTheConsolesBilledItemsNothingIsBilledAgain)
+TEST_F(FaturaOP, FaturarFollowsTheDeliverysOwnStateInEveryWindowOfTheConsole)
 {
-    const long id = entrega();
+    const long aFaturar = entrega();
+    const long faturada = entrega({{"PDC_Faturado", "1"}, {"PDC_NotaFiscal", "'BAAN'"}});
     auto* console = Forms::get<frmFaturasEmit>(QStringLiteral("frmFaturasEmit"));
     ASSERT_NE(console, nullptr);
     for (const int janela : {0, 1, 4}) {
         console->cboSelecao->setCurrentIndex(janela);
-        bool abriu = false;
-        mensagens::onNextModal(kForm, [&](QDialog* d) {
-            abriu = true;
-            auto* f = static_cast<frmFaturaOP*>(d);
-            EXPECT_EQ(f->idEmpresa(), idEmpresa);
-            EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("123"));
-            EXPECT_EQ(f->cmdFaturar->isVisible(), janela == 0) << janela;
-            EXPECT_EQ(f->cboProduto->isEnabled(), janela == 0) << janela;
-            d->reject();
+        for (const long id : {aFaturar, faturada}) {
+            bool abriu = false;
+            mensagens::onNextModal(kForm, [&](QDialog* d) {
+                abriu = true;
+                auto* f = static_cast<frmFaturaOP*>(d);
+                EXPECT_EQ(f->idEmpresa(), idEmpresa);
+                EXPECT_EQ(f->txtNumOP->text(), QStringLiteral("123"));
+                // A delivery billed already, also one a window of items to bill still lists, offers
+                // no billing; one still to bill offers it whatever window it came from.
+                EXPECT_EQ(f->cmdFaturar->isVisible(), id == aFaturar) << janela;
+                EXPECT_EQ(f->cboProduto->isEnabled(), janela == 0) << janela;
+                d->reject();
+            });
+            console->AbreFaturaOP(id, idEmpresa);
+            EXPECT_TRUE(abriu);
+            EXPECT_FALSE(Forms::isLoaded(kForm));
+        }
+    }
+}
+
+// Billed once: a delivery another workstation billed, posted or deleted after this form loaded it is
+// refused with the reason; its first billing date stays and no second announcement is queued.
+TEST_F(FaturaOP, ADeliveryIsBilledOnceWhateverAnotherWorkstationDidMeanwhile)
+{
+    struct Caso {
+        const char* nome;
+        QString outra;   // what the other workstation does to the delivery (%1: its id)
+        QString aviso;
+        bool perguntou;  // the save found the delivery, so the billing was asked for
+    };
+    const Caso casos[] = {
+        {"billed", QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_Faturado=1, PDC_NotaFiscal='BAAN', PDC_Data_Fatura='2024-03-01' WHERE PDC_IDOP=%1"),
+         U("Esta OP já foi faturada por outro usuário: nada foi faturado."), true},
+        {"posted", QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_Faturado=1, CONTACORRENTE=1, PDC_Data_Fatura='2024-03-01' WHERE PDC_IDOP=%1"),
+         U("Esta OP já foi enviada para a Conta-Corrente."), true},
+        {"deleted", QStringLiteral("DELETE FROM QVR_ENTREGAS WHERE PDC_IDOP=%1"), U("Esta OP foi excluída por outro usuário: nada foi gravado."),
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const long id = entrega();
+        const long vizinha = entrega({{"PDC_NumOP", "124"}});
+        const QVariant dataVizinha = coluna("PDC_Data_Fatura", vizinha);
+        const long long emails = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong();
+        if (c.perguntou) {
+            mensagens::queueAnswer(vbYes);
+            respondeData(QStringLiteral("05/03/2024"));
+        }
+        abre(id, [&](frmFaturaOP* f) {
+            ASSERT_TRUE(f->cmdFaturar->isVisible());
+            executa(c.outra.arg(id));
+            QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
         });
-        console->AbreFaturaOP(id, idEmpresa);
-        EXPECT_TRUE(abriu);
-        EXPECT_FALSE(Forms::isLoaded(kForm));
+        EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        if (c.perguntou) {
+            EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), rt::DataHora(QDate(2024, 3, 1)));
+            EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
+        } else {
+            EXPECT_TRUE(coluna("PDC_IDOP", id).isNull());
+            EXPECT_EQ(mensagens::shown().size(), 1);
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), emails);
+        EXPECT_EQ(coluna("PDC_Faturado", vizinha).toLongLong(), 0);
+        EXPECT_EQ(coluna("PDC_Data_Fatura", vizinha), dataVizinha);
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+    }
+}
+
+// A form loaded before another workstation billed or posted the delivery keeps its hands off what
+// billing fixed: a changed price is refused with the reason; a field billing leaves open is still
+// saved.
+TEST_F(FaturaOP, AStaleFormKeepsThePricesOfADeliveryBilledMeanwhile)
+{
+    struct Caso {
+        const char* nome;
+        const char* outra;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"billed", "PDC_Faturado=1, PDC_NotaFiscal='BAAN'", "Esta OP já foi faturada por outro usuário: nada foi gravado."},
+        {"posted", "PDC_Faturado=1, CONTACORRENTE=1", "Esta OP já foi enviada para a Conta-Corrente por outro usuário: nada foi gravado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        const long id = entrega();
+        EXPECT_TRUE(abre(id, [&](frmFaturaOP* f) {
+            executa(QStringLiteral("UPDATE QVR_ENTREGAS SET %1 WHERE PDC_IDOP=%2").arg(QLatin1String(c.outra)).arg(id));
+            f->txtPrecoProd->setText(QStringLiteral("4.000,00"));
+            f->txtObs->setPlainText(QStringLiteral("junto"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        }));
+        EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
+        EXPECT_DOUBLE_EQ(coluna("PDC_Preco_Prod", id).toDouble(), 3800);
+        EXPECT_EQ(coluna("PDC_OBS_2", id).toString(), QStringLiteral("obs"));
+
+        // The observations alone are no billing matter.
+        mensagens::clear();
+        const long outraEntrega = entrega();
+        EXPECT_FALSE(abre(outraEntrega, [&](frmFaturaOP* f) {
+            executa(QStringLiteral("UPDATE QVR_ENTREGAS SET %1 WHERE PDC_IDOP=%2").arg(QLatin1String(c.outra)).arg(outraEntrega));
+            f->txtObs->setPlainText(QStringLiteral("só a nota"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        }));
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        EXPECT_EQ(coluna("PDC_OBS_2", outraEntrega).toString(), U("só a nota"));
+        EXPECT_EQ(coluna("PDC_Faturado", outraEntrega).toLongLong(), 1);
+    }
+}
+
+// Back from the form, the console lists what is stored, sorted or not: a delivery just billed is no
+// longer offered to bill.
+TEST_F(FaturaOP, TheConsoleListsTheStoredStateWhenTheFormCloses)
+{
+    entrega();
+    entrega({{"PDC_NumOP", "124"}});
+    auto* console = Forms::get<frmFaturasEmit>(QStringLiteral("frmFaturasEmit"));
+    ASSERT_NE(console, nullptr);
+    console->ButtonBar1_Click(QStringLiteral("FATOPS"));
+    ASSERT_EQ(console->itens().size(), 2);
+    for (const bool ordenado : {false, true}) {
+        SCOPED_TRACE(ordenado ? "sorted" : "as listed");
+        if (ordenado)
+            console->quadro()->GridEX1->clicaCabecalho(0);
+        // Billed by another workstation while the form is open on it.
+        mensagens::onNextModal(kForm, [&](QDialog*) {
+            executa(QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_Faturado=1 WHERE PDC_IDOP=%1").arg(console->itens().at(0).IDItem));
+        });
+        console->AbreRegistro(0);
+        EXPECT_EQ(console->itens().size(), ordenado ? 0 : 1);
     }
 }
 

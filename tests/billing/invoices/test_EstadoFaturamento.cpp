@@ -4,6 +4,7 @@
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/text/modLiterais.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,31 @@ TEST_F(EstadoFaturamentoTeste, AWriteTakesTheRowOnlyAsLoaded)
     // A state never loaded holds nothing: the write is guarded by its key alone.
     EXPECT_TRUE(EstadoFaturamento().condicao().isEmpty());
     EXPECT_TRUE(EstadoFaturamento().releitura(dbs.business(), QStringLiteral("ESTADO_TESTE"), QStringLiteral("ID=3")).has_value());
+}
+
+// A value that ends in a tab, a no-break space or a line break keeps it on both sides of the guard (the
+// WHERE trims blanks alone): such a row is written while nobody touched it, and still refused once
+// another workstation changed it.
+TEST_F(EstadoFaturamentoTeste, EndsOtherThanBlanksAreComparedAsStored)
+{
+    const QString finais[] = {QStringLiteral("77\t"), QStringLiteral("77") + QChar(0xA0), QStringLiteral("OV1\r\n"),
+                              QStringLiteral(" \t 77 \t "), QStringLiteral("\r\n")};
+    long id = 10;
+    for (const QString& valor : finais) {
+        SCOPED_TRACE(valor.toStdString());
+        ++id;
+        executa(QStringLiteral("INSERT INTO ESTADO_TESTE (ID, FATURADO, ERP, NUMERO, CODIGO) VALUES (%1, 1, 0, %2, %2)")
+                    .arg(id)
+                    .arg(SqlQuote(valor)));
+        const EstadoFaturamento carregado = carrega(id);
+        EXPECT_EQ(escreve(id, carregado), 1);
+        const auto agora = carregado.releitura(dbs.business(), QStringLiteral("ESTADO_TESTE"), QStringLiteral("ID=%1").arg(id));
+        ASSERT_TRUE(agora.has_value());
+        EXPECT_TRUE(*agora == carregado);
+        // The same value without its end is another value.
+        executa(QStringLiteral("UPDATE ESTADO_TESTE SET NUMERO=%1 WHERE ID=%2").arg(SqlQuote(valor.trimmed())).arg(id));
+        EXPECT_EQ(escreve(id, carregado), 0);
+    }
 }
 
 } // namespace

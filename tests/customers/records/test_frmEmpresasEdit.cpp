@@ -187,7 +187,8 @@ TEST_F(EscritaEmpresa, ACompanyOpenedAndSavedUntouchedStaysAsItWas)
     });
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
-    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 1);
+    // Nothing changed, nothing written.
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
     EXPECT_TRUE(vizinha.intacta());
 }
 

@@ -7,6 +7,7 @@
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ TEST(RegrasDetalhesWeb, DateWindowOfThePointsDates)
     const int ano = QDate::currentDate().year();
     const std::pair<int, bool> casos[] = {{2000, false}, {2001, true}, {ano + 4, true}, {ano + 5, false}};
     for (const auto& [a, dentro] : casos)
-        EXPECT_EQ(DataNaJanela(QDateTime(QDate(a, 6, 1), QTime(0, 0))), dentro) << a;
+        EXPECT_EQ(DataNaJanela(rt::DataHora(QDate(a, 6, 1))), dentro) << a;
     EXPECT_FALSE(DataNaJanela(QDateTime()));
 }
 
@@ -174,16 +175,16 @@ TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
         g.pontos[i] = QLatin1String(pts[i]);
 
     EXPECT_EQ(MontaUpdateControllers(g).toStdString(),
-              "UPDATE dbo.CONTROLLERS SET  NUMSERIE='NS-1',  MACADDRESS='AA:BB',  VERSAO='v2',  OPERADORA=10,  "
-              "DELTATEMPO=-180,  BLOQUEIO=4,  PROGRAMACAO=1,  Linha_Tel_Gat='11987654321',  "
-              "NumeroTelefone=0,  Ende_Instalacao='Rua d''Ouro   5',  Estado=35,  Cidade=3550308,  "
-              "Contato_Local='Ana',  Telefone_Contato='(11) 9999-8888',  Email_Contato='a@b.com',  "
-              "OBS_Contato='obs   x  ',  NOMEALTERNATIVO='Loja',  CODIGODONO=2,  Endereco_Numero= '10',  "
-              "CEP='01001-000',  CT_Empresa='Cliente',  CT_DataInicio='03/15/2024 00:00:00',  "
-              "CT_DataFinal='01/01/1900 00:00:00',  CT_NumContratoQRN=512,  CT_NumAnexoQRN=7,  "
-              "CT_NumContratoCLI=98,  CT_NumAnexoCLI=5,  CT_TipoContratoFR=1,  CT_DiasDemo=0,  "
-              "SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL ,  CT_Pts_Concessionaria=0,  "
-              "CT_Pts_Setoriais=2,  CT_Pts_Virtuais=4,  CT_Pts_Controle=1,  CT_Pts_Utilidades=0,  "
+              "UPDATE dbo.CONTROLLERS SET NUMSERIE='NS-1', MACADDRESS='AA:BB', VERSAO='v2', OPERADORA=10, "
+              "DELTATEMPO=-180, BLOQUEIO=4, PROGRAMACAO=1, Linha_Tel_Gat='11987654321', "
+              "NumeroTelefone=0, Ende_Instalacao='Rua d''Ouro   5', Estado=35, Cidade=3550308, "
+              "Contato_Local='Ana', Telefone_Contato='(11) 9999-8888', Email_Contato='a@b.com', "
+              "OBS_Contato='obs   x  ', NOMEALTERNATIVO='Loja', CODIGODONO=2, Endereco_Numero='10', "
+              "CEP='01001-000', CT_Empresa='Cliente', CT_DataInicio='03/15/2024 00:00:00', "
+              "CT_DataFinal='01/01/1900 00:00:00', CT_NumContratoQRN=512, CT_NumAnexoQRN=7, "
+              "CT_NumContratoCLI=98, CT_NumAnexoCLI=5, CT_TipoContratoFR=1, CT_DiasDemo=0, "
+              "SIGFOX_CFG_CONTRATO='', SIGFOX_CFG_SYNC=NULL, CT_Pts_Concessionaria=0, "
+              "CT_Pts_Setoriais=2, CT_Pts_Virtuais=4, CT_Pts_Controle=1, CT_Pts_Utilidades=0, "
               "CT_Pts_MercLivre=0 WHERE CONTROLLERID=77");
 
     // Demonstration days, a Sigfox type with an apostrophe, no owner chosen, offset unchanged.
@@ -193,7 +194,7 @@ TEST(RegrasDetalhesWeb, GatewayStatementForAFixedState)
     g.gravaDeltaTempo = false;
     const QString s = MontaUpdateControllers(g);
     EXPECT_TRUE(s.contains(QStringLiteral(" CT_DiasDemo=30, ")));
-    EXPECT_TRUE(s.contains(QStringLiteral(" SIGFOX_CFG_CONTRATO = 'PLANO D''AGUA', ")));
+    EXPECT_TRUE(s.contains(QStringLiteral(" SIGFOX_CFG_CONTRATO='PLANO D''AGUA', ")));
     EXPECT_FALSE(s.contains(QStringLiteral("SIGFOX_CFG_SYNC")));
     EXPECT_FALSE(s.contains(QStringLiteral("CODIGODONO")));
     EXPECT_FALSE(s.contains(QStringLiteral("DELTATEMPO")));
@@ -260,20 +261,20 @@ TEST(RegrasDetalhesWeb, ValuesTheListsCannotShowAreKeptWhileTheirEntryStays)
              g.indiceSigfox = 1;
              g.sigfox = QStringLiteral("Basico");
          },
-         {" SIGFOX_CFG_CONTRATO = 'Basico',"}, {"SIGFOX_CFG_SYNC"}, 9},
+         {" SIGFOX_CFG_CONTRATO='Basico',"}, {"SIGFOX_CFG_SYNC"}, 9},
         {"Sigfox ticked, nothing chosen",
          [](GravacaoGateway& g) {
              g.sigfoxMarcado = true;
              g.indiceSigfox = 0;
          },
-         {" SIGFOX_CFG_CONTRATO = '' , SIGFOX_CFG_SYNC = NULL ,"}, {}, 9},
+         {" SIGFOX_CFG_CONTRATO='', SIGFOX_CFG_SYNC=NULL,"}, {}, 9},
         {"no owner chosen", [](GravacaoGateway& g) { g.indiceDono = -1; g.temDono = false; }, {}, {"CODIGODONO"},
          std::nullopt},
         {"stored operator Null", [](GravacaoGateway& g) { g.carregado.operadora.reset(); }, {" OPERADORA=99,"}, {}, 9},
         {"row not read: the boxes say all",
          [](GravacaoGateway& g) { g.carregado.lido = false; },
          {" OPERADORA=99,", " BLOQUEIO=1,", " CODIGODONO=0,", " CT_DataInicio='01/01/1900 00:00:00',",
-          " SIGFOX_CFG_SYNC = NULL"},
+          " SIGFOX_CFG_SYNC=NULL"},
          {}, 0},
     };
     for (const Caso& k : casos) {
@@ -591,6 +592,46 @@ TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
+// The users' clocks went forward at midnight on 17/10/2010 and 04/11/2018 (the tests run in their
+// zone). Contract dates on such days open in their boxes and an untouched save keeps them; a date typed
+// on such a day stays in its box when the user leaves it and is stored as typed. The neighbouring
+// gateway stays as it was. (What else an untouched save writes is the untouched-save test's.)
+TEST_F(DetalhesWeb, ContractDatesOnTheDaysTheClocksWentForwardOpenKeepAndStore)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gatewayCompleto();
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET CT_DataInicio='2018-11-04 00:00:00', "
+                                                    "CT_DataFinal='2010-10-17 00:00:00' WHERE CONTROLLERID=%1").arg(id)));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    auto datas = [&] {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT CT_DataInicio, CT_DataFinal FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id));
+        return rs->eof() ? std::pair<QDateTime, QDateTime>() : std::pair(rs->field(0).toDateTime(), rs->field(1).toDateTime());
+    };
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtCTInicio->text(), "04/11/2018");
+        EXPECT_EQ(f->txtCTFinal->text(), "17/10/2010");
+        ASSERT_TRUE(f->cmdSalvar->isEnabled());
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(datas(), std::pair(rt::DataHora(QDate(2018, 11, 4)), rt::DataHora(QDate(2010, 10, 17))));
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtCTInicio->setText(QStringLiteral("17/10/2010"));
+        f->SaiCaixa(f->txtCTInicio);
+        EXPECT_EQ(f->txtCTInicio->text(), "17/10/2010");
+        f->txtCTFinal->setText(QStringLiteral("04/11/2018"));
+        f->SaiCaixa(f->txtCTFinal);
+        EXPECT_EQ(f->txtCTFinal->text(), "04/11/2018");
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(datas(), std::pair(rt::DataHora(QDate(2010, 10, 17)), rt::DataHora(QDate(2018, 11, 4))));
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
 // The opening stores the operator it derives from the SIM card; a save that leaves the list as shown
 // keeps that code, not the one the row held before the opening.
 TEST_F(DetalhesWeb, AnUntouchedSaveKeepsTheOperatorDerivedAtTheOpening)
@@ -756,6 +797,59 @@ TEST_F(DetalhesWeb, FailedSaveTellsTheUserKeepsTheEditorAndRecordsNoOccurrence)
               0);
 }
 
+// Another workstation deleted the gateway while the editor was open: the save writes nothing (no row
+// made again, no point, no clock-offset occurrence) and says so; the editor stays open.
+TEST_F(DetalhesWeb, AGatewayDeletedMeanwhileGetsNothingWritten)
+{
+    const long id = gatewayCompleto();
+    const long p = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO, FILTRAPICOS"),
+                         QString::number(id) + QStringLiteral(", 1, 'P1', 5, 0"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        portal(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id));
+        f->txtDeltaTempo->setText(QStringLiteral("-180"));
+        f->Check1->setChecked(true);
+        f->cboDona->setCurrentIndex(2);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este gateway foi excluído por outro usuário: nada foi gravado."));
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id)), 0);
+    EXPECT_EQ(conta5010(15), 0);
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT FILTRAPICOS FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 0);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGODONO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 5);
+}
+
+// A point's flags go to the point only where this user changed them: the flag another workstation set
+// meanwhile, on this point or another, stays; so does the points' owner while the gateway's owner is
+// left as shown.
+TEST_F(DetalhesWeb, APointKeepsTheFlagsAndOwnerThisUserLeftAlone)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGODONO, FILTRAPICOS, PREENCHEBURACOS, "
+                                           "PREENCHEPASSADO, USAOCORRENCIAS");
+    const long p1 = ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 5, 0, 0, 0, 0"));
+    const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 5, 0, 0, 0, 0"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        ASSERT_EQ(f->pontoAtual(), p1);
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET FILTRAPICOS=1, CODIGODONO=9 WHERE CONTROLLERID=%1").arg(id));
+        f->Check2->setChecked(true);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    const auto flags = [&](long p) {
+        return valor(dbs.portal(), QStringLiteral("SELECT FILTRAPICOS*1000 + PREENCHEBURACOS*100 + PREENCHEPASSADO*10 + USAOCORRENCIAS "
+                                                  "FROM SUBSTATIONS WHERE SUBSTATIONID=%1")
+                                       .arg(p))
+            .toLongLong();
+    };
+    EXPECT_EQ(flags(p1), 1100);
+    EXPECT_EQ(flags(p2), 1000);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CODIGODONO=9")), 2);
+}
+
 TEST_F(DetalhesWeb, AFailedLoadDisablesTheSave)
 {
     // A Null clock offset cannot be read: the editor must not save its empty boxes over the row.
@@ -774,7 +868,7 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     const long p1 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA, "
                                          "LastUpdate"),
                           QString::number(id) + QStringLiteral(", 1, 'P1', NULL, 2, '") +
-                              QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                              rt::Now().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                               u'\'');
     const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA"),
                           QString::number(id) + QStringLiteral(", 2, 'P2', 5, 5"));
@@ -811,7 +905,7 @@ TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
     const long id = gatewayCompleto();
     const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA, LastUpdate, ULTDATALIDA");
     const QString ontem =
-        QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        rt::Now().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     ponto(colunas, QStringLiteral("%1, 1, 'P1', 2, '%2', '%2'").arg(id).arg(ontem));
     const long p2 = ponto(colunas, QStringLiteral("%1, 2, 'P2', 5, '%2', '%2'").arg(id).arg(ontem));
     abre(id, [&](frmDetalhesWeb* f) {

@@ -15,6 +15,7 @@
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmAgendaTarefa.h"
 #include "portal/users/frmListaUsersKPZ.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -236,6 +237,9 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
         bool mensagem;
     } casos[] = {
         {0, "01/02/2023", false, {"56|1|2023-02-01 00:00||0", "56|2|2023-02-01 00:00||0", "56|3|2023-02-01 00:00||0"}, true},
+        // From the days the users' clocks went forward at midnight.
+        {0, "04/11/2018", false, {"56|1|2018-11-04 00:00||0", "56|2|2018-11-04 00:00||0", "56|3|2018-11-04 00:00||0"}, true},
+        {0, "15/10/2017 13:30", false, {"56|1|2017-10-15 13:30||0", "56|2|2017-10-15 13:30||0", "56|3|2017-10-15 13:30||0"}, true},
         {0, "", false, {"22|1|2023-03-10 08:00||0", "22|2|2023-03-10 08:00||0", "22|3|2023-03-10 08:00||0"}, true},
         {3, "sem arroba", false, {}, false},
         {6, "x", false, {}, false},
@@ -375,8 +379,8 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     auto periodo =
         dbs.portal().openRecordset(QStringLiteral("SELECT DATAEVENTO, DATAINTRODUCAO FROM TAREFAS WHERE IDTAREFA<>999"));
     ASSERT_FALSE(periodo->eof());
-    EXPECT_EQ(periodo->value(0).toDateTime(), QDateTime(QDate(2024, 2, 1), QTime(8, 30, 15)));
-    EXPECT_EQ(periodo->value(1).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    EXPECT_EQ(periodo->value(0).toDateTime(), rt::DataHora(QDate(2024, 2, 1), QTime(8, 30, 15)));
+    EXPECT_EQ(periodo->value(1).toDateTime(), rt::DataHora(QDate(2024, 2, 29), QTime(23, 59, 59)));
     periodo->close();
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("3 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
@@ -408,6 +412,38 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
               QStringLiteral("Maria Da Silva, seu cadastro no sistema está incompleto. Por favor, edite seu endereço "
                              "eletrônico no Gestrix para receber a análise."));
     EXPECT_EQ(mensagens::last().title, QStringLiteral("E-mail incompleto"));
+}
+
+// A point another workstation deleted after the view loaded gets no task: the analysis counts only the
+// tasks really queued, and both actions name the points left out.
+TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
+{
+    auto* f = grupo(1);
+    exec("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=2");
+    const QString aviso = QStringLiteral("1 ponto(s) do grupo foi(ram) excluído(s) por outro usuário: nenhuma tarefa foi agendada para ele(s).");
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+        auto* a = static_cast<frmCmdAnalise*>(d);
+        a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
+        a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAnaliseMedicoes->trigger();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
+    EXPECT_EQ(mensagens::last().prompt,
+              QStringLiteral("2 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
+                             "maria@empresa.com.br\r\n")
+                  + aviso);
+
+    exec("DELETE FROM TAREFAS");
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(1);
+        a->txtEmailXLS->setText(QStringLiteral("a@b.com"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAgendaTarefas->trigger();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso\r\n") + aviso);
 }
 
 TEST_F(AcoesGrupo, ExportSettingsOfThePoints)
