@@ -191,6 +191,7 @@ TEST_F(FaturaOP, LoadingShowsTheDeliveryAndLocksByItsState)
         {"delivered quantity Null", {{"PDC_QtdEntregue", "NULL"}, {"PDC_Quantidade", "1200"}}, "1.200", false, false, true, "N.D.", nullptr,
          "MED", "BOLETO"},
         {"delivered quantity 0", {{"PDC_QtdEntregue", "0"}}, "0", false, false, true, "N.D.", nullptr, "MED", "BOLETO"},
+        {"one unit delivered", {{"PDC_QtdEntregue", "1"}}, "1", true, false, true, "N.D.", nullptr, "MED", "BOLETO"},
         {"not delivered", {{"PDC_Baixa", "0"}}, "2", true, true, true, "N.D.", nullptr, "MED", "BOLETO"},
         {"invoiced through the ERP", {{"PDC_Faturado", "1"}, {"PDC_NotaFiscal", "'BAAN'"}}, "2", false, false, false, "N.D.", "BAAN",
          "MED", "BOLETO"},
