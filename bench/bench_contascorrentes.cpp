@@ -10,6 +10,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/text/modLiterais.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ bool criaDados(db::Connection& cn)
         || !cn.execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Outra Ltda', 'Outra')")))
         return false;
     QRandomGenerator g(2026);
-    const QDateTime inicio(QDate::currentDate().addYears(-6), QTime(0, 0));
+    const QDateTime inicio = rt::DataHora(QDate::currentDate().addYears(-6));
     QString lote;
     for (int i = 1; i <= kMovimentos + kOutros; ++i) {
         const QDateTime data = inicio.addSecs(qint64(i) * 9000);

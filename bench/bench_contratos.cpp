@@ -12,6 +12,7 @@
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,8 +49,8 @@ bool criaDados(db::Connection& cn, int& abertos)
         }
     }
     QRandomGenerator g(2026);
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-    const QString aberta = data(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    const QDateTime hoje = rt::Date();
+    const QString aberta = data(rt::DataHora(QDate(2030, 1, 1)));
     abertos = 0;
     for (int i = 1; i <= kContratos; ++i) {
         const QDateTime inicio = hoje.addDays(-qint64(g.bounded(3000)));

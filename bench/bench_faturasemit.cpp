@@ -14,6 +14,7 @@
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -49,15 +50,14 @@ bool criaDados(db::Connection& cn)
                                .arg(1 + i % 12);
                        }))
         return false;
-    const QString vencida = FormatDateSQL(QDateTime(QDate::currentDate().addDays(-20), QTime(0, 0)), intTipoBanco, true);
+    const QString vencida = FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-20)), intTipoBanco, true);
     // Rows to invoice and as many invoiced in the last months.
     for (int faturado : {0, 1}) {
         if (!InsereEmLotes(cn, QStringLiteral("QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
                                               "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, FATURADO, CODIGO_ERP, "
                                               "ERP_NFISCAL)"),
                            kFaturas, [&](int i) {
-                               const QString data = faturado ? FormatDateSQL(QDateTime(QDate::currentDate().addDays(-(i % 120)),
-                                                                                       QTime(0, 0)),
+                               const QString data = faturado ? FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-(i % 120))),
                                                                              intTipoBanco, true)
                                                              : vencida;
                                return QStringLiteral("(%1, %2, %3, %4, 1234.56, %5, %3, %3, 'Mensalidade %1', %6, 'OV%1', %7)")

@@ -4,6 +4,7 @@
 // Run by hand: build target "benchmarks", then ./bench/bench_graficos (offscreen by default).
 #include "core/charts/GraficoPeriodo.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     for (int s = 0; s < kSeries; ++s)
         for (int i = 0; i < kSemanas; ++i)
             t[s][i] = (i % 17 == 5) ? MarcaSemValor : float(100 + s * 40 + (i * 37 % 50));
-    const QDateTime inicio(QDate(2019, 1, 5), QTime(0, 0));
+    const QDateTime inicio = rt::DataHora(QDate(2019, 1, 5));
     std::vector<double> tempos;
     for (int r = 0; r < kRodadas; ++r) {
         QElapsedTimer relogio;

@@ -11,6 +11,7 @@
 #include "core/grid/QuadroLista.h"
 #include "portal/gateways/frmGwOffLineByGroup.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,7 +32,7 @@ constexpr int kRodadas = 5;
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     bool ok = InsereEmLotes(cn, QStringLiteral("CONTROLLERS (CONTROLLERID, CONTROLLERNAME)"), kGateways,
                      [](int i) { return QStringLiteral("(%1, 'GW%1')").arg(i + 1); });
     ok = ok && InsereEmLotes(cn, QStringLiteral("SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, LastUpdate)"), 2 * kGateways,

@@ -16,6 +16,7 @@
 #include "core/text/modLiterais.h"
 #include "production/frmListAllOrdemProducao.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,7 +53,7 @@ int diasComConsumo(int tipo) { return tipo == 0 ? 20 : tipo == 1 ? 5 : tipo == 2
 
 bool criaDados(db::Connection& negocio, db::Connection& portal)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QDate hoje = QDate::currentDate();
     {
         db::Transaction tr(portal);
@@ -75,7 +76,7 @@ bool criaDados(db::Connection& negocio, db::Connection& portal)
                 dias += QStringLiteral("%1(%2, %3, 10, %4, 0)")
                             .arg(dias.isEmpty() ? QString() : QStringLiteral(","))
                             .arg(g)
-                            .arg(data(QDateTime(hoje.addDays(-d), QTime(0, 0))))
+                            .arg(data(rt::DataHora(hoje.addDays(-d))))
                             .arg(consumo ? 25 : 0);
             }
             if (!insereLote(portal, insDias, dias))
@@ -136,7 +137,7 @@ int baseline(const QString& arquivoNegocio, const QString& arquivoPortal, double
     sqlite3* portal = abreComoOPrograma(arquivoPortal);
     QElapsedTimer t;
     t.start();
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QByteArray agoraTexto = textoData(agora);
     sqlite3_stmt* lista = nullptr;
     sqlite3_prepare_v2(negocio,
@@ -197,8 +198,8 @@ int baseline(const QString& arquivoNegocio, const QString& arquivoPortal, double
         sqlite3_bind_int64(online, 1, idPonto);
         bool noAr = false;
         if (sqlite3_step(online) == SQLITE_ROW && sqlite3_column_type(online, 0) != SQLITE_NULL)
-            noAr = QDateTime::fromString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(online, 0))),
-                                         QStringLiteral("yyyy-MM-dd HH:mm:ss")) > agora.addSecs(-12 * 3600);
+            noAr = db::Field(QString(), QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(online, 0))))
+                       .toDateTime() > agora.addSecs(-12 * 3600);
         if (noAr && contaDias(dias, idPonto, agora.addDays(-14)) > 2)
             continue;
         ++mantidas;

@@ -12,6 +12,7 @@
 #include "portal/points/frmImportaHistoricoDemandasXLS.h"
 #include "portal/points/modImportaHistorico.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly))
             return 1;
         QByteArray bloco;
-        QDateTime t(QDate(2015, 1, 1), QTime(0, 15));
+        QDateTime t = rt::DataHora(QDate(2015, 1, 1), QTime(0, 15));
         for (int i = 0; i < kLinhas; ++i) {
             if (i % 2 == 0 && i > 0)
                 t = t.addSecs(900);

@@ -14,6 +14,7 @@
 #include "portal/gateways/frmHitsUpload.h"
 #include "portal/users/frmHits.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -33,7 +34,7 @@ constexpr int kRodadas = 5;
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
-    const QString agora = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
+    const QString agora = rt::Now().toString(u"yyyy-MM-dd HH:mm:ss");
     bool ok = InsereEmLotes(cn, QStringLiteral("Usuarios (UsersName, HITS, UsersLastDate, CODIGODONO)"), kUsuarios, [&](int i) {
         QStringList hits{QStringLiteral("0")};
         for (int d = 1; d <= 30; ++d)
@@ -41,7 +42,7 @@ bool criaPortal(db::Connection& cn)
         return QStringLiteral("('usuario%1', '%2', '%3', 0)").arg(i).arg(hits.join(u'\t'), agora);
     });
     // Yesterday, every minute, three rows a minute.
-    const QDateTime ontem(QDate::currentDate().addDays(-1), QTime(0, 0));
+    const QDateTime ontem = rt::DataHora(QDate::currentDate().addDays(-1));
     ok = ok && InsereEmLotes(cn, QStringLiteral("HitsUpload (ts, hitcount)"), 1440 * 3, [&](int i) {
         return QStringLiteral("('%1', %2)")
             .arg(ontem.addSecs(qint64(i / 3) * 60 + (i % 3) * 15).toString(u"yyyy-MM-dd HH:mm:ss"))

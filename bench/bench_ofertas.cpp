@@ -9,6 +9,7 @@
 #include "core/text/modLiterais.h"
 #include "sales/frmOfertas.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -30,7 +31,7 @@ bool criaOfertas(db::Connection& cn)
     ok = ok && cn.execute(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES "
                                          "(1, 'VENDAS', 'vendas@quorvane.com', 1)"));
     // One offer a minute back from today, as the list's test builds them.
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     ok = ok && InsereEmLotes(cn,
                              QStringLiteral("QVR_OFERTAS (NumOferta, TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, "
                                             "CanalVenda, Estado, NomeProjeto, DataPedido, DataEmissao, ValorOferta, TipoEnvio, "

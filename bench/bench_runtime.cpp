@@ -29,7 +29,7 @@ double mede(const char* nome, int n, F&& f)
 int main()
 {
     const int n = 1000000;
-    const QDateTime base(QDate(2024, 6, 3), QTime(9, 5, 7));
+    const QDateTime base = rt::DataHora(QDate(2024, 6, 3), QTime(9, 5, 7));
     const QString numeros[] = {QStringLiteral("1.234,56"), QStringLiteral("98,7"), QStringLiteral("12"),
                                QStringLiteral("abc")};
     mede("Format(x, \"###,###,##0.00\")", n, [](int i) { return rt::Format(i * 1.37, u"###,###,##0.00").size(); });

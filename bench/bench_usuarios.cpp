@@ -13,6 +13,7 @@
 #include "portal/users/frmGerEmails.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -35,7 +36,7 @@ constexpr int kRodadas = 3;
 bool criaPortal(db::Connection& cn)
 {
     db::Transaction tr(cn);
-    const QString agora = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
+    const QString agora = rt::Now().toString(u"yyyy-MM-dd HH:mm:ss");
     const QString lista = QStringLiteral("'outro@x.com; velho@empresa.com.br; mais@x.com'");
     bool ok = InsereEmLotes(cn, QStringLiteral("Usuarios (UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersLastDate, CODIGODONO)"),
                      kUsuarios, [&](int i) {

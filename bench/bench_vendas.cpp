@@ -13,6 +13,7 @@
 #include "sales/frmFranquias.h"
 #include "sales/frmRanking.h"
 #include "AplicacaoDeBench.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,8 +68,8 @@ bool criaDados(db::Connection& cn)
         "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, TIPO_CONTRATO, DATA_INICIO_CONT, "
         "DATA_RESCISAO_CONT, TOTAL_MENSAL_REAJ) VALUES ");
     const QString contatos = QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, CONT_EMAIL) VALUES ");
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-    const QString aberta = data(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    const QDateTime hoje = rt::Date();
+    const QString aberta = data(rt::DataHora(QDate(2030, 1, 1)));
     QString loteContatos;
     int n = 0;
     for (int i = 1; i <= kFranquias; ++i) {

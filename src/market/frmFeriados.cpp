@@ -112,7 +112,7 @@ void frmFeriados::ConfiguraGridEXFeriados()
 
 void frmFeriados::BuscaFeriados()
 {
-    const QDateTime limite = QDateTime::currentDateTime().addDays(-740);
+    const QDateTime limite = rt::Now().addDays(-740);
     const QString sql = QStringLiteral("SELECT IdFeriado, Dia FROM FERIADOS ") + QStringLiteral(" WHERE DIA>") +
                         FormatDateSQL(limite, intTipoBanco, true) + QStringLiteral(" ORDER BY DIA DESC ");
     const QString textoLog = QStringLiteral("BuscaFeriados - Erro: ");

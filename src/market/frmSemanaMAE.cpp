@@ -88,7 +88,7 @@ void frmSemanaMAE::Form_Load()
 {
     ConfiguraGridEXPontosMed();
     m_quadro->GridEX1->setNumeroRegistros(0);
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     for (int j = 0; j < 6; ++j)
         cboMes->addItem(RetornaMesAno(rt::DateAdd(u"m", -j, agora)));
     m_mesLido = -1;
@@ -134,8 +134,8 @@ void frmSemanaMAE::BuscaDados()
     if (indice < 0 || indice == m_mesLido)
         return;
     m_mesLido = indice;
-    const QDateTime referencia = rt::DateAdd(u"m", -indice, QDateTime::currentDateTime());
-    const QDateTime inicio(QDate(referencia.date().year(), referencia.date().month(), 1), QTime(0, 0));
+    const QDateTime referencia = rt::DateAdd(u"m", -indice, rt::Now());
+    const QDateTime inicio = rt::DataHora(QDate(referencia.date().year(), referencia.date().month(), 1));
     const QDateTime fim = inicio.addMonths(1);
     const QString sql = QStringLiteral("SELECT DATA_MED, CONSUMO_LEVE, CONSUMO_MEDIA, ") +
                         QStringLiteral(" CONSUMO_PESADA FROM GrandezasSemanaisCCEE ") + QStringLiteral(" WHERE SUBSTATIONID=") +

@@ -163,7 +163,7 @@ void frmSeriesEconomicas::ConfiguraGridEXParGer()
 
 void frmSeriesEconomicas::BuscaParGerais()
 {
-    const QDateTime limite = QDateTime::currentDateTime().addDays(-740);
+    const QDateTime limite = rt::Now().addDays(-740);
     const QString sql = QStringLiteral("SELECT IdSerieEconomica, Data_Serie, IGPM_FGV, ") +
                         QStringLiteral(" INPC_IBGE, DOLAR_COM, IPC_FIPE, IPCA_IBGE ") +
                         QStringLiteral(" FROM SERIES_ECONOMICAS ") + QStringLiteral(" WHERE Data_Serie>") +
@@ -258,7 +258,7 @@ void frmSeriesEconomicas::cmdOk_Click()
     const Serie antes = edicao ? m_series.at(registro) : Serie{};
 
     // The readjustment reads one row per month: a second row for a month is refused.
-    const QDateTime inicioMes(QDate(data->date().year(), data->date().month(), 1), QTime(0, 0));
+    const QDateTime inicioMes = rt::DataHora(QDate(data->date().year(), data->date().month(), 1));
     bool erro = false;
     const QDateTime existente = DataJaCadastrada(
         QStringLiteral("SERIES_ECONOMICAS"), QStringLiteral("IdSerieEconomica"), QStringLiteral("Data_Serie"), inicioMes,

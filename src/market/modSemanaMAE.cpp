@@ -15,7 +15,7 @@ QDateTime UltimoDiaSemanaMAE(const QDateTime& data)
 
 int RetornaSemanaMAE(const QDateTime& data)
 {
-    QDateTime inicio(QDate(data.date().year(), data.date().month(), 1), QTime(0, 0));
+    QDateTime inicio = rt::DataHora(QDate(data.date().year(), data.date().month(), 1));
     const long alvo = DiasDesde1990(data);
     for (int k = 1; k <= 6; ++k) {
         const QDateTime fim = UltimoDiaSemanaMAE(inicio);

@@ -150,7 +150,7 @@ void frmBaixaOP::Form_Load()
 {
     intBotaoBaixaOP = 2;
     txtQtdeBaixa->setText(QStringLiteral("1"));
-    txtDataBaixa->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    txtDataBaixa->setText(rt::Format(rt::Now(), u"dd/mm/yyyy"));
     for (QLineEdit* c : {txtMacAddress, txtNumSerie, txtVersao, txtObs})
         c->clear();
     lngIDContrato = 0;

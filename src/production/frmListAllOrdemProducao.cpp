@@ -392,7 +392,7 @@ void frmListAllOrdemProducao::acrescentaTotal()
 void frmListAllOrdemProducao::presetPeriodo(const QDate& inicio)
 {
     ConfiguraGridEXOrdemProducao();
-    const QDateTime d(inicio, QTime(0, 0));
+    const QDateTime d = rt::DataHora(inicio);
     txtDataInicio->setText(rt::Format(d, u"dd/mm/yyyy"));
     txtDataFinal->setText(rt::Format(rt::DateAdd(u"m", 1, d), u"dd/mm/yyyy"));
     mostraGrid(false);

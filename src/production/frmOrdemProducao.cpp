@@ -476,7 +476,7 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long r
         QString::number(idForma),
         QString::number(ItemData(cboAutor, cboAutor->currentIndex())),
         QString::number(ItemData(cboProduto, cboProduto->currentIndex())),
-        FormatDateSQL(QDateTime(dtpDataPedido->date(), QTime(0, 0)), intTipoBanco, true),
+        FormatDateSQL(rt::DataHora(dtpDataPedido->date()), intTipoBanco, true),
         FormatNumSQL(2.89),
         QString::number(restante),
         QString::number(m_idEmpresa),
@@ -527,7 +527,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     const QString assunto = QStringLiteral("OP ") + num + QStringLiteral(" cadastrada - ") + textoValor;
     const QString mensagem = br + cboAutor->currentText().trimmed() + QStringLiteral(" cadastrou a OP abaixo:") + br + br
         + QStringLiteral("OP num. : ") + num + br + QStringLiteral("Data    : ")
-        + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm") + br + QStringLiteral("Vendedor: ")
+        + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br + QStringLiteral("Vendedor: ")
         + txtVendedor->text() + br + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br
         + QStringLiteral("R.Social: ") + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ")
         + rt::Format(double(quantidade), u"#####0") + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br
@@ -671,7 +671,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->txtNumContrato->setText(rt::Format(double(numero), u"#####0"));
     cm->DefineAcaoCM(1);
     cm->Form_Activate();
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     const bool antigo = dtpDataPedido->date() < QDate(2008, 8, 1);
     cm->lblControlador->setText(QString::fromUtf8("Não definido"));
     cm->txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
@@ -826,7 +826,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
         return semVinculo(DescricaoErro(e));
     }
     const auto dataDigitada = rt::CDate(data.trimmed());
-    const QDateTime entrega = dataDigitada ? *dataDigitada : QDateTime(QDate::currentDate(), QTime(0, 0));
+    const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Date();
     if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gateway)
                                                 + QStringLiteral(", DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
                                                 + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato))) {
@@ -854,7 +854,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     if (!leuSerie)
         faltam << QString::fromUtf8("a ocorrência do envio");
     else if (serie > 0)
-        InsereOcorrenciaGW(10001, QDateTime::currentDateTime(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString());
+        InsereOcorrenciaGW(10001, rt::Now(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString());
     if (!faltam.isEmpty())
         MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
                    + faltam.join(QStringLiteral(", "))
@@ -892,7 +892,7 @@ void frmOrdemProducao::Baixa_OrdemProducao(long quantidade, long restante, const
         const QString num = txtNumOP->text();
         const QString br = QStringLiteral("vbCrLf");
         const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
-                              + br + QStringLiteral("Data    : ") + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm") + br
+                              + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
                               + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
                               + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
                               + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
@@ -915,7 +915,7 @@ void frmOrdemProducao::Salva_Entrega(long quantidade, const QString& data)
         if (!d)
             throw std::runtime_error("frmBaixaOP não está carregado");
         const auto dataDigitada = rt::CDate(data.trimmed());
-        const QDateTime entrega = dataDigitada ? *dataDigitada : QDateTime::currentDateTime();
+        const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Now();
         double numeros[4] = {};
         long idForma = 0;
         QString erro;

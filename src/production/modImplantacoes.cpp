@@ -10,6 +10,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modAguarde.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modPontosMedicao.h"
 
@@ -113,7 +114,7 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
             };
             auto opcional = [&](int c) { return nulo(c) ? 0L : long(db::Field(kNomesColunas.value(c), v.at(c)).toLong()); };
             try {
-                const QDateTime agora = QDateTime::currentDateTime();
+                const QDateTime agora = rt::Now();
                 const QDateTime rescisao = data(5);
                 if (rescisao.isValid() && rescisao < agora.addMonths(1))
                     continue;
@@ -125,7 +126,7 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
                     continue;
                 const short servico = short(numero(17));
                 const QDateTime entrega = data(18);
-                if (servico != 1 && entrega.isValid() && entrega < QDateTime::currentDateTime())
+                if (servico != 1 && entrega.isValid() && entrega < rt::Now())
                     continue;
                 short etapa = 0;
                 if (implantacoes) {
@@ -140,9 +141,9 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
                 reg.idEmpresa = numero(2);
                 reg.idEmpresaInst = nulo(10) ? reg.idEmpresa : opcional(10);
                 reg.descricao = nulo(6) ? QString() : v.at(6).toString();
-                reg.dataInicio = inicio.isValid() ? inicio : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-                reg.dataFinal = data(4).isValid() ? data(4) : QDateTime(QDate(agora.date().year() + 1, 1, 1), QTime(0, 0));
-                reg.dataRescisao = rescisao.isValid() ? rescisao : QDateTime(QDate(agora.date().year() + 10, 1, 1), QTime(0, 0));
+                reg.dataInicio = inicio.isValid() ? inicio : rt::DataHora(QDate(1899, 12, 30));
+                reg.dataFinal = data(4).isValid() ? data(4) : rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
+                reg.dataRescisao = rescisao.isValid() ? rescisao : rt::DataHora(QDate(agora.date().year() + 10, 1, 1));
                 reg.indiceReajuste = short(opcional(8));
                 reg.frequenciaReajuste = short(opcional(9));
                 reg.idController = opcional(11);
@@ -159,7 +160,7 @@ ResultadoBuscaContratos BuscaContratosPendentes(long tipoLista, const QString& n
                 estado.DataFinal = reg.dataFinal;
                 estado.DataRescisao = reg.dataRescisao;
                 estado.TotalMensal = Trunca(db::Field(kNomesColunas.value(15), v.at(15)).toDouble(), 2);
-                CalculaEstadoContrato(estado, QDateTime::currentDateTime(), inicio, diasDemo);
+                CalculaEstadoContrato(estado, rt::Now(), inicio, diasDemo);
                 reg.estado = estado.Estado;
                 reg.valorAdesao = estado.TotalMensal;
                 if (reg.valorAdesao > 0)

@@ -139,7 +139,7 @@ QString FiltroBuscaOrdemProducao(const QString& texto, long idEmpresa)
     }
     if (const auto data = rt::CDate(texto)) {
         return QStringLiteral(" WHERE QVR_PRODUCAO.PDC_Data_Pedido=")
-            + FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, false) + kCrLfOP
+            + FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, false) + kCrLfOP
             + QStringLiteral(" AND QVR_PRODUCAO.PDC_IDEmpresa=") + empresa + kCrLfOP;
     }
     return QStringLiteral(" WHERE  UPPER(QVR_PRODUCAO.PDC_Pedido) LIKE UPPER(") + SqlQuote(PadraoBusca(texto))

@@ -206,7 +206,7 @@ bool MontaFolhaOrdemProducao(long idEmpresa, const DadosFolhaOP& dados, Relatori
     montaFolhaOP(folha);
     Relatorio::Linha v;
     v.insert(QStringLiteral("lblData"),
-             QStringLiteral("Emitido em ") + rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"Long Date"));
+             QStringLiteral("Emitido em ") + rt::Format(rt::Date(), u"Long Date"));
     try {
         const QString crlf = QStringLiteral("\r\n");
         const QString sql = QStringLiteral(" SELECT QVR_EMPRESAS.EMP_RazaoSocial, ") + crlf
@@ -243,7 +243,7 @@ bool MontaFolhaOrdemProducao(long idEmpresa, const DadosFolhaOP& dados, Relatori
         v.insert(QStringLiteral("lblProduto"), b + dados.produto);
         v.insert(QStringLiteral("lblNumOP"), QString::fromUtf8(" Nº ") + dados.numOP);
         v.insert(QStringLiteral("lblQtde"), b + dados.qtde);
-        const QDateTime pedido(dados.dataPedido, QTime(0, 0));
+        const QDateTime pedido = rt::DataHora(dados.dataPedido);
         v.insert(QStringLiteral("lblDataPedido"), b + rt::Format(pedido, u"dd/mm/yyyy"));
         if (!dados.precoProd.isEmpty())
             v.insert(QStringLiteral("lblPrecoProduto"), QStringLiteral(" R$ ") + dados.precoProd);

@@ -182,7 +182,7 @@ void frmFranquias::BuscaFranquias()
     try {
         if (!cnLocal || !cnLocal->isOpen())
             throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        auto rs = cnLocal->openRecordset(MontaBuscaFranquias(idModelo, QDateTime::currentDateTime()));
+        auto rs = cnLocal->openRecordset(MontaBuscaFranquias(idModelo, rt::Now()));
         QVector<QVector<QVariant>> linhas;
         try {
             linhas = rs->getRows();

@@ -49,7 +49,7 @@ namespace {
 const QString kSemValorOferta = QStringLiteral("-x-x-");
 const QString kMascaraValorOferta = QStringLiteral("###,###,##0.00");
 
-QString agoraOferta() { return rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:nn"); }
+QString agoraOferta() { return rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"); }
 
 // A date box's date when it holds one after the year 2000.
 std::optional<QDateTime> dataDaCaixa(const QLineEdit* caixa)
@@ -724,7 +724,7 @@ bool frmOferta::salva(QString& erro)
     if (lngIDOferta == 0) {
         if (!pedido)
             throw std::runtime_error("data de solicitação inválida");
-        const QString numero = NumeroProximaOferta(QDateTime::currentDateTime());
+        const QString numero = NumeroProximaOferta(rt::Now());
         txtNumero->setText(numero);
         if (rt::Trim(numero).isEmpty()) {
             MsgBox(QString::fromUtf8("Erro na numeração da proposta.") + QChar(13) + QStringLiteral("Tente novamente."),
@@ -795,7 +795,7 @@ bool frmOferta::salva(QString& erro)
 
     DadosAvisosOferta d;
     d.numero = txtNumero->text();
-    d.agora = QDateTime::currentDateTime();
+    d.agora = rt::Now();
     d.empresa = txtInstEmpresa->text();
     d.cidade = txtInstCidade->text();
     d.contato = cboContato->currentText();

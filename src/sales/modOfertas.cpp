@@ -234,9 +234,9 @@ QVector<AvisoOferta> MontaAvisosOferta(const DadosAvisosOferta& d, bool* leuEnde
 
 void PeriodoOfertas(int periodo, long idEmpresa, const QDate& hoje, QDateTime& inicio, QDateTime& fim)
 {
-    const QDateTime dia(hoje, QTime(0, 0));
+    const QDateTime dia = rt::DataHora(hoje);
     const QDateTime amanha = rt::DateAdd(u"d", 1, dia);
-    const QDateTime primeiroDoMes(QDate(hoje.year(), hoje.month(), 1), QTime(0, 0));
+    const QDateTime primeiroDoMes = rt::DataHora(QDate(hoje.year(), hoje.month(), 1));
     if (idEmpresa >= 1) {
         inicio = rt::DateAdd(u"m", -60, dia);
         fim = amanha;

@@ -21,6 +21,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/MensagensEntrada.h"
 #include "core/forms/OrigemForm.h"
@@ -488,7 +489,7 @@ void frmOrdemServico::primeiraAtivacaoNova()
         cboStatus->setCurrentIndex(soPendenciaQuorvane);
     }
     cboEvento->setCurrentIndex(m_eventoOS < cboEvento->count() ? m_eventoOS : -1);
-    txtDataInicio->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:nn"));
+    txtDataInicio->setText(rt::Format(rt::Now(), u"dd/mm/yyyy hh:nn"));
     txtObs->clear();
     txtValor->setText(QStringLiteral("0,00"));
     txtNumero->clear();
@@ -569,7 +570,8 @@ void frmOrdemServico::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
 void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
 {
     CursorAmpulheta ampulheta;
-    ConsultaPrimeiraLinha(
+    // A load that stops on a value it cannot read leaves the boxes after it unfilled: no save then.
+    const bool leu = ConsultaPrimeiraLinha(
         cnLocal, QStringLiteral("SELECT * FROM QVR_SERVICOS ") + QStringLiteral("WHERE (ID_SAT = ") + QString::number(SAT_ID) + QStringLiteral(") "),
         QStringLiteral("BuscaDadosSAT - Erro: "), [&](db::Recordset& aberto) {
             // The row is read first: filling the boxes looks up comments and contracts on the same
@@ -656,6 +658,7 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
                 cmdSelectGW->hide();
             }
         });
+    MarcaLeituraIncompleta(this, !leu);
 }
 
 void frmOrdemServico::mostraContrato()
@@ -743,7 +746,7 @@ void frmOrdemServico::cboCondPgto_Click()
 {
     const int i = cboCondPgto->currentIndex();
     const int dias = i >= 0 && i < arrCondPgto.size() ? arrCondPgto.at(i).dias : 0;
-    txtVencto->setText(rt::Format(QDateTime(QDate::currentDate().addDays(dias), QTime(0, 0)), u"dd/mm/yyyy"));
+    txtVencto->setText(rt::Format(rt::DataHora(QDate::currentDate().addDays(dias)), u"dd/mm/yyyy"));
 }
 
 bool frmOrdemServico::txtVencto_LostFocus()
@@ -935,6 +938,8 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
 
 void frmOrdemServico::cmdSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     QDateTime dataEvento;
     std::optional<long> condPgto;
     if (!validaGravacao(dataEvento, condPgto))
@@ -990,7 +995,7 @@ void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long>
     o.status = cboStatus->currentIndex();
     o.providencia = rt::Trim(txtDescricao->text());
     o.valor = TextoParaNumero(txtValor->text());
-    o.dataSolucao = o.status == soAtendido ? QDateTime::currentDateTime() : rt::DateSerial(1900, 1, 1);
+    o.dataSolucao = o.status == soAtendido ? rt::Now() : rt::DateSerial(1900, 1, 1);
     o.observacoes = rt::Trim(Texto(txtObs));
     o.idContrato = m_idContrato;
     o.gatewayAntigo = m_gatewayAntigo;
@@ -1008,7 +1013,7 @@ OrdemParaGravar frmOrdemServico::ordemDaTela(const QDateTime& dataEvento, std::o
     QDateTime solucao = rt::DateSerial(1900, 1, 1);
     if (status == soAtendido)
         solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
-                                                                                              : QDateTime::currentDateTime();
+                                                                                              : rt::Now();
     OrdemParaGravar o;
     o.numero = long(TextoParaInteiro(txtNumero->text()));
     o.idEmpresa = long(lngIDEmpresaSAT);
@@ -1167,7 +1172,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                 d.idRespAnterior = m_idRespAnterior;
                 d.respAnterior = m_respAnterior;
                 d.numero = long(TextoParaInteiro(txtNumero->text()));
-                d.agora = QDateTime::currentDateTime();
+                d.agora = rt::Now();
                 d.cliente = txtInstEmpresa->text();
                 d.valor = txtValor->text();
                 d.providencia = txtDescricao->text();
@@ -1212,7 +1217,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
 {
     DadosFaturamentoSAT d;
     d.numero = txtNumero->text();
-    d.agora = QDateTime::currentDateTime();
+    d.agora = rt::Now();
     d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
     d.localInstalacao = txtInstEmpresa->text();
     d.cidade = txtInstCidade->text();
@@ -1227,7 +1232,7 @@ int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
     if (!rt::Trim(Texto(txtObs)).isEmpty())
         corpo += QStringLiteral("vbCrLf") + Texto(txtObs) + QStringLiteral("vbCrLf");
     corpo += QStringLiteral("vbCrLf");
-    if (m_dtaSolucao > QDateTime::currentDateTime().addDays(-30) &&
+    if (m_dtaSolucao > rt::Now().addDays(-30) &&
         PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
         ++recusados;
     return recusados;
@@ -1321,7 +1326,7 @@ bool frmOrdemServico::SalvaStatus()
     QDateTime solucao = rt::DateSerial(1900, 1, 1);
     if (status == soAtendido)
         solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
-                                                                                              : QDateTime::currentDateTime();
+                                                                                              : rt::Now();
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         const bool ok = ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") +
@@ -1366,7 +1371,7 @@ long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QStri
 
 void frmOrdemServico::ocorrencia(long codigo, long serial, long outro)
 {
-    InsereOcorrenciaGW(codigo, QDateTime::currentDateTime(), serial, m_idEmpresaOS, outro, 0, QString());
+    InsereOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString());
 }
 
 bool frmOrdemServico::gravaGatewayOS(const char* coluna, long valor, const char* passo)
@@ -1615,7 +1620,7 @@ void frmOrdemServico::cmdContaCorrente_Click()
                        QStringLiteral("Confirma mudança de status da SAT para ATENDIDA ?"),
                    vbYesNo + vbExclamation) != vbYes)
             return;
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         bool solucionou = false;
         long long linhas = 0;
         try {
@@ -1665,7 +1670,7 @@ bool frmOrdemServico::PoeSATNaCC()
         empresa = m_idEmpresaFatura;
     else
         return false;
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     bool postou = false;
     bool jaFaturada = false;
     try {

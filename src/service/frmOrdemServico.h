@@ -7,7 +7,8 @@
 // RecebeDadosExtrasSAT(...) (a gateway order opened from a contract or a gateway), and exec() it.
 // The first activation (at the show) loads the stored order or sets up the new one. "&Salvar" writes
 // the order and closes the editor; a refused check, or a step that failed (the user is told what was
-// already written), keeps it open with what was typed.
+// already written), keeps it open with what was typed. An order whose load stopped on a value it
+// could not read (logged with its column) is shown as far as it got and saves nothing.
 #include "billing/accounts/modOVBaaN.h"
 #include "billing/invoices/modEstadoFaturamento.h"
 #include "core/app/modRegravacao.h"

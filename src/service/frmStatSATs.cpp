@@ -51,7 +51,7 @@ void frmStatSATs::Form_Load()
 {
     m_quadro->cboIndicador->setCurrentIndex(0);
     const QDate hoje = QDate::currentDate();
-    m_inicio = QDateTime(QDate(hoje.year(), hoje.month(), 1), QTime(0, 0));
+    m_inicio = rt::DataHora(QDate(hoje.year(), hoje.month(), 1));
     m_fim = m_inicio.addMonths(1);
     resize(TwipsParaPixels(9555), TwipsParaPixels(6690));
     setFixedSize(size());
@@ -66,7 +66,7 @@ void frmStatSATs::Form_Activate()
 
 void frmStatSATs::DefinePeriodo(const QDateTime& inicio)
 {
-    m_inicio = QDateTime(QDate(inicio.date().year(), inicio.date().month(), 1), QTime(0, 0));
+    m_inicio = rt::DataHora(QDate(inicio.date().year(), inicio.date().month(), 1));
     m_fim = m_inicio.addMonths(1);
     BuscaIndicadores(m_inicio, m_fim);
     Desenha();
@@ -136,7 +136,7 @@ void frmStatSATs::RepaintChart(const GraficoPeriodo::Tabela& DataArray, const QD
 void frmStatSATs::pctAnterior_Click()
 {
     const QDateTime anterior = m_inicio.addMonths(-1);
-    if (anterior < QDateTime::currentDateTime().addYears(-1))
+    if (anterior < rt::Now().addYears(-1))
         return;
     DefinePeriodo(anterior);
 }
@@ -144,7 +144,7 @@ void frmStatSATs::pctAnterior_Click()
 void frmStatSATs::pctProximo_Click()
 {
     const QDateTime proximo = m_inicio.addMonths(1);
-    if (proximo > QDateTime::currentDateTime())
+    if (proximo > rt::Now())
         return;
     DefinePeriodo(proximo);
 }

@@ -38,7 +38,7 @@ bool IncluiComentario(const QString& tabela, long idRegistro, const QString& tex
                             QStringLiteral("(TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES (") + SqlQuote(rt::Trim(tabela)) +
                             QStringLiteral(", ") + QString::number(idRegistro) + QStringLiteral(", ") +
                             SqlQuote(strNomeUsuario.toUpper()) + QStringLiteral(", ") +
-                            FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", ") +
+                            FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", ") +
                             SqlQuote(comentario) + QStringLiteral(") ");
         if (ExecutaSQL(ConexaoAberta(cnLocal), sql))
             return true;

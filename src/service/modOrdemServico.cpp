@@ -133,7 +133,7 @@ QString MontaUpdateTokenSAT(long idSat, const QString& historico)
 
 QString HistoricoToken(const QString& historicoAtual, const QDate& hoje, const QString& novoResponsavel)
 {
-    const QString linha = rt::Format(QDateTime(hoje, QTime(0, 0)), u"dd/mm") + QStringLiteral("->") + rt::Trim(novoResponsavel);
+    const QString linha = rt::Format(rt::DataHora(hoje), u"dd/mm") + QStringLiteral("->") + rt::Trim(novoResponsavel);
     const QString atual = rt::Trim(historicoAtual);
     return atual.size() >= 5 ? atual + QStringLiteral("\r\n") + linha : linha;
 }

@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
@@ -66,7 +67,7 @@ long BuscaNumProxSAT()
                              + 1;
                 c.clearErrors();
                 if (c.execute(QStringLiteral("INSERT INTO QVR_NUMEROS_SAT (NUMERO, DATA_RESERVA) VALUES (") + QString::number(numero)
-                              + QStringLiteral(", ") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
+                              + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true)
                               + QStringLiteral(")")))
                     return numero;
                 erro = c.errors().join(QLatin1Char(' '));

@@ -337,7 +337,7 @@ void frmMenu::criaBarraStatus()
     Panels[1]->setText(QStringLiteral("Usuario"));
     Panels[1]->setToolTip(QStringLiteral("Clique aqui para fazer login/logout"));
     Panels[1]->setMinimumWidth(TwipsParaPixels(1500));
-    Panels[2]->setText(rt::Format(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy")));
+    Panels[2]->setText(rt::Format(rt::Now(), QStringLiteral("dd/mm/yyyy")));
     Panels[2]->setMinimumWidth(TwipsParaPixels(1200));
     Panels[3]->setMinimumWidth(TwipsParaPixels(1300));
     StatusBar1->addWidget(Panels[0], 1);
@@ -751,7 +751,7 @@ void frmMenu::tmrUpdate_Timer()
     if (ProgramaEncerrado())
         return;
     // The date panel follows the clock past midnight.
-    Panels[2]->setText(rt::Format(QDateTime::currentDateTime(), QStringLiteral("dd/mm/yyyy")));
+    Panels[2]->setText(rt::Format(rt::Now(), QStringLiteral("dd/mm/yyyy")));
     ++lngSegundos;
     ++lngTempoOcioso;
     if (lngSegundos % 60 == 0)
@@ -925,10 +925,10 @@ void frmMenu::mnuReajustes_Click()
     if (!f)
         return;
     const QDate hoje = QDate::currentDate();
-    const QDateTime inicio(QDate(hoje.year() - 1, 1, 1), QTime(0, 0));
+    const QDateTime inicio = rt::DataHora(QDate(hoje.year() - 1, 1, 1));
     // Value 0, from 1 January of last year to now, index code 1, frequency code 2.
     const bool ok = QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Qt::DirectConnection, Q_ARG(double, 0.0),
-                                              Q_ARG(QDateTime, inicio), Q_ARG(QDateTime, QDateTime::currentDateTime()),
+                                              Q_ARG(QDateTime, inicio), Q_ARG(QDateTime, rt::Now()),
                                               Q_ARG(int, 1), Q_ARG(int, 2));
     if (!ok) {
         GravaLog(QString::fromUtf8("frmMenu.mnuReajustes_Click - Erro: frmReajustes não recebeu os dados de abertura"));

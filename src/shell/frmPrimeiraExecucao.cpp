@@ -10,6 +10,7 @@
 #include "core/app/modExecucao.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "core/text/Runtime.h"
 #include "shell/modDadosIniciais.h"
 #include "shell/modDireitos.h"
 #include "shell/modINI.h"
@@ -209,7 +210,7 @@ QString CriaInstalacaoInicial(const QString& usuario, const QString& senha, QStr
                                "USA_ERPBAAN, Path_Ofertas, EMAIL_GER_EE001, EMAIL_COORD_PROD, EMAIL_ENTREGA_OP, "
                                "EMAIL_FAT_BAAN, VERSAO_GESTRIX, DATA_RELEASE) VALUES (1, ") +
                 SqlQuote(chave) + QStringLiteral(", 0, 0, 0, '', '', '', '', '', ") + QString::number(kVersaoPrograma) +
-                QStringLiteral(", ") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(")");
+                QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(")");
             if (!ExecutaSQL(*negocio, sql))
                 throw db::DbError(negocio->errors().join(QStringLiteral("; ")));
         }

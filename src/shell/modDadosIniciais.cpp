@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "customers/lookup/modContatos.h"
 
 #include <QDateTime>
@@ -71,6 +72,6 @@ void GravaDadosIniciais(db::Connection& c)
                               "CondPgtoId, EMP_DataInclusao) VALUES (")
                    + QString::number(IDEmpresaContatosSemEmpresa()) + QStringLiteral(", ") + nome + QStringLiteral(", ") + nome
                    + QStringLiteral(", '', ") + QString::number(grupo) + QStringLiteral(", 1, ")
-                   + FormatDateSQL(QDateTime(QDate::currentDate(), QTime(0, 0)), intTipoBanco, false)
+                   + FormatDateSQL(rt::Date(), intTipoBanco, false)
                    + QStringLiteral("); SET IDENTITY_INSERT QVR_EMPRESAS OFF"));
 }

@@ -159,7 +159,7 @@ void Main()
         bolHabOrdemProducao = false;
         bolHabImpressao = false;
         bolCancelaBusca = false;
-        dtaRescisaoAberta = QDateTime(QDate(2030, 1, 1), QTime(0, 0, 0));
+        dtaRescisaoAberta = rt::DataHora(QDate(2030, 1, 1));
         lngDireitosUsuario = 0;
         strNomeUsuario.clear();
         lngIDUsuario = 0;
@@ -199,7 +199,7 @@ void Main()
             const QString versao = QString::number(lngVersaoPrograma);
             const QString sql = QStringLiteral("UPDATE QVR_GESTRIX SET ") + QStringLiteral(" VERSAO_GESTRIX=") + versao +
                                 QStringLiteral(", ") + QStringLiteral(" DATA_RELEASE=") +
-                                FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) +
+                                FormatDateSQL(rt::Now(), intTipoBanco, true) +
                                 QStringLiteral(" WHERE VERSAO_GESTRIX<") + versao;
             if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
                 caminhoFalha(QString());

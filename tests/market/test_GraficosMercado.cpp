@@ -32,7 +32,7 @@
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 // ---- market weeks -----------------------------------------------------------------------------
 
@@ -264,7 +264,7 @@ TEST_F(Grafico, PricesWindowFillsWeeksChartsASubmarketAndExports)
     lngDireitosUsuario = 65535;
     // Folders in the way of the next few seconds' file names: the file cannot be written.
     QFile::remove(arquivo);
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     for (int s = 0; s < 5; ++s)
         QDir(pasta.path()).mkpath(QStringLiteral("XLS_") + rt::Format(agora.addSecs(s), u"yyyymmddhhnnss") +
                                   QStringLiteral(".xls/x"));
@@ -282,7 +282,7 @@ TEST_F(Grafico, WeeklyConsumptionOfTheChosenMonth)
             QStringLiteral("INSERT INTO GrandezasSemanaisCCEE (SUBSTATIONID, DATA_MED, CONSUMO_LEVE, CONSUMO_MEDIA, "
                            "CONSUMO_PESADA) VALUES (%1, ")
                 .arg(ponto) +
-            FormatDateSQL(QDateTime(dia, QTime(0, 0)), 2) + QStringLiteral(", %1, 10, 1)").arg(DblToStr(leve))));
+            FormatDateSQL(rt::DataHora(dia), 2) + QStringLiteral(", %1, 10, 1)").arg(DblToStr(leve))));
     };
     insere(7, dia1, 2345678.4);
     insere(7, dia1.addDays(8), 100);
@@ -293,17 +293,17 @@ TEST_F(Grafico, WeeklyConsumptionOfTheChosenMonth)
     f->PassaParametros(7, QStringLiteral("  GW 1 - Ponto A  "));
     EXPECT_EQ(f->txtNomeSUB->text(), QStringLiteral("GW 1 - Ponto A"));
     EXPECT_EQ(f->cboMes->count(), 6);
-    EXPECT_EQ(f->cboMes->itemText(0), RetornaMesAno(QDateTime(hoje, QTime(0, 0))));
+    EXPECT_EQ(f->cboMes->itemText(0), RetornaMesAno(rt::DataHora(hoje)));
     ListaGridModel* m = f->quadro()->GridEX1->modelo();
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->index(0, 0).data().toString(), QString::number(RetornaSemanaMAE(QDateTime(dia1, QTime(0, 0)))));
+    EXPECT_EQ(m->index(0, 0).data().toString(), QString::number(RetornaSemanaMAE(rt::DataHora(dia1))));
     EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("2.345.678"));
     EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("2.345.689"));
-    EXPECT_EQ(m->index(1, 0).data().toString(), QString::number(RetornaSemanaMAE(QDateTime(dia1.addDays(8), QTime(0, 0)))));
+    EXPECT_EQ(m->index(1, 0).data().toString(), QString::number(RetornaSemanaMAE(rt::DataHora(dia1.addDays(8)))));
 
     // The same month again reads nothing; the month before reads its row.
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM GrandezasSemanaisCCEE WHERE DATA_MED>=") +
-                                     FormatDateSQL(QDateTime(dia1, QTime(0, 0)), 2)));
+                                     FormatDateSQL(rt::DataHora(dia1), 2)));
     f->cmdOK->click();
     EXPECT_EQ(m->rowCount(), 2);
     f->cboMes->setCurrentIndex(1);

@@ -57,7 +57,7 @@ protected:
         auto rs = c.openRecordset(sql);
         return rs->eof() ? -1 : rs->field(0).toLong();
     }
-    static QString dataSQL(int a, int m, int d) { return FormatDateSQL(QDateTime(QDate(a, m, d), QTime(0, 0)), 2, true); }
+    static QString dataSQL(int a, int m, int d) { return FormatDateSQL(rt::DataHora(QDate(a, m, d)), 2, true); }
     static void insereFeriado(db::Connection& c, int a, int m, int d)
     {
         executa(c, QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + dataSQL(a, m, d) + ")");
@@ -115,9 +115,9 @@ protected:
 TEST_F(ListasReferencia, HolidaysListedNewestFirstFromTheBoundOn)
 {
     const QDate hoje = QDate::currentDate();
-    const QDateTime velho(hoje.addDays(-741), QTime(0, 0));
-    const QDateTime recente(hoje.addDays(-30), QTime(0, 0));
-    const QDateTime futuro(hoje.addDays(60), QTime(0, 0));
+    const QDateTime velho = rt::DataHora(hoje.addDays(-741));
+    const QDateTime recente = rt::DataHora(hoje.addDays(-30));
+    const QDateTime futuro = rt::DataHora(hoje.addDays(60));
     for (const QDateTime& d : {velho, futuro, recente})
         executa(dbs.business(), QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES (") + FormatDateSQL(d, 2) + ")");
     auto* f = abre<frmFeriados>("frmFeriados");

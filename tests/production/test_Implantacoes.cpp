@@ -3,6 +3,7 @@
 #include "ProducaoTeste.h"
 
 #include "production/modImplantacoes.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ protected:
     // A contract: every column a pending contract needs, `extra` overriding them ("COL=value, ...").
     long contrato(long numero, const QMap<QString, QString>& extra = {})
     {
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         QMap<QString, QString> c = {
             {QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero)},
             {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0")},
@@ -52,13 +53,13 @@ protected:
             return gw;
         EXPECT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE, LastUpdate) VALUES (%1, 1, 0, %2)")
                                   .arg(gw)
-                                  .arg(data(QDateTime::currentDateTime().addSecs(qint64(-horas * 3600))))));
+                                  .arg(data(rt::Now().addSecs(qint64(-horas * 3600))))));
         const long ponto = long(p.lastInsertId());
         for (int d : diasComConsumo)
             EXPECT_TRUE(p.execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA, Flag_Deletado) "
                                                  "VALUES (%1, %2, 5, 0)")
                                       .arg(ponto)
-                                      .arg(data(QDateTime(QDate::currentDate().addDays(-d), QTime(0, 0))))));
+                                      .arg(data(rt::DataHora(QDate::currentDate().addDays(-d))))));
         return gw;
     }
     static QList<int> dias(int de, int ate)
@@ -80,7 +81,7 @@ const RegContratoLista* acha(const ResultadoBuscaContratos& r, long numero)
 
 TEST_F(Implantacoes, PendingContractsKeepOnlyWhatIsStillToDeliverWithStateAndTotal)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     contrato(1);                                                                                      // kept, "Em vigor"
     contrato(2, {{QStringLiteral("DATA_RESCISAO_CONT"), data(agora.addDays(20))}});                 // rescinding: dropped
     contrato(3, {{QStringLiteral("DATA_RESCISAO_CONT"), data(agora.addDays(40))}});                 // kept
@@ -157,7 +158,7 @@ TEST_F(Implantacoes, PendingImplantationsAreGradedByTheirGatewaysPoint)
                             {QStringLiteral("PROPRIEDADE_EQPTOS"), QStringLiteral("2")}});
     contrato(20, {{QStringLiteral("INSTALACAO_QVR"), QStringLiteral("0")}});   // the customer installs
     contrato(21, {{QStringLiteral("TIPO_CONTRATO"), QStringLiteral("1")}});    // franchise
-    contrato(22, {{QStringLiteral("DATA_RESCISAO_CONT"), data(QDateTime::currentDateTime().addDays(-1))}});
+    contrato(22, {{QStringLiteral("DATA_RESCISAO_CONT"), data(rt::Now().addDays(-1))}});
 
     const ResultadoBuscaContratos r = BuscaContratosPendentes(5, QStringLiteral("frmListAllOrdemProducao"));
     EXPECT_TRUE(r.portalLido);

@@ -282,7 +282,7 @@ TEST_F(BaixaOP, PhoneKeepsOnlyItsDigitsOnLeavingTheBox)
     // Operators: the five entries, none chosen.
     EXPECT_EQ(f->cboOperadora->count(), 5);
     EXPECT_EQ(f->cboOperadora->currentIndex(), -1);
-    EXPECT_EQ(f->txtDataBaixa->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtDataBaixa->text(), rt::Format(rt::Now(), u"dd/mm/yyyy"));
 }
 
 TEST_F(BaixaOP, LocalizarWritesThePickersAnswerBack)

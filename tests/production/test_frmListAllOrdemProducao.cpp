@@ -139,11 +139,11 @@ TEST_F(ConsoleOP, OrderViewsListTheirOrdersByErpFilterAndPeriodWithTheirTotals)
     EXPECT_EQ(f->cboBaaN->currentText(), QStringLiteral("Todas"));
     EXPECT_FALSE(f->frmDatas->isVisibleTo(f));
 
-    const QString inicioMes = rt::Format(QDateTime(mes, QTime(0, 0)), u"dd/mm/yyyy");
-    const QString fimMes = rt::Format(QDateTime(proximo, QTime(0, 0)), u"dd/mm/yyyy");
-    const QString inicioAnterior = rt::Format(QDateTime(anterior, QTime(0, 0)), u"dd/mm/yyyy");
-    const QString tituloMes = QStringLiteral("Vendas de ") + rt::Format(QDateTime(mes, QTime(0, 0)), u"dd/mmm") +
-                              QStringLiteral(" a ") + rt::Format(QDateTime(proximo, QTime(0, 0)), u"dd/mmm");
+    const QString inicioMes = rt::Format(rt::DataHora(mes), u"dd/mm/yyyy");
+    const QString fimMes = rt::Format(rt::DataHora(proximo), u"dd/mm/yyyy");
+    const QString inicioAnterior = rt::Format(rt::DataHora(anterior), u"dd/mm/yyyy");
+    const QString tituloMes = QStringLiteral("Vendas de ") + rt::Format(rt::DataHora(mes), u"dd/mmm") +
+                              QStringLiteral(" a ") + rt::Format(rt::DataHora(proximo), u"dd/mmm");
     const struct {
         const char* chave;
         int filtro;
@@ -204,8 +204,8 @@ TEST_F(ConsoleOP, OrderViewsListTheirOrdersByErpFilterAndPeriodWithTheirTotals)
 
     // A period typed by the user; a date that is not one is refused and nothing runs.
     clica(f, "VENDANTERIOR");
-    f->txtDataInicio->setText(rt::Format(QDateTime(anterior, QTime(0, 0)), u"dd/mm/yyyy"));
-    f->txtDataFinal->setText(rt::Format(QDateTime(proximo.addDays(1), QTime(0, 0)), u"dd/mm/yyyy"));
+    f->txtDataInicio->setText(rt::Format(rt::DataHora(anterior), u"dd/mm/yyyy"));
+    f->txtDataFinal->setText(rt::Format(rt::DataHora(proximo.addDays(1)), u"dd/mm/yyyy"));
     f->Command1->click();
     EXPECT_EQ(numeros(f), QStringLiteral("2,1,3,4"));
     clica(f, "VENDANTERIOR");

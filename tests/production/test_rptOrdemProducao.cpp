@@ -76,7 +76,7 @@ TEST_F(FolhaOP, TheSheetCarriesTheOrderAndTheCustomer)
     EXPECT_TRUE(t.contains(QStringLiteral("07/03/2004")));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Quantidade\\s+3\\b"))));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Prazo Entrega\\s+10\\b"))));
-    EXPECT_TRUE(t.contains(QStringLiteral("Emitido em ") + rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"Long Date")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Emitido em ") + rt::Format(rt::Date(), u"Long Date")));
 }
 
 TEST_F(FolhaOP, EmptyFieldsStayEmptyOnTheSheet)

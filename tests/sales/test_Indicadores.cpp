@@ -10,6 +10,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "sales/frmIndicadores.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
         mensagens::clear();
         mensagens::setScripted(true);
         lngDireitosUsuario = 65535;
-        ontem = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0));
+        ontem = rt::DataHora(QDate::currentDate().addDays(-1));
     }
     void TearDown() override
     {

@@ -11,6 +11,7 @@
 #include "customers/records/frmEmpresasEdit.h"
 #include "sales/frmFranquias.h"
 #include "sales/frmRanking.h"
+#include "core/text/Runtime.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -208,8 +209,8 @@ protected:
 
 TEST_F(Franquias, ActiveFranchiseContractsOneLinePerCompanyWithTheirAnnexesAndTheContactsFile)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QDateTime aberta(QDate(2030, 1, 1), QTime(0, 0));
+    const QDateTime agora = rt::Now();
+    const QDateTime aberta = rt::DataHora(QDate(2030, 1, 1));
     executa(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (ID_ModeloContrato, Descr_Mod_Contrato, ATIVO, ORDEM) "
                            "VALUES (5, 'Parceiro: Sul/Norte?', 1, 1)"));
     empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));

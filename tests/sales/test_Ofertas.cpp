@@ -46,7 +46,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0, int s = 0) { return QDateTime(QDate(a, m, d), QTime(h, n, s)); }
+QDateTime D(int a, int m, int d, int h = 0, int n = 0, int s = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n, s)); }
 
 // Acts on the offer editor once it has finished opening: its company search lets events run while it
 // fills the contacts, so an action queued for the show could run before the opening is complete. An
@@ -443,7 +443,7 @@ TEST_F(Ofertas, FiltersGiveTheStatementBoundsAndOrder)
 TEST_F(Ofertas, ListSearchesShowsCellsAndTitle)
 {
     cenario();
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QDateTime hoje = SoData(agora);
     oferta("M3.09.24.01.0001", 1, 0, 100, hoje.addSecs(60));                                   // 1
     oferta("M3.09.24.01.0002", 1, 2, 2500.5, hoje.addDays(-20), hoje.addDays(-10), hoje.addDays(-5), 2, 3, 4);  // 2
@@ -517,7 +517,7 @@ TEST_F(Ofertas, ListSearchesShowsCellsAndTitle)
 TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)
 {
     cenario();
-    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    const QDateTime hoje = SoData(rt::Now());
     oferta("M3.09.24.01.0001", 1, 0, 100, hoje, hoje, hoje, 2, 3, 4);
     oferta("M3.09.24.01.0002", 1, 0, 200, hoje.addSecs(60));
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET TipoOferta=NULL, IDClienteFinal=NULL, RamoAtividade=NULL, CanalVenda=NULL, "
@@ -550,7 +550,7 @@ TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)
 TEST_F(Ofertas, EveryAmountAndStatusReadsWholeAndTheLaidOutWidthsAreTheLeast)
 {
     cenario();
-    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    const QDateTime hoje = SoData(rt::Now());
     const double valores[] = {999999.99, 1000000, 9999999.99, 8888888.88, 4444444.44, 0.01};
     for (int status = 0; status <= 5; ++status)
         oferta(QStringLiteral("M3.09.24.01.000") + QString::number(status), 1, status, valores[status], hoje.addSecs(60 * status));
@@ -582,7 +582,7 @@ TEST_F(Ofertas, EveryAmountAndStatusReadsWholeAndTheLaidOutWidthsAreTheLeast)
 TEST_F(Ofertas, DeleteActsOnTheChosenOfferByItsKeyAndOnlyForManagement)
 {
     cenario();
-    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    const QDateTime hoje = SoData(rt::Now());
     oferta("M3.09.24.01.0001", 1, 0, 100, hoje.addSecs(60));
     oferta("M3.09.24.01.0002", 1, 0, 200, hoje.addSecs(120));
     oferta("M3.09.24.01.0003", 2, 0, 300, hoje.addSecs(180));
@@ -753,7 +753,7 @@ TEST_F(Ofertas, NewOfferIsValidatedNumberedStoredAndAnnounced)
 TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
 {
     cenario();
-    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    const QDateTime hoje = SoData(rt::Now());
     oferta("M3.09.24.01.0001", 1, 0, 4000, hoje.addSecs(60), D(2000, 6, 1), D(1900, 1, 1), 1, 3, 4);
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
     // Offers beyond 32767 show their history.
@@ -835,7 +835,7 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
 TEST_F(Ofertas, TheMainWindowsTickWhileTheContactsAreReadKeepsTheOffersContact)
 {
     cenario();
-    oferta("M3.09.24.01.0001", 1, 0, 4000, QDateTime::currentDateTime().addSecs(60));
+    oferta("M3.09.24.01.0001", 1, 0, 4000, rt::Now().addSecs(60));
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
     auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
     f->show();
@@ -862,7 +862,7 @@ TEST_F(Ofertas, TheMainWindowsTickWhileTheContactsAreReadKeepsTheOffersContact)
 TEST_F(Ofertas, WhatTheSaveCouldNotReadIsLeftOutOrNotQueuedAndSaid)
 {
     cenario();
-    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    const QDateTime hoje = SoData(rt::Now());
     oferta("M3.09.24.01.0001", 1, 0, 4000, hoje.addSecs(60), D(2000, 6, 1), D(1900, 1, 1), 1, 3, 4);
     oferta("M3.09.24.01.0002", 2, 0, 10, hoje.addSecs(60));
     // The offer holds another state and line of business than its company (SP, 9) holds now.
@@ -932,7 +932,7 @@ TEST_F(Ofertas, WhatTheSaveCouldNotReadIsLeftOutOrNotQueuedAndSaid)
 TEST_F(Ofertas, AHundredThousandOffersAreAllListed)
 {
     executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA) VALUES ('Alfa Ltda', 'Alfa')"));
-    const QDateTime hoje = SoData(QDateTime::currentDateTime());
+    const QDateTime hoje = SoData(rt::Now());
     dbs.business().beginTrans();
     for (int i = 1; i <= 100000; ++i)
         oferta(QStringLiteral("M3.09.24.01.%1").arg(i, 5, 10, QLatin1Char('0')), 1, 0, i, hoje.addSecs(-i * 60));
@@ -995,7 +995,7 @@ TEST_F(Ofertas, DocumentsAreCopiedIntoTheOffersFolderOnlyWhenChosenAndNeverOverA
     const QString pdf = origem + QStringLiteral("/Proposta O'Brien.pdf");
     gravaArquivo(pdf, "versao 1");
     const QString alvo = ofertas + QStringLiteral("/Proposta O'Brien.pdf");
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     oferta("M3.09.24.01.0001", 1, soEmAnalise, 4000, agora, agora, agora);
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
 
@@ -1072,7 +1072,7 @@ TEST_F(Ofertas, WordOpensTheOfferDocumentChosenInThePickerAndNothingWithoutAChoi
                              ".M30924010001 oculto.doc"})
         gravaArquivo(ofertas + u'/' + QLatin1String(nome), "x");
     ASSERT_TRUE(QDir().mkpath(ofertas + QStringLiteral("/M30924010001 pasta.doc")));
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     oferta("M3.09.24.01.0001", 1, soEmAnalise, 4000, agora, agora, agora);
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
 

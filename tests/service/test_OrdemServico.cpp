@@ -42,7 +42,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 const QString kEditor = QStringLiteral("frmOrdemServico");
 
@@ -306,7 +306,7 @@ TEST_F(OrdemServico, NewOrderFromTheListIsNumberedAndStoredAsTyped)
     EXPECT_FALSE(f->txtNumero->isEnabled());
     EXPECT_FALSE(f->txtComentario->isVisibleTo(f));
     EXPECT_FALSE(f->cmdSendGW->isVisibleTo(f));
-    EXPECT_EQ(f->txtVencto->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtVencto->text(), rt::Format(rt::Now(), u"dd/mm/yyyy"));
 
     f->txtDescricao->setText(QStringLiteral(" Trocar o modem d'água "));
     f->txtObs->setPlainText(QStringLiteral(" Sem sinal desde 'ontem' "));
@@ -361,7 +361,7 @@ TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped
         arquivo.write(c.ini);
         arquivo.close();
         strArquivoINI = ini;
-        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        const QDateTime antes = rt::Now().addSecs(-1);
         auto* f = abre(0, 1, [&](frmOrdemServico* o) {
             if (c.evento >= eoTrocaGateway) {
                 QMetaObject::invokeMethod(o, "RecebeEvento", Q_ARG(short, short(c.evento)));
@@ -392,7 +392,7 @@ TEST_F(OrdemServico, NewGatewayOrdersGoToTheirResponsiblesAndASolvedOneIsStamped
         EXPECT_EQ(coluna("NUMERO", id).toLongLong(), id);
         const QDateTime solucao = coluna("DATA_SOLUCAO", id).toDateTime();
         if (c.status == soAtendido)
-            EXPECT_TRUE(solucao >= antes && solucao <= QDateTime::currentDateTime()) << solucao.toString().toStdString();
+            EXPECT_TRUE(solucao >= antes && solucao <= rt::Now()) << solucao.toString().toStdString();
         else
             EXPECT_EQ(solucao, D(1900, 1, 1));
     }
@@ -470,6 +470,38 @@ TEST_F(OrdemServico, TheValueIsStoredAsShownOrRefusedNamingTheField)
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// An order whose load stops on a value it cannot read opens as far as the load got; its save writes
+// nothing over the stored order (the contract, the gateways, the billing data it never read): the user
+// is told, the log names the column, and both the order and its neighbour stay as stored.
+TEST_F(OrdemServico, AnOrderNotReadWholeSavesNothing)
+{
+    ordemGuardada(soPendenciaQuorvane, QStringLiteral(", PEDIDO_CLIENTE, IDCONTRATO"), QStringLiteral(", 'PC-9', 7"));
+    ordemGuardada(soPendenciaQuorvane);   // its neighbour
+    // A value another writer left straight in the file, which no date reading takes.
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO='nunca' WHERE ID_SAT=1"));
+    auto retrato = [&](long id) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(id));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    const QString antes = retrato(1);
+    const QString vizinhaAntes = retrato(2);
+    auto* f = abre(1, 0);
+    EXPECT_EQ(f->txtNumero->text(), "41");
+    EXPECT_TRUE(f->txtPedidoCliente->text().isEmpty());
+    f->txtDescricao->setText(QStringLiteral("Trocar Gateway hoje"));
+    f->cmdSalvar_Click();
+    EXPECT_FALSE(fechou());
+    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pôde ser lido por inteiro"))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(retrato(1), antes);
+    EXPECT_EQ(retrato(2), vizinhaAntes);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("BuscaDadosSAT - Erro: Tipos incompatíveis (coluna DATA_SOLUCAO)")))
+        << logDoDia().toStdString();
 }
 
 TEST_F(OrdemServico, ARefusedNumberReservationWritesNothing)
@@ -555,7 +587,7 @@ TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSol
     EXPECT_EQ(presos(1), (QList<long>{501, 502}));
     EXPECT_EQ(presos(9), QList<long>{504});
 
-    const QString hoje = rt::Format(QDateTime::currentDateTime(), u"dd/mm");
+    const QString hoje = rt::Format(rt::Now(), u"dd/mm");
     EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA\r\n" + hoje + "->BETO");
     ASSERT_EQ(emails(), 1);
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT TXTEMAIL FROM QVR_NOVOSEMAILS")).toString(), "beto@quorvane.com");
@@ -577,7 +609,7 @@ TEST_F(OrdemServico, StoredOrderUpdateTiesItsGatewaysHandsOverAndReleasesWhenSol
     f->txtPedidoCliente->setText(QStringLiteral(" PC-'2' "));
     f->cboCodServico->setCurrentIndex(5);
     f->txtVencto->setText(QStringLiteral("não é data"));
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime antes = rt::Now().addSecs(-1);
     f->cmdSalvar_Click();
     ASSERT_TRUE(fechou());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -636,7 +668,7 @@ TEST_F(OrdemServico, HandOverOfAnOrderWithoutResponsibleAndTheStatusesThatSendNo
         f->cmdSalvar_Click();
         ASSERT_TRUE(fechou());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QString linha = rt::Format(QDateTime::currentDateTime(), u"dd/mm") + QStringLiteral("->BETO");
+        const QString linha = rt::Format(rt::Now(), u"dd/mm") + QStringLiteral("->BETO");
         EXPECT_EQ(coluna("PASSAGEM_TOKEN", id).toString(), QString::fromLatin1(c.historico).arg(linha)) << c.status;
         EXPECT_EQ(emails() - antes, c.email ? 1 : 0) << c.status;
         if (c.email) {
@@ -897,7 +929,7 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
 
     // Written: billed as "BAAN" on the solution date, billing request to both lists, success told.
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET SAP_TIPO_ORDEM='ZOR'"));
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     mensagens::clear();
     f = salvoComOV([](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton); });
     EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
@@ -906,7 +938,7 @@ TEST_F(OrdemServico, TheBillingSaveHandsTheOrderToTheErpAsASalesOrder)
     EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT T_ORCA_O FROM TSCINT992150")).toString(), "ZN1");
     EXPECT_EQ(coluna("FATURADO").toLongLong(), 1);
     EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
-    EXPECT_EQ(coluna("DATA_FATURA").toDateTime(), QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0)));
+    EXPECT_EQ(coluna("DATA_FATURA").toDateTime(), rt::DataHora(QDate::currentDate().addDays(-3)));
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT TXTEMAIL, ASSUNTO, TXTMENSAGEM FROM QVR_NOVOSEMAILS ORDER BY IDEMAIL"));
     QStringList para;
     for (; !rs->eof(); rs->moveNext()) {
@@ -956,7 +988,7 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
     ordemGuardada(soAtendido);   // 1, the order billed here
     ordemGuardada(soAtendido);   // 2, a neighbour
     ordemGuardada(soAtendido);   // 3, billed by another workstation meanwhile
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     auto ordens = [&](const char* ordem) {
         return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='%1'").arg(QLatin1String(ordem)))
             .toLongLong();
@@ -1117,7 +1149,7 @@ TEST_F(OrdemServico, AStaleEditorKeepsTheBilledValueStatusAndSolution)
     ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
     const auto estado = [&](long id) {
         return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(coluna("STATUS", id).toString(), coluna("VALOR", id).toString(), coluna("DATA_SOLUCAO", id).toDateTime().toString(Qt::ISODate),
+            .arg(coluna("STATUS", id).toString(), coluna("VALOR", id).toString(), coluna("DATA_SOLUCAO", id).toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"),
                  coluna("FATURADO", id).toString(), coluna("OBSERVACOES", id).toString());
     };
     const QString vizinha = estado(2);
@@ -1208,7 +1240,7 @@ TEST_F(OrdemServico, AnInvoiceNumberTypedInTheOrderTellsTheManagementOnce)
 {
     ordemGuardada(soAtendido, QStringLiteral(", NOTA_FISCAL"), QStringLiteral(", '12'"));
     ordemGuardada(soAtendido);   // a neighbour
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     const QString vizinha = coluna("NOTA_FISCAL", 2).toString();
     const QString falha = QString::fromUtf8("Não foi possível enviar email comunicando o faturamento da SAT");
     auto falhas = [&] {
@@ -1265,7 +1297,7 @@ TEST_F(OrdemServico, ABillingRequestTheQueueRefusesIsToldOnceTheSalesOrderIsStor
 {
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
     ordemGuardada(soAtendido);
-    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET DATA_SOLUCAO=") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
     sqlite3* arquivo = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
@@ -1738,7 +1770,7 @@ TEST_F(PassosOS, ABilledOrderIsNotPostedAgain)
     f->cboStatus->setCurrentIndex(soAtendido);
     emit f->cboStatus->activated(soAtendido);
     f->cboCodServico->setCurrentIndex(1);
-    f->txtVencto->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    f->txtVencto->setText(rt::Format(rt::Now(), u"dd/mm/yyyy"));
     f->AjustaFaturamento();
     EXPECT_FALSE(f->cmdContaCorrente->isEnabled());
     EXPECT_FALSE(f->cmdBaaN->isEnabled());

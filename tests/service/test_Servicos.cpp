@@ -32,7 +32,7 @@
 
 namespace {
 
-QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime D(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 class Servicos : public PastaProgramaTest {
 protected:
@@ -433,14 +433,14 @@ TEST_F(Servicos, StatisticsCountSolvedOrdersPerDayWithinTheMonth)
 
     // Months move within the last year up to the current one.
     const QDate hoje = QDate::currentDate();
-    f->DefinePeriodo(QDateTime(hoje, QTime(0, 0)));
+    f->DefinePeriodo(rt::DataHora(hoje));
     f->pctProximo_Click();
     EXPECT_EQ(f->inicio().date(), QDate(hoje.year(), hoje.month(), 1));
     f->pctAnterior_Click();
     EXPECT_EQ(f->inicio().date(), QDate(hoje.year(), hoje.month(), 1).addMonths(-1));
     for (int i = 0; i < 14; ++i)
         f->pctAnterior_Click();
-    EXPECT_GE(f->inicio(), QDateTime::currentDateTime().addYears(-1));
+    EXPECT_GE(f->inicio(), rt::Now().addYears(-1));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/text/CodePage1252.h"
 #include "shell/modAtualizaBanco.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QDate>
 #include <QFile>
@@ -151,7 +152,7 @@ TEST_F(AtualizaBancoTest, PresentColumnIsLeftAloneAndMissingOneIsAdded)
     EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 7); // rows kept
     EXPECT_EQ(rs->value(QStringLiteral("Conta_Email")).toString().trimmed(), QStringLiteral("a@b.c"));
     EXPECT_DOUBLE_EQ(rs->value(QStringLiteral("Valor")).toDouble(), 1.5);
-    EXPECT_EQ(rs->value(QStringLiteral("Quando")).toDateTime(), QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+    EXPECT_EQ(rs->value(QStringLiteral("Quando")).toDateTime(), rt::DataHora(QDate(2024, 6, 15), QTime(10, 30)));
     EXPECT_EQ(log(), QString());
 }
 

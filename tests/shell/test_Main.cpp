@@ -25,6 +25,7 @@
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmContatos.h"
 #include "customers/records/frmEmpresas.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 
@@ -203,7 +204,7 @@ TEST_F(MainTest, TheStartGivesTheSharedGlobalsTheirStartValues)
     EXPECT_FALSE(ProgramaEncerrado());
     EXPECT_FALSE(habilitados);
     EXPECT_FALSE(outros);
-    EXPECT_EQ(dtaRescisaoAberta, QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(dtaRescisaoAberta, rt::DataHora(QDate(2030, 1, 1)));
 }
 
 TEST_F(MainTest, ASecondCopyEndsSilentlyTouchingNothing)

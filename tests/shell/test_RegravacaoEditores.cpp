@@ -25,6 +25,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/grid/ListaGridModel.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "customers/records/frmEmpresasEdit.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/users/frmListaUsersKPZ.h"
@@ -51,7 +52,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 QString n(long v) { return QString::number(v); }
-QString data(int a, int m, int d) { return FormatDateSQL(QDateTime(QDate(a, m, d), QTime(0, 0)), 2, true); }
+QString data(int a, int m, int d) { return FormatDateSQL(rt::DataHora(QDate(a, m, d)), 2, true); }
 
 enum class Banco { Negocio, Portal };
 
@@ -281,7 +282,7 @@ protected:
                                       "VALUES (")
                        + n(numero) + QStringLiteral(", ") + n(anexo) + QStringLiteral(", ") + n(tipo) + QStringLiteral(", ") + n(dona)
                        + QStringLiteral(", ") + n(dona) + QStringLiteral(", 0, ") + d(inicio) + QStringLiteral(", ") + d(inicio.addYears(3))
-                       + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ") + d(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))
+                       + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ") + d(rt::DataHora(QDate(2030, 1, 1)))
                        + QStringLiteral(", 'Contrato ") + n(numero) + u'/' + n(anexo)
                        + QStringLiteral("', 1, 1, 1, 450, 120.5, 120.5, 450, 1, 0, 0, 1, 1, 50, 15, 1, 1, 0, 1, 2, 'notas')"));
     }
@@ -537,7 +538,7 @@ QList<CasoEditor> RegravacaoEditores::casos()
             return negocio(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
                                           "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, PEDIDO_CLIENTE) "
                                           "VALUES (72, 0, ")
-                           + FormatDateSQL(QDateTime::currentDateTime().addDays(-2), 2, true) + QStringLiteral(", ") + n(idEmpresa)
+                           + FormatDateSQL(rt::Now().addDays(-2), 2, true) + QStringLiteral(", ") + n(idEmpresa)
                            + QStringLiteral(", 1000, 1234.5, '05/01/2024', '05/31/2024', 'Mensalidade', 'Linha 1', 1, 'PC-1')"));
         };
         k.outras = {coluna("QVR_FATCONTRATOS", "ID_REG_FAT", "PEDIDO_CLIENTE", QStringLiteral("'PC-2'"), QStringLiteral("PC-2")),
@@ -565,7 +566,7 @@ QList<CasoEditor> RegravacaoEditores::casos()
                                           "CanalVenda, Estado, NomeProjeto, DataPedido, DataEmissao, ValorOferta, TipoEnvio, IDAutor, "
                                           "Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, Filial, TipoProduto, "
                                           "ID_Pessoa_Contato, IDCriadaPor) VALUES ('M77', 0, ")
-                           + n(idEmpresa) + QStringLiteral(", 0, 0, 0, 'SP', 'Projeto', ") + FormatDateSQL(QDateTime::currentDateTime(), 2, true)
+                           + n(idEmpresa) + QStringLiteral(", 0, 0, 0, 'SP', 'Projeto', ") + FormatDateSQL(rt::Now(), 2, true)
                            + QStringLiteral(", ") + data(1900, 1, 1) + QStringLiteral(", 1000, 1, ") + n(idAna) + QStringLiteral(", 0, ")
                            + data(1900, 1, 1) + QStringLiteral(", 0, 'obs', '', 0, 0, 0, 1)"));
         };

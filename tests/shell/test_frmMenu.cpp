@@ -23,6 +23,7 @@
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmAgendaTarefa.h"
 #include "portal/users/frmUsuariosKPZ.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1265,8 +1266,8 @@ TEST_F(FrmMenuTest, MenuEntriesOpenTheirWindows)
         menu->executa(QStringLiteral("cmdReajuste"));
         const auto a = TelaTeste::aberturas().value(QStringLiteral("frmReajustes"));
         EXPECT_EQ(a.valor, 0.0);
-        EXPECT_EQ(a.inicio, QDateTime(QDate(QDate::currentDate().year() - 1, 1, 1), QTime(0, 0)));
-        EXPECT_LE(std::abs(a.fim.secsTo(QDateTime::currentDateTime())), 5);
+        EXPECT_EQ(a.inicio, rt::DataHora(QDate(QDate::currentDate().year() - 1, 1, 1)));
+        EXPECT_LE(std::abs(a.fim.secsTo(rt::Now())), 5);
         EXPECT_EQ(a.indice, 1);
         EXPECT_EQ(a.frequencia, 2);
         EXPECT_TRUE(a.modal);

@@ -5,12 +5,15 @@
 #include "core/forms/Traducao.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 namespace {
 
 // Every tick of one of the program's timers (a named timer of a window) is marked as a tick, also
@@ -35,6 +38,17 @@ public:
 
 int main(int argc, char** argv)
 {
+    // The users' time zone, whose clocks went forward at midnight until 2018 (04/11/2018 had no
+    // 00:00), unless the run names another (ctest runs the text rules once more in UTC).
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
+    // Without the zone's data the run would be in UTC and prove nothing about those days.
+    if (qgetenv("TZ") == "America/Sao_Paulo" && QDateTime(QDate(2018, 11, 4), QTime(0, 0)).isValid()) {
+        fprintf(stderr, "TZ=America/Sao_Paulo without its daylight-saving days: install the tzdata package\n");
+        return 1;
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     // Tests leave the user's home alone: settings, data, cache and runtime files of this run live in

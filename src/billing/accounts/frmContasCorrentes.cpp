@@ -310,7 +310,7 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
     QVector<LinhaContaCorrente> linhas;
     try {
         auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         QSet<long> contratosVistos;
         for (; !rs->eof(); rs->moveNext()) {
             LinhaContaCorrente l;
@@ -539,7 +539,7 @@ void frmContasCorrentes::cmdFechaConta_Click()
         f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(0));
         f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
         PoeTextoControle(f, "txtNumFatura", QString());
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         const PropostaFaturaCC p = MontaPropostaFaturaCC(m_linhas, m_contratoFatura, agora);
         m_contratoFatura = p.contrato;
         CarregaDadosEmpresa(m_idEmpresa, f);
@@ -586,7 +586,7 @@ void frmContasCorrentes::cmdIncluir_Click()
     f->RecebeIdMovCC(0);
     CopiaDadosEmpresa(f, this);
     f->lngIDEmpresaTR = m_idEmpresa;
-    f->txtDataFatura->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    f->txtDataFatura->setText(rt::Format(rt::Now(), u"dd/mm/yyyy"));
     f->txtValor->setText(QStringLiteral("0,00"));
     f->txtNumContrato->clear();
     f->txtNumAnexo->clear();

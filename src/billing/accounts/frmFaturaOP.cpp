@@ -510,7 +510,7 @@ void frmFaturaOP::cmdFaturar_Click()
     if (!dialogo)
         return;
     dialogo->setWindowTitle(QStringLiteral("Data de Faturamento"));
-    dialogo->RecebeDataRescisao(QDateTime::currentDateTime());
+    dialogo->RecebeDataRescisao(rt::Now());
     dialogo->MostraNotaFiscal(true);
     dialogo->exec();
     const bool confirmou = dialogo->SalvouRescisao();
@@ -521,7 +521,7 @@ void frmFaturaOP::cmdFaturar_Click()
     const std::optional<QDateTime> data = rt::CDate(textoData.trimmed());
     if (!data)
         return;
-    const QDateTime dia(data->date(), QTime(0, 0));
+    const QDateTime dia = rt::DataHora(data->date());
     switch (Fatura_OrdemProducao(m_idOP, dia, TextoParaInteiro(txtNumOP->text()), m_qtdEntregue, m_precoServ, m_precoProd,
                                  txtNomeFantasia->text(), txtRazaoSocial->text(), cboProduto->currentText())) {
     case ResultadoFaturaOP::Faturada:

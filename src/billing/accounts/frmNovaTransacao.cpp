@@ -261,7 +261,7 @@ void frmNovaTransacao::cmdSalvar_Click()
             const QString sql =
                 QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  "
                                "IDEMPRESA) VALUES (")
-                + FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true) + QStringLiteral(", ") + QString::number(*contrato)
+                + FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true) + QStringLiteral(", ") + QString::number(*contrato)
                 + QStringLiteral(", ") + QString::number(*anexo) + QStringLiteral(", ") + SqlQuote(txtDescricao->text().trimmed())
                 + QStringLiteral(", ") + FormatNumSQL(Trunca(*valor, 2)) + QStringLiteral(", ") + SqlQuote(Texto(txtDetalhes).trimmed())
                 + QStringLiteral(", ") + QString::number(qMax(0, cboTipo->currentIndex())) + QStringLiteral(", ")
@@ -298,7 +298,7 @@ std::optional<QList<ColunaRegistro>> frmNovaTransacao::colunas() const
     if (!data || !contrato || !anexo || !valor)
         return std::nullopt;
     return QList<ColunaRegistro>{
-        {QStringLiteral("DATA_MOV"), FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true)},
+        {QStringLiteral("DATA_MOV"), FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true)},
         {QStringLiteral("NUM_CONTRATO"), QString::number(*contrato)},
         {QStringLiteral("NUM_ANEXO"), QString::number(*anexo)},
         {QStringLiteral("DESCRICAO"), SqlQuote(txtDescricao->text())},

@@ -7,6 +7,7 @@
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 #include "shell/modINI.h"
 
@@ -123,7 +124,7 @@ bool RetornaOVGeradaBaaN(db::Connection& conexaoERP, long idRegFat, long& status
 bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDateTime& dataNF, QDateTime& vencimento,
                              long& status, QString& mensagem)
 {
-    const QDateTime nenhuma(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime nenhuma = rt::DataHora(QDate(1900, 1, 1));
     numeroOV = 0;
     numeroNF = 0;
     status = 0;

@@ -85,11 +85,11 @@ PropostaFaturaCC MontaPropostaFaturaCC(const QVector<LinhaContaCorrente>& linhas
     }
     // An end older than eleven months is no period of this invoice: it ends today.
     if (p.fim < rt::DateAdd(u"m", -11, agora))
-        p.fim = QDateTime(agora.date(), QTime(0, 0));
+        p.fim = rt::DataHora(agora.date());
     if (p.inicio > p.fim) {
         const QDate primeiro(agora.date().year(), agora.date().month(), 1);
-        p.inicio = QDateTime(primeiro, QTime(0, 0));
-        p.fim = QDateTime(primeiro.addMonths(1).addDays(-1), QTime(0, 0));
+        p.inicio = rt::DataHora(primeiro);
+        p.fim = rt::DataHora(primeiro.addMonths(1).addDays(-1));
     }
     p.texto = CabecalhoExtratoCC() + kQuebraCC + entradas + kQuebraCC + FechamentoExtratoCC(p.total);
     return p;

@@ -129,12 +129,12 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& e
                 if (!cn.execute(sql, linhas) || !cn.errors().isEmpty())
                     throw std::runtime_error(cn.errors().join(QLatin1Char(' ')).toStdString());
             };
-            executa(SqlMovimentoEntregaOP(e, QDateTime::currentDateTime()));
+            executa(SqlMovimentoEntregaOP(e, rt::Now()));
             // Only a delivery not yet posted is marked: a posting stored by another workstation after
             // the caller looked leaves nothing to mark, and this one's movement goes back with the
             // transaction.
             executa(QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, ") + QStringLiteral(" CONTACORRENTE=1, ")
-                        + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
+                        + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(rt::Now(), intTipoBanco, true)
                         + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(e.idOP) + kSoNaoPostada,
                     &marcadas);
             if (marcadas == 1) {

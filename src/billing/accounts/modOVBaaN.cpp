@@ -168,7 +168,7 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
             dlg->lblNumContrato->setText(QStringLiteral("SAT num.:"));
             dlg->txtNumContrato->setText(textoChamadorOV(chamador, "txtNumero"));
         }
-        dlg->txtDataFatura->setText(rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy"));
+        dlg->txtDataFatura->setText(rt::Format(rt::Date(), u"dd/mm/yyyy"));
         dlg->txtValorFatura->setText(textoChamadorOV(chamador, "txtValor"));
         dlg->cboCondPgto->setCurrentIndex(indiceChamadorOV(chamador, "cboCondPgto"));
         dlg->txtVencto->setText(textoChamadorOV(chamador, "txtVencto"));
@@ -254,7 +254,7 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     const double taxa = item == kItemGestaoEnergetica ? 0.1125 : iss + 0.0925;
     const double precoLiquido = (1.0 - taxa) * valorBruto;
 
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QString data = SqlQuote(agora.toString(QStringLiteral("yyyy-MM-dd")));
     const QString hora = SqlQuote(agora.toString(QStringLiteral("HH:mm")));
     const QString ordem = SqlQuote(QStringLiteral("ZN") + QString::number(referencia));

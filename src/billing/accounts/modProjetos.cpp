@@ -20,7 +20,7 @@ namespace {
 QDateTime primeiroDiaMesProjeto()
 {
     const QDate hoje = QDate::currentDate();
-    return QDateTime(QDate(hoje.year(), hoje.month(), 1), QTime(0, 0));
+    return rt::DataHora(QDate(hoje.year(), hoje.month(), 1));
 }
 
 // The business database's SET_PROJ as the embedded engine serves it: one row per call.

@@ -19,6 +19,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/frmEmail.h"
@@ -80,7 +81,7 @@ long numeroInicialFC(const QString& texto)
 QString dataSQLFC(const QString& texto)
 {
     const auto d = rt::CDate(texto);
-    return d ? FormatDateSQL(QDateTime(d->date(), QTime(0, 0)), intTipoBanco, true) : QStringLiteral("NULL");
+    return d ? FormatDateSQL(rt::DataHora(d->date()), intTipoBanco, true) : QStringLiteral("NULL");
 }
 
 } // namespace
@@ -534,6 +535,9 @@ void frmFatContrato::cmdContaCorrente_Click()
 
 bool frmFatContrato::PoeFatContNaCC()
 {
+    // The movement is made of the boxes: from a row not read whole it would carry what was never read.
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     // Only a row still to invoice, never handed to the ERP and without a sales order leaves for the
     // account; the write below then holds it to that state.
     if (const QString motivo = MotivoFaturaNaoMovivel(m_faturamentoCarregado); !motivo.isEmpty()) {
@@ -612,6 +616,8 @@ void frmFatContrato::cmdBaaN_Click()
 
 void frmFatContrato::cmdSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     if (Form* ledger = Forms::find(kLedgerFC))
         ledger->setProperty("MudouTransacao", true);
     const auto dataFatura = rt::CDate(txtDataFatura->text());
@@ -661,7 +667,7 @@ void frmFatContrato::cmdSalvar_Click()
                     if (auto* ledger = qobject_cast<frmContasCorrentes*>(Forms::find(kLedgerFC))) {
                         QString erro;
                         const FechamentoCC fechou = FechaMovimentosCC(ledger->MovimentosMarcados(),
-                                                                      QDateTime(dataFatura->date(), QTime(0, 0)), numeroFatura, erro);
+                                                                      rt::DataHora(dataFatura->date()), numeroFatura, erro);
                         motivo = MensagemFechamentoCC(fechou);
                         gravou = fechou == FechamentoCC::Fechados;
                     }
@@ -690,7 +696,7 @@ void frmFatContrato::cmdSalvar_Click()
         if (m_marcaERP) {
             // The row marked as handed over, dated today; only as loaded (still to invoice and never
             // handed over, or "-> SAP" is off), so a row billed meanwhile is never billed twice.
-            const QDateTime meiaNoite(QDate::currentDate(), QTime(0, 0));
+            const QDateTime meiaNoite = rt::Date();
             const QString hoje = rt::Format(meiaNoite, u"dd/mm/yyyy");
             QList<ColunaRegistro> marcadas = colunasEditadas(dataSQLFC(hoje));
             marcadas += QList<ColunaRegistro>{{QStringLiteral("ERP_STATUS"), QStringLiteral("1")},
@@ -781,7 +787,7 @@ void frmFatContrato::cmdSalvar_Click()
                 if (gravou && r != Regravacao::SemLinha) {
                     if (resultado == ovGerada)
                         avisosRecusados = enfileiraAvisosFaturamento(
-                            numeroFatura.trimmed(), rt::CDate(txtDataFatura->text()).value_or(QDateTime::currentDateTime()), valor);
+                            numeroFatura.trimmed(), rt::CDate(txtDataFatura->text()).value_or(rt::Now()), valor);
                     tx.commit();
                 }
             }
@@ -856,7 +862,7 @@ int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDat
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
     const QString assunto = QStringLiteral("Faturamento Contrato ") + txtNumContrato->text() + QStringLiteral(" - ") + textoValor;
     const QStringList linhas = {
-        QStringLiteral("Neste momento (") + rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm")
+        QStringLiteral("Neste momento (") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm")
             + QStringLiteral("), solicitamos o faturamento do contrato abaixo:"),
         QString(),
         QStringLiteral("Contrato : ") + txtNumContrato->text(),
@@ -877,7 +883,7 @@ int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDat
     if (!detalhes.trimmed().isEmpty())
         mensagem += kQuebraFila + detalhes + kQuebraFila;
     mensagem += kQuebraFila;
-    if (data > QDateTime::currentDateTime().addDays(-30)
+    if (data > rt::Now().addDays(-30)
         && PoeEmailnaTabela(strEmailGerencia, assunto, mensagem, QString()) != reEmailNaFila)
         ++recusados;
     return recusados;

@@ -33,7 +33,7 @@ QString VencimentoDaCondicao(int indice)
 {
     if (indice < 0 || indice + 1 >= arrCondPgto.size())
         return {};
-    return rt::Format(QDateTime(QDate::currentDate().addDays(arrCondPgto.at(indice).dias), QTime(0, 0)), u"dd/mm/yyyy");
+    return rt::Format(rt::DataHora(QDate::currentDate().addDays(arrCondPgto.at(indice).dias)), u"dd/mm/yyyy");
 }
 
 bool SaiDeCaixaData(QLineEdit* caixa)

@@ -11,6 +11,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "customers/records/modDadosEmpresa.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -89,13 +90,17 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
 {
     if (!form)
         return;
+    // Marked until the boxes are filled: a load that stops before leaves the editor unable to save.
+    MarcaLeituraIncompleta(form, true);
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         // The row is read whole first: filling the boxes looks up the contract on the same connection.
         auto rs = c.openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=")
                                        + QString::number(idRegFat));
-        if (rs->eof())
+        if (rs->eof()) {
+            MarcaLeituraIncompleta(form, false);
             return;
+        }
         auto campo = [&rs](const char* nome) { return rs->field(QString::fromLatin1(nome)); };
         // What the editor's writes will hold the row to, taken before anything else can fail.
         EstadoFaturamento carregado = EstadoFaturaContrato(campo("FATURADO").value(), campo("NUMFATURA").value(),
@@ -152,6 +157,7 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
             PoeTextoControle(form, "txtCodigoBaan", codigoERP);
         if (temCF(form, "lblOVBaaN"))
             PoeTextoControle(form, "lblOVBaaN", codigoERP.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigoERP);
+        MarcaLeituraIncompleta(form, false);
         if (travada && lngDireitosUsuario < kTodosDireitos)
             if (auto* salvar = qobject_cast<QPushButton*>(Controle(form, QStringLiteral("cmdSalvar"))))
                 salvar->setEnabled(false);

@@ -4,7 +4,9 @@
 // invoiced rows, the property JaMandouProBaaN and the ERP panel (frame frmBaaN). A row waiting for the
 // ERP (ERP_STATUS 1) is asked for at the ERP; an invoice the ERP has issued is stored in the row
 // (ERP_STATUS 2). A key without row changes nothing (callers read an empty txtDataFatura as "deleted").
-// Failures are logged ("CarregaDadosFatContrato - Erro: ") and end the load where they happened.
+// Failures are logged ("CarregaDadosFatContrato - Erro: ", naming the column that could not be read)
+// and end the load where they happened; one before the invoice boxes are all filled leaves the editor
+// marked as not loaded whole (LeituraIncompleta), and it then saves nothing over the row.
 // The row's billing state as read (and as the ERP's invoice then stored it) goes to the form's
 // property FaturamentoCarregado, which the editor's writes hold in their WHERE clause.
 #include "billing/invoices/modEstadoFaturamento.h"

@@ -120,7 +120,7 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
     if (!c.idEmpresaCont)
         throw ErroConversao(QString::fromUtf8("contrato ") + QString::number(numArgumento) + QString::fromUtf8(" sem empresa contratante"));
     const QDateTime inicioContrato = c.inicioContrato.value_or(inicioArg);
-    const QDateTime ultimaFatura = c.ultimaFatura.value_or(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    const QDateTime ultimaFatura = c.ultimaFatura.value_or(rt::DataHora(QDate(2000, 1, 1)));
     const bool primeiraCobranca = !c.ultimaFatura.has_value();
 
     QDateTime inicio = inicioArg, fim = fimArg;
@@ -128,7 +128,7 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
         inicio = *c.inicioContrato;
     if (ultimaFatura > inicio)
         inicio = ultimaFatura;
-    const QDateTime rescisao = c.rescisao.value_or(QDateTime(QDate(QDate::currentDate().year() + 10, 1, 1), QTime(0, 0)));
+    const QDateTime rescisao = c.rescisao.value_or(rt::DataHora(QDate(QDate::currentDate().year() + 10, 1, 1)));
     if (rescisao < fim)
         fim = rescisao;
     if (inicio > fim)
@@ -172,7 +172,7 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
                         + QString::fromUtf8(" não pôde ser lido no portal");
                     throw ErroConversao(motivo);
                 }
-                if (inicioServico > QDateTime::currentDateTime())
+                if (inicioServico > rt::Now())
                     return std::nullopt;
             } else {
                 if (!c.entrega)

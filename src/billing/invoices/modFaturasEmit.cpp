@@ -63,9 +63,9 @@ LimitesJanela LimitesDaJanela(int janela, const QDate& hoje)
     if (janela < 1 || janela > 4)
         return l;
     const QDate m0(hoje.year(), hoje.month(), 1);
-    l.inicio = QDateTime(m0.addMonths(-(janela - 1)), QTime(0, 0));
+    l.inicio = rt::DataHora(m0.addMonths(-(janela - 1)));
     if (janela > 1)
-        l.fim = QDateTime(m0.addMonths(-(janela - 2)), QTime(0, 0));
+        l.fim = rt::DataHora(m0.addMonths(-(janela - 2)));
     return l;
 }
 
@@ -360,7 +360,7 @@ QString TituloFaturas(long modo, int janela, const QDate& hoje)
         }
     }
     const QDate mes = QDate(hoje.year(), hoje.month(), 1).addMonths(-(janela - 1));
-    const QString m = QStringLiteral(" (") + rt::Format(QDateTime(mes, QTime(0, 0)), u"mmm/yy") + QStringLiteral(")");
+    const QString m = QStringLiteral(" (") + rt::Format(rt::DataHora(mes), u"mmm/yy") + QStringLiteral(")");
     switch (modo) {
     case mfOPs: return QStringLiteral("OPs Faturadas") + m;
     case mfContratos: return QStringLiteral("Contratos Faturados") + m;

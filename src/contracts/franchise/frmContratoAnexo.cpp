@@ -302,7 +302,7 @@ void frmContratoAnexo::Form_Load()
     cboPlano->setCurrentIndex(pcSpecial);
     cboAcesso->setCurrentIndex(0);
     // A new annex's dates; its base date follows only when the defaults apply (aplicaPadroesNovo).
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
     txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", 36, hoje)), u"dd/mm/yyyy"));
     fraEmpresa->setVisible(false);
@@ -354,7 +354,7 @@ void frmContratoAnexo::aplicaPadroesNovo()
         m_idEmpresaInst = m_idEmpresa;
     // The readjustment of an annex is its franchise's.
     if (!m_dataBaseReaj.isValid()) {
-        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        const QDateTime hoje = rt::Date();
         SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje);
     }
     CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
@@ -520,7 +520,7 @@ void frmContratoAnexo::cmdRescindir_Click()
     // The dialog proposes the annex's rescission date, else today.
     const QDateTime atual = DataCaixaContrato(txtRescisao->text());
     QString data;
-    if (PedeRescisaoContrato(atual.isValid() ? atual : QDateTime(QDate::currentDate(), QTime(0, 0)), data)
+    if (PedeRescisaoContrato(atual.isValid() ? atual : rt::Date(), data)
         && ConfirmaRescisaoContrato(txtRescisao, data))
         cmdSalvar_Click();
 }
@@ -607,7 +607,7 @@ void frmContratoAnexo::cmdReajuste_Click()
         return;
     const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : DataCaixaContrato(txtDataInicio->text());
     QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Q_ARG(double, NumeroCaixaContrato(TotalMensal->text())), Q_ARG(QDateTime, base),
-                              Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))), Q_ARG(int, int(m_indiceReaj)),
+                              Q_ARG(QDateTime, rt::Date()), Q_ARG(int, int(m_indiceReaj)),
                               Q_ARG(int, int(m_freqReaj)));
     f->exec();
     Forms::unload(nome);
@@ -690,8 +690,8 @@ QList<ColunaContrato> frmContratoAnexo::colunas() const
     QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcAnexo), true},
-        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
-        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(rt::Now()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(rt::DataHora(QDate(1900, 1, 1))), true},
         {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
         {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
@@ -824,7 +824,7 @@ void frmContratoAnexo::cmdSalvar_Click()
 #if ANEXO_TEM_CONTA_CORRENTE
                 double valor = diferenca;
                 const QString texto = QString::fromUtf8("Retificação de Taxa de Adesão ") + descricao;
-                if (!IncluiContaCorrente(m_idEmpresa, QDateTime::currentDateTime(), numero, anexo, texto, valor,
+                if (!IncluiContaCorrente(m_idEmpresa, rt::Now(), numero, anexo, texto, valor,
                                          DetalhesFaturaContrato(numero, texto, valor), tmDebito))
                     throw ErroConversao(QString::fromUtf8("movimento da diferença de adesão recusado"));
 #else
@@ -907,7 +907,7 @@ void frmContratoAnexo::cmdSalvar_Click()
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("anexo"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes)
-        if (const QString aviso = ChamaFaturaContrato(numero, anexo, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)),
+        if (const QString aviso = ChamaFaturaContrato(numero, anexo, inicio, rt::DataHora(QDate::currentDate().addDays(7)),
                                                       m_totalMensalAntes);
             !aviso.isEmpty())
             MsgBox(QStringLiteral("O anexo foi gravado, mas ") + aviso, vbExclamation);

@@ -257,7 +257,7 @@ void frmContratoFranquia::cmdModelo_Click()
 void frmContratoFranquia::cmdRescindir_Click()
 {
     QString data;
-    const bool salvou = PedeRescisaoContrato(QDateTime(QDate::currentDate(), QTime(0, 0)), data);
+    const bool salvou = PedeRescisaoContrato(rt::Date(), data);
     if (!salvou || !DataCaixaContrato(data).isValid())
         return;
     txtRescisao->setText(data);
@@ -290,8 +290,8 @@ QList<ColunaContrato> frmContratoFranquia::colunas() const
         {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0"), true},
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcFranquia), true},
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
-        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
-        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(rt::Now()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(rt::DataHora(QDate(1900, 1, 1))), true},
         {QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("0"), true},
         {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
@@ -329,7 +329,7 @@ QString SqlRescindeAnexosFranquia(long numContrato, const QDateTime& rescisao)
     // Only the annexes still running: one rescinded already keeps its date, and so does one whose
     // rescission falls before the franchise's; special-services contracts are not annexes. The stored
     // "no rescission" date is no rescission, whatever date the franchise takes.
-    const QDateTime limite = qMax(rescisao, QDateTime::currentDateTime());
+    const QDateTime limite = qMax(rescisao, rt::Now());
     return QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + DataSqlContrato(rescisao)
         + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT>0")
         + QStringLiteral(" AND TIPO_CONTRATO=") + QString::number(tcAnexo)

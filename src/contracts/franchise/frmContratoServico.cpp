@@ -197,7 +197,7 @@ void frmContratoServico::Form_Activate()
         mostraRescisao();
         m_instantaneo = InstantaneoDe(colunas());
     } else if (m_acao == 1) {
-        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        const QDateTime hoje = rt::Date();
         datasNovoContrato(12);
         txtRescisao->setVisible(false);
         cboPlano->setCurrentIndex(pcSpecial);
@@ -239,7 +239,7 @@ void frmContratoServico::cmdPagtos_Click()
 void frmContratoServico::cmdRescindir_Click()
 {
     QString data;
-    const bool salvou = PedeRescisaoContrato(QDateTime(QDate::currentDate(), QTime(0, 0)), data);
+    const bool salvou = PedeRescisaoContrato(rt::Date(), data);
     if (salvou && ConfirmaRescisaoContrato(txtRescisao, data))
         cmdSalvar_Click();
 }
@@ -262,7 +262,7 @@ void frmContratoServico::cmdReajuste_Click()
 {
     const double valor = numeroLinha(txtQtde[0]) * numeroLinha(txtMensal[0]);
     const QDateTime base = m_dataBaseReaj.isValid() ? m_dataBaseReaj : DataCaixaContrato(txtDataInicio->text());
-    ExibeFormReajustes(valor, base, QDateTime(QDate::currentDate(), QTime(0, 0)), m_indiceReaj, m_freqReaj);
+    ExibeFormReajustes(valor, base, rt::Date(), m_indiceReaj, m_freqReaj);
 }
 
 bool frmContratoServico::valida()
@@ -285,8 +285,8 @@ QList<ColunaContrato> frmContratoServico::colunas() const
     return {
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcServicos), true},
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
-        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
-        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(rt::Now()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(rt::DataHora(QDate(1900, 1, 1))), true},
         {QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("0"), true},
         {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},

@@ -392,8 +392,8 @@ void frmReajustePrecos::Form_Load()
     cboIndiceReaj->setCurrentIndex(irIGPM);
     cboFreqReaj->setCurrentIndex(frAnual);
     const QDate hoje = QDate::currentDate();
-    txtInicio->setText(rt::Format(QDateTime(hoje.addYears(-1), QTime(0, 0)), u"dd/mm/yyyy"));
-    txtFim->setText(rt::Format(QDateTime(hoje, QTime(0, 0)), u"dd/mm/yyyy"));
+    txtInicio->setText(rt::Format(rt::DataHora(hoje.addYears(-1)), u"dd/mm/yyyy"));
+    txtFim->setText(rt::Format(rt::DataHora(hoje), u"dd/mm/yyyy"));
 }
 
 void frmReajustePrecos::cmdCalcular_Click()

@@ -438,7 +438,7 @@ void frmContratoMonit::cmdRetificar_Click()
 void frmContratoMonit::cmdRescindir_Click()
 {
     QString data;
-    if (PedeRescisaoContrato(QDateTime(QDate::currentDate(), QTime(0, 0)), data) && ConfirmaRescisaoContrato(txtRescisao, data))
+    if (PedeRescisaoContrato(rt::Date(), data) && ConfirmaRescisaoContrato(txtRescisao, data))
         cmdSalvar_Click();
 }
 
@@ -500,7 +500,7 @@ void frmContratoMonit::cmdReajuste_Click()
         return;
     const QDateTime base = DataCaixaContrato(txtDataBase->text()).isValid() ? DataCaixaContrato(txtDataBase->text()) : DataCaixaContrato(txtDataInicio->text());
     QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Q_ARG(double, totalLido(TotalMensal)), Q_ARG(QDateTime, base),
-                              Q_ARG(QDateTime, QDateTime(QDate::currentDate(), QTime(0, 0))),
+                              Q_ARG(QDateTime, rt::Date()),
                               Q_ARG(int, cboIndiceReaj->currentIndex()), Q_ARG(int, cboFreqReaj->currentIndex()));
     f->exec();
     Forms::unload(nome);
@@ -539,8 +539,8 @@ QList<ColunaContrato> frmContratoMonit::colunas() const
         {QStringLiteral("NUM_ANEXO_CONT"), QStringLiteral("0"), true},
         {QStringLiteral("TIPO_CONTRATO"), QString::number(tcMonitoracao), true},
         {QStringLiteral("FATURA_EMPRESA_INST"), QStringLiteral("0"), true},
-        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(QDateTime::currentDateTime()), true},
-        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), true},
+        {QStringLiteral("DATA_INTRODUCAO"), DataSqlContrato(rt::Now()), true},
+        {QStringLiteral("DATA_FAT_ADESAO"), DataSqlContrato(rt::DataHora(QDate(1900, 1, 1))), true},
         {QStringLiteral("BLOQUEIO"), QStringLiteral("0"), true},
         {QStringLiteral("STATUS_COBRANCA"), QStringLiteral("0"), true},
         {QStringLiteral("FAT_ULT3MESES"), QStringLiteral("0"), true},
@@ -729,7 +729,7 @@ void frmContratoMonit::cmdSalvar_Click()
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes) {
         const QString aviso =
-            ChamaFaturaContrato(numero, 0, inicio, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)), m_totalMensalAntes);
+            ChamaFaturaContrato(numero, 0, inicio, rt::DataHora(QDate::currentDate().addDays(7)), m_totalMensalAntes);
         if (!aviso.isEmpty())
             MsgBox(QStringLiteral("O contrato foi gravado, mas ") + aviso, vbExclamation);
     }

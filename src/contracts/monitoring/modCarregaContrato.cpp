@@ -101,7 +101,7 @@ QString TextoRescisaoContrato(const QVariant& dataRescisao, const QString& atual
     if (dataRescisao.isNull())
         return QString::fromUtf8("Não definida");
     const QDateTime d = dataRescisao.toDateTime();
-    if (d < QDateTime::currentDateTime().addDays(190))
+    if (d < rt::Now().addDays(190))
         return rt::Format(d, u"dd/mm/yyyy");
     return atual;
 }

@@ -32,7 +32,7 @@ FaturaProRata& faturaRegistrada()
     return f;
 }
 
-QDateTime hojeContrato() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
+QDateTime hojeContrato() { return rt::Date(); }
 
 bool executaPortalContrato(const QString& sql, const QString& textoLog)
 {
@@ -110,7 +110,7 @@ long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao)
     const QString sql = QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, "
                                        "PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, IDCONTRATO, PROVIDENCIA) VALUES (")
         + QString::number(numero) + QStringLiteral(", ") + QString::number(idEmpresa) + QStringLiteral(", ")
-        + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", 0, ")
+        + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", 0, ")
         + QString::number(ResponsavelNovaOS(eoUsoSobressalente, 0)) + QStringLiteral(", 3, 2, ")
         + QString::number(ProdutoStartupOS()) + QStringLiteral(", 0, ") + QString::number(idContrato)
         + QStringLiteral(", ") + SqlQuote(rt::Left(QStringLiteral("Start-up - ") + descricao.trimmed(), 255)) + QStringLiteral(")");
@@ -130,7 +130,7 @@ bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
 {
     if (gwAntigo == gwNovo)
         return true;
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     // The serial number is the occurrence's key, and each occurrence names the other gateway by it.
     bool leuAntigo = true, leuNovo = true;
     const long snAntigo = gwAntigo > 0 ? RetornaControllerSerialNumber(gwAntigo, &leuAntigo) : 0;
@@ -239,7 +239,7 @@ void MarcaPortalPendenteContrato(db::Connection& conexao, long idContrato, bool 
         ExecutaComandoContrato(conexao, QStringLiteral("INSERT INTO QVR_PORTAL_PENDENTE (ID_CONTRATO, GRUPO_FRANQUIA, DATA_INTRODUCAO) "
                                                        "VALUES (")
                                             + id + QStringLiteral(", ") + (grupo ? QStringLiteral("1") : QStringLiteral("0"))
-                                            + QStringLiteral(", ") + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true)
+                                            + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true)
                                             + QStringLiteral(")"));
     else if (grupo && !antes.grupo)
         ExecutaComandoContrato(conexao, QStringLiteral("UPDATE QVR_PORTAL_PENDENTE SET GRUPO_FRANQUIA=1 WHERE ID_CONTRATO=") + id);
@@ -295,7 +295,7 @@ bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, s
     }
     if (!diasDemo)
         return Consultou(consultou, false);
-    const bool demoEncerrada = *diasDemo <= 0 || rt::DateAdd(u"d", *diasDemo, inicio) < QDateTime::currentDateTime();
+    const bool demoEncerrada = *diasDemo <= 0 || rt::DateAdd(u"d", *diasDemo, inicio) < rt::Now();
     return demoEncerrada && ContratoEmCobranca(numContrato, numAnexo, consultou)
         && MsgBox(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"), vbYesNo | vbQuestion) == vbYes;
 }
@@ -343,7 +343,7 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
     if (!jaFaturada) {
         if (!IncluiFaturasAdesao(numContrato, numAnexo, idEmpresa, descricao, total, vezes, inicio))
             throw ErroConversao(QString::fromUtf8("fatura da taxa de adesão recusada"));
-        if (!MarcaFaturamentoAdesao(numContrato, numAnexo, QDateTime::currentDateTime()))
+        if (!MarcaFaturamentoAdesao(numContrato, numAnexo, rt::Now()))
             throw ErroConversao(QString::fromUtf8("faturamento da adesão não marcado"));
     }
     return jaFaturada;

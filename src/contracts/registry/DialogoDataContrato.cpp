@@ -52,7 +52,7 @@ DialogoDataContrato::DialogoDataContrato(const QString& nome, const QString& tit
 void DialogoDataContrato::Form_Load()
 {
     m_salvou = false;
-    m_proposta = SoData(QDateTime::currentDateTime());
+    m_proposta = SoData(rt::Now());
     adjustSize();
     CentralizaForm(this);
 }

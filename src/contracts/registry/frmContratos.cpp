@@ -71,8 +71,8 @@ QString textoBloqueio(short bloqueio, const QString& estado)
 }
 
 // The date the old run time shows for date value 0.
-QDateTime dataZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
-QDateTime primeiroJaneiro(int ano) { return QDateTime(QDate(ano, 1, 1), QTime(0, 0)); }
+QDateTime dataZero() { return rt::DataHora(QDate(1899, 12, 30)); }
+QDateTime primeiroJaneiro(int ano) { return rt::DataHora(QDate(ano, 1, 1)); }
 
 QLineEdit* caixaCabecalho(QWidget* pai, const QString& nome)
 {
@@ -289,7 +289,7 @@ long frmContratos::BuscaContratos()
             + QStringLiteral(") ") + QStringLiteral(" ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
         const auto dados = rs->getRows();
         rs->close();
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         const int anoAtual = agora.date().year();
         auto campo = [](const QVector<QVariant>& d, int i) { return db::Field(QString(), d.value(i)); };
         for (const auto& d : dados) {

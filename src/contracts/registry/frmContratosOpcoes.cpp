@@ -6,6 +6,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 
 #include <QCloseEvent>
@@ -103,7 +104,7 @@ void frmContratosOpcoes::BuscaContratosDisponiveis(long idEmpresa)
 {
     if (idEmpresa <= 0)
         return;
-    const QString agora = FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true);
+    const QString agora = FormatDateSQL(rt::Now(), intTipoBanco, true);
     try {
         auto rs = ConexaoAberta(cnLocal).openRecordset(
             QStringLiteral("SELECT NUM_CONTRATO_CONT, DATA_INICIO_CONT, ") + QStringLiteral(" DESCRICAO_CONT, INDICE_REAJUSTE_CONT, ")

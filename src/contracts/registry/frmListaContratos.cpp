@@ -75,7 +75,7 @@ constexpr int kNumTiposData = int(sizeof(kTiposData) / sizeof(kTiposData[0]));
 enum SelecaoLista { slPasseVipQuorvane = 5, slPasseVipTelvira, slMesAtual, slUltimoMes, slPenultimoMes };
 
 QString literalData(const QDateTime& d) { return FormatDateSQL(d, intTipoBanco, true); }
-QDateTime inicioDoMes(const QDateTime& d) { return QDateTime(QDate(d.date().year(), d.date().month(), 1), QTime(0, 0)); }
+QDateTime inicioDoMes(const QDateTime& d) { return rt::DataHora(QDate(d.date().year(), d.date().month(), 1)); }
 QString textoData(const QDateTime& d) { return rt::Format(d, u"dd/mm/yyyy"); }
 
 // A value read without a Null test: Null fails the search, as any other unreadable value.
@@ -143,8 +143,8 @@ QString MontaBuscaListaContratos(const FiltrosListaContratos& f, const QDateTime
 
         // Special selections. Contracts with a demonstration of more than 300 days are VIP passes,
         // of the one or the other brand by their start.
-        const QDateTime viradaMarca(QDate(2006, 6, 1), QTime(0, 0));
-        const QDateTime hoje(agora.date(), QTime(0, 0));
+        const QDateTime viradaMarca = rt::DataHora(QDate(2006, 6, 1));
+        const QDateTime hoje = rt::DataHora(agora.date());
         const QDateTime fimMesPassado = hoje.addDays(-agora.date().day());
         const QDateTime mesAtual = inicioDoMes(agora);
         auto intervaloInicio = [](const QDateTime& de, const QDateTime& ate) {
@@ -310,7 +310,7 @@ void frmListaContratos::Form_Load()
     m_total = 0;
     chkDatas->setChecked(false);
     chkDatas_Click();
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     txtDataInicio->setText(textoData(inicioDoMes(agora)));
     txtDataFinal->setText(textoData(UltimoDiaMes(agora)));
     m_quadro->ajustaJanela(12600, 8400);
@@ -393,7 +393,7 @@ void frmListaContratos::cboTipoContrato_Click()
 {
     const int posicao = cboTipoContrato->currentIndex();
     if (posicao >= slMesAtual && posicao <= slPenultimoMes) {
-        const QDateTime referencia = rt::DateAdd(u"m", -(posicao - slMesAtual), QDateTime::currentDateTime());
+        const QDateTime referencia = rt::DateAdd(u"m", -(posicao - slMesAtual), rt::Now());
         txtDataInicio->setText(textoData(inicioDoMes(referencia)));
         txtDataFinal->setText(textoData(UltimoDiaMes(referencia)));
     }
@@ -444,13 +444,13 @@ void frmListaContratos::BuscaListaContratos()
             filtros.gerente = long(cboAutor->currentData().toLongLong());
         filtros.atividade = cboAtividade->currentIndex();
         const int pagamento = cboPagtos->currentIndex();
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
 
         // The rows are read as they come: only the columns the list keeps are converted.
         auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaListaContratos(filtros, agora));
         const int campoData = kTiposData[qBound(0, filtros.tipoData, kNumTiposData - 1)].campo;
-        const QDateTime proximoAno(QDate(agora.date().year() + 1, 1, 1), QTime(0, 0));
-        const QDateTime daquiDezAnos(QDate(agora.date().year() + 10, 1, 1), QTime(0, 0));
+        const QDateTime proximoAno = rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
+        const QDateTime daquiDezAnos = rt::DataHora(QDate(agora.date().year() + 10, 1, 1));
         // Room for as many rows as the last search found: a list of tens of thousands of contracts
         // is not moved again and again while it grows.
         linhas.reserve(qMax<qsizetype>(m_linhas.size(), 256));

@@ -106,7 +106,7 @@ frmNegociaContrato::frmNegociaContrato() : Form(kNomeFormNegocia)
 void frmNegociaContrato::Form_Load()
 {
     txtValorNegociado->setText(QStringLiteral("0,00"));
-    txtDataBase->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    txtDataBase->setText(rt::Format(rt::Now(), u"dd/mm/yyyy"));
     txtObs->clear();
     lngIDContrato = 0;
     PreencheCboAutor(this, 1);

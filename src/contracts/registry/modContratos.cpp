@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 
 namespace {
@@ -26,7 +27,7 @@ long longOuZero(const db::Field& f) { return f.isNull() ? 0 : CampoLong(f); }
 
 } // namespace
 
-QDateTime DataNaoDefinida() { return QDateTime(QDate(1900, 1, 1), QTime(0, 0)); }
+QDateTime DataNaoDefinida() { return rt::DataHora(QDate(1900, 1, 1)); }
 
 long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou)
 {

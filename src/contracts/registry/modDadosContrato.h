@@ -2,6 +2,8 @@
 // Readers of one contract for the screens of other subsystems: its main data by row key (gateway
 // screens), the first monitoring contract or annex of a company (service orders), and the extras
 // that fill an open contract editor (notes, financial code, instalment line, proforma, partners).
+#include "core/text/Runtime.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -10,15 +12,15 @@ class QWidget;
 struct DadosContrato {
     long NumContrato = 0;
     long NumAnexo = 0;
-    QDateTime DataInicio{QDate(2000, 1, 1), QTime(0, 0)};
-    QDateTime DataFinal{QDate(1900, 1, 1), QTime(0, 0)};
+    QDateTime DataInicio = rt::DataHora(QDate(2000, 1, 1));
+    QDateTime DataFinal = rt::DataHora(QDate(1900, 1, 1));
     short Plano = 0;
     QString Descricao;
     long IDGerente = 0;   // 32-bit: account executive ids above 32767 fit
     long IDEmpresa = 0;
     long IDEmpresaInst = 0;
-    QDateTime DataEntrega{QDate(1900, 1, 1), QTime(0, 0)};
-    QDateTime DataUltFatura{QDate(1900, 1, 1), QTime(0, 0)};
+    QDateTime DataEntrega = rt::DataHora(QDate(1900, 1, 1));
+    QDateTime DataUltFatura = rt::DataHora(QDate(1900, 1, 1));
 };
 
 // The contract's data by row key; the id when the row exists, else 0 (the defaults above stay, also

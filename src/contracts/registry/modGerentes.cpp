@@ -8,6 +8,7 @@
 #include "core/forms/Mensagens.h"
 #include "portal/services/modGateways.h"
 #include "core/forms/modAguarde.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -194,7 +195,7 @@ bool CadastraGerenteContrato(long numContrato, long idGerente)
         return true;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     bool portalOk = true;
     for (const auto& l : linhas) {
         const QVariant rescisao = l.value(1);

@@ -5,6 +5,7 @@
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 
 #include <cstdlib>
@@ -32,7 +33,7 @@ bool reserva(db::Connection& c, long numContrato, long numAnexo)
     c.clearErrors();
     return c.execute(QStringLiteral("INSERT INTO QVR_NUMEROS_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, DATA_RESERVA, IDAUTOR) VALUES (")
                      + QString::number(numContrato) + u',' + QString::number(numAnexo) + u','
-                     + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + u',' + QString::number(lngIDUsuario)
+                     + FormatDateSQL(rt::Now(), intTipoBanco, true) + u',' + QString::number(lngIDUsuario)
                      + u')')
            && c.errors().isEmpty();
 }
@@ -116,7 +117,7 @@ bool ContratoAtivo(long numContrato, long numAnexo, bool* consultou)
         QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS") + QStringLiteral(" WHERE NUM_CONTRATO_CONT=")
             + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
         QStringLiteral("ContratoAtivo - Erro: "), [&](db::Recordset& rs) {
-            QDateTime ultima(QDate(1900, 1, 1), QTime(0, 0));
+            QDateTime ultima = rt::DataHora(QDate(1900, 1, 1));
             if (!rs.field(0).isNull())
                 ultima = CampoData(rs.field(0));
             // Calendar days: the time of day plays no part.
@@ -136,10 +137,10 @@ bool ContratoEmCobranca(long numContrato, long numAnexo, bool* consultou)
             + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
         QStringLiteral("ContratoEmCobranca - Erro: "), [&](db::Recordset& rs) {
             // No last invoice: a date far enough ahead never to count.
-            QDateTime ultima(QDate(QDate::currentDate().year() + 10, 1, 1), QTime(0, 0));
+            QDateTime ultima = rt::DataHora(QDate(QDate::currentDate().year() + 10, 1, 1));
             if (!rs.field(0).isNull())
                 ultima = CampoData(rs.field(0));
-            r = ultima < QDateTime::currentDateTime().addDays(7);
+            r = ultima < rt::Now().addDays(7);
         });
     Consultou(consultou, ok);
     return r;

@@ -4,6 +4,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 
 #include <QComboBox>
@@ -93,8 +94,8 @@ double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, shor
     const bool ok = ConsultaPrimeiraLinha(
         cnLocal,
         QStringLiteral("SELECT DATA_SERIE, IGPM_FGV, IPC_FIPE, INPC_IBGE, ") + QStringLiteral(" DOLAR_COM, IPCA_IBGE FROM SERIES_ECONOMICAS ")
-            + QStringLiteral(" WHERE DATA_SERIE>=") + FormatDateSQL(QDateTime(w0, QTime(0, 0)), intTipoBanco, true)
-            + QStringLiteral(" AND DATA_SERIE<") + FormatDateSQL(QDateTime(w1, QTime(0, 0)), intTipoBanco, true)
+            + QStringLiteral(" WHERE DATA_SERIE>=") + FormatDateSQL(rt::DataHora(w0), intTipoBanco, true)
+            + QStringLiteral(" AND DATA_SERIE<") + FormatDateSQL(rt::DataHora(w1), intTipoBanco, true)
             + QStringLiteral(" ORDER BY DATA_SERIE"),
         QStringLiteral("CalculaIndiceReajuste - Erro: "), [&](db::Recordset& rs) {
             for (; !rs.eof(); rs.moveNext()) {
@@ -155,7 +156,7 @@ double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, shor
 void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor)
 {
     valor = 0;
-    dataBase = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    dataBase = rt::DataHora(QDate(1900, 1, 1));
     ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA ") + QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
                               + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
@@ -173,7 +174,7 @@ bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& fre
 {
     indice = 0;
     frequencia = 0;
-    dataBase = QDateTime(QDate(QDate::currentDate().year() + 10, 1, 1), QTime(0, 0));
+    dataBase = rt::DataHora(QDate(QDate::currentDate().year() + 10, 1, 1));
     QString sql = QStringLiteral("SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, ") + QStringLiteral(" DATA_INICIO_CONT, DATA_BASE_REAJ ");
     // An annex is readjusted as its franchise contract.
     if (numAnexo > 0)
@@ -200,14 +201,14 @@ bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& fre
                 dataBase = dataBase.addYears(1);
             break;
         case frDia1Ano:
-            dataBase = QDateTime(QDate(referencia.date().year(), 1, 1), QTime(0, 0));
+            dataBase = rt::DataHora(QDate(referencia.date().year(), 1, 1));
             break;
         case frMensal:
             while (dataBase.addMonths(1) <= referencia)
                 dataBase = dataBase.addMonths(1);
             break;
         case frDia1Mes:
-            dataBase = QDateTime(QDate(referencia.date().year(), referencia.date().month(), 1), QTime(0, 0));
+            dataBase = rt::DataHora(QDate(referencia.date().year(), referencia.date().month(), 1));
             break;
         default:
             break;

@@ -220,7 +220,7 @@ void DatasContrato::poeDatas(QGridLayout* grade, int linha) const
 
 void DatasContrato::datasNovoContrato(int meses) const
 {
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     txtDataInicio->setText(rt::Format(hoje, u"dd/mm/yyyy"));
     txtDataFinal->setText(rt::Format(rt::DateAdd(u"d", -1, rt::DateAdd(u"m", meses, hoje)), u"dd/mm/yyyy"));
     txtDataBase->setText(txtDataInicio->text());
@@ -602,7 +602,7 @@ QDateTime DataEntregaContrato(bool comGateway)
     if (fBaixa && comGateway) {
         entrega = DataCaixaContrato(TextoControleContrato(fBaixa, QStringLiteral("txtDataBaixa")));
         if (!entrega.isValid())
-            entrega = QDateTime(QDate::currentDate(), QTime(0, 0));
+            entrega = rt::Date();
     }
     return entrega;
 }

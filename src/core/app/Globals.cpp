@@ -1,4 +1,5 @@
 #include "core/app/Globals.h"
+#include "core/text/Runtime.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ bool bolHabContas = false;
 bool bolHabOrdemProducao = false;
 bool bolHabImpressao = false;
 bool bolHabReservado = false;
-QDateTime dtaRescisaoAberta(QDate(2030, 1, 1), QTime(0, 0, 0));
+QDateTime dtaRescisaoAberta = rt::DataHora(QDate(2030, 1, 1));
 
 QString strEmailGerencia;
 QString strEmailCoordProd;

@@ -4,6 +4,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "core/text/Runtime.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -106,7 +107,7 @@ Auditoria analisa(const QString& sql)
 QString linhaAuditoria(const QString& inicio, const Auditoria& a, const QString& textoGuardado)
 {
     return inicio + QStringLiteral("Tabela, Comando, StringSQL) VALUES (")
-           + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(", ")
+           + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", ")
            + QString::number(lngIDUsuario) + QStringLiteral(", '") + DobraApostrofos(a.tabela)
            + QStringLiteral("', '") + a.comando + QStringLiteral("', '") + textoGuardado
            + QStringLiteral("')");
@@ -351,7 +352,7 @@ void TransfereSQLWeb()
             }
             if (!cnWeb->execute(QStringLiteral("INSERT INTO QVR_LOGSQL_WEB_APLICADOS (CHAVE, IDLOG, DataAplicacao) VALUES ('")
                                 + marca + QStringLiteral("', ") + chave + QStringLiteral(", ")
-                                + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + u')')) {
+                                + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')')) {
                 GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnWeb->errors().join(QStringLiteral("; ")));
                 return;
             }
@@ -363,6 +364,6 @@ void TransfereSQLWeb()
     }
 
     executaLocal(QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, ") + QStringLiteral(" DATATRANSFER=")
-                 + FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true) + QStringLiteral(" WHERE IDLOG=")
+                 + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(" WHERE IDLOG=")
                  + chave);
 }

@@ -38,7 +38,7 @@ qint64 DiasEntre(const QDateTime& de, const QDateTime& ate) { return de.date().d
 QString NomeArquivoPlanilha()
 {
     return QDir(ProgramFolder()).filePath(QStringLiteral("XLS_") +
-                                          rt::Format(QDateTime::currentDateTime(), u"yyyymmddhhnnss") +
+                                          rt::Format(rt::Now(), u"yyyymmddhhnnss") +
                                           QStringLiteral(".xls"));
 }
 

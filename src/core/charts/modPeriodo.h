@@ -1,5 +1,7 @@
 #pragma once
 // The period of the chart windows, which ends yesterday, and their spreadsheet export.
+#include "core/text/Runtime.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -14,7 +16,7 @@ struct PeriodoGrafico {
 // The period of the last `meses` months: the end is yesterday at 00:00, the start the end minus
 // `meses` calendar months (a day the month lacks becomes its last day); with `alinhaSabado` the start
 // moves back to the Saturday on or before it (the market week starts on Saturday).
-PeriodoGrafico CalculaPeriodo(int meses, bool alinhaSabado, const QDateTime& agora = QDateTime::currentDateTime());
+PeriodoGrafico CalculaPeriodo(int meses, bool alinhaSabado, const QDateTime& agora = rt::Now());
 // The date moved back to a Saturday (unchanged when it is one).
 QDateTime RecuaParaSabado(const QDateTime& data);
 // Whole days from one date to the other, time of day ignored.

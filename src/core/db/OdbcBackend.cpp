@@ -43,6 +43,12 @@ Diagnostic diagnostics(SQLSMALLINT type, SQLHANDLE handle)
 
 bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
+// A server date and time as the program's wall-clock value (no time zone), as the embedded engine reads it.
+QDateTime fromTimestamp(const SQL_TIMESTAMP_STRUCT& ts)
+{
+    return SqlDateParts{ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second}.toDateTime();
+}
+
 QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT type)
 {
     SQLLEN ind = 0;
@@ -74,7 +80,7 @@ QVariant readColumn(SQLHSTMT stmt, SQLUSMALLINT col, SQLSMALLINT type)
         SQL_TIMESTAMP_STRUCT ts{};
         if (!ok(SQLGetData(stmt, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &ind)) || ind == SQL_NULL_DATA)
             return QVariant();
-        return QDateTime(QDate(ts.year, ts.month, ts.day), QTime(ts.hour, ts.minute, ts.second));
+        return fromTimestamp(ts);
     }
     case SQL_BINARY:
     case SQL_VARBINARY:
@@ -732,7 +738,7 @@ std::unique_ptr<Recordset> OdbcBackend::callProcedure(const QString& name, QVect
                     p.value = *reinterpret_cast<const double*>(b.data.constData());
                 else if (b.cType == SQL_C_TYPE_TIMESTAMP) {
                     const auto* ts = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(b.data.constData());
-                    p.value = QDateTime(QDate(ts->year, ts->month, ts->day), QTime(ts->hour, ts->minute, ts->second));
+                    p.value = fromTimestamp(*ts);
                 } else
                     p.value = QString::fromUtf8(b.data.constData());
             }

@@ -120,13 +120,10 @@ QDateTime Field::toDateTime() const
     if (m_value.typeId() == QMetaType::QDateTime)
         return m_value.toDateTime();
     if (m_value.typeId() == QMetaType::QString) {
+        // The server's forms, then the Brazilian day first ("dd/mm/yyyy[ hh:mm:ss]").
         SqlDateParts p;
-        if (parseSqlDate(m_value.toString(), p))
+        if (parseSqlDate(m_value.toString(), p) || parseSqlDate(m_value.toString(), p, true))
             return p.toDateTime();
-        const QDateTime br = QDateTime::fromString(m_value.toString().trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        if (br.isValid())
-            return br;
-        return QDateTime(QDate::fromString(m_value.toString().trimmed(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
     }
     return QDateTime();
 }

@@ -72,7 +72,9 @@ bool SqlDateParts::valid() const
 
 QDateTime SqlDateParts::toDateTime() const
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+    // The stored day and time as written, with no time zone: held in UTC, as the program's run time
+    // holds every date (a local midnight that the zone skips would not exist).
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }
 
 QByteArray SqlDateParts::iso() const

@@ -11,7 +11,7 @@ namespace db {
 struct SqlDateParts {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     bool valid() const;
-    QDateTime toDateTime() const;
+    QDateTime toDateTime() const; // the wall-clock value, no time zone (held in UTC)
     QByteArray iso() const; // "yyyy-mm-dd hh:mm:ss"
 };
 

@@ -272,8 +272,8 @@ bool argDate(sqlite3_value* v, SqlDateParts& out)
         const double days = sqlite3_value_double(v);
         const double whole = std::floor(days);
         const QDate d = QDate(1900, 1, 1).addDays(qint64(whole));
-        const int secs = int(std::lround((days - whole) * 86400.0));
-        out = partsOf(QDateTime(d, QTime(0, 0).addSecs(std::min(secs, 86399))));
+        const int secs = std::min(int(std::lround((days - whole) * 86400.0)), 86399);
+        out = SqlDateParts{d.year(), d.month(), d.day(), secs / 3600, secs / 60 % 60, secs % 60};
         return out.valid();
     }
     default:
@@ -300,11 +300,8 @@ SqlDateParts fromSeconds(qint64 total)
 {
     const qint64 jd = total / 86400;
     const qint64 sec = total % 86400;
-    SqlDateParts p = partsOf(QDateTime(QDate::fromJulianDay(jd), QTime(0, 0)));
-    p.hour = int(sec / 3600);
-    p.minute = int(sec / 60 % 60);
-    p.second = int(sec % 60);
-    return p;
+    const QDate d = QDate::fromJulianDay(jd);
+    return SqlDateParts{d.year(), d.month(), d.day(), int(sec / 3600), int(sec / 60 % 60), int(sec % 60)};
 }
 
 qint64 totalSeconds(const SqlDateParts& p)
@@ -422,6 +419,7 @@ void fnPartOf(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
+    // The server's clock as its wall-clock date and time, as SQL Server's GETDATE() gives them.
     resultDate(ctx, partsOf(QDateTime::currentDateTime()));
 }
 

@@ -125,8 +125,8 @@ bool ehNumerico(int tipo)
 // spreadsheet reads them.
 double serialData(const QDateTime& dt)
 {
-    const QDateTime local(dt.date(), dt.time());
-    return static_cast<double>(rt::DataZero().msecsTo(local)) / 86400000.0;
+    return double(dt.date().toJulianDay() - rt::DataZero().date().toJulianDay())
+        + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 // Converts a cell value to a double under the Brazilian regional settings (decimal comma). Returns
@@ -149,7 +149,7 @@ inline int paraNumero(const QVariant& v, double& out)
         return 0;
     }
     if (tipo == QMetaType::QDate) {
-        out = serialData(QDateTime(v.toDate(), QTime(0, 0)));
+        out = serialData(rt::DataHora(v.toDate()));
         return 0;
     }
     if (tipo == QMetaType::QDateTime) {
@@ -188,7 +188,7 @@ int paraTexto(const QVariant& v, QString& out)
         return 0;
     }
     if (tipo == QMetaType::QDate) {
-        out = rt::CStr(QDateTime(v.toDate(), QTime(0, 0)));
+        out = rt::CStr(rt::DataHora(v.toDate()));
         return 0;
     }
     if (tipo == QMetaType::QDateTime) {
@@ -196,7 +196,7 @@ int paraTexto(const QVariant& v, QString& out)
         return 0;
     }
     if (tipo == QMetaType::QTime) {
-        out = rt::CStr(QDateTime(rt::DataZero().date(), v.toTime()));
+        out = rt::CStr(rt::DataHora(rt::DataZero().date(), v.toTime()));
         return 0;
     }
     if (tipo == QMetaType::QChar || tipo == QMetaType::QByteArray) {

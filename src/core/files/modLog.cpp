@@ -3,6 +3,7 @@
 #include "core/text/CodePage1252.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
+#include "core/text/Runtime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +13,7 @@ void GravaLog(const QString& mensagem)
 {
     // Nothing is kept between calls: folder, name and file are worked out for every line, and the file
     // is closed at once so other programs may read or copy it at any time.
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QString stamp = CarimboLog(agora);
 
     QDir programa(ProgramFolder());

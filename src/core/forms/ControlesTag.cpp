@@ -1,5 +1,7 @@
 #include "core/forms/ControlesTag.h"
 
+#include "core/text/Runtime.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -239,8 +241,9 @@ int ItemData(const QComboBox* combo, int i)
 
 QDateTime ValorData(const QWidget* controle)
 {
+    // The picker's day and time as shown, not its value in the local zone.
     if (auto* d = qobject_cast<const QDateTimeEdit*>(controle))
-        return d->dateTime();
+        return rt::DataHora(d->date(), d->time());
     return {};
 }
 

@@ -36,7 +36,7 @@ QString TextoValor(const QVariant& valor)
     if (tipo == QMetaType::QDateTime)
         data = valor.toDateTime();
     else if (tipo == QMetaType::QDate)
-        data = QDateTime(valor.toDate(), QTime(0, 0));
+        data = rt::DataHora(valor.toDate());
     else if (tipo == QMetaType::QString && rt::IsDate(valor.toString()))
         data = rt::CDate(valor.toString());
     if (data && data->isValid())

@@ -50,7 +50,7 @@ QString dataDaCaixa(const QWidget* caixa)
 
 QString dataDoSeletor(const QWidget* seletor)
 {
-    return FormatDateSQL(QDateTime(ValorData(seletor).date(), QTime(0, 0)), intTipoBanco, false);
+    return FormatDateSQL(rt::DataHora(ValorData(seletor).date()), intTipoBanco, false);
 }
 
 // A date text box is recognised by its name, in exactly this case.
@@ -201,7 +201,7 @@ QList<ItemAtualizacao> itensAtualizacao(QWidget* form, const QString& tabela, bo
                 if (ehCaixaData(c)) {
                     // A company date box without a valid date stores the 1900 placeholder.
                     const QDateTime data = rt::CDate(Texto(c)).value_or(
-                        QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+                        rt::DataHora(QDate(1900, 1, 1)));
                     valor = FormatDateSQL(data, intTipoBanco, true);
                 } else if (tagMaiuscula == QLatin1String("EMP_LATITUDE")
                            || tagMaiuscula == QLatin1String("EMP_LONGITUDE")) {

@@ -124,13 +124,12 @@ QString grid::TextoSimples(const QVariant& valor)
         return rt::CStr(valor.toDouble());
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
-    // A UTC value only carries the fields to CStr: a local one would look the time zone up per cell.
     case QMetaType::QDate:
-        return rt::CStr(QDateTime(valor.toDate(), QTime(0, 0), Qt::UTC));
+        return rt::CStr(rt::DataHora(valor.toDate()));
     case QMetaType::QDateTime:
         return rt::CStr(valor.toDateTime());
     case QMetaType::QTime:
-        return rt::CStr(QDateTime(rt::DataZero().date(), valor.toTime(), Qt::UTC));
+        return rt::CStr(rt::DataHora(rt::DataZero().date(), valor.toTime()));
     default:
         return valor.toString();
     }

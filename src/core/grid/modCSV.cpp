@@ -6,6 +6,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
 #include "core/files/modLog.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -73,7 +74,7 @@ QString CampoCSV(const QString& valor)
 QString GeraNomeArquivoCSV(const QString& prefixo)
 {
     const QString base = ProgramFolder() + u'/' + prefixo + u'_' +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+                         rt::Now().toString(QStringLiteral("yyyyMMddHHmmss"));
     QString nome = base + QStringLiteral(".csv");
     // A second export in the same second must not replace the first one.
     for (int n = 2; QFileInfo::exists(nome); ++n)

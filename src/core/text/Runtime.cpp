@@ -488,21 +488,13 @@ qint64 segundosIngenuos(const QDateTime& d)
     return d.date().toJulianDay() * 86400 + d.time().msecsSinceStartOfDay() / 1000;
 }
 
-QDateTime comCampos(const QDateTime& base, const QDate& data, const QTime& hora)
-{
-    QDateTime r = base;
-    r.setDate(data);
-    r.setTime(hora);
-    return r;
-}
-
 QDateTime somaSegundos(const QDateTime& d, qint64 segundos)
 {
     const qint64 ms = d.time().msec();
     const qint64 total = segundosIngenuos(d) + segundos;
     const qint64 dia = floorDiv(total, 86400);
     const qint64 seg = total - dia * 86400;
-    return comCampos(d, QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int(seg * 1000 + ms)));
+    return rt::DataHora(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int(seg * 1000 + ms)));
 }
 
 enum class Intervalo { Nenhum, Ano, Trimestre, Mes, DiaDoAno, Dia, DiaSemana, Semana, Hora, Minuto, Segundo };
@@ -569,7 +561,7 @@ void dataGeral(Buffer& b, const QDateTime& dt)
 
 void dataLonga(Buffer& b, const QDate& d)
 {
-    formataData(b, QDateTime(d, QTime(0, 0)), u"dddd, d \"de\" mmmm \"de\" yyyy");
+    formataData(b, rt::DataHora(d), u"dddd, d \"de\" mmmm \"de\" yyyy");
 }
 
 qsizetype corrida(QStringView m, qsizetype i)
@@ -929,9 +921,26 @@ double Int(double valor)
 
 // ---- dates ---------------------------------------------------------------------------------------
 
+QDateTime DataHora(const QDate& data, const QTime& hora)
+{
+    return QDateTime(data, hora, Qt::UTC);
+}
+
+QDateTime Now()
+{
+    // The one reading of the local clock: its date and time fields, kept without the zone.
+    const QDateTime agora = QDateTime::currentDateTime();
+    return DataHora(agora.date(), agora.time());
+}
+
+QDateTime Date()
+{
+    return DataHora(QDate::currentDate());
+}
+
 QDateTime DataZero()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    return DataHora(QDate(1899, 12, 30));
 }
 
 QString CStr(const QDateTime& data)
@@ -969,7 +978,7 @@ std::optional<QDateTime> CDate(QStringView texto)
     QTime hora;
     if (!LeDataHora(texto, d, hora))
         return std::nullopt;
-    return QDateTime(d, hora);
+    return DataHora(d, hora);
 }
 
 bool LeDataHora(QStringView texto, QDate& data, QTime& horaLida)
@@ -1040,17 +1049,17 @@ QDateTime DateAdd(QStringView intervaloTexto, qint64 numero, const QDateTime& da
     const QDate d = data.date();
     switch (intervalo(intervaloTexto)) {
     case Intervalo::Ano:
-        return comCampos(data, d.addYears(int(numero)), data.time());
+        return DataHora(d.addYears(int(numero)), data.time());
     case Intervalo::Trimestre:
-        return comCampos(data, d.addMonths(int(numero * 3)), data.time());
+        return DataHora(d.addMonths(int(numero * 3)), data.time());
     case Intervalo::Mes:
-        return comCampos(data, d.addMonths(int(numero)), data.time());
+        return DataHora(d.addMonths(int(numero)), data.time());
     case Intervalo::DiaDoAno:
     case Intervalo::Dia:
     case Intervalo::DiaSemana:
-        return comCampos(data, d.addDays(numero), data.time());
+        return DataHora(d.addDays(numero), data.time());
     case Intervalo::Semana:
-        return comCampos(data, d.addDays(numero * 7), data.time());
+        return DataHora(d.addDays(numero * 7), data.time());
     case Intervalo::Hora:
         return somaSegundos(data, numero * 3600);
     case Intervalo::Minuto:
@@ -1146,7 +1155,7 @@ QDateTime DateSerial(int ano, int mes, int dia)
     const qint64 meses = qint64(ano) * 12 + (mes - 1);
     const int a = int(floorDiv(meses, 12));
     const int m = int(meses - qint64(a) * 12) + 1;
-    return QDateTime(QDate(a, m, 1).addDays(dia - 1), QTime(0, 0));
+    return DataHora(QDate(a, m, 1).addDays(dia - 1));
 }
 
 // ---- text ----------------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 // Portuguese month and day names. These rules are fixed here and never follow the machine's locale,
 // so a screen, a literal and a test read and write the same texts on every workstation.
 //
-// Dates are naive calendar values: every routine works on the date and time fields of a QDateTime
-// and gives back a value with the same time spec, so daylight-saving shifts never move a result.
+// A date is a wall-clock value: the day and time the user wrote or the database stores, with no time
+// zone (see DataHora below). Every routine works on its date and time fields.
 #include "core/text/CodePage1252.h"
 
 #include <QDateTime>
@@ -57,6 +57,18 @@ double Fix(double valor);
 double Int(double valor);
 
 // ---- dates -----------------------------------------------------------------------------------
+
+// The program's one date-and-time value: the day and time as written, held in a QDateTime in UTC so
+// that the machine's time zone neither moves nor refuses it (in Brazil's zone the midnight of the
+// days the clocks went forward, such as 04/11/2018, does not exist) and QDateTime's own arithmetic
+// and comparisons (addDays, addSecs, secsTo, <) are plain calendar arithmetic. Every date-time of the
+// program is built here, by the database layer (which builds the same value) or by Now/Date; a
+// date-time in the local zone compares hours away from these, so none is built anywhere (the ctest
+// check "datas_sem_fuso" fails on one). An invalid date gives an invalid date-time.
+QDateTime DataHora(const QDate& data, const QTime& hora = QTime(0, 0));
+// The machine's wall clock now (Now) and today at 00:00 (Date), as such values.
+QDateTime Now();
+QDateTime Date();
 
 // Date 0 of the run time (30/12/1899 00:00), the value of a date that was never set.
 QDateTime DataZero();

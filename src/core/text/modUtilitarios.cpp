@@ -51,7 +51,7 @@ QString FormataRotuloGrafico(float valor)
 
 QDateTime ConverteMinutosEmData(qint32 minutos)
 {
-    const QDateTime r = rt::DateAdd(u"n", minutos, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    const QDateTime r = rt::DateAdd(u"n", minutos, rt::DataHora(QDate(2000, 1, 1)));
     // The run time's dates span the years 100 to 9999.
     if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999)
         return rt::DataZero();

@@ -92,7 +92,7 @@ QString MontaBuscaPesquisa(long idGrupo, int indiceTarifa, const LimitesPesquisa
     s += QStringLiteral(" AND (SUBSTATIONS.CONTROLLERID = CONTROLLERS.CONTROLLERID) ");
     s += QStringLiteral(" AND (FATURAS_MENSAIS.CONSUMOPONTA + FATURAS_MENSAIS.CONSUMOFORAPONTA > 0) ");
     s += QStringLiteral(" AND (FATURAS_MENSAIS.DATAFATURA >= ")
-         + FormatDateSQL(QDateTime(hoje.addMonths(-6), QTime(0, 0)), intTipoBanco, true) + QStringLiteral(") ");
+         + FormatDateSQL(rt::DataHora(hoje.addMonths(-6)), intTipoBanco, true) + QStringLiteral(") ");
     for (int i = 0; i < 4; ++i) {
         const QString coluna = QStringLiteral("FATURAS_MENSAIS.") + QLatin1String(kColunasFiltradas[i]);
         if (limites.minimo[i] != 0)

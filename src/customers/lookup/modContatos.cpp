@@ -9,6 +9,7 @@
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
 #include "shell/modINI.h"
 
@@ -178,7 +179,7 @@ int ContratosDoContato(long idContato)
         auto rs = conexaoContatos().openRecordset(
             QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_PESSOA_CONTATO=") + QString::number(idContato)
             + QStringLiteral(" AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT>")
-            + FormatDateSQL(QDateTime(QDate::currentDate(), QTime(0, 0)), intTipoBanco, true) + QStringLiteral(")"));
+            + FormatDateSQL(rt::Date(), intTipoBanco, true) + QStringLiteral(")"));
         return int(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("ContratosDoContato - Erro: ") + erroDe(e));

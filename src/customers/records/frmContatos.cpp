@@ -41,7 +41,7 @@ const QString kCrLfContatos = QStringLiteral("\r\n");
 
 QString hojeSQL()
 {
-    return FormatDateSQL(QDateTime(QDate::currentDate(), QTime(0, 0)), intTipoBanco, true);
+    return FormatDateSQL(rt::Date(), intTipoBanco, true);
 }
 
 // The last message the database gave, for the log line ("" when the failure left none).

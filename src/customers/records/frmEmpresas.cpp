@@ -14,6 +14,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "customers/lookup/modCEP.h"
 #include "customers/records/DialogoCadastroRapido.h"
 #include "customers/records/modCombosEmpresa.h"
@@ -421,7 +422,7 @@ bool frmEmpresas::Salvar_Dados_Empresa()
         if (!Criar_String_Gravacao(this, kTabelaNovaEmpresa, colunas, valores))
             throw FalhaNovaEmpresa{QString::fromUtf8("Valor inválido em um campo da empresa")};
         colunas += QStringLiteral(",") + kTabelaNovaEmpresa + QStringLiteral(".EMP_DataInclusao ");
-        valores += QStringLiteral(",") + FormatDateSQL(QDateTime(QDate::currentDate(), QTime(0, 0)), intTipoBanco, false);
+        valores += QStringLiteral(",") + FormatDateSQL(rt::Date(), intTipoBanco, false);
         colunas += QStringLiteral(",") + kTabelaNovaEmpresa + QStringLiteral(".CondPgtoId ");
         valores += QStringLiteral(",") + QString::number(arrCondPgto.at(cond).id);
         const QString sql = QStringLiteral(" INSERT INTO ") + kTabelaNovaEmpresa + kCrLfNovaEmpresa + QStringLiteral(" (")

@@ -119,7 +119,7 @@ Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& cont
     if (achou)
         *achou = false;
     Relatorio::Linha v;
-    v.insert(QStringLiteral("lblData"), rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"Long Date"));
+    v.insert(QStringLiteral("lblData"), rt::Format(rt::Date(), u"Long Date"));
     if (idEmpresa < 0 || !cnLocal)
         return r;
     try {

@@ -57,8 +57,8 @@ frmCmdAnalise::frmCmdAnalise() : Form(QStringLiteral("frmCmdAnalise"))
 void frmCmdAnalise::Form_Load()
 {
     const QDate hoje = QDate::currentDate();
-    txtDataFinal->setText(rt::Format(QDateTime(hoje, QTime(0, 0)), u"dd/mm/yyyy"));
-    txtdataInicial->setText(rt::Format(QDateTime(hoje.addMonths(-1), QTime(0, 0)), u"dd/mm/yyyy"));
+    txtDataFinal->setText(rt::Format(rt::DataHora(hoje), u"dd/mm/yyyy"));
+    txtdataInicial->setText(rt::Format(rt::DataHora(hoje.addMonths(-1)), u"dd/mm/yyyy"));
     dtaInicial = dtaFinal = QDateTime();
     if (QWidget* dono = parentWidget()) // centred on its owner
         move(dono->geometry().center() - rect().center());

@@ -50,7 +50,7 @@ frmCmdRecuperaMM::frmCmdRecuperaMM() : Form(QStringLiteral("frmCmdRecuperaMM"))
 void frmCmdRecuperaMM::Form_Load()
 {
     strComando.clear();
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     txtdataInicial->setText(rt::Format(agora, u"dd/mm/yyyy") + QStringLiteral(" 00:00"));
     txtDataFinal->setText(rt::Format(agora, u"dd/mm/yyyy hh:mm"));
     CentralizaForm(this);

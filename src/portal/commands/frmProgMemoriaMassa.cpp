@@ -64,8 +64,8 @@ void frmProgMemoriaMassa::SetParam(long SerialNumber, long ControllerId, long)
 {
     m_controllerId = ControllerId;
     m_serial = SerialNumber;
-    const QDateTime agora = QDateTime::currentDateTime();
-    txtdataInicial->setText(rt::Format(QDateTime(QDate(agora.date().year(), agora.date().month(), 1), QTime(0, 0)),
+    const QDateTime agora = rt::Now();
+    txtdataInicial->setText(rt::Format(rt::DataHora(QDate(agora.date().year(), agora.date().month(), 1)),
                                        u"dd/mm/yyyy hh:nn"));
     txtDataFinal->setText(rt::Format(agora, u"dd/mm/yyyy hh:nn"));
 }

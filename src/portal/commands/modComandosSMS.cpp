@@ -4,6 +4,7 @@
 #include "core/files/modLog.h"
 #include "core/text/CodePage1252.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 #include "portal/commands/modPelk.h"
 #include "portal/services/modGateways.h"
 
@@ -26,7 +27,7 @@ QString MontaComandoSMS(QString& texto, long codigo)
 bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload)
 {
     try {
-        const QString agora = FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, false);
+        const QString agora = FormatDateSQL(rt::Now(), intTipoBanco, false);
         ExecutaOuFalha(ConexaoAberta(cnWeb),
                        QStringLiteral("INSERT INTO COMANDOS (  DATA, DATAAGEND, USERID, COMANDO, CMDABNT, SUBDEVICEID, "
                                       "  STATUS, STATUS2 ) VALUES ( ") +

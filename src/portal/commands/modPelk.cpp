@@ -10,7 +10,6 @@
 #include "portal/services/modGateways.h"
 #include "portal/services/modOcorrencias.h"
 
-#include <QTimeZone>
 
 #include <algorithm>
 #include <limits>
@@ -34,7 +33,7 @@ QString NomeProprio(const QString& texto)
     return r;
 }
 
-QDateTime Base1980() { return QDateTime(QDate(1980, 1, 1), QTime(0, 0), Qt::UTC); }
+QDateTime Base1980() { return rt::DataHora(QDate(1980, 1, 1)); }
 
 } // namespace
 
@@ -75,7 +74,7 @@ bool WrRegs(long SerialNumber, long Tipo, long PrimeiroRegistro, long Quantidade
 
         // The occurrence tells who asked for the write: it must never stand without its command.
         db::Transaction t(web);
-        InsereOcorrencias(cnWeb, SerialNumber, 0, coComandoEscritaRegistro, QDateTime::currentDateTime(),
+        InsereOcorrencias(cnWeb, SerialNumber, 0, coComandoEscritaRegistro, rt::Now(),
                           NomeProprio(strNomeUsuario), QString::number(PrimeiroRegistro), QString::number(Valores.at(0)));
         GravaLog(QStringLiteral("WrRegs ") + QString::number(PrimeiroRegistro) + u':' + QString::number(Valores.at(0)));
         ExecutaOuFalha(web, QStringLiteral("INSERT INTO COMANDOS (DATA, DATAAGEND, COMANDO, USERID, CMDABNT, "
@@ -148,9 +147,8 @@ bool DesmontaIP(QString Texto, QVector<long>& Octetos)
 
 std::optional<long> SegundosDesde1980(const QDateTime& instante)
 {
-    const QDateTime campos(instante.date(), QTime(instante.time().hour(), instante.time().minute(),
-                                                  instante.time().second()),
-                           Qt::UTC);
+    const QDateTime campos = rt::DataHora(
+        instante.date(), QTime(instante.time().hour(), instante.time().minute(), instante.time().second()));
     const qint64 s = Base1980().secsTo(campos);
     if (!instante.isValid() || s > std::numeric_limits<qint32>::max() || s < std::numeric_limits<qint32>::min())
         return std::nullopt;

@@ -63,8 +63,8 @@ QString VersaoPontuada(const QString& versao)
 
 QString MontaBuscaCaveira(const QDate& dia)
 {
-    const QString hoje = FormatDateSQL(QDateTime(dia, QTime(0, 0)), intTipoBanco, true);
-    const QString amanha = FormatDateSQL(QDateTime(dia.addDays(1), QTime(0, 0)), intTipoBanco, true);
+    const QString hoje = FormatDateSQL(rt::DataHora(dia), intTipoBanco, true);
+    const QString amanha = FormatDateSQL(rt::DataHora(dia.addDays(1)), intTipoBanco, true);
     QString placa = QStringLiteral("CASE CONTROLLERS.PLACA");
     for (int k = 0; k < int(std::size(kPlacasCaveira)); ++k)
         placa += QStringLiteral(" WHEN ") + QString::number(k + 1) + QStringLiteral(" THEN ") +
@@ -146,7 +146,7 @@ frmCaveira::frmCaveira() : Form(kNomeCaveira)
 
     connect(pctAnterior, &QToolButton::clicked, this, [this] { pctAnterior_Click(); });
     connect(pctProximo, &QToolButton::clicked, this, [this] { pctProximo_Click(); });
-    connect(imgRefresh, &QToolButton::clicked, this, [this] { RefreshGrid(QDateTime(m_dia, QTime(0, 0))); });
+    connect(imgRefresh, &QToolButton::clicked, this, [this] { RefreshGrid(rt::DataHora(m_dia)); });
     connect(m_quadro->GridEX1, &ListaGrid::linhaClicada, this, [this] { GridEX1_Click(); });
 }
 
@@ -183,7 +183,7 @@ void frmCaveira::Form_Load()
         return reg >= 0 && reg < m_linhas.size() ? m_linhas[reg].value(10) : QVariant();
     });
     m_quadro->ajustaJanela(13500, 7000);
-    RefreshGrid(QDateTime::currentDateTime());
+    RefreshGrid(rt::Now());
 }
 
 void frmCaveira::RefreshGrid(const QDateTime& Dia)
@@ -229,8 +229,8 @@ void frmCaveira::GridEX1_Click()
         return;
     const QString sql =
         QStringLiteral("SELECT POWERON, TIMEOUT, AUT, EMALARME FROM GWDIAG") + QStringLiteral(" WHERE TS >= ") +
-        FormatDateSQL(QDateTime(m_dia, QTime(0, 0)), intTipoBanco, true) + QStringLiteral(" AND ") +
-        QStringLiteral("TS < ") + FormatDateSQL(QDateTime(m_dia.addDays(1), QTime(0, 0)), intTipoBanco, true) +
+        FormatDateSQL(rt::DataHora(m_dia), intTipoBanco, true) + QStringLiteral(" AND ") +
+        QStringLiteral("TS < ") + FormatDateSQL(rt::DataHora(m_dia.addDays(1)), intTipoBanco, true) +
         QStringLiteral(" AND ") + QStringLiteral("CONTROLLERID=") + QString::number(m_linhas[reg].value(10).toLongLong());
     try {
         if (!cnWeb || !cnWeb->isOpen())
@@ -248,12 +248,12 @@ void frmCaveira::GridEX1_Click()
     }
 }
 
-void frmCaveira::pctAnterior_Click() { RefreshGrid(QDateTime(m_dia.addDays(-1), QTime(0, 0))); }
+void frmCaveira::pctAnterior_Click() { RefreshGrid(rt::DataHora(m_dia.addDays(-1))); }
 
 void frmCaveira::pctProximo_Click()
 {
     // The counters of a day that has not begun do not exist yet: the arrow stops at today.
     if (m_dia >= QDate::currentDate())
         return;
-    RefreshGrid(QDateTime(m_dia.addDays(1), QTime(0, 0)));
+    RefreshGrid(rt::DataHora(m_dia.addDays(1)));
 }

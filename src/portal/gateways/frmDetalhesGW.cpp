@@ -450,7 +450,7 @@ bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
     if (!cnLocal)
         return false;
     return ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(coluna) + u'=' +
-                                    FormatDateSQL(QDateTime(data->date(), QTime(0, 0)), intTipoBanco, true) +
+                                    FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true) +
                                     QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(m_idContrato));
 }
 

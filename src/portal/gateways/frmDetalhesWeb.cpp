@@ -903,7 +903,7 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
     if (DataNaJanela(ultimaAtualizacao)) {
         txtUltConexao->setText(dataHora(ultimaAtualizacao));
         QPalette p = txtUltConexao->palette();
-        const bool atrasado = ultimaAtualizacao.addDays(1) < QDateTime::currentDateTime();
+        const bool atrasado = ultimaAtualizacao.addDays(1) < rt::Now();
         p.setColor(QPalette::Disabled, QPalette::Text, atrasado ? QColor(Qt::red) : QPalette().color(QPalette::Disabled, QPalette::Text));
         p.setColor(QPalette::Active, QPalette::Text, atrasado ? QColor(Qt::red) : QPalette().color(QPalette::Active, QPalette::Text));
         txtUltConexao->setPalette(p);
@@ -1075,7 +1075,7 @@ void frmDetalhesWeb::cmdSalvar_Click()
             pctSalvaPlano_Click();
         if (g.gravaDeltaTempo) {
             m_deltaTempo = g.deltaTempo;
-            InsereOcorrenciaGW(coFusoHorarioAlterado, QDateTime::currentDateTime(), m_serialNumber, g.deltaTempo,
+            InsereOcorrenciaGW(coFusoHorarioAlterado, rt::Now(), m_serialNumber, g.deltaTempo,
                                lngCodigoDonoSessao, lngIDUsuario, strNomeUsuario);
         }
         // The points, in one transaction: the owner of all of them when the gateway's owner changed,

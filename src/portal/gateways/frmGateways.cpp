@@ -309,7 +309,7 @@ void frmGateways::BuscaGateways()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             const bool deContratos = SelecaoDeContratos(codigo);
-            const QDateTime agora = QDateTime::currentDateTime();
+            const QDateTime agora = rt::Now();
             QVector<QVector<QVariant>> dados;
             if (deContratos) {
                 if (!cnLocal)

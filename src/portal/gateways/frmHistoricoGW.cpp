@@ -236,7 +236,7 @@ void frmHistoricoGW::cmdSalvar_Click()
     const long empresa = BuscaEmpresaInstController(m_controllerId, &leuEmpresa);
     const bool registra = (m_codigoAbertura == 0) != (novo == 0);
     if (registra)
-        InsereOcorrenciaGW(novo != 0 ? coPerdaTotal : -coPerdaTotal, QDateTime::currentDateTime(), m_serialNumber,
+        InsereOcorrenciaGW(novo != 0 ? coPerdaTotal : -coPerdaTotal, rt::Now(), m_serialNumber,
                            leuEmpresa ? empresa : 0, 0, 0, QString());
     if (registra && !leuEmpresa && novo != 0)
         MsgBox(QString::fromUtf8("Os defeitos foram salvos, mas não foi possível ler a empresa do contrato do gateway: "

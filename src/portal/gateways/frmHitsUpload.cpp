@@ -11,6 +11,7 @@
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
 #include "core/forms/modAguarde.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -126,7 +127,7 @@ GraficoPeriodo* frmHitsUpload::grafico() const { return m_quadro->Chart2D1; }
 
 void frmHitsUpload::Form_Load()
 {
-    m_inicio = QDateTime(QDate::currentDate(), QTime(0, 0));
+    m_inicio = rt::Date();
     m_fim = m_inicio.addDays(1);
     grafico()->hide();
     setFixedSize(sizeHint().expandedTo(QSize(900, 520)));
@@ -163,7 +164,7 @@ void frmHitsUpload::cmdOK_Click()
     m_espera->show();
     const QVector<HitsMinuto> linhas = BuscaIndicadores(m_inicio, m_fim);
     const int janela = int(m_inicio.secsTo(m_fim) / 60) + 1;
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const int emCurso = agora >= m_inicio && agora < m_fim ? int(m_inicio.secsTo(agora) / 60) : -1;
     QVector<float> serie = SerieHitsMinutos(linhas, janela, emCurso);
     PreencheLacunas(serie);
@@ -191,7 +192,7 @@ QString frmHitsUpload::BuscaTotalHits()
 
 void frmHitsUpload::pctAnterior_Click()
 {
-    if (m_inicio.addDays(-1) < QDateTime::currentDateTime().addMonths(-1))
+    if (m_inicio.addDays(-1) < rt::Now().addMonths(-1))
         return;
     m_inicio = m_inicio.addDays(-1);
     m_fim = m_fim.addDays(-1);
@@ -200,7 +201,7 @@ void frmHitsUpload::pctAnterior_Click()
 
 void frmHitsUpload::pctProximo_Click()
 {
-    if (m_inicio.addDays(1) > QDateTime::currentDateTime())
+    if (m_inicio.addDays(1) > rt::Now())
         return;
     m_inicio = m_inicio.addDays(1);
     m_fim = m_fim.addDays(1);

@@ -147,8 +147,8 @@ void frmTrocaCadastroGW::BuscaControllers()
 {
     CursorAmpulheta ampulheta;
     QVector<ContratoGateway> lidos;
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QDateTime limiteAberto(QDate(agora.date().year() + 1, 1, 1), QTime(0, 0));
+    const QDateTime agora = rt::Now();
+    const QDateTime limiteAberto = rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
     try {
         if (!cnLocal)
             throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
@@ -297,8 +297,8 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         return false;
     }
 
-    InsereOcorrenciaGW(coTrocaRegistro, QDateTime::currentDateTime(), serial1, IDEmpresa, serial2, 0, QString());
-    InsereOcorrenciaGW(coTrocaRegistro, QDateTime::currentDateTime(), serial2, IDEmpresa, serial1, 0, QString());
+    InsereOcorrenciaGW(coTrocaRegistro, rt::Now(), serial1, IDEmpresa, serial2, 0, QString());
+    InsereOcorrenciaGW(coTrocaRegistro, rt::Now(), serial2, IDEmpresa, serial1, 0, QString());
     unload();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/forms/modFormularios.h"
+#include "core/text/Runtime.h"
 #include "portal/gateways/frmLocalizaController.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"
@@ -197,9 +198,9 @@ void frmTrocaGateway::cmdSalvar_Click()
                                      "contrato do gateway não pôde ser lida."),
                    vbExclamation);
         if (empresa > 0) {
-            InsereOcorrenciaGW(coInstaladoNoLugar, QDateTime::currentDateTime(), serialNovo, empresa, serialAntigo, 0,
+            InsereOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0,
                                QString());
-            InsereOcorrenciaGW(coSubstituido, QDateTime::currentDateTime(), serialAntigo, empresa, serialNovo, 0,
+            InsereOcorrenciaGW(coSubstituido, rt::Now(), serialAntigo, empresa, serialNovo, 0,
                                QString());
         }
     }

@@ -22,7 +22,7 @@ const QString kJuncaoContratos = QStringLiteral(
     "AND (ISNULL(A.DATA_RESCISAO_CONT, '19000101') = '19000101' OR A.DATA_RESCISAO_CONT > DATEADD(DAY, 0, "
     "DATEDIFF(DAY, 0, GETDATE()))) ");
 
-QDateTime inicioDoMes(const QDate& d) { return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0)); }
+QDateTime inicioDoMes(const QDate& d) { return rt::DataHora(QDate(d.year(), d.month(), 1)); }
 
 std::optional<double> versaoNumerica(const QString& versao)
 {
@@ -143,7 +143,7 @@ QString MontaSelecaoContratos(short codigo, const QDateTime& agora)
         if (codigo == 8) {
             inicio = mesAtual;
             // Up to the end of today: deliveries dated tomorrow belong to their own day.
-            fim = QDateTime(agora.date().addDays(1), QTime(0, 0));
+            fim = rt::DataHora(agora.date().addDays(1));
         } else if (codigo == 9) {
             inicio = mesAtual.addMonths(-1);
             fim = mesAtual;

@@ -677,7 +677,7 @@ void frmGrupoKPZ::mnuProcessarRateio_Click()
         const bool definitivo = resposta == vbYes;
         bool leuEmail = true;
         const QString email = definitivo ? QString() : RetornaEmailGerenteGrupo(lngIDGrupo, &leuEmail);
-        const ResultadoTarefa r = MarcaTarefa(lngIDGrupo, QString(), QDateTime::currentDateTime(), etRateioGrupo,
+        const ResultadoTarefa r = MarcaTarefa(lngIDGrupo, QString(), rt::Now(), etRateioGrupo,
                                               definitivo ? 1 : 0, definitivo ? 1 : 0, email, QString());
         if (r != ResultadoTarefa::Inserida) {
             MsgBox(QStringLiteral("Não foi possível agendar o rateio do grupo no portal."), vbCritical);
@@ -974,7 +974,7 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
     if ((codigo == etApagaUltimoMesConsolidado || codigo == etPlanilhaMedicao) && !IsEmailAddress(destino))
         return;
     const auto digitada = rt::CDate(txtDataEnvio->text());
-    QDateTime execucao = digitada ? *digitada : QDateTime::currentDateTime();
+    QDateTime execucao = digitada ? *digitada : rt::Now();
     long semPonto = 0;
     try {
         CursorAmpulheta ampulheta;
@@ -1115,7 +1115,7 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
         CursorAmpulheta ampulheta;
         db::Connection& web = ConexaoAberta(cnWeb);
         db::Transaction tr(web);
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
             if (g.SubstationID < 1)
                 continue;

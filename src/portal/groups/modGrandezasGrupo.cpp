@@ -103,7 +103,7 @@ void LimpaGrandezasPonto(GrandezasPontoGrupo& registro)
     GrandezasPontoGrupo limpo;
     limpo.SubstationID = registro.SubstationID;
     limpo.Nome = registro.Nome;
-    limpo.DataUltimaFatura = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    limpo.DataUltimaFatura = rt::DataHora(QDate(1900, 1, 1));
     registro = std::move(limpo);
 }
 

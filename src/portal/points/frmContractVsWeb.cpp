@@ -27,9 +27,14 @@ const QString kNomeContractVsWeb = QStringLiteral("frmContractVsWeb");
 // The report's update time (a date, or a date's text) as "dd/MM/yyyy HH:mm".
 QString horaAtualizacaoContractVsWeb(const QVariant& v)
 {
-    QDateTime d = v.toDateTime();
-    if (!d.isValid())
-        d = QDateTime::fromString(v.toString().trimmed().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString texto = v.toString().trimmed();
+    QDateTime d = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
+    if (!d.isValid() && texto.size() >= 19 && texto[10] == u' ') {
+        const QDate dia = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime hora = QTime::fromString(texto.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (dia.isValid() && hora.isValid())
+            d = rt::DataHora(dia, hora);
+    }
     if (!d.isValid())
         d = rt::CDate(v.toString()).value_or(QDateTime());
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : v.toString();

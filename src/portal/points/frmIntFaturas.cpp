@@ -252,7 +252,7 @@ void frmIntFaturas::cmdGravar_Click()
     }
     f.tolerancia = TextoParaNumero(*tolerancia) / 100;
     m_tolerancia = f.tolerancia;
-    f.emissao = QDateTime::currentDateTime();
+    f.emissao = rt::Now();
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
         long existentes = 0;

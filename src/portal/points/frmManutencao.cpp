@@ -349,7 +349,7 @@ void frmManutencao::Form_Load()
     }
     intAtivado = 0;
     // The operations panel: yesterday at 23:59, no operation chosen, no date shown.
-    txtData->setText(rt::Format(SoData(QDateTime::currentDateTime()).addSecs(-60), kMascaraDataOperacao));
+    txtData->setText(rt::Format(SoData(rt::Now()).addSecs(-60), kMascaraDataOperacao));
     cboAcao->clear();
     cboAcao->addItems(TextosOperacoesDados());
     cboAcao->setCurrentIndex(-1);
@@ -991,7 +991,7 @@ void frmManutencao::tarefaImediata(int evento, double medido, const QString& men
     mostraDatasOperacao();
     lblData->hide();
     txtData->hide();
-    if (!agendaTarefa(QString(), QDateTime::currentDateTime(), evento, medido, QString(), QString()))
+    if (!agendaTarefa(QString(), rt::Now(), evento, medido, QString(), QString()))
         return;
     MsgBox(mensagem, vbInformation);
     unload();
@@ -1020,7 +1020,7 @@ void frmManutencao::mnuRelSemanal_Click()
     }
     if (!portalPresente(QStringLiteral("mnuRelSemanal_Click")))
         return;
-    const QDateTime sabado = SabadoRelatorioSemanal(QDateTime::currentDateTime());
+    const QDateTime sabado = SabadoRelatorioSemanal(rt::Now());
     const QString endereco = RetornaEmailRelSemanal(SubstationId).trimmed();
     if (!IsEmailAddress(endereco)) {
         MsgBox(QString::fromUtf8("O ponto não possui cadastro para este relatório !!!"), vbExclamation);
@@ -1053,7 +1053,7 @@ void frmManutencao::mnuAgendaTarefa_Click()
     const QString destinatarios = txtEmailXLS->text();
     const int codigo = int(rt::Val(txtTarefa->text()));
     const TarefaAgendada t = TarefaDoAgendamento(codigo, destinatarios, txtDataEnvio->text(), strDataEvento,
-                                                 QDateTime::currentDateTime());
+                                                 rt::Now());
     if (!t.agenda)
         return;
     if (!t.valida) {

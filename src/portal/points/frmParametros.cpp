@@ -397,7 +397,7 @@ void frmParametros::NovoParametro()
     bolEditando = false;
     m_idEditado = 0;
     txtValorDado->clear();
-    txtDataDado->setText(rt::Format(SoData(QDateTime::currentDateTime()), u"dd/mm/yyyy hh:nn"));
+    txtDataDado->setText(rt::Format(SoData(rt::Now()), u"dd/mm/yyyy hh:nn"));
     const int p = cboParConc2->currentIndex();
     if (p > 0)
         cboParConc->setCurrentIndex(p - 1);
@@ -440,7 +440,7 @@ void frmParametros::cmdSalvar_Click()
         cboParConc->setFocus();
         return;
     }
-    const QString agora = FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true);
+    const QString agora = FormatDateSQL(rt::Now(), intTipoBanco, true);
     const QString validade = FormatDateSQL(*data, intTipoBanco, true);
     const QString valor = FormatNumSQL(TextoParaNumero(txtValorDado->text()));
     const QString tipo = QString::number(cboTipoPar->currentData().toLongLong());

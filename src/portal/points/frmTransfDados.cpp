@@ -155,7 +155,7 @@ void frmTransfDados::Form_Load()
     cboTranfDados->addItems(TextosModosTransferencia());
     cboTranfDados->setCurrentIndex(mtTransfere);
     txtDtInicial->setText(QStringLiteral("01/01/2000 00:00:00"));
-    txtDtFinal->setText(rt::Format(SoData(QDateTime::currentDateTime()).addDays(1), kMascaraPeriodo));
+    txtDtFinal->setText(rt::Format(SoData(rt::Now()).addDays(1), kMascaraPeriodo));
     cmdSalvar->setEnabled(false);
     AjustaTipoTransferencia();
     CentralizaForm(this);
@@ -225,7 +225,7 @@ void frmTransfDados::cmdSalvar_Click()
     QDateTime inicio, fim;
     const int modo = cboTranfDados->currentIndex();
     if (modo == mtCopia) {
-        const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+        const QDateTime zero = rt::DataHora(QDate(1899, 12, 30));
         inicio = rt::CDate(txtDtInicial->text().trimmed()).value_or(zero);
         fim = rt::CDate(txtDtFinal->text().trimmed()).value_or(zero);
         if (inicio.date().year() < 2000) {
@@ -239,8 +239,8 @@ void frmTransfDados::cmdSalvar_Click()
             return;
         }
     } else {
-        inicio = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-        fim = QDateTime::currentDateTime().addSecs(3 * 3600);
+        inicio = rt::DataHora(QDate(2000, 1, 1));
+        fim = rt::Now().addSecs(3 * 3600);
     }
     // The window takes no input while the run lasts (one run at a time).
     setEnabled(false);

@@ -29,7 +29,7 @@ const char* colunaDoCodigo(long codigo)
     }
 }
 
-QDateTime dezAnosAFrente() { return QDateTime(QDate::currentDate().addYears(10), QTime(0, 0)); }
+QDateTime dezAnosAFrente() { return rt::DataHora(QDate::currentDate().addYears(10)); }
 
 } // namespace
 
@@ -52,7 +52,7 @@ double BuscaParametro(long substationId, long codigo)
 void BuscaDadoCadastral(long substationId, long codigo, const QDateTime& instante, DadoCadastral& dado)
 {
     dado.ValorDado = -1;
-    const QDateTime inicioAberto(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime inicioAberto = rt::DataHora(QDate(1900, 1, 1));
     dado.InicioValidade = inicioAberto;
     QDateTime limite = dezAnosAFrente();
     const QString sql = QStringLiteral("SELECT DC_Valor, DC_DTValidade FROM DADOSCADASTRAIS ") +

@@ -331,7 +331,7 @@ bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotu
         db::Transaction t(c);
         ExecutaOuFalha(c, QStringLiteral("DELETE FROM Substations WHERE SubstationId = ") + numCorrecao(substationId));
         if (serie > 0
-            && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, QDateTime::currentDateTime(),
+            && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, rt::Now(),
                                   strNomeUsuario, rotuloPonto + QStringLiteral("(") + numCorrecao(substationId) + u')',
                                   nomeGateway + QStringLiteral("(") + numCorrecao(controllerId) + u')'))
             throw db::DbError(QString::fromUtf8("a ocorrência da exclusão não pôde ser gravada."));

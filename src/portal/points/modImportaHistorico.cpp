@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QTimeZone>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -129,13 +128,11 @@ qint64 diaDoInstante(qint64 instante)
     return instante >= 0 ? instante / kSegundosDia : -((-instante + kSegundosDia - 1) / kSegundosDia);
 }
 
-// The date and time as the file gives them, held in UTC: the machine's time zone neither moves nor
-// refuses them (in Brazil's zone the midnight of a day the clocks went forward does not exist).
+// The date and time as the file gives them (the run time's wall-clock value).
 QDateTime deInstante(qint64 instante)
 {
     const qint64 dia = diaDoInstante(instante);
-    return QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int((instante - dia * kSegundosDia) * 1000)),
-                     QTimeZone::utc());
+    return rt::DataHora(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int((instante - dia * kSegundosDia) * 1000)));
 }
 
 char byteDoSeparador(QChar separador)

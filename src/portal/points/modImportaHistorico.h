@@ -30,7 +30,7 @@ struct LinhaHistorico {
     double pulsos = 0;
     qint16 posto = 0;
     qint16 tipo = 0;
-    // The date and time as the file gives them, in UTC so that no local time zone moves or refuses it.
+    // The date and time as the file gives them (a wall-clock value: no time zone moves or refuses it).
     QDateTime horario() const;
 };
 
@@ -87,8 +87,7 @@ QString ResumoCarga(const CargaHistorico& carga);
 // Why a load accepted no line (an empty file, the most frequent reason, or no line of data at all).
 QString PorQueNenhumaLinha(const CargaHistorico& carga, QChar separador);
 
-// The task's date: the day of the earliest imported line at 00:00 minus three hours (in UTC, as
-// LinhaHistorico::horario).
+// The task's date: the day of the earliest imported line at 00:00 minus three hours.
 QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto);
 // How many lines to import repeat a row already stored for the point (same quantity and time).
 // False (log line) when the portal could not be read.

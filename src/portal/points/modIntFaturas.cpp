@@ -32,7 +32,7 @@ bool ContaIntervalosTarifarios(const QDateTime& data, long& intervalosForaPonta,
     const QDate primeiro(data.date().year(), data.date().month(), 1);
     long foraPonta = 0, ponta = 0;
     for (QDate dia = primeiro; dia.month() == primeiro.month(); dia = dia.addDays(1)) {
-        const auto feriado = Feriado(QDateTime(dia, QTime(0, 0)));
+        const auto feriado = Feriado(rt::DataHora(dia));
         // A day whose holiday status is unknown would be counted as a working day: stop instead.
         if (!feriado)
             return false;
@@ -134,7 +134,7 @@ std::optional<QString> getToleranciaContrato(const db::ConnectionPtr& conexao, s
                  texto);
         return std::nullopt;
     }
-    return QDateTime::currentDateTime() >= *desde ? QStringLiteral("5") : QStringLiteral("10");
+    return rt::Now() >= *desde ? QStringLiteral("5") : QStringLiteral("10");
 }
 
 QString MontaInsertFatura(const DadosFatura& f)
@@ -144,7 +144,7 @@ QString MontaInsertFatura(const DadosFatura& f)
     const double t = f.tolerancia;
     const double idealForaPontaMin = f.quantidade[1] / (1 + t / 2);
     const double idealPontaMin = f.quantidade[0] / (1 + t / 2);
-    const QDateTime dataMaximo(QDate(2000, 1, 1), QTime(0, 0));
+    const QDateTime dataMaximo = rt::DataHora(QDate(2000, 1, 1));
     const QStringList valores = {
         digitosFatura(f.substationId),
         data(f.dataLeitura),

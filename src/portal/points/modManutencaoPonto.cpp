@@ -125,7 +125,7 @@ bool ExportaDadosSQL(long substationId, long grandeza, double valor, short posto
         if (!NomeTabelaExportacaoValido(nomeTabela))
             throw ErroConversao(QString::fromUtf8("nome de tabela de exportação inválido: ") + nomeTabela);
         const QString sql = MontaExportacaoDados(substationId, grandeza, valor, posto, instante, tipo, controllerId,
-                                                 nomeTabela, unidConsumidora, QDateTime::currentDateTime());
+                                                 nomeTabela, unidConsumidora, rt::Now());
         if (sql.isEmpty())
             throw ErroConversao(QString::fromUtf8("unidade consumidora fora da faixa: ") + unidConsumidora);
         ExecutaOuFalha(ConexaoAberta(cnWeb), sql);

@@ -14,7 +14,7 @@ QString numTransf(long v) { return QString::number(v); }
 
 ResultadoTarefa tarefaTransferencia(int evento, long ponto, long outro, const QDateTime& inicio, const QDateTime& fim)
 {
-    return MarcaTarefa(ponto, QString(), QDateTime::currentDateTime().addSecs(-2 * 3600), evento, double(outro), 0,
+    return MarcaTarefa(ponto, QString(), rt::Now().addSecs(-2 * 3600), evento, double(outro), 0,
                        QString(), TextoPeriodoTransferencia(inicio, fim));
 }
 
@@ -101,7 +101,7 @@ bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const 
         } else {
             tarefasHistorico();
             executa(SqlTransfereDados(antigo, novo));
-            const QDateTime agora = QDateTime::currentDateTime();
+            const QDateTime agora = rt::Now();
             passo = QStringLiteral("tarefa 22");
             exigeTarefa(MarcaTarefa(novo, QString(), agora.addSecs(2 * 3600), etConsolidacaoDiaria, 1, 0, QString(),
                                     QString()),

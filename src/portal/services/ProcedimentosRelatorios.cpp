@@ -4,6 +4,7 @@
 #include "core/db/ProcedureRegistry.h"
 #include "core/files/modLog.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 
 #include <QDateTime>
 
@@ -34,7 +35,7 @@ void gatewaysOffLinePorGrupo(db::ProcedureCall& call)
         call.fail(QStringLiteral("Procedure or function 'PR_GW_OFFLINE_BY_GROUP' expects parameter '@group_id'."));
         return;
     }
-    const QDateTime limite = QDateTime::currentDateTime().addSecs(-3600LL * HorasGatewayOffLine());
+    const QDateTime limite = rt::Now().addSecs(-3600LL * HorasGatewayOffLine());
     call.setResult(call.connection().openRecordset(
         QStringLiteral("SELECT C.CONTROLLERID AS ControllerId, C.CONTROLLERNAME AS Name FROM CONTROLLERS C"
                        " WHERE C.CONTROLLERID IN (SELECT S.CONTROLLERID FROM SUBSTATIONS S, GRUPO G"

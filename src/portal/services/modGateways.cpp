@@ -19,7 +19,7 @@ const QString kEstouro = QStringLiteral("Estouro");
 long long campoInteiro(const db::Field& campo, long long minimo, long long maximo)
 {
     if (campo.isNull())
-        throw ErroConversao(kUsoInvalidoNull);
+        throw ErroConversao(kUsoInvalidoNull, campo.name());
     const QVariant& v = campo.value();
     long long n = 0;
     switch (v.typeId()) {
@@ -31,22 +31,22 @@ long long campoInteiro(const db::Field& campo, long long minimo, long long maxim
     case QMetaType::Double: {
         const auto r = rt::CLng(v.toDouble());
         if (!r)
-            throw ErroConversao(kEstouro);
+            throw ErroConversao(kEstouro, campo.name());
         n = *r;
         break;
     }
     default: {
         const auto r = rt::CDbl(v.toString());
         if (!r)
-            throw ErroConversao(QStringLiteral("Tipos incompatíveis"));
+            throw ErroConversao(QStringLiteral("Tipos incompatíveis"), campo.name());
         const auto l = rt::CLng(*r);
         if (!l)
-            throw ErroConversao(kEstouro);
+            throw ErroConversao(kEstouro, campo.name());
         n = *l;
     }
     }
     if (n < minimo || n > maximo)
-        throw ErroConversao(kEstouro);
+        throw ErroConversao(kEstouro, campo.name());
     return n;
 }
 
@@ -60,7 +60,7 @@ QString DescricaoErro(const std::exception& e)
     if (const auto* d = dynamic_cast<const db::DbError*>(&e))
         return d->message();
     if (const auto* c = dynamic_cast<const ErroConversao*>(&e))
-        return c->descricao();
+        return c->coluna().isEmpty() ? c->descricao() : c->descricao() + QStringLiteral(" (coluna ") + c->coluna() + u')';
     return QString::fromUtf8(e.what());
 }
 
@@ -113,17 +113,17 @@ short CampoInt(const db::Field& campo)
 bool CampoBool(const db::Field& campo)
 {
     if (campo.isNull())
-        throw ErroConversao(kUsoInvalidoNull);
+        throw ErroConversao(kUsoInvalidoNull, campo.name());
     return campo.toBool();
 }
 
 QDateTime CampoData(const db::Field& campo)
 {
     if (campo.isNull())
-        throw ErroConversao(kUsoInvalidoNull);
+        throw ErroConversao(kUsoInvalidoNull, campo.name());
     const QDateTime d = campo.toDateTime();
     if (!d.isValid())
-        throw ErroConversao(QStringLiteral("Tipos incompatíveis"));
+        throw ErroConversao(QStringLiteral("Tipos incompatíveis"), campo.name());
     return d;
 }
 

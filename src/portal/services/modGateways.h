@@ -24,18 +24,22 @@ enum OperadoraCelular : int { ocTim = 3, ocClaro = 5, ocVivo = 10, ocOi = 31, oc
 // ---- the read-only lookup pattern, shared by the portal lookups -------------------------------------
 
 // A value that does not convert to the type the lookup returns (Null where a value is required, a
-// number out of range). Takes the lookup's failure path like a database error.
+// number out of range). Takes the lookup's failure path like a database error. `coluna`: the column
+// the value came from, when known.
 class ErroConversao : public std::runtime_error {
 public:
-    explicit ErroConversao(const QString& descricao)
-        : std::runtime_error(descricao.toStdString()), m_descricao(descricao) {}
+    explicit ErroConversao(const QString& descricao, const QString& coluna = QString())
+        : std::runtime_error(descricao.toStdString()), m_descricao(descricao), m_coluna(coluna) {}
     const QString& descricao() const { return m_descricao; }
+    const QString& coluna() const { return m_coluna; }
 
 private:
     QString m_descricao;
+    QString m_coluna;
 };
 
-// The description of a failure caught by a lookup or a portal write.
+// The description of a failure caught by a lookup or a portal write; a value that did not convert
+// names its column ("Tipos incompatíveis (coluna VENCIMENTO)"), so the log says what could not be read.
 QString DescricaoErro(const std::exception& e);
 
 // The connection, or a db::DbError when it is absent or closed (the portal is optional: cnWeb is

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString hojeSQL() { return FormatDateSQL(SoData(QDateTime::currentDateTime()), intTipoBanco, true); }
+QString hojeSQL() { return FormatDateSQL(SoData(rt::Now()), intTipoBanco, true); }
 
 // The swap's progress goes to the service-order editor's swap frame when that editor is open (it
 // called the swap and shows it itself), else to the wait box.
@@ -99,7 +99,7 @@ bool DeletaGateway(long ControllerID, QString* naoLido)
         // Only a gateway that is really gone may have its points deleted by the task server.
         for (const long ponto : pontos)
             MarcaTarefaDeletaPonto(ponto);
-        MarcaTarefa(serial, QString(), QDateTime::currentDateTime(), etLimpaOcorrenciasGateway, 0, 0, QString(), QString());
+        MarcaTarefa(serial, QString(), rt::Now(), etLimpaOcorrenciasGateway, 0, 0, QString(), QString());
 
         db::Connection& local = ConexaoAberta(cnLocal);
         if (ExecutaSQL(local, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=") + QString::number(ControllerID)))

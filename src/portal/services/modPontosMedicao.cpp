@@ -13,7 +13,7 @@ namespace {
 // The trimmed text of a column, or "" when it is Null or blank.
 QString preenchido(const db::Field& campo) { return campo.isNull() ? QString() : rt::Trim(campo.toString()); }
 
-QDateTime data1900() { return QDateTime(QDate(1900, 1, 1), QTime(0, 0)); }
+QDateTime data1900() { return rt::DataHora(QDate(1900, 1, 1)); }
 
 // Live daily rows with off-peak consumption dated after the cut-off.
 long diasComConsumo(long substationId, const QDateTime& corte, const QString& textoLog)
@@ -200,13 +200,13 @@ void BuscaFlagsFiltros(long substationId, bool& filtraPicos, bool& preencheBurac
 
 bool PontoAtivo(long substationId)
 {
-    const QDateTime corte = rt::DateAdd(u"d", -14, QDateTime::currentDateTime());
+    const QDateTime corte = rt::DateAdd(u"d", -14, rt::Now());
     return diasComConsumo(substationId, corte, QStringLiteral("PontoAtivo - Erro: ")) > 2;
 }
 
 bool PontoValidado(long substationId)
 {
-    const QDateTime corte = rt::DateAdd(u"m", -2, QDateTime::currentDateTime());
+    const QDateTime corte = rt::DateAdd(u"m", -2, rt::Now());
     return diasComConsumo(substationId, corte, QStringLiteral("PontoValidado - Erro: ")) > 14;
 }
 
@@ -219,7 +219,7 @@ bool PontoOnLine(long substationId)
                           QStringLiteral("PontoOnLine - Erro: "), [&](db::Recordset& rs) {
                               const db::Field f = rs[QStringLiteral("LastUpdate")];
                               if (!f.isNull())
-                                  r = CampoData(f) > rt::DateAdd(u"h", -12, QDateTime::currentDateTime());
+                                  r = CampoData(f) > rt::DateAdd(u"h", -12, rt::Now());
                           });
     return r;
 }

@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 #include "core/forms/modAguarde.h"
+#include "core/text/Runtime.h"
 
 #include <QVariant>
 
@@ -170,7 +171,7 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
             const QStringList valores{QString::number(Evento), QString::number(SubstationId), SqlQuote(nomePonto), dataEvento,
                                       FormatNumSQL(ValorMedido), FormatNumSQL(ValorLimite), SqlQuote(Email),
                                       QString::number(stTarefaPendente),
-                                      FormatDateSQL(QDateTime::currentDateTime(), intTipoBanco, true), SqlQuote(nomeGateway)};
+                                      FormatDateSQL(rt::Now(), intTipoBanco, true), SqlQuote(nomeGateway)};
             sql = QStringLiteral("INSERT INTO TAREFAS (")
                   + QStringLiteral("EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, VALORMEDIDO, ")
                   + QStringLiteral("VALORLIMITE, EMAIL, STATUS, DATAINTRODUCAO, CONTROLLERNAME) ");
@@ -208,7 +209,7 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
 
 bool MarcaTarefaDeletaPonto(long SubstationId)
 {
-    return MarcaTarefa(SubstationId, QString(), QDateTime::currentDateTime(), etDeletaPonto, 0, 0, QString(),
+    return MarcaTarefa(SubstationId, QString(), rt::Now(), etDeletaPonto, 0, 0, QString(),
                        QString())
            == ResultadoTarefa::Inserida;
 }

@@ -145,7 +145,7 @@ void frmAgendaTarefa::DefineFormOrigem(int NumForm)
 void frmAgendaTarefa::Form_Activate()
 {
     txtEmailXLS->clear();
-    txtDataEnvio->setText(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy hh:mm"));
+    txtDataEnvio->setText(rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm"));
     const QSignalBlocker bloqueio(cboTarefa);
     cboTarefa->setCurrentIndex(kEntradaConsolidar);
     cboTarefa_Click();
@@ -180,7 +180,7 @@ void frmAgendaTarefa::cboTarefa_Click()
         chkMesAnterior->hide();
         const QDate hoje = QDate::currentDate();
         txtEmailXLS->setText(ListaDoPonto(entrada == kEntradaSemanal ? "EmailRelSem" : "EmailRelMensal"));
-        txtDataEvento->setText(rt::Format(QDateTime(entrada == kEntradaSemanal ? SabadoAnterior(hoje) : hoje, QTime(0, 0)),
+        txtDataEvento->setText(rt::Format(rt::DataHora(entrada == kEntradaSemanal ? SabadoAnterior(hoje) : hoje),
                                           u"dd/mm/yyyy"));
         lblDataEvento->show();
         txtDataEvento->show();
@@ -254,7 +254,7 @@ void frmAgendaTarefa::cmdSalvar_Click()
                 return;
             }
             if (entrada == kEntradaSemanal)
-                txtDataEvento->setText(rt::Format(QDateTime(SabadoDaSemana(evento->date()), QTime(0, 0)), u"dd/mm/yyyy"));
+                txtDataEvento->setText(rt::Format(rt::DataHora(SabadoDaSemana(evento->date())), u"dd/mm/yyyy"));
         }
         DevolveAoAbridor(QStringLiteral("frmManutencao"));
     }

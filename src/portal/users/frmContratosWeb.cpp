@@ -424,7 +424,7 @@ QString frmContratosWeb::SqlBuscaGateways(const FiltroContratosWeb& filtro, cons
               QStringLiteral(" AND SUBSTATIONS.ControllerID = CONTROLLERS.ControllerID ") + clausulaTexto + clausulaDona;
         if (filtro.selecao == scEmVigor || filtro.selecao == scVencidos || filtro.selecao == scTodosContratos)
             sql += QStringLiteral(" AND (CT_DataInicio>") +
-                   FormatDateSQL(QDateTime(QDate(2000, 1, 1), QTime(0, 0)), intTipoBanco, true) + QStringLiteral(") ") +
+                   FormatDateSQL(rt::DataHora(QDate(2000, 1, 1)), intTipoBanco, true) + QStringLiteral(") ") +
                    QStringLiteral(" AND (CT_DataInicio<=") + FormatDateSQL(SoData(agora), intTipoBanco, true) +
                    QStringLiteral(") ");
     }
@@ -445,7 +445,7 @@ void frmContratosWeb::BuscaGateways()
         BombeiaEventos();
         if (!vivo)
             return;
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         try {
             QVector<LinhaContratosWeb> linhas;
             {

@@ -7,6 +7,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 
 #include <QVBoxLayout>
 
@@ -87,7 +88,7 @@ void frmHits::CarregaHits()
     CursorAmpulheta ampulheta;
     const QDate inicio = QDate::currentDate().addDays(-kDiasHits);
     QString sql = QStringLiteral("SELECT USERSNAME, HITS, USERSID FROM USUARIOS") + QStringLiteral(" WHERE USERSLASTDATE>=") +
-                  FormatDateSQL(QDateTime(inicio, QTime(0, 0)), intTipoBanco, true) + QStringLiteral(" AND HITS IS NOT NULL");
+                  FormatDateSQL(rt::DataHora(inicio), intTipoBanco, true) + QStringLiteral(" AND HITS IS NOT NULL");
     if (lngCodigoDonoSessao > 2)
         sql += QStringLiteral(" AND CODIGODONO=") + QString::number(lngCodigoDonoSessao);
     sql += QStringLiteral(" ORDER BY USERSNAME");

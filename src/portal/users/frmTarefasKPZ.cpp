@@ -86,7 +86,7 @@ frmTarefasKPZ::frmTarefasKPZ() : Form(QStringLiteral("frmTarefasKPZ"))
         case colTarTipo: return RetornaNomeTarefa(t.Evento);
         case colTarIntroducao: return DataOuNulo(t.DataIntroducao);
         case colTarEvento: return DataOuNulo(aberta ? t.DataEvento : t.DataEnvio);
-        case colTarStatus: return TextoStatusTarefa(t.Status, t.DataEvento, QDateTime::currentDateTime());
+        case colTarStatus: return TextoStatusTarefa(t.Status, t.DataEvento, rt::Now());
         default: return {};
         }
     });
@@ -270,7 +270,7 @@ void frmTarefasKPZ::BuscaTarefas()
             // Every row is read in one pass, before any name is looked up (one statement open at a time).
             QVector<Tarefa> lidas;
             {
-                auto rs = ConexaoAberta(cnWeb).openRecordset(SqlTarefas(filtro, QDateTime::currentDateTime()));
+                auto rs = ConexaoAberta(cnWeb).openRecordset(SqlTarefas(filtro, rt::Now()));
                 for (; !rs->eof(); rs->moveNext()) {
                     Tarefa t;
                     t.SubstationID = long(rs->value(0).toLongLong());

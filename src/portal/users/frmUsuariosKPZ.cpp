@@ -271,7 +271,7 @@ QList<ColunaRegistro> frmUsuariosKPZ::colunas(const std::optional<QString>& dige
         c.append({QStringLiteral("UsersPWDMD5"), SqlQuote(*digest)});
     c.append({QStringLiteral("UsersTemporario"), chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
     c.append({QStringLiteral("UsersDataSenha"),
-              FormatDateSQL(dataLida ? *dataLida : QDateTime(QDate(1900, 1, 1), QTime(0, 0)), intTipoBanco, true)});
+              FormatDateSQL(dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1)), intTipoBanco, true)});
     c.append({QStringLiteral("UsersType"), QString::number(MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked()))});
     c.append({QStringLiteral("UsersEMail"), texto(txtEmail)});
     return c;
@@ -383,7 +383,7 @@ bool frmUsuariosKPZ::Salva()
     }
     const long mascara = MontaTipoUsuario(cboTipoUser->currentIndex(), chkTelemed->isChecked());
     const auto dataLida = rt::CDate(rt::Trim(txtDataSenha->text()));
-    const QDateTime limite = dataLida ? *dataLida : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime limite = dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1));
     const QString dataSql = FormatDateSQL(limite, intTipoBanco, true);
     const QString temporario = chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const auto texto = [](const QLineEdit* caixa) { return SqlQuote(rt::Trim(caixa->text())); };

@@ -7,6 +7,7 @@
 #include "core/files/IniFile.h"
 #include "core/forms/Mensagens.h"
 #include "shell/modINI.h"
+#include "core/text/Runtime.h"
 
 #include <QDate>
 #include <QDir>
@@ -149,7 +150,7 @@ TEST_F(BaaNTest, InvoiceStatusIsReadBackByTheInvoiceRowsReference)
     erp(QStringLiteral("INSERT INTO baan.tscsls927170 (T$SEDI$O, T$NDOC$O, T$NDTE$O, T$DDTV$O, T$MESS$O) "
                        "VALUES ('10000027', 124, NULL, NULL, 'aguardando')"));
     erp(QStringLiteral("INSERT INTO baan.tscsls926170 (T$SEDI$O, T$ORNO$O, T$STAT$O) VALUES ('100000280', 1, 2)"));
-    const QDateTime nenhuma(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime nenhuma = rt::DataHora(QDate(1900, 1, 1));
     const struct {
         long id;
         bool resultado;
@@ -157,7 +158,7 @@ TEST_F(BaaNTest, InvoiceStatusIsReadBackByTheInvoiceRowsReference)
         QDateTime data, vencto;
         const char* mensagem;
     } casos[] = {
-        {25, true, 4711, 123, 2, QDateTime(QDate(2024, 6, 10), QTime(0, 0)), QDateTime(QDate(2024, 7, 10), QTime(0, 0)), "faturada"},
+        {25, true, 4711, 123, 2, rt::DataHora(QDate(2024, 6, 10)), rt::DataHora(QDate(2024, 7, 10)), "faturada"},
         {26, false, 4712, 0, 3, nenhuma, nenhuma, ""},
         {27, false, 0, 0, 0, nenhuma, nenhuma, ""},
         {28, false, 0, 0, 0, nenhuma, nenhuma, ""},
@@ -197,7 +198,7 @@ TEST_F(BaaNTest, InvoiceStatusOfAnErpNotThereIsFalseAndSilent)
     QString mensagem;
     // Not configured: nothing is tried.
     EXPECT_FALSE(RetornaStatusFaturaBaaN(25, ov, nf, data, vencto, status, mensagem));
-    EXPECT_EQ(data, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(data, rt::DataHora(QDate(1900, 1, 1)));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaStatusFaturaBaaN - Erro: ")));
     // Unreachable: four silent attempts, one log line.
     grava(kChaveIPBaaN, QStringLiteral("127.0.0.1,1"));

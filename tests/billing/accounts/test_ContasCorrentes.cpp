@@ -4,6 +4,7 @@
 #include "GuardaEstado.h"
 #include "billing/accounts/modContasCorrentes.h"
 #include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
 TEST_F(ContasCorrentes, IncluiContaCorrenteCutsToCentsAndWritesAnOpenMovement)
 {
     double quantia = 10.019;
-    const QDateTime data(QDate(2024, 5, 6), QTime(10, 20, 30));
+    const QDateTime data = rt::DataHora(QDate(2024, 5, 6), QTime(10, 20, 30));
     ASSERT_TRUE(IncluiContaCorrente(12, data, 7, 2, QStringLiteral("Anexo d'Oeste"), quantia, QStringLiteral("linha 1\r\nlinha 2"), tmCredito));
     EXPECT_DOUBLE_EQ(quantia, 10.01);
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, "

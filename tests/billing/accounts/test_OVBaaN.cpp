@@ -215,7 +215,7 @@ TEST_F(OVBaaN, HeaderAndLineCarryEveryColumnAndTheReferenceOfTheirKind)
 {
     editorFatura();
     chamador(QStringLiteral("frmOrdemServico"))->define("txtContrato", QStringLiteral("12"));
-    const QDateTime antes = QDateTime::currentDateTime();
+    const QDateTime antes = rt::Now();
     // The user corrects line 2 (an apostrophe reaches the ERP as typed) and picks another condition.
     ASSERT_EQ(gera(1, 7, 6, 200, nullptr,
                    [](frmFatBaaN* f) {
@@ -224,7 +224,7 @@ TEST_F(OVBaaN, HeaderAndLineCarryEveryColumnAndTheReferenceOfTheirKind)
                        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
                    }),
               1);
-    const QDateTime depois = QDateTime::currentDateTime();
+    const QDateTime depois = rt::Now();
     Linha cab = linha(QStringLiteral("TSCINT992150"), QStringLiteral("ZN10000007"));
     ASSERT_FALSE(cab.empty());
     const std::map<QString, QVariant> esperado = {
@@ -242,8 +242,8 @@ TEST_F(OVBaaN, HeaderAndLineCarryEveryColumnAndTheReferenceOfTheirKind)
     // One reading of the clock: the same date and minute twice.
     EXPECT_EQ(cab["T_DTCR_O"], cab["T_DTPR_O"]);
     EXPECT_EQ(cab["T_HRCR_O"], cab["T_HRPR_O"]);
-    const QDateTime gravado = QDateTime::fromString(cab["T_DTCR_O"].toString() + u' ' + cab["T_HRCR_O"].toString(),
-                                                    QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QDateTime gravado = rt::DataHora(QDate::fromString(cab["T_DTCR_O"].toString(), QStringLiteral("yyyy-MM-dd")),
+                                           QTime::fromString(cab["T_HRCR_O"].toString(), QStringLiteral("HH:mm")));
     EXPECT_GE(gravado, antes.addSecs(-60));
     EXPECT_LE(gravado, depois);
 

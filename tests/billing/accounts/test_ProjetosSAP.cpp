@@ -7,6 +7,7 @@
 #include "core/files/IniFile.h"
 #include "core/text/modLiterais.h"
 #include "shell/modINI.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,7 +29,7 @@ protected:
         QStringList l;
         auto rs = dbs.business().openRecordset(QStringLiteral("SELECT NUMPROJETO, FuncaoId, DATAPROJETO FROM CodigoProjetos ORDER BY IDPROJETO"));
         for (; !rs->eof(); rs->moveNext()) {
-            EXPECT_EQ(rs->field(2).toDateTime(), QDateTime(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1), QTime(0, 0)));
+            EXPECT_EQ(rs->field(2).toDateTime(), rt::DataHora(QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1)));
             l << rs->field(0).toString() + u'/' + rs->field(1).toString();
         }
         return l;

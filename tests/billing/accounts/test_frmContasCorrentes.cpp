@@ -29,8 +29,8 @@ namespace {
 const QString kLedger = QStringLiteral("frmContasCorrentes");
 const QString kEditorMov = QStringLiteral("frmNovaTransacao");
 
-QDateTime D(int a, int m, int d) { return QDateTime(QDate(a, m, d), QTime(0, 0)); }
-QDateTime hojeMenos(int dias) { return QDateTime(QDate::currentDate().addDays(-dias), QTime(0, 0)); }
+QDateTime D(int a, int m, int d) { return rt::DataHora(QDate(a, m, d)); }
+QDateTime hojeMenos(int dias) { return rt::DataHora(QDate::currentDate().addDays(-dias)); }
 
 class Ledger : public EditorEmpresaTeste {
 protected:
@@ -115,8 +115,8 @@ TEST_F(Ledger, ContractFilterTicksAndTheStatementEmail)
 {
     movimento(idAcme, hojeMenos(40), 12, 2, QStringLiteral("Anexo doze"), 100, 0);
     movimento(idAcme, hojeMenos(30), 0, 0, QStringLiteral("Sem contrato"), 30, 1);
-    movimento(idAcme, QDateTime(QDate::currentDate().addDays(20), QTime(0, 0)), 12, 2, QStringLiteral("Em 20 dias"), 5, 0);
-    movimento(idAcme, QDateTime(QDate::currentDate().addMonths(2), QTime(0, 0)), 12, 2, QStringLiteral("Em 2 meses"), 7, 0);
+    movimento(idAcme, rt::DataHora(QDate::currentDate().addDays(20)), 12, 2, QStringLiteral("Em 20 dias"), 5, 0);
+    movimento(idAcme, rt::DataHora(QDate::currentDate().addMonths(2)), 12, 2, QStringLiteral("Em 2 meses"), 7, 0);
     movimento(idAcme, hojeMenos(10), 12, 2, QStringLiteral("Fechado"), 1000, 0, QStringLiteral(", CONCILIADO"), QStringLiteral(", 1"));
     auto* f = ledger(idAcme);
     EXPECT_EQ(f->cargas(), 1);   // choosing "Todos" did not load the rows a second time
@@ -219,7 +219,7 @@ TEST_F(Ledger, HistoryModeAddsBilledInvoicesAndServiceOrdersNewestFirst)
 
 TEST(PropostaFatura, TextOfTwoDebitsACreditDetailsAndAMovementWithoutContract)
 {
-    const QDateTime agora(QDate(2024, 6, 15), QTime(10, 0));
+    const QDateTime agora = rt::DataHora(QDate(2024, 6, 15), QTime(10, 0));
     QVector<LinhaContaCorrente> linhas(4);
     linhas[0] = {1, D(2024, 6, 1), 7, 2, 5, 100, QStringLiteral("Mensalidade junho"), QStringLiteral("Periodo: 01/jun a 30/jun"), 0};
     linhas[1] = {2, D(2024, 6, 2), 0, 0, 5, 50, QStringLiteral("Ajuste"), QString(), 0};
@@ -249,7 +249,7 @@ TEST(PropostaFatura, TextOfTwoDebitsACreditDetailsAndAMovementWithoutContract)
 
 TEST(PropostaFatura, PeriodOfTheTickedMovements)
 {
-    const QDateTime agora(QDate(2024, 6, 15), QTime(10, 0));
+    const QDateTime agora = rt::DataHora(QDate(2024, 6, 15), QTime(10, 0));
     const struct {
         const char* caso;
         QVector<std::pair<QDateTime, QDateTime>> periodos;
@@ -295,7 +295,7 @@ TEST_F(Ledger, FechaFaturaClosesTheTickedMovementsAllOrNone)
                      .arg(b)
                      .toUtf8()
                      .constData());
-    EXPECT_FALSE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
+    EXPECT_FALSE(f->FechaFatura(rt::DataHora(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Não foi possível gravar os dados. "));
     EXPECT_FALSE(cnLocal->inTransaction());
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES WHERE CONCILIADO=1")).toLongLong(), 0);
@@ -309,7 +309,7 @@ TEST_F(Ledger, FechaFaturaClosesTheTickedMovementsAllOrNone)
     }
 
     sqliteDireto("DROP TRIGGER recusa");
-    EXPECT_TRUE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
+    EXPECT_TRUE(f->FechaFatura(rt::DataHora(QDate(2024, 7, 1), QTime(15, 30)), QStringLiteral(" 123 ")));
     for (const auto& [id, fechado] : {std::pair{a, true}, std::pair{b, true}, std::pair{c, false}}) {
         auto rs = dbs.business().openRecordset(QStringLiteral("SELECT CONCILIADO, NUM_FATURA, DATA_CONCILIACAO FROM QVR_CONTAS_CORRENTES "
                                                               "WHERE IDMOVTOCC=") + QString::number(id));
@@ -336,7 +336,7 @@ TEST_F(Ledger, AMovementAnotherInvoiceClosedMeanwhileIsNeverMovedToThisOne)
     ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1, NUM_FATURA='900' WHERE IDMOVTOCC=%1").arg(b)));
     bool emTransacao = false;
     mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
-    EXPECT_FALSE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(0, 0)), QStringLiteral("123")));
+    EXPECT_FALSE(f->FechaFatura(rt::DataHora(QDate(2024, 7, 1)), QStringLiteral("123")));
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): nenhum movimento foi fechado."));
     EXPECT_FALSE(emTransacao);
@@ -352,7 +352,7 @@ TEST_F(Ledger, AMovementAnotherInvoiceClosedMeanwhileIsNeverMovedToThisOne)
     // Without b, a closes alone; the other company's movement stays open.
     f->linhas()[1].Selecionado = false;
     EXPECT_EQ(f->MovimentosMarcados(), QVector<long>{a});
-    EXPECT_TRUE(f->FechaFatura(QDateTime(QDate(2024, 7, 1), QTime(0, 0)), QStringLiteral("123")));
+    EXPECT_TRUE(f->FechaFatura(rt::DataHora(QDate(2024, 7, 1)), QStringLiteral("123")));
     EXPECT_EQ(estado(a), QStringLiteral("1:123"));
     EXPECT_EQ(estado(b), QStringLiteral("1:900"));
     EXPECT_EQ(estado(outraEmpresa), QStringLiteral("0:"));

@@ -21,6 +21,7 @@
 #include "production/frmProdutos.h"
 #include "production/rptOrdemProducao.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -344,7 +345,7 @@ TEST_F(FaturaOP, BillingThroughTheErpMarksOnlyThisDeliveryAndAnnouncesIt)
     EXPECT_EQ(mensagens::shown().at(0).prompt, U("Confirma faturamento desta Ordem de Produção ?"));
     EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
     EXPECT_EQ(coluna("PDC_NotaFiscal", id).toString(), QStringLiteral("BAAN"));
-    EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), rt::DataHora(QDate(2024, 3, 5)));
     EXPECT_TRUE(coluna("CONTACORRENTE", id).isNull());
     EXPECT_EQ(coluna("PDC_Faturado", vizinha).toLongLong(), 0);
     EXPECT_TRUE(coluna("PDC_NotaFiscal", vizinha).isNull());
@@ -383,7 +384,7 @@ TEST_F(FaturaOP, PostingTheMovementAsWritten)
     e.precoServ = 0.10;
     e.precoProd = 0.19;
     intTipoBanco = tbSQLServer;
-    EXPECT_EQ(SqlMovimentoEntregaOP(e, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))),
+    EXPECT_EQ(SqlMovimentoEntregaOP(e, rt::DataHora(QDate(2024, 3, 5), QTime(14, 7, 9))),
               U("INSERT INTO QVR_CONTAS_CORRENTES ( DATA_MOV, NUM_CONTRATO, NUM_ANEXO,  DESCRICAO, VALOR_MOV, DETALHES, TIPO,  IDEMPRESA) "
                 "VALUES ('03/05/2024 14:07:09', 0, 0, 'Ordem Produção 123', 0.87, 'Qtde: 3 - Produto: MED ''A'' - Pr.Unit.: R$ 0,29', "
                 "0, 517) "));
@@ -418,11 +419,11 @@ TEST_F(FaturaOP, PostingToTheAccountIsOnceAndAllOrNothing)
     EXPECT_EQ(rs->field(6).toLong(), 0);
     EXPECT_EQ(rs->field(7).toLong(), 0);
     EXPECT_EQ(rs->field(8).toString(), QString());
-    EXPECT_LE(qAbs(rs->field(9).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_LE(qAbs(rs->field(9).toDateTime().secsTo(rt::Now())), 120);
     rs->close();
     EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
     EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
-    EXPECT_LE(qAbs(coluna("PDC_Data_Fatura", id).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_LE(qAbs(coluna("PDC_Data_Fatura", id).toDateTime().secsTo(rt::Now())), 120);
     // The posting itself leaves no audit rows, and the saves before the questions, with nothing changed,
     // write nothing.
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL")).toLongLong() - logAntes, 0);
@@ -568,12 +569,14 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
            "BEGIN SELECT RAISE(ABORT, 'recusada'); END");
     mensagens::queueAnswer(vbOK);    // the save's refusal
     mensagens::queueAnswer(vbYes);   // the question
-    const QDateTime antes = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    // Stored to the second: the clock read before the click, its milliseconds dropped.
+    const QDateTime relogio = rt::Now();
+    const QDateTime antes = relogio.addMSecs(-relogio.time().msec());
     EXPECT_FALSE(abre(id, [](frmFaturaOP* f) {
         f->txtObs->setPlainText(QStringLiteral("nota"));
         QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
     }));
-    const QDateTime depois = QDateTime::currentDateTime();
+    const QDateTime depois = rt::Now();
     recusa("DROP TRIGGER recusa");
     EXPECT_TRUE(vistas().contains(pergunta));
     EXPECT_EQ(movimentos(), 1);
@@ -819,7 +822,7 @@ TEST_F(FaturaOP, ADeliveryIsBilledOnceWhateverAnotherWorkstationDidMeanwhile)
         });
         EXPECT_EQ(mensagens::last().prompt, c.aviso);
         if (c.perguntou) {
-            EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+            EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), rt::DataHora(QDate(2024, 3, 1)));
             EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
         } else {
             EXPECT_TRUE(coluna("PDC_IDOP", id).isNull());

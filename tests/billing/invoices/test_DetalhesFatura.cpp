@@ -6,6 +6,7 @@
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -51,7 +52,7 @@ TEST(GetCommandLine, SplitsAsTheRunTimeDid)
 
 TEST(DetalhesFatura, ContractLinesWithTheirPeriods)
 {
-    const QDateTime inicio(QDate(2024, 5, 1), QTime(0, 0)), fim(QDate(2024, 5, 31), QTime(0, 0));
+    const QDateTime inicio = rt::DataHora(QDate(2024, 5, 1)), fim(QDate(2024, 5, 31), QTime(0, 0));
     struct Caso {
         QString detalhes;
         QString contrato, anexo, periodo, servico, valor;   // "" = cell left empty

@@ -17,7 +17,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QDateTime D(int a, int m, int d) { return QDateTime(QDate(a, m, d), QTime(0, 0)); }
+QDateTime D(int a, int m, int d) { return rt::DataHora(QDate(a, m, d)); }
 
 class FaturaContratoTeste : public ContratosTeste {
 protected:
@@ -73,7 +73,7 @@ TEST(RetornaDiasMes, MonthLengthsWithTheCenturyRule)
     } casos[] = {{{2024, 2, 10}, 29}, {{2023, 2, 1}, 28}, {{2100, 2, 28}, 28}, {{1900, 2, 1}, 28}, {{2000, 2, 1}, 29},
                  {{2024, 4, 30}, 30}, {{2024, 11, 1}, 30}, {{2024, 1, 31}, 31}, {{2024, 12, 5}, 31}};
     for (const auto& c : casos)
-        EXPECT_EQ(RetornaDiasMes(QDateTime(c.data, QTime(13, 0))), c.dias) << c.data.toString().toStdString();
+        EXPECT_EQ(RetornaDiasMes(rt::DataHora(c.data, QTime(13, 0))), c.dias) << c.data.toString().toStdString();
 }
 
 TEST_F(FaturaContratoTeste, PeriodsCountAsMonthsOnBothChargesAndAmountsAreRoundedThenCut)

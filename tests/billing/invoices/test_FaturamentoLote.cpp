@@ -6,6 +6,7 @@
 #include "billing/invoices/modCondPgto.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/modLiterais.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,7 +19,7 @@ namespace {
 
 const QString kLote = QStringLiteral("frmFaturamentoLote");
 QString U(const char* s) { return QString::fromUtf8(s); }
-QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(QDateTime(QDate(ano, mes, dia), QTime(0, 0)), 2, true); }
+QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(rt::DataHora(QDate(ano, mes, dia)), 2, true); }
 
 class FaturamentoLote : public EditorEmpresaTeste {
 protected:

@@ -10,6 +10,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/text/modLiterais.h"
 #include "customers/records/modCacheEmpresas.h"
+#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +23,7 @@ namespace {
 
 const QString kHist = QStringLiteral("frmHistFaturas");
 QString U(const char* s) { return QString::fromUtf8(s); }
-QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(QDateTime(QDate(ano, mes, dia), QTime(0, 0)), 2, true); }
+QString dataSQL(int ano, int mes, int dia) { return FormatDateSQL(rt::DataHora(QDate(ano, mes, dia)), 2, true); }
 
 class HistFaturas : public EditorEmpresaTeste {
 protected:

@@ -9,6 +9,7 @@
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -31,8 +32,8 @@ protected:
         acme = long(c.lastInsertId());
         ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
         BuscaTiposServicos();
-        inicio = QDateTime(QDate::currentDate().addMonths(-6), QTime(0, 0));
-        ultima = QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0));
+        inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
+        ultima = rt::DataHora(QDate::currentDate().addMonths(-1));
         ASSERT_TRUE(c.execute(
             QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
                            "DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, DESCRICAO_CONT, PLANO_CONT, "
@@ -40,7 +41,7 @@ protected:
                            "ID_PESSOA_CONTATO, DATA_ULT_FATURA) VALUES (81, 0, 0, ")
             + n(acme) + QStringLiteral(", ") + n(acme) + QStringLiteral(", ") + sqlData(inicio) + QStringLiteral(", ")
             + sqlData(inicio.addYears(3)) + QStringLiteral(", ") + sqlData(inicio) + QStringLiteral(", ")
-            + sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0))) + QString::fromUtf8(", 'Monitoração Matriz', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, ")
+            + sqlData(rt::DataHora(QDate(2030, 1, 1))) + QString::fromUtf8(", 'Monitoração Matriz', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, ")
             + sqlData(ultima) + QStringLiteral(")")))
             << c.errors().join(u' ').toStdString();
     }
@@ -86,7 +87,7 @@ TEST_F(ProRataEditor, YesChargesTheMonthsSinceTheLastInvoiceAtTheOldMonthlyTotal
 {
     retificaMensalidade(vbYes);
     ASSERT_TRUE(perguntou());
-    const QDateTime fim(QDate::currentDate().addDays(7), QTime(0, 0));
+    const QDateTime fim = rt::DataHora(QDate::currentDate().addDays(7));
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT NUM_CONTRATO, NUM_ANEXO, ID_EMPRESA, VALOR_NOMINAL, VALOR_REAL, "
                                                           "INICIO_PERIODO, FINAL_PERIODO, DATA_FATURA, FATURADO FROM QVR_FATCONTRATOS"));
     ASSERT_FALSE(rs->eof());

@@ -23,6 +23,7 @@
 #include "customers/records/modCacheEmpresas.h"
 #include "customers/records/modDadosEmpresa.h"
 #include "shell/modINI.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,10 +72,10 @@ protected:
     {
         return insere(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
                                      "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, CondPgtoId, VENCIMENTO")
-                      + colunas + QStringLiteral(") VALUES (45, 7, ") + FormatDateSQL(QDateTime::currentDateTime().addDays(-2), 2, true)
+                      + colunas + QStringLiteral(") VALUES (45, 7, ") + FormatDateSQL(rt::Now().addDays(-2), 2, true)
                       + QStringLiteral(", %1, 1000, 1234.5, '05/01/2024', '05/31/2024', 'Mensalidade', 'Linha 1', 1, 2, ")
                             .arg(idBeta)
-                      + FormatDateSQL(QDateTime(QDate::currentDate().addDays(20), QTime(0, 0)), 2, true) + valores + QStringLiteral(")"));
+                      + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(20)), 2, true) + valores + QStringLiteral(")"));
     }
 
     // Beta becomes a franchise partner, which has a current account.
@@ -911,13 +912,13 @@ TEST_F(FatContrato, DoubleClickOnTheDetailsWritesTheirContractsToASpreadsheet)
     anexo.Valor = 1234.5;
     anexo.Tipo = tmDebito;
     anexo.Selecionado = true;
-    anexo.Detalhes = DetalhesAnexoProRata(1000, 1.0, QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 31), QTime(0, 0)));
+    anexo.Detalhes = DetalhesAnexoProRata(1000, 1.0, rt::DataHora(QDate(2024, 5, 1)), rt::DataHora(QDate(2024, 5, 31)));
     taxa.NumContrato = 46;
     taxa.Descricao = QStringLiteral("Taxa de 3 pontos");
     taxa.Valor = 10;
     taxa.Tipo = tmDebito;
     taxa.Selecionado = true;
-    const QString detalhes = MontaPropostaFaturaCC({anexo, taxa}, 0, QDateTime::currentDateTime()).texto;
+    const QString detalhes = MontaPropostaFaturaCC({anexo, taxa}, 0, rt::Now()).texto;
 
     const long id = fatura(QStringLiteral(", CODIGO_ERP, ERP_STATUS, ERP_NFISCAL"), QStringLiteral(", '4711', 2, 99"));
     executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DETALHES=%1 WHERE ID_REG_FAT=%2").arg(SqlQuote(detalhes)).arg(id));
@@ -1183,6 +1184,91 @@ TEST_F(FatContrato, AnErpTableThatCannotBeReadIsAFailedExportAndTheEditorStays)
     EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), -1);
     EXPECT_EQ(linha(id, "NUMFATURA").toString(), QString());
     mensagens::clear();   // the dialog's action, never used
+}
+
+// The users' clocks went forward at midnight on 15/10/2017 and 04/11/2018 (the tests run in their
+// zone). A row dated on those days opens with its dates and, saved untouched, keeps every column; a
+// date typed on such a day is stored as typed; the annex's other row (a daytime hour of such a day)
+// stays as it was.
+TEST_F(FatContrato, DatesOnTheDaysTheClocksWentForwardOpenKeepAndStoreAsWritten)
+{
+    const long vizinha = fatura();
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DATA_FATURA='10/15/2017 13:30', VENCIMENTO='11/04/2018 09:00' "
+                           "WHERE ID_REG_FAT=%1").arg(vizinha));
+    const QString vizinhaAntes = retrato(vizinha);
+    const long id = fatura(QStringLiteral(", PEDIDO_CLIENTE, FATURADO, NUMFATURA"), QStringLiteral(", 'PC-9', 1, '77'"));
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DATA_FATURA='11/04/2018', INICIO_PERIODO='10/15/2017', "
+                           "FINAL_PERIODO='11/04/2018', VENCIMENTO='10/15/2017', TIPO_SERVICO=2, CondPgtoId=1 WHERE ID_REG_FAT=%1")
+                .arg(id));
+    const QString antes = retrato(id);
+    mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+    abre(id, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->txtDataFatura->text(), QStringLiteral("04/11/2018"));
+        EXPECT_EQ(f->txtPerInicial->text(), QStringLiteral("15/10/2017"));
+        EXPECT_EQ(f->txtPerFinal->text(), QStringLiteral("04/11/2018"));
+        EXPECT_EQ(f->txtVencto->text(), QStringLiteral("15/10/2017"));
+        EXPECT_EQ(f->txtPedidoCliente->text(), QStringLiteral("PC-9"));
+        EXPECT_EQ(f->txtNumFatura->text(), QStringLiteral("77"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(retrato(id), antes);
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("Erro"))) << m.prompt.toStdString();
+
+    const long digitada = fatura();
+    abre(digitada, [&](frmFatContrato* f) {
+        f->txtDataFatura->setText(QStringLiteral("04/11/2018"));
+        f->txtPerInicial->setText(QStringLiteral("15/10/2017"));
+        f->txtVencto->setText(QStringLiteral("04/11/2018"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(linha(digitada, "DATA_FATURA").toDateTime(), rt::DataHora(QDate(2018, 11, 4)));
+    EXPECT_EQ(linha(digitada, "INICIO_PERIODO").toDateTime(), rt::DataHora(QDate(2017, 10, 15)));
+    EXPECT_EQ(linha(digitada, "VENCIMENTO").toDateTime(), rt::DataHora(QDate(2018, 11, 4)));
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
+// A row whose load stops on a value it cannot read opens as far as the load got; neither its save nor
+// its move into the current account writes the boxes it never filled (the description, the details,
+// the customer's order, the due date the condition proposes): the user is told, the log names the
+// column, and the row stays as stored. The next row, read whole, saves as before.
+TEST_F(FatContrato, ARowNotReadWholeIsNeitherSavedNorMoved)
+{
+    temContaCorrente();
+    const long id = fatura(QStringLiteral(", PEDIDO_CLIENTE, FATURADO, NUMFATURA"), QStringLiteral(", 'PC-9', 1, '77'"));
+    // A value another writer left straight in the file, which no date reading takes.
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     QStringLiteral("UPDATE QVR_FATCONTRATOS SET INICIO_PERIODO='nunca' WHERE ID_REG_FAT=%1").arg(id));
+    const QString antes = retrato(id);
+    const long movimentos = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES"));
+    abre(id, [&](frmFatContrato* f) {
+        EXPECT_EQ(f->txtNumFatura->text(), QStringLiteral("77"));       // read before the value
+        EXPECT_TRUE(f->txtDetalhes->toPlainText().isEmpty());             // never reached
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(mensagens::last().prompt.contains(U("não pôde ser lido por inteiro"))) << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(Forms::isLoaded(kEditor));
+        mensagens::clear();
+        EXPECT_FALSE(f->PoeFatContNaCC());
+        EXPECT_TRUE(mensagens::last().prompt.contains(U("não pôde ser lido por inteiro")));
+    });
+    EXPECT_EQ(retrato(id), antes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), movimentos);
+    EXPECT_TRUE(logDoDia().contains(U("CarregaDadosFatContrato - Erro: Tipos incompatíveis (coluna INICIO_PERIODO)")))
+        << logDoDia().toStdString();
+
+    // Read whole the next time (the same editor loaded again), it saves.
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET INICIO_PERIODO='05/01/2024' WHERE ID_REG_FAT=%1").arg(id));
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);
+    abre(id, [&](frmFatContrato* f) {
+        f->txtDescricao->setText(QStringLiteral("Lida inteira"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kEditor));
+    });
+    EXPECT_EQ(linha(id, "DESCRICAO").toString(), QStringLiteral("Lida inteira"));
+    EXPECT_EQ(linha(id, "PEDIDO_CLIENTE").toString(), QStringLiteral("PC-9"));
 }
 
 // The billing notifications of "-> SAP" are queued in the transaction that marks the row: a queue that

@@ -37,7 +37,7 @@ namespace {
 
 const QString kConsole = QStringLiteral("frmFaturasEmit");
 QString U(const char* s) { return QString::fromUtf8(s); }
-QDateTime DH(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime DH(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 // ---- rules without the database ---------------------------------------------------------------
 
@@ -384,7 +384,7 @@ TEST_F(Faturas, RowsCarryWhatTheGridShows)
     executa(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, STATUS, VALOR, PRIORIDADE, DATA_SOLUCAO, FATURADO) "
                            "VALUES (5, %1, 2, 10, 1, %2, 1)")
                 .arg(idBeta)
-                .arg(FormatDateSQL(QDateTime(QDate::currentDate(), QTime(8, 15)), intTipoBanco, true)));
+                .arg(FormatDateSQL(rt::DataHora(QDate::currentDate(), QTime(8, 15)), intTipoBanco, true)));
     f.janela = 1;
     const ResultadoSATs s = LeSATFaturar(dbs.business(), f);
     EXPECT_EQ(s.sats.size(), 0);   // invoiced without an invoice date: no window holds it
@@ -572,7 +572,7 @@ TEST_F(Faturas, ModesWindowsTitlesAndCells)
     auto* f = console();
     QAbstractItemModelTester tester(f->quadro()->GridEX1->modelo());
     ListaGrid* g = f->quadro()->GridEX1;
-    const QString mes = rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"mmm/yy");
+    const QString mes = rt::Format(rt::Date(), u"mmm/yy");
 
     f->ButtonBar1_Click(QStringLiteral("FATOPS"));
     EXPECT_EQ(g->numeroColunas(), 9);

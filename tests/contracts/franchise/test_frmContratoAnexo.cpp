@@ -75,11 +75,11 @@ protected:
                               + QStringLiteral(", 0, 1, 1)")));
         ponto = long(p.lastInsertId());
         // Franchise 120 (model 3, portal group 44) with annexes 001 to 004.
-        const QDateTime inicio(QDate::currentDate().addYears(-1), QTime(0, 0));
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addYears(-1));
         insere({{"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(franquia)},
                 {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", n(rui)}, {"DATA_INICIO_CONT", sqlData(inicio)},
                 {"DATA_FINAL_CONT", sqlData(inicio.addYears(5))}, {"DATA_BASE_REAJ", sqlData(inicio)},
-                {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}, {"DESCRICAO_CONT", "'Franquia Sul'"},
+                {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}, {"DESCRICAO_CONT", "'Franquia Sul'"},
                 {"Modelo_Contrato", "3"}, {"IDGRUPO", "44"}, {"INDICE_REAJUSTE_CONT", "1"}, {"FREQUENCIA_REAJUSTE_CONT", "1"}});
         for (int a = 1; a <= 4; ++a)
             anexoGravado(a);
@@ -93,12 +93,12 @@ protected:
     // A stored annex of franchise 120 for the bakery: one gateway line, 2 x 300,00 / 95,00.
     long anexoGravado(long anexo, Colunas extra = {})
     {
-        const QDateTime inicio(QDate::currentDate().addMonths(-6), QTime(0, 0));
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
         const ColunasContrato col = {
             {"NUM_CONTRATO_CONT", "120"}, {"NUM_ANEXO_CONT", n(anexo)}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(franquia)},
             {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
             {"DATA_FINAL_CONT", sqlData(inicio.addYears(3))}, {"DATA_BASE_REAJ", sqlData(inicio)},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))},
             {"DESCRICAO_CONT", QStringLiteral("'Anexo %1'").arg(anexo)}, {"QTDE_ITEM_1", "2"}, {"TIPO_SERV_ITEM_1", "1"},
             {"PRECO_ADESAO_ITEM_1", "300"}, {"PRECO_MENSAL_ITEM_1", "95"}, {"TOTAL_MENSAL", "190"}, {"TOTAL_ADESAO", "600"},
             {"NUM_VEZES_ADESAO", "1"}, {"CONTROLLERID", "0"}, {"FATURA_EMPRESA_INST", "0"}};
@@ -291,12 +291,12 @@ TEST_F(ContratoAnexo, StoredAnnexOpensLockedAndRectifyFollowsRightsPortalAndProf
 TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotShow)
 {
     const QDate hoje = QDate::currentDate();
-    const QString ontem = sqlData(QDateTime(hoje.addDays(-1), QTime(0, 0)));
+    const QString ontem = sqlData(rt::DataHora(hoje.addDays(-1)));
     anexoGravado(10, {{"PLANO_CONT", "NULL"}, {"TIPO_ACESSO_CONT", "3"}, {"PROPRIEDADE_EQPTOS", "2"}, {"VALOR_NEGOCIADO", "1500"},
                       {"DATA_RESCISAO_CONT", ontem}, {"FATURA_EMPRESA_INST", "1"}, {"CONTROLLERID", n(gw)},
-                      {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(hoje.year() - 1, 3, 15), QTime(0, 0)))}});
+                      {"DATABASE_NEGOCIADA", sqlData(rt::DataHora(QDate(hoje.year() - 1, 3, 15)))}});
     anexoGravado(11, {{"TIPO_ACESSO_CONT", "NULL"}, {"PROPRIEDADE_EQPTOS", "3"}, {"TIPO_SERV_ITEM_2", "0"},
-                      {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(1999, 3, 15), QTime(0, 0)))}});
+                      {"DATABASE_NEGOCIADA", sqlData(rt::DataHora(QDate(1999, 3, 15)))}});
     anexoGravado(12, {{"INSTALACAO_QVR", "2"}});
     ASSERT_TRUE(abre(120, 10, [&](frmContratoAnexo* f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Anexo de Contrato de Franquia n. 120 - Franquia Sul"));
@@ -306,7 +306,7 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
         EXPECT_EQ(f->cboPropEqptos->currentText(), QStringLiteral("GW virtual/Não existe"));
         EXPECT_EQ(f->TotalMensal->text(), QStringLiteral("1.500,00"));
         EXPECT_EQ(f->TotalAdesao->text(), QStringLiteral("600,00"));
-        EXPECT_EQ(f->txtRescisao->text(), rt::Format(QDateTime(hoje.addDays(-1), QTime(0, 0)), u"dd/mm/yyyy"));
+        EXPECT_EQ(f->txtRescisao->text(), rt::Format(rt::DataHora(hoje.addDays(-1)), u"dd/mm/yyyy"));
         EXPECT_TRUE(f->txtRescisao->isVisibleTo(f));
         EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("15/03/") + n(hoje.year() - 1));
         EXPECT_EQ(f->dataBaseReajuste().date(), QDate(hoje.year() - 1, 3, 15));
@@ -342,9 +342,9 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
     EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("ExibeFormContratoAnexo - Erro: ")), 1);
     // A contract number beyond 16 bits opens like any other.
     insere({{"NUM_CONTRATO_CONT", "40000"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(franquia)},
-            {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(QDateTime::currentDateTime())},
-            {"DATA_FINAL_CONT", sqlData(QDateTime::currentDateTime().addYears(1))},
-            {"DATA_BASE_REAJ", sqlData(QDateTime::currentDateTime())}, {"FATURA_EMPRESA_INST", "0"}});
+            {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(rt::Now())},
+            {"DATA_FINAL_CONT", sqlData(rt::Now().addYears(1))},
+            {"DATA_BASE_REAJ", sqlData(rt::Now())}, {"FATURA_EMPRESA_INST", "0"}});
     EXPECT_TRUE(abre(40000, 1, [](frmContratoAnexo* f) { EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("40000")); }));
 }
 
@@ -451,7 +451,7 @@ TEST_F(ContratoAnexo, RectifiedFeeGoesToAnInvoiceRowOrTheFranchiseAccountByTheIn
         cobrancas.append({num, anexo, inicio, fim, valor});
         return falhaCobranca;
     });
-    const QString ultimaFatura = sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)));
+    const QString ultimaFatura = sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)));
     anexoGravado(6, {{"FATURA_EMPRESA_INST", "1"}, {"DATA_ULT_FATURA", ultimaFatura}});
     anexoGravado(7, {{"FATURA_EMPRESA_INST", "0"}, {"DATA_ULT_FATURA", ultimaFatura}});
     QList<long> anexos{6};
@@ -476,7 +476,7 @@ TEST_F(ContratoAnexo, RectifiedFeeGoesToAnInvoiceRowOrTheFranchiseAccountByTheIn
         ASSERT_EQ(cobrancas.size(), 1);
         EXPECT_EQ(cobrancas[0].anexo, anexo);
         EXPECT_DOUBLE_EQ(cobrancas[0].valor, 190);
-        EXPECT_EQ(cobrancas[0].fim, QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)));
+        EXPECT_EQ(cobrancas[0].fim, rt::DataHora(QDate::currentDate().addDays(7)));
         const QString onde = QStringLiteral(" WHERE NUM_CONTRATO=120 AND NUM_ANEXO=") + n(anexo);
         if (anexo == 6) {
             EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS") + onde).toLongLong(), cliente);
@@ -717,10 +717,10 @@ protected:
     void SetUp() override
     {
         ContratoAnexo::SetUp();
-        const QDateTime inicio(QDate::currentDate().addYears(-1), QTime(0, 0));
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addYears(-1));
         insere({{"NUM_CONTRATO_CONT", "200"}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", n(cliente)},
                 {"IDEMPRESA_INST", n(cliente)}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
-                {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}, {"DESCRICAO_CONT", "'Padaria'"}});
+                {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}, {"DESCRICAO_CONT", "'Padaria'"}});
         auto& p = dbs.portal();
         ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Dois', 7002, 0)")));
         gw2 = long(p.lastInsertId());
@@ -764,9 +764,9 @@ TEST_F(ContratoAnexoVizinhos, AnUntouchedSaveChangesNothingAndANullInstallationO
     // What the screen cannot show as stored: a far rescission, a negotiated base date, Nulls, codes no
     // combo lists, its own readjustment codes and model (the editor shows the franchise's), totals
     // that do not add up, a linked gateway.
-    const long id = anexoGravado(5, {{"DATA_RESCISAO_CONT", sqlData(QDateTime(hoje.addDays(300), QTime(0, 0)))},
+    const long id = anexoGravado(5, {{"DATA_RESCISAO_CONT", sqlData(rt::DataHora(hoje.addDays(300)))},
                                      {"VALOR_NEGOCIADO", "250"},
-                                     {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(hoje.year(), 1, 10), QTime(0, 0)))},
+                                     {"DATABASE_NEGOCIADA", sqlData(rt::DataHora(QDate(hoje.year(), 1, 10)))},
                                      {"INSTALACAO_QVR", "NULL"}, {"PROPRIEDADE_EQPTOS", "5"}, {"PLANO_CONT", "9"},
                                      {"CodFinanceiro", "NULL"}, {"OBSERVACOES", "NULL"}, {"INDICE_REAJUSTE_CONT", "5"},
                                      {"FREQUENCIA_REAJUSTE_CONT", "4"}, {"Modelo_Contrato", "0"}, {"TOTAL_MENSAL", "191"},
@@ -1024,7 +1024,7 @@ TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNo
 TEST_F(ContratoAnexoVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnce)
 {
     const long id = anexoGravado(8, {{"FATURA_EMPRESA_INST", "1"},
-                                     {"DATA_ULT_FATURA", sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)))}});
+                                     {"DATA_ULT_FATURA", sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)))}});
     const QString vizinhas = vizinhos(id);
     frmContratoAnexo* a = outroEditor(8);
     frmContratoAnexo* b = outroEditor(8);

@@ -53,12 +53,12 @@ protected:
     }
     long franquiaGravada(long numero, Colunas extra = {})
     {
-        const QDateTime inicio(QDate::currentDate().addYears(-1), QTime(0, 0));
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addYears(-1));
         return contratoComColunas(
             {{"NUM_CONTRATO_CONT", n(numero)}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(empresa)},
              {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"}, {"DATA_INICIO_CONT", sqlData(inicio)},
              {"DATA_FINAL_CONT", sqlData(inicio.addYears(5))}, {"DATA_BASE_REAJ", sqlData(inicio)},
-             {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}, {"DESCRICAO_CONT", "'Franquia Norte'"},
+             {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}, {"DESCRICAO_CONT", "'Franquia Norte'"},
              {"Modelo_Contrato", n(modelo)}, {"INDICE_REAJUSTE_CONT", "1"}, {"FREQUENCIA_REAJUSTE_CONT", "1"}, {"TIPO_COBRANCA", "0"}},
             extra);
     }
@@ -160,10 +160,10 @@ TEST_F(ContratosFranquia, RescindingAFranchiseRescindsItsAnnexesTogether)
                           {"INDICE_REAJUSTE_CONT", "9"}});
     for (int a = 1; a <= 2; ++a)
         insere({{"NUM_CONTRATO_CONT", "300"}, {"NUM_ANEXO_CONT", n(a)}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(empresa)},
-                {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+                {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
     insere({{"NUM_CONTRATO_CONT", "301"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(empresa)},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
-    const QString data = rt::Format(QDateTime(QDate::currentDate().addDays(10), QTime(0, 0)), u"dd/mm/yyyy");
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+    const QString data = rt::Format(rt::DataHora(QDate::currentDate().addDays(10)), u"dd/mm/yyyy");
     bool mostrou = false;
     mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [&](QDialog* d) {
         mostrou = true;
@@ -189,7 +189,7 @@ TEST_F(ContratosFranquia, RescindingAFranchiseRescindsItsAnnexesTogether)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContratoFranquia")));
     const QDate esperada = QDate::currentDate().addDays(10);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=300 AND DATA_RESCISAO_CONT<")
-                    + sqlData(QDateTime(QDate(2029, 1, 1), QTime(0, 0)))),
+                    + sqlData(rt::DataHora(QDate(2029, 1, 1)))),
               3);
     EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=300 AND NUM_ANEXO_CONT=2"))
                   .toDateTime()
@@ -518,7 +518,7 @@ protected:
         ana = conta(QStringLiteral("SELECT IDCONTATO FROM QVR_CONTATOS WHERE IDEmpresa=") + n(empresa));
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Outra Ltda', 'Outra')")));
         outra = long(c.lastInsertId());
-        const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+        const QDateTime hoje = rt::Date();
         id310 = franquiaGravada(310, {{"ID_PESSOA_CONTATO", n(ana)}});
         auto anexo = [&](long numero, long a, long tipo, const QString& rescisao, long dona) {
             return contratoComColunas({{"NUM_CONTRATO_CONT", n(numero)}, {"NUM_ANEXO_CONT", n(a)}, {"TIPO_CONTRATO", n(tipo)},
@@ -529,7 +529,7 @@ protected:
                                        {"TOTAL_ADESAO", "100"}, {"TOTAL_MENSAL", "30"}},
                                       {});
         };
-        const QString aberta = sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        const QString aberta = sqlData(rt::DataHora(QDate(2030, 1, 1)));
         emVigor = anexo(310, 1, 2, aberta, empresa);
         rescindido = anexo(310, 2, 2, sqlData(hoje.addDays(-20)), empresa);
         antes = anexo(310, 3, 2, sqlData(hoje.addDays(5)), empresa);
@@ -564,8 +564,8 @@ protected:
 // after 01/01/2030.
 TEST_F(FranquiaVizinhos, RescindingTouchesOnlyTheAnnexesStillRunning)
 {
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
-    const QDateTime aberta(QDate(2030, 1, 1), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
+    const QDateTime aberta = rt::DataHora(QDate(2030, 1, 1));
     auto anexo = [&](long a, const QDateTime& rescisao) {
         return contratoComColunas({{"NUM_CONTRATO_CONT", "310"}, {"NUM_ANEXO_CONT", n(a)}, {"TIPO_CONTRATO", "2"},
                                    {"IDEMPRESA_CONT", n(empresa)}, {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"},
@@ -577,10 +577,10 @@ TEST_F(FranquiaVizinhos, RescindingTouchesOnlyTheAnnexesStillRunning)
     const QList<std::pair<long, QVariant>> guardadas = {
         {semData, QVariant()},
         {emVigor, aberta},
-        {anexo(6, QDateTime(QDate(2035, 3, 1), QTime(0, 0))), QDateTime(QDate(2035, 3, 1), QTime(0, 0))},
+        {anexo(6, rt::DataHora(QDate(2035, 3, 1))), rt::DataHora(QDate(2035, 3, 1))},
         {rescindido, hoje.addDays(-20)},
         {antes, hoje.addDays(5)},
-        {anexo(7, QDateTime(QDate(2030, 6, 1), QTime(0, 0))), QDateTime(QDate(2030, 6, 1), QTime(0, 0))},
+        {anexo(7, rt::DataHora(QDate(2030, 6, 1))), rt::DataHora(QDate(2030, 6, 1))},
         {anexo(8, hoje.addDays(-5)), hoje.addDays(-5)},
     };
     struct Caso {
@@ -591,7 +591,7 @@ TEST_F(FranquiaVizinhos, RescindingTouchesOnlyTheAnnexesStillRunning)
         {"in the past", hoje.addDays(-10), {true, true, true, false, true, true, false}},
         {"ten days ahead", hoje.addDays(10), {true, true, true, false, false, true, false}},
         {"on 01/01/2030", aberta, {true, true, true, false, false, true, false}},
-        {"after 01/01/2030", QDateTime(QDate(2031, 6, 15), QTime(0, 0)), {true, true, true, false, false, false, false}},
+        {"after 01/01/2030", rt::DataHora(QDate(2031, 6, 15)), {true, true, true, false, false, false, false}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -626,7 +626,7 @@ TEST_F(FranquiaVizinhos, RescindingTouchesOnlyTheAnnexesStillRunning)
 TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombosShown)
 {
     const QDate hoje = QDate::currentDate();
-    const long id = franquiaGravada(330, {{"DATA_RESCISAO_CONT", sqlData(QDateTime(hoje.addDays(250), QTime(0, 0)))},
+    const long id = franquiaGravada(330, {{"DATA_RESCISAO_CONT", sqlData(rt::DataHora(hoje.addDays(250)))},
                                           {"FREQUENCIA_REAJUSTE_CONT", "NULL"}, {"INDICE_REAJUSTE_CONT", "9"}, {"Modelo_Contrato", "999"},
                                           {"MOEDA", "77"}, {"DESCRICAO_CONT", "NULL"}, {"GERENTEID", "12"}, {"IDGRUPO", "44"},
                                           {"OBSERVACOES", "NULL"}, {"PROFORMA", "NULL"}, {"PAGTO_ANTECIPADO", "5"},
@@ -641,7 +641,7 @@ TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombos
     });
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data final inválida !!!"));
     EXPECT_EQ(contratos(), tabela);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_FINAL_CONT=") + sqlData(QDateTime(hoje.addYears(2), QTime(0, 0)))
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_FINAL_CONT=") + sqlData(rt::DataHora(hoje.addYears(2)))
                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
     const QString tabela2 = contratos();
     mensagens::clear();
@@ -672,12 +672,53 @@ TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombos
     EXPECT_EQ(exceto({id}), vizinhas);
 }
 
+// The users' clocks went forward at midnight on 15/10/2017 and 04/11/2018 (the tests run in their
+// zone). A franchise that started on such a day, its readjustment base on the other, opens with both
+// dates, saves untouched without a change, and is rescinded on such a day together with its running
+// annex; the other company's franchise stays as it was.
+TEST_F(FranquiaVizinhos, AFranchiseDatedOnTheDaysTheClocksWentForwardOpensSavesAndRescinds)
+{
+    const long id = franquiaGravada(340, {{"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate(2017, 10, 15)))},
+                                          {"DATA_BASE_REAJ", sqlData(rt::DataHora(QDate(2018, 11, 4)))},
+                                          {"DATA_FINAL_CONT", sqlData(rt::DataHora(QDate(2027, 10, 15)))}});
+    const long anexo = contratoComColunas({{"NUM_CONTRATO_CONT", "340"}, {"NUM_ANEXO_CONT", "1"}, {"TIPO_CONTRATO", "2"},
+                                           {"IDEMPRESA_CONT", n(empresa)}, {"IDEMPRESA_INST", "0"}, {"ID_PESSOA_CONTATO", "0"},
+                                           {"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate(2018, 11, 4)))},
+                                           {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}},
+                                          {});
+    const QString tabela = contratos(), outros = relacionados();
+    auto abre = [&](const std::function<void(frmContratoFranquia*)>& acao) {
+        ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(340); }, acao));
+    };
+    abre([&](frmContratoFranquia* f) {
+        EXPECT_EQ(f->txtDataInicio->text(), QStringLiteral("15/10/2017"));
+        EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("04/11/2018"));
+        f->cmdSalvar_Click();
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(contratos(), tabela);
+    EXPECT_EQ(relacionados(), outros);
+
+    const QString vizinhas = exceto({id, anexo});
+    abre([&](frmContratoFranquia* f) {
+        mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* r) {
+            auto* dlg = qobject_cast<frmRescisao*>(r);
+            dlg->caixaData->setText(QStringLiteral("04/11/2018"));
+            dlg->cmdOk_Click();
+        });
+        f->cmdRescindir_Click();
+    });
+    EXPECT_EQ(rescisao(id).toDateTime(), rt::DataHora(QDate(2018, 11, 4))) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(rescisao(anexo).toDateTime(), rt::DataHora(QDate(2018, 11, 4)));
+    EXPECT_EQ(exceto({id, anexo}), vizinhas);
+}
+
 TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLineWhenItChanges)
 {
     dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, "
                                           "DESCR_SERV_ESP=NULL, TOTAL_MENSAL_REAJ=33.7, ID_PESSOA_CONTATO=")
                            + n(ana) + QStringLiteral(", DATA_RESCISAO_CONT=")
-                           + sqlData(QDateTime(QDate::currentDate().addDays(500), QTime(0, 0))) + QStringLiteral(" WHERE ID_CONTRATO=")
+                           + sqlData(rt::DataHora(QDate::currentDate().addDays(500))) + QStringLiteral(" WHERE ID_CONTRATO=")
                            + n(servicos));
     const QString tabela = contratos(), outros = relacionados();
     auto abre = [&](const std::function<void(frmContratoServico*)>& acao) {

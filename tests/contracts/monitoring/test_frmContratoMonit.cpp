@@ -85,7 +85,7 @@ protected:
     // A stored monitoring contract of Acme, running, with one gateway line.
     long contratoGravado(long numero, const QString& extra = QString(), const QString& valores = QString())
     {
-        const QDateTime inicio(QDate::currentDate().addMonths(-6), QTime(0, 0));
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
         auto& c = dbs.business();
         c.clearErrors();
         EXPECT_TRUE(c.execute(
@@ -95,7 +95,7 @@ protected:
                            "TOTAL_ADESAO, CONTROLLERID")
             + extra + QStringLiteral(") VALUES (") + n(numero) + QStringLiteral(", 0, 0, ") + n(acme) + QStringLiteral(", ") + n(acme)
             + QStringLiteral(", 0, ") + sqlData(inicio) + QStringLiteral(", ") + sqlData(inicio.addYears(3)) + QStringLiteral(", ")
-            + sqlData(inicio) + QStringLiteral(", ") + sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))
+            + sqlData(inicio) + QStringLiteral(", ") + sqlData(rt::DataHora(QDate(2030, 1, 1)))
             + QString::fromUtf8(", 'Monitoração Matriz', 1, 1, 1, 450, 120.5, 120.5, 450, 0") + valores + QStringLiteral(")")))
             << c.errors().join(u' ').toStdString();
         return long(c.lastInsertId());
@@ -226,7 +226,7 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
     f->DefineAcaoCM(1);
     f->Form_Activate();
     const QDate hoje = QDate::currentDate();
-    f->txtDataFinal->setText(rt::Format(QDateTime(hoje.addMonths(12).addDays(-1), QTime(0, 0)), u"dd/mm/yyyy"));
+    f->txtDataFinal->setText(rt::Format(rt::DataHora(hoje.addMonths(12).addDays(-1)), u"dd/mm/yyyy"));
     f->txtDescricao->setText(QStringLiteral("Passe VIP - ACME"));
     f->cboAcesso->setCurrentIndex(0);
     f->cboInstalacao->setCurrentIndex(0);
@@ -384,7 +384,7 @@ TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYe
         dbs.business().execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS"));
         // Billed last month: the contract is being charged.
         contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA"),
-                        QStringLiteral(", ") + sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0))));
+                        QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1))));
         mensagens::queueAnswer(caso.resposta);   // adhesion difference
         mensagens::queueAnswer(caso.resposta);   // pro rata
         abreGravado(numero, [&](frmContratoMonit* f) {
@@ -402,7 +402,7 @@ TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYe
             EXPECT_EQ(cobrancas[0][0].toLongLong(), numero);
             EXPECT_EQ(cobrancas[0][1].toLongLong(), 0);
             EXPECT_EQ(cobrancas[0][2].toDateTime().date(), QDate::currentDate().addMonths(-6));
-            EXPECT_EQ(cobrancas[0][3].toDateTime(), QDateTime(QDate::currentDate().addDays(7), QTime(0, 0)));
+            EXPECT_EQ(cobrancas[0][3].toDateTime(), rt::DataHora(QDate::currentDate().addDays(7)));
             EXPECT_DOUBLE_EQ(cobrancas[0][4].toDouble(), 120.5);
         }
         EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)).toDouble(), 150);
@@ -460,7 +460,7 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
     // A contract whose first line needs no gateway takes a delivery date instead.
     contratoGravado(96);
     dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2 WHERE NUM_CONTRATO_CONT=96"));
-    const QString data = rt::Format(QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)), u"dd/mm/yyyy");
+    const QString data = rt::Format(rt::DataHora(QDate::currentDate().addDays(-2)), u"dd/mm/yyyy");
     abreGravado(96, [&](frmContratoMonit* f) {
         EXPECT_EQ(f->cmdControlador->text(), QStringLiteral("Entrega"));
         mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
@@ -500,7 +500,7 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
             EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Rescisão de Contrato"));
             EXPECT_FALSE(r->txtNotaFiscal->isVisibleTo(r));
             // The dialog proposes today.
-            EXPECT_EQ(r->caixaData->text(), rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy"));
+            EXPECT_EQ(r->caixaData->text(), rt::Format(rt::Date(), u"dd/mm/yyyy"));
             r->caixaData->setText(data);
             r->cmdOk_Click();
         });
@@ -623,7 +623,7 @@ TEST_F(ContratoMonit, NegotiationInstalmentsAndReadjustmentDialogsWorkFromTheEdi
     ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Carla', 1)")));
     const long carla = long(c.lastInsertId());
     const long id = contratoGravado(97);
-    const QString dataBase = rt::Format(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)), u"dd/mm/yyyy");
+    const QString dataBase = rt::Format(rt::DataHora(QDate::currentDate().addMonths(-1)), u"dd/mm/yyyy");
 
     abreGravado(97, [&](frmContratoMonit* f) {
         f->cmdRetificar_Click();
@@ -669,7 +669,7 @@ TEST_F(ContratoMonit, NegotiationInstalmentsAndReadjustmentDialogsWorkFromTheEdi
             ASSERT_TRUE(r);
             calculou = true;
             EXPECT_EQ(r->txtValOriginal->text(), QStringLiteral("150,00"));
-            EXPECT_EQ(r->txtDataFinal->text(), rt::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), u"dd/mm/yyyy"));
+            EXPECT_EQ(r->txtDataFinal->text(), rt::Format(rt::Date(), u"dd/mm/yyyy"));
         });
         f->cmdReajuste_Click();
         EXPECT_TRUE(calculou);
@@ -844,8 +844,8 @@ protected:
         const long id = contratoGravado(72);
         const QDate hoje = QDate::currentDate();
         EXPECT_TRUE(dbs.business().execute(
-            QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(QDateTime(hoje.addDays(400), QTime(0, 0)))
-            + QStringLiteral(", VALOR_NEGOCIADO=300, DATABASE_NEGOCIADA=") + sqlData(QDateTime(QDate(hoje.year(), 1, 20), QTime(0, 0)))
+            QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(rt::DataHora(hoje.addDays(400)))
+            + QStringLiteral(", VALOR_NEGOCIADO=300, DATABASE_NEGOCIADA=") + sqlData(rt::DataHora(QDate(hoje.year(), 1, 20)))
             + QString::fromUtf8(", DESCRICAO_CONT='Matriz d''Água', PLANO_CONT=7, CARENCIA_RESCISAO_CONT=NULL, MULTA_CONT=NULL, "
                                 "JUROS_CONT=1.25, MOEDA=99, INDICE_REAJUSTE_CONT=9, FREQUENCIA_REAJUSTE_CONT=NULL, "
                                 "PRECO_ADESAO_ITEM_1=450.125, TOTAL_MENSAL=999, TOTAL_MENSAL_REAJ=1001.5, NUM_VEZES_ADESAO=NULL, "
@@ -895,7 +895,7 @@ TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsFiel
 
 TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUnlessRescinded)
 {
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     struct Caso {
         const char* nome;
         QString guardada;   // SQL value
@@ -903,8 +903,8 @@ TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUn
     } casos[] = {
         {"189 days ahead", sqlData(hoje.addDays(189)), rt::Format(hoje.addDays(189), u"dd/mm/yyyy")},
         {"191 days ahead", sqlData(hoje.addDays(191)), QString::fromUtf8("Não Definida")},
-        {"the open date", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0))),
-         hoje.addDays(190) > QDateTime(QDate(2030, 1, 1), QTime(0, 0)) ? QStringLiteral("01/01/2030") : QString::fromUtf8("Não Definida")},
+        {"the open date", sqlData(rt::DataHora(QDate(2030, 1, 1))),
+         hoje.addDays(190) > rt::DataHora(QDate(2030, 1, 1)) ? QStringLiteral("01/01/2030") : QString::fromUtf8("Não Definida")},
         {"yesterday", sqlData(hoje.addDays(-1)), rt::Format(hoje.addDays(-1), u"dd/mm/yyyy")},
         {"Null", QStringLiteral("NULL"), QString::fromUtf8("Não definida")},
     };
@@ -938,7 +938,7 @@ TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUn
         f->cmdRescindir_Click();
     });
     EXPECT_EQ(valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDateTime(),
-              QDateTime(QDate(2031, 1, 15), QTime(0, 0)));
+              rt::DataHora(QDate(2031, 1, 15)));
 }
 
 TEST_F(ContratoMonitVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
@@ -1225,7 +1225,7 @@ TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNo
 TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
 {
     const long id = contratoGravado(76, QStringLiteral(", DATA_ULT_FATURA"),
-                                    QStringLiteral(", ") + sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0))));
+                                    QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1))));
     dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Contato_Local='Vera', "
                                                     "Telefone_Contato='(11) 1111', Email_Contato='vera@acme.com' WHERE CONTROLLERID=") + n(gw)));
@@ -1323,7 +1323,7 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
 // asked nothing and charged nothing.
 TEST_F(ContratoMonitVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnce)
 {
-    const QString cobrado = QStringLiteral(", ") + sqlData(QDateTime(QDate::currentDate().addMonths(-1), QTime(0, 0)));
+    const QString cobrado = QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)));
     const auto sobe = [&](frmContratoMonit* f, const QString& adesao) {
         f->cmdRetificar_Click();
         DigitaNaCaixa(f->txtAdesao[0], adesao);
@@ -1468,7 +1468,7 @@ TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     salvaComGateway(81, gw);
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS ORDER BY DATA_FATURA"));
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     const double valores[] = {333.33, 333.33, 333.34};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

@@ -11,6 +11,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,15 +35,15 @@ protected:
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia) VALUES ('Beta SA', 'Beta')")));
         beta = long(c.lastInsertId());
 
-        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime agora = rt::Now();
         const QString inicio = sqlData(agora.addYears(-1)), fim = sqlData(agora.addYears(1));
-        const QString aberta = sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        const QString aberta = sqlData(rt::DataHora(QDate(2030, 1, 1)));
         const QString a = n(acme), b = n(beta);
         // 42: monitoring, running, billed recently though its status was never set.
         insere({{"NUM_CONTRATO_CONT", "42"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", a}, {"IDEMPRESA_INST", a},
-                {"DATA_INICIO_CONT", sqlData(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))}, {"DATA_FINAL_CONT", fim},
+                {"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate(2024, 3, 1)))}, {"DATA_FINAL_CONT", fim},
                 {"DATA_RESCISAO_CONT", aberta}, {"TOTAL_MENSAL_REAJ", "150.567"}, {"PASSEVIP_ATIVO", "1"},
-                {"DATA_ULT_FATURA", sqlData(QDateTime(QDate(2025, 5, 1), QTime(0, 0)))}, {"FAT_ULT3MESES", "150"},
+                {"DATA_ULT_FATURA", sqlData(rt::DataHora(QDate(2025, 5, 1)))}, {"FAT_ULT3MESES", "150"},
                 {"DESCRICAO_CONT", "'  Monitoração Matriz '"}, {"CONTROLLERID", "501"}});
         // 43: rescinded yesterday.
         insere({{"NUM_CONTRATO_CONT", "43"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", inicio},

@@ -1,6 +1,7 @@
 // Code sets of the contract row, their combo fillers, and the state of a listed contract.
 #include "contracts/registry/LinhaContrato.h"
 #include "contracts/registry/modCombosContrato.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -109,7 +110,7 @@ TEST(CombosContrato, BlockingValuesPlanAndTypeFilter)
 
 TEST(EstadoContrato, StateAndMonthlyTotalByDates)
 {
-    const QDateTime agora(QDate(2025, 6, 15), QTime(12, 0));
+    const QDateTime agora = rt::DataHora(QDate(2025, 6, 15), QTime(12, 0));
     const QDateTime futuro = agora.addYears(1), passado = agora.addDays(-1);
     struct Caso {
         const char* nome;

@@ -3,6 +3,7 @@
 
 #include "contracts/registry/modContratos.h"
 #include "core/db/DbError.h"
+#include "core/text/Runtime.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST_F(LookupsContrato, MissingContractGivesEveryDefaultAndAskedTrue)
     EXPECT_TRUE(consultou);
     EXPECT_EQ(RetornaEmpresaContrato(9, 0), 0);
     EXPECT_EQ(RetornaDiasDemo(9, 0), 0);
-    EXPECT_EQ(RetornaDataEntrega(9, 0), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(RetornaDataEntrega(9, 0), rt::DataHora(QDate(1900, 1, 1)));
     EXPECT_EQ(RetornaControllerID(9, 0), 0);
     EXPECT_EQ(BuscaIDContrato(9, 0), 0);
     EXPECT_EQ(RetornaTipoCobranca(9), 0);
@@ -37,7 +38,7 @@ TEST_F(LookupsContrato, MissingContractGivesEveryDefaultAndAskedTrue)
 
 TEST_F(LookupsContrato, ReadsTheValuesOfTheRowByNumberAndById)
 {
-    const QDateTime entrega(QDate(2024, 3, 5), QTime(10, 30));
+    const QDateTime entrega = rt::DataHora(QDate(2024, 3, 5), QTime(10, 30));
     const long id = insere({{"NUM_CONTRATO_CONT", "37"}, {"NUM_ANEXO_CONT", "2"}, {"TIPO_CONTRATO", "2"},
                             {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "11"}, {"Dias_Demonstracao", "30"},
                             {"DATA_ENTREGA", sqlData(entrega)}, {"CONTROLLERID", "77"}, {"TIPO_COBRANCA", "3"},

@@ -3,6 +3,7 @@
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modDadosContrato.h"
+#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,19 +20,19 @@ TEST_F(DadosContratoTeste, MainDataByIdWithItsDefaults)
     d.NumContrato = 5;
     EXPECT_EQ(BuscaDadosContrato(0, d), 0);
     EXPECT_EQ(d.NumContrato, 0);
-    EXPECT_EQ(d.DataInicio, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(d.DataFinal, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(d.DataInicio, rt::DataHora(QDate(2000, 1, 1)));
+    EXPECT_EQ(d.DataFinal, rt::DataHora(QDate(1900, 1, 1)));
     const long id = insere({{"NUM_CONTRATO_CONT", "33"}, {"NUM_ANEXO_CONT", "2"}, {"IDEMPRESA_CONT", "4"}, {"IDEMPRESA_INST", "5"},
                             {"GERENTEID", "40000"}, {"DESCRICAO_CONT", "'Monit'"}, {"PLANO_CONT", "3"},
-                            {"DATA_INICIO_CONT", sqlData(QDateTime(QDate(2024, 2, 1), QTime(0, 0)))}});
+                            {"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate(2024, 2, 1)))}});
     EXPECT_EQ(BuscaDadosContrato(id, d), id);
     EXPECT_EQ(d.NumContrato, 33);
     EXPECT_EQ(d.NumAnexo, 2);
     EXPECT_EQ(d.IDGerente, 40000);   // beyond 16 bits, kept
     EXPECT_EQ(d.Plano, 3);
     EXPECT_EQ(d.Descricao, QStringLiteral("Monit"));
-    EXPECT_EQ(d.DataInicio, QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
-    EXPECT_EQ(d.DataEntrega, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(d.DataInicio, rt::DataHora(QDate(2024, 2, 1)));
+    EXPECT_EQ(d.DataEntrega, rt::DataHora(QDate(1900, 1, 1)));
     EXPECT_EQ(BuscaDadosContrato(id + 100, d), 0);
 }
 

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('Velho', 0)")));
         velho = long(c.lastInsertId());
         contrato = insere({{"NUM_CONTRATO_CONT", "42"}, {"VALOR_NEGOCIADO", "980.5"},
-                           {"DATABASE_NEGOCIADA", sqlData(QDateTime(QDate(2023, 6, 1), QTime(0, 0)))},
+                           {"DATABASE_NEGOCIADA", sqlData(rt::DataHora(QDate(2023, 6, 1)))},
                            {"NEGOCIADOR", n(ana)}, {"OBSERVACAO_NEGOCIACAO", "'  desconto de fidelidade  '"}});
     }
     void TearDown() override
@@ -73,7 +73,7 @@ TEST_F(DialogosContrato, NegotiationOpensWithDefaultsAndLoadsTheStoredRow)
     frmNegociaContrato* f = negociacao();
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Negociação de Valores Contratuais"));
     EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(f->txtDataBase->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtDataBase->text(), rt::Format(rt::Now(), u"dd/mm/yyyy"));
     EXPECT_EQ(f->cboAutor->currentIndex(), -1);
     EXPECT_EQ(f->cboAutor->count(), 2);   // active users only
     f->DefineContrato(contrato);
@@ -96,15 +96,15 @@ TEST_F(DialogosContrato, NegotiationShowsTheEditorsValueAndDate)
 {
     frmNegociaContrato* f = negociacao();
     f->DefineContrato(contrato);
-    const QDateTime nunca(QDate(1899, 12, 30), QTime(0, 0));
+    const QDateTime nunca = rt::DataHora(QDate(1899, 12, 30));
     f->MostraValoresDoEditor(0, nunca, QStringLiteral("1.500,00"), QStringLiteral("10/01/2024"));
     EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("1.500,00"));
     EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("10/01/2024"));
-    f->MostraValoresDoEditor(1278, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QStringLiteral("1.500,00"), QStringLiteral("10/01/2024"));
+    f->MostraValoresDoEditor(1278, rt::DataHora(QDate(2024, 3, 5)), QStringLiteral("1.500,00"), QStringLiteral("10/01/2024"));
     EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("1.278,00"));
     EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("05/03/2024"));
     // A base date in a future year is not the editor's negotiation.
-    f->MostraValoresDoEditor(1278, QDateTime(QDate(QDate::currentDate().year() + 1, 1, 1), QTime(0, 0)), QString(),
+    f->MostraValoresDoEditor(1278, rt::DataHora(QDate(QDate::currentDate().year() + 1, 1, 1)), QString(),
                              QStringLiteral("10/01/2024"));
     EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("10/01/2024"));
 }
@@ -121,11 +121,11 @@ TEST_F(DialogosContrato, NegotiationSavesTheRowQuotedAndHandsValueAndDateBack)
     f->txtObs->setPlainText(QStringLiteral("cliente d'Ávila; -- pediu 10%"));
     f->cmdSalvar->click();
     EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 1278.0);
-    EXPECT_EQ(coluna("DATABASE_NEGOCIADA").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(coluna("DATABASE_NEGOCIADA").toDateTime(), rt::DataHora(QDate(2024, 3, 5)));
     EXPECT_EQ(coluna("NEGOCIADOR").toLongLong(), bruno);
     EXPECT_EQ(rt::Trim(coluna("OBSERVACAO_NEGOCIACAO").toString()), QStringLiteral("cliente d'Ávila; -- pediu 10%"));
     EXPECT_DOUBLE_EQ(editor->ValorNegociado, 1278.0);
-    EXPECT_EQ(editor->DataBaseNegociada, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(editor->DataBaseNegociada, rt::DataHora(QDate(2024, 3, 5)));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
     editor->unload();
 }
@@ -184,7 +184,7 @@ TEST_F(DialogosContrato, RescissionDateIsProposedCheckedAndHandedBack)
 {
     auto* f = Forms::get<frmRescisao>(QStringLiteral("frmRescisao"));
     EXPECT_FALSE(f->txtNotaFiscal->isVisibleTo(f));
-    f->RecebeDataRescisao(QDateTime(QDate(2023, 8, 15), QTime(17, 30)));
+    f->RecebeDataRescisao(rt::DataHora(QDate(2023, 8, 15), QTime(17, 30)));
     f->show();
     EXPECT_EQ(f->txtDataRescisao->text(), QStringLiteral("15/08/2023"));
     // Not a date (or nothing): refused, the dialog stays.
@@ -215,7 +215,7 @@ TEST_F(DialogosContrato, DeliveryDateMayBeEmptyButNeverAnythingElse)
 {
     auto* f = Forms::get<frmEntrega>(QStringLiteral("frmEntrega"));
     f->show();
-    EXPECT_EQ(f->txtDataEntrega->text(), rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtDataEntrega->text(), rt::Format(rt::Now(), u"dd/mm/yyyy"));
     f->txtDataEntrega->setText(QStringLiteral("32/01/2024"));
     f->cmdOk->click();
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data inválida !!!"));
@@ -227,7 +227,7 @@ TEST_F(DialogosContrato, DeliveryDateMayBeEmptyButNeverAnythingElse)
     f->show();
     f->txtDataEntrega->setText(QStringLiteral("1/2/2024"));
     f->cmdOk->click();
-    EXPECT_EQ(f->DataEntrega(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(f->DataEntrega(), rt::DataHora(QDate(2024, 2, 1)));
     EXPECT_EQ(f->txtDataEntrega->text(), QStringLiteral("01/02/2024"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "contracts/registry/modGerentes.h"
 #include "core/forms/Mensagens.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -90,14 +91,14 @@ TEST_F(Gerentes, ComboByNameAndIndexOfAnId)
 
 TEST_F(Gerentes, ContractExecutiveGoesToEveryRowAndToThePointsOfTheCurrentOnes)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "0"}, {"CONTROLLERID", "61"},
             {"DATA_RESCISAO_CONT", sqlData(agora.addYears(-1))}});
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "1"}, {"CONTROLLERID", "62"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "2"}, {"CONTROLLERID", "63"}, {"DATA_RESCISAO_CONT", "NULL"}});
     insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "3"}, {"CONTROLLERID", "64"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(1900, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(1900, 1, 1)))}});
     for (long gw : {61, 62, 63, 64})
         ponto(gw, 1, 0);
     EXPECT_TRUE(CadastraGerenteContrato(20, 2));
@@ -131,7 +132,7 @@ TEST_F(Gerentes, TheMainWindowsTickInTheRefusedWritesBoxLeavesTheSaveItsConnecti
 TEST_F(Gerentes, PortalFailuresAreReported)
 {
     insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
     ponto(62, 1, 0);
     const auto portal = cnWeb;
@@ -161,9 +162,9 @@ TEST_F(Gerentes, PortalFailuresAreReported)
 TEST_F(Gerentes, AnExecutiveThatCouldNotBeReadIsAppliedToNothingAndTheUserIsTold)
 {
     insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
     insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
-            {"DATA_RESCISAO_CONT", sqlData(QDateTime(QDate(2030, 1, 1), QTime(0, 0)))}});
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, ID_CONTRATO) VALUES (62, 1)")));
     ponto(62, 1, 1);
     const auto tudo = [&] {

@@ -2,6 +2,7 @@
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modNumeracaoContratos.h"
+#include "core/text/Runtime.h"
 
 #include <QSet>
 
@@ -101,10 +102,10 @@ TEST_F(EstadoFaturamento, AdhesionBilledByTheYearOfItsDate)
         QDateTime adesao;
         bool faturada;
     } casos[] = {
-        {QDateTime(QDate(2000, 12, 31), QTime(23, 59)), false},
-        {QDateTime(QDate(2001, 1, 1), QTime(0, 0)), true},
-        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), false},
-        {QDateTime(QDate(2024, 6, 15), QTime(8, 0)), true},
+        {rt::DataHora(QDate(2000, 12, 31), QTime(23, 59)), false},
+        {rt::DataHora(QDate(2001, 1, 1)), true},
+        {rt::DataHora(QDate(1900, 1, 1)), false},
+        {rt::DataHora(QDate(2024, 6, 15), QTime(8, 0)), true},
     };
     long numero = 1;
     for (const Caso& c : casos) {
@@ -120,8 +121,8 @@ TEST_F(EstadoFaturamento, AdhesionBilledByTheYearOfItsDate)
 
 TEST_F(EstadoFaturamento, ARowAlreadyBilledIsMarkedOnTheDayOfItsLastInvoice)
 {
-    const QDateTime ultima(QDate(2010, 5, 5), QTime(0, 0));
-    contrato(7, sqlData(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), sqlData(ultima));
+    const QDateTime ultima = rt::DataHora(QDate(2010, 5, 5));
+    contrato(7, sqlData(rt::DataHora(QDate(1900, 1, 1))), sqlData(ultima));
     EXPECT_TRUE(JaFaturouAdesao(7, 0));
     EXPECT_EQ(fatAdesao(7), ultima);
     EXPECT_EQ(auditoria(), 1);   // the marking is an audited write
@@ -135,7 +136,7 @@ TEST_F(EstadoFaturamento, NeverBilledRowsAnswerNotBilled)
     // holding Null: neither counts as billed, and nothing is written.
     insere({{"NUM_CONTRATO_CONT", "8"}});
     contrato(9, QStringLiteral("NULL"), QStringLiteral("NULL"));
-    EXPECT_EQ(fatAdesao(8), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fatAdesao(8), rt::DataHora(QDate(1900, 1, 1)));
     EXPECT_FALSE(JaFaturouAdesao(8, 0));
     EXPECT_FALSE(JaFaturouAdesao(9, 0));
     EXPECT_EQ(auditoria(), 0);
@@ -153,7 +154,7 @@ TEST_F(EstadoFaturamento, FailureIsNotAnAnswer)
     EXPECT_FALSE(consultou);
     EXPECT_FALSE(ContratoEmCobranca(7, 0, &consultou));
     EXPECT_FALSE(consultou);
-    EXPECT_FALSE(MarcaFaturamentoAdesao(7, 0, QDateTime::currentDateTime()));
+    EXPECT_FALSE(MarcaFaturamentoAdesao(7, 0, rt::Now()));
     const QString l = log();
     for (const char* rotina : {"JaFaturouAdesao - Erro: ", "ContratoAtivo - Erro: ", "ContratoEmCobranca - Erro: ",
                                "MarcaFaturamentoAdesao - Erro: "})
@@ -162,8 +163,8 @@ TEST_F(EstadoFaturamento, FailureIsNotAnAnswer)
 
 TEST_F(EstadoFaturamento, ActiveAndInBillingByTheDateOfTheLastInvoice)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QDateTime hoje(agora.date(), QTime(0, 0));
+    const QDateTime agora = rt::Now();
+    const QDateTime hoje = rt::DataHora(agora.date());
     struct Caso {
         const char* nome;
         QDateTime ultima;   // invalid: Null

@@ -3,6 +3,7 @@
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modReajuste.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -30,7 +31,7 @@ protected:
             const QDate mes = QDate(2020, 12, 15).addMonths(k);
             const QString ipca = k == 0 ? QStringLiteral("0.0") : DblToStr(kIPCA[k - 1]);
             ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (DATA_SERIE, IGPM_FGV, IPCA_IBGE) VALUES (")
-                                               + sqlData(QDateTime(mes, QTime(0, 0))) + u',' + DblToStr(niveis[k]) + u',' + ipca + u')'))
+                                               + sqlData(rt::DataHora(mes)) + u',' + DblToStr(niveis[k]) + u',' + ipca + u')'))
                 << dbs.business().errors().join(u' ').toStdString();
         }
     }
@@ -42,7 +43,7 @@ protected:
             f *= 1 + kIPCA[i] / 100;
         return f;
     }
-    static QDateTime d(int dia, int mes, int ano) { return QDateTime(QDate(ano, mes, dia), QTime(0, 0)); }
+    static QDateTime d(int dia, int mes, int ano) { return rt::DataHora(QDate(ano, mes, dia)); }
 
     double niveis[25] = {};
 };
@@ -109,7 +110,7 @@ TEST_F(Reajuste, AMissingMonthIsNotANoReadjustment)
     // Every month the factor needs is named: a year of IPCA lacking both Februaries, the IGP-M level
     // of both ends, and a Null month.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE SERIES_ECONOMICAS SET IPCA_IBGE=NULL WHERE DATA_SERIE=")
-                                       + sqlData(QDateTime(QDate(2021, 5, 15), QTime(0, 0)))));
+                                       + sqlData(rt::DataHora(QDate(2021, 5, 15)))));
     EXPECT_EQ(CalculaIndiceReajuste(d(1, 1, 2021), d(1, 4, 2022), irIPCA, frMensal, &calculou, &faltando), 1.0);
     EXPECT_EQ(faltando, (QStringList{QStringLiteral("02/2021"), QStringLiteral("05/2021"), QStringLiteral("02/2022")}));
     EXPECT_EQ(CalculaIndiceReajuste(d(1, 3, 2021), d(1, 3, 2022), irIGPM, frAnual, &calculou, &faltando), 1.0);
@@ -154,6 +155,10 @@ TEST_F(Reajuste, BaseDateOfAContract)
         {"monthly, on the anniversary", frMensal, d(10, 1, 2021), d(10, 4, 2021), d(10, 4, 2021)},
         {"day 1 of the year, on 1 January", frDia1Ano, d(10, 5, 2019), d(1, 1, 2022), d(1, 1, 2022)},
         {"base after the reference", frMensal, d(10, 5, 2022), d(15, 4, 2021), d(15, 4, 2021)},
+        // Bases on the days the users' clocks went forward at midnight.
+        {"yearly, base 04/11/2018", frAnual, d(4, 11, 2018), d(15, 4, 2021), d(4, 11, 2020)},
+        {"monthly, base 15/10/2017", frMensal, d(15, 10, 2017), d(20, 11, 2017), d(15, 11, 2017)},
+        {"yearly, reference 04/11/2018", frAnual, d(4, 11, 2016), d(4, 11, 2018), d(4, 11, 2018)},
     };
     long numero = 1;
     for (const Caso& c : casos) {
@@ -173,6 +178,23 @@ TEST_F(Reajuste, BaseDateOfAContract)
     EXPECT_EQ(freq, 0);
     EXPECT_EQ(base, d(15, 4, 2021));
     EXPECT_EQ(CalculaValorReajContrato(999, 0, d(1, 1, 2021), d(1, 6, 2021)), 1.0);
+}
+
+// A contract whose base date is a day the users' clocks went forward at midnight (04/11/2018) has its
+// factor computed: billed from 01/11/2019, its base is that day, and the year November 2018 to
+// October 2019 of the percentage index applies.
+TEST_F(Reajuste, ABaseDateOnADayTheClocksWentForwardIsComputed)
+{
+    for (QDate mes(2018, 10, 15); mes <= QDate(2019, 12, 15); mes = mes.addMonths(1))
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (DATA_SERIE, IPCA_IBGE) VALUES (")
+                                           + sqlData(rt::DataHora(mes)) + QStringLiteral(", 1)")));
+    insere({{"NUM_CONTRATO_CONT", "70"}, {"INDICE_REAJUSTE_CONT", n(irIPCA)}, {"FREQUENCIA_REAJUSTE_CONT", n(frAnual)},
+            {"DATA_BASE_REAJ", sqlData(d(4, 11, 2018))}});
+    bool calculou = false;
+    QString aviso = QStringLiteral("antes");
+    EXPECT_NEAR(CalculaValorReajContrato(70, 0, d(1, 11, 2019), d(30, 11, 2019), &calculou, &aviso), std::pow(1.01, 12), 1e-12);
+    EXPECT_TRUE(calculou);
+    EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
 }
 
 TEST_F(Reajuste, NegotiatedBaseDateAndAnnexes)
@@ -215,7 +237,7 @@ TEST_F(Reajuste, NegotiatedBaseDateAndAnnexes)
     EXPECT_NEAR(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou, &aviso), ipca(3, 5), 1e-12);
     EXPECT_EQ(aviso, QString());
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM SERIES_ECONOMICAS WHERE DATA_SERIE=")
-                                       + sqlData(QDateTime(QDate(2021, 5, 15), QTime(0, 0)))));
+                                       + sqlData(rt::DataHora(QDate(2021, 5, 15)))));
     EXPECT_EQ(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou, &aviso), 1.0);
     EXPECT_FALSE(calculou);
     EXPECT_EQ(aviso, QStringLiteral("Série IPCA (IBGE) incompleta: faltam 05/2021"));

@@ -2,6 +2,7 @@
 // billing status and value, the total, the title, the franchise data remembered for new annexes,
 // sorting, export, and the window opened from the company editor.
 #include "JanelaContratosTeste.h"
+#include "core/text/Runtime.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(JanelaContratos, RescindedRowsOnlyWhenAskedAndNeverInTheTotal)
 TEST_F(JanelaContratos, NoRescissionAndNoEndDateMeanARunningContract)
 {
     insere({{"NUM_CONTRATO_CONT", "45"}, {"TIPO_CONTRATO", "0"}, {"IDEMPRESA_CONT", n(acme)},
-            {"DATA_INICIO_CONT", sqlData(QDateTime::currentDateTime().addYears(-1))}, {"DATA_FINAL_CONT", "NULL"},
+            {"DATA_INICIO_CONT", sqlData(rt::Now().addYears(-1))}, {"DATA_FINAL_CONT", "NULL"},
             {"DATA_RESCISAO_CONT", "NULL"}, {"TOTAL_MENSAL_REAJ", "20"}});
     frmContratos* f = abre(acme);
     ASSERT_EQ(linha(f, 45, 0).size(), f->grid()->numeroColunas());

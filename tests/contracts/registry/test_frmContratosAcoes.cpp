@@ -6,6 +6,7 @@
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modStatusCobranca.h"
+#include "core/text/Runtime.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -293,7 +294,7 @@ TEST_F(AcoesContratos, CriaFranquiaRemembersTheNewContract)
 
 TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QString a = n(acme);
     insere({{"NUM_CONTRATO_CONT", "11"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", sqlData(agora.addDays(1))},
             {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}});

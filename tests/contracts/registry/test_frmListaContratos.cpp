@@ -93,7 +93,7 @@ const QString kBase = QStringLiteral(
     "DATA_ULT_FATURA, DATA_FAT_ADESAO, STATUS_COBRANCA  FROM QVR_CONTRATOS, QVR_EMPRESAS  WHERE "
     "(QVR_CONTRATOS.IDEMPRESA_CONT>0)  AND QVR_EMPRESAS.IDEMPRESA=QVR_CONTRATOS.IDEMPRESA_CONT ");
 
-QDateTime quando(int a, int m, int d, int h = 0, int mi = 0) { return QDateTime(QDate(a, m, d), QTime(h, mi)); }
+QDateTime quando(int a, int m, int d, int h = 0, int mi = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, mi)); }
 
 TEST(BuscaListaContratos, StatementOfTheFilters)
 {
@@ -192,9 +192,9 @@ TEST_F(ListaContratos, OpensEmptyWithItsDefaults)
     EXPECT_FALSE(f->txtDataInicio->isEnabled());
     EXPECT_FALSE(f->Label3->isEnabled());
     const QDate hoje = QDate::currentDate();
-    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(QDateTime(QDate(hoje.year(), hoje.month(), 1), QTime()), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(rt::DataHora(QDate(hoje.year(), hoje.month(), 1), QTime()), u"dd/mm/yyyy"));
     EXPECT_EQ(f->txtDataFinal->text(),
-              rt::Format(QDateTime(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()), QTime()), u"dd/mm/yyyy"));
+              rt::Format(rt::DataHora(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()), QTime()), u"dd/mm/yyyy"));
     f->chkDatas->click();
     EXPECT_TRUE(f->txtDataFinal->isEnabled());
     EXPECT_TRUE(f->Label3->isEnabled());
@@ -273,6 +273,41 @@ TEST_F(ListaContratos, PeriodOfAKindOfDateListsRescindedContractsToo)
     EXPECT_EQ(f->linhas()[registroDe(f, 70, 0)].Estado, kEstadoEmVigor);
 }
 
+// The users' clocks went forward at midnight on 15/10/2017 and 04/11/2018 (the tests run in their
+// zone): a contract that starts and ends on such a day is listed with the others, and a period that
+// starts or ends on one lists the contracts of that day, at midnight and at a daytime hour.
+TEST_F(ListaContratos, ContractsAndPeriodsOnTheDaysTheClocksWentForward)
+{
+    insere({{"NUM_CONTRATO_CONT", "73"}, {"IDEMPRESA_CONT", n(beta)}, {"DATA_ENTREGA", sqlData(quando(2018, 11, 4))},
+            {"DATA_RESCISAO_CONT", sqlData(quando(2030, 1, 1))}, {"DATA_INICIO_CONT", sqlData(quando(2017, 10, 15))},
+            {"DATA_FINAL_CONT", sqlData(quando(2018, 11, 4))}});
+    insere({{"NUM_CONTRATO_CONT", "74"}, {"IDEMPRESA_CONT", n(beta)}, {"DATA_ENTREGA", sqlData(quando(2017, 10, 15, 13, 30))}});
+    frmListaContratos* f = abre();
+    semFiltros(f);
+    EXPECT_GE(registroDe(f, 73, 0), 0) << log().toStdString();
+    EXPECT_GE(registroDe(f, 42, 0), 0);
+    EXPECT_EQ(linha(f, 73, 0)[2], QStringLiteral("15/10/2017"));
+    f->chkDatas->click();
+    f->cboTipoData->setCurrentIndex(4);
+    const struct {
+        const char* inicio;
+        const char* fim;
+        QList<long> listados;
+    } periodos[] = {
+        {"04/11/2018", "04/11/2018", {7300}},
+        {"15/10/2017", "15/10/2017", {7400}},
+        {"15/10/2017", "04/11/2018", {7300, 7400}},
+    };
+    for (const auto& p : periodos) {
+        f->txtDataInicio->setText(QString::fromLatin1(p.inicio));
+        f->txtDataFinal->setText(QString::fromLatin1(p.fim));
+        f->cmdBuscaContrato->click();
+        EXPECT_EQ(numeros(f), p.listados) << p.inicio << "-" << p.fim << " " << log().toStdString();
+    }
+    EXPECT_EQ(linha(f, 73, 0)[2], QStringLiteral("04/11/2018"));
+    EXPECT_EQ(linha(f, 74, 0)[2], QStringLiteral("15/10/2017"));
+}
+
 TEST_F(ListaContratos, MonthSelectionsFillThePeriodAndSearch)
 {
     frmListaContratos* f = abre();
@@ -280,9 +315,9 @@ TEST_F(ListaContratos, MonthSelectionsFillThePeriodAndSearch)
     const QDate ref = hoje.addMonths(-2);
     f->txtNumContrato->setText(QStringLiteral("42"));
     f->cboTipoContrato->setCurrentIndex(9);
-    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(QDateTime(QDate(ref.year(), ref.month(), 1), QTime()), u"dd/mm/yyyy"));
+    EXPECT_EQ(f->txtDataInicio->text(), rt::Format(rt::DataHora(QDate(ref.year(), ref.month(), 1), QTime()), u"dd/mm/yyyy"));
     EXPECT_EQ(f->txtDataFinal->text(),
-              rt::Format(QDateTime(QDate(ref.year(), ref.month(), ref.daysInMonth()), QTime()), u"dd/mm/yyyy"));
+              rt::Format(rt::DataHora(QDate(ref.year(), ref.month(), ref.daysInMonth()), QTime()), u"dd/mm/yyyy"));
     EXPECT_TRUE(titulo(f).startsWith(QStringLiteral("Total de Contratos (")));
     // A special selection clears the number boxes.
     EXPECT_TRUE(f->txtNumContrato->text().isEmpty());

@@ -27,7 +27,7 @@ protected:
         // IGP-M levels: January 100, February 103.02 (a factor of 1.0302 over February).
         for (const auto& [mes, nivel] : {std::pair{1, 100.0}, std::pair{2, 103.02}})
             ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (DATA_SERIE, IGPM_FGV) VALUES (")
-                                               + sqlData(QDateTime(QDate(2024, mes, 1), QTime(0, 0))) + u',' + QString::number(nivel)
+                                               + sqlData(rt::DataHora(QDate(2024, mes, 1))) + u',' + QString::number(nivel)
                                                + u')'));
     }
     void TearDown() override
@@ -35,7 +35,7 @@ protected:
         Forms::unloadAll();
         mensagens::setScripted(false);
     }
-    static QDateTime d(int dia, int mes, int ano) { return QDateTime(QDate(ano, mes, dia), QTime(0, 0)); }
+    static QDateTime d(int dia, int mes, int ano) { return rt::DataHora(QDate(ano, mes, dia)); }
     GuardaEstado estado;
 };
 
@@ -70,8 +70,8 @@ TEST_F(Reajustes, TheMainMenusCallOpensItWithLastYearAndNoValue)
     const QDate hoje = QDate::currentDate();
     // The member the main menu calls by name.
     ASSERT_TRUE(QMetaObject::invokeMethod(f, "RecebeDadosReajuste", Qt::DirectConnection, Q_ARG(double, 0.0),
-                                          Q_ARG(QDateTime, QDateTime(QDate(hoje.year() - 1, 1, 1), QTime(0, 0))),
-                                          Q_ARG(QDateTime, QDateTime::currentDateTime()), Q_ARG(int, 1), Q_ARG(int, 2)));
+                                          Q_ARG(QDateTime, rt::DataHora(QDate(hoje.year() - 1, 1, 1))),
+                                          Q_ARG(QDateTime, rt::Now()), Q_ARG(int, 1), Q_ARG(int, 2)));
     auto* r = qobject_cast<frmReajustes*>(f);
     r->show();
     EXPECT_EQ(r->txtValOriginal->text(), QStringLiteral("0,00"));

@@ -6,6 +6,7 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "core/grid/QuadroLista.h"
 #include "customers/records/modCacheEmpresas.h"
+#include "core/text/Runtime.h"
 
 #include <QDirIterator>
 #include <QTableView>
@@ -28,7 +29,7 @@ protected:
         // Rows served: 42 by Gama (installed at Acme), 24680/7 by Gama (rescinded), 60 by Acme.
         c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=") + n(gama) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=42"));
         insere({{"NUM_CONTRATO_CONT", "24680"}, {"NUM_ANEXO_CONT", "7"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(beta)},
-                {"IDEMPRESA_SUPORTE", n(gama)}, {"DATA_RESCISAO_CONT", sqlData(QDateTime::currentDateTime().addYears(-1))}});
+                {"IDEMPRESA_SUPORTE", n(gama)}, {"DATA_RESCISAO_CONT", sqlData(rt::Now().addYears(-1))}});
         c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=") + n(acme) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=60"));
         bolCacheEmpresas = false;
     }

@@ -5,6 +5,7 @@
 #include "core/forms/Mensagens.h"
 
 #include "TestDatabases.h"
+#include "core/text/Runtime.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -51,19 +52,19 @@ TEST_F(FilaLimites, AStoredStatementOfThreeCharactersIsDroppedOneOfFourIsRun)
 TEST_F(FilaLimites, AQueuedRowCarriesWhenItWasQueuedAndWhenItReachedThePortal)
 {
     bolConectadoWeb = false;
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime antes = rt::Now().addSecs(-2);
     ASSERT_TRUE(ExecutaSQL_Web(QStringLiteral("INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'A')")));
     const QDateTime evento = data(QStringLiteral("SELECT DataEvento FROM LogSQL_Web"));
     EXPECT_GE(evento, antes);
-    EXPECT_LE(evento, QDateTime::currentDateTime().addSecs(2));
+    EXPECT_LE(evento, rt::Now().addSecs(2));
     EXPECT_TRUE(data(QStringLiteral("SELECT DATATRANSFER FROM LogSQL_Web")).isNull());
 
     bolConectadoWeb = true;
-    const QDateTime antesEnvio = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime antesEnvio = rt::Now().addSecs(-2);
     TransfereSQLWeb();
     const QDateTime envio = data(QStringLiteral("SELECT DATATRANSFER FROM LogSQL_Web"));
     EXPECT_GE(envio, antesEnvio);
-    EXPECT_LE(envio, QDateTime::currentDateTime().addSecs(2));
+    EXPECT_LE(envio, rt::Now().addSecs(2));
     EXPECT_EQ(data(QStringLiteral("SELECT DataEvento FROM LogSQL_Web")), evento);
 }
 

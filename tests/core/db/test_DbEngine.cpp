@@ -4,6 +4,7 @@
 #include "core/db/PreparedStatement.h"
 
 #include "BancoDeTeste.h"
+#include "core/text/Runtime.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ protected:
     Connection cn;
 };
 
-QDateTime dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+QDateTime dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return rt::DataHora(QDate(y, mo, d), QTime(h, mi, s)); }
 
 } // namespace
 
@@ -62,10 +63,11 @@ TEST_F(DbEngine, ValuesRoundTripWithTheirTypes)
     EXPECT_EQ(rs->value("m"), QVariant(10.25));
     EXPECT_EQ(rs->value("S"), QVariant(QStringLiteral("ação 'x'")));
     EXPECT_EQ(rs->value("D"), QVariant(dt(2026, 6, 15, 13, 45, 7)));
-    EXPECT_EQ(rs->value("D").toDateTime().timeSpec(), Qt::LocalTime);
+    // The stored day and time as written, with no time zone (the run time's date value, held in UTC).
+    EXPECT_EQ(rs->value("D").toDateTime().timeSpec(), Qt::UTC);
     EXPECT_EQ(rs->value("B"), QVariant(qlonglong(1)));
     EXPECT_EQ(rs->value("Agora").typeId(), QMetaType::QDateTime);
-    EXPECT_LE(qAbs(rs->value("Agora").toDateTime().secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_LE(qAbs(rs->value("Agora").toDateTime().secsTo(rt::Now())), 2);
     EXPECT_EQ(rs->value("Lit"), QVariant(QStringLiteral("texto")));
     EXPECT_EQ((*rs)[4].toString(), QStringLiteral("ação 'x'"));
     EXPECT_EQ(rs->field("F").toString(), QStringLiteral("1,5"));
@@ -95,6 +97,48 @@ TEST_F(DbEngine, DatesStoreSortAndCompareAsDates)
     EXPECT_EQ(column("SELECT N FROM T WHERE D >= '01/01/2026' AND D < '01/03/2026' ORDER BY N"), QStringList({"1", "4"}));
     EXPECT_EQ(scalar("SELECT MAX(D) FROM T"), QVariant(dt(2026, 1, 10)));
     EXPECT_EQ(scalar("SELECT D FROM T WHERE N = 3"), QVariant(dt(2026, 1, 10)));
+}
+
+// The days Brazil's clocks went forward at midnight (the zone the tests run in has no 00:00 to 00:59
+// then): stored, bound, read, sorted, compared, converted and added to as the day and time written.
+TEST_F(DbEngine, DatesOnTheDaysTheClocksWentForwardAreTheDayAndTimeStored)
+{
+    run("CREATE TABLE T (N int, D datetime)");
+    run("INSERT INTO T VALUES (1, '11/04/2018'); INSERT INTO T VALUES (2, '10/15/2017 13:30');"
+        "INSERT INTO T VALUES (3, '11/03/2018 23:59:59'); INSERT INTO T VALUES (4, '11/04/2018 00:30')");
+    {
+        auto insere = db::prepare(cn, "INSERT INTO T (N, D) VALUES (?, ?)");
+        ASSERT_TRUE(insere) << cn.errors().join(u' ').toStdString();
+        EXPECT_TRUE(insere->run({5, dt(2017, 10, 15)}));
+    }
+    const struct {
+        int n;
+        QDateTime d;
+        const char* texto;
+    } linhas[] = {{1, dt(2018, 11, 4), "04/11/2018"},
+                  {2, dt(2017, 10, 15, 13, 30), "15/10/2017 13:30:00"},
+                  {3, dt(2018, 11, 3, 23, 59, 59), "03/11/2018 23:59:59"},
+                  {4, dt(2018, 11, 4, 0, 30), "04/11/2018 00:30:00"},
+                  {5, dt(2017, 10, 15), "15/10/2017"}};
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.n);
+        auto rs = cn.openRecordset(QStringLiteral("SELECT D FROM T WHERE N = %1").arg(l.n));
+        ASSERT_FALSE(rs->eof());
+        const QDateTime d = rs->field(0).toDateTime();
+        ASSERT_TRUE(d.isValid());
+        EXPECT_EQ(d.date(), l.d.date());
+        EXPECT_EQ(d.time(), l.d.time());
+        EXPECT_EQ(d, l.d);
+        EXPECT_EQ(rs->field(0).toString(), QString::fromLatin1(l.texto));
+    }
+    EXPECT_EQ(column("SELECT N FROM T ORDER BY D"), QStringList({"5", "2", "3", "1", "4"}));
+    EXPECT_EQ(column("SELECT N FROM T WHERE D >= '11/04/2018' AND D < '11/05/2018' ORDER BY N"), QStringList({"1", "4"}));
+    EXPECT_EQ(scalar("SELECT CONVERT(varchar(10), D, 103) FROM T WHERE N = 1"), QVariant(QStringLiteral("04/11/2018")));
+    EXPECT_EQ(scalar("SELECT FORMAT(D, 'dd/MM/yyyy HH:mm') FROM T WHERE N = 4"), QVariant(QStringLiteral("04/11/2018 00:30")));
+    EXPECT_EQ(scalar("SELECT DATEADD(hh, 1, D) FROM T WHERE N = 3"), QVariant(dt(2018, 11, 4, 0, 59, 59)));
+    EXPECT_EQ(scalar("SELECT DATEADD(d, 1, '10/14/2017')"), QVariant(dt(2017, 10, 15)));
+    EXPECT_EQ(scalar("SELECT DATEADD(DAY, 0, DATEDIFF(DAY, 0, D)) FROM T WHERE N = 4"), QVariant(dt(2018, 11, 4)));
+    EXPECT_EQ(scalar("SELECT DATEDIFF(mi, '11/03/2018 23:30', D) FROM T WHERE N = 4").toLongLong(), 60);
 }
 
 TEST_F(DbEngine, TextComparesWithoutCaseButWithAccents)
@@ -624,7 +668,7 @@ TEST_F(DbEngine, DayCountsFromZeroAreDates)
     EXPECT_EQ(scalar("SELECT DATEDIFF(DAY, 0, '06/15/2026 13:45')").toLongLong(), 46186);
     EXPECT_EQ(scalar("SELECT DATEADD(DAY, 0, DATEDIFF(DAY, 0, '06/15/2026 13:45'))"), QVariant(dt(2026, 6, 15)));
     EXPECT_EQ(scalar("SELECT DATEADD(DAY, -30, DATEDIFF(DAY, 0, '06/15/2026 13:45'))"), QVariant(dt(2026, 5, 16)));
-    const QDateTime limite(QDate::currentDate().addDays(-30), QTime(0, 0));
+    const QDateTime limite = rt::DataHora(QDate::currentDate().addDays(-30));
     EXPECT_EQ(scalar("SELECT DATEADD(DAY, -30, DATEDIFF(DAY, 0, GETDATE()))"), QVariant(limite));
     // Compared with a date column it keeps its meaning.
     run("CREATE TABLE A (ID int, D datetime)");

@@ -2,6 +2,7 @@
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
+#include "core/text/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(DbSchema, FreshDatabasesGetEveryTableAndTheGlobals)
     EXPECT_EQ(rs->field("idlog").toLong(), 1);
     EXPECT_EQ(rs->field("status").toLong(), 10);
     EXPECT_EQ(rs->field("prioridade").toLong(), 0);
-    EXPECT_EQ(rs->field("dataevento").toDateTime(), QDateTime(QDate(2026, 6, 15), QTime(13, 45, 7)));
+    EXPECT_EQ(rs->field("dataevento").toDateTime(), rt::DataHora(QDate(2026, 6, 15), QTime(13, 45, 7)));
     // Running it again changes nothing; a schema without files is a no-op that succeeds.
     EXPECT_TRUE(cnLocal->ensureSchema("business"));
     EXPECT_TRUE(dbs.erp().ensureSchema("erp"));

@@ -1,6 +1,7 @@
 #include "core/files/ExcelFile.h"
 
 #include "PastaPrograma.h"
+#include "core/text/Runtime.h"
 
 #include <QDate>
 #include <QDir>
@@ -158,7 +159,7 @@ TEST_F(ExcelFileTest, EachMemberWritesItsRecordByteForByte)
         {"date passed as text", [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QDate(2024, 3, 5), 0); },
          hex("04 00 12 00 00 00 00 00 00 00 01 0A") + "05/03/2024"},
         {"date and time passed as text",
-         [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QDateTime(QDate(2024, 3, 5), QTime(14, 30)), 0); },
+         [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, rt::DataHora(QDate(2024, 3, 5), QTime(14, 30)), 0); },
          hex("04 00 1B 00 00 00 00 00 00 00 01 13") + "05/03/2024 14:30:00"},
         {"numeric text with thousands as an integer",
          [](ExcelFile& x) { return x.WriteValue(0, 0, 0, 0, 1, 1, QStringLiteral("1.234,6"), 0); },
@@ -167,6 +168,16 @@ TEST_F(ExcelFileTest, EachMemberWritesItsRecordByteForByte)
          hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(1.5)},
         {"date as a number", [](ExcelFile& x) { return x.WriteValue(1, 0, 0, 0, 1, 1, QDate(2000, 1, 1), 0); },
          hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(36526)},
+        // Whole days from 30/12/1899 and the time as the fraction, whatever the time zone: also the
+        // midnight Brazil's clocks skipped.
+        {"date-time as a number", [](ExcelFile& x) { return x.WriteValue(1, 0, 0, 0, 1, 1, rt::DataHora(QDate(2000, 1, 1)), 0); },
+         hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(36526)},
+        {"date on the day the clocks went forward as a number",
+         [](ExcelFile& x) { return x.WriteValue(1, 0, 0, 0, 1, 1, rt::DataHora(QDate(2018, 11, 4)), 0); },
+         hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(43408)},
+        {"its afternoon as a number",
+         [](ExcelFile& x) { return x.WriteValue(1, 0, 0, 0, 1, 1, rt::DataHora(QDate(2018, 11, 4), QTime(18, 0)), 0); },
+         hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(43408.75)},
         {"integer cell rounds halves to even", [](ExcelFile& x) {
              return x.WriteValue(0, 0, 0, 0, 1, 1, 2.5, 0) | x.WriteValue(0, 0, 0, 0, 1, 2, 3.5, 0) |
                     x.WriteValue(0, 0, 0, 0, 1, 3, -32768, 0);

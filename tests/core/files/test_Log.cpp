@@ -1,6 +1,7 @@
 #include "core/text/CodePage1252.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/text/Runtime.h"
 
 #include <QDate>
 #include <QDir>
@@ -56,7 +57,7 @@ TEST_F(LogTest, CreatesTheFolderAndAppendsStampedLinesInAnsiWithCrLf)
     // The line carries the stamp of the moment it was written (CarimboLog, tested above).
     const QDate data(m1.captured(3).toInt(), m1.captured(2).toInt(), m1.captured(1).toInt());
     EXPECT_TRUE(data == QDate::currentDate() || data.addDays(1) == QDate::currentDate());
-    EXPECT_TRUE(FromAnsi(linhas[0]).startsWith(CarimboLog(QDateTime(data, QTime::fromString(FromAnsi(linhas[0]).mid(11, 8), QStringLiteral("HH:mm:ss"))))));
+    EXPECT_TRUE(FromAnsi(linhas[0]).startsWith(CarimboLog(rt::DataHora(data, QTime::fromString(FromAnsi(linhas[0]).mid(11, 8), QStringLiteral("HH:mm:ss"))))));
     EXPECT_TRUE(formato.match(FromAnsi(linhas[1])).captured(4) == QStringLiteral("Trunca - Erro: x"));
 }
 
@@ -66,9 +67,9 @@ TEST(LogCarimbo, DayFirstAndATwentyFourHourClock)
         QDateTime quando;
         const char* carimbo;
     } casos[] = {
-        {QDateTime(QDate(2024, 11, 3), QTime(14, 5, 9)), "03/11/2024 14:05:09 - "},
-        {QDateTime(QDate(2024, 1, 31), QTime(0, 0, 0)), "31/01/2024 00:00:00 - "},
-        {QDateTime(QDate(2023, 12, 7), QTime(23, 59, 59)), "07/12/2023 23:59:59 - "},
+        {rt::DataHora(QDate(2024, 11, 3), QTime(14, 5, 9)), "03/11/2024 14:05:09 - "},
+        {rt::DataHora(QDate(2024, 1, 31)), "31/01/2024 00:00:00 - "},
+        {rt::DataHora(QDate(2023, 12, 7), QTime(23, 59, 59)), "07/12/2023 23:59:59 - "},
     };
     for (const auto& c : casos)
         EXPECT_EQ(CarimboLog(c.quando), QLatin1String(c.carimbo));

@@ -2,6 +2,7 @@
 #include "core/app/Globals.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "PastaPrograma.h"
+#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -620,7 +621,7 @@ TEST(Construtores, UpdateOfAProductionOrderOrItsDeliveryBilling)
         f.texto("txtCodigoBaan", QStringLiteral("ERP'1"));
         f.c("txtCodigoBaan")->setEnabled(false);
         f.c("txtVendedor")->setEnabled(false);
-        f.data("dtpDataPedido")->setDateTime(QDateTime(QDate(2024, 3, 9), QTime(17, 30)));
+        f.data("dtpDataPedido")->setDateTime(rt::DataHora(QDate(2024, 3, 9), QTime(17, 30)));
 
         QString lista;
         ASSERT_TRUE(Criar_String_Atualizacao(f.get(), QStringLiteral("QVR_ENTREGAS"), lista)) << nome;

@@ -1,4 +1,5 @@
 #include "core/forms/ControlesTag.h"
+#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,8 +177,13 @@ TEST(ControlesTag, KindsTagsAndValuesAsTheBuildersReadThem)
     EXPECT_EQ(ItemData(combo, 1), 0);
     EXPECT_EQ(ItemData(combo, 2), 0);
 
-    dataHora->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(13, 45, 7)));
-    EXPECT_EQ(ValorData(dataHora), QDateTime(QDate(2024, 6, 15), QTime(13, 45, 7)));
+    // The picker's day and time as shown; a date picker's day also when the users' clocks went forward
+    // at its midnight.
+    dataHora->setDate(QDate(2024, 6, 15));
+    dataHora->setTime(QTime(13, 45, 7));
+    EXPECT_EQ(ValorData(dataHora), rt::DataHora(QDate(2024, 6, 15), QTime(13, 45, 7)));
+    data->setDate(QDate(2018, 11, 4));
+    EXPECT_EQ(ValorData(data), rt::DataHora(QDate(2018, 11, 4)));
     EXPECT_FALSE(ValorData(check).isValid());
 }
 

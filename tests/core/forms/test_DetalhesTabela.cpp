@@ -5,6 +5,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modDetalhesTabela.h"
+#include "core/text/Runtime.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,8 +56,11 @@ TEST(FormataLinhaCampo, OneLinePerValueKind)
         {"Texto", QString("12"), "12"},
         {"Texto", QString("  livre  "), "livre"},
         {"Texto", QString("05/03/2024"), "05/03/2024 00:00:00"},
-        {"Data", QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "05/03/2024 00:00:00"},
-        {"Data", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "05/03/2024 14:07:09"},
+        {"Data", rt::DataHora(QDate(2024, 3, 5)), "05/03/2024 00:00:00"},
+        {"Data", rt::DataHora(QDate(2024, 3, 5), QTime(14, 7, 9)), "05/03/2024 14:07:09"},
+        {"Data", rt::DataHora(QDate(2018, 11, 4)), "04/11/2018 00:00:00"},
+        {"Data", rt::DataHora(QDate(2017, 10, 15), QTime(0, 30)), "15/10/2017 00:30:00"},
+        {"Texto", QString("04/11/2018"), "04/11/2018 00:00:00"},
         {"Nulo", QVariant(), "NULL"},
         {"Senha_User", QString("0123456789abcdef0123456789abcdef"), "********"},
         {"PASSWORD", QString("x"), "********"},

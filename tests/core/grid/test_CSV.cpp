@@ -4,6 +4,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/modCSV.h"
 #include "PastaPrograma.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +74,8 @@ TEST(TextoSimples, PlainTextFormUnderBrazilianSettings)
         {0.0001, "0,0001"},
         {123456789012345678.0, "1,23456789012346E+17"},
         {QDate(2024, 3, 5), "05/03/2024"},
-        {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "05/03/2024 14:07:09"},
-        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "05/03/2024"},
+        {rt::DataHora(QDate(2024, 3, 5), QTime(14, 7, 9)), "05/03/2024 14:07:09"},
+        {rt::DataHora(QDate(2024, 3, 5)), "05/03/2024"},
         {QString("São Paulo; SP"), "São Paulo; SP"},
     };
     for (const auto& c : casos)
@@ -103,7 +104,7 @@ TEST_F(CSV, ExactBytesOfASmallExport)
 {
     preenche({"Código", "Nome", "Data", "Valor"},
              {{1, "José", QDate(2024, 3, 5), 1.5},
-              {2, "Ana; Maria \"A\"", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), QVariant()},
+              {2, "Ana; Maria \"A\"", rt::DataHora(QDate(2024, 3, 5), QTime(14, 7, 9)), QVariant()},
               {3, "Ünïcode \u20AC \u4E2D", QVariant(), -10}});
     grid.setColunaVisivel(2, false);  // hidden columns are exported too
     grid.clicaCabecalho(0);

@@ -1,5 +1,6 @@
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Twips.h"
+#include "core/text/Runtime.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -95,7 +96,7 @@ TEST(Grid, HeaderClickSortsByKindStablyAndToggles)
     const QVector<Caso> casos = {
         {"numbers as numbers", {10, 9, 100, 2.5, -1}, {4, 3, 1, 0, 2}, {2, 0, 1, 3, 4}},
         {"dates as dates",
-         {QDate(2024, 2, 1), QDate(2023, 12, 31), QDateTime(QDate(2024, 2, 1), QTime(8, 0)), QDate(2024, 1, 15)},
+         {QDate(2024, 2, 1), QDate(2023, 12, 31), rt::DataHora(QDate(2024, 2, 1), QTime(8, 0)), QDate(2024, 1, 15)},
          {1, 3, 0, 2},
          {2, 0, 3, 1}},
         {"texts ignore case and accents",

@@ -10,7 +10,7 @@ namespace {
 
 QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(a, m, d), QTime(h, mi, s));
+    return rt::DataHora(QDate(a, m, d), QTime(h, mi, s));
 }
 
 struct NumeroMascara {
@@ -320,9 +320,10 @@ TEST(Runtime, DateTextBothWays)
     }
 }
 
-// The date and the time of day as written, with no time zone: also the first hour of the days Brazil's
-// clocks went forward (ctest runs these tests again with TZ=America/Sao_Paulo).
-TEST(Runtime, DateAndTimeAreReadAsWrittenOnTheDaysTheClocksWentForward)
+// A date is the day and time as written, with no time zone, also on the days Brazil's clocks went
+// forward at midnight (15/10/2017, 04/11/2018: no 00:00 to 00:59 in the zone the tests run in):
+// read, built, shown, added to, compared.
+TEST(Runtime, DatesAreTheDayAndTimeAsWrittenOnTheDaysTheClocksWentForward)
 {
     const struct {
         const char* texto;
@@ -330,14 +331,74 @@ TEST(Runtime, DateAndTimeAreReadAsWrittenOnTheDaysTheClocksWentForward)
         QTime hora;
     } casos[] = {{"17/10/2010 00:15", QDate(2010, 10, 17), QTime(0, 15)},
                  {"17/10/2010", QDate(2010, 10, 17), QTime(0, 0)},
+                 {"15/10/2017", QDate(2017, 10, 15), QTime(0, 0)},
+                 {"15/10/2017 13:30", QDate(2017, 10, 15), QTime(13, 30)},
+                 {"04/11/2018", QDate(2018, 11, 4), QTime(0, 0)},
                  {"04/11/2018 00:45:30", QDate(2018, 11, 4), QTime(0, 45, 30)}};
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
         QDate dia;
         QTime hora;
-        ASSERT_TRUE(rt::LeDataHora(QString::fromLatin1(c.texto), dia, hora)) << c.texto;
-        EXPECT_EQ(dia, c.dia) << c.texto;
-        EXPECT_EQ(hora, c.hora) << c.texto;
+        ASSERT_TRUE(rt::LeDataHora(QString::fromLatin1(c.texto), dia, hora));
+        EXPECT_EQ(dia, c.dia);
+        EXPECT_EQ(hora, c.hora);
+        const auto d = rt::CDate(QString::fromLatin1(c.texto));
+        ASSERT_TRUE(d.has_value());
+        ASSERT_TRUE(d->isValid());
+        EXPECT_EQ(d->date(), c.dia);
+        EXPECT_EQ(d->time(), c.hora);
+        EXPECT_EQ(*d, rt::DataHora(c.dia, c.hora));
+        EXPECT_EQ(rt::Format(*d, u"dd/mm/yyyy hh:nn:ss"),
+                  c.dia.toString(QStringLiteral("dd/MM/yyyy ")) + c.hora.toString(QStringLiteral("HH:mm:ss")));
     }
+    EXPECT_EQ(rt::CStr(dt(2018, 11, 4)), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(rt::CStr(dt(2018, 11, 4, 0, 30)), QStringLiteral("04/11/2018 00:30:00"));
+    EXPECT_EQ(rt::DateSerial(2018, 11, 4).date(), QDate(2018, 11, 4));
+    EXPECT_EQ(rt::DateSerial(2017, 10, 15).time(), QTime(0, 0));
+
+    const struct {
+        const char* intervalo;
+        qint64 n;
+        QDateTime de, para;
+    } somas[] = {
+        {"d", 1, dt(2018, 11, 3), dt(2018, 11, 4)},
+        {"m", 1, dt(2018, 10, 4), dt(2018, 11, 4)},
+        {"ww", 1, dt(2017, 10, 8), dt(2017, 10, 15)},
+        {"h", 1, dt(2018, 11, 3, 23, 30), dt(2018, 11, 4, 0, 30)},
+        {"n", -30, dt(2018, 11, 4, 0, 15), dt(2018, 11, 3, 23, 45)},
+        {"h", 24, dt(2017, 10, 14, 12), dt(2017, 10, 15, 12)},
+    };
+    for (const auto& c : somas) {
+        const QDateTime r = rt::DateAdd(QString::fromUtf8(c.intervalo), c.n, c.de);
+        EXPECT_EQ(r.date(), c.para.date()) << c.intervalo << " " << c.n;
+        EXPECT_EQ(r.time(), c.para.time()) << c.intervalo << " " << c.n;
+    }
+    // An hour of the day is an hour: the zone's missing hour plays no part.
+    EXPECT_EQ(rt::DateDiff(u"h", dt(2018, 11, 3, 23), dt(2018, 11, 4, 1)), 2);
+    EXPECT_EQ(rt::DateDiff(u"n", dt(2018, 11, 3, 23, 59), dt(2018, 11, 4, 0, 1)), 2);
+    EXPECT_EQ(dt(2018, 11, 4).secsTo(dt(2018, 11, 4, 1)), 3600);
+    EXPECT_EQ(dt(2017, 10, 14).daysTo(dt(2017, 10, 16)), 2);
+    EXPECT_EQ(rt::DatePart(u"h", dt(2018, 11, 4, 0, 30)), 0);
+    EXPECT_LT(dt(2018, 11, 3, 23, 59), dt(2018, 11, 4, 0, 30));
+    EXPECT_LT(dt(2018, 11, 4, 0, 30), dt(2018, 11, 4, 1));
+    EXPECT_EQ(dt(2018, 11, 4, 0, 30).addSecs(1800), dt(2018, 11, 4, 1));
+}
+
+// Now and Date are the machine's wall clock as such a value: the local date and hour, no zone.
+TEST(Runtime, NowAndDateAreTheLocalWallClockWithoutTheZone)
+{
+    const QDate antes = QDate::currentDate();
+    const QTime hora = QTime::currentTime();
+    const QDateTime agora = rt::Now();
+    const QDateTime hoje = rt::Date();
+    const QDate depois = QDate::currentDate();
+    EXPECT_EQ(agora.timeSpec(), Qt::UTC);
+    EXPECT_TRUE(agora.date() == antes || agora.date() == depois);
+    const int ms = std::abs(hora.msecsTo(agora.time()));
+    EXPECT_TRUE(ms < 60000 || ms > 86400000 - 60000) << ms;
+    EXPECT_TRUE(hoje.date() == antes || hoje.date() == depois);
+    EXPECT_EQ(hoje.time(), QTime(0, 0));
+    EXPECT_EQ(hoje, rt::DataHora(hoje.date()));
 }
 
 TEST(Runtime, DateArithmeticByInterval)

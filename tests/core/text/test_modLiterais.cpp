@@ -1,8 +1,8 @@
 #include "core/text/modLiterais.h"
 
 #include "PastaPrograma.h"
+#include "core/text/Runtime.h"
 
-#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +14,7 @@ using LiteraisTest = PastaProgramaTest;
 
 QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(a, m, d), QTime(h, mi, s));
+    return rt::DataHora(QDate(a, m, d), QTime(h, mi, s));
 }
 
 } // namespace
@@ -52,8 +52,8 @@ TEST_F(LiteraisTest, DateLiteralsAreMonthFirstWhateverTheSettings)
         {dt(2024, 12, 31, 23, 59, 59), true, "'12/31/2024 23:59:59'"},
         // Wall-clock times held in UTC (as the demand-history import holds a file's times): also the
         // first hour of the days Brazil's clocks went forward, which its time zone skips.
-        {QDateTime(QDate(2010, 10, 17), QTime(0, 15), QTimeZone::utc()), true, "'10/17/2010 00:15:00'"},
-        {QDateTime(QDate(2018, 11, 4), QTime(0, 0), QTimeZone::utc()), false, "'11/04/2018 00:00'"},
+        {rt::DataHora(QDate(2010, 10, 17), QTime(0, 15)), true, "'10/17/2010 00:15:00'"},
+        {rt::DataHora(QDate(2018, 11, 4)), false, "'11/04/2018 00:00'"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatDateSQL(c.data, tbSQLServer, c.segundos), QString::fromUtf8(c.literal)) << c.literal;

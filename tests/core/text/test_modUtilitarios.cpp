@@ -1,6 +1,7 @@
 #include "core/text/modUtilitarios.h"
 
 #include "PastaPrograma.h"
+#include "core/text/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using UtilitariosTest = PastaProgramaTest;
 
 QDateTime dt(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(a, m, d), QTime(h, mi, s));
+    return rt::DataHora(QDate(a, m, d), QTime(h, mi, s));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "customers/lookup/modContatos.h"
 #include "customers/records/frmContatos.h"
 #include "core/grid/ListaGrid.h"
+#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -213,6 +214,48 @@ TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnl
               QDate(1980, 3, 4));
     EXPECT_EQ(contatos(QStringLiteral("Cont_Principal=1 AND IDEmpresa=%1").arg(idAcme)), 1);
     EXPECT_TRUE(valor(QStringLiteral("SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=1")).isNull());
+}
+
+// The users' clocks went forward at midnight on 21/10/1990 and 04/11/2018 (the tests run in their
+// zone). A birth date on such a day opens in its box and stays through an untouched save, one typed on
+// such a day is stored as typed, and a new contact is created with one; the neighbouring company stays
+// as it was.
+TEST_F(EditorContatos, BirthDatesOnTheDaysTheClocksWentForward)
+{
+    executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_DTNascimento='1990-10-21' WHERE IDContato=%1").arg(idAna));
+    auto nascimento = [&](qlonglong id) {
+        return valor(QStringLiteral("SELECT Cont_DTNascimento FROM QVR_CONTATOS WHERE IDContato=%1").arg(id)).toDateTime();
+    };
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 1, [&](frmContatos* c) {
+            EXPECT_EQ(c->txtNome->text(), QStringLiteral("Ana Contato"));
+            EXPECT_EQ(c->txtDataNasc->text(), QStringLiteral("21/10/1990"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+        EXPECT_EQ(nascimento(idAna), rt::DataHora(QDate(1990, 10, 21)));
+        abreContato(f, 1, [&](frmContatos* c) {
+            digita(c->txtCargo, QStringLiteral("Compras"));
+            digita(c->txtDataNasc, QStringLiteral("04112018"));
+            EXPECT_EQ(c->txtDataNasc->text(), QStringLiteral("04/11/2018"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+        novoContato(f, [&](frmContatos* c) {
+            digita(c->txtNome, QStringLiteral("Rui"));
+            digita(c->txtDataNasc, QStringLiteral("21101990"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+        });
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+    });
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("Erro"))) << m.prompt.toStdString();
+    EXPECT_EQ(nascimento(idAna), rt::DataHora(QDate(2018, 11, 4)));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Cargo FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toString(), QStringLiteral("Compras"));
+    const qlonglong idRui = valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE Cont_Nome='Rui'")).toLongLong();
+    ASSERT_GT(idRui, 0);
+    EXPECT_EQ(nascimento(idRui), rt::DataHora(QDate(1990, 10, 21)));
+    EXPECT_TRUE(vizinha.intacta());
 }
 
 TEST_F(EditorContatos, AContactOpenedAndSavedUntouchedStaysAsItWas)

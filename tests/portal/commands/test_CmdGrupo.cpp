@@ -6,6 +6,7 @@
 #include "portal/commands/frmCmdAnalise.h"
 #include "portal/commands/frmCmdFreqUpload.h"
 #include "portal/commands/frmCmdRecuperaMM.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +31,7 @@ protected:
     }
 };
 
-QDateTime Dt(int a, int m, int d, int h = 0, int mi = 0) { return QDateTime(QDate(a, m, d), QTime(h, mi)); }
+QDateTime Dt(int a, int m, int d, int h = 0, int mi = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, mi)); }
 
 TEST_F(CmdGrupo, MassMemoryPayloadAndTheRefusedPeriods)
 {

@@ -7,6 +7,7 @@
 #include "portal/commands/modComandosSMS.h"
 #include "portal/commands/modPelk.h"
 #include "portal/commands/modTextoOcorrencia.h"
+#include "core/text/Runtime.h"
 
 #include <sqlite3.h>
 
@@ -68,7 +69,7 @@ protected:
 
 long segundos(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return SegundosDesde1980(QDateTime(QDate(a, m, d), QTime(h, mi, s))).value_or(-999);
+    return SegundosDesde1980(rt::DataHora(QDate(a, m, d), QTime(h, mi, s))).value_or(-999);
 }
 
 TEST_F(Comandos, RegisterWritesQueueTheirRowAndOccurrence)
@@ -152,11 +153,11 @@ TEST(Pelk, Hex4AndTimeBase)
     EXPECT_EQ(segundos(1979, 12, 31, 23, 59, 59), -1);
     EXPECT_EQ(segundos(2048, 1, 19, 3, 14, 7), 2147483647);
     // Past the last instant the count would wrap: refused.
-    EXPECT_FALSE(SegundosDesde1980(QDateTime(QDate(2048, 1, 19), QTime(3, 14, 8))).has_value());
-    EXPECT_FALSE(SegundosDesde1980(QDateTime(QDate(1911, 12, 13), QTime(20, 45, 51))).has_value());
+    EXPECT_FALSE(SegundosDesde1980(rt::DataHora(QDate(2048, 1, 19), QTime(3, 14, 8))).has_value());
+    EXPECT_FALSE(SegundosDesde1980(rt::DataHora(QDate(1911, 12, 13), QTime(20, 45, 51))).has_value());
     EXPECT_FALSE(SegundosDesde1980(QDateTime()).has_value());
     // Milliseconds do not count.
-    EXPECT_EQ(SegundosDesde1980(QDateTime(QDate(1980, 1, 1), QTime(0, 0, 1, 999))).value_or(-1), 1);
+    EXPECT_EQ(SegundosDesde1980(rt::DataHora(QDate(1980, 1, 1), QTime(0, 0, 1, 999))).value_or(-1), 1);
 }
 
 TEST(Pelk, DesmontaNome)

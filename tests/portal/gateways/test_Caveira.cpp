@@ -6,6 +6,7 @@
 #include "core/grid/QuadroLista.h"
 #include "portal/gateways/frmCaveira.h"
 #include "portal/gateways/frmGateways.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QLabel>
@@ -19,7 +20,7 @@ class Caveira : public GatewaysTest {
 protected:
     static QString dataSql(const QDate& d, int hora = 10)
     {
-        return QLatin1Char('\'') + QDateTime(d, QTime(hora, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+        return QLatin1Char('\'') + rt::DataHora(d, QTime(hora, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                QLatin1Char('\'');
     }
     void diag(long gw, const QDate& dia, int alarmes, int timeout = 0, int power = 0, int aut = 0)

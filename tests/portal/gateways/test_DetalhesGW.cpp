@@ -14,6 +14,7 @@
 #include "service/frmOrdemServico.h"
 #include "service/frmTipoSAT.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -221,7 +222,7 @@ TEST_F(DetalhesGW, SaveWritesDatesSimAndContractLink)
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
     });
     EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), gw);
-    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), QDateTime(QDate(2021, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(QDate(2021, 3, 15)));
     EXPECT_TRUE(coluna("DATA_ULT_FATURA", c).isNull());
     // The typed apostrophe is stored as typed, not as the end of the text.
     EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw))

@@ -7,6 +7,7 @@
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ TEST(RegrasDetalhesWeb, DateWindowOfThePointsDates)
     const int ano = QDate::currentDate().year();
     const std::pair<int, bool> casos[] = {{2000, false}, {2001, true}, {ano + 4, true}, {ano + 5, false}};
     for (const auto& [a, dentro] : casos)
-        EXPECT_EQ(DataNaJanela(QDateTime(QDate(a, 6, 1), QTime(0, 0))), dentro) << a;
+        EXPECT_EQ(DataNaJanela(rt::DataHora(QDate(a, 6, 1))), dentro) << a;
     EXPECT_FALSE(DataNaJanela(QDateTime()));
 }
 
@@ -591,6 +592,46 @@ TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
+// The users' clocks went forward at midnight on 17/10/2010 and 04/11/2018 (the tests run in their
+// zone). Contract dates on such days open in their boxes and an untouched save keeps them; a date typed
+// on such a day stays in its box when the user leaves it and is stored as typed. The neighbouring
+// gateway stays as it was. (What else an untouched save writes is the untouched-save test's.)
+TEST_F(DetalhesWeb, ContractDatesOnTheDaysTheClocksWentForwardOpenKeepAndStore)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gatewayCompleto();
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET CT_DataInicio='2018-11-04 00:00:00', "
+                                                    "CT_DataFinal='2010-10-17 00:00:00' WHERE CONTROLLERID=%1").arg(id)));
+    const QString vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+    auto datas = [&] {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT CT_DataInicio, CT_DataFinal FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(id));
+        return rs->eof() ? std::pair<QDateTime, QDateTime>() : std::pair(rs->field(0).toDateTime(), rs->field(1).toDateTime());
+    };
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtCTInicio->text(), "04/11/2018");
+        EXPECT_EQ(f->txtCTFinal->text(), "17/10/2010");
+        ASSERT_TRUE(f->cmdSalvar->isEnabled());
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(datas(), std::pair(rt::DataHora(QDate(2018, 11, 4)), rt::DataHora(QDate(2010, 10, 17))));
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtCTInicio->setText(QStringLiteral("17/10/2010"));
+        f->SaiCaixa(f->txtCTInicio);
+        EXPECT_EQ(f->txtCTInicio->text(), "17/10/2010");
+        f->txtCTFinal->setText(QStringLiteral("04/11/2018"));
+        f->SaiCaixa(f->txtCTFinal);
+        EXPECT_EQ(f->txtCTFinal->text(), "04/11/2018");
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(datas(), std::pair(rt::DataHora(QDate(2010, 10, 17)), rt::DataHora(QDate(2018, 11, 4))));
+    EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+    EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
 // The opening stores the operator it derives from the SIM card; a save that leaves the list as shown
 // keeps that code, not the one the row held before the opening.
 TEST_F(DetalhesWeb, AnUntouchedSaveKeepsTheOperatorDerivedAtTheOpening)
@@ -827,7 +868,7 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     const long p1 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA, "
                                          "LastUpdate"),
                           QString::number(id) + QStringLiteral(", 1, 'P1', NULL, 2, '") +
-                              QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                              rt::Now().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                               u'\'');
     const long p2 = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA"),
                           QString::number(id) + QStringLiteral(", 2, 'P2', 5, 5"));
@@ -864,7 +905,7 @@ TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
     const long id = gatewayCompleto();
     const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, CODIGOFRANQUIA, LastUpdate, ULTDATALIDA");
     const QString ontem =
-        QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        rt::Now().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     ponto(colunas, QStringLiteral("%1, 1, 'P1', 2, '%2', '%2'").arg(id).arg(ontem));
     const long p2 = ponto(colunas, QStringLiteral("%1, 2, 'P2', 5, '%2', '%2'").arg(id).arg(ontem));
     abre(id, [&](frmDetalhesWeb* f) {

@@ -9,6 +9,7 @@
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/frmGateways.h"
 #include "portal/gateways/modListaGateways.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -71,9 +72,9 @@ protected:
 
 TEST_F(Gateways, SelectionsListTheirGateways)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QDate hoje = agora.date();
-    const QDateTime mes(QDate(hoje.year(), hoje.month(), 1), QTime(0, 0));
+    const QDateTime mes = rt::DataHora(QDate(hoje.year(), hoje.month(), 1));
     const QString cols = QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL, BLOQUEIO, MODEL, SIM");
     const QString ccols = QStringLiteral("CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA, Dias_Demonstracao");
     // Contracts first: their ids go into the gateways.

@@ -8,6 +8,7 @@
 #include "core/grid/QuadroLista.h"
 #include "portal/gateways/frmGwOffLineByGroup.h"
 #include "portal/services/ProcedimentosRelatorios.h"
+#include "core/text/Runtime.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -28,7 +29,7 @@ protected:
         for (int h : horasAtras) {
             const QString ultimo = h < 0 ? QStringLiteral("NULL")
                                          : QLatin1Char('\'') +
-                                               QDateTime::currentDateTime().addSecs(-3600LL * h).toString(
+                                               rt::Now().addSecs(-3600LL * h).toString(
                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                                                QLatin1Char('\'');
             const long p = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, LastUpdate"),

@@ -8,6 +8,7 @@
 #include "portal/gateways/frmHitsUpload.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/gateways/frmHitsUploadDetalhes.h"
+#include "core/text/Runtime.h"
 
 #include <QChart>
 #include <QLabel>
@@ -65,7 +66,7 @@ TEST_F(HitsUpload, SerieDoDiaDesenhada)
     auto* f = Forms::get<frmHitsUpload>(QStringLiteral("frmHitsUpload"));
     f->resize(1000, 600);
     f->show();
-    EXPECT_EQ(f->inicioDia(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(f->inicioDia(), rt::Date());
     f->pctAnterior->click();
     ASSERT_EQ(f->inicioDia().date(), ontem);
     GraficoPeriodo* g = f->grafico();
@@ -141,8 +142,8 @@ TEST_F(HitsUpload, SetasEntreUmMesAtrasEHoje)
     EXPECT_EQ(f->inicioDia().date(), hoje);
     for (int i = 0; i < 40; ++i)
         f->pctAnterior->click();
-    const QDateTime limite = QDateTime::currentDateTime().addMonths(-1);
-    const QDate primeiro = QDateTime(limite.date(), QTime(0, 0)) < limite ? limite.date().addDays(1) : limite.date();
+    const QDateTime limite = rt::Now().addMonths(-1);
+    const QDate primeiro = rt::DataHora(limite.date()) < limite ? limite.date().addDays(1) : limite.date();
     EXPECT_EQ(f->inicioDia().date(), primeiro);
     f->pctProximo->click();
     EXPECT_EQ(f->inicioDia().date(), primeiro.addDays(1));

@@ -13,6 +13,7 @@
 #include "portal/services/ProcedimentosPortal.h"
 #include "portal/services/modGateways.h"
 #include "shell/modDireitos.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QFile>
@@ -332,7 +333,7 @@ protected:
 
 TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
 {
-    const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoje = rt::Date();
     contratoCom(5, 0, 0, "NULL", "'Sem gateway'");
     contratoCom(6, 0, g1, QStringLiteral("'%1'").arg(hoje.toString("yyyy-MM-dd")), "'Rescindido hoje'");
     contratoCom(7, 0, g2, QStringLiteral("'%1'").arg(hoje.addDays(1).toString("yyyy-MM-dd")), "'Rescinde amanha'");

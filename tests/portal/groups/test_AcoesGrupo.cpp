@@ -15,6 +15,7 @@
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/users/frmAgendaTarefa.h"
 #include "portal/users/frmListaUsersKPZ.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -236,6 +237,9 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
         bool mensagem;
     } casos[] = {
         {0, "01/02/2023", false, {"56|1|2023-02-01 00:00||0", "56|2|2023-02-01 00:00||0", "56|3|2023-02-01 00:00||0"}, true},
+        // From the days the users' clocks went forward at midnight.
+        {0, "04/11/2018", false, {"56|1|2018-11-04 00:00||0", "56|2|2018-11-04 00:00||0", "56|3|2018-11-04 00:00||0"}, true},
+        {0, "15/10/2017 13:30", false, {"56|1|2017-10-15 13:30||0", "56|2|2017-10-15 13:30||0", "56|3|2017-10-15 13:30||0"}, true},
         {0, "", false, {"22|1|2023-03-10 08:00||0", "22|2|2023-03-10 08:00||0", "22|3|2023-03-10 08:00||0"}, true},
         {3, "sem arroba", false, {}, false},
         {6, "x", false, {}, false},
@@ -375,8 +379,8 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     auto periodo =
         dbs.portal().openRecordset(QStringLiteral("SELECT DATAEVENTO, DATAINTRODUCAO FROM TAREFAS WHERE IDTAREFA<>999"));
     ASSERT_FALSE(periodo->eof());
-    EXPECT_EQ(periodo->value(0).toDateTime(), QDateTime(QDate(2024, 2, 1), QTime(8, 30, 15)));
-    EXPECT_EQ(periodo->value(1).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    EXPECT_EQ(periodo->value(0).toDateTime(), rt::DataHora(QDate(2024, 2, 1), QTime(8, 30, 15)));
+    EXPECT_EQ(periodo->value(1).toDateTime(), rt::DataHora(QDate(2024, 2, 29), QTime(23, 59, 59)));
     periodo->close();
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("3 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"

@@ -5,6 +5,7 @@
 #include "core/grid/ListaGrid.h"
 #include "portal/groups/frmGrupoKPZ.h"
 #include "portal/groups/modGrandezasGrupo.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -149,10 +150,10 @@ TEST_F(GrupoKPZ, CustoUnitarioDoPortalEDataDaUltimaFatura)
     EXPECT_DOUBLE_EQ(r[2].CustoUnitPrevisto, 0);
     // Minutes since 2000-01-01, on the quarter hour: 60 -> 01:00, 67 -> 01:15, 66 -> 01:00.
     const QDate d(2000, 1, 1);
-    EXPECT_EQ(r[0].DataUltimaFatura, QDateTime(d, QTime(1, 0)));
-    EXPECT_EQ(r[1].DataUltimaFatura, QDateTime(d, QTime(1, 15)));
-    EXPECT_EQ(r[2].DataUltimaFatura, QDateTime(d, QTime(1, 0)));
-    EXPECT_EQ(r[3].DataUltimaFatura, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(r[0].DataUltimaFatura, rt::DataHora(d, QTime(1, 0)));
+    EXPECT_EQ(r[1].DataUltimaFatura, rt::DataHora(d, QTime(1, 15)));
+    EXPECT_EQ(r[2].DataUltimaFatura, rt::DataHora(d, QTime(1, 0)));
+    EXPECT_EQ(r[3].DataUltimaFatura, rt::DataHora(QDate(1900, 1, 1)));
 }
 
 TEST_F(GrupoKPZ, CustoUnitarioETotais)

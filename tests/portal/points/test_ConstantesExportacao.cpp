@@ -5,11 +5,12 @@
 #include "core/text/modLiterais.h"
 #include "portal/points/modConstantesPonto.h"
 #include "portal/points/modManutencaoPonto.h"
+#include "core/text/Runtime.h"
 
 namespace {
 
-QDateTime instante(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
-QDateTime dezAnos() { return QDateTime(QDate::currentDate().addYears(10), QTime(0, 0)); }
+QDateTime instante(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
+QDateTime dezAnos() { return rt::DataHora(QDate::currentDate().addYears(10)); }
 
 class Constantes : public PontosTest {
 protected:
@@ -41,7 +42,7 @@ TEST_F(Constantes, RegisteredValueAtAnInstant)
         double valor;
         QDateTime inicio, fim;
     };
-    const QDateTime aberto(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime aberto = rt::DataHora(QDate(1900, 1, 1));
     const Caso casos[] = {
         {instante(2024, 3, 15, 10, 15), 40, instante(2023, 1, 1), instante(2024, 6, 1)},
         {instante(2024, 7, 1), 80, instante(2024, 6, 1), dezAnos()},
@@ -56,7 +57,7 @@ TEST_F(Constantes, RegisteredValueAtAnInstant)
         EXPECT_EQ(d.FimValidade, c.fim) << c.instante.toString().toStdString();
     }
     // A registration at 1900-01-01 or a negative one is never taken: the column stands.
-    registra(2, 9, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    registra(2, 9, rt::DataHora(QDate(1900, 1, 1)));
     registra(2, -3, instante(2021, 1, 1));
     DadoCadastral d;
     BuscaDadoCadastral(pontoId, 2, instante(2024, 1, 1), d);

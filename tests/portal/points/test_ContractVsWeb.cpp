@@ -6,6 +6,7 @@
 #include "core/grid/ListaGrid.h"
 #include "core/grid/QuadroLista.h"
 #include "portal/points/frmContractVsWeb.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QLabel>
@@ -68,9 +69,9 @@ TEST_F(ContractVsWeb, ProcedimentoELista)
         EXPECT_EQ(linha(g, i), esperado[i]) << i;
     EXPECT_TRUE(f->lblLista->text().startsWith(QStringLiteral("Lista de Pontos. Atualizado em : ")));
     const QString hora = f->lblLista->text().mid(QStringLiteral("Lista de Pontos. Atualizado em : ").size());
-    const QDateTime quando = QDateTime::fromString(hora, QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QDateTime quando = rt::CDate(hora).value_or(QDateTime());
     ASSERT_TRUE(quando.isValid()) << hora.toStdString();
-    EXPECT_LE(std::abs(quando.secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_LE(std::abs(quando.secsTo(rt::Now())), 120);
     EXPECT_TRUE(mensagens::shown().isEmpty());
 
     mensagens::queueAnswer(vbYes);

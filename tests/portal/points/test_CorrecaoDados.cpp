@@ -24,7 +24,7 @@
 
 namespace {
 
-QDateTime DH(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime DH(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 QString texto(const QDateTime& d) { return rt::Format(d, u"dd/mm/yyyy hh:nn"); }
 
 class CorrecaoDados : public PontosTest {
@@ -140,7 +140,7 @@ TEST_F(CorrecaoDados, OperationsListAndDateFieldsAfterTheLoad)
         EXPECT_EQ(m->cboAcao->itemText(2), QString::fromUtf8("Corrige demanda ativa/reativa de um intervalo específico"));
         EXPECT_EQ(m->cboAcao->currentIndex(), -1);
         EXPECT_TRUE(m->txtData->isHidden());
-        EXPECT_EQ(m->txtData->text(), texto(QDateTime(QDate::currentDate().addDays(-1), QTime(23, 59))));
+        EXPECT_EQ(m->txtData->text(), texto(rt::DataHora(QDate::currentDate().addDays(-1), QTime(23, 59))));
         // No operation chosen: nothing runs.
         m->cmdAcao->click();
         EXPECT_TRUE(mensagens::shown().isEmpty());
@@ -260,8 +260,8 @@ TEST_F(CorrecaoDados, RightsAndUnreadableDates)
 
 TEST_F(CorrecaoDados, FutureDataGoTogetherOrNotAtAll)
 {
-    const QDateTime longe = QDateTime::currentDateTime().addMonths(7);
-    const QDateTime perto = QDateTime::currentDateTime().addMonths(5);
+    const QDateTime longe = rt::Now().addMonths(7);
+    const QDateTime perto = rt::Now().addMonths(5);
     const auto semeia = [&] {
         portal(QStringLiteral("DELETE FROM GrandezasOnLine"));
         portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS"));
@@ -672,7 +672,7 @@ protected:
     {
         const QString passado = QStringLiteral("2024-03-15 10:00:00");
         const QString futuro =
-            QDateTime::currentDateTime().addMonths(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            rt::Now().addMonths(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         int grandezaOnLine = 2020; // one on-line row per point and quantity
         for (const QString& d : {passado, futuro}) {
             portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '%2')").arg(p).arg(d));
@@ -1061,7 +1061,7 @@ TEST_F(CorrecaoDados, TaskEntriesQueueTheirTaskTellAndClose)
         SCOPED_TRACE(c.entrada);
         portal(QStringLiteral("DELETE FROM TAREFAS"));
         mensagens::clear();
-        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        const QDateTime antes = rt::Now().addSecs(-1);
         abre([&](frmManutencao* m) {
             m->entrada(QLatin1String(c.entrada))->trigger();
             EXPECT_FALSE(aberta());
@@ -1122,7 +1122,7 @@ TEST_F(CorrecaoDados, WeeklyReportNeedsTheRightAndAnAddress)
     });
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa agendada com sucesso !!!"));
     const QString sabado =
-        SabadoRelatorioSemanal(QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        SabadoRelatorioSemanal(rt::Now()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     EXPECT_EQ(tarefas(), QStringList({QStringLiteral("12|%1|Gateway Um (Loja Centro)|%2|0|rel@cliente.com|Gateway Um")
                                           .arg(pontoId)
                                           .arg(sabado)}));

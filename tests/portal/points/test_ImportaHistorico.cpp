@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeZone>
 
 namespace {
 
@@ -186,7 +185,7 @@ TEST_F(ImportaHistoricoTeste, LinesThatCannotBeReadForSureAreSkippedWithTheirRea
     ASSERT_EQ(r.linhas.size(), 2);
     EXPECT_EQ(r.linhas[0].pulsos, 1800);
     EXPECT_EQ(r.linhas[1].pulsos, 12.5);
-    EXPECT_EQ(r.linhas[1].horario(), QDateTime(QDate(2010, 5, 1), QTime(1, 0), QTimeZone::utc()));
+    EXPECT_EQ(r.linhas[1].horario(), rt::DataHora(QDate(2010, 5, 1), QTime(1, 0)));
     EXPECT_TRUE(r.ignoradas.isEmpty());
     EXPECT_EQ(r.semDados, 5);
     EXPECT_EQ(r.linhasLidas, 7);
@@ -235,7 +234,7 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
                           + linha("02/05/2010 00:00", 2131, 0, "7") + u'\n';
     CargaHistorico c = CarregaHistorico(texto, u';');
     ASSERT_EQ(c.linhas.size(), 3);
-    EXPECT_EQ(InicioReconsolidacao(c.linhas, ponto), QDateTime(QDate(2010, 4, 30), QTime(21, 0), QTimeZone::utc()));
+    EXPECT_EQ(InicioReconsolidacao(c.linhas, ponto), rt::DataHora(QDate(2010, 4, 30), QTime(21, 0)));
     int n = 0;
     QString erro;
     ASSERT_TRUE(ImportaHistorico(c, n, erro)) << erro.toStdString();
@@ -246,7 +245,7 @@ TEST_F(ImportaHistoricoTeste, ImportWritesThePointsLinesAndTheTaskTogether)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toInt(), 56);
     EXPECT_EQ(rs->value(1).toLongLong(), ponto);
-    EXPECT_EQ(rs->value(2).toDateTime(), QDateTime(QDate(2010, 4, 30), QTime(21, 0)));
+    EXPECT_EQ(rs->value(2).toDateTime(), rt::DataHora(QDate(2010, 4, 30), QTime(21, 0)));
     EXPECT_EQ(rs->value(3).toDouble(), 1.0);
     rs->close();
 
@@ -354,7 +353,7 @@ TEST_F(ImportaHistoricoTeste, ReconsolidationStartsTheEveningBeforeTheEarliestLi
     const QString texto = QStringLiteral("02/01/%1 00:15;30;%2;5;1;6\n01/01/%1 00:15;31;%2;5;1;6\n").arg(ano).arg(ponto);
     const CargaHistorico carga = CarregaHistorico(texto, u';');
     ASSERT_EQ(carga.linhas.size(), 2);
-    EXPECT_EQ(InicioReconsolidacao(carga.linhas, ponto), QDateTime(QDate(ano - 1, 12, 31), QTime(21, 0), QTimeZone::utc()));
+    EXPECT_EQ(InicioReconsolidacao(carga.linhas, ponto), rt::DataHora(QDate(ano - 1, 12, 31), QTime(21, 0)));
 }
 
 TEST_F(ImportaHistoricoTeste, WindowPicksTheFileKeepsTheIniKeysAndImports)
@@ -488,11 +487,8 @@ TEST_F(ImportaHistoricoTeste, AFailedImportIsToldAndKeepsTheWindow)
 // Brazil moved its clocks forward at midnight until 2018: in its time zone the first hour of those days
 // does not exist, yet the meters recorded it. Every date and time a file holds is taken as written,
 // checked against what is stored, stored and counted, on the first and the last line of a file.
-// ctest runs this program again with TZ=America/Sao_Paulo (test_portal_points_saopaulo).
 TEST_F(ImportaHistoricoTeste, DaysTheClocksWentForwardImportAndCountAsWritten)
 {
-    if (qgetenv("TZ") == "America/Sao_Paulo")
-        ASSERT_FALSE(QDateTime(QDate(2010, 10, 17), QTime(0, 15)).isValid()) << "the zone's data (tzdata) is missing";
     const QString texto = linha("17/10/2010 00:15", 30, ponto, "5") + QStringLiteral("\r\n")
                           + linha("17/10/2010 00:30", 31, ponto, "6") + QStringLiteral("\r\n")
                           + linha("04/11/2018 00:45", 30, ponto, "7") + QStringLiteral("\r\n");

@@ -17,7 +17,7 @@
 
 namespace {
 
-QDateTime dia(int a, int m, int d, int h = 0, int n = 0) { return QDateTime(QDate(a, m, d), QTime(h, n)); }
+QDateTime dia(int a, int m, int d, int h = 0, int n = 0) { return rt::DataHora(QDate(a, m, d), QTime(h, n)); }
 
 class IntFaturas : public PontosTest {
 protected:
@@ -69,6 +69,10 @@ TEST_F(IntFaturas, QuarterHoursOfAMonth)
         {"holiday on a Sunday", dia(2025, 4, 10), {dia(2025, 4, 6)}, 2616, 264},
         {"holiday of another month", dia(2025, 4, 10), {dia(2025, 5, 14)}, 2616, 264},
         {"leap February", dia(2024, 2, 10), {}, 2532, 252},
+        // Months of the days the users' clocks went forward at midnight (31 days and 9 weekend days,
+        // and 30 and 8), given as that day at midnight and at a daytime hour.
+        {"October 2017, from its 15th", dia(2017, 10, 15), {}, 2712, 264},
+        {"November 2018, from its 4th at 13:00", dia(2018, 11, 4, 13), {dia(2018, 11, 15)}, 2628, 252},
     };
     for (const Caso& c : casos) {
         business(QStringLiteral("DELETE FROM FERIADOS"));
@@ -97,8 +101,8 @@ TEST_F(IntFaturas, AHolidayThatCannotBeReadStopsTheCount)
 
 TEST_F(IntFaturas, DemandTolerance)
 {
-    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
-    const QDateTime amanha = QDateTime::currentDateTime().addDays(1);
+    const QDateTime ontem = rt::Now().addDays(-1);
+    const QDateTime amanha = rt::Now().addDays(1);
     dataCinco(31, dataTexto(ontem), dia(2020, 1, 1));
     dataCinco(32, dataTexto(amanha), dia(2020, 1, 1));
     dataCinco(33, QStringLiteral("abc"), dia(2020, 1, 1));
@@ -327,6 +331,34 @@ TEST_F(JanelaFaturas, SavesTheBillWithItsWorkedOutValues)
     EXPECT_EQ(coluna(QStringLiteral("MELHORTARIFA")).toLongLong(), 2);
     EXPECT_EQ(coluna(QStringLiteral("DEMANDACONTRATADAPONTA")).toDouble(), 150);
     EXPECT_EQ(coluna(QStringLiteral("FATPOTENCIAMEDIOPONTA")).toDouble(), 1);
+}
+
+// Bills read on the days the users' clocks went forward at midnight are stored with that date and
+// the tariff intervals of their month.
+TEST_F(JanelaFaturas, BillsReadOnTheDaysTheClocksWentForwardAreStored)
+{
+    feriado(dia(2018, 11, 15));
+    const struct {
+        const char* data;
+        QDateTime leitura;
+        long ponta, foraPonta;
+    } casos[] = {
+        {"04/11/2018", dia(2018, 11, 4), 252, 2628},
+        {"15/10/2017", dia(2017, 10, 15), 264, 2712},
+    };
+    long n = 0;
+    for (const auto& c : casos) {
+        abre(pontoId, [&](frmIntFaturas* f) {
+            f->txtData->setText(QString::fromLatin1(c.data));
+            digita(f, f->txtGrandeza[0], QStringLiteral("200"));
+            mensagens::queueAnswer(vbNo);
+            QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        });
+        ASSERT_EQ(faturas(), ++n) << c.data << ": " << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna(QStringLiteral("DATAFATURA")).toDateTime(), c.leitura) << c.data;
+        EXPECT_EQ(coluna(QStringLiteral("NUMINTERVALOSPONTA")).toLongLong(), c.ponta) << c.data;
+        EXPECT_EQ(coluna(QStringLiteral("NUMINTERVALOSFORAPONTA")).toLongLong(), c.foraPonta) << c.data;
+    }
 }
 
 TEST_F(JanelaFaturas, ASecondBillOfTheSameDateIsAskedFor)

@@ -11,6 +11,7 @@
 #include "portal/gateways/modExibeGateways.h"
 #include "portal/points/frmManutencao.h"
 #include "portal/points/modManutencaoPonto.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -135,7 +136,7 @@ TEST_F(Manutencao, TaskScheduledForThePointThroughTheDialog)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toLongLong(), 12);
     EXPECT_EQ(rs->value(1).toLongLong(), pontoId);
-    EXPECT_EQ(rs->value(2).toDateTime(), QDateTime(QDate(2023, 3, 18), QTime(0, 0)));
+    EXPECT_EQ(rs->value(2).toDateTime(), rt::DataHora(QDate(2023, 3, 18)));
     EXPECT_EQ(rs->value(3).toString(), QStringLiteral("sem@x.com"));
     rs->moveNext();
     EXPECT_TRUE(rs->eof());

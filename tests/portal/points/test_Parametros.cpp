@@ -8,6 +8,7 @@
 #include "portal/points/frmLogBuraco.h"
 #include "portal/points/frmManutencao.h"
 #include "portal/points/frmParametros.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -262,7 +263,7 @@ TEST_P(ParametrosGravacao, IncluiEditaExclui)
     EXPECT_EQ(rs->value(3).toDouble(), 0.0);
     EXPECT_EQ(rs->value(4).toString(), QString::fromUtf8("d'Ávila"));
     EXPECT_EQ(rs->value(5).toString(), QStringLiteral("a@b.com"));
-    EXPECT_EQ(rs->value(6).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(rs->value(6).toDateTime(), rt::DataHora(QDate(2024, 3, 5)));
     const long primeiro = long(rs->value(7).toLongLong());
     rs->close();
 

@@ -116,8 +116,8 @@ TEST_F(TransfDados, TransferMovesTheOldPointsRowsAndQueuesItsTasks)
     semeiaTransferencia();
     ASSERT_EQ(estado(), QStringLiteral("1 3 1 1 1 | 1 2 1 1 1"));
     QString erro;
-    ASSERT_TRUE(TrocaSUBs(antigo, novo, mtTransfere, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                          QDateTime::currentDateTime().addSecs(3 * 3600), erro))
+    ASSERT_TRUE(TrocaSUBs(antigo, novo, mtTransfere, rt::DataHora(QDate(2000, 1, 1)),
+                          rt::Now().addSecs(3 * 3600), erro))
         << erro.toStdString();
     // The new point's own rows are gone, the old point's moved to it; the new point's on-line rows stay.
     EXPECT_EQ(estado(), QStringLiteral("0 0 0 0 0 | 1 3 1 1 1"));
@@ -125,7 +125,7 @@ TEST_F(TransfDados, TransferMovesTheOldPointsRowsAndQueuesItsTasks)
     EXPECT_EQ(tarefas(), QStringList({"25|antigo|" + n + "|01/01/2000 00:00:00-", "26|antigo|" + n + "|01/01/2000 00:00:00-",
                                       "22|novo|1|", "29|antigo|0|"}));
     // Dates: 25/26 two hours back, 22 two hours ahead, 29 a day ahead.
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT EVENTO, DATAEVENTO FROM TAREFAS ORDER BY IDTAREFA"));
     const qint64 esperado[] = {-7200, -7200, 7200, 86400};
     for (int i = 0; !rs->eof(); rs->moveNext(), ++i)
@@ -144,8 +144,8 @@ TEST_F(TransfDados, CopyClearsTheNewPointsPeriodAndQueuesTheCarryOver)
                            .arg(QLatin1String(h)));
     }
     QString erro;
-    ASSERT_TRUE(TrocaSUBs(antigo, novo, mtCopia, QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
-                          QDateTime(QDate(2024, 3, 20), QTime(0, 0)), erro));
+    ASSERT_TRUE(TrocaSUBs(antigo, novo, mtCopia, rt::DataHora(QDate(2024, 3, 1)),
+                          rt::DataHora(QDate(2024, 3, 20)), erro));
     for (const char* tabela : {"HISTORICODEMANDAS", "HISTORICO"}) {
         SCOPED_TRACE(tabela);
         // The start stays, the end goes (after the start, up to the end).
@@ -158,7 +158,7 @@ TEST_F(TransfDados, CopyClearsTheNewPointsPeriodAndQueuesTheCarryOver)
     EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT CONTROLLERNAME FROM TAREFAS WHERE EVENTO=25")).toString(),
               QStringLiteral("01/03/2024 00:00:00-20/03/2024 00:00:00"));
     EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT DATAEVENTO FROM TAREFAS WHERE EVENTO=56")).toDateTime(),
-              QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+              rt::DataHora(QDate(2024, 3, 1)));
 }
 
 TEST_F(TransfDados, TransferAndCopyTouchOnlyTheTwoPoints)
@@ -171,7 +171,7 @@ TEST_F(TransfDados, TransferAndCopyTouchOnlyTheTwoPoints)
     const long irmao = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBDEVICEID"),
                              QString::number(gwAntigo) + QStringLiteral(", 'Irmao', 2"));
     const long vizinho = pontoEmGateway(QStringLiteral("'Gama GW'"), QStringLiteral("'Vizinho'"), QStringLiteral("5"));
-    const QString futuro = QDateTime::currentDateTime().addMonths(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString futuro = rt::Now().addMonths(8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (long p : {antigo, novo, irmao, vizinho})
         for (const QString& d : {QStringLiteral("2024-03-10 12:00:00"), futuro}) {
             const QString id = QString::number(p);
@@ -209,8 +209,8 @@ TEST_F(TransfDados, TransferAndCopyTouchOnlyTheTwoPoints)
     for (const int modo : {mtCopia, mtTransfere}) {
         SCOPED_TRACE(modo);
         QString erro;
-        ASSERT_TRUE(TrocaSUBs(antigo, novo, modo, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                              QDateTime::currentDateTime().addYears(2), erro))
+        ASSERT_TRUE(TrocaSUBs(antigo, novo, modo, rt::DataHora(QDate(2000, 1, 1)),
+                              rt::Now().addYears(2), erro))
             << erro.toStdString();
         EXPECT_EQ(linhas(irmao), irmaoAntes);
         EXPECT_EQ(linhas(vizinho), vizinhoAntes);
@@ -276,8 +276,8 @@ TEST_F(TransfDados, AFailureAtAnyStepLeavesBothPointsAsTheyWereAndQueuesNothing)
                    .arg(novo));
         ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), GatilhoRecusa(c.operacao, c.tabela, c.quando));
         QString erro;
-        EXPECT_FALSE(TrocaSUBs(antigo, novo, mtCopia, QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
-                               QDateTime(QDate(2024, 3, 20), QTime(0, 0)), erro));
+        EXPECT_FALSE(TrocaSUBs(antigo, novo, mtCopia, rt::DataHora(QDate(2024, 3, 1)),
+                               rt::DataHora(QDate(2024, 3, 20)), erro));
         EXPECT_EQ(horarios("HISTORICO", novo).size(), 1);
         EXPECT_EQ(horarios("HISTORICODEMANDAS", novo).size(), 1);
         EXPECT_TRUE(tarefas().isEmpty());
@@ -363,7 +363,7 @@ TEST_F(TransfDados, ConfirmationAndCopyDates)
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Operação concluida com sucesso !!!"));
     EXPECT_EQ(horarios("HISTORICO", novo).size(), 1);
     EXPECT_EQ(tarefas().size(), 3);
-    EXPECT_EQ(TextoPeriodoTransferencia(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5))),
+    EXPECT_EQ(TextoPeriodoTransferencia(rt::DataHora(QDate(2024, 3, 5)), rt::DataHora(QDate(2024, 3, 5), QTime(13, 4, 5))),
               QStringLiteral("05/03/2024 00:00:00-05/03/2024 13:04:05"));
 }
 

@@ -4,6 +4,7 @@
 #include "portal/services/modTarefas.h"
 
 #include "PortalTest.h"
+#include "core/text/Runtime.h"
 
 #include <QDateTime>
 
@@ -15,7 +16,7 @@ class LimitesServicos : public PortalTest {};
 
 TEST_F(LimitesServicos, EveryAlarmEventAndOnlyTheyMergeWithinTwelveHours)
 {
-    const QDateTime quando(QDate(2026, 3, 10), QTime(14, 30, 15));
+    const QDateTime quando = rt::DataHora(QDate(2026, 3, 10), QTime(14, 30, 15));
     QList<int> alarmes;
     for (int evento = 1; evento <= 40; ++evento) {
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM TAREFAS")));

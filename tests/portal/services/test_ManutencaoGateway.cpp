@@ -13,6 +13,7 @@
 #include "PortalTest.h"
 #include "ArquivoBanco.h"
 #include "Despejo.h"
+#include "core/text/Runtime.h"
 #include "TickDoMenu.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ protected:
         for (int i = 0; i < n; ++i)
             insere(dbs.portal(), QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA) VALUES (%1, %2, 1)")
                                      .arg(ponto)
-                                     .arg(FormatDateSQL(QDateTime(ate.addDays(-i), QTime(0, 0)), 2, true)));
+                                     .arg(FormatDateSQL(rt::DataHora(ate.addDays(-i)), 2, true)));
     }
 };
 
@@ -204,7 +205,7 @@ TEST_F(ManutencaoGateway, AWipeWhoseSerialCouldNotBeReadWipesNothing)
         insere(dbs.portal(), QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia) "
                                             "VALUES (%1, 0, 5, %2)")
                                  .arg(QLatin1String(serial))
-                                 .arg(FormatDateSQL(QDateTime::currentDateTime().addDays(-3), 2, true)));
+                                 .arg(FormatDateSQL(rt::Now().addDays(-3), 2, true)));
     const QString antes = despejo(dbs.portal(), "SELECT * FROM OCORRENCIAS ORDER BY 1")
                           + despejo(dbs.portal(), "SELECT * FROM GRANDEZASDIARIAS ORDER BY 1");
     {
@@ -297,8 +298,8 @@ TEST_F(ManutencaoGateway, WipeDeletesOldDeviceEventsAndOldMeasurements)
 {
     QList<long> pontos;
     const long gw = gateway("300", 2, &pontos);
-    const QDateTime ontem = QDateTime::currentDateTime().addDays(-1);
-    const QDateTime hoje = SoData(QDateTime::currentDateTime()).addSecs(60);
+    const QDateTime ontem = rt::Now().addDays(-1);
+    const QDateTime hoje = SoData(rt::Now()).addSecs(60);
     const struct {
         long serial;
         int codigo;

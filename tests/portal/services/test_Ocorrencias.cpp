@@ -2,6 +2,7 @@
 #include "portal/services/modOcorrencias.h"
 
 #include "PortalTest.h"
+#include "core/text/Runtime.h"
 
 #include <QDateTime>
 
@@ -47,7 +48,7 @@ protected:
         EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 0);
     }
 
-    const QDateTime quando{QDate(2026, 5, 4), QTime(9, 15, 30)};
+    const QDateTime quando = rt::DataHora(QDate(2026, 5, 4), QTime(9, 15, 30));
 };
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
     // A daily row of the point `dias` days (and `horas` hours) before now.
     void dia(long p, double dias, double consumo = 10, int deletado = 0)
     {
-        const QDateTime d = QDateTime::currentDateTime().addSecs(static_cast<qint64>(-dias * 86400));
+        const QDateTime d = rt::Now().addSecs(static_cast<qint64>(-dias * 86400));
         insere("GRANDEZASDIARIAS", "SUBSTATIONID, DTDATA, CONSUMOFORAPONTA, Flag_Deletado",
                QString::number(p) + ", " + FormatDateSQL(d, 2, true) + ", " + QString::number(consumo) + ", "
                    + QString::number(deletado));
@@ -78,12 +78,12 @@ TEST_F(PontosMedicao, FirstReadingIsTheFirstLiveDayWithConsumption)
     dia(p, 30, 5, 1);  // deleted
     dia(p, 10);
     dia(p, 20);
-    const QDateTime esperado = SoData(QDateTime::currentDateTime().addDays(-20));
+    const QDateTime esperado = SoData(rt::Now().addDays(-20));
     EXPECT_EQ(SoData(RetornaPrimeiraLeitura(p)), esperado);
 
     const long semDados = ponto(gateway("'G'", "NULL"), 1);
     dia(semDados, 3, 0);
-    const QDateTime d1900(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime d1900 = rt::DataHora(QDate(1900, 1, 1));
     EXPECT_EQ(RetornaPrimeiraLeitura(semDados), d1900);
     EXPECT_EQ(RetornaPrimeiraLeitura(-3), d1900);
     tiraPortal(Queda::Ausente);
@@ -133,13 +133,13 @@ TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
 {
     const long p = ponto(gateway("'G'", "NULL"), 1, "LastUpdate, ULTDATALIDA, FIRST_UPDATE, CODIGOFRANQUIA, DATACONSOLIDADA",
                          "'03/04/2026 10:20:30', NULL, '01/02/2025', 3, NULL");
-    const QDateTime antes(QDate(2000, 1, 1), QTime(0, 0));
+    const QDateTime antes = rt::DataHora(QDate(2000, 1, 1));
     QDateTime ultima = antes, leitura = antes, primeira = antes, consolidada = antes;
     short franquia = 9;
     EXPECT_EQ(RetornaDatasSubestacao(p, ultima, leitura, primeira, franquia, consolidada), p);
-    EXPECT_EQ(ultima, QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    EXPECT_EQ(ultima, rt::DataHora(QDate(2026, 3, 4), QTime(10, 20, 30)));
     EXPECT_EQ(leitura, antes);
-    EXPECT_EQ(primeira, QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(primeira, rt::DataHora(QDate(2025, 1, 2)));
     EXPECT_EQ(franquia, 3);
     EXPECT_EQ(consolidada, antes);
 
@@ -204,7 +204,7 @@ TEST_F(PontosMedicao, ActiveAndValidatedCountRecentDaysWithConsumption)
 TEST_F(PontosMedicao, OnLineWithinTwelveHours)
 {
     const long gw = gateway("'G'", "NULL");
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const struct {
         QString valor;
         bool online;
@@ -252,7 +252,7 @@ TEST_F(PontosMedicao, ExistenceIsUnknownWhenThePortalIsDown)
 
 TEST_F(PontosMedicao, PortalDownGivesDefaults)
 {
-    const long p = ponto(gateway("'G'", "NULL"), 1, "EMAILRELSEM, LastUpdate", "'a@b', " + FormatDateSQL(QDateTime::currentDateTime(), 2, true));
+    const long p = ponto(gateway("'G'", "NULL"), 1, "EMAILRELSEM, LastUpdate", "'a@b', " + FormatDateSQL(rt::Now(), 2, true));
     dia(p, 1);
     tiraPortal(Queda::Ausente);
     EXPECT_EQ(RetornaNomePontoMedicao(p), "");

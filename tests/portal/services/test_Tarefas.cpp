@@ -1,6 +1,7 @@
 #include "portal/services/modTarefas.h"
 
 #include "PortalTest.h"
+#include "core/text/Runtime.h"
 
 #include <QDateTime>
 
@@ -45,14 +46,14 @@ protected:
                 .arg(status)));
     }
 
-    const QDateTime quando{QDate(2026, 3, 10), QTime(14, 30, 15)};
+    const QDateTime quando = rt::DataHora(QDate(2026, 3, 10), QTime(14, 30, 15));
 };
 
 } // namespace
 
 TEST_F(Tarefas, InsertsPendingRowWithCleanedNamesAndUntouchedEmail)
 {
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime antes = rt::Now().addSecs(-1);
     EXPECT_EQ(MarcaTarefa(4711, "Ponto 'A', bloco B", quando, etConsolidacaoDiaria, 1.5, 2.25,
                           "o'brien@x.com, ana@y.com", "GW,1 'norte'"),
               ResultadoTarefa::Inserida);
@@ -70,7 +71,7 @@ TEST_F(Tarefas, InsertsPendingRowWithCleanedNamesAndUntouchedEmail)
     EXPECT_DOUBLE_EQ(t[0].limite, 2.25);
     EXPECT_EQ(t[0].status, stTarefaPendente);
     EXPECT_GE(t[0].dataIntroducao, antes);
-    EXPECT_LE(t[0].dataIntroducao, QDateTime::currentDateTime().addSecs(1));
+    EXPECT_LE(t[0].dataIntroducao, rt::Now().addSecs(1));
     EXPECT_TRUE(logDoDia().isEmpty());
 }
 
@@ -119,7 +120,7 @@ TEST_F(Tarefas, AlarmMergesWithinTwelveHoursBothEndsIncluded)
     for (const Caso& c : casos) {
         ASSERT_TRUE(dbs.portal().execute("DELETE FROM TAREFAS"));
         semeia(c.eventoExistente, c.pontoExistente, quando.addSecs(c.deslocamento), c.status);
-        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        const QDateTime antes = rt::Now().addSecs(-1);
 
         EXPECT_EQ(MarcaTarefa(10, "Novo, 'P'", quando, 15, 7, 8, "novo@x.com", "GW novo"), c.esperado) << c.nome;
 
@@ -197,7 +198,7 @@ TEST_F(Tarefas, RefusedStatementIsLoggedWithTheStatement)
 
 TEST_F(Tarefas, DeletePointTaskIsEvent29WithEmptyTexts)
 {
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime antes = rt::Now().addSecs(-1);
     EXPECT_TRUE(MarcaTarefaDeletaPonto(321));
     EXPECT_FALSE(MarcaTarefaDeletaPonto(0));
     const auto t = tarefas();
@@ -244,7 +245,7 @@ TEST(CodigosTarefa, NomesDosTiposDeTarefa)
 
 TEST(CodigosTarefa, TextoDoEstadoDaTarefa)
 {
-    const QDateTime agora(QDate(2024, 3, 5), QTime(10, 0));
+    const QDateTime agora = rt::DataHora(QDate(2024, 3, 5), QTime(10, 0));
     const QVariant semData;
     const struct {
         QVariant status;

@@ -104,7 +104,7 @@ TEST_F(AgendaTarefa, EntriesAndFieldsByTask)
             EXPECT_EQ(d->lblFase->text(), QStringLiteral("Data de Referência:"));
             EXPECT_EQ(d->txtEmailXLS->maximumWidth(), TwipsParaPixels(1710));
             EXPECT_TRUE(d->txtEmailXLS->text().isEmpty());
-            EXPECT_TRUE(d->txtDataEnvio->text().startsWith(rt::Format(QDateTime::currentDateTime(), u"dd/mm/yyyy")));
+            EXPECT_TRUE(d->txtDataEnvio->text().startsWith(rt::Format(rt::Now(), u"dd/mm/yyyy")));
         }, vezes);
     }
     abre(1, [](frmAgendaTarefa* d) {
@@ -115,7 +115,7 @@ TEST_F(AgendaTarefa, EntriesAndFieldsByTask)
         EXPECT_TRUE(d->txtDataEvento->isVisible());
         EXPECT_FALSE(d->chkMesAnterior->isVisible());
         EXPECT_EQ(d->txtDataEvento->text(),
-                  rt::Format(QDateTime(frmAgendaTarefa::SabadoAnterior(QDate::currentDate()), QTime()), u"dd/mm/yyyy"));
+                  rt::Format(rt::DataHora(frmAgendaTarefa::SabadoAnterior(QDate::currentDate()), QTime()), u"dd/mm/yyyy"));
         d->txtEmailXLS->setText(QStringLiteral("lista@x.com"));
         d->cboTarefa->setCurrentIndex(1);
         EXPECT_EQ(d->lblFase->text(), QStringLiteral("Email do destinatário:"));
@@ -124,7 +124,7 @@ TEST_F(AgendaTarefa, EntriesAndFieldsByTask)
         EXPECT_FALSE(d->txtDataEvento->isVisible());
         EXPECT_TRUE(d->chkMesAnterior->isVisible());
         d->cboTarefa->setCurrentIndex(9);
-        EXPECT_EQ(d->txtDataEvento->text(), rt::Format(QDateTime(QDate::currentDate(), QTime()), u"dd/mm/yyyy"));
+        EXPECT_EQ(d->txtDataEvento->text(), rt::Format(rt::DataHora(QDate::currentDate(), QTime()), u"dd/mm/yyyy"));
     });
 }
 

@@ -92,7 +92,7 @@ protected:
     // `diasAtividade` days ago.
     void ponto(int gateway, int franquia, int diasAtividade)
     {
-        const QString d = QStringLiteral("'") + QDateTime::currentDateTime().addDays(-diasAtividade).toString(u"yyyy-MM-dd HH:mm:ss") +
+        const QString d = QStringLiteral("'") + rt::Now().addDays(-diasAtividade).toString(u"yyyy-MM-dd HH:mm:ss") +
                           QStringLiteral("'");
         exec(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, CODIGOFRANQUIA, LastUpdate, "
                             "DATACONSOLIDADA, ULTDATALIDA) VALUES (%1, 'P', %2, %3, %3, %3)")
@@ -287,10 +287,10 @@ TEST_F(ContratosWeb, CellTexts)
         QDateTime data;
         const char* texto;
     } finais[] = {
-        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), ""},
-        {QDateTime(QDate(1999, 12, 31), QTime(23, 59)), ""},
-        {QDateTime(QDate(2000, 1, 1), QTime(0, 0)), "01/01/2000"},
-        {QDateTime(QDate(2026, 6, 15), QTime(10, 0)), "15/06/2026"},
+        {rt::DataHora(QDate(1900, 1, 1)), ""},
+        {rt::DataHora(QDate(1999, 12, 31), QTime(23, 59)), ""},
+        {rt::DataHora(QDate(2000, 1, 1)), "01/01/2000"},
+        {rt::DataHora(QDate(2026, 6, 15), QTime(10, 0)), "15/06/2026"},
         {QDateTime(), ""},
     };
     for (const auto& d : finais)

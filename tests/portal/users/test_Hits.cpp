@@ -9,6 +9,7 @@
 #include "core/grid/QuadroLista.h"
 #include "portal/users/frmHits.h"
 #include "portal/users/frmListaUsersKPZ.h"
+#include "core/text/Runtime.h"
 
 #include <QAction>
 #include <QDir>
@@ -106,16 +107,16 @@ TEST(LeHitsUsuario, TextoParaDias)
 
 TEST_F(Hits, DiasTotaisELinhaTotal)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     const QDate inicio = QDate::currentDate().addDays(-30);
     QList<int> cinco(30, 0), sete(30, 0);
     cinco[0] = 5;
     sete[0] = 7;
     sete[29] = 2;
     usuario(QStringLiteral("ana"), textoHits(umAtrinta(), QStringLiteral("500")), agora);
-    usuario(QStringLiteral("bia"), textoHits(cinco), QDateTime(inicio, QTime(0, 0)));
+    usuario(QStringLiteral("bia"), textoHits(cinco), rt::DataHora(inicio));
     usuario(QStringLiteral("caio"), textoHits(sete), agora);
-    usuario(QStringLiteral("velho"), textoHits(umAtrinta()), QDateTime(inicio.addDays(-1), QTime(23, 59, 59)));
+    usuario(QStringLiteral("velho"), textoHits(umAtrinta()), rt::DataHora(inicio.addDays(-1), QTime(23, 59, 59)));
     usuario(QString(), textoHits(cinco), agora);
 
     auto* f = Forms::get<frmHits>(QStringLiteral("frmHits"));
@@ -158,7 +159,7 @@ TEST_F(Hits, DiasTotaisELinhaTotal)
 
 TEST_F(Hits, DonoRecargaEFalha)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = rt::Now();
     usuario(QStringLiteral("a1"), textoHits(umAtrinta()), agora, 1);
     usuario(QStringLiteral("b3"), textoHits(umAtrinta()), agora, 3);
     usuario(QStringLiteral("c4"), textoHits(umAtrinta()), agora, 4);
@@ -200,7 +201,7 @@ TEST_F(Hits, DonoRecargaEFalha)
 
 TEST_F(Hits, AbertoPelaListaDeUsuarios)
 {
-    usuario(QStringLiteral("ana"), textoHits(umAtrinta()), QDateTime::currentDateTime());
+    usuario(QStringLiteral("ana"), textoHits(umAtrinta()), rt::Now());
     auto* lista = Forms::get<frmListaUsersKPZ>(QStringLiteral("frmListaUsersKPZ"));
     ASSERT_TRUE(lista->quadro()->ButtonBar1->habilitado(QStringLiteral("STATUSERS")));
     lista->quadro()->ButtonBar1->botao(QStringLiteral("STATUSERS"))->trigger();
@@ -210,7 +211,7 @@ TEST_F(Hits, AbertoPelaListaDeUsuarios)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Acessos ao sistema Zentrova"));
     EXPECT_EQ(f->registros().size(), 2);
     // A second press reloads the open window.
-    usuario(QStringLiteral("bia"), textoHits(umAtrinta()), QDateTime::currentDateTime());
+    usuario(QStringLiteral("bia"), textoHits(umAtrinta()), rt::Now());
     lista->quadro()->ButtonBar1->botao(QStringLiteral("STATUSERS"))->trigger();
     EXPECT_EQ(qobject_cast<frmHits*>(Forms::find(QStringLiteral("frmHits"))), f);
     EXPECT_EQ(f->registros().size(), 3);

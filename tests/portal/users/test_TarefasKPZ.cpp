@@ -5,6 +5,7 @@
 #include "core/grid/ListaGrid.h"
 #include "portal/services/modTarefas.h"
 #include "portal/users/frmTarefasKPZ.h"
+#include "core/text/Runtime.h"
 
 #include <QDir>
 #include <QLabel>
@@ -46,7 +47,7 @@ protected:
         const auto data = [](int h) {
             return h == 999 ? QStringLiteral("NULL")
                             : QStringLiteral("'") +
-                                  QDateTime::currentDateTime().addSecs(h * 3600LL).toString(u"yyyy-MM-dd HH:mm:ss") +
+                                  rt::Now().addSecs(h * 3600LL).toString(u"yyyy-MM-dd HH:mm:ss") +
                                   QStringLiteral("'");
         };
         exec(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, DATAINTRODUCAO, "
@@ -153,10 +154,10 @@ TEST_F(TarefasKPZ, LimpezasEscondidasNoHorarioComercial)
         QDateTime quando;
         int listadas;
     } casos[] = {
-        {QDateTime(QDate(2024, 3, 5), QTime(10, 0)), 1},  {QDateTime(QDate(2024, 3, 5), QTime(9, 0)), 1},
-        {QDateTime(QDate(2024, 3, 5), QTime(16, 59)), 1}, {QDateTime(QDate(2024, 3, 5), QTime(17, 0)), 8},
-        {QDateTime(QDate(2024, 3, 5), QTime(8, 59)), 8},  {QDateTime(QDate(2024, 3, 9), QTime(10, 0)), 8},
-        {QDateTime(QDate(2024, 3, 10), QTime(10, 0)), 8}, {QDateTime(QDate(2024, 3, 8), QTime(12, 0)), 1},
+        {rt::DataHora(QDate(2024, 3, 5), QTime(10, 0)), 1},  {rt::DataHora(QDate(2024, 3, 5), QTime(9, 0)), 1},
+        {rt::DataHora(QDate(2024, 3, 5), QTime(16, 59)), 1}, {rt::DataHora(QDate(2024, 3, 5), QTime(17, 0)), 8},
+        {rt::DataHora(QDate(2024, 3, 5), QTime(8, 59)), 8},  {rt::DataHora(QDate(2024, 3, 9), QTime(10, 0)), 8},
+        {rt::DataHora(QDate(2024, 3, 10), QTime(10, 0)), 8}, {rt::DataHora(QDate(2024, 3, 8), QTime(12, 0)), 1},
     };
     for (const auto& c : casos) {
         auto rs = dbs.portal().openRecordset(frmTarefasKPZ::SqlTarefas(0, c.quando));
@@ -164,7 +165,7 @@ TEST_F(TarefasKPZ, LimpezasEscondidasNoHorarioComercial)
     }
     // One point: every kind and every state, newest first.
     tarefa(46, 875, 0, "", -1, 1);
-    auto rs = dbs.portal().openRecordset(frmTarefasKPZ::SqlTarefas(875, QDateTime(QDate(2024, 3, 5), QTime(10, 0))));
+    auto rs = dbs.portal().openRecordset(frmTarefasKPZ::SqlTarefas(875, rt::DataHora(QDate(2024, 3, 5), QTime(10, 0))));
     const auto linhas = rs->getRows();
     ASSERT_EQ(linhas.size(), 12);
     EXPECT_EQ(linhas.first().value(1).toInt(), 46);

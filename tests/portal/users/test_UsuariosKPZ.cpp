@@ -10,6 +10,7 @@
 #include "portal/users/frmUsuariosKPZ.h"
 #include "portal/users/modUsuariosPortal.h"
 #include "shell/modSenha.h"
+#include "core/text/Runtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +81,7 @@ protected:
                  "(3, 'carla', '', 36, '', '', '1999-12-31 10:00:00', 3, NULL, 5, 7), "
                  "(4, 'anaclara', 'x', 4, '', '', NULL, NULL, NULL, NULL, 0)")
                  .arg(KPZ_MD5(QStringLiteral("ana"), QStringLiteral("segredo")),
-                      QDateTime::currentDateTime().addSecs(-300).toString(u"yyyy-MM-dd HH:mm:ss"),
+                      rt::Now().addSecs(-300).toString(u"yyyy-MM-dd HH:mm:ss"),
                       KPZ_MD5(QStringLiteral("bruno"), QStringLiteral("abc"))));
         exec("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (9, 'Nove')");
         exec("INSERT INTO Usuario (UserID, GroupID, UserPermission) VALUES (2, 9, '1'), (3, 9, '1')");
@@ -175,7 +176,7 @@ TEST_F(UsuariosKPZ, NovoUsuarioPrecisaDeSenhaEGravaTipoDataEDono)
             "WHERE UsersName='Novo'"));
         EXPECT_EQ(rs->value(0).toLongLong(), 36);
         EXPECT_EQ(rs->value(1).toLongLong(), 0);
-        EXPECT_EQ(rs->value(2).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+        EXPECT_EQ(rs->value(2).toDateTime(), rt::DataHora(QDate(1900, 1, 1)));
         EXPECT_EQ(rs->value(3).toLongLong(), dono > 2 ? dono : 0);
         EXPECT_EQ(rs->value(4).toString(), KPZ_MD5(QStringLiteral("novo"), QStringLiteral("senha")));
         EXPECT_EQ(rs->value(5).toString(), QStringLiteral("D'Ávila"));
@@ -302,7 +303,7 @@ TEST_F(UsuariosKPZ, DataLimiteUltimoAcessoEPontoUnico)
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
     EXPECT_EQ(usuario(2, "UsersTemporario, UsersDataSenha, CODIGODONO"),
-              (QVariantList{1, QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 7}));
+              (QVariantList{1, rt::DataHora(QDate(1900, 1, 1)), 7}));
     edita(3, [](frmUsuariosKPZ* f) {
         EXPECT_EQ(f->lblUltAcesso->text(), QStringLiteral("-x-"));
         EXPECT_EQ(f->txtDataSenha->text(), QStringLiteral("-x-"));
@@ -315,7 +316,7 @@ TEST_F(UsuariosKPZ, DataLimiteUltimoAcessoEPontoUnico)
         f->txtDataSenha->setText(QStringLiteral("15/08/2031"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
-    EXPECT_EQ(usuario(3, "UsersTemporario, UsersDataSenha"), (QVariantList{0, QDateTime(QDate(2031, 8, 15), QTime(0, 0))}));
+    EXPECT_EQ(usuario(3, "UsersTemporario, UsersDataSenha"), (QVariantList{0, rt::DataHora(QDate(2031, 8, 15))}));
 }
 
 TEST_F(UsuariosKPZ, GravacaoQueFalhaAvisaEMantemOEditor)

@@ -1,0 +1,14 @@
+#pragma once
+// A record editor whose loader stopped on a value it could not read still shows its form, as far as
+// the load got; the boxes after that value keep what they had (empty, or what the form proposes), and
+// a save would write them over the stored row. So the loader marks the editor (its log line names the
+// column), and the editor's save asks first: a marked editor tells the user and writes nothing, the
+// stored row stays as it is.
+class QWidget;
+
+// Marks `editor` as loaded whole (false) or not (true); a loader marks it false before it starts.
+void MarcaLeituraIncompleta(QWidget* editor, bool incompleta);
+bool LeituraIncompleta(const QWidget* editor);
+// The save's first question: true, after telling the user that the record could not be read whole and
+// nothing was saved, when `editor` is marked; the caller then writes nothing.
+bool RecusaGravarLeituraIncompleta(QWidget* editor);
