@@ -1088,6 +1088,31 @@ TEST_F(FrmMenuTest, TheArmedRecheckWaitsForAnActivationAtTheTopLevel)
     ASSERT_TRUE(cnLocal && cnLocal->isOpen());
 }
 
+// The seconds count restarts after 901, not at 900: the arming at 900 is followed by the next one 61 ticks
+// later, not 60.
+TEST_F(FrmMenuTest, AfterTheArmingAtNineHundredTheNextComesSixtyOneTicksLater)
+{
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    lngCodigoDonoSessao = 99; // no installation row: an armed re-check reopens both connections
+    const auto ticks = [this](int n) {
+        lngTempoOcioso = 0; // no idle reconnection meanwhile
+        for (int i = 0; i < n; ++i)
+            menu->tmrUpdate_Timer();
+    };
+    ticks(900);
+    const db::ConnectionPtr antes = cnLocal;
+    menu->Form_Activate();
+    const db::ConnectionPtr aos900 = cnLocal;
+    EXPECT_NE(aos900, antes);
+    ticks(60);
+    menu->Form_Activate();
+    EXPECT_EQ(cnLocal, aos900);
+    ticks(1);
+    menu->Form_Activate();
+    EXPECT_NE(cnLocal, aos900);
+    ASSERT_TRUE(cnLocal && cnLocal->isOpen());
+}
+
 TEST_F(FrmMenuTest, LogoutDuringARefusedUpdateLeavesNothingThatReachesData)
 {
     garanteTodasAsJanelas();

@@ -384,25 +384,8 @@ bool frmEmpresas::Salvar_Dados_Empresa()
             txtRazaoSocial->setFocus();
             return false;
         }
-        if (!txtCNPJ->text().isEmpty()) {
-            if (!ValidaCNPJ_CPF(txtCNPJ->text())) {
-                MsgBox(QString::fromUtf8(" CNPJ inválido, verifique! "), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-            bool leu = true;
-            const long dono = VerificaExistenciaCNPJ(txtCNPJ->text(), &leu);
-            if (!leu) {
-                MsgBox(MsgCNPJNaoVerificado(), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-            if (dono > 0) {
-                MsgBox(QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-        }
+        if (!CNPJAceitoNaGravacao(txtCNPJ, 0))
+            return false;
         if (cboGrupo->currentIndex() < 0 || cboGrupo->currentText().trimmed().isEmpty()) {
             for (int i = 0; i < cboGrupo->count(); ++i)
                 if (cboGrupo->itemText(i).trimmed().isEmpty()) {

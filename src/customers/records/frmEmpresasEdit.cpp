@@ -759,25 +759,8 @@ bool frmEmpresasEdit::Atualizar_Dados_Empresa()
             return false;
         }
 
-        if (!txtCNPJ->text().isEmpty()) {
-            if (!ValidaCNPJ_CPF(txtCNPJ->text())) {
-                MsgBox(QString::fromUtf8(" CNPJ inválido, verifique! "), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-            bool leu = true;
-            const long dono = VerificaExistenciaCNPJ(txtCNPJ->text(), &leu);
-            if (!leu) {
-                MsgBox(MsgCNPJNaoVerificado(), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-            if (dono > 0 && dono != m_idEmpresa) {
-                MsgBox(QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! "), vbCritical);
-                focoNaCaixa(txtCNPJ);
-                return false;
-            }
-        }
+        if (!CNPJAceitoNaGravacao(txtCNPJ, m_idEmpresa))
+            return false;
 
         // A company without a group (or on "Outros...") is stored with the blank group.
         if (cboGrupo->currentIndex() < 0 || cboGrupo->currentText().toUpper() == QLatin1String("OUTROS...")) {

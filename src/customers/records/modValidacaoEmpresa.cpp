@@ -179,6 +179,27 @@ QString MsgCNPJNaoVerificado()
     return QString::fromUtf8("Não foi possível verificar se já existe uma empresa com este CNPJ: a empresa não foi salva.");
 }
 
+bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa)
+{
+    const QString cnpj = txtCNPJ->text();
+    if (cnpj.isEmpty())
+        return true;
+    QString recusa;
+    bool leu = true;
+    if (!ValidaCNPJ_CPF(cnpj))
+        recusa = QString::fromUtf8(" CNPJ inválido, verifique! ");
+    else if (const long dono = VerificaExistenciaCNPJ(cnpj, &leu); !leu)
+        recusa = MsgCNPJNaoVerificado();
+    else if (dono > 0 && dono != idEmpresa)
+        recusa = QString::fromUtf8(" Já existe um empresa cadastrada com  este CNPJ! ");
+    if (recusa.isEmpty())
+        return true;
+    MsgBox(recusa, vbCritical);
+    txtCNPJ->setSelection(0, int(cnpj.size()));
+    txtCNPJ->setFocus();
+    return false;
+}
+
 QString FormataCEP(QString texto)
 {
     texto = texto.trimmed();

@@ -38,6 +38,10 @@ bool SaiCaixaCNPJ(QLineEdit* txtCNPJ);
 long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou = nullptr);
 // What a company save tells when the CNPJ check could not be made.
 QString MsgCNPJNaoVerificado();
+// The CNPJ check of a company save: an empty box passes; a CNPJ that is not valid, that another
+// company than `idEmpresa` (0 for a new one) holds, or whose check could not read is refused with its
+// message, its text selected and the focus back in the box (false).
+bool CNPJAceitoNaGravacao(QLineEdit* txtCNPJ, long idEmpresa);
 
 // Postal code: the part before the first "-" brought to five characters (zero-filled, or cut to its
 // last five); eight or more characters without "-" get one after the fifth.

@@ -128,6 +128,9 @@ TEST_F(Lacos, ATimerActsOnlyInTheLoopItsWindowWaitsIn)
     QStringList abertos;
     NaJanela(*relatorio.janela, [&] { NaCaixa([&] { abertos = lacos::Abertos(); }); });
     EXPECT_EQ(abertos, (QStringList{QStringLiteral("caixa: Deseja continuar ?"), QStringLiteral("janela modal: frmRelatorio")}));
+    // A pump runs no event loop of its own: a loop nobody marked that runs inside it is still told.
+    NaBomba([&] { NumLacoSemMarca([&] { abertos = lacos::Abertos(); }); });
+    EXPECT_EQ(abertos, (QStringList{QString::fromUtf8("laço de eventos sem marca"), QStringLiteral("bomba: BombeiaEventos")}));
 
     // A window that holds nothing across its loop can be admitted: the main window's timer acts while it
     // runs, but not while a box is shown over it.
@@ -220,4 +223,21 @@ TEST_F(Lacos, AStatementSentByATickThatMayNotActIsReported)
     NaBomba(tickQueLe);
     EXPECT_EQ(violacoes.lista(), (QStringList{QStringLiteral("tmrfrmPrincipal enviou \"SELECT 1\""),
                                               QStringLiteral("tmrfrmPrincipal enviou \"SELECT 1\"")}));
+}
+
+// What a test runs at a loop's entry may enter loops of its own (the main window's tick opens its wait box,
+// asks, pumps): it is not run again inside them, and runs again at the next loop entered afterwards.
+TEST_F(Lacos, TheEntryActionDoesNotRunAgainInsideTheLoopsItEnters)
+{
+    QStringList vistos;
+    lacos::aoEntrar([&](const lacos::Laco& l) {
+        vistos << l.nome;
+        if (vistos.size() > 3)
+            return; // run again inside: stop before the stack does
+        BombeiaEventos();
+        MsgBox(QStringLiteral("Pergunta de dentro"));
+    });
+    BombeiaEventos();
+    MsgBox(QStringLiteral("Pergunta de fora"));
+    EXPECT_EQ(vistos.join(u'|').toStdString(), "BombeiaEventos|Pergunta de fora");
 }
