@@ -647,12 +647,14 @@ TEST_F(OrdemServico, HandOverOfAnOrderWithoutResponsibleAndTheStatusesThatSendNo
         int status;
         const char* token;
         bool email;
-        const char* historico; // "%1" = today's "dd/mm->BETO"
+        const char* historico; // "%1" = today's "dd/mm->" and the new responsible
+        const char* autor;     // nullptr: the first in the list
     };
     const Caso casos[] = {
-        {soPendenciaQuorvane, "", true, "%1"},
-        {soPendenciaCliente, "ab  ", true, "%1"},
-        {soPendenciaSuporte, " 02/03 ", false, "02/03\r\n%1"},
+        {soPendenciaQuorvane, "", true, "%1", "BETO"},
+        {soPendenciaCliente, "ab  ", true, "%1", "BETO"},
+        {soPendenciaSuporte, " 02/03 ", false, "02/03\r\n%1", "BETO"},
+        {soPendenciaQuorvane, "", true, "%1", nullptr},
     };
     long id = 0;
     for (const Caso& c : casos) {
@@ -664,11 +666,12 @@ TEST_F(OrdemServico, HandOverOfAnOrderWithoutResponsibleAndTheStatusesThatSendNo
         const long long antes = emails();
         auto* f = abre(id, 0);
         EXPECT_EQ(f->cboAutor->currentIndex(), -1);
-        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+        f->cboAutor->setCurrentIndex(c.autor ? f->cboAutor->findText(QLatin1String(c.autor)) : 0);
+        const QString autor = f->cboAutor->currentText();
         f->cmdSalvar_Click();
         ASSERT_TRUE(fechou());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QString linha = rt::Format(rt::Now(), u"dd/mm") + QStringLiteral("->BETO");
+        const QString linha = rt::Format(rt::Now(), u"dd/mm") + QStringLiteral("->") + autor;
         EXPECT_EQ(coluna("PASSAGEM_TOKEN", id).toString(), QString::fromLatin1(c.historico).arg(linha)) << c.status;
         EXPECT_EQ(emails() - antes, c.email ? 1 : 0) << c.status;
         if (c.email) {

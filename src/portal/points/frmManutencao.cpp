@@ -535,7 +535,6 @@ void frmManutencao::RecebeGatewayEscolhido(long id)
         m_gatewayAnterior = lngControllerID;
     lngControllerID = id;
     m_gatewayEscolhido = true;
-    m_leuGateway = true;
 }
 
 void frmManutencao::gravaGatewayEscolhido()

@@ -192,6 +192,7 @@ TEST_F(FaturaOP, LoadingShowsTheDeliveryAndLocksByItsState)
         {"delivered quantity Null", {{"PDC_QtdEntregue", "NULL"}, {"PDC_Quantidade", "1200"}}, "1.200", false, false, true, "N.D.", nullptr,
          "MED", "BOLETO"},
         {"delivered quantity 0", {{"PDC_QtdEntregue", "0"}}, "0", false, false, true, "N.D.", nullptr, "MED", "BOLETO"},
+        {"one unit delivered", {{"PDC_QtdEntregue", "1"}}, "1", true, false, true, "N.D.", nullptr, "MED", "BOLETO"},
         {"not delivered", {{"PDC_Baixa", "0"}}, "2", true, true, true, "N.D.", nullptr, "MED", "BOLETO"},
         {"invoiced through the ERP", {{"PDC_Faturado", "1"}, {"PDC_NotaFiscal", "'BAAN'"}}, "2", false, false, false, "N.D.", "BAAN",
          "MED", "BOLETO"},
@@ -834,8 +835,8 @@ TEST_F(FaturaOP, ADeliveryIsBilledOnceWhateverAnotherWorkstationDidMeanwhile)
     }
 }
 
-// A form loaded before another workstation billed or posted the delivery keeps its hands off what
-// billing fixed: a changed price is refused with the reason; a field billing leaves open is still
+// A form loaded before another workstation billed, posted or invoiced the delivery keeps its hands off
+// what billing fixed: a changed price is refused with the reason; a field billing leaves open is still
 // saved.
 TEST_F(FaturaOP, AStaleFormKeepsThePricesOfADeliveryBilledMeanwhile)
 {
@@ -843,10 +844,13 @@ TEST_F(FaturaOP, AStaleFormKeepsThePricesOfADeliveryBilledMeanwhile)
         const char* nome;
         const char* outra;
         const char* aviso;
+        long long faturado;
     };
     const Caso casos[] = {
-        {"billed", "PDC_Faturado=1, PDC_NotaFiscal='BAAN'", "Esta OP já foi faturada por outro usuário: nada foi gravado."},
-        {"posted", "PDC_Faturado=1, CONTACORRENTE=1", "Esta OP já foi enviada para a Conta-Corrente por outro usuário: nada foi gravado."},
+        {"billed", "PDC_Faturado=1, PDC_NotaFiscal='BAAN'", "Esta OP já foi faturada por outro usuário: nada foi gravado.", 1},
+        {"posted", "PDC_Faturado=1, CONTACORRENTE=1", "Esta OP já foi enviada para a Conta-Corrente por outro usuário: nada foi gravado.", 1},
+        // The invoice program wrote its number and left the flag to the billing.
+        {"invoiced outside", "PDC_NotaFiscal='NF 881'", "Esta OP foi alterada (ou excluída) por outro usuário: nada foi gravado.", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -872,7 +876,7 @@ TEST_F(FaturaOP, AStaleFormKeepsThePricesOfADeliveryBilledMeanwhile)
         }));
         EXPECT_TRUE(mensagens::shown().isEmpty());
         EXPECT_EQ(coluna("PDC_OBS_2", outraEntrega).toString(), U("só a nota"));
-        EXPECT_EQ(coluna("PDC_Faturado", outraEntrega).toLongLong(), 1);
+        EXPECT_EQ(coluna("PDC_Faturado", outraEntrega).toLongLong(), c.faturado);
     }
 }
 

@@ -186,6 +186,19 @@ TEST_F(RegravacaoDuasEstacoes, AStatementTheDatabaseRefusesThrows)
         EXPECT_EQ(mensagens::shown().size(), auditada ? 1 : 0);
     }
     EXPECT_EQ(linha(2), QStringLiteral("Nome 2|Cidade 2|2,5|0"));
+    // A text the database cannot hold is refused before anything runs: a failure, not a row deleted.
+    EXPECT_THROW(RegravaRegistro(dbs.business(), QStringLiteral("FICHAS"), colunas(QStringLiteral("No") + QChar(0) + u'v'),
+                                 QStringLiteral("ID=2"), nullptr),
+                 GravacaoRecusada);
+    EXPECT_EQ(linha(2), QStringLiteral("Nome 2|Cidade 2|2,5|0"));
+    // The refusal left on the connection is not the next save's: a good straight save is written.
+    ASSERT_FALSE(dbs.business().execute(QStringLiteral("UPDATE NAO_EXISTE SET X=1")));
+    ASSERT_FALSE(dbs.business().errors().isEmpty());
+    const InstantaneoRegistro carregado = InstantaneoDe(colunas(QStringLiteral("Nome 2")));
+    EXPECT_EQ(RegravaRegistro(dbs.business(), QStringLiteral("FICHAS"), colunas(QStringLiteral("Novo")), QStringLiteral("ID=2"),
+                              &carregado, false),
+              Regravacao::Gravada);
+    EXPECT_EQ(linha(2), QStringLiteral("Novo|Cidade 2|2,5|0"));
 }
 
 } // namespace

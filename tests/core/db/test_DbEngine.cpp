@@ -141,6 +141,33 @@ TEST_F(DbEngine, DatesOnTheDaysTheClocksWentForwardAreTheDayAndTimeStored)
     EXPECT_EQ(scalar("SELECT DATEDIFF(mi, '11/03/2018 23:30', D) FROM T WHERE N = 4").toLongLong(), 60);
 }
 
+// A date kept as text (a varchar column) reads as the day and time it names: the server's forms, and
+// the Brazilian day first where the server's month-first form cannot read it.
+TEST_F(DbEngine, DatesKeptAsTextReadAsTheDayAndTimeWritten)
+{
+    run("CREATE TABLE T (N int, S varchar(30))");
+    const struct {
+        int n;
+        const char* texto;
+        QDateTime d;
+    } linhas[] = {{1, "2018-11-04 00:30:00", dt(2018, 11, 4, 0, 30)},
+                  {2, "11/04/2018", dt(2018, 11, 4)},
+                  {3, "15/10/2017 13:30:00", dt(2017, 10, 15, 13, 30)},
+                  {4, "21/10/1990", dt(1990, 10, 21)},
+                  {5, "17/10/2010 00:00", dt(2010, 10, 17)},
+                  {6, "31/02/2018", QDateTime()},
+                  {7, "texto", QDateTime()}};
+    for (const auto& l : linhas)
+        run(QStringLiteral("INSERT INTO T VALUES (%1, '%2')").arg(l.n).arg(QString::fromLatin1(l.texto)));
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.texto);
+        auto rs = cn.openRecordset(QStringLiteral("SELECT S FROM T WHERE N = %1").arg(l.n));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(0).toDateTime(), l.d);
+        EXPECT_EQ(rs->field(0).toDateTime().isValid(), l.d.isValid());
+    }
+}
+
 TEST_F(DbEngine, TextComparesWithoutCaseButWithAccents)
 {
     run("CREATE TABLE E (Nome varchar(50))");

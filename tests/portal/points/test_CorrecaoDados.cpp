@@ -1023,6 +1023,7 @@ TEST_F(ExclusaoPonto, AGatewayOwnerOrSerialNumberThatCouldNotBeReadDeletesNothin
         abre([&](frmManutencao* m) {
             negada.reset();
             m->entrada(QStringLiteral("mnuApagaPonto"))->trigger();
+            EXPECT_FALSE(aberta());
         });
         EXPECT_EQ(mensagens::last().prompt,
                   QString::fromUtf8("Não foi possível ler no portal o gateway do ponto de medição: nada foi apagado."));

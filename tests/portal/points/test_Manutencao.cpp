@@ -634,3 +634,39 @@ TEST_F(LigaGateway, AFailedLinkIsToldAndKeepsTheWindow)
     });
     EXPECT_EQ(gatewayDoPonto(), gwId);
 }
+
+TEST_F(LigaGateway, AFailedLinkLeavesWhetherTheGatewayCouldBeRead)
+{
+    portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('") + strNomeUsuario + QStringLiteral("')"));
+    // The window keeps the gateway it had when the portal refuses the new link: one it read still gets
+    // its commands, one it could not read (serial 0) still gets none.
+    for (const bool leu : {true, false}) {
+        SCOPED_TRACE(leu);
+        mensagens::clear();
+        bool programou = false;
+        std::optional<LeituraNegada> negada;
+        if (!leu)
+            negada.emplace(dbs.portal(), QStringList{QStringLiteral("CONTROLLERS.SERIALNUMBER")});
+        abre(pontoId, [&](frmManutencao* m) {
+            negada.reset();
+            noPicker([&](frmLocalizaController* p) {
+                tiraPortal(Queda::Fechada);
+                p->Escolhe(registro(p, novo));
+            });
+            m->entrada(QStringLiteral("mnuLigaGateway"))->trigger();
+            devolvePortal();
+            ASSERT_TRUE(aberta());
+            mensagens::onNextModal(QStringLiteral("frmProgGMM"), [&](QDialog* d) {
+                programou = true;
+                static_cast<Form*>(d)->unload();
+            });
+            m->ControllerVersion = 3318;
+            m->entrada(QStringLiteral("mnuGMM"))->trigger();
+        });
+        EXPECT_EQ(programou, leu);
+        EXPECT_EQ(mensagens::last().prompt == QString::fromUtf8("Não foi possível ler os dados do ponto de medição no portal."),
+                  !leu);
+        EXPECT_EQ(gatewayDoPonto(), gwId);
+    }
+    mensagens::clear();
+}
