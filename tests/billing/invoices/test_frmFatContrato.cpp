@@ -128,6 +128,21 @@ protected:
             r << rs->field(i).value().toString();
         return r.join(u'|');
     }
+    // Beta's monthly movement of contract 45 (300,00), for the ledger to close into an invoice.
+    long movimentoMensal()
+    {
+        return insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                     "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
+                          .arg(idBeta));
+    }
+    // The ledger opened on Beta.
+    frmContasCorrentes* ledgerDaBeta()
+    {
+        auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+        ledger->RecebeEmpresa(idBeta);
+        ledger->Form_Activate();
+        return ledger;
+    }
 
     // An invoice program that writes its arguments, one per line, to a file beside it.
     QString programaDeTeste() { return EscreveProgramaArgumentos(dbs.folder()); }
@@ -836,15 +851,11 @@ TEST_F(FatContrato, InvoiceProgramGetsTheCompanyAndTheNumber)
 
 TEST_F(FatContrato, NewInvoiceFromTheLedgerClosesItsMovementsWithTheRow)
 {
-    const long mov = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
-                                           "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
-                                .arg(idBeta));
+    const long mov = movimentoMensal();
     const long outraEmpresa = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, "
                                                     "DESCRICAO, VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Acme', 70, 0)")
                                          .arg(idAcme));
-    auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
-    ledger->RecebeEmpresa(idBeta);
-    ledger->Form_Activate();
+    auto* ledger = ledgerDaBeta();
     ASSERT_TRUE(ledger->cmdFechaConta->isEnabled());
 
     // Another workstation closes the ticked movement into its own invoice while the editor is up:
@@ -897,12 +908,8 @@ TEST_F(FatContrato, ANewRowTheDatabaseRefusesIsToldAfterTheTransactionAndClosesN
 {
     const long vizinha = fatura();
     const QString antes = retrato(vizinha);
-    const long mov = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
-                                           "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
-                                .arg(idBeta));
-    auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
-    ledger->RecebeEmpresa(idBeta);
-    ledger->Form_Activate();
+    const long mov = movimentoMensal();
+    auto* ledger = ledgerDaBeta();
     ASSERT_TRUE(ledger->cmdFechaConta->isEnabled());
     ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
                      GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_FATCONTRATOS")));
@@ -936,12 +943,8 @@ TEST_F(FatContrato, ANewRowWhoseStatementIsNotRunClosesNothing)
 {
     const long vizinha = fatura();
     const QString antes = retrato(vizinha);
-    const long mov = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
-                                           "VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Mensal', 300, 0)")
-                                .arg(idBeta));
-    auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
-    ledger->RecebeEmpresa(idBeta);
-    ledger->Form_Activate();
+    const long mov = movimentoMensal();
+    auto* ledger = ledgerDaBeta();
     ASSERT_TRUE(ledger->cmdFechaConta->isEnabled());
     mensagens::onNextModal(kEditor, [&](QDialog* d) {
         auto* f = qobject_cast<frmFatContrato*>(d);
