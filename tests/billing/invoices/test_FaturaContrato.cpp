@@ -61,6 +61,23 @@ protected:
         sqlite3_close(arquivo);
     }
 
+    // A portal gateway (serial 77) with one point, and a day's off-peak consumption read by that point.
+    void gatewayComPonto(long& gw, long& ponto)
+    {
+        auto& p = dbs.portal();
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('GW', 77)")));
+        gw = long(p.lastInsertId());
+        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
+                              + QStringLiteral(", 1, 0)")));
+        ponto = long(p.lastInsertId());
+    }
+    void leitura(long ponto, const QDateTime& dia, double consumo)
+    {
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA) VALUES (")
+                                         + n(ponto) + QStringLiteral(", ") + sqlData(dia) + QStringLiteral(", ")
+                                         + FormatNumSQL(consumo) + QStringLiteral(")")));
+    }
+
     GuardaEstado estado;
     QVector<long> empresas;
 };
@@ -341,16 +358,10 @@ TEST_F(FaturaContratoTeste, AnAnnexFirstChargeStartsAtItsStartOfService)
 {
     // Customer-installed: six days after the delivery. Maker-installed: the first reading of the
     // gateway's point. TIPO_SERV_ESP other than 0 makes a credit; the installer pays when told to.
-    auto& p = dbs.portal();
-    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('GW', 77)")));
-    const long gw = long(p.lastInsertId());
-    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
-                          + QStringLiteral(", 1, 0)")));
-    const long ponto = long(p.lastInsertId());
+    long gw = 0, ponto = 0;
+    ASSERT_NO_FATAL_FAILURE(gatewayComPonto(gw, ponto));
     for (const auto& [dia, consumo] : {std::pair{8, 0.0}, std::pair{11, 5.0}, std::pair{12, 7.0}})
-        ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA) VALUES (") + n(ponto)
-                              + QStringLiteral(", ") + sqlData(D(2024, 1, dia)) + QStringLiteral(", ") + FormatNumSQL(consumo)
-                              + QStringLiteral(")")));
+        ASSERT_NO_FATAL_FAILURE(leitura(ponto, D(2024, 1, dia), consumo));
     contrato(600, 1, 2, QStringLiteral(", TIPO_SERV_ITEM_1, INSTALACAO_QVR, DATA_ENTREGA, TIPO_SERV_ESP"),
              QStringLiteral(", 1, 0, ") + sqlData(D(2024, 1, 4)) + QStringLiteral(", 1"));
     contrato(600, 2, 2, QStringLiteral(", TIPO_SERV_ITEM_1, INSTALACAO_QVR, CONTROLLERID, TIPO_SERV_ESP, FATURA_EMPRESA_INST"),
@@ -385,13 +396,9 @@ TEST_F(FaturaContratoTeste, AStartOfServiceThatCouldNotBeReadChargesNothingAndNo
 {
     // A maker-installed annex's first charge: its gateway's point read its first consumption on 11 Jan.
     auto& p = dbs.portal();
-    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('GW', 77)")));
-    const long gw = long(p.lastInsertId());
-    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONTYPE) VALUES (") + n(gw)
-                          + QStringLiteral(", 1, 0)")));
-    const long ponto = long(p.lastInsertId());
-    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA, CONSUMOFORAPONTA) VALUES (") + n(ponto)
-                          + QStringLiteral(", ") + sqlData(D(2024, 1, 11)) + QStringLiteral(", 5)")));
+    long gw = 0, ponto = 0;
+    ASSERT_NO_FATAL_FAILURE(gatewayComPonto(gw, ponto));
+    ASSERT_NO_FATAL_FAILURE(leitura(ponto, D(2024, 1, 11), 5));
     const QString colunas = QStringLiteral(", TIPO_SERV_ITEM_1, INSTALACAO_QVR, CONTROLLERID");
     contrato(600, 2, 2, colunas, QStringLiteral(", 1, 1, ") + n(gw));
     // A neighbour already charged, whose movement and last invoice date must stay.
