@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -552,6 +553,57 @@ TEST_F(Usuarios, ANewPasswordsDigestIsNotAudited)
     ASSERT_EQ(linha(ana).senha, digest);
     auto rs = dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE ") + SqlQuote(u'%' + digest + u'%'));
     EXPECT_EQ(rs->field(0).toLong(), 0);
+}
+
+// The administrator box of a stored user is stored when its user ticks or clears it; the other users
+// keep theirs.
+TEST_F(Usuarios, TheAdministratorBoxOfAStoredUserIsStored)
+{
+    const long bruno = idDe(QStringLiteral("BRUNO"));
+    const long ana = idDe(QStringLiteral("ANA"));
+    for (const bool admin : {true, false}) {
+        SCOPED_TRACE(admin);
+        auto* f = abreLista();
+        ASSERT_TRUE(noEditor(
+            [&](frmUsuarios* e) {
+                EXPECT_EQ(e->chkAdmin->isChecked(), !admin);
+                e->chkAdmin->setChecked(admin);
+                QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+                EXPECT_FALSE(e->isVisible());
+            },
+            [&] { clica(f, QStringLiteral("BRUNO"), true); }));
+        Forms::unload(QStringLiteral("frmListaUsers"));
+        EXPECT_EQ(linha(bruno).admin, admin ? 1 : 0);
+        EXPECT_EQ(linha(ana).admin, 0);
+        EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).admin, 1);
+    }
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+}
+
+// A new user the database refuses to store: the user is told and the editor stays with what was typed.
+TEST_F(Usuarios, ANewUserTheDatabaseRefusesIsToldAndTheEditorStays)
+{
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE INSERT ON QVR_AUTORES BEGIN SELECT RAISE(ABORT, 'recusado'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtNomeUsuario, QStringLiteral("Novo"));
+            digita(e->txtSenhaUsuario, QStringLiteral("n"));
+            digita(e->txtDireitosUsuario, QStringLiteral("8"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(e->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível salvar os dados do usuário !!!"));
+            EXPECT_EQ(e->txtNomeUsuario->text(), QStringLiteral("Novo"));
+            QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+        },
+        [&] { botao(f, "NOVOPROD"); }));
+    EXPECT_EQ(idDe(QStringLiteral("NOVO")), 0);
 }
 
 TEST_F(Usuarios, DeletionActsOnTheChosenUser)
