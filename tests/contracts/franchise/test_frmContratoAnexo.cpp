@@ -612,6 +612,21 @@ TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
     }));
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    // Without a group the gateway's point is not wanted: a point that cannot be read is no failure.
+    mensagens::clear();
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->lngIdController = gw;
+        mensagens::queueAnswer(vbYes);   // take it from annex 2
+        mensagens::queueAnswer(vbNo);    // keep the gateway's data
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("SUBSTATIONS.SUBDEVICEID")});
+        f->cmdSalvar_Click();
+    }));
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("grupo"))) << m.prompt.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
 }
 
 TEST_F(ContratoAnexo, GatewayChangeProcedureRecordsTheGatewayOrLogsTheFailure)
