@@ -875,8 +875,11 @@ TEST_F(Ofertas, AnOfferOpenedFromTheListKeepsItsObservationsOnAnUntouchedSave)
         mostrado = Texto(o->txtObs);
         QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
     });
+    mensagens::clear();
     emit f->quadro()->duploClique(linha);
     EXPECT_EQ(mostrado, obs);
+    // Everything was read and nothing was delegated: nothing to tell.
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagensMostradas().join(u'|').toStdString();
     EXPECT_EQ(texto(QStringLiteral("SELECT Observacao FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'")), obs);
     EXPECT_EQ(texto(QStringLiteral("SELECT Observacao") + vizinha), QStringLiteral("obs"));
     EXPECT_EQ(conta(QStringLiteral("SELECT ValorOferta") + vizinha), 5000);
