@@ -865,6 +865,112 @@ TEST_F(Ofertas, AnOfferOpenedFromTheListKeepsItsObservationsOnAnUntouchedSave)
     EXPECT_EQ(conta(QStringLiteral("SELECT IDAutor") + vizinha), 1);
 }
 
+// A stored offer opened from the list and saved with one field changed: that field's column holds what
+// the user gave, every other column of the offer is as stored, and the other offer is left alone.
+// Saved untouched, the offer takes the company's current line of business and state.
+TEST_F(Ofertas, AStoredOffersSaveWritesTheFieldItsUserChangedAndNothingElse)
+{
+    cenario();
+    const QStringList colunas = {"TipoOferta", "IDEmpresa", "RamoAtividade", "Estado", "NomeProjeto", "DataPedido",
+                                 "DataEmissao", "ValorOferta", "TipoEnvio", "IDAutor", "Status", "DataUpdate", "ValorNegociado",
+                                 "Observacao", "NumeroSO", "Filial", "TipoProduto", "ID_Pessoa_Contato", "IDCriadaPor"};
+    const auto linha = [&](const QString& numero) {
+        QMap<QString, QString> r;
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+                                               + QStringLiteral(" FROM QVR_OFERTAS WHERE NumOferta=") + SqlQuote(numero));
+        for (int i = 0; !rs->eof() && i < colunas.size(); ++i)
+            r.insert(colunas[i], rs->field(i).isNull() ? QStringLiteral("<Null>") : rs->field(i).value().toString());
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(frmOferta*)> muda;
+        QMap<QString, QString> esperado;   // the columns the save changes, as read back
+    };
+    const QString obs = QStringLiteral("Visita\r\nmedidor\u00a0A\tok");
+    const QList<Caso> casos = {
+        {"project", [](frmOferta* o) { o->txtProjeto->setText(QStringLiteral("Projeto novo")); }, {{"NomeProjeto", "Projeto novo"}}},
+        {"request date", [](frmOferta* o) { o->txtDataPedido->setText(QStringLiteral("02/01/2024 10:30")); },
+         {{"DataPedido", "2024-01-02T10:30:00.000Z"}}},
+        {"amount", [](frmOferta* o) { o->txtValorOferta->setText(QStringLiteral("4.321,50")); }, {{"ValorOferta", "4321.5"}}},
+        {"sending", [](frmOferta* o) { o->cboEnvio->setCurrentIndex(meCorreio); }, {{"TipoEnvio", "3"}}},
+        {"branch", [](frmOferta* o) { o->cboFilial->setCurrentIndex(o->cboFilial->findData(7)); }, {{"Filial", "7"}}},
+        {"product", [](frmOferta* o) { o->cboProduto->setCurrentIndex(o->cboProduto->findData(5)); }, {{"TipoProduto", "5"}}},
+        {"contact", [](frmOferta* o) { o->cboContato->setCurrentIndex(o->cboContato->findText(QStringLiteral("Carla (Compras)"))); },
+         {{"ID_Pessoa_Contato", "1"}}},
+        {"sales order", [](frmOferta* o) { o->txtNumeroSO->setText(QStringLiteral("SO-9")); }, {{"NumeroSO", "SO-9"}}},
+        {"notes", [&](frmOferta* o) { DefineTexto(o->txtObs, obs); }, {{"Observacao", obs}}},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString numero = QStringLiteral("M3.09.24.01.%1").arg(++n * 2, 4, 10, QLatin1Char('0'));
+        const QString vizinha = QStringLiteral("M3.09.24.01.%1").arg(n * 2 + 1, 4, 10, QLatin1Char('0'));
+        oferta(numero, 1, soNaoEnviada, 4000, D(2023, 5, 6, 7, 8), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+        oferta(vizinha, 1, soNaoEnviada, 5000, D(2023, 5, 6, 7, 8), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+        executa(QStringLiteral("UPDATE QVR_OFERTAS SET RamoAtividade=9, ID_Pessoa_Contato=2"));
+        const auto antes = linha(numero);
+        const auto vizinhaAntes = linha(vizinha);
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->txtNumero->setText(numero);
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        ASSERT_EQ(f->linhas().size(), 1);
+        bool salvou = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            c.muda(o);
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            salvou = !o->isVisible();
+        });
+        emit f->quadro()->duploClique(0);
+        EXPECT_TRUE(salvou);
+        auto depois = antes;
+        for (auto it = c.esperado.cbegin(); it != c.esperado.cend(); ++it)
+            depois[it.key()] = it.value();
+        EXPECT_EQ(linha(numero), depois);
+        EXPECT_EQ(linha(vizinha), vizinhaAntes);
+        Forms::unload(QStringLiteral("frmOferta"));
+        Forms::unload(QStringLiteral("frmOfertas"));
+    }
+
+    // Closed with a negotiated value: the status, the value and the dates of sending and update.
+    // Untouched, on an offer whose company changed its line of business and state since: both copied.
+    oferta("M3.09.24.01.0900", 1, soNaoEnviada, 4000, D(2023, 5, 6, 7, 8));
+    oferta("M3.09.24.01.0901", 1, soNaoEnviada, 5000, D(2023, 5, 6, 7, 8));
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET RamoAtividade=2, Estado='MG', ID_Pessoa_Contato=2 WHERE NumOferta LIKE '%.090_'"));
+    const auto vizinhaAntes = linha(QStringLiteral("M3.09.24.01.0901"));
+    for (int fechada : {1, 0}) {
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->txtNumero->setText(QStringLiteral("M3.09.24.01.0900"));
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        ASSERT_EQ(f->linhas().size(), 1);
+        quandoEditorPronto([&](frmOferta* o) {
+            if (fechada) {
+                o->cboStatus->setCurrentIndex(soFechada);
+                o->txtValorNegociado->setText(QStringLiteral("3.750,00"));
+            }
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        });
+        emit f->quadro()->duploClique(0);
+        Forms::unload(QStringLiteral("frmOferta"));
+        Forms::unload(QStringLiteral("frmOfertas"));
+        if (fechada) {
+            const auto l = linha(QStringLiteral("M3.09.24.01.0900"));
+            EXPECT_EQ(l["Status"], QString::number(soFechada));
+            EXPECT_EQ(l["ValorNegociado"], QStringLiteral("3750"));
+            EXPECT_EQ(QDateTime::fromString(l["DataEmissao"], Qt::ISODateWithMs).date(), QDate::currentDate());
+            EXPECT_EQ(QDateTime::fromString(l["DataUpdate"], Qt::ISODateWithMs).date(), QDate::currentDate());
+            executa(QStringLiteral("UPDATE QVR_OFERTAS SET RamoAtividade=2, Estado='MG' WHERE NumOferta='M3.09.24.01.0900'"));
+        }
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT RamoAtividade FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0900'")), 9);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0900'")), QStringLiteral("SP"));
+    EXPECT_EQ(linha(QStringLiteral("M3.09.24.01.0901")), vizinhaAntes);
+}
+
 // The contacts combo is filled across pumps while its rows are read. The main window's tick inside them
 // (and in the editor's other loops) leaves the read its connection: the offer shows its stored contact,
 // and a save that changes nothing keeps it.

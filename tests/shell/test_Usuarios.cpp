@@ -6,6 +6,7 @@
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
+#include "core/text/modLiterais.h"
 #include "shell/frmDireitos.h"
 #include "shell/frmListaUsers.h"
 #include "shell/frmUsuarios.h"
@@ -472,6 +473,85 @@ TEST_F(Usuarios, FranchiseOfTheSavedUser)
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET CodigoEmpresa=2 WHERE IDAutor=") +
                                            QString::number(carlos)));
     }
+}
+
+// The franchise a user chose is stored, the first of the list too; one nobody chose in this editor is
+// left as another workstation set it meanwhile.
+TEST_F(Usuarios, AChosenFranchiseIsStoredAndAnUnchosenOneIsLeftToTheOtherWorkstation)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long carlos = idDe(QStringLiteral("CARLOS"));
+    const long ana = idDe(QStringLiteral("ANA"));
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            ASSERT_EQ(e->cboLogotipo->itemText(0), QStringLiteral("Alfa Telemetria"));
+            e->cboLogotipo->setCurrentIndex(0);
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("CARLOS"), true); }));
+    EXPECT_EQ(linha(carlos).empresa, 3);
+    // ANA's franchise is the first of the list; another workstation moves her to another one while this
+    // editor changes her e-mail.
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            ASSERT_EQ(e->cboLogotipo->currentIndex(), 0);
+            ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_AUTORES SET CodigoEmpresa=2 WHERE IDAutor=") + QString::number(ana)));
+            digita(e->txtEmail, QStringLiteral("ana@nova.com"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("ANA"), true); }));
+    EXPECT_EQ(linha(ana).email, QStringLiteral("ana@nova.com"));
+    EXPECT_EQ(linha(ana).empresa, 2);
+    EXPECT_EQ(linha(carlos).empresa, 3);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+}
+
+// A user another workstation deleted while the editor was open: nothing is written, no row made
+// again, and the user is told once; the other users are left alone.
+TEST_F(Usuarios, AUserDeletedMeanwhileIsToldOnceAndGetsNothingWritten)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    const long ana = idDe(QStringLiteral("ANA"));
+    const long bruno = idDe(QStringLiteral("BRUNO"));
+    const Linha brunoAntes = linha(bruno);
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM QVR_AUTORES WHERE IDAutor=") + QString::number(ana)));
+            digita(e->txtEmail, QStringLiteral("ana@nova.com"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            QTest::mouseClick(e->cmdCancelar, Qt::LeftButton);
+        },
+        [&] { clica(f, QStringLiteral("ANA"), true); }));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este usuário foi excluído por outro usuário: nada foi gravado."));
+    EXPECT_EQ(idDe(QStringLiteral("ANA")), 0);
+    EXPECT_EQ(idDe(QStringLiteral("BRUNO")), bruno);
+    EXPECT_EQ(linha(bruno).email, brunoAntes.email);
+    EXPECT_EQ(linha(bruno).senha, brunoAntes.senha);
+}
+
+// A new password's digest is never copied into the audit of the program's statements.
+TEST_F(Usuarios, ANewPasswordsDigestIsNotAudited)
+{
+    const long ana = idDe(QStringLiteral("ANA"));
+    auto* f = abreLista();
+    ASSERT_TRUE(noEditor(
+        [&](frmUsuarios* e) {
+            digita(e->txtSenhaUsuario, QStringLiteral("NovaSenha"));
+            QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(e->isVisible());
+        },
+        [&] { clica(f, QStringLiteral("ANA"), true); }));
+    const QString digest = KPZ_MD5(QStringLiteral("ana"), QStringLiteral("novasenha"));
+    ASSERT_EQ(linha(ana).senha, digest);
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE ") + SqlQuote(u'%' + digest + u'%'));
+    EXPECT_EQ(rs->field(0).toLong(), 0);
 }
 
 TEST_F(Usuarios, DeletionActsOnTheChosenUser)

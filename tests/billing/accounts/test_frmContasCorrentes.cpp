@@ -8,6 +8,7 @@
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modExtratoCC.h"
 #include "core/app/Globals.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/frmEmail.h"
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
@@ -258,6 +259,7 @@ TEST(PropostaFatura, PeriodOfTheTickedMovements)
         {"no period: this month", {{QDateTime(), QDateTime()}}, D(2024, 6, 1), D(2024, 6, 30)},
         {"old dates mean no period", {{D(2000, 3, 1), D(1900, 1, 1)}}, D(2024, 6, 1), D(2024, 6, 30)},
         {"March and April", {{D(2024, 3, 1), D(2024, 3, 31)}, {D(2024, 4, 1), D(2024, 4, 30)}}, D(2024, 3, 1), D(2024, 4, 30)},
+        {"a service of one day is that day", {{D(2024, 5, 20), D(2024, 5, 20)}}, D(2024, 5, 20), D(2024, 5, 20)},
         {"an end older than eleven months ends today", {{D(2023, 5, 1), D(2023, 6, 30)}}, D(2023, 5, 1), D(2024, 6, 15)},
         {"a start alone runs to today", {{D(2024, 2, 10), QDateTime()}}, D(2024, 2, 10), D(2024, 6, 15)},
         {"an end alone in the future", {{QDateTime(), D(2024, 12, 31)}}, D(2024, 6, 1), D(2024, 6, 30)},
@@ -500,6 +502,39 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
                   resposta == vbYes ? 0 : 1);
     }
     EXPECT_EQ(vizinhas(), antes);
+}
+
+// A movement opened from the ledger shows its details as stored (CR LF, LF, a non-breaking space, a
+// tab); what its user types is stored with them, and the company's other movement keeps its own.
+TEST_F(Ledger, AMovementOpensWithItsDetailsAsStoredAndKeepsThemAroundWhatIsTyped)
+{
+    const QString detalhes = QStringLiteral("Leitura de junho\r\nmedidor\u00a0A\tok\nfim");
+    const QString outros = QStringLiteral("outra\r\nnota");
+    const long id = movimento(idAcme, hojeMenos(3), 5, 1, QStringLiteral("acerto"), 40, 0, QStringLiteral(", DETALHES"),
+                              QStringLiteral(", ") + SqlQuote(detalhes));
+    const long vizinha = movimento(idAcme, hojeMenos(4), 5, 2, QStringLiteral("outro"), 30, 0, QStringLiteral(", DETALHES"),
+                                   QStringLiteral(", ") + SqlQuote(outros));
+    auto* f = ledger(idAcme);
+    int linha = -1;
+    for (int i = 0; i < f->linhas().size(); ++i)
+        if (f->linhas()[i].IDMovimento == id)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    QString mostrado;
+    mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+        auto* e = qobject_cast<frmNovaTransacao*>(d);
+        e->Form_Activate();
+        mostrado = Texto(e->txtDetalhes);
+        e->txtDetalhes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e->txtDetalhes, QStringLiteral(" visto"));
+        e->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(kEditorMov));
+    });
+    emit f->GridEX1->abreLinha(linha);
+    EXPECT_EQ(mostrado, detalhes);
+    EXPECT_EQ(campo(QStringLiteral("SELECT DETALHES FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(id)).toString(),
+              detalhes + QStringLiteral(" visto"));
+    EXPECT_EQ(campo(QStringLiteral("SELECT DETALHES FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(vizinha)).toString(), outros);
 }
 
 TEST_F(Ledger, CompanyEditorOpensTheLedgerOfItsCompany)

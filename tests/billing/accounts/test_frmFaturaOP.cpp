@@ -17,6 +17,7 @@
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/modFormularios.h"
 #include "production/frmProdutos.h"
 #include "production/rptOrdemProducao.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <sqlite3.h>
 
@@ -318,6 +320,25 @@ TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
         EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
     }));
     EXPECT_TRUE(log().contains(QStringLiteral("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: ")));
+}
+
+// The delivery's notes are shown as stored (CR LF, LF, a non-breaking space, a tab); what the user
+// types is stored with them, and the other delivery keeps its own.
+TEST_F(FaturaOP, TheNotesShowAsStoredAndKeepThemAroundWhatIsTyped)
+{
+    const QString nota = U("Entregar na doca 2\r\nportão\u00a0B\tmanhã\nfim");
+    const long id = entrega({{"PDC_OBS_2", SqlQuote(nota)}});
+    const long vizinha = entrega({{"PDC_NumOP", "124"}, {"PDC_OBS_2", SqlQuote(U("da outra\r\nentrega"))}});
+    QString mostrado;
+    EXPECT_FALSE(abre(id, [&](frmFaturaOP* f) {
+        mostrado = Texto(f->txtObs);
+        f->txtObs->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f->txtObs, QStringLiteral(" ok"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(mostrado, nota);
+    EXPECT_EQ(coluna("PDC_OBS_2", id).toString(), nota + QStringLiteral(" ok"));
+    EXPECT_EQ(coluna("PDC_OBS_2", vizinha).toString(), U("da outra\r\nentrega"));
 }
 
 TEST_F(FaturaOP, BillingThroughTheErpMarksOnlyThisDeliveryAndAnnouncesIt)

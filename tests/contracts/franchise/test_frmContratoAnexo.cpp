@@ -791,10 +791,12 @@ TEST_F(ContratoAnexoVizinhos, AnUntouchedSaveChangesNothingAndANullInstallationO
     EXPECT_EQ(contratos(), tabela);
     EXPECT_EQ(relacionados(), outros);
 
-    // A new description is all that changes.
+    // A new description is all that changes, also when the user takes a while to type it (the
+    // introduction date is the row's, not the save's).
     const QString linha = contrato(id), vizinhas = vizinhos(id);
     ASSERT_TRUE(abre(120, 5, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
+        QTest::qWait(1100);
         f->txtDescricao->setText(QStringLiteral("Padaria nova"));
         f->cmdSalvar_Click();
     }));

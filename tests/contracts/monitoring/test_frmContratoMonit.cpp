@@ -880,10 +880,12 @@ TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsFiel
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), emails);
 
     // A change of the description writes the description and nothing else: the far rescission, the
-    // stored base date (not the negotiated one the box shows) and the rest stay.
+    // stored base date (not the negotiated one the box shows), the introduction date (also when the
+    // user takes a while to type) and the rest stay.
     const QString linha = contrato(id), vizinhas = vizinhos(id);
     abreGravado(72, [&](frmContratoMonit* f) {
         f->cmdRetificar_Click();
+        QTest::qWait(1100);
         EXPECT_EQ(f->txtDataBase->text(), QStringLiteral("20/01/") + n(QDate::currentDate().year()));
         f->txtDescricao->setText(QStringLiteral("Matriz nova"));
         f->cmdSalvar_Click();

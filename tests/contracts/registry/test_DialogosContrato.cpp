@@ -7,6 +7,7 @@
 #include "contracts/registry/frmNegociaContrato.h"
 #include "contracts/registry/frmParcelaAdesao.h"
 #include "contracts/registry/frmRescisao.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
@@ -128,6 +129,20 @@ TEST_F(DialogosContrato, NegotiationSavesTheRowQuotedAndHandsValueAndDateBack)
     EXPECT_EQ(editor->DataBaseNegociada, rt::DataHora(QDate(2024, 3, 5)));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
     editor->unload();
+}
+
+// The notes' column holds 250 characters: the box takes no more, typed or not, and the save stores
+// what it shows.
+TEST_F(DialogosContrato, NegotiationNotesTakeNoMoreThanTheColumnHolds)
+{
+    frmNegociaContrato* f = negociacao();
+    f->DefineContrato(contrato);
+    f->txtObs->setFocus();
+    f->txtObs->selectAll();
+    QTest::keyClicks(f->txtObs, QString(248, u'x') + QStringLiteral("abcd"));
+    EXPECT_EQ(Texto(f->txtObs), QString(248, u'x') + QStringLiteral("ab"));
+    f->cmdSalvar->click();
+    EXPECT_EQ(coluna("OBSERVACAO_NEGOCIACAO").toString(), QString(248, u'x') + QStringLiteral("ab"));
 }
 
 TEST_F(DialogosContrato, NegotiationThatCannotBeSavedStaysOpenAndHandsNothingBack)

@@ -2,12 +2,14 @@
 // (load, operator and blocking decoding, points, saving, the clock-offset occurrence, failures).
 #include "GatewaysTest.h"
 
+#include "core/forms/ControlesTag.h"
 #include "core/grid/ListaGrid.h"
 #include "portal/commands/frmTipoSMS.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "shell/modDireitos.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -411,6 +415,30 @@ TEST_F(DetalhesWeb, LoadsTheGatewayRow)
         EXPECT_TRUE(f->cmdSalvar->isEnabled());
     });
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+// The site contact's notes show as stored (CR LF, LF, a non-breaking space, a tab); what the user types
+// is stored with them, and the other gateway keeps its own.
+TEST_F(DetalhesWeb, TheContactNotesShowAsStoredAndKeepThemAroundWhatIsTyped)
+{
+    const QString obs = QStringLiteral("Portaria 24h\r\nchave\u00a0com\tzelador\nfim");
+    const long id = gatewayCompleto(QStringLiteral("OBS_Contato"), SqlQuote(obs));
+    const long vizinho = gatewayCompleto(QStringLiteral("OBS_Contato"), QStringLiteral("'do vizinho'"));
+    QString mostrado;
+    abre(id, [&](frmDetalhesWeb* f) {
+        mostrado = Texto(f->txtObsContato);
+        f->txtObsContato->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f->txtObsContato, QStringLiteral(" ok"));
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(mostrado, obs);
+    const auto le = [&](long gw) {
+        return valor(dbs.portal(), QStringLiteral("SELECT OBS_Contato FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)).toString();
+    };
+    EXPECT_EQ(le(id), obs + QStringLiteral(" ok"));
+    EXPECT_EQ(le(vizinho), QStringLiteral("do vizinho"));
 }
 
 TEST_F(DetalhesWeb, OperatorFromTheSimIsWrittenOnlyWhenValidAndDifferent)

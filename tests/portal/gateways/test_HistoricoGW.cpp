@@ -3,6 +3,7 @@
 #include "Despejo.h"
 #include "GatewaysTest.h"
 
+#include "core/forms/ControlesTag.h"
 #include "portal/gateways/frmHistoricoGW.h"
 
 #include <QCheckBox>
@@ -91,6 +92,10 @@ TEST_F(HistoricoGW, HistoryLinesFromOccurrences)
     }
     EXPECT_EQ(BuscaHistGW(900), esperado);
     EXPECT_EQ(BuscaHistGW(901), QString());
+    // The window shows those lines.
+    QString mostrado;
+    abre([&](frmHistoricoGW* h) { mostrado = Texto(h->txtHistorico); });
+    EXPECT_EQ(mostrado, esperado);
 }
 
 TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)

@@ -8,7 +8,9 @@
 #include "portal/points/frmLogBuraco.h"
 #include "portal/points/frmManutencao.h"
 #include "portal/points/frmParametros.h"
+#include "core/forms/ControlesTag.h"
 #include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -327,6 +330,65 @@ TEST_P(ParametrosGravacao, IncluiEditaExclui)
 }
 
 INSTANTIATE_TEST_SUITE_P(PortalOuCopia, ParametrosGravacao, ::testing::Values(false, true));
+
+// A row opened for editing shows its text and e-mail as stored (CR LF, LF, a non-breaking space, a
+// tab), after another row was open in the frame; a save that changes only the value keeps them, and
+// the other row of the same concessionaire is left alone.
+TEST_F(Parametros, EdicaoMostraOsTextosComoGravadosEUmaGravacaoDoValorOsMantem)
+{
+    db::Connection& c = dbs.portal();
+    tipos(c);
+    portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+    const QString texto = QStringLiteral("linha 1\r\nlinha\u00a02\tfim\núltima");
+    const QString email = QStringLiteral("a@b.com;\r\nc@d.com");
+    const long editado = parametro(c, 1, 4, 9, QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("1"), SqlQuote(texto));
+    const long vizinho = parametro(c, 1, 4, 9, QStringLiteral("2024-04-05 00:00:00"), QStringLiteral("2"), QStringLiteral("'do vizinho'"));
+    executa(c, QStringLiteral("UPDATE PARAMETROS SET PAR_Email=") + SqlQuote(email) + QStringLiteral(" WHERE ID_GERAL=%1").arg(editado));
+    executa(c, QStringLiteral("UPDATE PARAMETROS SET PAR_Email='v@v.com' WHERE ID_GERAL=%1").arg(vizinho));
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 1);
+    f->cboChaveBusca->setCurrentIndex(1);
+    f->BuscaListaParametros();
+    auto indice = [&](long id) {
+        for (int i = 0; i < f->registros().size(); ++i)
+            if (f->registros()[i].id == id)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(indice(vizinho), 0);
+    ASSERT_GE(indice(editado), 0);
+    emit f->quadro()->GridEX1->abreLinha(indice(vizinho));
+    f->cmdCancelar_Click();
+    emit f->quadro()->GridEX1->abreLinha(indice(editado));
+    ASSERT_TRUE(f->editando());
+    EXPECT_EQ(Texto(f->txtTexto), texto);
+    EXPECT_EQ(Texto(f->txtEmail), email);
+    f->txtValorDado->setText(QStringLiteral("7"));
+    f->cmdSalvar_Click();
+    auto le = [&](const char* coluna, long id) {
+        return PortalTest::valor(c, QStringLiteral("SELECT %1 FROM PARAMETROS WHERE ID_GERAL=%2").arg(QLatin1String(coluna)).arg(id)).toString();
+    };
+    EXPECT_EQ(le("PAR_Valor", editado).toDouble(), 7.0);
+    EXPECT_EQ(le("PAR_Texto", editado), texto);
+    EXPECT_EQ(le("PAR_Email", editado), email);
+    EXPECT_EQ(le("PAR_Texto", vizinho), QStringLiteral("do vizinho"));
+    EXPECT_EQ(le("PAR_Email", vizinho), QStringLiteral("v@v.com"));
+    EXPECT_EQ(le("PAR_Valor", vizinho).toDouble(), 2.0);
+}
+
+// The text and e-mail columns hold 100 and 256 characters: the boxes take no more.
+TEST_F(Parametros, TextoEEmailNaoPassamDoQueAColunaGuarda)
+{
+    tipos(dbs.portal());
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 1);
+    f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+    ASSERT_TRUE(f->quadro()->painelAberto());
+    QTest::keyClicks(f->txtTexto, QString(99, u't') + QStringLiteral("xyz"));
+    QTest::keyClicks(f->txtEmail, QString(255, u'e') + QStringLiteral("xyz"));
+    EXPECT_EQ(Texto(f->txtTexto), QString(99, u't') + u'x');
+    EXPECT_EQ(Texto(f->txtEmail), QString(255, u'e') + u'x');
+}
 
 TEST_F(Parametros, DireitosEChaveAberta)
 {
