@@ -261,6 +261,27 @@ TEST_F(Servicos, CommentsNewestFirstSignedAndQuoted)
     EXPECT_EQ(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 6), QString());
 }
 
+// Two comments written a second apart within one minute: the second one is the newest, for the last
+// comment and for the whole list.
+TEST_F(Servicos, CommentsOfOneMinuteKeepTheSecondTheyWereWritten)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return rt::Now().time().second() < 58; }, 3000));
+    IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("primeiro"));
+    QTest::qWait(1100);
+    IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("segundo"));
+    auto escrito = [&](const char* texto) {
+        return dbs.business()
+            .openRecordset(QStringLiteral("SELECT DATA FROM QVR_COMENTARIOS WHERE TEXTO='") + QLatin1String(texto) + u'\'')
+            ->field(0)
+            .toDateTime();
+    };
+    EXPECT_GE(escrito("primeiro").secsTo(escrito("segundo")), 1);
+    EXPECT_TRUE(BuscaUltimoComentario(QStringLiteral("QVR_SERVICOS"), 5).endsWith(QStringLiteral("SUPORTE: segundo")));
+    QString texto;
+    BuscaComentarios(texto, QStringLiteral("QVR_SERVICOS"), 5);
+    EXPECT_TRUE(texto.indexOf(QStringLiteral("segundo")) < texto.indexOf(QStringLiteral("primeiro"))) << texto.toStdString();
+}
+
 TEST_F(Servicos, ListSearchesAsOneTableOfCriteria)
 {
     executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA) VALUES ('Alfa Ltda', 'Alfa')"));

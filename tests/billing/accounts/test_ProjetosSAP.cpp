@@ -1,6 +1,8 @@
 // Monthly ERP project codes and the company ERP settings dialog.
 #include "../../customers/records/EditorEmpresaTeste.h"
 
+#include "ArquivoBanco.h"
+
 #include "billing/accounts/frmSAP.h"
 #include "billing/accounts/modERP.h"
 #include "billing/accounts/modProjetos.h"
@@ -142,9 +144,26 @@ TEST_F(ProjetosSAP, SettingsDialogReadsRefusesAndSaves)
             f->txtSAPId->setText(QStringLiteral("D'70"));
             f->cboOrderType->setCurrentIndex(4);
             f->txtISS->setText(QStringLiteral("3,75"));
+            const long auditadas = campo(QStringLiteral("SELECT COUNT(*) FROM LogSQL")).toLongLong();
             f->btnSalvar_Click();
             EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Configuracao do cliente SAP D'70 atualizada com sucesso!"));
             EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmSAP")));   // the dialog stays open
+            // The settings are written straight, as they always were: no audit row.
+            EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM LogSQL")).toLongLong(), auditadas);
+
+            // A save the database refuses is told once, in the dialog's own words, and logged;
+            // the company keeps what it had.
+            ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                             GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_EMPRESAS")));
+            f->txtSAPId->setText(QStringLiteral("80300"));
+            mensagens::clear();
+            f->btnSalvar_Click();
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Ocorreu um erro ao gravar as configuracoes do SAP."));
+            EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmSAP.btnSalvar_Click - Erro: ")));
+            EXPECT_EQ(campo(QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme)).toString(),
+                      QStringLiteral("D'70"));
+            ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa"));
             f->unload();
         });
         QTest::mouseDClick(e->findChild<QGroupBox*>(QStringLiteral("frmBaaN")), Qt::LeftButton);

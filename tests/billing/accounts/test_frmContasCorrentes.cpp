@@ -259,6 +259,7 @@ TEST(PropostaFatura, PeriodOfTheTickedMovements)
         {"no period: this month", {{QDateTime(), QDateTime()}}, D(2024, 6, 1), D(2024, 6, 30)},
         {"old dates mean no period", {{D(2000, 3, 1), D(1900, 1, 1)}}, D(2024, 6, 1), D(2024, 6, 30)},
         {"March and April", {{D(2024, 3, 1), D(2024, 3, 31)}, {D(2024, 4, 1), D(2024, 4, 30)}}, D(2024, 3, 1), D(2024, 4, 30)},
+        {"a service of one day is that day", {{D(2024, 5, 20), D(2024, 5, 20)}}, D(2024, 5, 20), D(2024, 5, 20)},
         {"an end older than eleven months ends today", {{D(2023, 5, 1), D(2023, 6, 30)}}, D(2023, 5, 1), D(2024, 6, 15)},
         {"a start alone runs to today", {{D(2024, 2, 10), QDateTime()}}, D(2024, 2, 10), D(2024, 6, 15)},
         {"an end alone in the future", {{QDateTime(), D(2024, 12, 31)}}, D(2024, 6, 1), D(2024, 6, 30)},

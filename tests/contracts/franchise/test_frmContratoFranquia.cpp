@@ -758,17 +758,21 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     EXPECT_EQ(contratos(), guardada);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), auditorias);
-    // A new price writes both totals with the stored quantity, which stays as stored.
+    // A new price writes both totals with the stored quantity, which stays as stored; so does the
+    // introduction date, also when the user takes a while to type.
     const QString vizinhas = exceto({servicos});
+    const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(servicos);
+    const QVariant introducao = valor(QStringLiteral("SELECT DATA_INTRODUCAO") + onde);
     abre([&](frmContratoServico* f) {
+        QTest::qWait(1100);
         f->txtAdesao[0]->clear();
         QTest::keyClicks(f->txtAdesao[0], QStringLiteral("60"));
         f->txtMensal[0]->clear();
         QTest::keyClicks(f->txtMensal[0], QStringLiteral("17,5"));
         f->cmdSalvar_Click();
     });
-    const QString onde = QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(servicos);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT QTDE_SERV_ESP") + onde).toDouble(), 2.5);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_INTRODUCAO") + onde), introducao);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO") + onde).toDouble(), 150);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 43.75);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL_REAJ") + onde).toDouble(), 43.75);

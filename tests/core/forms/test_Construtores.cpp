@@ -688,3 +688,82 @@ TEST(Construtores, UpdateRulesFollowTheFormNameNotTheTable)
     ASSERT_TRUE(Criar_String_Atualizacao(empresa.get(), QStringLiteral("QVR_PRODUCAO"), lista));
     EXPECT_EQ(lista, QStringLiteral("QVR_PRODUCAO.EMP_A=''"));
 }
+
+namespace {
+
+// The columns as "nome=valor" items, in the order the builder gives them.
+QStringList itens(const QList<ColunaRegistro>& colunas)
+{
+    QStringList l;
+    for (const ColunaRegistro& k : colunas)
+        l << k.nome + u'=' + k.valor;
+    return l;
+}
+
+} // namespace
+
+TEST(Construtores, ColumnsOfASaveAreTheUpdateItemsAndASnapshotLeavesTheScreenAlone)
+{
+    // The company's coordinates typed with commas, the product's empty number boxes: a snapshot
+    // taken right after a load reads the values the save would write without touching the boxes;
+    // the save itself corrects them on screen as the update list does.
+    Form empresa = editorEmpresa();
+    encheIds(empresa.combo("cboAutor"), {{"Maria", 15}});
+    empresa.combo("cboAutor")->setCurrentIndex(0);
+    empresa.texto("txtLatitude", QStringLiteral("-23,5"));
+    empresa.texto("txtRazaoSocial", QStringLiteral("Luz D'Água"));
+    Form prod = produto();
+    prod.texto("txtPeso", QStringLiteral("2,25"));
+    Form op = ordemProducao("frmFaturaOP");
+    op.texto("txtPrecoProd", QStringLiteral("1.500,75"));
+    op.texto("txtQtde", QStringLiteral("1.200"));
+    for (QWidget* c : Controles(op.get()))
+        if (TipoDe(c) == TipoControle::CaixaTexto && Texto(c).isEmpty())
+            DefineTexto(c, QStringLiteral("0"));
+    const struct {
+        const char* caso;
+        const Form& form;
+        const char* tabela;
+        const char* caixa;
+        const char* antes;
+        const char* depois;
+    } casos[] = {
+        {"company", empresa, "QVR_EMPRESAS", "txtLatitude", "-23,5", "-23.5"},
+        {"product", prod, "QVR_PRODUTOS", "txtIPI", "", "0"},
+        {"delivery", op, "QVR_ENTREGAS", "txtQtde", "1.200", "1.200"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QList<ColunaRegistro> instantaneo{{QStringLiteral("lixo"), QStringLiteral("1")}};
+        ASSERT_TRUE(Criar_Colunas_Atualizacao(c.form.get(), QString::fromLatin1(c.tabela), instantaneo, false));
+        EXPECT_EQ(c.form.texto(c.caixa), QString::fromUtf8(c.antes));
+        QList<ColunaRegistro> gravacao{{QStringLiteral("lixo"), QStringLiteral("1")}};
+        ASSERT_TRUE(Criar_Colunas_Atualizacao(c.form.get(), QString::fromLatin1(c.tabela), gravacao));
+        EXPECT_EQ(c.form.texto(c.caixa), QString::fromUtf8(c.depois));
+        EXPECT_EQ(itens(gravacao), itens(instantaneo));
+        // The same items as the update list, without its line breaks.
+        QString lista;
+        ASSERT_TRUE(Criar_String_Atualizacao(c.form.get(), QString::fromLatin1(c.tabela), lista));
+        EXPECT_EQ(itens(gravacao).join(QStringLiteral(", ")), QString(lista).remove(CRLF));
+        for (const ColunaRegistro& k : gravacao)
+            EXPECT_FALSE(k.soInsercao || k.sempre || k.comAlteracao) << k.nome.toStdString();
+    }
+}
+
+TEST_F(ConstrutoresFalha, ColumnsOfASaveFailWholeWhenANumberDoesNotConvert)
+{
+    Form f = ordemProducao("frmFaturaOP");
+    for (QWidget* x : Controles(f.get()))
+        if (TipoDe(x) == TipoControle::CaixaTexto)
+            DefineTexto(x, QStringLiteral("1"));
+    f.texto("txtPrecoServ", QStringLiteral("mil"));
+    for (bool acertaTela : {false, true}) {
+        const qsizetype antes = logDoDia().size();
+        QList<ColunaRegistro> colunas{{QStringLiteral("lixo"), QStringLiteral("1")}};
+        EXPECT_FALSE(Criar_Colunas_Atualizacao(f.get(), QStringLiteral("QVR_ENTREGAS"), colunas, acertaTela));
+        EXPECT_TRUE(colunas.isEmpty());
+        const QString linha = logDoDia().mid(antes);
+        EXPECT_TRUE(linha.contains(QStringLiteral("Criar_String_Atualizacao - Erro: ")) && linha.contains(QStringLiteral("txtPrecoServ")))
+            << linha.toStdString();
+    }
+}

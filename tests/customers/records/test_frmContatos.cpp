@@ -181,6 +181,27 @@ TEST_F(EditorContatos, RefusedAndFailedSavesKeepTheEditorOpenWithTheInput)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmContatos.Salvar_Dados_Contatos - Erro: ")));
 }
 
+// The name check answers by company and in any letter case, and tells a caller that acts on it that
+// it asked; a refused read is "could not ask", never "no such contact".
+TEST_F(EditorContatos, TheNameCheckTellsWhetherItCouldAsk)
+{
+    const struct {
+        const char* nome;
+        long empresa;
+        bool existe;
+    } casos[] = {{"ANA contato", idAcme, true}, {"Ana Contato", idBeta, false}, {"Ninguém", idAcme, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool consultou = false;
+        EXPECT_EQ(ExisteContato(QString::fromUtf8(c.nome), c.empresa, &consultou), c.existe);
+        EXPECT_TRUE(consultou);
+    }
+    LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
+    bool consultou = true;
+    EXPECT_FALSE(ExisteContato(QStringLiteral("Ana Contato"), idAcme, &consultou));
+    EXPECT_FALSE(consultou);
+}
+
 TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnlyForANewPrincipal)
 {
     executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_DTNascimento='1980-03-04', Cont_Email='ana@acme.com' "
@@ -463,4 +484,70 @@ TEST_F(EditorContatos, DeletingAContactThatAContractInForceNamesIsRefused)
         EXPECT_TRUE(mensagens::shown().isEmpty());
     });
     EXPECT_EQ(contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme)), 0);
+}
+
+// Two workstations on one contact: each box the user changes is stored, what the other workstation
+// wrote meanwhile in every other column stays; a contact deleted meanwhile is told and not re-created.
+// The company's other contact keeps its row.
+TEST_F(EditorContatos, ASaveWritesTheFieldTypedOverWhatAnotherWorkstationStoredAndNotADeletedContact)
+{
+    const QStringList colunas = {QStringLiteral("Cont_Cargo"), QStringLiteral("Cont_Email"), QStringLiteral("Cont_Telefone"),
+                                 QStringLiteral("Cont_Celular"), QStringLiteral("Cont_Apelido"), QStringLiteral("Cont_TelefoneRes"),
+                                 QStringLiteral("Cont_Outros")};
+    const auto linha = [&](long id) {
+        QStringList r;
+        for (const QString& k : colunas + QStringList{QStringLiteral("Cont_Nome"), QStringLiteral("Cont_Principal")})
+            r << valor(QStringLiteral("SELECT %1 FROM QVR_CONTATOS WHERE IDContato=%2").arg(k).arg(id)).toString();
+        return r;
+    };
+    const QStringList zeca = linha(idZeca);
+    const struct {
+        const char* caixa;
+        const char* coluna;
+    } casos[] = {
+        {"txtCargo", "Cont_Cargo"},       {"txtEmail", "Cont_Email"},     {"txtFone", "Cont_Telefone"},
+        {"txtCelular", "Cont_Celular"},   {"txtApelido", "Cont_Apelido"}, {"txtFoneRes", "Cont_TelefoneRes"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caixa);
+        const QString coluna = QString::fromLatin1(k.coluna);
+        QString digitado;
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            abreContato(f, 1, [&](frmContatos* c) {
+                ASSERT_EQ(c->txtNome->text(), QStringLiteral("Ana Contato"));
+                // The other workstation writes every other column.
+                for (const QString& outra : colunas)
+                    if (outra != coluna)
+                        executa(QStringLiteral("UPDATE QVR_CONTATOS SET %1='outra %1' WHERE IDContato=%2").arg(outra).arg(idAna));
+                // As the box shows it once left (a phone number takes its format).
+                auto* caixa = c->findChild<QLineEdit*>(QString::fromLatin1(k.caixa));
+                ASSERT_NE(caixa, nullptr);
+                digita(caixa, QStringLiteral("1122223333"));
+                digitado = caixa->text();
+                QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+            });
+        });
+        for (const QString& outra : colunas)
+            EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM QVR_CONTATOS WHERE IDContato=%2").arg(outra).arg(idAna)).toString(),
+                      outra == coluna ? digitado : QStringLiteral("outra ") + outra)
+                << outra.toStdString();
+        EXPECT_EQ(linha(idZeca), zeca);
+    }
+
+    mensagens::clear();
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 1, [&](frmContatos* c) {
+            executa(QStringLiteral("DELETE FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna));
+            digita(c->txtFoneRes, QStringLiteral("(11) 2222.3333"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este contato foi excluído por outro usuário: nada foi gravado."));
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->txtFoneRes->text(), QStringLiteral("(11) 2222.3333"));
+            c->close();
+        });
+    });
+    EXPECT_EQ(contatos(QStringLiteral("IDContato=%1").arg(idAna)), 0);
+    EXPECT_EQ(contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme)), 1);
+    EXPECT_EQ(linha(idZeca), zeca);
 }
