@@ -214,7 +214,8 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
     // Edit: every column comes back; a thousand-unit quantity is shown with its separator and written
     // back as a number. It changes that order alone: a second order of the company and the order's
     // delivery stay as they are.
-    executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Quantidade=1200, CODIGO_ERP='OV1' WHERE PDC_IDOP=%1").arg(id));
+    // An exchange rate other than the one the editor stamps: a save that changes the order stamps it again.
+    executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Quantidade=1200, CODIGO_ERP='OV1', PDC_Dolar=3.1 WHERE PDC_IDOP=%1").arg(id));
     const long vizinha = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
                                                "PDC_Preco_Prod, PDC_Vendedor, PDC_Dolar) VALUES (2, %1, %2, 7, 10, 'Rui', 1)")
                                     .arg(idEmpresa)
@@ -267,7 +268,7 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
         {"PDC_IdAutor", QString::number(idAna + 1)}, {"PDC_Data_Pedido", "01/04/2024"}, {"PDC_Pedido", "PC'78"},
         {"PDC_Vendedor", "Lia"}, {"PDC_Prazo_Entrega", "45"}, {"PDC_Preco_Prod", "1500,25"}, {"PDC_Preco_Serv", "0"},
         {"PDC_IPI", "7,5"}, {"PDC_ISS", "3"}, {"PDC_Prioridade", "1"}, {"PDC_Obs", "info 2"}, {"PDC_OBS_2", "obs"},
-        {"PDC_Local_Entrega", "Rua B"}, {"PDC_IDFormaPagto", "1"}, {"PDC_NumOP", "1"}};
+        {"PDC_Local_Entrega", "Rua B"}, {"PDC_IDFormaPagto", "1"}, {"PDC_NumOP", "1"}, {"PDC_Dolar", "2,89"}};
     for (const auto& [col, v] : editado)
         EXPECT_EQ(coluna(col, id), v) << col;
     EXPECT_EQ(coluna("CODIGO_ERP", id).trimmed(), QStringLiteral("OV'2"));

@@ -10,6 +10,7 @@
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/files/IniFile.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/MensagensEntrada.h"
@@ -668,10 +669,12 @@ TEST_F(OrdemServico, HandOverOfAnOrderWithoutResponsibleAndTheStatusesThatSendNo
         EXPECT_EQ(f->cboAutor->currentIndex(), -1);
         f->cboAutor->setCurrentIndex(c.autor ? f->cboAutor->findText(QLatin1String(c.autor)) : 0);
         const QString autor = f->cboAutor->currentText();
+        const long idAutor = ItemData(f->cboAutor, f->cboAutor->currentIndex());
         f->cmdSalvar_Click();
         ASSERT_TRUE(fechou());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QString linha = rt::Format(rt::Now(), u"dd/mm") + QStringLiteral("->") + autor;
+        EXPECT_EQ(coluna("ID_RESPONSAVEL", id).toLongLong(), idAutor) << c.status;
         EXPECT_EQ(coluna("PASSAGEM_TOKEN", id).toString(), QString::fromLatin1(c.historico).arg(linha)) << c.status;
         EXPECT_EQ(emails() - antes, c.email ? 1 : 0) << c.status;
         if (c.email) {

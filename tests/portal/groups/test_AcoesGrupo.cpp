@@ -444,6 +444,19 @@ TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
     f->mnuAgendaTarefas->trigger();
     EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso\r\n") + aviso);
+
+    // The corporate spreadsheet is the group's own task, queued under the group's id: it does not
+    // hang on the deleted point that happens to carry the same number.
+    exec("DELETE FROM TAREFAS");
+    auto* dupla = grupo(2);
+    naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+        auto* a = static_cast<frmAgendaTarefa*>(d);
+        a->cboTarefa->setCurrentIndex(10);
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    dupla->mnuAgendaTarefas->trigger();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME FROM TAREFAS")), QStringList{"49|2|Dupla"});
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso"));
 }
 
 TEST_F(AcoesGrupo, ExportSettingsOfThePoints)

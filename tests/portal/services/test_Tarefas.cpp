@@ -163,6 +163,45 @@ TEST_F(Tarefas, NonAlarmEventsAlwaysInsert)
     EXPECT_EQ(tarefas().size(), 12);
 }
 
+// A caller working from a list loaded earlier asks for tasks only of points still stored: a point
+// another workstation deleted meanwhile gets no new task and its pending alarm is not renewed, while
+// the tasks of the other points stay as they were.
+TEST_F(Tarefas, AskedForStoredPointsOnlyADeletedPointGetsNothing)
+{
+    ASSERT_TRUE(dbs.portal().execute("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) "
+                                     "VALUES (10, 1, 'Ponto 10', 0), (11, 1, 'Ponto 11', 0)"));
+    const long excluido = 12;
+    struct Caso {
+        const char* nome;
+        long ponto;
+        int evento;
+        ResultadoTarefa esperado;
+        QStringList linhas;  // "SUBSTATIONID|SUBSTATIONNAME|VALORMEDIDO" of every task afterwards, in order
+    };
+    // Pending alarms of both stored points and of the deleted one, queued long ago.
+    const QStringList antes = {"10|antigo|1", "11|antigo|1", "12|antigo|1"};
+    const Caso casos[] = {
+        {"stored point, new task", 10, etConsolidacaoDiaria, ResultadoTarefa::Inserida,
+         antes + QStringList{"10|Novo|5"}},
+        {"deleted point, new task", excluido, etConsolidacaoDiaria, ResultadoTarefa::SemPonto, antes},
+        {"stored point, pending alarm", 10, 15, ResultadoTarefa::Renovada, {"10|Novo|5", "11|antigo|1", "12|antigo|1"}},
+        {"deleted point, pending alarm", excluido, 15, ResultadoTarefa::SemPonto, antes},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(dbs.portal().execute("DELETE FROM TAREFAS"));
+        for (long p : {10L, 11L, excluido})
+            semeia(15, p, quando, stTarefaPendente);
+
+        EXPECT_EQ(MarcaTarefa(c.ponto, "Novo", quando, c.evento, 5, 0, "", "", true), c.esperado) << c.nome;
+
+        QStringList linhas;
+        for (const Tarefa& t : tarefas())
+            linhas << QStringLiteral("%1|%2|%3").arg(t.ponto).arg(t.nomePonto).arg(t.medido);
+        EXPECT_EQ(linhas, c.linhas) << c.nome;
+    }
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
 TEST_F(Tarefas, PortalDownFailsLogsAndLosesTheTask)
 {
     struct Caso {
