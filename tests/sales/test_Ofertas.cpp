@@ -341,6 +341,7 @@ TEST_F(Ofertas, NoticesFollowStatusValueDocumentsAndDelegation)
         {"new and closed", 0, 2, 100.0f, 4, 3, "", "", {prod + " | Gerada oferta", prod + " | Oferta GANHA:M3.09.24.12.0001"}},
         {"lost", 1, 3, 100.0f, 4, 3, "", "", {prod + " | Oferta PERDIDA:M3.09.24.12.0001"}},
         {"lost again", 3, 3, 100.0f, 4, 3, "", "", {}},
+        {"closed, above 3999", 1, 2, 5000.0f, 4, 3, "", "", {prod + "; " + sul + "; " + ger + " | Oferta GANHA:M3.09.24.12.0001"}},
         {"no recipients, 3999", 0, 2, 3999.0f, 6, 3, "", "", {}},
         {"no recipients, above 3999", 0, 1, 4000.0f, 6, 7, "", "", {"norte@quorvane.com; sul@quorvane.com; " + ger + " | Gerada oferta"}},
         {"delegated", 1, 1, 100.0f, 4, 3, "", "ana@quorvane.com", {"ana@quorvane.com | Delegada oferta"}},
@@ -366,11 +367,28 @@ TEST_F(Ofertas, NoticesFollowStatusValueDocumentsAndDelegation)
         d.idProduto = c.produto;
         d.idFilial = c.filial;
         d.idEmpresa = 1;
-        QStringList obtidos;
-        const auto avisos = MontaAvisosOferta(d);
-        for (const auto& a : avisos)
-            obtidos << a.destinatarios + QStringLiteral(" | ") + a.assunto.section(u' ', 0, 1);
-        EXPECT_EQ(obtidos, c.esperados) << c.caso;
+        const auto linhas = [](const QVector<AvisoOferta>& avisos) {
+            QStringList r;
+            for (const auto& a : avisos)
+                r << a.destinatarios + QStringLiteral(" | ") + a.assunto.section(u' ', 0, 1);
+            return r;
+        };
+        bool leu = false;
+        const auto avisos = MontaAvisosOferta(d, &leu);
+        EXPECT_EQ(linhas(avisos), c.esperados) << c.caso;
+        EXPECT_TRUE(leu) << c.caso;
+        // The group manager's address cannot be read: each notice goes to the others, and the caller
+        // is told whenever the address was wanted.
+        {
+            QStringList semGerente;
+            for (QString e : c.esperados)
+                semGerente << e.replace(QStringLiteral("; ") + ger, QString());
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_GRUPOS.EmailGerenteGrupo")});
+            const QStringList obtidos = linhas(MontaAvisosOferta(d, &leu));
+            EXPECT_EQ(obtidos, semGerente) << c.caso;
+            EXPECT_EQ(negada.recusou(), c.valor > 3999.0f && !c.esperados.isEmpty()) << c.caso;
+            EXPECT_EQ(leu, !negada.recusou()) << c.caso;
+        }
         if (QString::fromUtf8(c.caso) == QStringLiteral("new and closed")) {
             ASSERT_EQ(avisos.size(), 2);
             const QString resumo =
@@ -857,8 +875,11 @@ TEST_F(Ofertas, AnOfferOpenedFromTheListKeepsItsObservationsOnAnUntouchedSave)
         mostrado = Texto(o->txtObs);
         QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
     });
+    mensagens::clear();
     emit f->quadro()->duploClique(linha);
     EXPECT_EQ(mostrado, obs);
+    // Everything was read and nothing was delegated: nothing to tell.
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagensMostradas().join(u'|').toStdString();
     EXPECT_EQ(texto(QStringLiteral("SELECT Observacao FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'")), obs);
     EXPECT_EQ(texto(QStringLiteral("SELECT Observacao") + vizinha), QStringLiteral("obs"));
     EXPECT_EQ(conta(QStringLiteral("SELECT ValorOferta") + vizinha), 5000);
@@ -1024,6 +1045,11 @@ TEST_F(Ofertas, WhatTheSaveCouldNotReadIsLeftOutOrNotQueuedAndSaid)
     const Caso casos[] = {
         {"state and line of business", {QStringLiteral("QVR_EMPRESAS.EMP_ESTADO"), QStringLiteral("QVR_EMPRESAS.EMP_RamoAtividade")},
          "RJ", 3, {delegada, todos},
+         "- o estado e o ramo de atividade da empresa não puderam ser lidos e não foram copiados para a oferta;"},
+        // Either one unread is told the same way; the one that was read is copied.
+        {"the state", {QStringLiteral("QVR_EMPRESAS.EMP_ESTADO")}, "RJ", 9, {delegada, todos},
+         "- o estado e o ramo de atividade da empresa não puderam ser lidos e não foram copiados para a oferta;"},
+        {"the line of business", {QStringLiteral("QVR_EMPRESAS.EMP_RamoAtividade")}, "SP", 3, {delegada, todos},
          "- o estado e o ramo de atividade da empresa não puderam ser lidos e não foram copiados para a oferta;"},
         {"the new responsible's address", {QStringLiteral("QVR_AUTORES.AUT_Email")}, "SP", 9, {todos},
          "- o aviso de delegação não foi posto na fila: o endereço do novo responsável não pôde ser lido;"},

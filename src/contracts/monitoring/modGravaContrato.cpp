@@ -291,7 +291,9 @@ bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, s
         if (totalNovo <= LeContratoGravado(idContrato).totalAdesao)
             return false;
     } catch (const std::exception&) {
-        return false;   // logged by the read
+        // Logged by the read. Without the stored total the rise is unknown: "no rise" would store it
+        // uncharged.
+        return Consultou(consultou, false);
     }
     if (!diasDemo)
         return Consultou(consultou, false);

@@ -612,6 +612,21 @@ TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
     }));
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    // Without a group the gateway's point is not wanted: a point that cannot be read is no failure.
+    mensagens::clear();
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->lngIdController = gw;
+        mensagens::queueAnswer(vbYes);   // take it from annex 2
+        mensagens::queueAnswer(vbNo);    // keep the gateway's data
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("SUBSTATIONS.SUBDEVICEID")});
+        f->cmdSalvar_Click();
+    }));
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QStringLiteral("grupo"))) << m.prompt.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
 }
 
 TEST_F(ContratoAnexo, GatewayChangeProcedureRecordsTheGatewayOrLogsTheFailure)
@@ -1058,6 +1073,48 @@ TEST_F(ContratoAnexoVizinhos, TwoUsersRaisingTheAdhesionFeeChargeTheWholeRiseOnc
     EXPECT_EQ(vizinhos(id), vizinhas);
 }
 
+// A raised adhesion fee whose stored total or billing could not be read at the save: the charge
+// cannot be decided, so nothing is saved and nothing charged; the editor keeps what was typed.
+TEST_F(ContratoAnexoVizinhos, ARaisedAdhesionWhoseTotalOrBillingCouldNotBeReadSavesAndChargesNothing)
+{
+    const long id = anexoGravado(8, {{"FATURA_EMPRESA_INST", "1"},
+                                     {"DATA_ULT_FATURA", sqlData(rt::DataHora(QDate::currentDate().addMonths(-1)))}});
+    const QString linha = contrato(id), vizinhas = vizinhos(id);
+    frmContratoAnexo* ultimo = nullptr;
+    for (const char* coluna : {"QVR_CONTRATOS.TOTAL_ADESAO", "QVR_CONTRATOS.DATA_ULT_FATURA"}) {
+        SCOPED_TRACE(coluna);
+        frmContratoAnexo* f = outroEditor(8);
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtAdesao[0], QStringLiteral("350"));
+        mensagens::clear();
+        {
+            LeituraNegada negada(dbs.business(), {QString::fromLatin1(coluna)}, 1);
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a demonstração e a cobrança do anexo para saber se a diferença da "
+                                    "taxa de adesão pode ser cobrada: nada foi gravado."));
+        EXPECT_EQ(contrato(id), linha);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+        EXPECT_EQ(vizinhos(id), vizinhas);
+        EXPECT_EQ(f->txtAdesao[0]->text(), QStringLiteral("350,00"));
+        if (ultimo)
+            ultimo->unload();
+        ultimo = f;
+    }
+    // Read, the same editor saves: asked, and the rise is charged once.
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    ultimo->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 700);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE VALOR_REAL=100 AND NUM_CONTRATO=120 AND NUM_ANEXO=8")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 1);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+}
+
 TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
 {
     const long id = BuscaIDContrato(120, 2);
@@ -1111,12 +1168,17 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
               QStringLiteral("Anexo 2 (revisto)"));
 
-    // The company's coordinates cannot be read: the gateway keeps its own.
+    // The company's coordinates cannot be read: the gateway keeps its own, the user is told, and the
+    // next save sends them again.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude TO EMP_Latitude_Antiga")));
     mensagens::clear();
     retifica(2);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Longitude") + onde).toDouble(), -51.16);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
+                                                                  "de instalação e o plano do gateway."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude_Antiga TO EMP_Latitude")));
 
     // A first gateway from the delivery dialog whose data the portal refuses: linked, and told.
@@ -1254,6 +1316,31 @@ TEST_F(ContratoAnexo, AGroupThePortalRefusedIsJoinedByTheAnnexsNextSave)
         f->cmdSalvar_Click();
     }));
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+}
+
+// The group the portal refused stays owed; the next save takes the gateway off the annex: no point
+// joins the group (never point 0 of "no gateway"), and nothing stays owed.
+TEST_F(ContratoAnexo, AnOwedGroupWhoseGatewayWasTakenOffJoinsNothing)
+{
+    auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
+    portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON GRUPO BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+    }));
+    portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+    const long id = BuscaIDContrato(120, 2);
+    ASSERT_EQ(conta(QStringLiteral("SELECT GRUPO_FRANQUIA FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->setProperty("lngIdController", QVariant::fromValue(0L));
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
 }
 
 // Run by the test below in a child process: a new annex of franchise 120 for the bakery with its

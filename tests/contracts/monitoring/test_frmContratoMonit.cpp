@@ -1263,7 +1263,8 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
 
     // A raised adhesion whose demonstration or billing could not be read: nothing is saved, nothing charged.
     const QString linha = contrato(id);
-    for (const char* coluna : {"QVR_CONTRATOS.Dias_Demonstracao", "QVR_CONTRATOS.DATA_ULT_FATURA"}) {
+    frmContratoMonit* ultimo = nullptr;
+    for (const char* coluna : {"QVR_CONTRATOS.Dias_Demonstracao", "QVR_CONTRATOS.DATA_ULT_FATURA", "QVR_CONTRATOS.TOTAL_ADESAO"}) {
         SCOPED_TRACE(coluna);
         frmContratoMonit* f = outroEditor(76);
         f->cmdRetificar_Click();
@@ -1280,8 +1281,18 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
                                     "taxa de adesão pode ser cobrada: nada foi gravado."));
         EXPECT_EQ(contrato(id), linha);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
-        f->unload();
+        if (ultimo)
+            ultimo->unload();
+        ultimo = f;
     }
+    // Read, the same editor saves: it asks, and "Não" stores the rise uncharged.
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);
+    ultimo->cmdSalvar_Click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?"));
+    EXPECT_NE(contrato(id), linha);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
 
     // Demonstration days that could not be read do not stop a rectification that raises nothing.
     {
@@ -1316,6 +1327,70 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 0);
     EXPECT_EQ(vizinhos(id), resto);
+}
+
+// Two users move contract 76 from Acme's gateway to the spare one: B saves first and records the
+// swap; A's save finds the spare gateway already stored and records nothing more, and is told no
+// failure.
+TEST_F(ContratoMonitVizinhos, TwoUsersMovingAContractToTheSameGatewayRecordTheSwapOnce)
+{
+    const long id = contratoGravado(76);
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    const QString resto = vizinhos(id);
+    frmContratoMonit* a = outroEditor(76);
+    frmContratoMonit* b = outroEditor(76);
+    for (frmContratoMonit* f : {b, a}) {
+        f->cmdRetificar_Click();
+        f->lngIdController = gw2;
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        f->cmdSalvar_Click();
+        for (const auto& m : mensagens::shown())
+            EXPECT_FALSE(m.prompt.contains(QString::fromUtf8("ocorrências"))) << m.prompt.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toLongLong(), 2);
+    }
+    EXPECT_EQ(vizinhos(id), resto);
+}
+
+// A raised adhesion fee is offered for charging once the demonstration is over: no demonstration
+// days means none, whenever the contract starts; 30 days from a start 10 days ago still run.
+TEST_F(ContratoMonitVizinhos, TheAdhesionRiseIsOfferedOnlyOnceTheDemonstrationIsOver)
+{
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        const char* nome;
+        int dias;
+        QDate inicio;
+        bool pergunta;
+    } casos[] = {
+        {"no demonstration, starting next month", 0, hoje.addMonths(1), true},
+        {"30 days from 10 days ago", 30, hoje.addDays(-10), false},
+        {"30 days from 40 days ago", 30, hoje.addDays(-40), true},
+    };
+    long numero = 80;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA, Dias_Demonstracao"),
+                                        QStringLiteral(", ") + sqlData(rt::DataHora(hoje.addMonths(-1))) + QStringLiteral(", ") + n(c.dias));
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_INICIO_CONT=") + sqlData(rt::DataHora(c.inicio))
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+        frmContratoMonit* f = outroEditor(numero);
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtAdesao[0], QStringLiteral("500"));
+        mensagens::clear();
+        if (c.pergunta)
+            mensagens::queueAnswer(vbNo);   // stored, not charged
+        f->cmdSalvar_Click();
+        QStringList textos;
+        for (const auto& m : mensagens::shown())
+            textos << m.prompt;
+        EXPECT_EQ(textos.contains(QString::fromUtf8("Deseja cobrar diferença na Taxa de Adesão ?")), c.pergunta) << textos.join(u'|').toStdString();
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDouble(), 500);
+        ++numero;
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
 }
 
 // Two users rectify one contract and each charges the raised adhesion fee: A opened it at 450 first;

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDir>
 
+#include <functional>
+
 namespace {
 
 class Gerentes : public ContratosTeste {
@@ -68,6 +70,40 @@ TEST_F(Gerentes, Lookups)
     EXPECT_EQ(RetornaWebGerID(idAbel), 2);
     EXPECT_EQ(RetornaWebGerID(idNulo), 0);
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaWebGerID - Erro: ")));
+}
+
+// Beside the answer, a caller that acts on it is told whether the lookup could ask: a row, a Null
+// and an author id that needs no read all count as asked, whatever the flag held; a refused read
+// does not, and answers the default.
+TEST_F(Gerentes, LookupsTellTheCallerWhetherTheyCouldAsk)
+{
+    const auto email = [](long id, bool porGerente) { return [=](bool* c) { return BuscaEmailAutor(id, porGerente, c); }; };
+    const auto gerente = [](long id) { return [=](bool* c) { return QString::number(RetornaWebGerID(id, c)); }; };
+    const struct {
+        const char* nome;
+        std::function<QString(bool*)> le;
+        QString resposta, semLeitura;
+    } casos[] = {
+        {"address by author", email(idAbel, false), QStringLiteral("abel@quorvane.com"), QString()},
+        {"address by executive", email(2, true), QStringLiteral("abel@quorvane.com"), QString()},
+        {"Null address", email(idNulo, false), QString(), QString()},
+        {"executive", gerente(idAbel), QStringLiteral("2"), QStringLiteral("0")},
+        {"Null executive", gerente(idNulo), QStringLiteral("0"), QStringLiteral("0")},
+        {"no author", gerente(0), QStringLiteral("0"), QStringLiteral("0")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool consultou = false;
+        EXPECT_EQ(c.le(&consultou), c.resposta);
+        EXPECT_TRUE(consultou);
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_AUTORES")});
+        consultou = true;
+        const QString semLeitura = c.le(&consultou);
+        EXPECT_EQ(semLeitura, negada.recusou() ? c.semLeitura : c.resposta);
+        // Only "no author" asks nothing, so nothing can be refused to it.
+        EXPECT_EQ(negada.recusou(), QString::fromLatin1(c.nome) != QStringLiteral("no author"));
+        EXPECT_EQ(consultou, !negada.recusou());
+    }
 }
 
 TEST_F(Gerentes, ComboByNameAndIndexOfAnId)

@@ -87,9 +87,12 @@ TEST_F(ContatosLookup, ContactDataPrincipalFirstMobileForEmptyPhone)
     EXPECT_EQ(RetornaTelefoneContato(1), "(11) 1111.1111");
     EXPECT_EQ(RetornaTelefoneContato(0), "");
     EXPECT_EQ(RetornaTelefoneContato(12345), "");
-    // No contact: 0 and three empty texts, also after a call that filled them.
-    EXPECT_EQ(BuscaDadosContato(5, 0, nome, fone, email), 0);
+    // No contact: 0 and three empty texts, also after a call that filled them; a caller that acts on
+    // the answer is told it was asked.
+    bool consultou = false;
+    EXPECT_EQ(BuscaDadosContato(5, 0, nome, fone, email, &consultou), 0);
     EXPECT_TRUE(nome.isEmpty() && fone.isEmpty() && email.isEmpty());
+    EXPECT_TRUE(consultou);
 }
 
 TEST_F(ContatosLookup, EmailRecipients)
@@ -140,8 +143,10 @@ TEST_F(ContatosLookup, LookupsWithoutTheDatabaseLogAndAnswerEmpty)
 {
     cnLocal.reset();
     QString nome = "x", fone = "y", email = "z";
-    EXPECT_EQ(BuscaDadosContato(1, 0, nome, fone, email), 0);
+    bool consultou = true;
+    EXPECT_EQ(BuscaDadosContato(1, 0, nome, fone, email, &consultou), 0);
     EXPECT_TRUE(nome.isEmpty());
+    EXPECT_FALSE(consultou);   // "could not ask", not "no contact
     EXPECT_EQ(BuscaEmailsEmpresa(1), "");
     EXPECT_EQ(RetornaTelefoneContato(1), "");
     EXPECT_EQ(ContratosDoContato(1), -1);

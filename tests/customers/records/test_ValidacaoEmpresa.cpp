@@ -178,10 +178,15 @@ TEST_F(ValidacaoEmpresa, DuplicateLookupMatchesTheStoredLayoutOnly)
     EXPECT_EQ(VerificaExistenciaCNPJ("O'Brien"), 3);
     EXPECT_EQ(VerificaExistenciaCNPJ("x' OR '1'='1"), 0);
     EXPECT_TRUE(logDoDia().isEmpty());
+    bool consultou = false;
+    EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", &consultou), 0);
+    EXPECT_TRUE(consultou);
 
-    // A failed read counts as "no company" and is logged.
+    // A failed read answers "no company" to the display, is logged, and tells a caller that acts on
+    // it that it could not ask.
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_EMPRESAS"));
-    EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81"), 0);
+    EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", &consultou), 0);
+    EXPECT_FALSE(consultou);
     EXPECT_TRUE(logDoDia().contains("VerificaExistenciaCNPJ - Erro: "));
 }
 

@@ -181,6 +181,27 @@ TEST_F(EditorContatos, RefusedAndFailedSavesKeepTheEditorOpenWithTheInput)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmContatos.Salvar_Dados_Contatos - Erro: ")));
 }
 
+// The name check answers by company and in any letter case, and tells a caller that acts on it that
+// it asked; a refused read is "could not ask", never "no such contact".
+TEST_F(EditorContatos, TheNameCheckTellsWhetherItCouldAsk)
+{
+    const struct {
+        const char* nome;
+        long empresa;
+        bool existe;
+    } casos[] = {{"ANA contato", idAcme, true}, {"Ana Contato", idBeta, false}, {"Ninguém", idAcme, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool consultou = false;
+        EXPECT_EQ(ExisteContato(QString::fromUtf8(c.nome), c.empresa, &consultou), c.existe);
+        EXPECT_TRUE(consultou);
+    }
+    LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
+    bool consultou = true;
+    EXPECT_FALSE(ExisteContato(QStringLiteral("Ana Contato"), idAcme, &consultou));
+    EXPECT_FALSE(consultou);
+}
+
 TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnlyForANewPrincipal)
 {
     executa(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_DTNascimento='1980-03-04', Cont_Email='ana@acme.com' "
