@@ -267,12 +267,26 @@ TEST_F(EntregaOP, VipPassIsMadeBeforeTheDialogAndUndoneByItsIdWhenCancelled)
     EXPECT_EQ(terceiro, 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=400")).toInt(), 2);
 
-    // Without VIP passes, or for a product that earns none, the dialog opens with no contract.
+    // Without VIP passes, or for a product that earns none (beside one that does), the dialog opens with no
+    // contract.
     bolUsaPasseVip = false;
     long semPasse = -1;
     entrega(ordem(500, 1, 1), [&](frmBaixaOP* d) { semPasse = d->lngNumContrato; }, false);
     EXPECT_EQ(semPasse, 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=500")).toInt(), 0);
+    bolUsaPasseVip = true;
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=0 WHERE IDPRODUTO=%1").arg(idGW));
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1")
+                .arg(produto(QStringLiteral("VIP-02"), QStringLiteral("Gateway com passe"))));
+    // Nor does it need the count of the order's passes: one that cannot be read stops nothing.
+    std::optional<LeituraNegada> negada(std::in_place, dbs.business(), QStringList{QStringLiteral("QVR_CONTRATOS.NUM_OP")});
+    semPasse = -1;
+    entrega(ordem(510, 1, 1), [&](frmBaixaOP* d) {
+        negada.reset();
+        semPasse = d->lngNumContrato;
+    }, false);
+    EXPECT_EQ(semPasse, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_OP=510")).toInt(), 0);
 }
 
 TEST_F(EntregaOP, AVipPassThatCouldNotBeCheckedOpensNoDelivery)
@@ -361,6 +375,29 @@ TEST_F(EntregaOP, WhatTheLinkOfADeliveredGatewayCouldNotReadIsLeftOutAndSaid)
             EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(),
                       sitio ? QStringLiteral("0") : QString::number(idEmpresa));
     }
+}
+
+// A contract without a plan and a gateway without a serial number have nothing to hand the portal: the
+// point's plan stays, no sending is recorded under serial 0, and nothing is told missing.
+TEST_F(EntregaOP, NoPlanAndNoSerialNumberWriteNeitherAndAreNotMissing)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', NULL, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 5)").arg(gw)));
+    const long contrato = insere(QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (78, 0, 0, %1, %1, 'Matriz', 0, 1, 1, 0)").arg(idEmpresa));
+    mensagens::queueAnswer(vbNo); // keep the gateway's data
+    entrega(ordem(820, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 5);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")).toInt(), 0);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja apagar os dados deste gateway ?"));
 }
 
 TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)

@@ -12,6 +12,7 @@
 #include "contracts/franchise/frmModContratos.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/frmContratos.h"
+#include "contracts/registry/frmReajustes.h"
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modCombosParceiros.h"
 #include "contracts/registry/modModelosContrato.h"
@@ -407,9 +408,12 @@ TEST_F(ContratosFranquia, ModelPricesAreSavedAndPriceTheContractLines)
     f->txtNotaFiscal->setText(QStringLiteral("100"));
     f->txtMensalidade->setText(QStringLiteral("199,9"));
     f->AplicaPrecosLinha();
-    // A 10 % readjustment of the working prices, stored only by the save.
+    // A 10 % readjustment of the working prices, stored only by the save; the period it proposes to
+    // compute is the last twelve months.
     mensagens::onNextModal(QStringLiteral("frmReajustePrecos"), [&](QDialog* d) {
         auto* r = qobject_cast<frmReajustePrecos*>(d);
+        EXPECT_EQ(r->txtInicio->text(), QDate::currentDate().addYears(-1).toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(r->txtFim->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         r->txtPercentual->setText(QStringLiteral("10"));
         r->cmdAplicar_Click();
     });
@@ -788,6 +792,20 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_SERV_ESP") + onde).toLongLong(), 1);   // not chosen again: as stored
     EXPECT_TRUE(valor(QStringLiteral("SELECT INSTALACAO_QVR") + onde).isNull());
     EXPECT_EQ(exceto({servicos}), vizinhas);
+
+    // The readjustment calculator gets the line's monthly value, up to today.
+    abre([&](frmContratoServico* f) {
+        bool calculou = false;
+        mensagens::onNextModal(QStringLiteral("frmReajustes"), [&](QDialog* d) {
+            auto* r = qobject_cast<frmReajustes*>(d);
+            ASSERT_TRUE(r);
+            calculou = true;
+            EXPECT_EQ(r->txtValOriginal->text(), QStringLiteral("70,00"));
+            EXPECT_EQ(r->txtDataFinal->text(), rt::Format(rt::Date(), u"dd/mm/yyyy"));
+        });
+        f->cmdReajuste_Click();
+        EXPECT_TRUE(calculou);
+    });
 }
 
 // Another account executive chosen on the franchise goes to every row of its number (annexes and

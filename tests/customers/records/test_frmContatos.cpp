@@ -485,3 +485,69 @@ TEST_F(EditorContatos, DeletingAContactThatAContractInForceNamesIsRefused)
     });
     EXPECT_EQ(contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme)), 0);
 }
+
+// Two workstations on one contact: each box the user changes is stored, what the other workstation
+// wrote meanwhile in every other column stays; a contact deleted meanwhile is told and not re-created.
+// The company's other contact keeps its row.
+TEST_F(EditorContatos, ASaveWritesTheFieldTypedOverWhatAnotherWorkstationStoredAndNotADeletedContact)
+{
+    const QStringList colunas = {QStringLiteral("Cont_Cargo"), QStringLiteral("Cont_Email"), QStringLiteral("Cont_Telefone"),
+                                 QStringLiteral("Cont_Celular"), QStringLiteral("Cont_Apelido"), QStringLiteral("Cont_TelefoneRes"),
+                                 QStringLiteral("Cont_Outros")};
+    const auto linha = [&](long id) {
+        QStringList r;
+        for (const QString& k : colunas + QStringList{QStringLiteral("Cont_Nome"), QStringLiteral("Cont_Principal")})
+            r << valor(QStringLiteral("SELECT %1 FROM QVR_CONTATOS WHERE IDContato=%2").arg(k).arg(id)).toString();
+        return r;
+    };
+    const QStringList zeca = linha(idZeca);
+    const struct {
+        const char* caixa;
+        const char* coluna;
+    } casos[] = {
+        {"txtCargo", "Cont_Cargo"},       {"txtEmail", "Cont_Email"},     {"txtFone", "Cont_Telefone"},
+        {"txtCelular", "Cont_Celular"},   {"txtApelido", "Cont_Apelido"}, {"txtFoneRes", "Cont_TelefoneRes"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caixa);
+        const QString coluna = QString::fromLatin1(k.coluna);
+        QString digitado;
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            abreContato(f, 1, [&](frmContatos* c) {
+                ASSERT_EQ(c->txtNome->text(), QStringLiteral("Ana Contato"));
+                // The other workstation writes every other column.
+                for (const QString& outra : colunas)
+                    if (outra != coluna)
+                        executa(QStringLiteral("UPDATE QVR_CONTATOS SET %1='outra %1' WHERE IDContato=%2").arg(outra).arg(idAna));
+                // As the box shows it once left (a phone number takes its format).
+                auto* caixa = c->findChild<QLineEdit*>(QString::fromLatin1(k.caixa));
+                ASSERT_NE(caixa, nullptr);
+                digita(caixa, QStringLiteral("1122223333"));
+                digitado = caixa->text();
+                QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+            });
+        });
+        for (const QString& outra : colunas)
+            EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM QVR_CONTATOS WHERE IDContato=%2").arg(outra).arg(idAna)).toString(),
+                      outra == coluna ? digitado : QStringLiteral("outra ") + outra)
+                << outra.toStdString();
+        EXPECT_EQ(linha(idZeca), zeca);
+    }
+
+    mensagens::clear();
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 1, [&](frmContatos* c) {
+            executa(QStringLiteral("DELETE FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna));
+            digita(c->txtFoneRes, QStringLiteral("(11) 2222.3333"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este contato foi excluído por outro usuário: nada foi gravado."));
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->txtFoneRes->text(), QStringLiteral("(11) 2222.3333"));
+            c->close();
+        });
+    });
+    EXPECT_EQ(contatos(QStringLiteral("IDContato=%1").arg(idAna)), 0);
+    EXPECT_EQ(contatos(QStringLiteral("IDEmpresa=%1").arg(idAcme)), 1);
+    EXPECT_EQ(linha(idZeca), zeca);
+}

@@ -4,6 +4,8 @@
 #include "ArquivoBanco.h"
 #include "EditorEmpresaTeste.h"
 
+#include "billing/invoices/modCondPgto.h"
+
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
@@ -782,6 +784,59 @@ TEST_F(EscritaEmpresa, ARefusedSaveBeforeAWindowOfTheCompanyOpensNothingAndKeeps
         EXPECT_EQ(nomeFantasia(idAcme), QStringLiteral("Acme"));
         EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
     }
+}
+
+// Two workstations on one company: a payment condition chosen is stored, and what the other
+// workstation wrote meanwhile in a column this user left alone stays.
+TEST_F(EscritaEmpresa, AChosenPaymentConditionIsStoredOverWhatAnotherWorkstationWroteElsewhere)
+{
+    const auto condicao = [&](long id) {
+        return dbs.business().openRecordset(QStringLiteral("SELECT CondPgtoId FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(id))->field(0).value();
+    };
+    const QVariant condicaoBeta = condicao(idBeta);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(11) 5555.0000' WHERE IDEMPRESA=%1").arg(idAcme));
+        int trinta = -1;
+        for (int i = 0; i < f->cboCondPgto->count(); ++i)
+            if (arrCondPgto.value(i).id == 1)
+                trinta = i;
+        ASSERT_GE(trinta, 0);
+        ASSERT_NE(f->cboCondPgto->currentIndex(), trinta);
+        f->cboCondPgto->setCurrentIndex(trinta);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(condicao(idAcme).toLongLong(), 1);
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT EMP_Telefone FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme))
+                  ->field(0).toString(),
+              QStringLiteral("(11) 5555.0000"));
+    EXPECT_EQ(condicao(idBeta), condicaoBeta);
+}
+
+// A company another workstation deleted while it was open: the save says so, the editor keeps what
+// was typed, and the new responsible is handed to no contract and no point (nothing is asked).
+TEST_F(EscritaEmpresa, ACompanyDeletedMeanwhileIsToldAndHandsItsNewResponsibleToNothing)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        executa(QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme));
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("Bruno"));
+        f->hide();
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta empresa foi excluída por outro usuário: nada foi gravado."));
+    mensagens::clear();
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idAcme))
+                  ->field(0).toLong(),
+              0);
+    for (const auto& linha : dbs.business().openRecordset(QStringLiteral("SELECT GerenteID FROM QVR_CONTRATOS"))->getRows())
+        EXPECT_EQ(linha[0].toLongLong(), 5);
+    for (const auto& linha : dbs.portal().openRecordset(QStringLiteral("SELECT GERENTEID FROM SUBSTATIONS"))->getRows())
+        EXPECT_EQ(linha[0].toLongLong(), 5);
 }
 
 #include "test_frmEmpresasEdit.moc"

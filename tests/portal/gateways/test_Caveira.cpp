@@ -136,6 +136,37 @@ TEST_F(Caveira, ContadoresDoGatewayClicado)
     EXPECT_TRUE(f->txtInt->text().isEmpty());
 }
 
+// The counters shown are the clicked gateway's of the day shown: another gateway's of that day and the
+// gateway's own of another day, both stored before them, are not.
+TEST_F(Caveira, ContadoresDoGatewayENaoDoVizinho)
+{
+    const QDate hoje = QDate::currentDate();
+    const long beta = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Beta'"));
+    const long alfa = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
+    diag(beta, hoje, 5, 8, 8, 8);
+    diag(alfa, hoje.addDays(-1), 1, 9, 9, 9);
+    diag(alfa, hoje, 7, 3, 2, 11);
+    auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
+    ListaGrid* g = f->quadro()->GridEX1;
+    auto clica = [&](const QString& alarmes) {
+        for (int i = 0; i < g->numeroLinhas(); ++i)
+            if (celula(g, i, 1) == alarmes) {
+                g->setLinhaAtual(i);
+                f->GridEX1_Click();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(clica(QStringLiteral("7")));
+    EXPECT_EQ(f->txtInt->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txtPower->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtAUT->text(), QStringLiteral("11"));
+    EXPECT_EQ(f->txtTotal->text(), QStringLiteral("7"));
+    ASSERT_TRUE(clica(QStringLiteral("5")));
+    EXPECT_EQ(f->txtInt->text(), QStringLiteral("8"));
+    EXPECT_EQ(f->txtTotal->text(), QStringLiteral("5"));
+}
+
 TEST_F(Caveira, SetasDoDiaParamEmHoje)
 {
     const QDate hoje = QDate::currentDate();

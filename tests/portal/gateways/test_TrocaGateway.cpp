@@ -428,14 +428,32 @@ TEST_F(TrocaCadastroGW, FailureOnThePortalSideChangesNothing)
 
 TEST_F(TrocaCadastroGW, SerialNumbersThatCouldNotBeReadExchangeNothing)
 {
-    {
-        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SERIALNUMBER")});
-        EXPECT_FALSE(troca());
-        EXPECT_TRUE(negada.recusou());
+    // Either serial number alone stops the exchange: the first one refused, the second one a value out of
+    // range, or both refused.
+    struct Caso {
+        const char* nome;
+        int recusas;      // reads of the serial numbers refused (0: every one)
+        bool foraDeFaixa; // the second gateway's serial number does not convert
+    };
+    const Caso casos[] = {{"the first", 1, false}, {"the second", -1, true}, {"both", 0, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        if (c.foraDeFaixa)
+            portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=99999999999 WHERE CONTROLLERID=%1").arg(g2));
+        {
+            std::optional<LeituraNegada> negada;
+            if (c.recusas >= 0)
+                negada.emplace(dbs.portal(), QStringList{QStringLiteral("CONTROLLERS.SERIALNUMBER")}, c.recusas);
+            EXPECT_FALSE(troca());
+            EXPECT_TRUE(!negada || negada->recusou());
+        }
+        if (c.foraDeFaixa)
+            portal(QStringLiteral("UPDATE CONTROLLERS SET SERIALNUMBER=202 WHERE CONTROLLERID=%1").arg(g2));
+        EXPECT_EQ(estado(), inicial());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: nada "
+                                                              "foi alterado."));
     }
-    EXPECT_EQ(estado(), inicial());
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: nada foi "
-                                                          "alterado."));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaSerialNumber: ")));
 }
 

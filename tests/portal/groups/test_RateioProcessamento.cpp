@@ -296,9 +296,12 @@ TEST_F(RateioProcessamento, ConsultasDoGrupo)
         {4, 9, "", "Principal fora"},      {99, 0, "", ""},      {0, 0, "", ""},
         {-1, 0, "", ""},
     };
+    // Each answer, found or not, and a guard's for a group that names nothing, counts as asked.
     for (const auto& c : casos) {
-        EXPECT_EQ(frmGrupoKPZ::RetornaSubPrincipalGrupo(c.grupo), c.principal) << c.grupo;
-        EXPECT_EQ(frmGrupoKPZ::RetornaEmailGerenteGrupo(c.grupo), QString::fromUtf8(c.email)) << c.grupo;
+        bool leuPrincipal = false, leuEmail = false;
+        EXPECT_EQ(frmGrupoKPZ::RetornaSubPrincipalGrupo(c.grupo, &leuPrincipal), c.principal) << c.grupo;
+        EXPECT_EQ(frmGrupoKPZ::RetornaEmailGerenteGrupo(c.grupo, &leuEmail), QString::fromUtf8(c.email)) << c.grupo;
+        EXPECT_TRUE(leuPrincipal && leuEmail) << c.grupo;
         EXPECT_EQ(frmGrupoKPZ::BuscaNomeGrupo(c.grupo), QString::fromUtf8(c.nome)) << c.grupo;
     }
     exec("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, STATUS) VALUES (33, 1, 10), (33, 2, 11), (34, 3, 10)");
@@ -307,6 +310,9 @@ TEST_F(RateioProcessamento, ConsultasDoGrupo)
     EXPECT_EQ(frmGrupoKPZ::TemRateioEmConstrucao(3), EstadoRateio::Pronto);
     tiraPortal(Queda::Ausente);
     EXPECT_EQ(frmGrupoKPZ::TemRateioEmConstrucao(1), EstadoRateio::Desconhecido);
+    bool leu = true;
+    frmGrupoKPZ::RetornaSubPrincipalGrupo(1, &leu);
+    EXPECT_FALSE(leu);
 }
 
 } // namespace

@@ -523,6 +523,21 @@ TEST_F(CorrecaoDados, ExportSettingsOrAGatewayThatCouldNotBeReadCopyNothingAndSa
     }
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaParametrosExportacao: ")));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaControllerID - Erro: ")));
+
+    // A point that exports nothing needs no gateway: one that could not be read costs it no copy and no word.
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=0"));
+    portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS"));
+    mensagens::clear();
+    abre([&](frmManutencao* m) {
+        opera(m, 2, QStringLiteral("15/03/2024 10:15"));
+        m->txtNovaDemAtiva->setText(QStringLiteral("250,2"));
+        m->txtNovaDemReativa->setText(QStringLiteral("12"));
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("SUBSTATIONS.CONTROLLERID")});
+        m->pctSalvaCobranca->click();
+    });
+    EXPECT_EQ(demandas().size(), 2);
+    EXPECT_FALSE(mostrou(QString::fromUtf8("O intervalo foi gravado, mas não pôde ser copiado para a tabela de exportação do "
+                                           "ponto.")));
 }
 
 TEST_F(CorrecaoDados, AnUnknownConstantOrAnUnreadableIntervalCannotBeSaved)

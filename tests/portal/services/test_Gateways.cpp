@@ -2,6 +2,8 @@
 // operators, and what each gives when the portal is absent.
 #include "core/app/Globals.h"
 #include "portal/services/modGateways.h"
+#include "portal/services/modPontosMedicao.h"
+#include "portal/services/modVinculoGateway.h"
 
 #include "PortalTest.h"
 
@@ -182,6 +184,53 @@ TEST_F(Gateways, GuardsAnswerWithoutAQuery)
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
     EXPECT_EQ(RetornaSerialNumber(-5), 0); // a negative id is queried
     EXPECT_TRUE(logDoDia().contains("RetornaSerialNumber: "));
+}
+
+// What a caller that acts on the answer is told: a lookup that asked counts as asked whatever it found,
+// and so does one whose guard answered for an id that names nothing; one that could not reach the portal
+// says so.
+TEST_F(Gateways, LookupsTellAnActingCallerWhetherTheyCouldAsk)
+{
+    const long gw = gateway("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL, CODIGODONO", "'GW', 10, 1, 4");
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (%1, 1)").arg(gw)));
+    const long ponto = static_cast<long>(dbs.portal().lastInsertId());
+    struct Caso {
+        const char* nome;
+        long id;
+        std::function<void(long, bool*)> consulta;
+        bool guarda; // answers id 0 without asking
+    };
+    const Caso casos[] = {
+        {"BuscaControllerID", ponto, [](long id, bool* c) { BuscaControllerID(id, c); }, true},
+        {"RetornaControllerName", gw, [](long id, bool* c) { RetornaControllerName(id, c); }, true},
+        {"RetornaSerialNumber", gw, [](long id, bool* c) { RetornaSerialNumber(id, c); }, true},
+        {"RetornaPrimeiraLeitura", ponto, [](long id, bool* c) { RetornaPrimeiraLeitura(id, c); }, true},
+        {"PontoParticipaAlgumRateio", ponto, [](long id, bool* c) { PontoParticipaAlgumRateio(id, c); }, true},
+        {"EmpresaDona", gw, [](long id, bool* c) { EmpresaDona(id, c); }, true},
+        {"RetornaCodigoDefeito", gw, [](long id, bool* c) { RetornaCodigoDefeito(id, c); }, false},
+        {"RetornaControllerSerialNumber", gw, [](long id, bool* c) { RetornaControllerSerialNumber(id, c); }, false},
+        {"BuscaSerialNumber", gw, [](long id, bool* c) { BuscaSerialNumber(id, c); }, false},
+        {"RetornaCID", 10, [](long id, bool* c) { RetornaCID(id, c); }, false},
+        {"RetornaSubstationID", gw, [](long id, bool* c) { RetornaSubstationID(id, c); }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool consultou = false;
+        c.consulta(c.id, &consultou);
+        EXPECT_TRUE(consultou);
+        consultou = false;
+        c.consulta(c.id + 1000, &consultou); // nothing found is still an answer
+        EXPECT_TRUE(consultou);
+        tiraPortal(Queda::Fechada);
+        c.consulta(c.id, &consultou);
+        EXPECT_FALSE(consultou);
+        if (c.guarda) {
+            consultou = false;
+            c.consulta(0, &consultou);
+            EXPECT_TRUE(consultou);
+        }
+        devolvePortal();
+    }
 }
 
 TEST_F(Gateways, PortalDownGivesDefaultsAndOneLogLineEach)

@@ -335,6 +335,43 @@ TEST_F(UsuariosKPZ, GravacaoQueFalhaAvisaEMantemOEditor)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmUsuariosKPZ.cmdSalvar_Click - Erro: ")));
 }
 
+// Two workstations on one portal: a good save closes the editor without a word; a user the other
+// workstation deleted while the editor was open gets nothing written (no row made again), the user is
+// told once and the editor stays with what was typed. The other users stay as they were.
+TEST_F(UsuariosKPZ, UsuarioExcluidoPorOutraEstacaoNaoVoltaEAvisaUmaVez)
+{
+    const char* colunas = "UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, UsersArea, UsersCompany, "
+                          "UsersPhone, UsersDataSenha, CODIGODONO";
+    const QVariantList outro = usuario(2, colunas);
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_TRUE(outra.isOpen());
+
+    edita(1, [](frmUsuariosKPZ* f) {
+        mensagens::clear();
+        f->txtFullName->setText(QStringLiteral("Ana S. Lima"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    });
+    EXPECT_EQ(usuario(1, "UsersFullName").value(0).toString(), QStringLiteral("Ana S. Lima"));
+
+    edita(1, [&](frmUsuariosKPZ* f) {
+        f->txtFullName->setText(QStringLiteral("Outro Nome"));
+        ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM Usuarios WHERE UsersID=1")));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->txtFullName->text(), QStringLiteral("Outro Nome"));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Este usuário do portal foi excluído por outro usuário: nada foi gravado."));
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE UsersID=1 OR UsersName='ana'")), 0);
+    EXPECT_EQ(usuario(2, colunas), outro);
+    outra.close();
+}
+
 TEST_F(UsuariosKPZ, GruposAbreAListaDoUsuarioMesmoComAListaDoMenuAberta)
 {
     // The menu's group list is open (search mode).
