@@ -147,11 +147,14 @@ TEST_F(EstadoFaturamento, FailureIsNotAnAnswer)
 {
     contrato(7, QStringLiteral("NULL"), QStringLiteral("NULL"));
     cnLocal.reset();
+    // Each lookup says so itself: the flag is set back to "asked" before each.
     bool consultou = true;
     EXPECT_FALSE(JaFaturouAdesao(7, 0, &consultou));
     EXPECT_FALSE(consultou);
+    consultou = true;
     EXPECT_FALSE(ContratoAtivo(7, 0, &consultou));
     EXPECT_FALSE(consultou);
+    consultou = true;
     EXPECT_FALSE(ContratoEmCobranca(7, 0, &consultou));
     EXPECT_FALSE(consultou);
     EXPECT_FALSE(MarcaFaturamentoAdesao(7, 0, rt::Now()));
