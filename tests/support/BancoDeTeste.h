@@ -14,6 +14,10 @@
 
 inline bool TestesViaOdbc() { return !qEnvironmentVariableIsEmpty("GX_DB_VIA_ODBC"); }
 
+// The built SQLite extension with the embedded engine's functions. Its path is known only to the one
+// support source that is compiled with it, so that no other test object depends on the build folder.
+QString ExtensaoSqliteDeTeste();
+
 // Registers the driver once per test program and answers the driver's name.
 inline QString DriverOdbcDeTeste()
 {
@@ -41,7 +45,7 @@ inline bool AbreBancoDeTeste(db::Connection& cn, const QString& file)
         return cn.openEmbedded(file);
     const QString driver = DriverOdbcDeTeste();
     return cn.openOdbc(QStringLiteral("Driver=") + driver + QStringLiteral(";Database=") + file
-                           + QStringLiteral(";LoadExt=") + QStringLiteral(GX_SQLITE_EXT)
+                           + QStringLiteral(";LoadExt=") + ExtensaoSqliteDeTeste()
                            + QStringLiteral(";Timeout=30000;SyncPragma=NORMAL;JournalMode=WAL;StepAPI=1"),
                        true);
 }

@@ -1,0 +1,3 @@
+#include "BancoDeTeste.h"
+
+QString ExtensaoSqliteDeTeste() { return QStringLiteral(GX_SQLITE_EXT); }
