@@ -393,6 +393,7 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
         e->Form_Activate();
         EXPECT_EQ(e->txtNomeFantasia->text(), QStringLiteral("Acme"));
         EXPECT_EQ(e->txtValor->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(e->txtDataFatura->text(), rt::Format(rt::Date(), u"dd/mm/yyyy"));   // dated today
         EXPECT_FALSE(e->cmdExcluir->isEnabled());   // a new movement cannot be deleted
         e->txtDataFatura->setText(QStringLiteral("32/01/2024"));
         e->cmdSalvar_Click();   // refused: not a date
