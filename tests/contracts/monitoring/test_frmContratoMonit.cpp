@@ -5,6 +5,7 @@
 
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
+#include "RelogioDoCarimbo.h"
 
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
@@ -286,7 +287,9 @@ TEST_F(ContratoMonit, FirstGatewayLinksBothSidesBillsTheAdhesionOnceAndRemovalUn
 {
     const long id = contratoGravado(77);
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    const QDateTime antes = AntesDoCarimbo();
     salvaComGateway(77, gw);
+    const QDateTime depois = rt::Now();
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja apagar os dados deste gateway ?"));
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=77")), gw);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
@@ -310,6 +313,9 @@ TEST_F(ContratoMonit, FirstGatewayLinksBothSidesBillsTheAdhesionOnceAndRemovalUn
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)
                     + QStringLiteral(" AND PROVIDENCIA LIKE 'Start-up - %' AND PRIORIDADE=3 AND TIPO_EVENTO=2 AND ID_RESPONSAVEL=7341")),
               1);
+    // Stamped when it was opened, to the second: orders of one minute list in the order they were opened.
+    const QDateTime aberta = valor(QStringLiteral("SELECT DATA_EVENTO FROM QVR_SERVICOS WHERE IDCONTRATO=") + n(id)).toDateTime();
+    EXPECT_TRUE(aberta >= antes && aberta <= depois) << aberta.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)).toLongLong(), 3);
     EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
               QStringLiteral("Rua das Flores, 12"));

@@ -2,6 +2,7 @@
 // double-click steps, new annexes under a chosen franchise contract, opening a stored contract.
 #include "ArquivoBanco.h"
 #include "JanelaContratosTeste.h"
+#include "RelogioDoCarimbo.h"
 
 #include "contracts/registry/frmContratosOpcoes.h"
 #include "contracts/registry/modAbreContrato.h"
@@ -303,13 +304,16 @@ TEST_F(AcoesContratos, ChooserListsCurrentFranchisesAndACancelledChoiceIsNone)
     insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a}, {"DATA_INICIO_CONT", sqlData(agora.addYears(-1))},
             {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}, {"ID_PESSOA_CONTATO", "77"}, {"INDICE_REAJUSTE_CONT", "5"},
             {"FREQUENCIA_REAJUSTE_CONT", "NULL"}, {"Modelo_Contrato", "9"}});
+    // 14 started a second ago, within the current minute: the chooser compares with the clock to the second.
+    insere({{"NUM_CONTRATO_CONT", "14"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", a},
+            {"DATA_INICIO_CONT", sqlData(AntesDoCarimbo().addSecs(-1))}, {"DATA_RESCISAO_CONT", sqlData(agora.addYears(2))}});
     frmContratos* f = abre(acme);
-    EXPECT_EQ(f->contagemFranquias(), 3);   // 11 starts tomorrow: current here, not offered by the chooser
+    EXPECT_EQ(f->contagemFranquias(), 4);   // 11 starts tomorrow: current here, not offered by the chooser
 
     // Esc in the chooser: no contract, nothing opened.
     mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
         auto* c = qobject_cast<frmContratosOpcoes*>(d);
-        EXPECT_EQ(c->grid()->numeroRegistros(), 2);   // 120 and 130; 11 starts tomorrow, 12 is rescinded
+        EXPECT_EQ(c->grid()->numeroRegistros(), 3);   // 120, 130 and 14; 11 starts tomorrow, 12 is rescinded
         c->grid()->setRegistroAtual(0);
         QTest::keyClick(d, Qt::Key_Escape);
     });
