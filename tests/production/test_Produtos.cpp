@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,6 +298,63 @@ TEST_F(ProdutosTeste, ACodeThatCouldNotBeCheckedIsNotSavedInAnyMode)
     editor->exec();
     Forms::unload(QStringLiteral("frmProdutos"));
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO")), antes);
+}
+
+TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndKeepsWhatWasTyped)
+{
+    const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));
+    produto(QStringLiteral("GW-2"), QStringLiteral("Vizinho"));
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO");
+    const QString antes = despejo(dbs.business(), tabela);
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    const QString erro = QStringLiteral("Erro no acesso ao banco de dados !!!");
+    auto edita = [&](const std::function<void(frmProdutos*)>& acao) {
+        mensagens::clear();
+        lngContextoTela = ctProdutos;
+        AbreEditorRegistro(aeEditar, id);
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+            rodou = true;
+            ativa(d);
+            acao(static_cast<frmProdutos*>(d));
+        });
+        Forms::find(QStringLiteral("frmProdutos"))->exec();
+        EXPECT_TRUE(rodou);
+    };
+
+    // The update refused: the audited execution tells it once, nothing is stored, and the editor stays
+    // open with the change, which a second save writes once the database takes it.
+    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_PRODUTOS")));
+    edita([&](frmProdutos* f) {
+        f->txtDescricao->setText(QStringLiteral("Gateway novo"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Gateway novo"));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, erro);
+        EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toString(),
+              QStringLiteral("Gateway novo"));
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET DESCRICAO_PROD='Gateway' WHERE IDPRODUTO=%1").arg(id));
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);   // the other product untouched
+
+    // An untouched save that cannot read whether its row is still there (the code check before it
+    // answered): told, not closed as if saved.
+    edita([&](frmProdutos* f) {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS.IDPRODUTO")}, 1, 1);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_TRUE(f->isVisible());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, erro);
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    });
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
 }
 
 TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)

@@ -38,11 +38,14 @@ inline QString GatilhoRecusa(const QString& operacao, const QString& tabela, con
 // A test scopes it to the moment of the read ("the table unreadable while the window opens") and
 // then finds the table readable again for the write that follows. A name "TABELA.COLUNA" refuses only
 // the statements that read that column. With `vezes` above 0 only that many statements are refused:
-// the first read fails, the ones after it in the same action succeed.
+// the first read fails, the ones after it in the same action succeed. With `deixa` above 0 the first
+// `deixa` reads of the names pass (a read is each place a statement names the column): the lookups of
+// an action before the one a test means to fail still answer.
 class LeituraNegada {
 public:
-    LeituraNegada(db::Connection& c, QStringList tabelas, int vezes = 0)
-        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas)), m_vezes(vezes)
+    LeituraNegada(db::Connection& c, QStringList tabelas, int vezes = 0, int deixa = 0)
+        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas)), m_vezes(vezes),
+          m_deixa(deixa)
     {
         sqlite3_set_authorizer(m_handle, &LeituraNegada::autoriza, this);
     }
@@ -62,6 +65,10 @@ private:
         if (!n->m_tabelas.contains(t, Qt::CaseInsensitive)
             && !(coluna && n->m_tabelas.contains(t + u'.' + QString::fromUtf8(coluna), Qt::CaseInsensitive)))
             return SQLITE_OK;
+        if (n->m_deixa > 0) {
+            --n->m_deixa;
+            return SQLITE_OK;
+        }
         // A refused read ends the statement's preparation: each refusal is one statement.
         if (n->m_vezes > 0 && n->m_recusas >= n->m_vezes)
             return SQLITE_OK;
@@ -71,5 +78,6 @@ private:
     sqlite3* m_handle;
     QStringList m_tabelas;
     int m_vezes = 0;
+    int m_deixa = 0;
     int m_recusas = 0;
 };
