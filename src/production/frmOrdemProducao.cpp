@@ -555,6 +555,13 @@ bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) cons
 bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ");
+    // An order that could not be loaded shows no row of its own: its boxes, written, would replace
+    // what is stored.
+    if (!m_instantaneo) {
+        GravaLog(log + QString::fromUtf8("a OP não foi carregada"));
+        MsgBox(QString::fromUtf8("A Ordem de Produção não pôde ser carregada: nada foi gravado."), vbExclamation);
+        return false;
+    }
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));

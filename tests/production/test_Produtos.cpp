@@ -216,6 +216,7 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
         EXPECT_TRUE(f->chkAtivo->isVisible());
         EXPECT_FALSE(f->chkAtivo->isChecked());
         EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("2.500,50"));
+        EXPECT_TRUE(f->txtIPI->text().isEmpty());   // a rate never given opens empty, and stays so
         EXPECT_TRUE(f->chkPasseVIP->isChecked());
         // Another product's code is refused.
         f->txtCodigo->setText(QStringLiteral("med"));
@@ -232,6 +233,7 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
     EXPECT_EQ(valor(QStringLiteral("SELECT COD_QVR_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toString(), QStringLiteral("GW-9B"));
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toInt(), 0);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PRECO_SERVICO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toDouble(), 0);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT IPI_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).isNull());
     EXPECT_EQ(lista->linhas().size(), 1);   // the discontinued product left the list
     EXPECT_EQ(lista->linhas()[0].idProduto, outro);
 
@@ -300,6 +302,25 @@ TEST_F(ProdutosTeste, ACodeThatCouldNotBeCheckedIsNotSavedInAnyMode)
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO")), antes);
 }
 
+TEST_F(ProdutosTeste, ANewProductWithoutItsCodeStaysOpenWithTheFocusOnTheCode)
+{
+    auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+    editor->DefineAcaoProduto(aeNovo, 0);
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+        auto* f = static_cast<frmProdutos*>(d);
+        ativa(d);
+        f->txtDescricao->setText(QString::fromUtf8("Sem código"));
+        f->txtDescricao->setFocus();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->txtCodigo->hasFocus());
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    });
+    editor->exec();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Os campos Código e Descrição são obrigatórios ! \r\n Favor preenchê-los !!!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS")).toInt(), 0);
+}
+
 TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndKeepsWhatWasTyped)
 {
     const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));
@@ -330,9 +351,11 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndKeepsWhatWas
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Gateway novo"));
+        EXPECT_EQ(f->txtPeso->text(), QStringLiteral("0"));   // the empty box shows what the save took it for
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_EQ(mensagens::last().prompt, erro);
         EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+        EXPECT_EQ(logDoDia().count(QStringLiteral("Atualiza_Dados_Produto :: Erro: ")), 1);
         ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_FALSE(f->isVisible());
@@ -352,6 +375,7 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndKeepsWhatWas
         EXPECT_TRUE(f->isVisible());
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_EQ(mensagens::last().prompt, erro);
+        EXPECT_EQ(logDoDia().count(QStringLiteral("Atualiza_Dados_Produto :: Erro: ")), 2);
         QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
     });
     EXPECT_EQ(despejo(dbs.business(), tabela), antes);
