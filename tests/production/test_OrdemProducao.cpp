@@ -374,6 +374,8 @@ TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
         f->txtObs->setPlainText(QStringLiteral("por cima"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A Ordem de Produção não pôde ser carregada: nada foi gravado."));
+        EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(".Atualiza_Dados_OrdemProducao - Erro: a OP não foi carregada")));
+        EXPECT_TRUE(d->isVisible());
         d->reject();
     });
     f->exec();
