@@ -604,28 +604,31 @@ TEST_F(ContratoAnexo, TheTotalNegotiatesOnlyWhileRectifyingAndAQuantityLeftEmpty
 TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
 {
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDGRUPO=0 WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0")));
-    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
-        f->cmdRetificar_Click();
-        f->lngIdController = gw;
-        mensagens::queueAnswer(vbNo);   // keep the gateway's data
-        f->cmdSalvar_Click();
-    }));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
-    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    // The annex rectified and saved with the gateway, its data kept (after the answers `antes`, and with the
+    // portal's columns `naoLidos` unreadable during the save): the annex holds it and no group has a point.
+    auto daGateway = [&](long anexo, QList<int> antes, const QStringList& naoLidos) {
+        ASSERT_TRUE(abre(120, anexo, [&](frmContratoAnexo* f) {
+            f->cmdRetificar_Click();
+            f->lngIdController = gw;
+            for (int resposta : antes)
+                mensagens::queueAnswer(resposta);
+            mensagens::queueAnswer(vbNo);   // keep the gateway's data
+            std::optional<LeituraNegada> negada;
+            if (!naoLidos.isEmpty())
+                negada.emplace(dbs.portal(), naoLidos);
+            f->cmdSalvar_Click();
+        }));
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=") + n(anexo))
+                      .toLongLong(),
+                  gw);
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    };
+    daGateway(2, {}, {});
     // Without a group the gateway's point is not wanted: a point that cannot be read is no failure.
     mensagens::clear();
-    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
-        f->cmdRetificar_Click();
-        f->lngIdController = gw;
-        mensagens::queueAnswer(vbYes);   // take it from annex 2
-        mensagens::queueAnswer(vbNo);    // keep the gateway's data
-        LeituraNegada negada(dbs.portal(), {QStringLiteral("SUBSTATIONS.SUBDEVICEID")});
-        f->cmdSalvar_Click();
-    }));
+    daGateway(3, {vbYes /* take it from annex 2 */}, {QStringLiteral("SUBSTATIONS.SUBDEVICEID")});
     for (const auto& m : mensagens::shown())
         EXPECT_FALSE(m.prompt.contains(QStringLiteral("grupo"))) << m.prompt.toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")).toLongLong(), gw);
-    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
 }
 
