@@ -315,6 +315,13 @@ TEST_F(RateioProcessamento, ConsultasDoGrupo)
     bool leu = true;
     frmGrupoKPZ::RetornaSubPrincipalGrupo(1, &leu);
     EXPECT_FALSE(leu);
+    // A group that names nothing has nothing to ask: its answer stands without the portal.
+    for (long semGrupo : {0L, -1L}) {
+        bool leuPrincipal = false, leuEmail = false;
+        EXPECT_EQ(frmGrupoKPZ::RetornaSubPrincipalGrupo(semGrupo, &leuPrincipal), 0);
+        EXPECT_EQ(frmGrupoKPZ::RetornaEmailGerenteGrupo(semGrupo, &leuEmail), QString());
+        EXPECT_TRUE(leuPrincipal && leuEmail) << semGrupo;
+    }
 }
 
 } // namespace
