@@ -188,6 +188,39 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
     }
 }
 
+// Every window asked to open past the far corner of the screen (a place remembered from a larger
+// desktop) opens against that corner, frame and all, as soon as it is shown: the windows that do work
+// of their own when shown are placed like any other.
+TEST_F(TamanhoJanelas, EveryRegisteredWindowAskedToOpenPastACornerOpensOnTheScreen)
+{
+    QPointer<QWidget> emTeste;
+    FechaModaisAlheios fecha(emTeste);
+    QStringList nomes = Forms::registered();
+    ASSERT_GT(nomes.size(), 50);
+    nomes.removeAll(QStringLiteral("frmMenu"));
+    nomes.append(QStringLiteral("frmMenu"));
+    for (const QString& nome : nomes) {
+        SCOPED_TRACE(nome.toStdString());
+        mensagens::clear();
+        const QPointer<Form> f = Forms::load(nome);
+        ASSERT_TRUE(f);
+        emTeste = f.data();
+        if (!(f->windowState() & Qt::WindowMaximized)) {
+            f->move(5000, 5000);
+            f->show();
+            if (f && Forms::find(nome) == f && f->isVisible() && !(f->windowState() & Qt::WindowMaximized)) {
+                const QRect m = f->geometry().marginsAdded(MolduraDaJanela(f));
+                const QRect a = area(f);
+                EXPECT_TRUE(a.contains(m)) << "frame " << texto(m);
+                EXPECT_EQ(m.bottomRight(), a.bottomRight()) << "frame " << texto(m);
+            }
+        }
+        emTeste = nullptr;
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The tall editors, opened modal as the program opens them, time after time: their title bar never
 // ends above the screen.
 TEST_F(TamanhoJanelas, TallEditorsOpenedModalKeepTheirTitleBarOnTheScreen)
