@@ -393,15 +393,14 @@ bool frmProdutos::Atualiza_Dados_Produto()
         }
         m_instantaneo = InstantaneoDe(col);
     } catch (const GravacaoRecusada& e) {
-        // The audited execution has told the user already; the editor keeps what was typed.
+        // The audited execution has told the user already; like any failed statement, the editor
+        // then closes.
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + e.message());
-        return false;
     } catch (const std::exception& e) {
         // A connection that failed (or a read of the row that did): nothing was saved, and the user
-        // is told so, as a refused statement is.
+        // is told so, as a refused statement is, before the editor closes.
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
-        return false;
     }
     return true;
 }

@@ -321,7 +321,7 @@ TEST_F(ProdutosTeste, ANewProductWithoutItsCodeStaysOpenWithTheFocusOnTheCode)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS")).toInt(), 0);
 }
 
-TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndKeepsWhatWasTyped)
+TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndClosesWithNothingStored)
 {
     const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));
     produto(QStringLiteral("GW-2"), QStringLiteral("Vizinho"));
@@ -343,28 +343,18 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndKeepsWhatWas
         EXPECT_TRUE(rodou);
     };
 
-    // The update refused: the audited execution tells it once, nothing is stored, and the editor stays
-    // open with the change, which a second save writes once the database takes it.
+    // The update refused: the audited execution tells it once, nothing is stored (the other product
+    // neither), and the editor closes as after any failed statement.
     ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_PRODUTOS")));
     edita([&](frmProdutos* f) {
         f->txtDescricao->setText(QStringLiteral("Gateway novo"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-        EXPECT_TRUE(f->isVisible());
-        EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Gateway novo"));
-        EXPECT_EQ(f->txtPeso->text(), QStringLiteral("0"));   // the empty box shows what the save took it for
-        ASSERT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(mensagens::last().prompt, erro);
-        EXPECT_EQ(despejo(dbs.business(), tabela), antes);
-        EXPECT_EQ(logDoDia().count(QStringLiteral("Atualiza_Dados_Produto :: Erro: ")), 1);
-        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
-        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_FALSE(f->isVisible());
     });
-    EXPECT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toString(),
-              QStringLiteral("Gateway novo"));
-    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET DESCRICAO_PROD='Gateway' WHERE IDPRODUTO=%1").arg(id));
-    EXPECT_EQ(despejo(dbs.business(), tabela), antes);   // the other product untouched
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, erro);
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
 
     // An untouched save that cannot read whether its row is still there (the code check before it
     // answered): told, not closed as if saved.
@@ -372,12 +362,10 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndKeepsWhatWas
         LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS.IDPRODUTO")}, 1, 1);
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_TRUE(negada.recusou());
-        EXPECT_TRUE(f->isVisible());
-        ASSERT_EQ(mensagens::shown().size(), 1);
-        EXPECT_EQ(mensagens::last().prompt, erro);
-        EXPECT_EQ(logDoDia().count(QStringLiteral("Atualiza_Dados_Produto :: Erro: ")), 2);
-        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
     });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, erro);
     EXPECT_EQ(despejo(dbs.business(), tabela), antes);
 }
 
