@@ -912,6 +912,41 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
     EXPECT_FALSE(mensagensMostradas().join(u'\n').contains(QStringLiteral("ATENÇÃO")));
 }
 
+// An offer another workstation deleted while the editor had it open: the save re-creates nothing,
+// records no delegation and queues no notice; the user is told and the editor keeps what was typed.
+TEST_F(Ofertas, AnOfferDeletedMeanwhileGetsNothingWrittenAndTheEditorKeepsWhatWasTyped)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 4000, D(2023, 5, 6, 7, 8), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+    oferta("M3.09.24.01.0002", 2, 0, 10, D(2023, 5, 6, 7, 8));
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2 WHERE NumOferta='M3.09.24.01.0001'"));
+    const QString vizinha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS WHERE NumOferta LIKE '%0002'"));
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->txtNumero->setText(QStringLiteral("M3.09.24.01.0001"));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+    bool aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        executa(QStringLiteral("DELETE FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'"));
+        o->txtProjeto->setText(QStringLiteral("Projeto novo"));
+        o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+        o->cboStatus->setCurrentIndex(soEmAnalise);
+        mensagens::clear();
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        aberto = o->isVisible();
+        EXPECT_EQ(o->txtProjeto->text(), QStringLiteral("Projeto novo"));
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(mensagensMostradas(), QStringList{QString::fromUtf8("Esta oferta foi excluída por outro usuário: nada foi gravado.")});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 1);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS")), vizinha);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), 0);
+    EXPECT_TRUE(emails().isEmpty());
+}
+
 // An offer opened from the list shows its observations as stored (CR LF, LF, a non-breaking space, a
 // tab) and a save that changes nothing keeps them; the other offer is left alone.
 TEST_F(Ofertas, AnOfferOpenedFromTheListKeepsItsObservationsOnAnUntouchedSave)
