@@ -313,6 +313,8 @@ TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
     }));
     EXPECT_EQ(coluna("PDC_OBS_2", outra).toString(), QStringLiteral("outra nota"));
     EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", outra).toDouble(), 2.89);
+    // The save goes through the audited execution.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%outra nota%'")).toLongLong(), 1);
 
     // A save the database refuses keeps the form open with what was typed.
     recusa("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_ENTREGAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
@@ -321,6 +323,7 @@ TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
     }));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_TRUE(log().contains(QStringLiteral("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: ")));
 }
 
