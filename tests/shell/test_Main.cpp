@@ -1,6 +1,7 @@
 #include "GuardaEstado.h"
 #include "ArquivoBanco.h"
 #include "PastaPrograma.h"
+#include "RelogioDoCarimbo.h"
 #include "TestDatabases.h"
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
@@ -303,6 +304,7 @@ TEST_F(MainTest, AnOlderDatabaseGetsTheProgramVersionStamped)
                        "(5, 'franquia', 0, 1), (6, 'nova', 0, ") +
         QString::number(kVersaoPrograma + 7) + u')'));
     long versaoLida = 0;
+    const QDateTime antes = AntesDoCarimbo();
     rodaMain(QString(), QString(), [&] { versaoLida = lngVersaoBanco; });
     EXPECT_FALSE(ProgramaEncerrado());
     // Every older row, whatever its installation; the newer one untouched.
@@ -311,6 +313,12 @@ TEST_F(MainTest, AnOlderDatabaseGetsTheProgramVersionStamped)
               2);
     EXPECT_EQ(numero(QStringLiteral("SELECT VERSAO_GESTRIX FROM QVR_GESTRIX WHERE ID_GESTRIX=6")), kVersaoPrograma + 7);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX WHERE DATA_RELEASE IS NOT NULL")), 2);
+    // Stamped with the clock's date and time, seconds included.
+    for (auto rs = dbs.business().openRecordset(QStringLiteral("SELECT DATA_RELEASE FROM QVR_GESTRIX WHERE DATA_RELEASE IS NOT NULL"));
+         !rs->eof(); rs->moveNext()) {
+        EXPECT_GE(rs->field(0).toDateTime(), antes);
+        EXPECT_LE(rs->field(0).toDateTime(), rt::Now());
+    }
     // One audit row, by nobody (no login yet); the start keeps the version it read, for the first
     // full-rights login's schema upgrade.
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE UserID=0 AND Comando='UPDATE'")), 1);
@@ -501,6 +509,7 @@ protected:
 TEST_F(PrimeiraExecucaoTest, CreatesTheDatabasesTheInstallationAndTheAdministratorThenLogsIn)
 {
     responde(QStringLiteral(" Gerente "), QStringLiteral("Minha Senha"), QStringLiteral("outra"));
+    const QDateTime antes = AntesDoCarimbo();
     ASSERT_TRUE(rodaMain(QStringLiteral("gerente"), QStringLiteral("minha senha")));
     EXPECT_TRUE(perguntou(QString::fromUtf8("As duas senhas digitadas não são iguais.")));
     EXPECT_FALSE(ProgramaEncerrado());
@@ -534,6 +543,13 @@ TEST_F(PrimeiraExecucaoTest, CreatesTheDatabasesTheInstallationAndTheAdministrat
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_GESTRIX WHERE CHAVE_ACESSO=") + SqlQuote(chave) +
                             QStringLiteral(" AND CONFIGURACAO=0 AND VERSAO_GESTRIX=") + QString::number(kVersaoPrograma)),
               1);
+    // Its release date is the first run's date and time, seconds included.
+    {
+        auto rs = c.openRecordset(QStringLiteral("SELECT DATA_RELEASE FROM QVR_GESTRIX"));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_GE(rs->field(0).toDateTime(), antes);
+        EXPECT_LE(rs->field(0).toDateTime(), rt::Now());
+    }
     EXPECT_EQ(numero(c, QStringLiteral("SELECT COUNT(*) FROM QVR_AUTORES WHERE AUT_Nome='gerente' AND Direitos_User=65535 "
                                        "AND AUT_STATUS=1 AND Senha_User=") +
                             SqlQuote(KPZ_MD5(QStringLiteral("gerente"), QStringLiteral("minha senha")))),

@@ -1296,6 +1296,17 @@ TEST_F(FrmMenuTest, MenuEntriesOpenTheirWindows)
         EXPECT_EQ(a.indice, 1);
         EXPECT_EQ(a.frequencia, 2);
         EXPECT_TRUE(a.modal);
+    } else {
+        // The calculator itself: from 1 January of last year to today.
+        QString inicio, fim;
+        mensagens::onNextModal(QStringLiteral("frmReajustes"), [&](QDialog* d) {
+            inicio = d->findChild<QLineEdit*>(QStringLiteral("txtDataInicio"))->text();
+            fim = d->findChild<QLineEdit*>(QStringLiteral("txtDataFinal"))->text();
+            d->close();
+        });
+        menu->executa(QStringLiteral("cmdReajuste"));
+        EXPECT_EQ(inicio, QStringLiteral("01/01/") + QString::number(QDate::currentDate().year() - 1));
+        EXPECT_EQ(fim, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     // The entries without a window show their messages.

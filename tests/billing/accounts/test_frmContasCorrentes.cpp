@@ -393,6 +393,7 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
         e->Form_Activate();
         EXPECT_EQ(e->txtNomeFantasia->text(), QStringLiteral("Acme"));
         EXPECT_EQ(e->txtValor->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(e->txtDataFatura->text(), rt::Format(rt::Date(), u"dd/mm/yyyy"));   // dated today
         EXPECT_FALSE(e->cmdExcluir->isEnabled());   // a new movement cannot be deleted
         e->txtDataFatura->setText(QStringLiteral("32/01/2024"));
         e->cmdSalvar_Click();   // refused: not a date
@@ -502,6 +503,43 @@ TEST_F(Ledger, MovementEditorSavesCorrectsRefusesAndDeletes)
                   resposta == vbYes ? 0 : 1);
     }
     EXPECT_EQ(vizinhas(), antes);
+}
+
+// A new movement whose statement is never run (a NUL pasted into its description) is not stored: the
+// user is told and the editor stays open; the company's other movements are left as they were.
+TEST_F(Ledger, ANewMovementWhoseStatementIsNotRunIsToldAndStoresNothing)
+{
+    const long vizinhaBeta = movimento(idBeta, hojeMenos(2), 8, 0, QStringLiteral("beta"), 50, 0);
+    const long vizinhaAcme = movimento(idAcme, hojeMenos(3), 9, 1, QStringLiteral("antigo"), 80, 0);
+    auto todas = [&] {
+        auto v = dbs.business().openRecordset(QStringLiteral("SELECT IDMOVTOCC, IDEMPRESA, DESCRICAO, VALOR_MOV, TIPO, CONCILIADO "
+                                                             "FROM QVR_CONTAS_CORRENTES ORDER BY IDMOVTOCC"));
+        QStringList r;
+        for (; !v->eof(); v->moveNext())
+            r << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(v->field(0).toLong()).arg(v->field(1).toLong()).arg(v->field(2).toString())
+                     .arg(v->field(3).toDouble()).arg(v->field(4).toLong()).arg(v->field(5).toLong());
+        return r.join(u'|');
+    };
+    const QString antes = todas();
+    ASSERT_TRUE(antes.contains(QString::number(vizinhaBeta) + u' ') && antes.contains(QString::number(vizinhaAcme) + u' '));
+    auto* f = ledger(idAcme);
+    bool aberto = false;
+    mensagens::onNextModal(kEditorMov, [&](QDialog* d) {
+        auto* e = qobject_cast<frmNovaTransacao*>(d);
+        e->Form_Activate();
+        e->txtDataFatura->setText(QStringLiteral("05/02/2024"));
+        e->txtValor->setText(QStringLiteral("12,50"));
+        e->txtDescricao->setText(QStringLiteral("Acerto") + QChar(0) + QStringLiteral("x"));
+        mensagens::clear();
+        e->cmdSalvar_Click();
+        aberto = Forms::isLoaded(kEditorMov);
+        e->unload();
+    });
+    f->cmdIncluir_Click();
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A transação não foi gravada."));
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(todas(), antes);
 }
 
 // A movement opened from the ledger shows its details as stored (CR LF, LF, a non-breaking space, a

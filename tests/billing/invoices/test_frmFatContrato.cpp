@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -1084,6 +1085,67 @@ TEST_F(FatContrato, AnEditorLeftOpenChangesNothingThatAnotherWorkstationDidMeanw
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+}
+
+// Each field a user changes in a stored row is stored as the screen shows it, and nothing else of the
+// row or of its neighbour is written.
+TEST_F(FatContrato, AChangedFieldIsStoredAsShownAndTheRestOfTheRowIsLeftAlone)
+{
+    auto colunas = [&](long id) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1").arg(id));
+        QMap<QString, QString> r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r.insert(rs->field(i).name().toUpper(), rs->field(i).value().toString());
+        return r;
+    };
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    struct Caso {
+        const char* nome;
+        const char* condicaoAntes;   // the stored payment condition the editor loads
+        std::function<void(frmFatContrato*)> muda;
+        const char* coluna;
+        const char* esperado;
+        bool venceJunto = false;   // the due date follows the chosen condition's days
+    };
+    const Caso casos[] = {
+        {"details", "2", [](frmFatContrato* f) { f->txtDetalhes->setPlainText(QStringLiteral("Linha 2")); }, "DETALHES", "Linha 2"},
+        // The stored service type is the combo's position plus one.
+        {"service type", "2", [](frmFatContrato* f) { f->cboCodServico->setCurrentIndex(1); }, "TIPO_SERVICO", "2"},
+        // The first condition offered is a condition like the others, not "none".
+        {"first payment condition", "2", [](frmFatContrato* f) { f->cboCondPgto->setCurrentIndex(0); }, "CONDPGTOID", "1", true},
+        {"second payment condition", "1", [](frmFatContrato* f) { f->cboCondPgto->setCurrentIndex(1); }, "CONDPGTOID", "2", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = fatura();
+        executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DATA_FATURA='05/02/2024', CondPgtoId=%1 WHERE ID_REG_FAT=%2")
+                    .arg(QString::fromLatin1(c.condicaoAntes))
+                    .arg(id));
+        const QString coluna = QString::fromLatin1(c.coluna);
+        auto esperado = colunas(id);
+        ASSERT_TRUE(esperado.contains(coluna));
+        ASSERT_NE(esperado.value(coluna), QString::fromLatin1(c.esperado));
+        esperado.insert(coluna, QString::fromLatin1(c.esperado));
+        QString vencimento;
+        mensagens::clear();
+        abre(id, [&](frmFatContrato* f) {
+            c.muda(f);
+            vencimento = f->txtVencto->text();
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_FALSE(Forms::isLoaded(kEditor));
+        });
+        auto guardadas = colunas(id);
+        if (c.venceJunto) {
+            EXPECT_FALSE(vencimento.isEmpty());
+            EXPECT_EQ(linha(id, "VENCIMENTO").toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")), vencimento);
+            guardadas.remove(QStringLiteral("VENCIMENTO"));
+            esperado.remove(QStringLiteral("VENCIMENTO"));
+        }
+        EXPECT_EQ(guardadas, esperado);
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+    }
     EXPECT_EQ(retrato(vizinha), vizinhaAntes);
 }
 

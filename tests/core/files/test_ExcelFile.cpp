@@ -158,6 +158,9 @@ TEST_F(ExcelFileTest, EachMemberWritesItsRecordByteForByte)
          hex("04 00 0E 00 00 00 00 00 00 00 01 06") + "1234,5"},
         {"date passed as text", [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QDate(2024, 3, 5), 0); },
          hex("04 00 12 00 00 00 00 00 00 00 01 0A") + "05/03/2024"},
+        {"date on the day the clocks went forward as text",
+         [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, QDate(2018, 11, 4), 0); },
+         hex("04 00 12 00 00 00 00 00 00 00 01 0A") + "04/11/2018"},
         {"date and time passed as text",
          [](ExcelFile& x) { return x.WriteValue(2, 0, 1, 0, 1, 1, rt::DataHora(QDate(2024, 3, 5), QTime(14, 30)), 0); },
          hex("04 00 1B 00 00 00 00 00 00 00 01 13") + "05/03/2024 14:30:00"},
@@ -168,6 +171,9 @@ TEST_F(ExcelFileTest, EachMemberWritesItsRecordByteForByte)
          hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(1.5)},
         {"date as a number", [](ExcelFile& x) { return x.WriteValue(1, 0, 0, 0, 1, 1, QDate(2000, 1, 1), 0); },
          hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(36526)},
+        {"date on the day the clocks went forward as a whole number",
+         [](ExcelFile& x) { return x.WriteValue(1, 0, 0, 0, 1, 1, QDate(2017, 10, 15), 0); },
+         hex("03 00 0F 00 00 00 00 00 00 00 00") + duplo(43023)},
         // Whole days from 30/12/1899 and the time as the fraction, whatever the time zone: also the
         // midnight Brazil's clocks skipped.
         {"date-time as a number", [](ExcelFile& x) { return x.WriteValue(1, 0, 0, 0, 1, 1, rt::DataHora(QDate(2000, 1, 1)), 0); },

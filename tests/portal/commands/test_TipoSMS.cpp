@@ -1,9 +1,11 @@
 // The occurrence list of a gateway with its SMS commands, as the gateway editor's "S&MS" opens it.
 #include "GuardaEstado.h"
 #include "PortalTest.h"
+#include "RelogioDoCarimbo.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
 #include "core/grid/ListaGrid.h"
+#include "core/text/Runtime.h"
 #include "portal/commands/frmTipoSMS.h"
 
 #include <QComboBox>
@@ -144,15 +146,26 @@ TEST_F(TipoSMS, SendingQueuesTheCommandForThePhonesDigits)
     const QString digitos = QStringLiteral("0031003100390039003900390038003800380038");   // 1199998888
     const QString payload = QStringLiteral("1E170011") + digitos + QStringLiteral("0000").repeated(6);
     // No command chosen: nothing happens.
+    QDateTime antes;
     abre(500, QStringLiteral("(11) 9999-8888"), [&](frmTipoSMS* f) {
         EXPECT_FALSE(f->cmdEnviar_Click());
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTipoSMS")));
         f->cboTipoSMS->setCurrentIndex(1);
+        // Sent at a second other than 0: the command is dated to the minute, without them.
+        antes = AntesDoCarimbo();
         EXPECT_TRUE(f->cmdEnviar_Click());
         EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Mensagem armazenada no Servidor"));
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTipoSMS")));
     });
     EXPECT_EQ(comandos(), QStringList{QStringLiteral("1015 541 99999999 1 0 ") + payload + QStringLiteral("0002")});
+    // Sent now and scheduled for now, to the minute.
+    {
+        auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT DATA, DATAAGEND FROM COMANDOS"));
+        ASSERT_FALSE(rs->eof());
+        const QDateTime data = rs->field(0).toDateTime();
+        EXPECT_EQ(rs->field(1).toDateTime(), data);
+        EXPECT_EQ(data, rt::DataHora(antes.date(), QTime(antes.time().hour(), antes.time().minute())));
+    }
 
     // Phones that cannot be texted, and a portal that cannot store the row: told, nothing queued, still open.
     const struct {

@@ -1,6 +1,7 @@
 // The dated-parameter window: key lists by type, listing and filters, entry, edit and delete on the
 // portal and on the business copy, and the analysis list window.
 #include "PontosTest.h"
+#include "RelogioDoCarimbo.h"
 
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
@@ -243,6 +244,8 @@ TEST_P(ParametrosGravacao, IncluiEditaExclui)
     const Caso datas[] = {{"31/02/2024 10:00", "Data inválida !!!"}, {"", "Data inválida !!!"}, {"05/03/2024", ""}};
     f->txtTexto->setPlainText(QStringLiteral("  d'Ávila "));
     f->txtEmail->setPlainText(QStringLiteral("a@b.com"));
+    // The introduction date is the clock's, seconds included.
+    const QDateTime antes = AntesDoCarimbo();
     for (const Caso& d : datas) {
         mensagens::clear();
         mensagens::setScripted(true);
@@ -258,7 +261,8 @@ TEST_P(ParametrosGravacao, IncluiEditaExclui)
     EXPECT_FALSE(f->quadro()->painelAberto());
     EXPECT_EQ(f->cboParConc2->currentIndex(), 0);
     ASSERT_EQ(g->numeroLinhas(), 1);
-    auto rs = c.openRecordset(QStringLiteral("SELECT PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_Valor, PAR_Texto, PAR_Email, PAR_DTValidade, ID_GERAL FROM PARAMETROS"));
+    auto rs = c.openRecordset(QStringLiteral("SELECT PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_Valor, PAR_Texto, PAR_Email, PAR_DTValidade, ID_GERAL, "
+                                             "PAR_DTIntroducao FROM PARAMETROS"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toInt(), 1);
     EXPECT_EQ(rs->value(1).toInt(), 4);
@@ -268,6 +272,8 @@ TEST_P(ParametrosGravacao, IncluiEditaExclui)
     EXPECT_EQ(rs->value(5).toString(), QStringLiteral("a@b.com"));
     EXPECT_EQ(rs->value(6).toDateTime(), rt::DataHora(QDate(2024, 3, 5)));
     const long primeiro = long(rs->value(7).toLongLong());
+    EXPECT_GE(rs->value(8).toDateTime(), antes);
+    EXPECT_LE(rs->value(8).toDateTime(), rt::Now());
     rs->close();
 
     // "Novo" again keeps the texts; a second row.

@@ -343,6 +343,9 @@ TEST_F(TransfDados, ConfirmationAndCopyDates)
         EXPECT_TRUE(t->txtDtInicial->isHidden());
         t->cboTranfDados->setCurrentIndex(mtCopia);
         EXPECT_FALSE(t->txtDtInicial->isHidden());
+        // The copy period proposed: from 2000 to the coming midnight.
+        EXPECT_EQ(t->txtDtInicial->text(), QStringLiteral("01/01/2000 00:00:00"));
+        EXPECT_EQ(t->txtDtFinal->text(), QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:00:00"));
         EXPECT_TRUE(t->frmTransf->isHidden());
         EXPECT_FALSE(t->frmCopiaDados->isHidden());
         for (const Caso& c : casos) {
