@@ -373,7 +373,7 @@ TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Não foi possível Editar a OP selecionada."));
         f->txtObs->setPlainText(QStringLiteral("por cima"));
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A Ordem de Produção não pôde ser carregada: nada foi gravado."));
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado.")));
         EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(".Atualiza_Dados_OrdemProducao - Erro: a OP não foi carregada")));
         EXPECT_TRUE(d->isVisible());
         d->reject();

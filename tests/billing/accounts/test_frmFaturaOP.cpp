@@ -3,6 +3,7 @@
 // order sheet and the external invoice program.
 #include "../../production/ProducaoTeste.h"
 
+#include "ArquivoBanco.h"
 #include "Despejo.h"
 #include "ProgramaArgumentos.h"
 #include "UmResultado.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <optional>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,6 +346,36 @@ TEST_F(FaturaOP, AValueTheFormCannotReadStopsTheSave)
     EXPECT_EQ(mensagens::last().prompt, U("Verifique os valores digitados: a Ordem de Produção não foi salva."));
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP")), antes);
     EXPECT_TRUE(log().contains(U("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: valor inválido"))) << log().toStdString();
+}
+
+// A delivery whose row could not be read is shown without it: neither its save nor its billing
+// writes the form's boxes over the stored delivery, and the other delivery stays as it is.
+TEST_F(FaturaOP, ADeliveryThatCouldNotBeReadIsNotWrittenOverNorBilled)
+{
+    const long id = entrega();
+    entrega({{"PDC_NumOP", "124"}});
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP");
+    const QString antes = despejo(dbs.business(), tabela);
+    std::optional<LeituraNegada> negada(std::in_place, dbs.business(), QStringList{QStringLiteral("QVR_ENTREGAS")}, 1);
+    EXPECT_TRUE(abre(id, [&](frmFaturaOP* f) {
+        EXPECT_TRUE(negada->recusou());
+        negada.reset();
+        EXPECT_EQ(mensagens::last().prompt, U(" Não foi possível Editar a OP selecionada."));
+        f->txtObs->setPlainText(QStringLiteral("por cima"));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(U("Nada foi gravado.")));
+        if (f->cmdFaturar->isVisible()) {
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
+            ASSERT_EQ(mensagens::shown().size(), 1);   // told again, no billing question
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(U("Nada foi gravado.")));
+        }
+    }));
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    EXPECT_TRUE(log().contains(U("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: a entrega não foi carregada"))) << log().toStdString();
 }
 
 // A save the user made before declining the billing is the one this form knows: a later save that
