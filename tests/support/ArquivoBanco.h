@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 // Runs `sql` straight on the database file `arquivo` (a full path; for a test's fresh databases,
@@ -72,4 +73,28 @@ private:
     QStringList m_tabelas;
     int m_vezes = 0;
     int m_recusas = 0;
+};
+
+// While it lives, the first statement sent whose text contains `trecho` finds the named tables of `c`
+// unreadable (one refusal, as LeituraNegada with `vezes` 1); the statements before it read them. For a
+// read that fails on its second use: the same table read again by a later lookup of the same action.
+class LeituraNegadaNoComando {
+public:
+    LeituraNegadaNoComando(db::Connection& c, QString trecho, QStringList tabelas)
+    {
+        m_anterior = db::setStatementObserver([this, &c, trecho = std::move(trecho), tabelas = std::move(tabelas)](const QString& sql) {
+            if (m_anterior)
+                m_anterior(sql);
+            if (!m_negada && sql.contains(trecho, Qt::CaseInsensitive))
+                m_negada.emplace(c, tabelas, 1);
+        });
+    }
+    ~LeituraNegadaNoComando() { db::setStatementObserver(std::move(m_anterior)); }
+    LeituraNegadaNoComando(const LeituraNegadaNoComando&) = delete;
+    LeituraNegadaNoComando& operator=(const LeituraNegadaNoComando&) = delete;
+    bool recusou() const { return m_negada && m_negada->recusou(); }
+
+private:
+    db::StatementObserver m_anterior;
+    std::optional<LeituraNegada> m_negada;
 };

@@ -196,10 +196,13 @@ TEST_F(EditorContatos, TheNameCheckTellsWhetherItCouldAsk)
         EXPECT_EQ(ExisteContato(QString::fromUtf8(c.nome), c.empresa, &consultou), c.existe);
         EXPECT_TRUE(consultou);
     }
+    const QString linhaDoLog = QStringLiteral("ExisteContato :: Erro: ");
+    EXPECT_FALSE(logDoDia().contains(linhaDoLog));
     LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
     bool consultou = true;
     EXPECT_FALSE(ExisteContato(QStringLiteral("Ana Contato"), idAcme, &consultou));
     EXPECT_FALSE(consultou);
+    EXPECT_TRUE(logDoDia().contains(linhaDoLog));
 }
 
 TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnlyForANewPrincipal)
