@@ -6,6 +6,7 @@
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "core/grid/JanelaLista.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "customers/lookup/modContatos.h"
 #include "portal/gateways/modDetalhesWeb.h"
@@ -312,7 +313,10 @@ void frmOrdemProducao::preparaModo()
         QList<ColunaRegistro> carregadas;
         if (achou && colunas(carregadas, false))
             m_instantaneo = InstantaneoDe(carregadas);
+        // An order shown without its row: its boxes, written, would replace what is stored.
+        MarcaLeituraIncompleta(this, !m_instantaneo);
     } else {
+        MarcaLeituraIncompleta(this, false);
         Label3->setVisible(false);
         txtNumOP->setVisible(false);
         MostraEmpresaOP(m_idEmpresa, this);
@@ -555,6 +559,10 @@ bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) cons
 bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ");
+    if (RecusaGravarLeituraIncompleta(this)) {
+        GravaLog(log + QString::fromUtf8("a OP não foi carregada"));
+        return false;
+    }
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));

@@ -392,8 +392,15 @@ bool frmProdutos::Atualiza_Dados_Produto()
             return false;
         }
         m_instantaneo = InstantaneoDe(col);
+    } catch (const GravacaoRecusada& e) {
+        // The audited execution has told the user already; like any failed statement, the editor
+        // then closes.
+        GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + e.message());
     } catch (const std::exception& e) {
+        // A connection that failed (or a read of the row that did): nothing was saved, and the user
+        // is told so, as a refused statement is, before the editor closes.
         GravaLog(QStringLiteral("Atualiza_Dados_Produto :: Erro: ") + DescricaoErro(e));
+        MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
     }
     return true;
 }

@@ -5,11 +5,14 @@
 #include "TestDatabases.h"
 
 #include "core/app/Globals.h"
+#include "core/text/CodePage1252.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "production/modProdutos.h"
 #include "shell/modDireitos.h"
 
+#include <QDate>
+#include <QFile>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,13 @@ protected:
                           .arg(lit(codigo), lit(descricao))
                           .arg(status)
                           .arg(extra.isEmpty() ? QStringLiteral("100.5, 20, 5, 2") : extra));
+    }
+    // The day's log as text ("" while nothing was logged).
+    QString logDoDia() const
+    {
+        QFile f(dbs.folder() + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                + ExecutableName() + QStringLiteral(".log"));
+        return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
     }
     static QString lit(const QString& s) { return QLatin1Char('\'') + QString(s).replace(u'\'', QStringLiteral("''")) + QLatin1Char('\''); }
 

@@ -409,20 +409,25 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
     const long contrato = insere(QStringLiteral(
         "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
         "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, %1, %1, 'Matriz', 1, 1, 1, 0)").arg(idEmpresa));
+    // Events the gateway reported, and another gateway's.
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, CodOcorrencia, DataOcorrencia) VALUES "
+                                         "(4242, 5010, '2024-01-01 10:00:00'), (9999, 5010, '2024-01-01 10:00:00')")));
     const struct {
         const char* operadora;
         const char* linha;
         long codigo;
         qint64 numero;
+        int resposta;   // to "Deseja apagar os dados deste gateway ?"
     } casos[] = {
-        {"Oi", "81987654321", 31, 81987654321LL},
-        {"", "(81)98765", 99, 0},
+        {"Oi", "81987654321", 31, 81987654321LL, vbNo},
+        {"", "(81)98765", 99, 0, vbYes},
     };
     long n = 600;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.operadora);
         executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(contrato));
-        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=5010 AND ControllerNS=4242")).toInt(), 1);
+        mensagens::queueAnswer(c.resposta);
         entrega(ordem(++n, 1, 1), [&](frmBaixaOP* d) {
             d->cboContrato->setCurrentIndex(0);
             d->lngIdController = gw;
@@ -435,7 +440,8 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
             d->txtNumTelefone->setText(QLatin1String(c.linha));
             d->cboOperadora->setCurrentIndex(d->cboOperadora->findText(QString::fromUtf8(c.operadora)));
         });
-        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Deseja apagar os dados deste gateway ?"));
+        EXPECT_EQ(mensagens::last().prompt, c.resposta == vbYes ? QStringLiteral("Dados apagados com sucesso !!!")
+                                                                 : QStringLiteral("Deseja apagar os dados deste gateway ?"));
         auto g = p.openRecordset(QStringLiteral("SELECT * FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw));
         EXPECT_EQ(g->field(QStringLiteral("ID_CONTRATO")).toLong(), contrato);
         EXPECT_EQ(g->field(QStringLiteral("NUMSERIE")).toString(), QStringLiteral("SN'9"));
@@ -453,6 +459,9 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
         EXPECT_EQ(portal(QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 3);
     }
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10001 AND ControllerNS=4242")).toInt(), 1);
+    // Answered "yes", the gateway's reported events are wiped; the other gateway keeps its own.
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=5010 AND ControllerNS=4242")).toInt(), 0);
+    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=5010 AND ControllerNS=9999")).toInt(), 1);
     EXPECT_EQ(portal(QStringLiteral("SELECT P1 FROM OCORRENCIAS WHERE CodOcorrencia=10001")).toString(), QString::number(idEmpresa));
 
     // Without the portal the delivery is kept and the user told which link is left to make.
@@ -548,4 +557,11 @@ TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
             EXPECT_EQ(f->cmdExcluir->isVisible(), c.excluir) << n;
         });
     }
+    // Enabled for a manager only.
+    lngDireitosUsuario = kTodosDireitos;
+    strEmailUsuario = QStringLiteral("rui@quorvane.com");
+    naOrdem(ordem(++n, 1, 1), [](frmOrdemProducao* f) {
+        EXPECT_TRUE(f->cmdExcluir->isVisible());
+        EXPECT_FALSE(f->cmdExcluir->isEnabled());
+    });
 }

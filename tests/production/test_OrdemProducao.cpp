@@ -1,5 +1,7 @@
 // Production orders of a company: the order editor (save, reload, edit), its field rules, its
 // choosers and the author quick-add, and the company's order list.
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -166,6 +169,11 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
     auto* f = abreEditor(aeNovo, 0);
     mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
         EXPECT_TRUE(f->txtNumOP->isHidden());
+        // A new order has no number, sheet or delivery yet; its header condition is chosen here.
+        EXPECT_TRUE(f->Label3->isHidden());
+        EXPECT_FALSE(f->cmdPrinter->isEnabled());
+        EXPECT_TRUE(f->cboCondPgto->isEnabled());
+        EXPECT_TRUE(f->cmdBaixar->isHidden());
         EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
         EXPECT_EQ(f->cboEstado->currentText(), QStringLiteral("PE"));
         EXPECT_EQ(f->dtpDataPedido->date(), QDate::currentDate());
@@ -310,7 +318,68 @@ TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)
     });
     f->exec();
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ")));
     executa(QStringLiteral("ALTER TABLE QVR_PRODUCAO_X RENAME TO QVR_PRODUCAO"));
+}
+
+TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
+{
+    const auto ordem = [&](long numero) {
+        return insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                     "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IDFormaPagto, PDC_Vendedor, PDC_OBS_2, PDC_Baixa, PDC_Faturado, "
+                                     "PDC_Dolar) VALUES (%1, %2, %3, 4, 4, 1000, 250.5, 1, 'Rui', 'obs', 0, 0, 2.89)")
+                          .arg(numero)
+                          .arg(idEmpresa)
+                          .arg(idGW));
+    };
+    const long id = ordem(7);
+    const long vizinha = ordem(8);
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_PRODUCAO ORDER BY PDC_IDOP");
+    QString antes = despejo(dbs.business(), tabela);
+
+    // A price that cannot be read: nothing is written, the editor stays open; corrected, the save
+    // goes through, and the remaining equipment follows a changed quantity of an order not delivered.
+    auto* f = abreEditor(aeEditar, id);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+        f->txtPrecoProd->setText(QStringLiteral("1,2,3"));
+        f->txtQtde->setText(QStringLiteral("6"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Verifique os valores digitados: a Ordem de Produção não foi salva."));
+        EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+        EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(".Atualiza_Dados_OrdemProducao - Erro: valor inválido")));
+        f->txtPrecoProd->setText(QStringLiteral("1.000,00"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    f->exec();
+    EXPECT_EQ(coluna("PDC_Quantidade", id) + u'/' + coluna("PDC_Equip_Rest", id) + u'/' + coluna("PDC_Preco_Prod", id),
+              QStringLiteral("6/6/1000"));
+    executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Quantidade=4, PDC_Equip_Rest=4 WHERE PDC_IDOP=%1").arg(id));
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);   // the other order untouched
+
+    // An order whose row could not be read is shown without it: its save writes nothing over the
+    // stored order, also in an editor that showed another order before.
+    f = abreEditor(aeEditar, vizinha);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) { d->reject(); });
+    f->exec();
+    ASSERT_TRUE(Forms::isLoaded(QStringLiteral("frmOrdemProducao")));
+    antes = despejo(dbs.business(), tabela);
+    mensagens::clear();
+    std::optional<LeituraNegada> negada(std::in_place, dbs.business(), QStringList{QStringLiteral("QVR_PRODUCAO.PDC_Vendedor")}, 1);
+    f = abreEditor(aeEditar, id);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+        EXPECT_TRUE(negada->recusou());
+        negada.reset();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Não foi possível Editar a OP selecionada."));
+        f->txtObs->setPlainText(QStringLiteral("por cima"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado.")));
+        EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(".Atualiza_Dados_OrdemProducao - Erro: a OP não foi carregada")));
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    f->exec();
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
 }
 
 TEST_F(OrdemTeste, ContractLabelOpensTheOrdersMonitoringContract)

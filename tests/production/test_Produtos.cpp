@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +216,7 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
         EXPECT_TRUE(f->chkAtivo->isVisible());
         EXPECT_FALSE(f->chkAtivo->isChecked());
         EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("2.500,50"));
+        EXPECT_TRUE(f->txtIPI->text().isEmpty());   // a rate never given opens empty, and stays so
         EXPECT_TRUE(f->chkPasseVIP->isChecked());
         // Another product's code is refused.
         f->txtCodigo->setText(QStringLiteral("med"));
@@ -231,6 +233,7 @@ TEST_F(ProdutosTeste, NewEditAndQuickAddSavesReadBack)
     EXPECT_EQ(valor(QStringLiteral("SELECT COD_QVR_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toString(), QStringLiteral("GW-9B"));
     EXPECT_EQ(valor(QStringLiteral("SELECT STATUS*10+gerapassevip FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toInt(), 0);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PRECO_SERVICO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).toDouble(), 0);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT IPI_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(id)).isNull());
     EXPECT_EQ(lista->linhas().size(), 1);   // the discontinued product left the list
     EXPECT_EQ(lista->linhas()[0].idProduto, outro);
 
@@ -297,6 +300,73 @@ TEST_F(ProdutosTeste, ACodeThatCouldNotBeCheckedIsNotSavedInAnyMode)
     editor->exec();
     Forms::unload(QStringLiteral("frmProdutos"));
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO")), antes);
+}
+
+TEST_F(ProdutosTeste, ANewProductWithoutItsCodeStaysOpenWithTheFocusOnTheCode)
+{
+    auto* editor = Forms::get<frmProdutos>(QStringLiteral("frmProdutos"));
+    editor->DefineAcaoProduto(aeNovo, 0);
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [](QDialog* d) {
+        auto* f = static_cast<frmProdutos*>(d);
+        ativa(d);
+        f->txtDescricao->setText(QString::fromUtf8("Sem código"));
+        f->txtDescricao->setFocus();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->txtCodigo->hasFocus());
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    });
+    editor->exec();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Os campos Código e Descrição são obrigatórios ! \r\n Favor preenchê-los !!!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUTOS")).toInt(), 0);
+}
+
+TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndClosesWithNothingStored)
+{
+    const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));
+    produto(QStringLiteral("GW-2"), QStringLiteral("Vizinho"));
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO");
+    const QString antes = despejo(dbs.business(), tabela);
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    const QString erro = QStringLiteral("Erro no acesso ao banco de dados !!!");
+    auto edita = [&](const std::function<void(frmProdutos*)>& acao) {
+        mensagens::clear();
+        lngContextoTela = ctProdutos;
+        AbreEditorRegistro(aeEditar, id);
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+            rodou = true;
+            ativa(d);
+            acao(static_cast<frmProdutos*>(d));
+        });
+        Forms::find(QStringLiteral("frmProdutos"))->exec();
+        EXPECT_TRUE(rodou);
+    };
+
+    // The update refused: the audited execution tells it once, nothing is stored (the other product
+    // neither), and the editor closes as after any failed statement.
+    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_PRODUTOS")));
+    edita([&](frmProdutos* f) {
+        f->txtDescricao->setText(QStringLiteral("Gateway novo"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(f->isVisible());
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, erro);
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+
+    // An untouched save that cannot read whether its row is still there (the code check before it
+    // answered): told, not closed as if saved.
+    edita([&](frmProdutos* f) {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_PRODUTOS.IDPRODUTO")}, 1, 1);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_FALSE(f->isVisible());
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, erro);
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
 }
 
 TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)

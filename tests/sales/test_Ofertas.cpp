@@ -311,6 +311,23 @@ TEST_F(Ofertas, AddressListsAreLowerCaseWithoutRepetition)
     EXPECT_EQ(RetornaEmailAutor(2), QStringLiteral("ana@quorvane.com"));
     EXPECT_EQ(RetornaEmailAutor(99), QString());
     EXPECT_EQ(RetornaEmailGerenteGrupo(2), QStringLiteral("gerente@grupo.com"));
+    // The manager is the one of the company's own group; a company without a group has none, and the
+    // lookup says it asked.
+    executa(QStringLiteral("INSERT INTO QVR_GRUPOS (IDGRUPO, NOMEGRUPO, EmailGerenteGrupo) VALUES (2, 'Outro', 'Gerente2@Outro.com')"));
+    executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (IDEmpresa, Emp_RazaoSocial, EMP_GRUPO) VALUES (3, 'Gama SA', 2)"));
+    executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (IDEmpresa, Emp_RazaoSocial) VALUES (4, 'Delta SA')"));
+    bool leu = false;
+    EXPECT_EQ(RetornaEmailGerenteGrupo(3, &leu), QStringLiteral("gerente2@outro.com"));
+    EXPECT_TRUE(leu);
+    leu = false;
+    EXPECT_EQ(RetornaEmailGerenteGrupo(4, &leu), QString());
+    EXPECT_TRUE(leu);
+    // Below the manager's threshold nothing is looked up, and that is no failure either.
+    leu = false;
+    EXPECT_EQ(DestinatariosOferta(5, 0, 3, 100.0f, &leu), QStringLiteral("consult@quorvane.com"));
+    EXPECT_TRUE(leu);
+    EXPECT_EQ(DestinatariosOferta(5, 0, 3, 5000.0f, &leu), QStringLiteral("consult@quorvane.com; gerente2@outro.com"));
+    EXPECT_TRUE(leu);
     EXPECT_EQ(BuscaEstadoUF(1), QStringLiteral("SP"));
     EXPECT_EQ(BuscaRamoAtividade(1), 9);
     EXPECT_EQ(BuscaRamoAtividade(2), 0);
@@ -769,6 +786,52 @@ TEST_F(Ofertas, NewOfferIsValidatedNumberedStoredAndAnnounced)
     EXPECT_TRUE(texto(QStringLiteral("SELECT NumOferta FROM QVR_OFERTAS WHERE IDEmpresa=2")).endsWith(QStringLiteral(".0002")));
 }
 
+// A new offer the database refuses to store: the user is told, the editor stays open with what was
+// typed, nothing is recorded or announced; the next save stores it once.
+TEST_F(Ofertas, ANewOfferTheDatabaseRefusesKeepsTheEditorOpenWithWhatWasTyped)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 2, 0, 10, D(2023, 5, 6, 7, 8));
+    const QString vizinha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS"));
+    // An insert the database refuses from now on (an SQLite trigger on the file).
+    const auto noArquivo = [&](const char* sql) {
+        sqlite3* arquivo = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(arquivo, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(arquivo);
+        sqlite3_close(arquivo);
+    };
+    noArquivo("CREATE TRIGGER recusa BEFORE INSERT ON QVR_OFERTAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(1));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    bool abertoAposRecusa = false, fechou = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+        o->cboStatus->setCurrentIndex(soEmAnalise);
+        o->cboContato->setCurrentIndex(1);
+        o->txtValorOferta->setText(QStringLiteral("5.000,00"));
+        o->txtProjeto->setText(QStringLiteral("Projeto novo"));
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        abertoAposRecusa = o->isVisible();
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+        EXPECT_EQ(o->txtProjeto->text(), QStringLiteral("Projeto novo"));
+        EXPECT_EQ(o->cboAutor->currentText(), QStringLiteral("ANA"));
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS")), vizinha);
+        EXPECT_TRUE(emails().isEmpty());
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmOferta.cmdSalvar - Erro: "))) << logDoDia().toStdString();
+
+        noArquivo("DROP TRIGGER recusa");
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        fechou = !o->isVisible();
+    });
+    QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+    EXPECT_TRUE(abertoAposRecusa);
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS WHERE IDEmpresa=1 AND NomeProjeto='Projeto novo' AND IDAutor=2")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 2);
+}
+
 TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
 {
     cenario();
@@ -817,6 +880,7 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
         QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
         EXPECT_TRUE(o->isVisible());
         EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmOferta.cmdSalvar - Erro: "))) << logDoDia().toStdString();
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), 1);
         EXPECT_TRUE(emails().isEmpty());
         EXPECT_EQ(o->cboAutor->currentText(), QStringLiteral("ANA"));
@@ -846,6 +910,41 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
                     .contains(QStringLiteral("Oferta delegada para ANA")));
     // No approval warning below 20000.
     EXPECT_FALSE(mensagensMostradas().join(u'\n').contains(QStringLiteral("ATENÇÃO")));
+}
+
+// An offer another workstation deleted while the editor had it open: the save re-creates nothing,
+// records no delegation and queues no notice; the user is told and the editor keeps what was typed.
+TEST_F(Ofertas, AnOfferDeletedMeanwhileGetsNothingWrittenAndTheEditorKeepsWhatWasTyped)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 4000, D(2023, 5, 6, 7, 8), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+    oferta("M3.09.24.01.0002", 2, 0, 10, D(2023, 5, 6, 7, 8));
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2 WHERE NumOferta='M3.09.24.01.0001'"));
+    const QString vizinha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS WHERE NumOferta LIKE '%0002'"));
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->txtNumero->setText(QStringLiteral("M3.09.24.01.0001"));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+    bool aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        executa(QStringLiteral("DELETE FROM QVR_OFERTAS WHERE NumOferta='M3.09.24.01.0001'"));
+        o->txtProjeto->setText(QStringLiteral("Projeto novo"));
+        o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+        o->cboStatus->setCurrentIndex(soEmAnalise);
+        mensagens::clear();
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        aberto = o->isVisible();
+        EXPECT_EQ(o->txtProjeto->text(), QStringLiteral("Projeto novo"));
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(mensagensMostradas(), QStringList{QString::fromUtf8("Esta oferta foi excluída por outro usuário: nada foi gravado.")});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 1);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS")), vizinha);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), 0);
+    EXPECT_TRUE(emails().isEmpty());
 }
 
 // An offer opened from the list shows its observations as stored (CR LF, LF, a non-breaking space, a

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 // Runs `sql` straight on the database file `arquivo` (a full path; for a test's fresh databases,
@@ -38,11 +39,14 @@ inline QString GatilhoRecusa(const QString& operacao, const QString& tabela, con
 // A test scopes it to the moment of the read ("the table unreadable while the window opens") and
 // then finds the table readable again for the write that follows. A name "TABELA.COLUNA" refuses only
 // the statements that read that column. With `vezes` above 0 only that many statements are refused:
-// the first read fails, the ones after it in the same action succeed.
+// the first read fails, the ones after it in the same action succeed. With `deixa` above 0 the first
+// `deixa` reads of the names pass (a read is each place a statement names the column): the lookups of
+// an action before the one a test means to fail still answer.
 class LeituraNegada {
 public:
-    LeituraNegada(db::Connection& c, QStringList tabelas, int vezes = 0)
-        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas)), m_vezes(vezes)
+    LeituraNegada(db::Connection& c, QStringList tabelas, int vezes = 0, int deixa = 0)
+        : m_handle(static_cast<db::SqliteBackend*>(c.backend())->handle()), m_tabelas(std::move(tabelas)), m_vezes(vezes),
+          m_deixa(deixa)
     {
         sqlite3_set_authorizer(m_handle, &LeituraNegada::autoriza, this);
     }
@@ -62,6 +66,10 @@ private:
         if (!n->m_tabelas.contains(t, Qt::CaseInsensitive)
             && !(coluna && n->m_tabelas.contains(t + u'.' + QString::fromUtf8(coluna), Qt::CaseInsensitive)))
             return SQLITE_OK;
+        if (n->m_deixa > 0) {
+            --n->m_deixa;
+            return SQLITE_OK;
+        }
         // A refused read ends the statement's preparation: each refusal is one statement.
         if (n->m_vezes > 0 && n->m_recusas >= n->m_vezes)
             return SQLITE_OK;
@@ -71,5 +79,30 @@ private:
     sqlite3* m_handle;
     QStringList m_tabelas;
     int m_vezes = 0;
+    int m_deixa = 0;
     int m_recusas = 0;
+};
+
+// While it lives, the first statement sent whose text contains `trecho` finds the named tables of `c`
+// unreadable (one refusal, as LeituraNegada with `vezes` 1); the statements before it read them. For a
+// read that fails on its second use: the same table read again by a later lookup of the same action.
+class LeituraNegadaNoComando {
+public:
+    LeituraNegadaNoComando(db::Connection& c, QString trecho, QStringList tabelas)
+    {
+        m_anterior = db::setStatementObserver([this, &c, trecho = std::move(trecho), tabelas = std::move(tabelas)](const QString& sql) {
+            if (m_anterior)
+                m_anterior(sql);
+            if (!m_negada && sql.contains(trecho, Qt::CaseInsensitive))
+                m_negada.emplace(c, tabelas, 1);
+        });
+    }
+    ~LeituraNegadaNoComando() { db::setStatementObserver(std::move(m_anterior)); }
+    LeituraNegadaNoComando(const LeituraNegadaNoComando&) = delete;
+    LeituraNegadaNoComando& operator=(const LeituraNegadaNoComando&) = delete;
+    bool recusou() const { return m_negada && m_negada->recusou(); }
+
+private:
+    db::StatementObserver m_anterior;
+    std::optional<LeituraNegada> m_negada;
 };

@@ -12,6 +12,7 @@
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -360,6 +361,9 @@ void frmFaturaOP::preparaEntrega()
     QList<ColunaRegistro> carregadas;
     if (achou && colunas(carregadas, false))
         m_instantaneo = InstantaneoDe(carregadas);
+    // A delivery shown without its row: its boxes, written, would replace what is stored, and
+    // billing it would bill what the form never read.
+    MarcaLeituraIncompleta(this, !m_instantaneo);
 }
 
 bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
@@ -453,6 +457,10 @@ bool frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
 frmFaturaOP::Gravacao frmFaturaOP::Atualiza_Dados_OrdemProducao()
 {
     const QString log = kNomeFaturaOP + QStringLiteral(".Atualiza_Dados_OrdemProducao - Erro: ");
+    if (RecusaGravarLeituraIncompleta(this)) {
+        GravaLog(log + QString::fromUtf8("a entrega não foi carregada"));
+        return Gravacao::Recusada;
+    }
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));

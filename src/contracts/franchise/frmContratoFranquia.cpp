@@ -358,7 +358,7 @@ void frmContratoFranquia::cmdSalvar_Click()
                 throw ErroConversao(QString::fromUtf8("o número ") + QString::number(numero) + QString::fromUtf8(" já está em uso"));
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0); // acts on nothing: 0 throws below
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0); // acts on nothing: reads back the row just inserted
         } else {
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);

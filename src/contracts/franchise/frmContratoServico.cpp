@@ -339,7 +339,7 @@ void frmContratoServico::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo); // acts on nothing: 0 throws below
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo); // acts on nothing: reads back the row just inserted
         } else {
             // Only what the user changed (and the totals): a stored value the screen cannot show stays.
             AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);

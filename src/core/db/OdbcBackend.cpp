@@ -576,10 +576,10 @@ SQLRETURN LigaValor(SQLHSTMT stmt, SQLUSMALLINT n, SQLSMALLINT io, const QVarian
         b.cType = SQL_C_TYPE_TIMESTAMP;
         sqlType = SQL_TYPE_TIMESTAMP;
         columnSize = 23;
-        const QDateTime dt = value.toDateTime();
-        SQL_TIMESTAMP_STRUCT ts{SQLSMALLINT(dt.date().year()), SQLUSMALLINT(dt.date().month()),
-                                SQLUSMALLINT(dt.date().day()), SQLUSMALLINT(dt.time().hour()),
-                                SQLUSMALLINT(dt.time().minute()), SQLUSMALLINT(dt.time().second()), 0};
+        // The same wall-clock fields the translated path writes as text.
+        const SqlDateParts p = partsOf(value.toDateTime());
+        SQL_TIMESTAMP_STRUCT ts{SQLSMALLINT(p.year), SQLUSMALLINT(p.month), SQLUSMALLINT(p.day),
+                                SQLUSMALLINT(p.hour), SQLUSMALLINT(p.minute), SQLUSMALLINT(p.second), 0};
         b.data = QByteArray(reinterpret_cast<const char*>(&ts), sizeof ts);
     } else {
         b.data = value.toString().toUtf8();

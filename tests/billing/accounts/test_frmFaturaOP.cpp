@@ -3,6 +3,8 @@
 // order sheet and the external invoice program.
 #include "../../production/ProducaoTeste.h"
 
+#include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "ProgramaArgumentos.h"
 #include "UmResultado.h"
 
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <optional>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +237,7 @@ TEST_F(FaturaOP, LoadingShowsTheDeliveryAndLocksByItsState)
             EXPECT_EQ(f->dtpDataPedido->date(), QDate(2024, 2, 26));
             EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("ANA"));
             EXPECT_EQ(f->txtNomeFantasia->text(), QStringLiteral("Acme"));
+            EXPECT_EQ(f->txtCodigoBaan->text(), QStringLiteral("OV1"));
             EXPECT_EQ(f->cboFormaPagto->currentText(), QStringLiteral("BOLETO"));
             EXPECT_FALSE(f->cboFormaPagto->isEnabled());
             EXPECT_TRUE(f->cmdPrinter->isEnabled());
@@ -311,6 +315,8 @@ TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
     }));
     EXPECT_EQ(coluna("PDC_OBS_2", outra).toString(), QStringLiteral("outra nota"));
     EXPECT_DOUBLE_EQ(coluna("PDC_Dolar", outra).toDouble(), 2.89);
+    // The save goes through the audited execution.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%outra nota%'")).toLongLong(), 1);
 
     // A save the database refuses keeps the form open with what was typed.
     recusa("CREATE TRIGGER recusa BEFORE UPDATE ON QVR_ENTREGAS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
@@ -319,7 +325,77 @@ TEST_F(FaturaOP, SaveWritesTheOpenFieldsAndClosesOnlyWhenStored)
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
         EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
     }));
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
     EXPECT_TRUE(log().contains(QStringLiteral("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: ")));
+}
+
+// A price the box cannot read stops the save: the user is told, the form stays open with what was
+// typed, nothing is stored (nor the rate that goes with a save), and the neighbour is untouched.
+TEST_F(FaturaOP, AValueTheFormCannotReadStopsTheSave)
+{
+    const long id = entrega({{"PDC_Baixa", "0"}});
+    entrega({{"PDC_NumOP", "124"}});
+    const QString antes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP"));
+    EXPECT_TRUE(abre(id, [](frmFaturaOP* f) {
+        f->txtObs->setPlainText(QStringLiteral("nova"));
+        f->txtPrecoProd->setText(QStringLiteral("3.9x0"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_EQ(f->txtPrecoProd->text(), QStringLiteral("3.9x0"));
+        EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("nova"));
+    }));
+    EXPECT_EQ(mensagens::last().prompt, U("Verifique os valores digitados: a Ordem de Produção não foi salva."));
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP")), antes);
+    EXPECT_TRUE(log().contains(U("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: valor inválido"))) << log().toStdString();
+}
+
+// A delivery whose row could not be read is shown without it: neither its save nor its billing
+// writes the form's boxes over the stored delivery, and the other delivery stays as it is.
+TEST_F(FaturaOP, ADeliveryThatCouldNotBeReadIsNotWrittenOverNorBilled)
+{
+    const long id = entrega();
+    entrega({{"PDC_NumOP", "124"}});
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_ENTREGAS ORDER BY PDC_IDOP");
+    const QString antes = despejo(dbs.business(), tabela);
+    std::optional<LeituraNegada> negada(std::in_place, dbs.business(), QStringList{QStringLiteral("QVR_ENTREGAS")}, 1);
+    EXPECT_TRUE(abre(id, [&](frmFaturaOP* f) {
+        EXPECT_TRUE(negada->recusou());
+        negada.reset();
+        EXPECT_EQ(mensagens::last().prompt, U(" Não foi possível Editar a OP selecionada."));
+        f->txtObs->setPlainText(QStringLiteral("por cima"));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(U("Nada foi gravado.")));
+        if (f->cmdFaturar->isVisible()) {
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
+            ASSERT_EQ(mensagens::shown().size(), 1);   // told again, no billing question
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(U("Nada foi gravado.")));
+        }
+    }));
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    EXPECT_TRUE(log().contains(U("frmFaturaOP.Atualiza_Dados_OrdemProducao - Erro: a entrega não foi carregada"))) << log().toStdString();
+}
+
+// A save the user made before declining the billing is the one this form knows: a later save that
+// changes nothing more keeps what another workstation stored since.
+TEST_F(FaturaOP, ASaveBeforeADeclinedBillingIsTheFormsNewStartingPoint)
+{
+    const long id = entrega();
+    const long vizinha = entrega({{"PDC_NumOP", "124"}});
+    EXPECT_FALSE(abre(id, [&](frmFaturaOP* f) {
+        ASSERT_TRUE(f->cmdFaturar->isVisible());
+        f->txtObs->setPlainText(QStringLiteral("deste usuário"));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
+        EXPECT_EQ(coluna("PDC_OBS_2", id).toString(), U("deste usuário"));
+        executa(QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_OBS_2='da outra' WHERE PDC_IDOP=%1").arg(id));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(coluna("PDC_OBS_2", id).toString(), QStringLiteral("da outra"));
+    EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 0);
+    EXPECT_EQ(coluna("PDC_OBS_2", vizinha).toString(), QStringLiteral("obs"));
 }
 
 // The delivery's notes are shown as stored (CR LF, LF, a non-breaking space, a tab); what the user
@@ -746,6 +822,10 @@ TEST_F(FaturaOP, ContractLabelOpensTheContractOnlyWithTheVipPass)
         abertos.clear();
         abre(id, [](frmFaturaOP* f) {
             EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("77"));
+            // The label shows it opens the contract only when it does.
+            EXPECT_EQ(f->lblContrato->testAttribute(Qt::WA_SetCursor), bolUsaPasseVip);
+            if (bolUsaPasseVip)
+                EXPECT_EQ(f->lblContrato->cursor().shape(), Qt::WhatsThisCursor);
             QTest::mouseDClick(f->txtNumContrato, Qt::LeftButton);   // the box takes no double-click
             QTest::mouseDClick(f->lblContrato, Qt::LeftButton);
         });
@@ -836,12 +916,14 @@ TEST_F(FaturaOP, ADeliveryIsBilledOnceWhateverAnotherWorkstationDidMeanwhile)
             mensagens::queueAnswer(vbYes);
             respondeData(QStringLiteral("05/03/2024"));
         }
-        abre(id, [&](frmFaturaOP* f) {
+        const bool aberto = abre(id, [&](frmFaturaOP* f) {
             ASSERT_TRUE(f->cmdFaturar->isVisible());
             executa(c.outra.arg(id));
             QTest::mouseClick(f->cmdFaturar, Qt::LeftButton);
         });
         EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        // Refused by the billing, the form has nothing left to do; refused by the save, it stays.
+        EXPECT_EQ(aberto, !c.perguntou);
         if (c.perguntou) {
             EXPECT_EQ(coluna("PDC_Data_Fatura", id).toDateTime(), rt::DataHora(QDate(2024, 3, 1)));
             EXPECT_EQ(coluna("PDC_Faturado", id).toLongLong(), 1);
@@ -854,6 +936,28 @@ TEST_F(FaturaOP, ADeliveryIsBilledOnceWhateverAnotherWorkstationDidMeanwhile)
         EXPECT_EQ(coluna("PDC_Data_Fatura", vizinha), dataVizinha);
         EXPECT_EQ(mensagens::pendingModals(), 0);
     }
+}
+
+// Deleted by another workstation while the billing date is asked: nothing is billed or announced, the
+// user is told and the form closes; the neighbour is untouched.
+TEST_F(FaturaOP, ADeliveryDeletedWhileTheBillingDateIsAskedIsNotBilled)
+{
+    const long id = entrega();
+    const long vizinha = entrega({{"PDC_NumOP", "124"}});
+    const QString vizinhaAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(vizinha));
+    mensagens::queueAnswer(vbYes);
+    mensagens::onNextModal(QStringLiteral("frmRescisao"), [&](QDialog* d) {
+        executa(QStringLiteral("DELETE FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(id));
+        auto* r = static_cast<frmRescisao*>(d);
+        r->txtDataRescisao->setText(QStringLiteral("05/03/2024"));
+        QTest::mouseClick(r->cmdOk, Qt::LeftButton);
+    });
+    EXPECT_FALSE(abre(id, [](frmFaturaOP* f) { QTest::mouseClick(f->cmdFaturar, Qt::LeftButton); }));
+    EXPECT_EQ(mensagens::last().prompt, U("Esta OP foi excluída por outro usuário: nada foi faturado."));
+    EXPECT_TRUE(coluna("PDC_IDOP", id).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(vizinha)), vizinhaAntes);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
 }
 
 // A form loaded before another workstation billed, posted or invoiced the delivery keeps its hands off

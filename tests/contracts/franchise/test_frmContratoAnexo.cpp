@@ -10,6 +10,7 @@
 #include "contracts/franchise/frmContratoAnexo.h"
 #include "contracts/monitoring/modGravaContrato.h"
 #include "contracts/registry/frmContratos.h"
+#include "contracts/registry/frmEntrega.h"
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modTiposServicos.h"
@@ -545,6 +546,49 @@ TEST_F(ContratoAnexo, BackAndNextReopenTheNeighbourAnnexForManagersOnly)
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) { EXPECT_FALSE(f->imgBack->isVisibleTo(f)); }));
 }
 
+// An annex whose lines need no gateway takes a delivery date: stored on its own row only, and the
+// dialog is gone after the save, so that no later save takes its date.
+TEST_F(ContratoAnexo, TheDeliveryDateIsStoredOnTheAnnexAndItsDialogUnloaded)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2 WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")));
+    const QString outros = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE NOT (NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3) ORDER BY ID_CONTRATO");
+    const QString antes = despejo(dbs.business(), outros);
+    const QString data = rt::Format(rt::DataHora(QDate::currentDate().addDays(-2)), u"dd/mm/yyyy");
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
+            auto* e = qobject_cast<frmEntrega*>(d);
+            ASSERT_TRUE(e);
+            e->caixaData->setText(data);
+            e->cmdOk_Click();
+        });
+        f->cmdControlador_Click();
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEntrega")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")).toDateTime().date(),
+              QDate::currentDate().addDays(-2));
+    EXPECT_EQ(despejo(dbs.business(), outros), antes);
+
+    // The gateway delivery dialog left open (a delivery from a production order) dates no annex that
+    // takes no gateway.
+    const QString entrega4 = QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=4");
+    const QVariant antes4 = valor(entrega4);
+    auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+    ASSERT_TRUE(baixa);
+    baixa->txtDataBaixa->setText(rt::Format(rt::DataHora(QDate::currentDate().addDays(-5)), u"dd/mm/yyyy"));
+    ASSERT_TRUE(abre(120, 4, [&](frmContratoAnexo* f) {
+        f->cmdRetificar_Click();
+        f->txtDescricao->setText(QStringLiteral("Anexo 4 revisto"));
+        f->cmdSalvar_Click();
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=4")).toString(),
+              QStringLiteral("Anexo 4 revisto"));
+    EXPECT_EQ(valor(entrega4), antes4);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+}
+
 TEST_F(ContratoAnexo, ExitClosesWithoutSaving)
 {
     const QString tabela = contratos();
@@ -604,28 +648,31 @@ TEST_F(ContratoAnexo, TheTotalNegotiatesOnlyWhileRectifyingAndAQuantityLeftEmpty
 TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
 {
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDGRUPO=0 WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=0")));
-    ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
-        f->cmdRetificar_Click();
-        f->lngIdController = gw;
-        mensagens::queueAnswer(vbNo);   // keep the gateway's data
-        f->cmdSalvar_Click();
-    }));
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=2")).toLongLong(), gw);
-    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    // The annex rectified and saved with the gateway, its data kept (after the answers `antes`, and with the
+    // portal's columns `naoLidos` unreadable during the save): the annex holds it and no group has a point.
+    auto daGateway = [&](long anexo, QList<int> antes, const QStringList& naoLidos) {
+        ASSERT_TRUE(abre(120, anexo, [&](frmContratoAnexo* f) {
+            f->cmdRetificar_Click();
+            f->lngIdController = gw;
+            for (int resposta : antes)
+                mensagens::queueAnswer(resposta);
+            mensagens::queueAnswer(vbNo);   // keep the gateway's data
+            std::optional<LeituraNegada> negada;
+            if (!naoLidos.isEmpty())
+                negada.emplace(dbs.portal(), naoLidos);
+            f->cmdSalvar_Click();
+        }));
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=") + n(anexo))
+                      .toLongLong(),
+                  gw);
+        EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
+    };
+    daGateway(2, {}, {});
     // Without a group the gateway's point is not wanted: a point that cannot be read is no failure.
     mensagens::clear();
-    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
-        f->cmdRetificar_Click();
-        f->lngIdController = gw;
-        mensagens::queueAnswer(vbYes);   // take it from annex 2
-        mensagens::queueAnswer(vbNo);    // keep the gateway's data
-        LeituraNegada negada(dbs.portal(), {QStringLiteral("SUBSTATIONS.SUBDEVICEID")});
-        f->cmdSalvar_Click();
-    }));
+    daGateway(3, {vbYes /* take it from annex 2 */}, {QStringLiteral("SUBSTATIONS.SUBDEVICEID")});
     for (const auto& m : mensagens::shown())
         EXPECT_FALSE(m.prompt.contains(QStringLiteral("grupo"))) << m.prompt.toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")).toLongLong(), gw);
-    EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE")), 0);
 }
 
@@ -1179,7 +1226,23 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
                                                                   "de instalação e o plano do gateway."));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    // An annex without a gateway sends the portal nothing: coordinates it cannot read are nothing to tell.
+    mensagens::clear();
+    retifica(3);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")).toString(),
+              QStringLiteral("Anexo 3 (revisto)"));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME COLUMN EMP_Latitude_Antiga TO EMP_Latitude")));
+
+    // The portal refuses the gateway's plan, its site and coordinates taken: told the same way.
+    portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON SUBSTATIONS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    mensagens::clear();
+    retifica(2);
+    portalDireto(QStringLiteral("DROP TRIGGER recusa"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
+                                                                  "de instalação e o plano do gateway."));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
 
     // A first gateway from the delivery dialog whose data the portal refuses: linked, and told.
     auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));

@@ -1399,6 +1399,30 @@ TEST_F(ContratoMonitVizinhos, TheAdhesionRiseIsOfferedOnlyOnceTheDemonstrationIs
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
 }
 
+// A save that is no rectification (the delivery date of a stored contract) offers no adhesion charge,
+// even when the lines make more than the stored total and the contract is in billing.
+TEST_F(ContratoMonitVizinhos, ASaveThatIsNoRectificationOffersNoAdhesionCharge)
+{
+    const QDate hoje = QDate::currentDate();
+    const long id = contratoGravado(96, QStringLiteral(", DATA_ULT_FATURA, Dias_Demonstracao"),
+                                    QStringLiteral(", ") + sqlData(rt::DataHora(hoje.addMonths(-1))) + QStringLiteral(", 0"));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2, TOTAL_ADESAO=100 WHERE ID_CONTRATO=") + n(id)));
+    const QString data = rt::Format(rt::DataHora(hoje.addDays(-2)), u"dd/mm/yyyy");
+    abreGravado(96, [&](frmContratoMonit* f) {
+        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
+            auto* e = qobject_cast<frmEntrega*>(d);
+            ASSERT_TRUE(e);
+            e->caixaData->setText(data);
+            e->cmdOk_Click();
+        });
+        f->cmdControlador_Click();
+    });
+    for (const auto& m : mensagens::shown())
+        EXPECT_FALSE(m.prompt.contains(QString::fromUtf8("Taxa de Adesão"))) << m.prompt.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toDateTime().date(), hoje.addDays(-2));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+}
+
 // Two users rectify one contract and each charges the raised adhesion fee: A opened it at 450 first;
 // B raises it to 550 and charges 100; A then raises it to 650 and is charged what is left of the rise
 // (100, not the 200 from what it loaded), also when B saves while A reads the question; when B saved

@@ -5,6 +5,9 @@
 #include "core/db/DbError.h"
 #include "core/text/Runtime.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 class LookupsContrato : public ContratosTeste {};
@@ -131,11 +134,17 @@ TEST_F(LookupsContrato, GuardsRunNoQueryAndMonitoringReadsAsTypeZero)
     EXPECT_EQ(BuscaTipoContrato(8, 0), 0);
     // Without a connection a guarded call still answers, and says it asked nothing that failed.
     cnLocal.reset();
-    bool consultou = false;
-    EXPECT_EQ(BuscaModeloContrato(0, &consultou), 0);
-    EXPECT_TRUE(consultou);
-    EXPECT_EQ(RetornaIdEmpresaInst(0, 0, 0, &consultou), 0);
-    EXPECT_TRUE(consultou);
+    const std::pair<const char*, std::function<long(bool*)>> guardadas[] = {
+        {"BuscaModeloContrato", [](bool* c) { return BuscaModeloContrato(0, c); }},
+        {"BuscaTipoContrato", [](bool* c) { return BuscaTipoContrato(0, 0, c); }},
+        {"RetornaIdEmpresaInst", [](bool* c) { return RetornaIdEmpresaInst(0, 0, 0, c); }},
+    };
+    for (const auto& [nome, consulta] : guardadas) {
+        SCOPED_TRACE(nome);
+        bool consultou = false;
+        EXPECT_EQ(consulta(&consultou), 0);
+        EXPECT_TRUE(consultou);
+    }
     EXPECT_EQ(log(), QString());
 }
 

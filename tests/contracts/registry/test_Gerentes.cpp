@@ -64,6 +64,7 @@ TEST_F(Gerentes, Lookups)
     EXPECT_EQ(RetornaNomeGerente(1), QStringLiteral("Zilda"));
     EXPECT_EQ(RetornaNomeGerente(99), QString());
     EXPECT_EQ(BuscaEmailAutor(2, true), QStringLiteral("abel@quorvane.com"));
+    EXPECT_EQ(BuscaEmailAutor(1, true), QString());   // Zilda is no author's executive
     EXPECT_EQ(BuscaEmailAutor(idAbel, false), QStringLiteral("abel@quorvane.com"));
     EXPECT_EQ(BuscaEmailAutor(idNulo, false), QString());
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaEmailAutor - Erro: ")));

@@ -1,4 +1,5 @@
 // Contract and annex numbering and the billing-state tests of one contract row.
+#include "ArquivoBanco.h"
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modNumeracaoContratos.h"
@@ -162,6 +163,27 @@ TEST_F(EstadoFaturamento, FailureIsNotAnAnswer)
     for (const char* rotina : {"JaFaturouAdesao - Erro: ", "ContratoAtivo - Erro: ", "ContratoEmCobranca - Erro: ",
                                "MarcaFaturamentoAdesao - Erro: "})
         EXPECT_TRUE(l.contains(QString::fromLatin1(rotina))) << rotina;
+}
+
+// A row never billed is asked again whether it is still active: that second read failing is no answer
+// either, though the first one read the row.
+TEST_F(EstadoFaturamento, ASecondReadThatFailsIsNotAnAnswer)
+{
+    contrato(7, QStringLiteral("NULL"), QStringLiteral("NULL"));
+    bool consultou = true;
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS"),
+                                      {QStringLiteral("QVR_CONTRATOS")});
+        EXPECT_FALSE(JaFaturouAdesao(7, 0, &consultou));
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(consultou);
+    EXPECT_FALSE(log().contains(QStringLiteral("JaFaturouAdesao - Erro: ")));
+    EXPECT_TRUE(log().contains(QStringLiteral("ContratoAtivo - Erro: ")));
+    EXPECT_EQ(auditoria(), 0);
+    // Readable again, the same row answers "not billed", asked.
+    EXPECT_FALSE(JaFaturouAdesao(7, 0, &consultou));
+    EXPECT_TRUE(consultou);
 }
 
 TEST_F(EstadoFaturamento, ActiveAndInBillingByTheDateOfTheLastInvoice)

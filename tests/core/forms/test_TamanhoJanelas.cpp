@@ -125,6 +125,31 @@ protected:
         s.setValue(QStringLiteral("FormPos") + nome + QStringLiteral("/LEFT"), esquerda);
     }
 
+    // Loads every registered window in turn, the main window last (unloading it ends the program and
+    // closes the connections), hands it to the test and unloads everything after it. A window may
+    // close itself while it loads or shows (the bill-interface window without a point), so the test
+    // gets a guarded pointer.
+    void paraCadaJanela(const std::function<void(const QString& nome, const QPointer<Form>& f)>& teste)
+    {
+        QPointer<QWidget> emTeste;
+        FechaModaisAlheios fecha(emTeste);
+        QStringList nomes = Forms::registered();
+        ASSERT_GT(nomes.size(), 50);
+        nomes.removeAll(QStringLiteral("frmMenu"));
+        nomes.append(QStringLiteral("frmMenu"));
+        for (const QString& nome : nomes) {
+            SCOPED_TRACE(nome.toStdString());
+            mensagens::clear();
+            const QPointer<Form> f = Forms::load(nome);
+            ASSERT_TRUE(f);
+            emTeste = f.data();
+            teste(nome, f);
+            emTeste = nullptr;
+            Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
     GuardaEstado estado;
     TestDatabases dbs;
 };
@@ -133,22 +158,7 @@ protected:
 
 TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsInside)
 {
-    // Guarded: a window may close itself while it opens (the bill-interface window without a point).
-    QPointer<QWidget> emTeste;
-    FechaModaisAlheios fecha(emTeste);
-
-    // The main window last: unloading it ends the program and closes the connections.
-    QStringList nomes = Forms::registered();
-    ASSERT_GT(nomes.size(), 50);
-    nomes.removeAll(QStringLiteral("frmMenu"));
-    nomes.append(QStringLiteral("frmMenu"));
-    for (const QString& nome : nomes) {
-        SCOPED_TRACE(nome.toStdString());
-        mensagens::clear();
-        // A window may close itself while it loads or shows (nothing to show without data).
-        const QPointer<Form> f = Forms::load(nome);
-        ASSERT_TRUE(f);
-        emTeste = f.data();
+    paraCadaJanela([](const QString& nome, const QPointer<Form>& f) {
         // Shown and made the active window, as the program opens it (some lay out their buttons then).
         f->show();
         if (f) {
@@ -182,10 +192,7 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
                     << " " << r.width() << "x" << r.height() << " in " << f->width() << "x" << f->height();
             }
         }
-        emTeste = nullptr;
-        Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
 }
 
 // Every window asked to open past the far corner of the screen (a place remembered from a larger
@@ -193,18 +200,7 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowOpensWholeOnTheScreenWithItsButtonsI
 // of their own when shown are placed like any other.
 TEST_F(TamanhoJanelas, EveryRegisteredWindowAskedToOpenPastACornerOpensOnTheScreen)
 {
-    QPointer<QWidget> emTeste;
-    FechaModaisAlheios fecha(emTeste);
-    QStringList nomes = Forms::registered();
-    ASSERT_GT(nomes.size(), 50);
-    nomes.removeAll(QStringLiteral("frmMenu"));
-    nomes.append(QStringLiteral("frmMenu"));
-    for (const QString& nome : nomes) {
-        SCOPED_TRACE(nome.toStdString());
-        mensagens::clear();
-        const QPointer<Form> f = Forms::load(nome);
-        ASSERT_TRUE(f);
-        emTeste = f.data();
+    paraCadaJanela([](const QString& nome, const QPointer<Form>& f) {
         if (!(f->windowState() & Qt::WindowMaximized)) {
             f->move(5000, 5000);
             f->show();
@@ -215,10 +211,7 @@ TEST_F(TamanhoJanelas, EveryRegisteredWindowAskedToOpenPastACornerOpensOnTheScre
                 EXPECT_EQ(m.bottomRight(), a.bottomRight()) << "frame " << texto(m);
             }
         }
-        emTeste = nullptr;
-        Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    });
 }
 
 // The tall editors, opened modal as the program opens them, time after time: their title bar never

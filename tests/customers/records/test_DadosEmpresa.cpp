@@ -223,6 +223,11 @@ TEST_F(LocalInstalacao, AFormWithoutARequiredBoxStopsTheFillWithOneLogLine)
     EXPECT_EQ(txt(&f, "txtInstContato"), QStringLiteral("antes"));    // the contact is not read
     EXPECT_EQ(logDoDia().count(QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ")), 1);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("txtInstBairro")));
+    // An unknown company empties the block up to the missing box, with its own log line.
+    CarregaDadosEmpresaAnexo(999, &f);
+    EXPECT_EQ(txt(&f, "txtInstEmpresa"), QString());
+    EXPECT_EQ(txt(&f, "txtInstCidade"), QStringLiteral("antes"));
+    EXPECT_EQ(logDoDia().count(QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ")), 2);
 }
 
 TEST_F(LocalInstalacao, CompanyLookups)

@@ -181,6 +181,29 @@ TEST_F(EditorContatos, RefusedAndFailedSavesKeepTheEditorOpenWithTheInput)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmContatos.Salvar_Dados_Contatos - Erro: ")));
 }
 
+// An edit the database refuses: the user is told, the editor stays with what was typed, the failure
+// is in the day's log and the stored contact is as it was.
+TEST_F(EditorContatos, AnEditTheDatabaseRefusesKeepsTheEditorOpenAndIsLogged)
+{
+    const QString cargo = valor(QStringLiteral("SELECT Cont_Cargo FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toString();
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        abreContato(f, 1, [&](frmContatos* c) {
+            ASSERT_EQ(c->txtNome->text(), QStringLiteral("Ana Contato"));
+            digita(c->txtCargo, QStringLiteral("Compras"));
+            ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTATOS")));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->txtCargo->text(), QStringLiteral("Compras"));
+            ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+            c->close();
+        });
+    });
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmContatos.Atualiza_Dados_Contato - Erro: ")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Cargo FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toString(), cargo);
+}
+
 // The name check answers by company and in any letter case, and tells a caller that acts on it that
 // it asked; a refused read is "could not ask", never "no such contact".
 TEST_F(EditorContatos, TheNameCheckTellsWhetherItCouldAsk)
@@ -196,10 +219,13 @@ TEST_F(EditorContatos, TheNameCheckTellsWhetherItCouldAsk)
         EXPECT_EQ(ExisteContato(QString::fromUtf8(c.nome), c.empresa, &consultou), c.existe);
         EXPECT_TRUE(consultou);
     }
+    const QString linhaDoLog = QStringLiteral("ExisteContato :: Erro: ");
+    EXPECT_FALSE(logDoDia().contains(linhaDoLog));
     LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTATOS")});
     bool consultou = true;
     EXPECT_FALSE(ExisteContato(QStringLiteral("Ana Contato"), idAcme, &consultou));
     EXPECT_FALSE(consultou);
+    EXPECT_TRUE(logDoDia().contains(linhaDoLog));
 }
 
 TEST_F(EditorContatos, EditingKeepsAnInvalidBirthDateOutAndAsksAboutContractsOnlyForANewPrincipal)

@@ -308,6 +308,7 @@ TEST_F(AcoesGrupo, TasksChosenInTheSchedulingDialog)
     f->mnuAgendaTarefas->trigger();
     EXPECT_TRUE(tarefas().isEmpty());
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("As tarefas não foram agendadas."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.mnuAgendTarefas_Click - Erro: ")));
 
     // Only grouped by point may tasks be scheduled.
     f->cboAgrupar->setCurrentIndex(1);
@@ -394,6 +395,27 @@ TEST_F(AcoesGrupo, MeasurementAnalysisForEveryPoint)
     f->mnuAnaliseMedicoes->trigger();
     EXPECT_TRUE(tarefas().isEmpty());
     EXPECT_TRUE(mensagens::shown().isEmpty());
+
+    // One refused row: the points before it keep no task either, the other group's task stays, and the
+    // user is told.
+    exec("INSERT INTO TAREFAS (IDTAREFA, EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, EMAIL, STATUS, DATAINTRODUCAO) "
+         "VALUES (999, 54, 4, 'Ponto 4', '2024-01-01 00:00:00', 'v@x.com', 10, '2024-01-31 00:00:00')");
+    const QStringList antes = tarefas();
+    direto(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON TAREFAS WHEN NEW.SUBSTATIONID = 3 "
+                          "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+        auto* a = static_cast<frmCmdAnalise*>(d);
+        a->txtdataInicial->setText(QStringLiteral("01/02/2024"));
+        a->txtDataFinal->setText(QStringLiteral("29/02/2024"));
+        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+    });
+    f->mnuAnaliseMedicoes->trigger();
+    direto(QStringLiteral("DROP TRIGGER falha"));
+    EXPECT_EQ(tarefas(), antes);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("As tarefas de análise não foram agendadas."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.mnuAnaliseMedi_Click - Erro: ")));
+    exec("DELETE FROM TAREFAS");
+    mensagens::clear();
 
     // Grouped by city: the closing message with 0.
     f->cboAgrupar->setCurrentIndex(1);

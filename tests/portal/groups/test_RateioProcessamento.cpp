@@ -296,6 +296,8 @@ TEST_F(RateioProcessamento, ConsultasDoGrupo)
         {4, 9, "", "Principal fora"},      {99, 0, "", ""},      {0, 0, "", ""},
         {-1, 0, "", ""},
     };
+    // A member row of no point (left by an old fault of the contract save) is no group's main point.
+    exec("INSERT INTO GRUPO (GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (2, 0, 0, 'orfao@x.com')");
     // Each answer, found or not, and a guard's for a group that names nothing, counts as asked.
     for (const auto& c : casos) {
         bool leuPrincipal = false, leuEmail = false;
@@ -313,6 +315,13 @@ TEST_F(RateioProcessamento, ConsultasDoGrupo)
     bool leu = true;
     frmGrupoKPZ::RetornaSubPrincipalGrupo(1, &leu);
     EXPECT_FALSE(leu);
+    // A group that names nothing has nothing to ask: its answer stands without the portal.
+    for (long semGrupo : {0L, -1L}) {
+        bool leuPrincipal = false, leuEmail = false;
+        EXPECT_EQ(frmGrupoKPZ::RetornaSubPrincipalGrupo(semGrupo, &leuPrincipal), 0);
+        EXPECT_EQ(frmGrupoKPZ::RetornaEmailGerenteGrupo(semGrupo, &leuEmail), QString());
+        EXPECT_TRUE(leuPrincipal && leuEmail) << semGrupo;
+    }
 }
 
 } // namespace
