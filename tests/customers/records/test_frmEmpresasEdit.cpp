@@ -201,7 +201,9 @@ TEST_F(EscritaEmpresa, ACompanyOpenedAndSavedUntouchedStaysAsItWas)
 TEST_F(EscritaEmpresa, ACompanyThatCouldNotBeReadIsNotWrittenOver)
 {
     const QString tabela = QStringLiteral("SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA");
+    const QString contratos = QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO");
     const QString antes = despejo(dbs.business(), tabela);
+    const QString contratosAntes = despejo(dbs.business(), contratos);
     std::optional<LeituraNegadaNoComando> negada(std::in_place, dbs.business(), QStringLiteral("FROM QVR_EMPRESAS WHERE IDEMPRESA="),
                                                  QStringList{QStringLiteral("QVR_EMPRESAS")});
     abre(idAcme, [&](frmEmpresasEdit* f) {
@@ -211,6 +213,10 @@ TEST_F(EscritaEmpresa, ACompanyThatCouldNotBeReadIsNotWrittenOver)
         f->txtNomeFantasia->setText(QStringLiteral("Por cima"));
         f->txtRazaoSocial->setText(QStringLiteral("Por cima Ltda"));
         QTest::keyClick(f->txtIE, Qt::Key_1);
+        // A responsible chosen for a company never read is not handed to its contracts either.
+        ASSERT_GT(f->cboAutor->count(), 1);
+        f->cboAutor->setCurrentIndex(f->cboAutor->count() - 1);
+        mensagens::queueAnswer(vbYes);
         QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
@@ -219,6 +225,7 @@ TEST_F(EscritaEmpresa, ACompanyThatCouldNotBeReadIsNotWrittenOver)
         f->close();
     });
     EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    EXPECT_EQ(despejo(dbs.business(), contratos), contratosAntes);
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
     EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(".Atualizar_Dados_Empresa - Erro: a empresa não foi carregada")))
         << logDoDia().toStdString();
