@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/forms/modFormularios.h"
@@ -261,9 +262,11 @@ bool frmProdutos::Form_Unload()
 
 void frmProdutos::BuscaProdutoEdicao(long id)
 {
+    MarcaLeituraIncompleta(this, false);
     if (id == 0)
         return;
     const QString log = QStringLiteral(" :: frmProdutos :: BuscaProdutoEdicao :: Erro: ");
+    bool achou = false;
     ConsultaPrimeiraLinha(cnLocal, MontaQuerySelecao(kTabelaProdutos, id), log, [&](db::Recordset& rs) {
         for (QWidget* c : Controles(this)) {
             if (TipoDe(c) != TipoControle::CaixaTexto || Tag(c).isEmpty())
@@ -275,6 +278,7 @@ void frmProdutos::BuscaProdutoEdicao(long id)
                 DefineTexto(c, campo.toString());
         }
         chkPasseVIP->setChecked(rs.field(QStringLiteral("gerapassevip")).toLong() != 0);
+        achou = true;
     });
     // The tick shows the stored state, so an opening never inherits the tick of an earlier one.
     ConsultaPrimeiraLinha(cnLocal,
@@ -284,8 +288,12 @@ void frmProdutos::BuscaProdutoEdicao(long id)
                               chkAtivo->setChecked(!status.isNull() && status.toLong() != 1);
                           });
     QList<ColunaRegistro> carregadas;
-    if (colunas(carregadas, false))
+    const bool instantaneo = achou && colunas(carregadas, false);
+    if (instantaneo)
         m_instantaneo = InstantaneoDe(carregadas);
+    // A product shown without its row keeps the boxes it had (empty, or the product edited before):
+    // written, they would replace what is stored.
+    MarcaLeituraIncompleta(this, !instantaneo);
 }
 
 bool frmProdutos::colunas(QList<ColunaRegistro>& col, bool acertaTela)
@@ -373,6 +381,10 @@ bool frmProdutos::Salvar_Dados_Produto()
 
 bool frmProdutos::Atualiza_Dados_Produto()
 {
+    if (RecusaGravarLeituraIncompleta(this)) {
+        GravaLog(QString::fromUtf8("Atualiza_Dados_Produto :: Erro: o produto não foi carregado"));
+        return false;
+    }
     if (!camposObrigatorios(obrigatorios(" Os campos Código e Descrição são obrigatórios ! "), false))
         return false;
     // A product keeps a code of its own: taking another product's code would make the two

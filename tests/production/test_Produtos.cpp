@@ -369,6 +369,56 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndClosesWithNo
     EXPECT_EQ(despejo(dbs.business(), tabela), antes);
 }
 
+// A product whose row could not be read is shown without it, with empty boxes or with those of the
+// product edited before: its save writes none of them over the stored product, tells the user so,
+// and the other product stays as it is.
+TEST_F(ProdutosTeste, AProductThatCouldNotBeReadIsNotWrittenOver)
+{
+    const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));
+    const long vizinho = produto(QStringLiteral("GW-2"), QStringLiteral("Vizinho"));
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO");
+    const QString antes = despejo(dbs.business(), tabela);
+    auto edita = [&](long produto, const std::function<void(frmProdutos*)>& acao) {
+        lngContextoTela = ctProdutos;
+        AbreEditorRegistro(aeEditar, produto);
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+            rodou = true;
+            ativa(d);
+            acao(static_cast<frmProdutos*>(d));
+        });
+        Forms::find(QStringLiteral("frmProdutos"))->exec();
+        EXPECT_TRUE(rodou);
+    };
+    for (const bool depoisDeOutro : {false, true}) {
+        SCOPED_TRACE(depoisDeOutro ? "editor left loaded by another product" : "editor loaded for it");
+        if (Forms::isLoaded(QStringLiteral("frmProdutos")))
+            Forms::unload(QStringLiteral("frmProdutos"));
+        if (depoisDeOutro)
+            edita(vizinho, [](frmProdutos* f) {
+                EXPECT_EQ(f->txtCodigo->text(), QStringLiteral("GW-2"));
+                QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+            });
+        std::optional<LeituraNegadaNoComando> negada(std::in_place, dbs.business(), QStringLiteral("DESCR_NFC_PROD"),
+                                                     QStringList{QStringLiteral("QVR_PRODUTOS")});
+        edita(id, [&](frmProdutos* f) {
+            EXPECT_TRUE(negada->recusou());
+            negada.reset();
+            mensagens::clear();
+            f->txtCodigo->setText(QStringLiteral("GW-9"));
+            f->txtDescricao->setText(QStringLiteral("Por cima"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado.")))
+                << mensagens::last().prompt.toStdString();
+            EXPECT_TRUE(f->isVisible());
+            QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+        });
+        EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    }
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("Atualiza_Dados_Produto :: Erro: o produto não foi carregado")));
+}
+
 TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)
 {
     const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));

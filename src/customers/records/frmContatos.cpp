@@ -7,6 +7,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/forms/modFuncoesComuns.h"
@@ -199,6 +200,8 @@ void frmContatos::Form_Activate()
     // What the editor says of the contact once loaded: the save writes only what the user changes.
     if (m_acao == aeEditar && m_lido)
         m_instantaneo = InstantaneoDe(colunas());
+    // A stored contact never read is shown without its row: its boxes, written, would replace it.
+    MarcaLeituraIncompleta(this, m_acao == aeEditar && !m_lido);
     // The transfer dialog left loaded and hidden has found the company the contact goes to.
     const Form* transf = Forms::find(QStringLiteral("frmTransfEmpresa"));
     if (transf && !transf->isVisible()) {
@@ -325,6 +328,10 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
 
 frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
 {
+    if (RecusaGravarLeituraIncompleta(this)) {
+        GravaLog(Name() + QString::fromUtf8(".Atualiza_Dados_Contato - Erro: o contato não foi carregado"));
+        return Resultado::Recusou;
+    }
     if (txtNome->text().isEmpty()) {
         MsgBox(QString::fromUtf8(" O campo Nome do Contato é obrigatório ! ") + kCrLfContatos
                    + QString::fromUtf8(" Favor preenchê-lo !!!"),

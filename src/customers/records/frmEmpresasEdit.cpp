@@ -6,6 +6,7 @@
 #include "core/forms/CabeNaTela.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/app/Globals.h"
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
@@ -453,8 +454,12 @@ void frmEmpresasEdit::DefineAcao(long Acao, long lngIDEmpresa)
 
 void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
 {
+    MarcaLeituraIncompleta(this, false);
     if (id == 0)
         return;
+    // Marked until the row is read whole: a company shown without it would have its boxes (empty, or
+    // another company's) written over the stored one.
+    MarcaLeituraIncompleta(this, true);
     try {
         if (!cnLocal)
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
@@ -531,8 +536,10 @@ void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
         lblBlockFinanceiro->setVisible(rs->field(QStringLiteral("BLOCK_FINANCEIRO")).toLong() > 0);
         rs->close();
         QList<ColunaRegistro> carregadas;
-        if (colunas(carregadas, false))
+        if (colunas(carregadas, false)) {
             m_instantaneo = InstantaneoDe(carregadas);
+            MarcaLeituraIncompleta(this, false);
+        }
     } catch (const Falha& f) {
         GravaLog(Name() + QStringLiteral(".BuscaEmpresaEdicao - Erro: ") + f.descricao);
     } catch (const db::DbError& e) {
@@ -729,8 +736,8 @@ void frmEmpresasEdit::cmdGravar_Click()
 
     const bool gravou = Atualizar_Dados_Empresa();
 
-    // A company deleted meanwhile hands its new responsible to nothing.
-    if (!m_excluida && cboAutor->currentIndex() > -1 && cboAutor->currentIndex() != m_posAutorCarregado) {
+    // A company deleted meanwhile, or never read, hands its new responsible to nothing.
+    if (!m_excluida && !LeituraIncompleta(this) && cboAutor->currentIndex() > -1 && cboAutor->currentIndex() != m_posAutorCarregado) {
         if (MsgBox(QStringLiteral("Deseja aplicar este novo responsável") + QLatin1Char('\r')
                        + QStringLiteral("a todos os contratos desta empresa ?"),
                    vbYesNo | vbQuestion)
@@ -750,6 +757,10 @@ void frmEmpresasEdit::cmdGravar_Click()
 
 bool frmEmpresasEdit::Atualizar_Dados_Empresa()
 {
+    if (RecusaGravarLeituraIncompleta(this)) {
+        GravaLog(Name() + QString::fromUtf8(".Atualizar_Dados_Empresa - Erro: a empresa não foi carregada"));
+        return false;
+    }
     try {
         if (Texto(Controle(this, QStringLiteral("txtRazaoSocial"))).isEmpty()) {
             MsgBox(QString::fromUtf8(" O campo Razão Social é obrigatório ! ") + kQuebraLinha

@@ -2,6 +2,7 @@
 // contact, principal contact and its contracts, refusals, transfer and copy to another company,
 // deletion.
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "EditorEmpresaTeste.h"
 
 #include "core/files/IniFile.h"
@@ -15,6 +16,7 @@
 #include "core/text/Runtime.h"
 
 #include <QCheckBox>
+#include <optional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -202,6 +204,38 @@ TEST_F(EditorContatos, AnEditTheDatabaseRefusesKeepsTheEditorOpenAndIsLogged)
     });
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmContatos.Atualiza_Dados_Contato - Erro: ")));
     EXPECT_EQ(valor(QStringLiteral("SELECT Cont_Cargo FROM QVR_CONTATOS WHERE IDContato=%1").arg(idAna)).toString(), cargo);
+}
+
+// A contact whose row could not be read is shown without it: its save writes none of the boxes over
+// the stored contact, tells the user so, and the company's other contact stays as it is.
+TEST_F(EditorContatos, AContactThatCouldNotBeReadIsNotWrittenOver)
+{
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_CONTATOS ORDER BY IDContato");
+    const QString antes = despejo(dbs.business(), tabela);
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        std::optional<LeituraNegadaNoComando> negada(std::in_place, dbs.business(),
+                                                     QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDContato="),
+                                                     QStringList{QStringLiteral("QVR_CONTATOS")});
+        abreContato(f, 1, [&](frmContatos* c) {
+            EXPECT_TRUE(negada->recusou());
+            negada.reset();
+            mensagens::clear();
+            digita(c->txtNome, QStringLiteral("Por cima"));
+            digita(c->txtCargo, QStringLiteral("Compras"));
+            QTest::mouseClick(c->cmdSalvar, Qt::LeftButton);
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado.")))
+                << mensagens::last().prompt.toStdString();
+            EXPECT_TRUE(c->isVisible());
+            mensagens::queueAnswer(vbNo);
+            c->close();
+        });
+        mensagens::queueAnswer(vbNo);
+        f->close();
+    });
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("frmContatos.Atualiza_Dados_Contato - Erro: o contato não foi carregado")))
+        << logDoDia().toStdString();
 }
 
 // The name check answers by company and in any letter case, and tells a caller that acts on it that

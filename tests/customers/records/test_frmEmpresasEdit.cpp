@@ -2,6 +2,7 @@
 // real embedded business database, fields typed, combos picked, buttons clicked, message boxes
 // answered through the message layer; then the database is read back.
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "EditorEmpresaTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
@@ -26,6 +27,7 @@
 #include <QTextCursor>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -192,6 +194,41 @@ TEST_F(EscritaEmpresa, ACompanyOpenedAndSavedUntouchedStaysAsItWas)
     // Nothing changed, nothing written.
     EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
     EXPECT_TRUE(vizinha.intacta());
+}
+
+// A company whose row could not be read is shown without it: its save writes none of the boxes over
+// the stored company, tells the user so, and the other companies stay as they are.
+TEST_F(EscritaEmpresa, ACompanyThatCouldNotBeReadIsNotWrittenOver)
+{
+    const QString tabela = QStringLiteral("SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA");
+    const QString contratos = QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO");
+    const QString antes = despejo(dbs.business(), tabela);
+    const QString contratosAntes = despejo(dbs.business(), contratos);
+    std::optional<LeituraNegadaNoComando> negada(std::in_place, dbs.business(), QStringLiteral("FROM QVR_EMPRESAS WHERE IDEMPRESA="),
+                                                 QStringList{QStringLiteral("QVR_EMPRESAS")});
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        EXPECT_TRUE(negada->recusou());
+        negada.reset();
+        mensagens::clear();
+        f->txtNomeFantasia->setText(QStringLiteral("Por cima"));
+        f->txtRazaoSocial->setText(QStringLiteral("Por cima Ltda"));
+        QTest::keyClick(f->txtIE, Qt::Key_1);
+        // A responsible chosen for a company never read is not handed to its contracts either.
+        ASSERT_GT(f->cboAutor->count(), 1);
+        f->cboAutor->setCurrentIndex(f->cboAutor->count() - 1);
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(f->isVisible());
+        mensagens::queueAnswer(vbNo);
+        f->close();
+    });
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    EXPECT_EQ(despejo(dbs.business(), contratos), contratosAntes);
+    EXPECT_EQ(auditorias(QStringLiteral("UPDATE")), 0);
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8(".Atualizar_Dados_Empresa - Erro: a empresa não foi carregada")))
+        << logDoDia().toStdString();
 }
 
 // The observations keep their own text through a save (rows written on a server hold CR LF, rows of this
