@@ -149,6 +149,21 @@ void ativa(QWidget* w)
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
+// Opens the product editor on `produto` as the list does and hands the shown editor to `acao`.
+void editaProduto(long produto, const std::function<void(frmProdutos*)>& acao)
+{
+    lngContextoTela = ctProdutos;
+    AbreEditorRegistro(aeEditar, produto);
+    bool rodou = false;
+    mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
+        rodou = true;
+        ativa(d);
+        acao(static_cast<frmProdutos*>(d));
+    });
+    Forms::find(QStringLiteral("frmProdutos"))->exec();
+    EXPECT_TRUE(rodou);
+}
+
 void preencheProduto(QDialog* d, const QString& codigo, const QString& descricao)
 {
     ativa(d);
@@ -331,16 +346,7 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndClosesWithNo
     const QString erro = QStringLiteral("Erro no acesso ao banco de dados !!!");
     auto edita = [&](const std::function<void(frmProdutos*)>& acao) {
         mensagens::clear();
-        lngContextoTela = ctProdutos;
-        AbreEditorRegistro(aeEditar, id);
-        bool rodou = false;
-        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
-            rodou = true;
-            ativa(d);
-            acao(static_cast<frmProdutos*>(d));
-        });
-        Forms::find(QStringLiteral("frmProdutos"))->exec();
-        EXPECT_TRUE(rodou);
+        editaProduto(id, acao);
     };
 
     // The update refused: the audited execution tells it once, nothing is stored (the other product
@@ -378,30 +384,18 @@ TEST_F(ProdutosTeste, AProductThatCouldNotBeReadIsNotWrittenOver)
     const long vizinho = produto(QStringLiteral("GW-2"), QStringLiteral("Vizinho"));
     const QString tabela = QStringLiteral("SELECT * FROM QVR_PRODUTOS ORDER BY IDPRODUTO");
     const QString antes = despejo(dbs.business(), tabela);
-    auto edita = [&](long produto, const std::function<void(frmProdutos*)>& acao) {
-        lngContextoTela = ctProdutos;
-        AbreEditorRegistro(aeEditar, produto);
-        bool rodou = false;
-        mensagens::onNextModal(QStringLiteral("frmProdutos"), [&](QDialog* d) {
-            rodou = true;
-            ativa(d);
-            acao(static_cast<frmProdutos*>(d));
-        });
-        Forms::find(QStringLiteral("frmProdutos"))->exec();
-        EXPECT_TRUE(rodou);
-    };
     for (const bool depoisDeOutro : {false, true}) {
         SCOPED_TRACE(depoisDeOutro ? "editor left loaded by another product" : "editor loaded for it");
         if (Forms::isLoaded(QStringLiteral("frmProdutos")))
             Forms::unload(QStringLiteral("frmProdutos"));
         if (depoisDeOutro)
-            edita(vizinho, [](frmProdutos* f) {
+            editaProduto(vizinho, [](frmProdutos* f) {
                 EXPECT_EQ(f->txtCodigo->text(), QStringLiteral("GW-2"));
                 QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
             });
         std::optional<LeituraNegadaNoComando> negada(std::in_place, dbs.business(), QStringLiteral("DESCR_NFC_PROD"),
                                                      QStringList{QStringLiteral("QVR_PRODUTOS")});
-        edita(id, [&](frmProdutos* f) {
+        editaProduto(id, [&](frmProdutos* f) {
             EXPECT_TRUE(negada->recusou());
             negada.reset();
             mensagens::clear();
