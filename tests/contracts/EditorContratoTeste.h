@@ -7,6 +7,7 @@
 #include "Despejo.h"
 
 #include "GuardaEstado.h"
+#include "contracts/registry/frmEntrega.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -36,6 +37,17 @@ inline void DigitaNaCaixa(QLineEdit* caixa, const QString& texto)
     caixa->selectAll();
     QTest::keyClick(caixa, Qt::Key_Delete);
     QTest::keyClicks(caixa, texto);
+}
+
+// Answers the gateway-delivery dialog, when it opens, with `data` and OK.
+inline void RespondeEntrega(const QString& data)
+{
+    mensagens::onNextModal(QStringLiteral("frmEntrega"), [data](QDialog* d) {
+        auto* e = qobject_cast<frmEntrega*>(d);
+        ASSERT_TRUE(e);
+        e->caixaData->setText(data);
+        e->cmdOk_Click();
+    });
 }
 
 class EditorContratoTeste : public ContratosTeste {

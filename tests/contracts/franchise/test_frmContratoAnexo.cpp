@@ -556,12 +556,7 @@ TEST_F(ContratoAnexo, TheDeliveryDateIsStoredOnTheAnnexAndItsDialogUnloaded)
     const QString data = rt::Format(rt::DataHora(QDate::currentDate().addDays(-2)), u"dd/mm/yyyy");
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
-        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
-            auto* e = qobject_cast<frmEntrega*>(d);
-            ASSERT_TRUE(e);
-            e->caixaData->setText(data);
-            e->cmdOk_Click();
-        });
+        RespondeEntrega(data);
         f->cmdControlador_Click();
     }));
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();

@@ -469,12 +469,7 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
     const QString data = rt::Format(rt::DataHora(QDate::currentDate().addDays(-2)), u"dd/mm/yyyy");
     abreGravado(96, [&](frmContratoMonit* f) {
         EXPECT_EQ(f->cmdControlador->text(), QStringLiteral("Entrega"));
-        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
-            auto* e = qobject_cast<frmEntrega*>(d);
-            ASSERT_TRUE(e);
-            e->caixaData->setText(data);
-            e->cmdOk_Click();
-        });
+        RespondeEntrega(data);
         f->cmdControlador_Click();
     });
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEntrega")));
@@ -1409,12 +1404,7 @@ TEST_F(ContratoMonitVizinhos, ASaveThatIsNoRectificationOffersNoAdhesionCharge)
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2, TOTAL_ADESAO=100 WHERE ID_CONTRATO=") + n(id)));
     const QString data = rt::Format(rt::DataHora(hoje.addDays(-2)), u"dd/mm/yyyy");
     abreGravado(96, [&](frmContratoMonit* f) {
-        mensagens::onNextModal(QStringLiteral("frmEntrega"), [&](QDialog* d) {
-            auto* e = qobject_cast<frmEntrega*>(d);
-            ASSERT_TRUE(e);
-            e->caixaData->setText(data);
-            e->cmdOk_Click();
-        });
+        RespondeEntrega(data);
         f->cmdControlador_Click();
     });
     for (const auto& m : mensagens::shown())
