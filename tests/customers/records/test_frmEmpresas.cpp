@@ -8,6 +8,7 @@
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresas.h"
 #include "customers/records/frmTipoPrint.h"
+#include "core/text/Runtime.h"
 #include "customers/records/rptVisitaClientes.h"
 
 #include <QComboBox>
@@ -323,6 +324,7 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
 
     // The same sheet written to a PDF and read back.
     bool achou = false;
+    const QString diaAntes = rt::Format(rt::Date(), u"Long Date");
     const Relatorio r = FichaCompletaEmpresa(idAcme, {{"Zeca", "(11) 1111.2222", "Diretor", "zeca@acme.com", ""},
                                                       {"Ana Contato", "", "", "", "(11) 99999.0000"}},
                                              &achou);
@@ -335,6 +337,9 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
                                  "zeca@acme.com", "Contato 2", "Ana Contato", "(11) 99999.0000", "Contato 3",
                                  "Histórico", "linha 1", "linha 2", "Página 1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    // The sheet is dated the day it is printed, written out in full.
+    const QString diaDepois = rt::Format(rt::Date(), u"Long Date");
+    EXPECT_TRUE(texto.contains(diaAntes) || texto.contains(diaDepois)) << diaAntes.toStdString();
     // No such company: nothing to show.
     FichaCompletaEmpresa(999999, {}, &achou);
     EXPECT_FALSE(achou);
