@@ -360,6 +360,7 @@ TEST_F(ProdutosTeste, AnEditTheDatabaseRefusesOrCannotCheckIsToldAndClosesWithNo
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, erro);
     EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("Atualiza_Dados_Produto :: Erro: "))) << logDoDia().toStdString();
     ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
 
     // An untouched save that cannot read whether its row is still there (the code check before it
