@@ -1194,16 +1194,20 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
         f->cmdSalvar_Click();
     };
     const QString onde = QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw);
+    // Told once that the next save sends the portal its data again, which the annex then owes.
+    const auto avisaReenvio = [&] {
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
+                                                                      "de instalação e o plano do gateway."));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    };
 
     // The portal refuses the coordinates: the site is written, the user and the log are told.
     portalDireto(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF Latitude ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     const QString antes = log();
     retifica(2);
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
-                                                                  "de instalação e o plano do gateway."));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    avisaReenvio();
     EXPECT_TRUE(log().mid(antes.size()).contains(QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")));
     EXPECT_EQ(portal(QStringLiteral("SELECT Ende_Instalacao") + onde).toString(), QStringLiteral("Rua XV, 15"));
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
@@ -1217,10 +1221,7 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     retifica(2);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Latitude") + onde).toDouble(), -23.3);
     EXPECT_DOUBLE_EQ(portal(QStringLiteral("SELECT Longitude") + onde).toDouble(), -51.16);
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
-                                                                  "de instalação e o plano do gateway."));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    avisaReenvio();
     // An annex without a gateway sends the portal nothing: coordinates it cannot read are nothing to tell.
     mensagens::clear();
     retifica(3);
@@ -1234,10 +1235,7 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     mensagens::clear();
     retifica(2);
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, aviso + QString::fromUtf8(" A próxima gravação do anexo envia ao portal de novo o vínculo, o local "
-                                                                  "de instalação e o plano do gateway."));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
+    avisaReenvio();
 
     // A first gateway from the delivery dialog whose data the portal refuses: linked, and told.
     auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
