@@ -454,12 +454,11 @@ void frmEmpresasEdit::DefineAcao(long Acao, long lngIDEmpresa)
 
 void frmEmpresasEdit::BuscaEmpresaEdicao(long id)
 {
-    MarcaLeituraIncompleta(this, false);
+    // Marked until the row is read whole: a company shown without it would have its boxes (empty, or
+    // another company's) written over the stored one. Id 0 reads nothing and has no row to write over.
+    MarcaLeituraIncompleta(this, id != 0);
     if (id == 0)
         return;
-    // Marked until the row is read whole: a company shown without it would have its boxes (empty, or
-    // another company's) written over the stored one.
-    MarcaLeituraIncompleta(this, true);
     try {
         if (!cnLocal)
             throw Falha{QStringLiteral("Sem conexão com o banco de dados")};
