@@ -10,7 +10,7 @@
 
 inline QDateTime AntesDoCarimbo()
 {
-    QTest::qWaitFor([] {
+    (void)QTest::qWaitFor([] {
         const int s = rt::Now().time().second();
         return s >= 1 && s <= 50;
     }, 15000);
