@@ -2,6 +2,7 @@
 // choosers and the author quick-add, and the company's order list.
 #include "ArquivoBanco.h"
 #include "Despejo.h"
+#include "core/forms/ControlesTag.h"
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
 
@@ -281,6 +283,71 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
         EXPECT_EQ(coluna(col, id), v) << col;
     EXPECT_EQ(coluna("CODIGO_ERP", id).trimmed(), QStringLiteral("OV'2"));
     EXPECT_EQ(vizinhas(), vizinhasAntes);
+}
+
+// Every number box of the order editor (found by its mark), a number typed key by key as users type
+// money and rates, saved: the column holds the number typed ("1.500,00" is one thousand five hundred,
+// never 1,50). The company's other order is never touched.
+TEST_F(OrdemTeste, EveryNumberBoxStoresTheNumberTypedKeyByKey)
+{
+    const auto ordem = [&](long numero) {
+        return insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                     "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_IDFormaPagto, PDC_IdAutor, PDC_Baixa, "
+                                     "PDC_Faturado, PDC_Dolar) VALUES (%1, %2, %3, 4, 4, 7, 7, 7, 7, 1, %4, 0, 0, 2.89)")
+                          .arg(numero)
+                          .arg(idEmpresa)
+                          .arg(idGW)
+                          .arg(idAna));
+    };
+    const long id = ordem(1);
+    const long vizinha = ordem(2);
+    const QString daVizinha = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
+    const QString vizinhaAntes = despejo(dbs.business(), daVizinha);
+    const struct {
+        const char* texto;
+        double numero;
+    } digitados[] = {
+        {"1.500,00", 1500}, {"2.345,67", 2345.67}, {"1.000", 1000}, {"1500,5", 1500.5},
+        {"3800.5", 3800.5}, {"R$ 2.750,25", 2750.25}, {"12.5", 12.5}, {"99,9", 99.9},
+    };
+    QStringList caixas;
+    for (QLineEdit* c : Forms::get<frmOrdemProducao>(QStringLiteral("frmOrdemProducao"))->findChildren<QLineEdit*>())
+        if (CaixaDeNumero(c))
+            caixas << c->objectName();
+    Forms::unload(QStringLiteral("frmOrdemProducao"));
+    ASSERT_EQ(caixas.size(), 4);
+    int gravados = 0;
+    for (const QString& nome : caixas) {
+        for (const auto& d : digitados) {
+            SCOPED_TRACE(nome.toStdString() + " <- " + d.texto);
+            auto* f = abreEditor(aeEditar, id);
+            auto* caixa = f->findChild<QLineEdit*>(nome);
+            ASSERT_NE(caixa, nullptr);
+            const QString col = Tag(caixa);
+            executa(QStringLiteral("UPDATE QVR_PRODUCAO SET %1=7 WHERE PDC_IDOP=%2").arg(col).arg(id));
+            const QString texto = QString::fromUtf8(d.texto);
+            const bool coube = texto.count(QRegularExpression(QStringLiteral("[0-9.,]"))) <= caixa->maxLength();
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* janela) {
+                janela->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+                caixa->setFocus();
+                caixa->selectAll();
+                QTest::keyClick(caixa, Qt::Key_Delete);
+                QTest::keyClicks(caixa, texto);
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            });
+            f->exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!coube)
+                continue;   // longer than the box takes
+            ++gravados;
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_DOUBLE_EQ(coluna(col.toLatin1().constData(), id).replace(u',', u'.').toDouble(), d.numero);
+        }
+    }
+    EXPECT_GE(gravados, 4 * 2);
+    EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
 }
 
 TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)

@@ -12,6 +12,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/forms/SaidaDeCaixa.h"
+#include "core/forms/modFormularios.h"
 #include "core/app/Globals.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -253,6 +254,7 @@ void Form::ReescreveAoSair(QLineEdit* caixa, std::function<QString(const QString
 
 void Form::FormataNumeroAoSair(QLineEdit* caixa, const QString& mascara)
 {
+    MarcaCaixaDeNumero(caixa);
     ReescreveAoSair(caixa, [mascara](const QString& texto) {
         const auto valor = LeNumeroDigitado(texto);
         return valor ? rt::Format(*valor, mascara) : texto;

@@ -60,7 +60,11 @@ void EnterParaTab(int keyAscii);
 int FiltraCaracteres(int keyAscii);
 // Drops the double quote, the apostrophe and "+" (search boxes).
 int FiltraBusca(int keyAscii);
-// Digits, Enter, Backspace and one decimal comma (a point becomes the comma); nothing else.
+// Digits, Enter, Backspace and one decimal separator; nothing else. The keys agree with the one
+// reading of a number box (LeNumeroDigitado): a point typed after whole thousands grouped so far ("1",
+// "12", "1.234") stays a point, so "1.500,00" is typed as it is written; any other point is the decimal
+// comma ("3800." gives "3800,"); a comma or point after a comma, or after a point that groups no
+// thousands ("12.5"), is refused. The rule looks at the box's text before the key.
 int FiltraDecimal(const QWidget* form, const QString& textoAtual, int keyAscii);
 
 // The same filters attached to a box: typed keys, pasted text (keyboard, context menu, middle
@@ -73,6 +77,12 @@ void InstalaFiltros(QPlainTextEdit* caixa, int filtros);
 void InstalaFiltros(QComboBox* caixa, int filtros);   // editable combo boxes: their text box
 // What is left of a pasted or dropped text after the filters, given the box's text before it.
 QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int filtros);
+
+// The program's number boxes (money, rates, weights): a box that carries the decimal key filter or
+// lays its number out when left (Form::FormataNumeroAoSair) is marked, so that a test can find every
+// one of them in the windows and type into it.
+void MarcaCaixaDeNumero(QWidget* caixa);
+bool CaixaDeNumero(const QWidget* caixa);
 
 // A number box read for a save, by LeNumeroDigitado (an empty box is 0). Text that does not read as a
 // number is refused, never stored as 0 or as another figure: the message "Valor inválido no campo "
