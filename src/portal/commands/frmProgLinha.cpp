@@ -278,12 +278,17 @@ bool frmProgLinha::cmdOK_Click()
     if (!fpMin || rt::Round(*fpMin) < 0 || rt::Round(*fpMin) > 1)
         return recusa(txtFpMin);
     // An address the gateway can use, or none at all; a text that names no address (a malformed one, a
-    // host name that does not resolve) is refused. A typed 0.0.0.0 is an address: it clears the gateway's.
+    // host name that does not resolve) is refused and the user told why, since a mistyped part is no
+    // other number. A typed 0.0.0.0 is an address: it clears the gateway's.
     QVector<long> octetos(5, 0);
     const QString ip = txtIP->text().trimmed();
     const bool nomeDeHost = !ip.isEmpty() && !ip.at(0).isDigit();
-    if (!DesmontaIP(ip, octetos) || (nomeDeHost && octetos.mid(1) == QVector<long>(4, 0)))
+    if (!DesmontaIP(ip, octetos) || (nomeDeHost && octetos.mid(1) == QVector<long>(4, 0))) {
+        MsgBox(nomeDeHost ? QString::fromUtf8("O nome \"%1\" não corresponde a nenhum endereço IP.").arg(ip)
+                          : QString::fromUtf8("Endereço IP inválido: informe quatro números de 0 a 255 separados por pontos."),
+               vbExclamation);
         return recusa(txtIP);
+    }
     const std::optional<qint32> modBus = inteiroDigitado(QStringLiteral("0") + txtEndModBus->text());
     if (!modBus || *modBus < 0)
         return recusa(txtEndModBus);

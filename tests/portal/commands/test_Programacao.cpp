@@ -420,6 +420,9 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
         {"txtFpMin", "-0,3", true},
         {"txtFpMin", "-0,6", false},
         {"txtIP", "10.0.0.300", false},
+        {"txtIP", "1e2.0.0.7", false},
+        {"txtIP", "0x10.0.0.7", false},
+        {"txtIP", "10.0.0. 7", false},
         {"txtIP", "nome-que-nao-existe.invalid", false},
         {"txtIP", "10.0.0.7", true},
         {"txtIP", "0.0.0.0", true},
@@ -437,10 +440,19 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
         auto* caixa = f->findChild<QLineEdit*>(QLatin1String(c.caixa));
         ASSERT_NE(caixa, nullptr);
         caixa->setText(QString::fromUtf8(c.texto));
+        mensagens::clear();
         EXPECT_EQ(f->cmdOK_Click(), c.aceita);
         EXPECT_EQ(comandos().isEmpty(), !c.aceita);
         if (!c.aceita)
             EXPECT_TRUE(f->cmdOK->isEnabled());
+        // A refused address is told (a beep alone says nothing of which part); the other boxes beep.
+        const bool endereco = !c.aceita && QLatin1String(c.caixa) == QLatin1String("txtIP");
+        ASSERT_EQ(mensagens::shown().size(), endereco ? 1 : 0);
+        if (endereco)
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8(c.texto).at(0).isDigit()
+                          ? QString::fromUtf8("Endereço IP inválido: informe quatro números de 0 a 255 separados por pontos.")
+                          : QString::fromUtf8("O nome \"nome-que-nao-existe.invalid\" não corresponde a nenhum endereço IP."));
         Forms::unloadAll({});
     }
     // 1,49 with "I" goes as 149, -0,3 with "C" as 30.
