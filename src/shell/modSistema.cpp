@@ -100,14 +100,18 @@ QString BuscaURLDownload()
     }
 }
 
-QUrl EnderecoDownload()
+QUrl EnderecoDownload(QString* armazenado)
 {
     QString endereco = BuscaURLDownload().trimmed();
     if (endereco.isEmpty())
         endereco = QString::fromLatin1(kURLDownloadPadrao);
+    if (armazenado)
+        *armazenado = endereco;
+    // Opened as stored: blanks and accents of a file name on the web server are part of the address,
+    // and reach the browser encoded ("Gestrix Setup 15.02.exe" as "Gestrix%20Setup%2015.02.exe").
     // The address comes from the database: only a web address may reach the desktop's opener, never
     // a program, a local file or another scheme handler.
-    const QUrl url(endereco, QUrl::StrictMode);
+    const QUrl url(endereco, QUrl::TolerantMode);
     const QString esquema = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (esquema != u"http" && esquema != u"https")) {
         GravaLog(QStringLiteral("AbreURLDownload - Erro: endereço de download recusado: ") + endereco);
@@ -118,7 +122,14 @@ QUrl EnderecoDownload()
 
 void AbreURLDownload()
 {
-    const QUrl url = EnderecoDownload();
+    QString endereco;
+    const QUrl url = EnderecoDownload(&endereco);
+    // The program ends after this: a refused address must not look like a download under way.
+    if (url.isEmpty())
+        MsgBox(QString::fromUtf8("O endereço de download da nova versão não é um endereço da web e não foi aberto:")
+                   + QStringLiteral("\r\n") + endereco + QStringLiteral("\r\n")
+                   + QString::fromUtf8("Procure o administrador do sistema para obter a nova versão."),
+               vbExclamation);
     // Tests script the message layer; they must never start a browser or a file manager.
     if (mensagens::isScripted())
         return;

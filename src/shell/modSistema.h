@@ -28,10 +28,12 @@ long BuscaVersaoGestrix();
 // URLDownload of the row of lngCodigoDonoSessao; "" without a row or on failure.
 QString BuscaURLDownload();
 
-// The address AbreURLDownload hands to the browser: the installation's address, or the default when
-// it has none. Only http and https addresses are opened: any other gives an empty QUrl.
-QUrl EnderecoDownload();
+// The address AbreURLDownload hands to the browser: the installation's address as stored (blanks and
+// accents included, encoded for the browser), or the default when it has none. Only http and https
+// addresses are opened: any other gives an empty QUrl (logged). `armazenado` receives the address read.
+QUrl EnderecoDownload(QString* armazenado = nullptr);
 // Opens the download address in the desktop's browser, then the program's folder in the file
-// manager, so the user can replace the program. Every failure is ignored. Nothing is started while
-// the message layer is scripted (tests).
+// manager, so the user can replace the program. A refused address is told to the user (the program
+// ends after this); a failure of the desktop's opener is ignored. Nothing is started while the message
+// layer is scripted (tests).
 void AbreURLDownload();
