@@ -131,6 +131,10 @@ protected:
 
 TEST_F(FiltrosCaixa, TypedKeysPassTheFilters)
 {
+    // A box with the decimal filter is one of the program's number boxes; a text box is not.
+    EXPECT_TRUE(CaixaDeNumero(f->txtPreco));
+    EXPECT_FALSE(CaixaDeNumero(f->txtNome));
+
     f->txtNome->setFocus();
     QTest::keyClicks(f->txtNome, "O'Brien + 10% \"*\"");
     EXPECT_EQ(f->txtNome->text(), "OBrien  10 *");
