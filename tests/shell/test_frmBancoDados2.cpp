@@ -100,6 +100,9 @@ TEST_F(BancoDadosTest, ALongStoredFolderOrUserIsShownAndWrittenBackWhole)
         EXPECT_EQ(f->txtUSERweb->text(), usuario);
         EXPECT_EQ(f->txtBDbaan->text(), pastaLonga + QStringLiteral("/erp"));
         EXPECT_EQ(f->txtUSERbaan->text(), usuario);
+        // Shown as they are: only the password boxes hide what they hold.
+        for (QLineEdit* c : {f->txtBDqvr, f->txtUSERqvr, f->txtBDweb, f->txtUSERweb, f->txtBDbaan, f->txtUSERbaan})
+            EXPECT_EQ(c->echoMode(), QLineEdit::Normal) << c->objectName().toStdString();
         QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
     });
     ASSERT_NE(f, nullptr);
