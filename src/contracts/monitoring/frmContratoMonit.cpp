@@ -173,7 +173,8 @@ void frmContratoMonit::montaTela()
     cmdSalvar = NovoBotaoContrato(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
     cmdRetificar = NovoBotaoContrato(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
     cmdRescindir = NovoBotaoContrato(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
-    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
+    // "&Salvar" keeps Alt+S: the service order's button takes its second letter.
+    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("S&AT"));
     cmdReajuste = NovoBotaoContrato(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
     cmdPagtos = NovoBotaoContrato(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturamentos Passados"));
     cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));

@@ -6,6 +6,7 @@
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
 #include "RelogioDoCarimbo.h"
+#include "TeclasDigitadas.h"
 
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
@@ -894,6 +895,54 @@ TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsFiel
     EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Matriz d'Água"), QStringLiteral("DESCRICAO_CONT=Matriz nova")));
     EXPECT_EQ(vizinhos(id), vizinhas);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+}
+
+// Alt+S, typed key by key with the cursor still in a box, saves the contract: the service-order
+// button beside the save answers "S&AT", so the letter is the save's alone (shared, it only moved the
+// focus between the two and the gateway chosen was never stored). A rectified contract with the
+// gateway the picker wrote, and a new one from the company contracts window; the other contracts stay.
+TEST_F(ContratoMonitVizinhos, AltSTypedKeyByKeySavesARectifiedAndANewContract)
+{
+    const long id = contratoGravado(60);
+    const QString vizinhas = vizinhos(id);
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->cmdSAT->isVisible() && f->cmdSAT->isEnabled());
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        f->txtDescricao->setFocus();
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded(kMonit); }, 5000));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+
+    mensagens::clear();
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(acme);
+    janela->Form_Activate();
+    const QString todas = contratos();
+    bool mostrou = false;
+    mensagens::onNextModal(kMonit, [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoMonit*>(d);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->Form_Activate();
+        f->cboServico[1]->setCurrentIndex(2);
+        DigitaNaCaixa(f->txtDescricao, QStringLiteral("Filial Norte"));
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded(kMonit); }, 5000));
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao")), Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE DESCRICAO_CONT='Filial Norte' AND IDEMPRESA_CONT=") + n(acme)), 1);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE DESCRICAO_CONT<>'Filial Norte' ORDER BY ID_CONTRATO")),
+              todas);
 }
 
 TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUnlessRescinded)
