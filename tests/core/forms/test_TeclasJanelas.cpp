@@ -1,11 +1,14 @@
 // The keys of every registered window as a person uses them: Alt and the save button's letter press
-// the save button (no other control of the window answers that letter, in any mode the window has).
-// The save buttons are taken from the windows themselves, so a new window is held to the same. Alt is
-// typed under a window manager (ctest test_core_forms_janelas starts one); the rest runs anywhere.
+// the save button (no other control of the window answers that letter, in any mode the window has),
+// and Enter presses the button that holds the focus. The save buttons and the buttons are taken from
+// the windows themselves, so a new window is held to the same. Alt is typed under a window manager
+// (ctest test_core_forms_janelas starts one); the rest runs anywhere.
 #include "TeclasDigitadas.h"
 #include "TodasAsJanelas.h"
 
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -97,6 +100,48 @@ TEST_F(TeclasJanelas, AltAndTheSaveButtonsLetterTypedKeyByKeyPressesIt)
         }
     });
     EXPECT_GT(tentados, 20);
+}
+
+// Every push and tool button Tab reaches, in every registered window as it opens: Enter on it presses
+// it, and no other button.
+TEST_F(TeclasJanelas, EnterOnTheFocusedButtonPressesThatButton)
+{
+    int tentados = 0;
+    paraCadaJanela([&](const QString&, const QPointer<Form>& f) {
+        if (!mostraAtiva(f))
+            return;
+        // Every button of the window only counts its presses.
+        QList<QPointer<QAbstractButton>> botoes;
+        QHash<QAbstractButton*, int> apertos;
+        for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+            if (b->window() != f || !(qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)))
+                continue;
+            DesarmaBotao(b);
+            QObject::connect(b, &QAbstractButton::clicked, b, [&apertos, b] { ++apertos[b]; });
+            botoes.append(b);
+        }
+        bool teclado = false;
+        for (const QPointer<QAbstractButton>& b : botoes) {
+            // A button Tab reaches: shown, enabled, taking the focus from the keyboard.
+            if (!f || !b || !b->isVisible() || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus))
+                continue;
+            b->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != b)
+                continue;
+            ++tentados;
+            const QHash<QAbstractButton*, int> antes = apertos;
+            DigitaEnter(f, teclado);
+            // Also the keypad's Enter, on every other button.
+            teclado = !teclado;
+            if (!f)
+                return;
+            for (const QPointer<QAbstractButton>& outro : botoes)
+                if (outro && b)
+                    EXPECT_EQ(apertos.value(outro), antes.value(outro) + (outro == b ? 1 : 0))
+                        << "Enter on " << descreve(b) << ", counted on " << descreve(outro);
+        }
+    });
+    EXPECT_GT(tentados, 100);
 }
 
 } // namespace
