@@ -945,6 +945,64 @@ TEST_F(ContratoMonitVizinhos, AltSTypedKeyByKeySavesARectifiedAndANewContract)
               todas);
 }
 
+// "Sair" after a change asks before the change is lost: "Cancelar" keeps the editor, "Não" closes it
+// with nothing stored, "Sim" saves first. A gateway chosen in the picker is a change like a typed one;
+// a rectification begun and left without a change closes without a question.
+TEST_F(ContratoMonitVizinhos, SairAsksBeforeAChangeIsLost)
+{
+    const QString pergunta = QString::fromUtf8("Deseja salvar as alterações antes de sair ?");
+    const long id = contratoGravado(60);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
+    const QString tabela = contratos();
+
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtDescricao, QStringLiteral("Matriz Sul"));
+        mensagens::queueAnswer(vbCancel);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Matriz Sul"));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, pergunta);
+    EXPECT_EQ(mensagens::shown().at(1).prompt, pergunta);
+    EXPECT_EQ(contratos(), tabela);
+
+    // Another gateway chosen in the picker, then "Sair" and "Sim": stored.
+    mensagens::clear();
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* p) {
+            auto* picker = static_cast<frmLocalizaController*>(p);
+            picker->BuscaControolers();
+            for (int i = 0; i < picker->linhas().size(); ++i)
+                if (picker->linhas()[i].idController == gw2)
+                    picker->Escolhe(i);
+        });
+        f->cmdControlador_Click();
+        ASSERT_EQ(f->property("lngIdController").toLongLong(), gw2);
+        mensagens::queueAnswer(vbYes);   // save
+        mensagens::queueAnswer(vbNo);    // keep the gateway's data
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().first().prompt, pergunta);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+}
+
 TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUnlessRescinded)
 {
     const QDateTime hoje = rt::Date();
