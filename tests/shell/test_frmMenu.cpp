@@ -772,10 +772,10 @@ TEST_F(FrmMenuTest, AnIdleReconnectionReportsInThePanelWithTheWindowDisabled)
     EXPECT_EQ(vigia.textos.first(), QString::fromUtf8("Tentando conexão ao banco local..."));
     EXPECT_TRUE(menu->isEnabled());
 
-    // Below the limit the same openings report in the wait box.
+    // At the limit and below, the same openings report in the wait box.
     vigia.textos.clear();
     qApp->installEventFilter(&vigia);
-    lngTempoOcioso = 0;
+    lngTempoOcioso = 900;
     CloseDB();
     OpenDB();
     qApp->removeEventFilter(&vigia);

@@ -946,8 +946,9 @@ TEST_F(ContratoMonitVizinhos, AltSTypedKeyByKeySavesARectifiedAndANewContract)
 }
 
 // "Sair" after a change asks before the change is lost: "Cancelar" keeps the editor, "Não" closes it
-// with nothing stored, "Sim" saves first. A gateway chosen in the picker is a change like a typed one;
-// a rectification begun and left without a change closes without a question.
+// with nothing stored, "Sim" saves first (a save that refuses keeps the editor and what was typed). A
+// gateway chosen in the picker is a change like a typed one; a stored contract opened, or its
+// rectification begun, and left without a change closes without a question.
 TEST_F(ContratoMonitVizinhos, SairAsksBeforeAChangeIsLost)
 {
     const QString pergunta = QString::fromUtf8("Deseja salvar as alterações antes de sair ?");
@@ -957,12 +958,34 @@ TEST_F(ContratoMonitVizinhos, SairAsksBeforeAChangeIsLost)
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
     const QString tabela = contratos();
 
+    for (const bool retifica : {false, true}) {
+        abreGravado(60, [&](frmContratoMonit* f) {
+            if (retifica)
+                f->cmdRetificar_Click();
+            QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+            EXPECT_FALSE(Forms::isLoaded(kMonit));
+        });
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    }
+
+    // An end date before the start: "Sim" runs the save, which refuses it; the editor stays.
     abreGravado(60, [&](frmContratoMonit* f) {
         f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtDataFinal, QStringLiteral("01/01/2001"));
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(f->txtDataFinal->text(), QStringLiteral("01/01/2001"));
+        mensagens::queueAnswer(vbNo);
         QTest::mouseClick(f->cmdSair, Qt::LeftButton);
         EXPECT_FALSE(Forms::isLoaded(kMonit));
     });
-    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    ASSERT_EQ(mensagens::shown().size(), 3);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, pergunta);
+    EXPECT_EQ(mensagens::shown().at(1).prompt, QString::fromUtf8("Data final inválida !!!"));
+    EXPECT_EQ(mensagens::shown().at(2).prompt, pergunta);
+    EXPECT_EQ(contratos(), tabela);
+    mensagens::clear();
 
     abreGravado(60, [&](frmContratoMonit* f) {
         f->cmdRetificar_Click();
