@@ -109,7 +109,8 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     novaEntrada(mnuAnalises, "mnufrmDetalhes", QStringLiteral("De&talhes do Ponto de Medição"));
     novaEntrada(mnuAnalises, "mnuSemanaMAE", QStringLiteral("Co&nsumo Semanal MAE"));
     novaEntrada(mnuAnalises, "mnuTarefasServ", QStringLiteral("&Tarefas executadas pelo Servidor"));
-    auto* mnuAcoes = barraMenus->addMenu(QString::fromUtf8("Açõe&s"));
+    // "&Salvar" keeps Alt+S: the menu takes the letter before it.
+    auto* mnuAcoes = barraMenus->addMenu(QString::fromUtf8("Açõ&es"));
     mnuAcoes->setObjectName(QStringLiteral("mnuAcoes"));
     novaEntrada(mnuAcoes, "mnuConsolida", QString::fromUtf8("C&onsolida Ponto de Medição"));
     novaEntrada(mnuAcoes, "mnuDetalhes", QString::fromUtf8("Recalcula Detalhes &Históricos"));

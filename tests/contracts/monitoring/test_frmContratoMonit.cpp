@@ -6,6 +6,7 @@
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
 #include "RelogioDoCarimbo.h"
+#include "TeclasDigitadas.h"
 
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
@@ -894,6 +895,135 @@ TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsFiel
     EXPECT_EQ(contrato(id), QString(linha).replace(QString::fromUtf8("DESCRICAO_CONT=Matriz d'Água"), QStringLiteral("DESCRICAO_CONT=Matriz nova")));
     EXPECT_EQ(vizinhos(id), vizinhas);
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+}
+
+// Alt+S, typed key by key with the cursor still in a box, saves the contract: the service-order
+// button beside the save answers "S&AT", so the letter is the save's alone (shared, it only moved the
+// focus between the two and the gateway chosen was never stored). A rectified contract with the
+// gateway the picker wrote, and a new one from the company contracts window; the other contracts stay.
+TEST_F(ContratoMonitVizinhos, AltSTypedKeyByKeySavesARectifiedAndANewContract)
+{
+    const long id = contratoGravado(60);
+    const QString vizinhas = vizinhos(id);
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->cmdSAT->isVisible() && f->cmdSAT->isEnabled());
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        f->txtDescricao->setFocus();
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded(kMonit); }, 5000));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+
+    mensagens::clear();
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(acme);
+    janela->Form_Activate();
+    const QString todas = contratos();
+    bool mostrou = false;
+    mensagens::onNextModal(kMonit, [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoMonit*>(d);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->Form_Activate();
+        f->cboServico[1]->setCurrentIndex(2);
+        DigitaNaCaixa(f->txtDescricao, QStringLiteral("Filial Norte"));
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded(kMonit); }, 5000));
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao")), Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE DESCRICAO_CONT='Filial Norte' AND IDEMPRESA_CONT=") + n(acme)), 1);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE DESCRICAO_CONT<>'Filial Norte' ORDER BY ID_CONTRATO")),
+              todas);
+}
+
+// "Sair" after a change asks before the change is lost: "Cancelar" keeps the editor, "Não" closes it
+// with nothing stored, "Sim" saves first (a save that refuses keeps the editor and what was typed). A
+// gateway chosen in the picker is a change like a typed one; a stored contract opened, or its
+// rectification begun, and left without a change closes without a question.
+TEST_F(ContratoMonitVizinhos, SairAsksBeforeAChangeIsLost)
+{
+    const QString pergunta = QString::fromUtf8("Deseja salvar as alterações antes de sair ?");
+    const long id = contratoGravado(60);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
+    const QString tabela = contratos();
+
+    for (const bool retifica : {false, true}) {
+        abreGravado(60, [&](frmContratoMonit* f) {
+            if (retifica)
+                f->cmdRetificar_Click();
+            QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+            EXPECT_FALSE(Forms::isLoaded(kMonit));
+        });
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    }
+
+    // An end date before the start: "Sim" runs the save, which refuses it; the editor stays.
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtDataFinal, QStringLiteral("01/01/2001"));
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(f->txtDataFinal->text(), QStringLiteral("01/01/2001"));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_EQ(mensagens::shown().size(), 3);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, pergunta);
+    EXPECT_EQ(mensagens::shown().at(1).prompt, QString::fromUtf8("Data final inválida !!!"));
+    EXPECT_EQ(mensagens::shown().at(2).prompt, pergunta);
+    EXPECT_EQ(contratos(), tabela);
+    mensagens::clear();
+
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtDescricao, QStringLiteral("Matriz Sul"));
+        mensagens::queueAnswer(vbCancel);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Matriz Sul"));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, pergunta);
+    EXPECT_EQ(mensagens::shown().at(1).prompt, pergunta);
+    EXPECT_EQ(contratos(), tabela);
+
+    // Another gateway chosen in the picker, then "Sair" and "Sim": stored.
+    mensagens::clear();
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* p) {
+            auto* picker = static_cast<frmLocalizaController*>(p);
+            picker->BuscaControolers();
+            for (int i = 0; i < picker->linhas().size(); ++i)
+                if (picker->linhas()[i].idController == gw2)
+                    picker->Escolhe(i);
+        });
+        f->cmdControlador_Click();
+        ASSERT_EQ(f->property("lngIdController").toLongLong(), gw2);
+        mensagens::queueAnswer(vbYes);   // save
+        mensagens::queueAnswer(vbNo);    // keep the gateway's data
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().first().prompt, pergunta);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
 }
 
 TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUnlessRescinded)
