@@ -198,10 +198,11 @@ void frmContratoMonit::montaTela()
 
     for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtNumOP})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
-    // Percentages are typed as they are written, and read whole at the save; the days are whole.
+    // Percentages are typed as they are written, and read whole at the save; the days are a whole
+    // number, typed as any number and refused at the save with a fraction.
     for (QLineEdit* t : {txtMulta, txtJuros, txtComissao1, txtComissao2})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
-    InstalaFiltros(txtDiasDemo, fiCaracteres | fiEnterParaTab | fiDigitos);
+    InstalaFiltros(txtDiasDemo, fiCaracteres | fiEnterParaTab | fiInteiro);
     for (QWidget* w : std::initializer_list<QWidget*>{fraContrato, lblNomeFantasia, txtNomeFantasia, TotalMensal,
                                                       lblTaxaAdesao, lblControlador})
         w->installEventFilter(this);
@@ -535,6 +536,9 @@ bool frmContratoMonit::valida()
     valores += LinhasServicoContrato::caixasDeValor() + ParceirosContrato::caixasDeValor();
     if (!ValoresLegiveisContrato(valores))
         return false;
+    // The days are stored only while the demonstration is ticked.
+    if (chkDemo->isChecked() && !InteiroDaCaixa(txtDiasDemo, QString::fromUtf8("Dias de demonstração")))
+        return false;
     bool temServico = false;
     for (QComboBox* c : cboServico)
         temServico = temServico || (c->currentIndex() > 0 && ItemData(c, c->currentIndex()) > 0);
@@ -553,7 +557,7 @@ QList<ColunaContrato> frmContratoMonit::colunas() const
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
     const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
-    const long diasDemo = chkDemo->isChecked() ? long(NumeroCaixaContrato(txtDiasDemo->text())) : 0;
+    const long diasDemo = chkDemo->isChecked() ? InteiroDigitado(txtDiasDemo->text()).value_or(0) : 0;
     QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst), true},

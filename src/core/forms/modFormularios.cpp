@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTextCursor>
+#include <cmath>
 #include <exception>
 
 // ---------------------------------------------------------------------------------------------------
@@ -472,10 +473,19 @@ private:
 
 } // namespace
 
+namespace {
+constexpr const char* kCaixaDeInteiro = "caixaDeInteiro";
+}
+
 void InstalaFiltros(QLineEdit* caixa, int filtros)
 {
     if (!caixa)
         return;
+    // A whole number is typed as any number; its reading refuses a fraction.
+    if (filtros & fiInteiro) {
+        filtros = (filtros & ~(fiInteiro | fiDigitos)) | fiDecimal;
+        caixa->setProperty(kCaixaDeInteiro, true);
+    }
     caixa->installEventFilter(new FiltroCaixa(caixa, filtros));
     if (filtros & fiDecimal)
         MarcaCaixaDeNumero(caixa);
@@ -511,6 +521,30 @@ void MarcaCaixaDeNumero(QWidget* caixa)
 }
 
 bool CaixaDeNumero(const QWidget* caixa) { return caixa && caixa->property(kCaixaDeNumero).toBool(); }
+
+bool CaixaDeInteiro(const QWidget* caixa) { return caixa && caixa->property(kCaixaDeInteiro).toBool(); }
+
+std::optional<long> InteiroDigitado(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return 0L;
+    const std::optional<double> valor = LeNumeroDigitado(texto);
+    if (!valor || *valor != std::floor(*valor) || *valor < -2147483648.0 || *valor > 2147483647.0)
+        return std::nullopt;
+    return static_cast<long>(*valor);
+}
+
+std::optional<long> InteiroDaCaixa(QLineEdit* caixa, const QString& campo)
+{
+    if (const std::optional<long> valor = InteiroDigitado(caixa->text()))
+        return valor;
+    MsgBox(QString::fromUtf8("Valor inválido no campo ") + campo + QStringLiteral(" !!!\r\n")
+               + QString::fromUtf8("Informe um número inteiro."),
+           vbCritical);
+    caixa->setFocus();
+    caixa->selectAll();
+    return std::nullopt;
+}
 
 std::optional<double> NumeroDaCaixa(QLineEdit* caixa, const QString& campo)
 {

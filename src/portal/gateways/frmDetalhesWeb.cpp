@@ -272,6 +272,12 @@ void frmDetalhesWeb::montaTela()
     txtCTMLivre = caixaWeb(frmZentrova, "txtCTMLivre", 5);
     chkDemo = marcaWeb(frmZentrova, "chkDemo", QString());
     txtDiasDemo = caixaWeb(frmZentrova, "txtDiasDemo", 5);
+    // Point counts and demonstration days are whole numbers of up to five digits, typed as numbers
+    // are written ("1.500", "1.500,00"); a fraction is refused at the save, never rounded.
+    for (QLineEdit* c : {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtCTMLivre, txtDiasDemo}) {
+        c->setMaxLength(9);
+        InstalaFiltros(c, fiInteiro);
+    }
     cboDona = listaWeb(frmZentrova, "cboDona");
     chkIsSigfox = marcaWeb(frmZentrova, "chkIsSigfox", QStringLiteral("GW é Sigfox.Escolha um Contrato:"));
     cmbSigfoxContrato = listaWeb(frmZentrova, "cmbSigfoxContrato");
@@ -1030,6 +1036,8 @@ void frmDetalhesWeb::cmdSalvar_Click()
         foco[campo]->setFocus();
         return;
     }
+    if (!contagensLegiveis())
+        return;
     if (MsgBox(QStringLiteral("Deseja realmente salvar as alterações?"), vbQuestion | vbYesNo,
                QString::fromUtf8("Salvar Configurações")) != vbYes)
         return;
@@ -1108,6 +1116,18 @@ void frmDetalhesWeb::cmdSalvar_Click()
     unload();
 }
 
+bool frmDetalhesWeb::contagensLegiveis()
+{
+    const std::pair<QLineEdit*, QString> caixas[] = {
+        {txtCTConc, QStringLiteral("Conc")}, {txtCTSet, QStringLiteral("Set")},   {txtCTVirt, QStringLiteral("Virt")},
+        {txtCTCont, QStringLiteral("Cont")}, {txtCTUtil, QStringLiteral("Util")}, {txtCTMLivre, QStringLiteral("M.Liv")}};
+    for (const auto& [caixa, campo] : caixas)
+        if (!InteiroDaCaixa(caixa, campo))
+            return false;
+    // The days are written only while the demonstration is ticked.
+    return !chkDemo->isChecked() || InteiroDaCaixa(txtDiasDemo, QString::fromUtf8("Dias de demonstração"));
+}
+
 GravacaoGateway frmDetalhesWeb::gravacaoDaTela() const
 {
     GravacaoGateway g;
@@ -1142,7 +1162,12 @@ GravacaoGateway frmDetalhesWeb::gravacaoDaTela() const
     g.numAnexoFR = txtNumAnexoFR->text();
     g.tipoFR = qMax(0, cboTipoFR->currentIndex());
     g.demo = chkDemo->isChecked();
-    g.diasDemo = txtDiasDemo->text();
+    // Whole numbers as the boxes show them ("1.500" is 1500); a text that is none goes on as typed.
+    const auto inteiro = [](const QLineEdit* c) {
+        const std::optional<long> v = InteiroDigitado(c->text());
+        return v ? QString::number(*v) : c->text();
+    };
+    g.diasDemo = inteiro(txtDiasDemo);
     // The box says whether there is a type; the list is disabled with its frame for users without
     // right 12, and that must not read as "no Sigfox contract".
     g.sigfoxMarcado = chkIsSigfox->isChecked();
@@ -1151,7 +1176,7 @@ GravacaoGateway frmDetalhesWeb::gravacaoDaTela() const
         BuscaCfgSigfox(m_tiposSigfox, cmbSigfoxContrato->currentText(), g.sigfox);
     const QLineEdit* pontos[6] = {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtCTMLivre};
     for (int i = 0; i < 6; ++i)
-        g.pontos[i] = pontos[i]->text();
+        g.pontos[i] = inteiro(pontos[i]);
     g.carregado = m_carregado;
     return g;
 }
@@ -1216,8 +1241,11 @@ void frmDetalhesWeb::SaiCaixa(QLineEdit* caixa)
     } else if (caixa == txtNumTelefone) {
         caixa->setText(ApenasDigitos(t));
     } else {
-        // A point count of the contract mirror.
-        const double v = ValorNumerico(t);
-        caixa->setText(v > 0 ? rt::Format(v, u"###0") : QStringLiteral("0"));
+        // A point count of the contract mirror. One with a fraction stays as typed, for the save
+        // to refuse it by name.
+        if (const std::optional<long> v = InteiroDigitado(t))
+            caixa->setText(QString::number(qMax(*v, 0L)));
+        else if (!LeNumeroDigitado(t))
+            caixa->setText(QStringLiteral("0"));
     }
 }

@@ -1170,7 +1170,7 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
     }
 
     // The record editors' key filter keeps "+", "%", the apostrophe and the double quote out of these
-    // boxes, and the demonstration days take digits only.
+    // boxes; the demonstration days are typed as any number (their save refuses a fraction).
     Forms::unload(kMonit);
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->txtDiasDemo->setEnabled(true);
@@ -1180,7 +1180,7 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
         EXPECT_EQ(t->text(), QStringLiteral("12345")) << t->objectName().toStdString();
     }
     digita(f->txtDiasDemo, QStringLiteral("3,5 dias"));
-    EXPECT_EQ(f->txtDiasDemo->text(), QStringLiteral("35"));
+    EXPECT_EQ(f->txtDiasDemo->text(), QStringLiteral("3,5"));
     Forms::unload(kMonit);
 
     // A money or percentage box that reads as no number stops the save and names its field; nothing
@@ -1210,6 +1210,59 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo %1 !!!").arg(QString::fromUtf8(r.campo)));
         EXPECT_EQ(contratos(), tabela);
         Forms::unload(kMonit);
+    }
+}
+
+// The demonstration days typed key by key in a rectification, as numbers are written: "1.500" and
+// "1.500,00" store 1500 (never 150000 or 1); a fraction is refused by the field's name and nothing is
+// written (never 15005). What another workstation changed in the contract meanwhile stays, and the
+// other contracts are untouched.
+TEST_F(ContratoMonitVizinhos, DemonstrationDaysAreStoredWholeAndAFractionIsRefusedByName)
+{
+    const long id = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_ANEXO_CONT=0 AND NUM_CONTRATO_CONT=70"));
+    ASSERT_GT(id, 0);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* digitado;
+        long dias;   // 0: refused
+    } casos[] = {{"1.500", 1500}, {"1.500,00", 1500}, {"45", 45},         {"1500,5", 0},
+                 {"3800.5", 0},   {"R$ 2.750,25", 0}, {"1.000,50", 0}};
+    const QString recusa = QString::fromUtf8("Valor inválido no campo Dias de demonstração !!!\r\nInforme um número inteiro.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("UPDATE QVR_CONTRATOS SET Dias_Demonstracao=7, DESCRICAO_CONT='Matriz' WHERE ID_CONTRATO=") + n(id)));
+        const QString linha = contrato(id), vizinhas = vizinhos(id);
+        mensagens::clear();
+        abreGravado(70, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            ASSERT_TRUE(f->txtDiasDemo->isEnabled());
+            f->chkDemo->setChecked(true);
+            ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Filial' WHERE ID_CONTRATO=") + n(id)));
+            f->txtDiasDemo->clear();
+            DigitaNaCaixa(f->txtDiasDemo, QString::fromUtf8(c.digitado));
+            f->cmdSalvar_Click();
+            if (c.dias == 0) {
+                EXPECT_TRUE(Forms::isLoaded(kMonit));
+                EXPECT_TRUE(f->txtDiasDemo->hasFocus() || f->focusWidget() == f->txtDiasDemo);
+                mensagens::queueAnswer(vbNo);
+                QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+            }
+        });
+        auto lida = estacao.openRecordsetWhole(QStringLiteral("SELECT Dias_Demonstracao, DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
+                                               + n(id));
+        ASSERT_FALSE(lida->eof());
+        EXPECT_EQ(lida->field(1).toString(), QStringLiteral("Filial"));
+        if (c.dias == 0) {
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(mensagens::shown().first().prompt, recusa);
+            EXPECT_EQ(contrato(id), QString(linha).replace(QStringLiteral("DESCRICAO_CONT=Matriz"), QStringLiteral("DESCRICAO_CONT=Filial")));
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(lida->field(0).toLong(), c.dias);
+        }
+        EXPECT_EQ(vizinhos(id), vizinhas);
     }
 }
 

@@ -1,8 +1,9 @@
 // Every number box of every window the program registers (found by its mark: the decimal key filter
 // or a number laid out when the box is left) reads a number typed key by key the one way the program
-// reads numbers: "1.500,00" is one thousand five hundred, "3800.5" is 3800,5. The product and
-// production-order editors, whose boxes carry the key filter, store what was typed: see the production
-// tests.
+// reads numbers: "1.500,00" is one thousand five hundred, "3800.5" is 3800,5. A whole-number box
+// (a quantity, a count of days) reads the same keys and refuses a number with a fraction by the
+// field's name instead of storing another number. The product and production-order editors, whose
+// boxes carry the key filter, store what was typed: see the production tests.
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -107,7 +110,7 @@ TEST_F(CaixasDeNumero, EveryNumberBoxOfEveryWindowReadsANumberTypedKeyByKeyTheOn
     // The main window last: unloading it ends the program and closes the connections.
     nomes.removeAll(QStringLiteral("frmMenu"));
     nomes.append(QStringLiteral("frmMenu"));
-    QSet<QString> janelasComNumeros;
+    QSet<QString> janelasComNumeros, janelasComInteiros;
     for (const QString& nome : nomes) {
         SCOPED_TRACE(nome.toStdString());
         mensagens::clear();
@@ -139,6 +142,24 @@ TEST_F(CaixasDeNumero, EveryNumberBoxOfEveryWindowReadsANumberTypedKeyByKeyTheOn
                     // Left as a save route leaves it, then read as every save reads it.
                     ASSERT_TRUE(f->focusWidget() == caixa);
                     EXPECT_TRUE(f->SaiDaCaixaEmFoco());
+                    if (CaixaDeInteiro(caixa)) {
+                        janelasComInteiros.insert(nome);
+                        const QString campo = QStringLiteral("campo ") + caixa->objectName();
+                        const std::optional<long> inteiro = InteiroDaCaixa(caixa, campo);
+                        if (d.numero == std::floor(d.numero)) {
+                            ASSERT_TRUE(inteiro.has_value()) << "box shows \"" << caixa->text().toStdString() << "\"";
+                            EXPECT_EQ(*inteiro, long(d.numero));
+                            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+                        } else {
+                            // Refused by name, never rounded or cut into another whole number.
+                            EXPECT_FALSE(inteiro.has_value()) << "read " << inteiro.value_or(0);
+                            ASSERT_EQ(mensagens::shown().size(), 1);
+                            EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("no campo ") + campo))
+                                << mensagens::last().prompt.toStdString();
+                            EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("número inteiro")));
+                        }
+                        continue;
+                    }
                     const std::optional<double> lido = NumeroDaCaixa(caixa, caixa->objectName());
                     ASSERT_TRUE(lido.has_value()) << "box shows \"" << caixa->text().toStdString() << "\"";
                     EXPECT_DOUBLE_EQ(*lido, d.numero) << "box shows \"" << caixa->text().toStdString() << "\"";
@@ -154,4 +175,7 @@ TEST_F(CaixasDeNumero, EveryNumberBoxOfEveryWindowReadsANumberTypedKeyByKeyTheOn
     for (const char* janela : {"frmProdutos", "frmOrdemProducao", "frmFaturaOP", "frmOferta", "frmOrdemServico",
                                "frmFatContrato", "frmNovaTransacao"})
         EXPECT_TRUE(janelasComNumeros.contains(QLatin1String(janela))) << janela;
+    // And where it keeps quantities, terms, point counts and demonstration days.
+    for (const char* janela : {"frmOrdemProducao", "frmFaturaOP", "frmBaixaOP", "frmContratoMonit", "frmDetalhesWeb"})
+        EXPECT_TRUE(janelasComInteiros.contains(QLatin1String(janela))) << janela;
 }
