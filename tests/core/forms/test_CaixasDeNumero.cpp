@@ -145,6 +145,9 @@ TEST_F(CaixasDeNumero, EveryNumberBoxOfEveryWindowReadsANumberTypedKeyByKeyTheOn
                     if (CaixaDeInteiro(caixa)) {
                         janelasComInteiros.insert(nome);
                         const QString campo = QStringLiteral("campo ") + caixa->objectName();
+                        // Read with the focus elsewhere, as a save button has it.
+                        caixa->deselect();
+                        caixa->clearFocus();
                         const std::optional<long> inteiro = InteiroDaCaixa(caixa, campo);
                         if (d.numero == std::floor(d.numero)) {
                             ASSERT_TRUE(inteiro.has_value()) << "box shows \"" << caixa->text().toStdString() << "\"";
@@ -157,6 +160,9 @@ TEST_F(CaixasDeNumero, EveryNumberBoxOfEveryWindowReadsANumberTypedKeyByKeyTheOn
                             EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("no campo ") + campo))
                                 << mensagens::last().prompt.toStdString();
                             EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("número inteiro")));
+                            // Back on the box, its text selected for the correction.
+                            EXPECT_EQ(f->focusWidget(), caixa);
+                            EXPECT_EQ(caixa->selectedText(), caixa->text());
                         }
                         continue;
                     }
