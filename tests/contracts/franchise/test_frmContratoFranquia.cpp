@@ -16,6 +16,7 @@
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modCombosParceiros.h"
 #include "contracts/registry/modModelosContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -153,6 +154,49 @@ TEST_F(ContratosFranquia, ANewFranchiseWithoutNumberOrEndingBeforeItStartsIsRefu
     QTest::mouseClick(franquia, Qt::LeftButton);
     ASSERT_TRUE(mostrou);
     EXPECT_EQ(contratos(), antes);
+}
+
+// A new franchise's number is checked free when it is saved; a check that cannot read (that read
+// alone failing) stores nothing and says so, whether or not another contract took the number meanwhile.
+TEST_F(ContratosFranquia, ANewFranchiseWhoseNumberCannotBeCheckedIsNotStored)
+{
+    auto* janela = janelaDaEmpresa();
+    auto* franquia = janela->findChild<QPushButton*>(QStringLiteral("cmdContFranquia"));
+    ASSERT_TRUE(franquia && franquia->isEnabled());
+    for (const bool tomado : {false, true}) {
+        SCOPED_TRACE(tomado ? "number taken meanwhile" : "number free");
+        mensagens::clear();
+        bool mostrou = false;
+        QString antes;
+        long numero = 0;
+        mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<frmContratoFranquia*>(d);
+            f->Form_Activate();
+            numero = long(NumeroCaixaContrato(f->txtNumContrato->text()));
+            ASSERT_GT(numero, 0);
+            if (tomado)
+                franquiaGravada(numero);
+            antes = contratos();
+            {
+                LeituraNegadaNoComando negada(dbs.business(),
+                                              QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
+                                                  + n(numero) + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+                                              {QStringLiteral("QVR_CONTRATOS")});
+                f->cmdSalvar_Click();
+                EXPECT_TRUE(negada.recusou());
+            }
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmContratoFranquia")));
+            f->unload();
+        });
+        QTest::mouseClick(franquia, Qt::LeftButton);
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(contratos(), antes);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O contrato não foi gravado: ")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::number(numero))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)), tomado ? 1 : 0);
+    }
 }
 
 TEST_F(ContratosFranquia, RescindingAFranchiseRescindsItsAnnexesTogether)
