@@ -4,7 +4,9 @@
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -61,7 +63,7 @@ void frmSAP::Form_Load()
 {
     cboOrderType->clear();
     for (int i = 0; i < int(std::size(kTiposOrdem)); ++i)
-        cboOrderType->addItem(QString::fromLatin1(kTiposOrdem[i]), i);
+        AdicionaItem(cboOrderType, QString::fromLatin1(kTiposOrdem[i]), i);
     cboOrderType->setCurrentIndex(0);
     adjustSize();
 }

@@ -2,7 +2,9 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
@@ -73,10 +75,10 @@ void frmProgGeral::Form_Load()
 {
     comboHoras->clear();
     for (int n = 0; n <= 24; ++n)
-        comboHoras->addItem(QString::number(n) + (n < 2 ? QStringLiteral(" hora") : QStringLiteral(" horas")), n);
+        AdicionaItem(comboHoras, QString::number(n) + (n < 2 ? QStringLiteral(" hora") : QStringLiteral(" horas")), n);
     comboMinutos->clear();
     for (int n = 0; n <= 59; ++n)
-        comboMinutos->addItem(QString::number(n) + (n < 2 ? QStringLiteral(" minuto") : QStringLiteral(" minutos")), n);
+        AdicionaItem(comboMinutos, QString::number(n) + (n < 2 ? QStringLiteral(" minuto") : QStringLiteral(" minutos")), n);
     comboHoras->setCurrentIndex(-1);
     comboMinutos->setCurrentIndex(-1);
     CentralizaForm(this);
@@ -126,8 +128,18 @@ bool frmProgGeral::cmdAplicar_Click()
     if (!PodeProgramarGateway())
         return false;
     const long ocoInt = chkOcoInt->isChecked() ? 1 : 0;
-    const long horas = comboHoras->currentIndex() >= 0 ? comboHoras->currentData().toInt() : 0;
-    const long minutos = comboMinutos->currentIndex() >= 0 ? comboMinutos->currentData().toInt() : 0;
+    // A list with nothing chosen (a stored interval it cannot show) stands for the stored value: nothing
+    // is sent for it and the row keeps it. An interval changed in one list while the other shows
+    // nothing would send a value nobody chose: the list to choose in is pointed out.
+    const bool horasEscolhidas = comboHoras->currentIndex() >= 0;
+    const bool minutosEscolhidos = comboMinutos->currentIndex() >= 0;
+    const long horas = horasEscolhidas ? comboHoras->currentData().toInt() : m_horas;
+    const long minutos = minutosEscolhidos ? comboMinutos->currentData().toInt() : m_minutos;
+    const bool intervaloMudou = horas != m_horas || minutos != m_minutos;
+    if (intervaloMudou && !(horasEscolhidas && minutosEscolhidos)) {
+        RecusaCampo(horasEscolhidas ? comboMinutos : comboHoras);
+        return false;
+    }
     const bool gravou = GravaProgramacao(kNomeProgGeral + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
         if (nome != m_nome) {
             QVector<long> palavras(17, 0);
@@ -136,7 +148,7 @@ bool frmProgGeral::cmdAplicar_Click()
         }
         if (m_versao > kVersaoOcoInt && ocoInt != m_ocoInt)
             EnviaRegistros(m_serial, tvRegistro16, kRegistroOcoInt, 1, {ocoInt});
-        if (horas != m_horas || minutos != m_minutos)
+        if (intervaloMudou)
             EnviaRegistros(m_serial, tvRegistro16, kRegistroIntervalo, 1, {horas * 100 + minutos});
         ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET  NOME = ") + SqlQuote(nome) + QStringLiteral(", HISH = ") +
                                 QString::number(horas) + QStringLiteral(", HISM = ") + QString::number(minutos) +

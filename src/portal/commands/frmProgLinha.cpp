@@ -161,7 +161,7 @@ void frmProgLinha::Form_Load()
     for (const char* t : {"Não configurada", "Via acoplador ótico", "Via acoplador ótico com protocolo estendido",
                           "Módulo Dalun ou Moxira remoto", "Entrada de pulsos KYZ", "Linha 1 de outro controlador",
                           "Linha 2 de outro controlador"})
-        cboTipoSU->addItem(QString::fromUtf8(t));
+        AdicionaItem(cboTipoSU, QString::fromUtf8(t));
     cboTipoSU->setCurrentIndex(-1);
     cboTipoSU_Click();
 }

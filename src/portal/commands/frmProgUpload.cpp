@@ -2,7 +2,9 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "portal/commands/modPelk.h"
@@ -57,9 +59,9 @@ frmProgUpload::frmProgUpload() : Form(kNomeProgUpload)
 void frmProgUpload::Form_Load()
 {
     cboConexao->clear();
-    cboConexao->addItem(QString::fromUtf8("Conexão permanente"), 0);
+    AdicionaItem(cboConexao, QString::fromUtf8("Conexão permanente"), 0);
     for (int n = 3; n <= 24; ++n)
-        cboConexao->addItem(QStringLiteral("A cada ") + QString::number(n) + QStringLiteral(" horas"), n * 100);
+        AdicionaItem(cboConexao, QStringLiteral("A cada ") + QString::number(n) + QStringLiteral(" horas"), n * 100);
     cboConexao->setCurrentIndex(-1);
     CentralizaForm(this);
 }

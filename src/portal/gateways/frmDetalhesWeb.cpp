@@ -464,18 +464,18 @@ void frmDetalhesWeb::Form_Load()
 {
     strNumeroTelefone.clear();
     for (const char* p : {"Standard", "Advanced", "Special", "Merc.Livre"})
-        cboPlano->addItem(QLatin1String(p));
+        AdicionaItem(cboPlano, QLatin1String(p));
     PreencheCboFranquias(this);
     ConfiguraGridEXSubes();
     PreencheCboOperadora(this);
     cboOperadora->setCurrentIndex(-1);
     cboBloqueio->clear();
     for (const char* b : {"Nenhum", "Bloquear dados", "Pagamento atrasado", "Demo encerrada", "Ativação Pendente"})
-        cboBloqueio->addItem(QString::fromUtf8(b));
+        AdicionaItem(cboBloqueio, QString::fromUtf8(b));
     cboBloqueio->setCurrentIndex(0);
     cboTipoFR->clear();
-    cboTipoFR->addItem(QStringLiteral("Direto"));
-    cboTipoFR->addItem(QStringLiteral("Franquia"));
+    AdicionaItem(cboTipoFR, QStringLiteral("Direto"));
+    AdicionaItem(cboTipoFR, QStringLiteral("Franquia"));
     cboTipoFR->setCurrentIndex(0);
     PreencheCboEmpresaDona(this);
     PreencheCbmSigfoxContrato();
@@ -781,10 +781,10 @@ short frmDetalhesWeb::BuscaPlanoSubstation(long SubstationId)
 void frmDetalhesWeb::PreencheCbmSigfoxContrato()
 {
     cmbSigfoxContrato->clear();
-    cmbSigfoxContrato->addItem(QString());
+    AdicionaItem(cmbSigfoxContrato, QString());
     LeTiposSigfox(m_tiposSigfox);
     for (const TipoSigfox& t : m_tiposSigfox)
-        cmbSigfoxContrato->addItem(t.tipo.trimmed().toUpper());
+        AdicionaItem(cmbSigfoxContrato, t.tipo.trimmed().toUpper());
 }
 
 void frmDetalhesWeb::chkIsSigfox_Click()

@@ -3,8 +3,10 @@
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
@@ -171,10 +173,10 @@ void frmRateioConfig::Form_Load()
     m_preenchendo = true;
     for (const char* g : {"--- Não definida ---", "Energia Acumulada (totalizadores)", "Consumos diários",
                           "Demandas e Consumos diários", "Padrão de demandas e consumos do cliente"})
-        cboGrandeza->addItem(QString::fromUtf8(g));
+        AdicionaItem(cboGrandeza, QString::fromUtf8(g));
     for (const char* c : {"--- Não definida ---", "Tarifa fixa por MWh", "Rateio proporcional por MWh",
                           "Rateio de Valor pré-definido", "Padrão de rateio do cliente"})
-        cboCriterioRateio->addItem(QString::fromUtf8(c));
+        AdicionaItem(cboCriterioRateio, QString::fromUtf8(c));
     m_preenchendo = false;
     ConfiguraGridEXRateio(0);
     CentralizaForm(this);
@@ -284,7 +286,7 @@ void frmRateioConfig::BuscaPontosParticipantesRateio()
             p.ParticipaRateio = l.value(2).toLongLong() != 0;
             p.EmailRateio = rt::Trim(l.value(3).toString());
             arrPontosRateio.append(p);
-            cboPontoPrincipal->addItem(p.NomePonto, qlonglong(p.SubstationID));
+            AdicionaItem(cboPontoPrincipal, p.NomePonto, qlonglong(p.SubstationID));
         }
         if (!linhas.isEmpty())
             MostraPontos();
@@ -373,9 +375,9 @@ void frmRateioConfig::cboGrandeza_Click()
     cboCriterioRateio->clear();
     for (const char* c : {"--- Não definida ---", "Tarifa fixa por MWh", "Rateio proporcional por MWh",
                           "Rateio de Valor pré-definido"})
-        cboCriterioRateio->addItem(QString::fromUtf8(c));
+        AdicionaItem(cboCriterioRateio, QString::fromUtf8(c));
     if (grandeza != gcEnergiaAcumulada && grandeza != gcConsumosDiarios)
-        cboCriterioRateio->addItem(QStringLiteral("Padrão de rateio do cliente"));
+        AdicionaItem(cboCriterioRateio, QStringLiteral("Padrão de rateio do cliente"));
     switch (grandeza) {
     case gcEnergiaAcumulada:
     case gcConsumosDiarios:

@@ -763,7 +763,8 @@ TEST_F(FranquiaVizinhos, AFranchiseDatedOnTheDaysTheClocksWentForwardOpensSavesA
 
 TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLineWhenItChanges)
 {
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, "
+    // A plan (9) and an access (3) the lists cannot show: shown as no entry, kept by every save.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, TIPO_ACESSO_CONT=3, "
                                           "DESCR_SERV_ESP=NULL, TOTAL_MENSAL_REAJ=33.7, ID_PESSOA_CONTATO=")
                            + n(ana) + QStringLiteral(", DATA_RESCISAO_CONT=")
                            + sqlData(rt::DataHora(QDate::currentDate().addDays(500))) + QStringLiteral(" WHERE ID_CONTRATO=")
@@ -773,6 +774,8 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
         ASSERT_TRUE(abreEditor<frmContratoServico>(QStringLiteral("frmContratoServico"), [] { ExibeFormContratoServico(310, 5); }, acao));
     };
     abre([&](frmContratoServico* f) {
+        EXPECT_EQ(f->cboPlano->currentIndex(), -1);
+        EXPECT_EQ(f->cboAcesso->currentIndex(), -1);
         EXPECT_EQ(f->cboTipo->currentText(), QString::fromUtf8("Crédito"));
         EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(91) 98765.4321"));
         f->cmdSalvar_Click();
@@ -831,6 +834,8 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
         f->cmdSalvar_Click();
     });
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT QTDE_SERV_ESP") + onde).toDouble(), 4);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PLANO_CONT") + onde).toLongLong(), 9);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_ACESSO_CONT") + onde).toLongLong(), 3);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO") + onde).toDouble(), 240);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 70);
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_SERV_ESP") + onde).toLongLong(), 1);   // not chosen again: as stored
