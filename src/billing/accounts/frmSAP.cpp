@@ -76,7 +76,9 @@ void frmSAP::SetCompany(long companyId, const QString& companyName)
     setWindowTitle(QStringLiteral("Configuracao SAP - ") + m_nomeEmpresa);
     QString codigo, tipo;
     double iss = 0;
-    BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipo);
+    // A company whose ERP data could not be read shows empty boxes; saving them would write over the
+    // stored data.
+    MarcaLeituraIncompleta(this, BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipo) != 0);
     txtSAPId->setText(codigo);
     cboOrderType->setCurrentIndex(0);
     if (!tipo.isEmpty()) {
@@ -102,6 +104,8 @@ QList<ColunaRegistro> frmSAP::colunas(const QString& iss) const
 
 void frmSAP::btnSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     if (!bolERPBaaN) {
         MsgBox(QString::fromUtf8("Esta instalação não trabalha com o SAP: nada foi gravado."));
         return;

@@ -88,6 +88,7 @@ void frmProgGeral::CarregaDados(long ControllerId)
 {
     m_nome.clear();
     m_horas = m_minutos = m_ocoInt = 0;
+    MarcaLeituraIncompleta(this, false);
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(
             QStringLiteral("SELECT NOME, HISH, HISM, OCOINT FROM PROGGERAL WHERE CONTROLLERID=") +
@@ -101,6 +102,9 @@ void frmProgGeral::CarregaDados(long ControllerId)
         m_minutos = CampoLong(rs->field(2));
         m_ocoInt = CampoLong(rs->field(3));
     } catch (const std::exception& e) {
+        // The dialog still opens with what it could show; applying it would send those values over the
+        // gateway's own.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(kNomeProgGeral + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
     }
 }
@@ -119,6 +123,8 @@ void frmProgGeral::SetParam(long SerialNumber, long ControllerId, long Versao)
 
 bool frmProgGeral::cmdAplicar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     txtNome->setText(txtNome->text().trimmed());
     const QString nome = txtNome->text();
     if (nome.isEmpty() || nome.size() > 32) {

@@ -69,12 +69,16 @@ void frmProgUpload::Form_Load()
 void frmProgUpload::CarregaDados(long ControllerId)
 {
     m_frequencia = 0;
+    MarcaLeituraIncompleta(this, false);
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT FREQUPLOAD FROM PROGGERAL WHERE CONTROLLERID=") +
                                                      QString::number(ControllerId));
         if (!rs->eof())
             m_frequencia = CampoLong(rs->field(0));
     } catch (const std::exception& e) {
+        // The dialog still opens with what it could show; applying it would send those values over the
+        // gateway's own.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(kNomeProgUpload + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
     }
 }
@@ -94,6 +98,8 @@ void frmProgUpload::SetParam(long SerialNumber, long ControllerId, long Versao)
 
 bool frmProgUpload::Command1_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     if (cboConexao->currentIndex() < 0) {
         MsgBox(QString::fromUtf8("Escolha a freqüência de upload."), vbExclamation);
         return false;

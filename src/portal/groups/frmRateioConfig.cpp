@@ -206,6 +206,7 @@ void frmRateioConfig::Form_Activate()
     if (m_carregado)
         return;
     m_carregado = true;
+    MarcaLeituraIncompleta(this, false);
     BuscaConfigGrupo();
     BuscaPontosParticipantesRateio();
     const int grandeza = m_config.RAT_GrandezaCalculo >= 0 && m_config.RAT_GrandezaCalculo <= 4
@@ -235,9 +236,14 @@ void frmRateioConfig::BuscaConfigGrupo()
     m_config.RAT_UltimoRateio = ultimo;
     if (m_grupo <= 0)
         return;
+    // A configuration that could not be read is shown as far as it was; the save would write the rest
+    // as the defaults, so the window is marked until what the save writes was read (the date of the last
+    // processing is only shown).
+    bool gravaveisLidos = false;
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT * FROM GRUPOS WHERE GroupsId=") +
                                                      QString::number(m_grupo));
+        gravaveisLidos = rs->eof();
         if (!rs->eof()) {
             m_config.RAT_Criterio = CampoLong(rs->field(QStringLiteral("RAT_Criterio")));
             m_config.RAT_GrandezaCalculo = CampoLong(rs->field(QStringLiteral("RAT_GrandezaCalculo")));
@@ -255,10 +261,12 @@ void frmRateioConfig::BuscaConfigGrupo()
             m_config.RAT_P4 = numero("RAT_P4");
             m_config.RAT_P5 = numero("RAT_P5");
             m_config.RAT_P6 = numero("RAT_P6");
+            gravaveisLidos = true;
             m_config.RAT_UltimoRateio = CampoData(rs->field(QStringLiteral("RAT_UltimoRateio")));
         }
         rs->close();
     } catch (const std::exception& e) {
+        MarcaLeituraIncompleta(this, !gravaveisLidos);
         GravaLog(QStringLiteral("BuscaConfigGrupo - Erro: ") + DescricaoErro(e));
     }
 }
@@ -464,6 +472,8 @@ void frmRateioConfig::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool frmRateioConfig::Salva()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     CursorAmpulheta ampulheta;
     cmdSalvar->setEnabled(false);
     const auto reabilita = qScopeGuard([this] { cmdSalvar->setEnabled(true); });
