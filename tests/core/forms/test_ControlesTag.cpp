@@ -183,10 +183,10 @@ TEST(ControlesTag, KindsTagsAndValuesAsTheBuildersReadThem)
     EXPECT_EQ(ItemData(combo, 1), 0);
     EXPECT_EQ(ItemData(combo, 2), 0);
     EXPECT_EQ(combo->itemData(3).toLongLong(), 3000000000LL);
-    combo->setCurrentIndex(1);
-    InsereItem(combo, 0, QStringLiteral("Primeiro"), 7);
+    combo->setCurrentIndex(0);
     AdicionaItem(combo, QStringLiteral("Último"), 8);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("Indústria"));
+    InsereItem(combo, 0, QStringLiteral("Primeiro"), 7);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Comércio"));
     EXPECT_EQ(ItemData(combo, 0), 7);
     combo->clear();
     InsereItem(combo, 0, QStringLiteral("Só"), 1);

@@ -427,14 +427,22 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
 // interval nobody chose: refused, nothing queued or recorded, the dialog stays.
 TEST_F(Programacao, AnIntervalHalfChosenIsRefused)
 {
-    portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"));
-    const QString antes = proggeral();
-    auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
-    f->comboMinutos->setCurrentIndex(15);
-    EXPECT_FALSE(f->cmdAplicar_Click());
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGeral")));
-    EXPECT_EQ(comandos(), QStringList());
-    EXPECT_EQ(proggeral(), antes);
+    // The list that shows nothing gets the focus, to be chosen in.
+    for (const bool horasMostradas : {false, true}) {
+        SCOPED_TRACE(horasMostradas ? "minutes 75 stored" : "hours 25 stored");
+        portal(QStringLiteral("DELETE FROM PROGGERAL"));
+        portal(horasMostradas ? QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 2, 75, 0)")
+                              : QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"));
+        const QString antes = proggeral();
+        auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+        (horasMostradas ? f->comboHoras : f->comboMinutos)->setCurrentIndex(15);
+        EXPECT_FALSE(f->cmdAplicar_Click());
+        EXPECT_EQ(f->focusWidget(), horasMostradas ? f->comboMinutos : f->comboHoras);
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGeral")));
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(proggeral(), antes);
+        Forms::unloadAll({});
+    }
 }
 
 TEST_F(Programacao, RefusedEntriesSendNothing)
