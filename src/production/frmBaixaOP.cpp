@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -202,7 +203,7 @@ void frmBaixaOP::PreencheCboContratos()
             e.idEmpresa = long(rs.field(2).toLong());
             e.descricao = rs.field(3).toString();
             e.idContrato = long(rs.field(4).toLong());
-            cboContrato->addItem(rt::Format(double(e.numContrato), u"##000") + QLatin1Char('/')
+            AdicionaItem(cboContrato, rt::Format(double(e.numContrato), u"##000") + QLatin1Char('/')
                                  + rt::Format(double(e.numAnexo), u"##000") + QLatin1Char(' ') + e.descricao.trimmed());
             m_contratos.append(e);
         }

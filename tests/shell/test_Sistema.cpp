@@ -225,3 +225,31 @@ TEST_F(SistemaTest, ReadersLogAndGiveTheirDefaultsWhenTheDatabaseFails)
                               "BuscaURLDownload - Erro: "})
         EXPECT_TRUE(log.contains(QString::fromLatin1(linha))) << linha;
 }
+
+// Each reader says whether it could ask: a row and a key without a row are answers; a database that
+// fails is none, whatever the caller's flag held before.
+TEST_F(SistemaTest, ReadersSayWhetherTheyCouldAsk)
+{
+    lngCodigoDonoSessao = 1;
+    bool passe = false;
+    long config = 0, id = 0;
+    QString pasta;
+    for (const char* chave : {"MATRIZ", "NENHUMA"}) {
+        SCOPED_TRACE(chave);
+        bool dados = false, erp = false, versao = false;
+        BuscaDadosSistema(QString::fromLatin1(chave), passe, config, id, pasta, &dados);
+        UsaBaaN(QString::fromLatin1(chave), &erp);
+        BuscaVersaoGestrix(&versao);
+        EXPECT_TRUE(dados);
+        EXPECT_TRUE(erp);
+        EXPECT_TRUE(versao);
+    }
+    dbs.business().close();
+    bool dados = true, erp = true, versao = true;
+    BuscaDadosSistema(QStringLiteral("MATRIZ"), passe, config, id, pasta, &dados);
+    UsaBaaN(QStringLiteral("MATRIZ"), &erp);
+    BuscaVersaoGestrix(&versao);
+    EXPECT_FALSE(dados);
+    EXPECT_FALSE(erp);
+    EXPECT_FALSE(versao);
+}

@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -470,18 +471,18 @@ void frmDetalhesWeb::Form_Load()
 {
     strNumeroTelefone.clear();
     for (const char* p : {"Standard", "Advanced", "Special", "Merc.Livre"})
-        cboPlano->addItem(QLatin1String(p));
+        AdicionaItem(cboPlano, QLatin1String(p));
     PreencheCboFranquias(this);
     ConfiguraGridEXSubes();
     PreencheCboOperadora(this);
     cboOperadora->setCurrentIndex(-1);
     cboBloqueio->clear();
     for (const char* b : {"Nenhum", "Bloquear dados", "Pagamento atrasado", "Demo encerrada", "Ativação Pendente"})
-        cboBloqueio->addItem(QString::fromUtf8(b));
+        AdicionaItem(cboBloqueio, QString::fromUtf8(b));
     cboBloqueio->setCurrentIndex(0);
     cboTipoFR->clear();
-    cboTipoFR->addItem(QStringLiteral("Direto"));
-    cboTipoFR->addItem(QStringLiteral("Franquia"));
+    AdicionaItem(cboTipoFR, QStringLiteral("Direto"));
+    AdicionaItem(cboTipoFR, QStringLiteral("Franquia"));
     cboTipoFR->setCurrentIndex(0);
     PreencheCboEmpresaDona(this);
     PreencheCbmSigfoxContrato();
@@ -758,8 +759,10 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
             }
             m_carregado.lido = true;
         });
-    if (!ok)
+    if (!ok) {
         m_cargaFalhou = true;
+        MarcaLeituraIncompleta(this, true);
+    }
 }
 
 void frmDetalhesWeb::PosicionaCboItemData(QComboBox* lista, long codigo)
@@ -771,26 +774,26 @@ void frmDetalhesWeb::PosicionaCboItemData(QComboBox* lista, long codigo)
         }
 }
 
-short frmDetalhesWeb::BuscaPlanoSubstation(long SubstationId)
+short frmDetalhesWeb::BuscaPlanoSubstation(long SubstationId, bool* consultou)
 {
     short plano = 0;
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS  WHERE SUBSTATIONID=") +
                               QString::number(SubstationId),
                           QStringLiteral("BuscaPlanoSubstation - Erro: "), [&](db::Recordset& rs) {
                               const db::Field f = rs.field(0);
                               plano = f.isNull() ? 2 : short(CampoInt(f) - 2);
-                          });
+                          }));
     return plano;
 }
 
 void frmDetalhesWeb::PreencheCbmSigfoxContrato()
 {
     cmbSigfoxContrato->clear();
-    cmbSigfoxContrato->addItem(QString());
+    AdicionaItem(cmbSigfoxContrato, QString());
     LeTiposSigfox(m_tiposSigfox);
     for (const TipoSigfox& t : m_tiposSigfox)
-        cmbSigfoxContrato->addItem(t.tipo.trimmed().toUpper());
+        AdicionaItem(cmbSigfoxContrato, t.tipo.trimmed().toUpper());
 }
 
 void frmDetalhesWeb::chkIsSigfox_Click()
@@ -896,8 +899,11 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
 {
     QDateTime ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, consolidada;
     short franquia = 0;
+    bool leu = true;
     const long achou =
-        RetornaDatasSubestacao(ponto, ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, franquia, consolidada);
+        RetornaDatasSubestacao(ponto, ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, franquia, consolidada, &leu);
+    // A logo that could not be read shows none, and its icon writes nothing until a point is read.
+    MarcaLeituraIncompleta(cboLogotipo, !leu);
     if (achou < 1) {
         // A point without a row shows nothing of the point shown before.
         for (QLineEdit* c : {txtUltConexao, txtUltLeitura, txtPrimeiraConexao, txtUltConsolidacao})
@@ -924,9 +930,15 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
 
 void frmDetalhesWeb::mostraPlano(long ponto)
 {
-    const short p = BuscaPlanoSubstation(ponto);
+    bool leu = true;
+    const short p = BuscaPlanoSubstation(ponto, &leu);
     cboPlano->setEnabled(true);
-    if (p > cboPlano->count() - 1)
+    // A plan that could not be read is no plan: none is shown, and its icon writes nothing until a
+    // point is read.
+    MarcaLeituraIncompleta(cboPlano, !leu);
+    if (!leu)
+        cboPlano->setCurrentIndex(-1);
+    else if (p > cboPlano->count() - 1)
         cboPlano->setCurrentIndex(2);
     else if (p >= -1)
         cboPlano->setCurrentIndex(p);
@@ -990,6 +1002,8 @@ void frmDetalhesWeb::abreManutencao(int registro)
 
 void frmDetalhesWeb::pctSalvaLogo_Click()
 {
+    if (RecusaGravarLeituraIncompleta(cboLogotipo))
+        return;
     const int i = cboLogotipo->currentIndex();
     const short codigo = i < 0 ? 0 : short(ItemData(cboLogotipo, i));
     try {
@@ -1002,6 +1016,8 @@ void frmDetalhesWeb::pctSalvaLogo_Click()
 
 void frmDetalhesWeb::pctSalvaPlano_Click()
 {
+    if (RecusaGravarLeituraIncompleta(cboPlano))
+        return;
     const int valor = cboPlano->currentIndex() + 2;
     try {
         executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  PLANOCONTRATADO=") + QString::number(valor) +
@@ -1015,7 +1031,7 @@ void frmDetalhesWeb::pctSalvaPlano_Click()
 
 void frmDetalhesWeb::cmdSalvar_Click()
 {
-    if (!cmdSalvar->isEnabled())
+    if (RecusaGravarLeituraIncompleta(this) || !cmdSalvar->isEnabled())
         return;
     LocalInstalacao local;
     local.endereco = txtInstEndereco->text();

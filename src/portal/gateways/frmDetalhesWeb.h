@@ -70,7 +70,7 @@ private:
     void montaTela();
     void ConfiguraGridEXSubes();
     void BuscaCadGW(long IDController);
-    short BuscaPlanoSubstation(long SubstationId);
+    short BuscaPlanoSubstation(long SubstationId, bool* consultou = nullptr);
     void PreencheCbmSigfoxContrato();
     void PreencheCboEstados();
     void PreencheCboCidades(short estado);

@@ -352,7 +352,7 @@ void frmManutencao::Form_Load()
     // The operations panel: yesterday at 23:59, no operation chosen, no date shown.
     txtData->setText(rt::Format(SoData(rt::Now()).addSecs(-60), kMascaraDataOperacao));
     cboAcao->clear();
-    cboAcao->addItems(TextosOperacoesDados());
+    AdicionaItens(cboAcao, TextosOperacoesDados());
     cboAcao->setCurrentIndex(-1);
     mostraDatasOperacao();
     if (!VerificaDireito(dirConsolidarDados))
@@ -790,7 +790,7 @@ void frmManutencao::corrigeIntervalo()
         txtNovaDemAtiva->setText(mostra(iv.ativa));
         txtNovaDemReativa->setText(mostra(iv.reativa));
         cboPosto->clear();
-        cboPosto->addItems(TextosPostosTarifarios());
+        AdicionaItens(cboPosto, TextosPostosTarifarios());
         cboPosto->setCurrentIndex(iv.posto >= 1 && iv.posto <= 3 ? iv.posto - 1 : -1);
         if (!leu)
             problema = QString::fromUtf8("Não foi possível ler os dados deste intervalo no portal.");

@@ -326,7 +326,8 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
     }));
     ASSERT_TRUE(abre(120, 11, [&](frmContratoAnexo* f) {
         EXPECT_EQ(f->cboAcesso->currentText(), QStringLiteral("Ethernet"));
-        EXPECT_EQ(f->cboPropEqptos->currentIndex(), 0);
+        // An ownership the list cannot show: no entry chosen (the editor's load proposes none).
+        EXPECT_EQ(f->cboPropEqptos->currentIndex(), -1);
         EXPECT_EQ(f->cboServico[1]->currentText(), QString::fromUtf8("--- Serviço não Contratado ---"));
         EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
         EXPECT_TRUE(f->txtDataBase->isVisibleTo(f));

@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QFocusEvent>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -263,11 +264,15 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
 
 TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
 {
+    // A check that cannot read whether the number was taken meanwhile (that read alone failing) takes
+    // a new number, as for a number taken: two contracts never share one.
     struct Caso {
         bool ocupado;
+        bool checagemFalha;
         long esperado;
     };
-    for (const Caso caso : {Caso{false, 0}, Caso{true, 1}}) {
+    for (const Caso caso : {Caso{false, false, 0}, Caso{true, false, 1}, Caso{true, true, 1}, Caso{false, true, 1}}) {
+        SCOPED_TRACE(QStringLiteral("taken %1, check unread %2").arg(caso.ocupado).arg(caso.checagemFalha).toStdString());
         dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
         const long numero = BuscaNumProxContrato();
         if (caso.ocupado)
@@ -278,9 +283,23 @@ TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
         f->DefineAcaoCM(1);
         f->Form_Activate();
         f->cboServico[0]->setCurrentIndex(2);
-        f->cmdSalvar_Click();
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)), 1);
+        {
+            std::optional<LeituraNegadaNoComando> negada;
+            if (caso.checagemFalha)
+                negada.emplace(dbs.business(),
+                               QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)
+                                   + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+                               QStringList{QStringLiteral("QVR_CONTRATOS")});
+            f->cmdSalvar_Click();
+            if (negada)
+                EXPECT_TRUE(negada->recusou());
+        }
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)),
+                  caso.ocupado || !caso.esperado ? 1 : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero + caso.esperado)), 1);
         EXPECT_EQ(conta(QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_CONTRATOS")), numero + caso.esperado);
+        Forms::unload(kMonit);
     }
 }
 

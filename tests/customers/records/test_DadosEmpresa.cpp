@@ -80,7 +80,7 @@ TEST_F(DadosEmpresa, FillsTheControlsTheFormHasAndSelectsThePaymentCondition)
     EXPECT_EQ(endereco->text(), QStringLiteral("Rua A 10, Centro  "));
     EXPECT_EQ(cnpj->text(), QStringLiteral("011.222.333/0001-81"));
     EXPECT_EQ(cond->currentIndex(), 2);
-    EXPECT_EQ(forma->currentIndex(), 0);   // the main filler leaves the payment form alone
+    EXPECT_EQ(forma->currentIndex(), -1);   // the main filler leaves the payment form alone
 
     CarregaDadosCobrancaEmpresa(id, &form);
     EXPECT_EQ(cidade->text(), QStringLiteral("Santos"));

@@ -167,6 +167,28 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->cmdAplicar_Click();
          },
          {"7508 1D54 0001 0001"}},
+        // An interval the lists cannot show (25 h) leaves the hours with nothing chosen: renaming the
+        // gateway sends the name alone, and the row keeps the stored interval.
+        {"general: rename beside an interval the lists cannot show",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             EXPECT_EQ(f->comboHoras->currentIndex(), -1);
+             EXPECT_EQ(f->comboMinutos->currentIndex(), 30);
+             f->txtNome->setText(QStringLiteral("GW B"));
+             return f->cmdAplicar_Click();
+         },
+         {"7859 1EB3 0010 4757 2042" + nome14},
+         "GW B|25|30|0||"},
+        {"general: both lists chosen anew over an interval they could not show",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             f->comboHoras->setCurrentIndex(2);
+             return f->cmdAplicar_Click();
+         },
+         {"7501 1D4D 0001 00E6"},
+         "GW A|2|30|0||"},
         {"general: the name GW B, no row",
          nullptr,
          [this] {
@@ -399,6 +421,28 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
     EXPECT_FALSE(f->Command1_Click());
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
     EXPECT_EQ(comandos(), QStringList());
+}
+
+// With the hours showing nothing chosen (a stored 25 h), a change of the minutes alone would send an
+// interval nobody chose: refused, nothing queued or recorded, the dialog stays.
+TEST_F(Programacao, AnIntervalHalfChosenIsRefused)
+{
+    // The list that shows nothing gets the focus, to be chosen in.
+    for (const bool horasMostradas : {false, true}) {
+        SCOPED_TRACE(horasMostradas ? "minutes 75 stored" : "hours 25 stored");
+        portal(QStringLiteral("DELETE FROM PROGGERAL"));
+        portal(horasMostradas ? QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 2, 75, 0)")
+                              : QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"));
+        const QString antes = proggeral();
+        auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+        (horasMostradas ? f->comboHoras : f->comboMinutos)->setCurrentIndex(15);
+        EXPECT_FALSE(f->cmdAplicar_Click());
+        EXPECT_EQ(f->focusWidget(), horasMostradas ? f->comboMinutos : f->comboHoras);
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGeral")));
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(proggeral(), antes);
+        Forms::unloadAll({});
+    }
 }
 
 TEST_F(Programacao, RefusedEntriesSendNothing)

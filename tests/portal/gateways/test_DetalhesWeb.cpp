@@ -1,5 +1,6 @@
 // The portal gateway editor: its rules as tables, and the real window against a real embedded portal
 // (load, operator and blocking decoding, points, saving, the clock-offset occurrence, failures).
+#include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
 #include "core/forms/ControlesTag.h"
@@ -990,6 +991,30 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     EXPECT_TRUE(valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1))
                     .isNull());
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1)), 2);
+}
+
+// A point whose plan could not be read shows no plan: neither "Standard" nor the plan of the point
+// shown before it; read again, it shows its own.
+TEST_F(DetalhesWeb, APlanThatCouldNotBeReadShowsNone)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO");
+    ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 3"));
+    const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 4"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->cboPlano->currentText(), "Advanced");
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS"),
+                                          {QStringLiteral("SUBSTATIONS")});
+            f->grid()->setRegistroAtual(1);
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(f->pontoAtual(), p2);
+        EXPECT_EQ(f->cboPlano->currentIndex(), -1);
+        f->grid()->setRegistroAtual(0);
+        f->grid()->setRegistroAtual(1);
+        EXPECT_EQ(f->cboPlano->currentText(), "Special");
+    });
 }
 
 // A point whose row another workstation deleted after the opening shows nothing of the point shown
