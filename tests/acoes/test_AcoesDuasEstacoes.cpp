@@ -20,15 +20,21 @@
 #include "core/grid/ListaGrid.h"
 #include "core/grid/ListaGridModel.h"
 #include "core/text/Runtime.h"
+#include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
+#include "customers/lookup/frmListContatos.h"
+#include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMap>
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -146,6 +152,13 @@ public:
                        + n(id.value(QStringLiteral("grupo"))) + QStringLiteral(", '70211')"));
     }
 
+    long contato(long idEmpresa, const QString& nome, bool principal = false)
+    {
+        return negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEMPRESA, CONT_NOME, CONT_TELEFONE, CONT_EMAIL, CONT_PRINCIPAL) VALUES (")
+                       + n(idEmpresa) + QStringLiteral(", ") + SqlQuote(nome) + QStringLiteral(", '(11) 2222-1111', 'c@q.com', ")
+                       + (principal ? u'1' : u'0') + u')');
+    }
+
     TestDatabases dbs;
     db::Connection outra, outraPortal;
     QMap<QString, long> id;
@@ -213,6 +226,19 @@ void noModal(const QString& nome, const std::function<void(QDialog*)>& acao, con
     });
     abre();
     EXPECT_TRUE(rodou) << nome.toStdString();
+}
+
+// Runs `outra` once, at the moment the box holding `texto` is shown: the other workstation acts while
+// the user reads the question, after every check the window made before asking it.
+void naPergunta(const QString& texto, const std::function<void()>& outra)
+{
+    auto feito = std::make_shared<bool>(false);
+    mensagens::onShown([=](const mensagens::Shown& s) {
+        if (!*feito && s.prompt.contains(texto)) {
+            *feito = true;
+            outra();
+        }
+    });
 }
 
 // ---- the cases ----------------------------------------------------------------------------------
@@ -283,9 +309,90 @@ CasoAcao movimentoExcluido()
     return k;
 }
 
+// A contact deleted from the company editor's tab or from the contact list: only while it belongs to
+// the company the user saw it under, and while no contract in force names it.
+CasoAcao contatoExcluido(const char* acao)
+{
+    CasoAcao k;
+    k.acao = QLatin1String(acao);
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+        m.id[QStringLiteral("contato")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bruno Saida"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Carla Fica"));
+        m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bruno Outro"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDCONTATO=") + n(m.id[QStringLiteral("contato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET CONT_TELEFONE='(19) 1234-5678'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS") + onde(m)), QStringLiteral("0"));
+    };
+    k.desvios = {
+        {"moved to another company",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET IDEMPRESA=") + n(m.id[QStringLiteral("beta")]) + onde(m)); },
+         U("Este contato foi transferido para outra empresa por outro usuário: nada foi excluído.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTATOS") + onde(m)); },
+         U("Este contato foi excluído por outro usuário: nada foi excluído.")},
+        {"named by a contract in force",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                       "IDEMPRESA_CONT, ID_PESSOA_CONTATO) VALUES (900, 0, 0, ")
+                                            + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("contato")]) + u')');
+         },
+         U("Existe 1 contrato em vigor que o indica como pessoa de contato.")},
+    };
+    const auto linhaDoContato = [](const QAbstractItemModel* modelo) {
+        for (int i = 0; i < modelo->rowCount(); ++i)
+            if (modelo->index(i, 0).data().toString() == QLatin1String("Bruno Saida"))
+                return i;
+        return -1;
+    };
+    if (k.acao == QLatin1String("empresa.contato.excluir")) {
+        k.age = [linhaDoContato](Mundo& m, const std::function<void()>& outra) {
+            lngContextoTela = ctEmpresaEdit;
+            AbreEditorRegistro(aeEditar, m.id[QStringLiteral("acme")]);
+            auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+            ASSERT_NE(f, nullptr);
+            noModal(
+                QStringLiteral("frmEmpresasEdit"),
+                [&](QDialog* d) {
+                    // As a person sees it: the editor active, its activation done.
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                    const int linha = linhaDoContato(f->GridEX1->view()->model());
+                    ASSERT_GE(linha, 0);
+                    f->GridEX1->setLinhaAtual(linha);
+                    naPergunta(U("Confirma Exclusão do Contato"), outra);
+                    mensagens::queueAnswer(vbYes);
+                    QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+                },
+                [&] { f->exec(); });
+            Forms::unload(QStringLiteral("frmEmpresasEdit"));
+        };
+    } else {
+        k.age = [linhaDoContato](Mundo&, const std::function<void()>& outra) {
+            auto* f = Forms::get<frmListContatos>(QStringLiteral("frmListContatos"));
+            ASSERT_NE(f, nullptr);
+            f->show();
+            f->findChild<QLineEdit*>(QStringLiteral("txtContato"))->setText(QStringLiteral("BRUNO"));
+            f->cmdBuscar_Click();
+            const int linha = linhaDoContato(f->grid()->view()->model());
+            ASSERT_GE(linha, 0);
+            f->grid()->setLinhaAtual(linha);
+            naPergunta(U("Confirma Exclusão do Contato"), outra);
+            mensagens::queueAnswer(vbYes);
+            f->botaoClicado(QStringLiteral("EXCLUIRCONTATO"));
+            Forms::unload(QStringLiteral("frmListContatos"));
+        };
+    }
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDCONTATO<>{contato} ORDER BY IDCONTATO"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {movimentoExcluido()};
+    return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir")};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
@@ -333,7 +440,12 @@ TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItW
         sessao();
         k.semeia(m);
         const auto antes = leVizinhos(m, k);
-        k.age(m, [&] { k.muda(m); });
+        bool agiu = false;
+        k.age(m, [&] {
+            agiu = true;
+            k.muda(m);
+        });
+        EXPECT_TRUE(agiu) << "the other workstation never acted";
         k.confere(m);
         EXPECT_EQ(leVizinhos(m, k).toStdString(), antes.toStdString());
         Forms::unloadAll();
@@ -349,11 +461,14 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
             sessao();
             k.semeia(m);
             QMap<QString, QStringList> negocio, portal;
+            bool agiu = false;
             k.age(m, [&] {
+                agiu = true;
                 desvio.outra(m);
                 negocio = m.arquivo(Banco::Negocio);
                 portal = m.arquivo(Banco::Portal);
             });
+            EXPECT_TRUE(agiu) << "the other workstation never acted";
             // Nothing anywhere: no row written, made again or deleted, in either database.
             EXPECT_EQ(m.arquivo(Banco::Negocio), negocio);
             EXPECT_EQ(m.arquivo(Banco::Portal), portal);

@@ -11,11 +11,11 @@ namespace {
 
 // The calls that write: the audited execution and the portal queue, a statement run straight on a
 // connection, a prepared bulk statement, a stored procedure, a record editor's save, and the queues of
-// tasks, gateway commands, occurrences, e-mails and current-account movements.
+// tasks, gateway commands, occurrences, e-mails and current-account movements; an action's guarded write.
 const QRegularExpression& escrita()
 {
     static const QRegularExpression r(QStringLiteral(
-        R"(\b(ExecutaSQL|ExecutaSQL_Web|ExecutaOuFalha|RegravaRegistro|MarcaTarefa\w*|PoeEmailnaTabela|InsereOcorrencia\w*)"
+        R"(\b(ExecutaSQL|ExecutaSQL_Web|ExecutaOuFalha|ExecutaGuardado|RegravaRegistro|MarcaTarefa\w*|PoeEmailnaTabela|InsereOcorrencia\w*)"
         R"(|WrRegs|IncluiContaCorrente)\s*\(|(\.|->)execute\s*\(|\bdb::prepare\s*\(|\bdb::Command\b)"));
     return r;
 }
@@ -332,7 +332,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "contracts/registry/modGerentes.cpp:IndicaNovoResponsavelPelaEmpresa"},
              kEditores);
         acao("empresa.contato.excluir", "frmEmpresasEdit", "cmdExcluirContatos \"&Excluir\" of the contacts tab",
-             {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::Excluir_Contato"});
+             {"customers/lookup/modContatos.cpp:ExcluiContato"});
         acao("empresa.bloqueio", "frmEmpresasEdit", "double-click on the logo Image3 (financial block)",
              {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::Image3_DblClick"});
         acao("empresa.codigosap", "frmEmpresasEdit", "double-click on lblIDEmpresa (ERP code)",
@@ -343,7 +343,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("empresas.lista.excluir", "frmListaEmps2", "button bar \"Excluir Empresa Selecionada\"",
              {"customers/lookup/frmListaEmps2.cpp:frmListaEmps2::Excluir_Empresa"});
         acao("contatos.lista.excluir", "frmListContatos", "button bar \"Excluir\"",
-             {"customers/lookup/frmListContatos.cpp:frmListContatos::Excluir_Contato"});
+             {"customers/lookup/modContatos.cpp:ExcluiContato"});
         acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
              {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato", "customers/records/frmContatos.cpp:executaContatos"});
         acao("cadastro.rapido", "frmGrupos, frmRamoAtividade, frmFormaPagamento, frmAutor", "\"Salvar\" of the quick-add dialog",
@@ -485,6 +485,7 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/app/modExecucao.cpp:armazenaNaFila"), QStringLiteral("the portal write queue itself")},
         {QStringLiteral("core/app/modExecucao.cpp:executaContinuando"), QStringLiteral("the audited write itself")},
         {QStringLiteral("core/app/modRegravacao.cpp:RegravaRegistro"), QStringLiteral("the record editors' save itself")},
+        {QStringLiteral("core/app/modRegravacao.cpp:ExecutaGuardado"), QStringLiteral("the actions' guarded write itself")},
         {QStringLiteral("core/app/modEmail.cpp:PoeEmailnaTabela"), QStringLiteral("the e-mail queue itself")},
         {QStringLiteral("core/db/Connection.cpp:Connection::execute"), QStringLiteral("the database layer")},
         {QStringLiteral("core/db/Connection.cpp:Connection::takeSessionSettings"),

@@ -1075,16 +1075,16 @@ void frmEmpresasEdit::Excluir_Contato()
     const Contato c = m_contatos.at(reg);
     if (!ConfirmaExclusaoContato(c.id, c.nome))
         return;
-    if (cnLocal
-        && ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM ") + QStringLiteral("QVR_CONTATOS") + kQuebraLinha
-                                    + QStringLiteral(" WHERE ") + QStringLiteral("QVR_CONTATOS")
-                                    + QStringLiteral(".IDCONTATO=") + QString::number(c.id))) {
+    // Only while the contact still belongs to this company: one moved elsewhere meanwhile stays there.
+    const ExclusaoContato r = ExcluiContato(c.id, m_idEmpresa, c.nome);
+    if (!r.aviso.isEmpty())
+        MsgBox(r.aviso, vbExclamation);
+    if (r.excluido || !r.aviso.isEmpty()) {
         BuscaContatos();
         return;
     }
     GravaLog(Name() + QStringLiteral(".Excluir_Contato - Erro: ")
-             + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast()
-                                                        : QStringLiteral("DELETE recusado")));
+             + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast() : QStringLiteral("DELETE recusado")));
 }
 
 void frmEmpresasEdit::cmdExcluirContatos_Click()
