@@ -23,6 +23,7 @@
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
 #include "customers/lookup/frmListContatos.h"
+#include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"
 
@@ -390,9 +391,70 @@ CasoAcao contatoExcluido(const char* acao)
     return k;
 }
 
+// A company deleted from the company list: its dependants are checked again inside the deletion's
+// own transaction, after the question.
+CasoAcao empresaExcluida()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("empresas.lista.excluir");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        for (const char* e : {"acme", "beta"}) {
+            m.contato(m.id[QLatin1String(e)], QStringLiteral("Contato ") + QLatin1String(e));
+            m.negocio(QStringLiteral("INSERT INTO QVR_OBS (IDEMPRESA) VALUES (") + n(m.id[QLatin1String(e)]) + u')');
+        }
+    };
+    const auto acme = [](Mundo& m) { return n(m.id[QStringLiteral("acme")]); };
+    k.muda = [acme](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 9999-0000' WHERE IDEMPRESA=") + acme(m));
+    };
+    k.confere = [acme](Mundo& m) {
+        for (const char* t : {"QVR_EMPRESAS", "QVR_CONTATOS", "QVR_OBS"})
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t) + QStringLiteral(" WHERE IDEMPRESA=")
+                                               + acme(m)),
+                      QStringLiteral("0"))
+                << t;
+    };
+    k.desvios = {
+        {"a production order added",
+         [acme](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (77, ") + acme(m) + u')');
+         },
+         U("Não é possível excluir Empresa !\r\nExistem OP's relacionadas.")},
+        {"a contract added",
+         [acme](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                       "IDEMPRESA_CONT) VALUES (901, 0, 0, ")
+                                            + acme(m) + u')');
+         },
+         U("Existem contratos relacionados.")},
+        {"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=") + acme(m)); },
+         U("Esta empresa foi excluída por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmListaEmps2>(QStringLiteral("frmListaEmps2"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->findChild<QLineEdit*>(QStringLiteral("txtEmpresa"))->setText(QStringLiteral("ACME"));
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdBuscar")), Qt::LeftButton);
+        ASSERT_EQ(f->grid()->numeroLinhas(), 1);
+        f->grid()->setLinhaAtual(0);
+        naPergunta(U("Confirma Exclusão da Empresa"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->Excluir_Empresa();
+        Forms::unload(QStringLiteral("frmListaEmps2"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA<>{acme}"),
+                  QStringLiteral("N:SELECT * FROM QVR_OBS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir")};
+    return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
+            empresaExcluida()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
