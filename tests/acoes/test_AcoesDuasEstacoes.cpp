@@ -17,6 +17,7 @@
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/ListaGridModel.h"
 #include "core/text/Runtime.h"
@@ -25,9 +26,11 @@
 #include "customers/lookup/frmListContatos.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
+#include "shell/frmListaUsers.h"
 #include "shell/modDireitos.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -451,10 +454,63 @@ CasoAcao empresaExcluida()
     return k;
 }
 
+// A program user deleted from the user list: the last user with every right is never deleted, also
+// when two workstations each delete one of the last two.
+CasoAcao usuarioExcluido()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("usuarios.excluir");
+    k.semeia = [](Mundo& m) {
+        const auto usuario = [&m](const char* nome, long direitos) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, Administrador, AUT_Email, "
+                                            "CodigoEmpresa, AUT_STATUS, Path_Ofertas) VALUES ('")
+                             + QLatin1String(nome) + QStringLiteral("', 'x', ") + n(direitos) + QStringLiteral(", 0, '', 0, 1, '')"));
+        };
+        m.id[QStringLiteral("ana")] = usuario("ANA", kTodosDireitos);
+        m.id[QStringLiteral("bruno")] = usuario("BRUNO", kTodosDireitos);
+        m.id[QStringLiteral("carla")] = usuario("CARLA", 3);
+        lngIDUsuario = m.id[QStringLiteral("carla")];
+    };
+    const auto bruno = [](Mundo& m) { return QStringLiteral(" WHERE IDAutor=") + n(m.id[QStringLiteral("bruno")]); };
+    k.muda = [bruno](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_Email='b@q.com'") + bruno(m)); };
+    k.confere = [bruno](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES") + bruno(m)), QStringLiteral("0"));
+    };
+    k.desvios = {
+        {"the other user with every right deleted",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=") + n(m.id[QStringLiteral("ana")]));
+         },
+         U("Não é possível excluir o último usuário com todos os direitos !!!")},
+        {"deleted", [bruno](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0") + bruno(m)); },
+         U("Este usuário foi excluído por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeConexaoBD(cnLocal);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        int linha = -1;
+        for (int r = 0; r < f->GridEX1->modelo()->rowCount(); ++r)
+            if (f->GridEX1->modelo()->index(r, 1).data().toString() == QLatin1String("BRUNO"))
+                linha = r;
+        ASSERT_GE(linha, 0);
+        QTableView* v = f->GridEX1->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 1)).center());
+        naPergunta(U("Confirma Exclusão do Usuário"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->ButtonBar1->botao(QStringLiteral("EXCLUIRPROD"))->trigger();
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_AUTORES WHERE IDAutor<>{bruno} ORDER BY IDAutor")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
-            empresaExcluida()};
+            empresaExcluida(), usuarioExcluido()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
