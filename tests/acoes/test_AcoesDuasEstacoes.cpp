@@ -609,10 +609,93 @@ CasoAcao senhaDoUsuario(bool portal)
     return k;
 }
 
+// The company editor open on a company; `acao` runs while it is up.
+void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpresasEdit*)>& acao)
+{
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    ASSERT_NE(f, nullptr);
+    noModal(
+        QStringLiteral("frmEmpresasEdit"),
+        [&](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(f);
+        },
+        [&] { f->exec(); });
+    Forms::unload(QStringLiteral("frmEmpresasEdit"));
+}
+
+// The company editor's double-clicks that write one column: the financial block toggles from what the
+// banner shows, the ERP code is told registered only when a company took it.
+CasoAcao empresaBloqueio()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("empresa.bloqueio");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=0 WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]));
+        m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1 WHERE IDEMPRESA=") + n(m.id[QStringLiteral("beta")]));
+    };
+    const auto acme = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    k.muda = [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 3333-1111'") + acme(m)); };
+    k.confere = [acme](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT BLOCK_FINANCEIRO FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("1"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT EMP_Telefone FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("(19) 3333-1111"));
+    };
+    k.desvios = {
+        {"blocked meanwhile", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1") + acme(m)); },
+         U("O bloqueio financeiro desta empresa foi alterado por outro usuário: nada foi gravado.")},
+        {"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS") + acme(m)); },
+         U("Esta empresa foi excluída por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+            EXPECT_FALSE(f->lblBlockFinanceiro->isVisibleTo(f));
+            outra();
+            f->Image3_DblClick();
+        });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
+CasoAcao empresaCodigoSAP()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("empresa.codigosap");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        bolERPBaaN = true;
+    };
+    const auto acme = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    k.muda = [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 3333-1111'") + acme(m)); };
+    k.confere = [acme](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("80123"));
+        EXPECT_TRUE(avisado(QStringLiteral("cadastrado com sucesso!")));
+    };
+    k.desvios = {{"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS") + acme(m)); },
+                  U("Esta empresa foi excluída por outro usuário: nada foi gravado.")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+            // The other workstation acts while the code is typed.
+            naPergunta(U("Digite o código da empresa no SAP"), outra);
+            mensagens::queueInput(QStringLiteral("80123"));
+            f->lblIDEmpresa_DblClick();
+        });
+        bolERPBaaN = false;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
-            empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true)};
+            empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
+            empresaBloqueio(), empresaCodigoSAP()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
@@ -693,6 +776,8 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
             EXPECT_EQ(m.arquivo(Banco::Negocio), negocio);
             EXPECT_EQ(m.arquivo(Banco::Portal), portal);
             EXPECT_TRUE(avisado(desvio.aviso)) << desvio.aviso.toStdString() << " -- shown: " << mensagensMostradas().toStdString();
+            // Never told as done.
+            EXPECT_FALSE(avisado(QStringLiteral("sucesso"))) << mensagensMostradas().toStdString();
             Forms::unloadAll();
         }
     }
