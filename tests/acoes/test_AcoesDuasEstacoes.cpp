@@ -27,6 +27,8 @@
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
 #include "portal/users/frmListaUsersKPZ.h"
+#include "production/frmBaixaOP.h"
+#include "production/frmOrdemProducao.h"
 #include "portal/users/frmUsuariosKPZ.h"
 #include "shell/frmListaUsers.h"
 #include "shell/frmUsuarios.h"
@@ -205,6 +207,19 @@ QString leVizinhos(Mundo& m, const CasoAcao& k)
             q.replace(u'{' + it.key() + u'}', n(it.value()));
         r << q << m.linhas(q.startsWith(u'P') ? Banco::Portal : Banco::Negocio, q.mid(2));
     }
+    return r.join(u'\n');
+}
+
+// The tables whose rows differ between two readings of a database, each with both readings.
+QString diferencas(const QMap<QString, QStringList>& antes, const QMap<QString, QStringList>& depois)
+{
+    QStringList r;
+    QStringList tabelas = antes.keys() + depois.keys();
+    tabelas.removeDuplicates();
+    for (const QString& t : tabelas)
+        if (antes.value(t) != depois.value(t))
+            r << t + QStringLiteral(":\n  before: ") + antes.value(t).join(QStringLiteral("\n          "))
+                    + QStringLiteral("\n  after:  ") + depois.value(t).join(QStringLiteral("\n          "));
     return r.join(u'\n');
 }
 
@@ -691,11 +706,110 @@ CasoAcao empresaCodigoSAP()
     return k;
 }
 
+// A delivery of a production order: the order counts down what it stores, with its delivery row in
+// the same transaction; a delivery that no longer fits, an order gone, or a chosen contract gone or
+// given another gateway writes nothing.
+CasoAcao entregaDaOrdem()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("producao.entregar");
+    const auto ordem = [](Mundo& m, long numero, long restante) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                        "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Dolar, PDC_Data_Pedido, PDC_IdAutor, "
+                                        "PDC_IDFormaPagto, PDC_Prioridade, PDC_Prazo_Entrega, PDC_Pedido, PDC_Vendedor, PDC_Baixa, "
+                                        "PDC_Faturado, PDC_NumContrato, CODIGO_ERP) VALUES (")
+                         + n(numero) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("produto")])
+                         + QStringLiteral(", 5, ") + n(restante) + QStringLiteral(", 1000, 250.5, 5, 2, 2.89, ") + data(2024, 3, 15) + QStringLiteral(", ")
+                         + n(m.id[QStringLiteral("autor")]) + QStringLiteral(", 1, 2, 30, 'PC-1', 'Rui', 0, 0, 0, 'OV1')"));
+    };
+    k.semeia = [ordem](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        m.id[QStringLiteral("autor")] = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        m.id[QStringLiteral("produto")] = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
+                                                                    "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bia"), true);
+        ordem(m, 100, 5);
+        m.id[QStringLiteral("op")] = ordem(m, 101, 5);
+        m.negocio(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (100, 1, 4)"));
+        m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", 0)"));
+        m.id[QStringLiteral("contrato")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                                     "IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, ")
+                                                       + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")])
+                                                       + QStringLiteral(", 'Matriz', 0, 1, 1, 0)"));
+        strEmailEntregaOP = QStringLiteral("entregas@q.com");
+        strEmailGerencia = QStringLiteral("gerencia@q.com");
+    };
+    const auto op = [](Mundo& m) { return QStringLiteral(" WHERE PDC_IDOP=") + n(m.id[QStringLiteral("op")]); };
+    // Another workstation's delivery of one of the five: this delivery of three counts down the four left.
+    const auto outraEntrega = [op](Mundo& m, long quantidade) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=PDC_EQUIP_REST-") + n(quantidade)
+                                       + QStringLiteral(", PDC_QTDENTREGUE=") + n(quantidade) + op(m));
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (101, ")
+                                       + n(quantidade) + QStringLiteral(", 5-") + n(quantidade) + u')');
+    };
+    k.muda = [outraEntrega](Mundo& m) { outraEntrega(m, 1); };
+    k.confere = [op](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO") + op(m)), QStringLiteral("1"));
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT PDC_QtdEntregue, PDC_Equip_Rest FROM QVR_ENTREGAS WHERE PDC_NumOP=101 "
+                                                          "ORDER BY PDC_IDOP")),
+                  (QStringList{QStringLiteral("1|4"), QStringLiteral("3|1")}));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")])),
+                  n(m.id[QStringLiteral("gw")]));
+    };
+    const auto contrato = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    k.desvios = {
+        {"another delivery left less", [outraEntrega](Mundo& m) { outraEntrega(m, 3); },
+         U("Outro usuário registrou uma entrega desta ordem de produção: restam 2 a entregar e a entrega de 3 não foi registrada.")},
+        {"order deleted", [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUCAO") + op(m)); },
+         U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi registrada.")},
+        {"contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m)); },
+         U("O contrato escolhido foi excluído por outro usuário: a entrega não foi registrada.")},
+        {"contract given another gateway",
+         [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999") + contrato(m)); },
+         U("O contrato escolhido recebeu outro gateway por outro usuário: a entrega não foi registrada.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
+        noModal(
+            QStringLiteral("frmOrdemProducao"),
+            [&](QDialog*) {
+                mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                    auto* b = static_cast<frmBaixaOP*>(d);
+                    QTest::qWaitForWindowActive(b, 2000);
+                    b->Form_Activate();
+                    b->cboContrato->setCurrentIndex(0);
+                    b->lngIdController = m.id[QStringLiteral("gw")];
+                    b->txtQtdeBaixa->setText(QStringLiteral("3"));
+                    b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+                    // The other workstation acts while the delivery is being typed.
+                    outra();
+                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+                    b->cmdSalvar->click();
+                });
+                ASSERT_TRUE(f->cmdBaixar->isVisible());
+                f->cmdBaixar->click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP<>{op}"),
+                  QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP<>101"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
             empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
-            empresaBloqueio(), empresaCodigoSAP()};
+            empresaBloqueio(), empresaCodigoSAP(),
+            entregaDaOrdem()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
@@ -773,8 +887,8 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
             });
             EXPECT_TRUE(agiu) << "the other workstation never acted";
             // Nothing anywhere: no row written, made again or deleted, in either database.
-            EXPECT_EQ(m.arquivo(Banco::Negocio), negocio);
-            EXPECT_EQ(m.arquivo(Banco::Portal), portal);
+            EXPECT_EQ(diferencas(negocio, m.arquivo(Banco::Negocio)).toStdString(), "");
+            EXPECT_EQ(diferencas(portal, m.arquivo(Banco::Portal)).toStdString(), "");
             EXPECT_TRUE(avisado(desvio.aviso)) << desvio.aviso.toStdString() << " -- shown: " << mensagensMostradas().toStdString();
             // Never told as done.
             EXPECT_FALSE(avisado(QStringLiteral("sucesso"))) << mensagensMostradas().toStdString();

@@ -233,8 +233,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         // Production orders.
         acao("producao.entregar", "frmOrdemProducao", "cmdBaixar \"&Entregar\", then \"&Salvar\" of the delivery dialog frmBaixaOP",
              {"production/frmOrdemProducao.cpp:frmOrdemProducao::TrataResultadoEntrega",
-              "production/frmOrdemProducao.cpp:frmOrdemProducao::Baixa_OrdemProducao",
-              "production/frmOrdemProducao.cpp:frmOrdemProducao::Salva_Entrega",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::registraEntrega",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::avisaEntrega",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::vinculaGatewayEntregue",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP",
               "billing/accounts/modEmailFaturaOP.cpp:EnviaEmail_Fatura_OP",
