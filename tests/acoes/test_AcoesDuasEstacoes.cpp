@@ -26,6 +26,7 @@
 #include "customers/lookup/frmListContatos.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
+#include "portal/gateways/frmDetalhesGW.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmBaixaOP.h"
 #include "production/frmOrdemProducao.h"
@@ -804,12 +805,62 @@ CasoAcao entregaDaOrdem()
     return k;
 }
 
+// The gateway details window's "&Salvar": only a contract date the user changed is written, so
+// another workstation's last billing date stays; a contract gone takes no date.
+CasoAcao datasDoGateway()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("detalhesgw.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, SIM) VALUES ('GW', 4242, 0, '')"));
+        const auto contrato = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                            "IDEMPRESA_INST, DESCRICAO_CONT, PLANO_CONT, DATA_INICIO_CONT, DATA_ENTREGA, DATA_ULT_FATURA, "
+                                            "CONTROLLERID) VALUES (")
+                             + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", 'Loja', 1, ") + data(2023, 1, 1) + QStringLiteral(", ")
+                             + data(2024, 3, 10) + QStringLiteral(", ") + data(2024, 3, 31) + QStringLiteral(", ") + n(m.id[QStringLiteral("gw")]) + u')');
+        };
+        contrato(511);
+        m.id[QStringLiteral("contrato")] = contrato(512);
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + data(2024, 4, 30) + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS") + onde(m)).left(10), QStringLiteral("30/04/2024"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS") + onde(m)).left(10), QStringLiteral("15/03/2024"));
+    };
+    k.desvios = {{"contract deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+                  U("O contrato deste gateway foi excluído por outro usuário: a data não foi gravada.")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmDetalhesGW>(QStringLiteral("frmDetalhesGW"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdController(m.id[QStringLiteral("gw")]);
+        f->RecebeIDContrato(m.id[QStringLiteral("contrato")]);
+        noModal(
+            QStringLiteral("frmDetalhesGW"),
+            [&](QDialog* d) {
+                auto* e = static_cast<frmDetalhesGW*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                EXPECT_EQ(e->txtDataUltFatura->text(), QStringLiteral("31/03/2024"));
+                outra();
+                e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
+                e->cmdSalvar_Click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmDetalhesGW"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
             empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
             empresaBloqueio(), empresaCodigoSAP(),
-            entregaDaOrdem()};
+            entregaDaOrdem(), datasDoGateway()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
