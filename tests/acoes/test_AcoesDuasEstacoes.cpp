@@ -7,6 +7,7 @@
 // database, and the user is told (never while a transaction is open: the test main fails a box shown
 // inside one); the neighbours stay as they were. Every action of the table has its case here, or says
 // in the table why it has none.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
 #include "TestDatabases.h"
@@ -26,6 +27,9 @@
 #include "customers/lookup/frmListContatos.h"
 #include "customers/lookup/frmListaEmps2.h"
 #include "customers/records/frmEmpresasEdit.h"
+#include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/registry/modTiposServicos.h"
 #include "portal/gateways/frmDetalhesGW.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmBaixaOP.h"
@@ -855,12 +859,89 @@ CasoAcao datasDoGateway()
     return k;
 }
 
+// The pro-rata charge a rectified monitoring contract offers after its save: charged from the
+// contract as it stands inside the charge's transaction, so the days another workstation charged
+// meanwhile are never billed twice.
+CasoAcao cobrancaProRata()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prorata");
+    const QDateTime ultima = rt::DataHora(QDate::currentDate().addMonths(-1));
+    const QDateTime outraCobranca = rt::DataHora(QDate::currentDate().addDays(-3));
+    k.semeia = [ultima](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos();
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
+        const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
+        const auto contrato = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                            "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, "
+                                            "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, "
+                                            "PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, CONTROLLERID, ID_PESSOA_CONTATO, "
+                                            "DATA_ULT_FATURA) VALUES (")
+                             + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
+                             + d(inicio.addYears(3)) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
+                             + d(rt::DataHora(QDate(2030, 1, 1))) + U(", 'Monitoração', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, ")
+                             + d(ultima) + u')');
+        };
+        contrato(80);
+        m.id[QStringLiteral("contrato")] = contrato(81);
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    // Another workstation charged the contract up to three days ago while the question was up.
+    k.muda = [onde, outraCobranca](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + FormatDateSQL(outraCobranca, 2, true) + onde(m));
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, ID_EMPRESA, VALOR_REAL, "
+                                                  "INICIO_PERIODO, FINAL_PERIODO) VALUES (81, 0, ")
+                                       + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", 100, ") + data(2000, 1, 1) + QStringLiteral(", ")
+                                       + FormatDateSQL(outraCobranca, 2, true) + u')');
+    };
+    k.confere = [outraCobranca](Mundo& m) {
+        const QStringList linhas = m.linhas(Banco::Negocio, QStringLiteral("SELECT INICIO_PERIODO FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=81 "
+                                                                           "ORDER BY ID_REG_FAT"));
+        ASSERT_EQ(linhas.size(), 2);
+        EXPECT_EQ(linhas.at(1).left(10), rt::Format(outraCobranca.addDays(1), u"dd/mm/yyyy"));
+    };
+    // Another workstation's charge lands between the read and the write, as a server's isolation lets
+    // it: a trigger moves the last invoice date when this charge writes its invoice row.
+    k.desvios = {{"charged while this charge ran",
+                  [onde](Mundo& m) {
+                      ExecutaNoArquivo(QDir(m.dbs.folder()).filePath(QStringLiteral("business.db")),
+                                       QStringLiteral("CREATE TRIGGER outra_cobranca AFTER INSERT ON QVR_FATCONTRATOS BEGIN "
+                                                      "UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA='")
+                                           + QDate::currentDate().addDays(30).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'")
+                                           + onde(m)
+                                           + QStringLiteral("; END"));
+                  },
+                  U("Outro usuário cobrou o contrato 81 enquanto esta cobrança era feita")}};
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        naPergunta(U("Deseja cobrar mensalidade pró-rata ?"), outra);
+        mensagens::queueAnswer(vbYes);
+        noModal(
+            QStringLiteral("frmContratoMonit"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmContratoMonit*>(d);
+                f->Form_Activate();
+                f->cmdRetificar_Click();
+                f->txtMensal[0]->setText(QStringLiteral("150"));
+                f->CalculaTotais();
+                f->cmdSalvar_Click();
+            },
+            [] { ExibeFormContratoMonit(81); });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
+                  QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO<>81")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
             empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
             empresaBloqueio(), empresaCodigoSAP(),
-            entregaDaOrdem(), datasDoGateway()};
+            entregaDaOrdem(), datasDoGateway(), cobrancaProRata()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
