@@ -29,6 +29,7 @@
 #include "customers/records/frmEmpresasEdit.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/registry/frmContratos.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "portal/gateways/frmDetalhesGW.h"
 #include "portal/users/frmListaUsersKPZ.h"
@@ -936,12 +937,113 @@ CasoAcao cobrancaProRata()
     return k;
 }
 
+// The company's contract window: two running contracts of Acme with their gateways, and a third
+// without one.
+void semeiaContratosDaEmpresa(Mundo& m)
+{
+    m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+    strEmailGerencia = strEmailUsuario; // management: the billing status is open to this user
+    const QString inicio = data(2024, 3, 1);
+    const auto contrato = [&](long numero, long gw, int cobranca) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                        "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_RESCISAO_CONT, TOTAL_MENSAL_REAJ, "
+                                        "DESCRICAO_CONT, CONTROLLERID, BLOQUEIO, STATUS_COBRANCA, FAT_ULT3MESES) VALUES (")
+                         + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                         + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + inicio + QStringLiteral(", ") + data(2031, 1, 1)
+                         + QStringLiteral(", ") + data(2030, 1, 1) + QStringLiteral(", 100, 'Loja ") + n(numero) + QStringLiteral("', ")
+                         + n(gw) + QStringLiteral(", 0, ") + n(cobranca) + QStringLiteral(", 0)"));
+    };
+    m.id[QStringLiteral("c42")] = contrato(42, 501, 0);
+    m.id[QStringLiteral("c43")] = contrato(43, 502, 1);
+    m.id[QStringLiteral("c45")] = contrato(45, 0, 0);
+    for (const char* gw : {"501", "502"})
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, BLOQUEIO, ID_CONTRATO) VALUES (") + QLatin1String(gw)
+                 + QStringLiteral(", 'GW', 0, 0)"));
+}
+
+// Opens the company's contract window on Acme with the row of `numero` current in `coluna`.
+frmContratos* janelaDeContratos(Mundo& m, long numero, int coluna)
+{
+    auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    EXPECT_NE(f, nullptr);
+    f->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+    f->Form_Activate();
+    for (int r = 0; r < f->linhas().size(); ++r)
+        if (f->linhas()[r].NumContrato == numero)
+            f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(f->grid()->modelo()->linhaDoRegistro(r), coluna));
+    return f;
+}
+
+CasoAcao contratoExcluido()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contratos.lista.excluir");
+    k.semeia = semeiaContratosDaEmpresa;
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c45")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + onde(m)); };
+    k.confere = [onde](Mundo& m) { EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS") + onde(m)), QStringLiteral("0")); };
+    k.desvios = {
+        {"an invoice added",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, VALOR_REAL) VALUES (45, 0, 95)"));
+         },
+         U("O Contrato 045 não pode ser excluído: ainda tem faturas.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+         U("O Contrato 045 foi excluído por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        frmContratos* f = janelaDeContratos(m, 45, 0);
+        naPergunta(U("Deseja excluir Contrato 045"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{c45}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
+// The double-click steps of the "Status" and "Cobrança" columns: the next value computed from what the
+// list shows, written only over a row that still holds what the list read.
+CasoAcao passoDoContrato(bool cobranca)
+{
+    CasoAcao k;
+    k.acao = cobranca ? QStringLiteral("contratos.lista.cobranca") : QStringLiteral("contratos.lista.bloqueio");
+    const QString coluna = cobranca ? QStringLiteral("STATUS_COBRANCA") : QStringLiteral("BLOQUEIO");
+    k.semeia = semeiaContratosDaEmpresa;
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c42")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + onde(m)); };
+    k.confere = [onde, coluna, cobranca](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM QVR_CONTRATOS") + onde(m)), QStringLiteral("1"));
+        if (!cobranca)
+            EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT BLOQUEIO FROM CONTROLLERS WHERE CONTROLLERID=501")), QStringLiteral("1"));
+    };
+    const QString aviso = cobranca ? U("O status de cobrança deste contrato foi alterado por outro usuário: nada foi gravado.")
+                                   : U("O bloqueio do gateway 501 foi alterado por outro usuário: nada foi gravado.");
+    k.desvios = {
+        {"stepped meanwhile",
+         [onde, coluna](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + coluna + QStringLiteral("=2") + onde(m)); },
+         aviso},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+         cobranca ? U("Este contrato foi excluído por outro usuário: nada foi gravado.") : aviso},
+    };
+    k.age = [cobranca](Mundo& m, const std::function<void()>& outra) {
+        frmContratos* f = janelaDeContratos(m, 42, cobranca ? 9 : 5);
+        outra();
+        f->GridEX1_DblClick();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{c42}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>501")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
             empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
             empresaBloqueio(), empresaCodigoSAP(),
-            entregaDaOrdem(), datasDoGateway(), cobrancaProRata()};
+            entregaDaOrdem(), datasDoGateway(), cobrancaProRata(), contratoExcluido(), passoDoContrato(false),
+            passoDoContrato(true)};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
