@@ -32,6 +32,7 @@
 #include "contracts/registry/frmContratos.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "portal/gateways/frmDetalhesGW.h"
+#include "portal/gateways/frmTrocaCadastroGW.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmBaixaOP.h"
 #include "production/frmOrdemProducao.h"
@@ -1037,13 +1038,86 @@ CasoAcao passoDoContrato(bool cobranca)
     return k;
 }
 
+// The registry swap exchanges the pair as the user chose it: after another workstation's exchange,
+// or with a contract gone, nothing is exchanged anywhere.
+CasoAcao trocaDeCadastro()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("trocacadastro");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        for (const char* g : {"1", "2", "3"})
+            m.id[QStringLiteral("gw") + QLatin1String(g)] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) "
+                                                                                    "VALUES ('GW ") + QLatin1String(g) + QStringLiteral("', 10") + QLatin1String(g) + QStringLiteral(", 0)"));
+        for (const char* c : {"1", "2", "3"}) {
+            const long id = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, CONTROLLERID, "
+                                                     "DESCRICAO_CONT) VALUES (2") + QLatin1String(c) + QStringLiteral(", 0, ") + n(m.id[QStringLiteral("acme")])
+                                      + QStringLiteral(", ") + n(m.id[QStringLiteral("gw") + QLatin1String(c)]) + QStringLiteral(", 'Loja ")
+                                      + QLatin1String(c) + QStringLiteral("')"));
+            m.id[QStringLiteral("c") + QLatin1String(c)] = id;
+            m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=")
+                     + n(m.id[QStringLiteral("gw") + QLatin1String(c)]));
+        }
+    };
+    const auto gw = [](Mundo& m, const char* c) { return m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
+                                                                                + n(m.id[QLatin1String(c)])); };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra' WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c1")]));
+    };
+    k.confere = [gw](Mundo& m) {
+        EXPECT_EQ(gw(m, "c1"), n(m.id[QStringLiteral("gw2")]));
+        EXPECT_EQ(gw(m, "c2"), n(m.id[QStringLiteral("gw1")]));
+    };
+    k.desvios = {
+        {"exchanged by another workstation",
+         [](Mundo& m) {
+             // Contracts 1 and 3 exchanged their gateways on the other workstation, in both databases.
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw3")])
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c1")]));
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw1")])
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c3")]));
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("c1")])
+                                           + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw3")]));
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("c3")])
+                                           + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw1")]));
+         },
+         U("Os gateways dos contratos escolhidos foram trocados por outro usuário: nada foi trocado.")},
+        {"a contract deleted",
+         [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c2")])); },
+         U("Um dos contratos escolhidos foi excluído por outro usuário: nada foi trocado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmTrocaCadastroGW>(QStringLiteral("frmTrocaCadastroGW"));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("IDEmpresa", qlonglong(m.id[QStringLiteral("acme")]));
+        noModal(
+            QStringLiteral("frmTrocaCadastroGW"),
+            [&](QDialog* d) {
+                auto* t = static_cast<frmTrocaCadastroGW*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
+                for (const char* c : {"c1", "c2"})
+                    for (int i = 0; i < t->contratos().size(); ++i)
+                        if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
+                            t->Escolhe(i);
+                naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
+                mensagens::queueAnswer(vbYes);
+                t->cmdSalvar_Click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={c3}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw3}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
             empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
             empresaBloqueio(), empresaCodigoSAP(),
             entregaDaOrdem(), datasDoGateway(), cobrancaProRata(), contratoExcluido(), passoDoContrato(false),
-            passoDoContrato(true)};
+            passoDoContrato(true), trocaDeCadastro()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
