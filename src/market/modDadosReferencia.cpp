@@ -1,6 +1,7 @@
 #include "market/modDadosReferencia.h"
 
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "shell/modDireitos.h"
@@ -9,14 +10,20 @@ bool PortalTemCopiaReferencia() { return !VerificaConfiguracao(cfgBloqueiaZentro
 
 bool PortalCopiaLegivel() { return PortalTemCopiaReferencia() && bolConectadoWeb && cnWeb && cnWeb->isOpen(); }
 
-bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal)
+bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QString& semLinha, const QString& consequencia,
+                     bool linhaSumidaBasta)
 {
     if (!cnLocal || !cnLocal->isOpen()) {
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
         return false;
     }
-    if (!sqlLocal.isEmpty() && !ExecutaSQL(*cnLocal, sqlLocal))
+    long long linhas = 0;
+    if (!sqlLocal.isEmpty() && !ExecutaSQL(*cnLocal, sqlLocal, nullptr, &linhas))
         return false;
+    if (!sqlLocal.isEmpty() && linhas == 0 && !semLinha.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(semLinha, consequencia), vbExclamation + vbOKOnly);
+        return linhaSumidaBasta;
+    }
     if (!PortalTemCopiaReferencia() || sqlPortal.isEmpty())
         return !sqlLocal.isEmpty();
     const bool portal = ExecutaSQL_Web(sqlPortal);

@@ -25,7 +25,12 @@ bool PortalCopiaLegivel();
 // Runs `sqlLocal` (when not empty) on the business database through ExecutaSQL (audit row; the user is
 // told when it fails) and, when that worked (or there was none) and the installation has a portal,
 // `sqlPortal` (when not empty) through ExecutaSQL_Web. Returns whether the change was made or queued.
-bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal);
+// With `semLinha` ("Este feriado foi excluído"), a local statement over a stored row that changed none
+// (another workstation deleted it meanwhile) sends nothing to the portal, tells the user
+// "`semLinha` por outro usuário: `consequencia`." and returns `linhaSumidaBasta` (a deletion whose row
+// is gone all the same).
+bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QString& semLinha = QString(),
+                     const QString& consequencia = QString::fromUtf8("nada foi gravado"), bool linhaSumidaBasta = false);
 
 // Looks for another row of `tabela` whose date column falls in [inicio, fim) in the business copy (leaving
 // out the row of id `idLocalExcluido`) and, when it can be read, in the portal's (leaving out

@@ -702,9 +702,20 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->cboPropEqptos->setCurrentIndex(1);
     cm->txtNumOP->setText(txtNumOP->text());
     cm->CalculaTotais();
-    if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numero)
-                                                + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP))) {
+    long long marcada = 0;
+    try {
+        marcada = ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numero)
+                                                              + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP));
+    } catch (const std::exception& e) {
+        GravaLog(log + DescricaoErro(e));
         Forms::unload(QStringLiteral("frmContratoMonit"));
+        return false;
+    }
+    // An order deleted meanwhile gets no pass.
+    if (marcada == 0) {
+        Forms::unload(QStringLiteral("frmContratoMonit"));
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"), QString::fromUtf8("a entrega não foi aberta")),
+               vbExclamation);
         return false;
     }
     cm->cmdSalvar_Click();
@@ -793,9 +804,17 @@ void frmOrdemProducao::TrataResultadoEntrega()
         // The quantity actually delivered, as the order counts it.
         const long quantidade = m_equipRest > 0 ? qMin(pedida, m_equipRest) : pedida;
         const QString data = d->txtDataBaixa->text();
-        Baixa_OrdemProducao(quantidade, m_equipRest, data);
         m_numContrato = d->lngNumContrato;
-        Salva_Entrega(quantidade, data);
+        const Entrega entrega = registraEntrega(d, quantidade, data);
+        if (!entrega.gravada) {
+            // Nothing of the delivery was written: the editor stays, showing the order as it stands.
+            Forms::unload(QStringLiteral("frmBaixaOP"));
+            intBotaoBaixaOP = 0;
+            if (!entrega.aviso.isEmpty())
+                MsgBox(entrega.aviso, vbExclamation);
+            preparaModo();
+            return;
+        }
         const bool vinculou = d->lngIDContrato == 0 || d->lngIdController == 0 || vinculaGatewayEntregue(d, data);
         Forms::unload(QStringLiteral("frmBaixaOP"));
         // The dialog's unloading sets the outcome again; it has been dealt with.
@@ -842,11 +861,21 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     }
     const auto dataDigitada = rt::CDate(data.trimmed());
     const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Date();
-    if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gateway)
-                                                + QStringLiteral(", DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
-                                                + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato))) {
-        GravaLog(log + QString::fromUtf8("o contrato não recebeu o gateway"));
+    long long ligado = 0;
+    try {
+        ligado = ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gateway)
+                                                             + QStringLiteral(", DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
+                                                             + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato));
+    } catch (const std::exception& e) {
+        GravaLog(log + QString::fromUtf8("o contrato não recebeu o gateway: ") + DescricaoErro(e));
         return false;
+    }
+    if (ligado == 0) {
+        GravaLog(log + QString::fromUtf8("o contrato ") + QString::number(contrato) + QString::fromUtf8(" não existe mais"));
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído"),
+                                 QString::fromUtf8("o gateway não foi gravado nele")),
+               vbExclamation);
+        return true;
     }
     // The gateway's site, plan and sending follow the contract: what of them could not be read is
     // left out (never the site of company 0, a plan of 0 or an occurrence without its gateway), and
@@ -878,102 +907,135 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     return true;
 }
 
-void frmOrdemProducao::Baixa_OrdemProducao(long quantidade, long restante, const QString& data)
-{
-    const QString log = kNomeOP + QStringLiteral(".Baixa_OrdemProducao - Erro: ");
-    if (quantidade <= 0)
-        return;
-    try {
-        const QString texto = data.trimmed();
-        if (quantidade > restante)
-            quantidade = restante;
-        const long novo = restante - quantidade;
-        m_equipRest = novo;
-        QString sql;
-        if (novo != 0) {
-            sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=") + QString::number(novo);
-        } else {
-            sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=0, PDC_BAIXA=1");
-            if (const auto d = rt::CDate(texto); !texto.isEmpty() && d)
-                sql += QStringLiteral(", PDC_DATA_ENTREGA=") + FormatDateSQL(*d, intTipoBanco, false);
-        }
-        sql += QStringLiteral(", PDC_QTDENTREGUE=") + QString::number(quantidade) + QStringLiteral(" WHERE  QVR_PRODUCAO.PDC_IDOP=")
-               + QString::number(m_idOP);
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
-            GravaLog(log + QString::fromUtf8("instrução não executada"));
-            return;
-        }
-        const QString valor = QStringLiteral("R$ ") + rt::Format((m_precoServ + m_precoProd) * double(quantidade), u"##,###,##0.00");
-        const QString num = txtNumOP->text();
-        const QString br = QStringLiteral("vbCrLf");
-        const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
-                              + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
-                              + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
-                              + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
-                              + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
-                              + valor + br + br + br;
-        if (PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
-            != reEmailNaFila)
-            MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
-    } catch (const std::exception& e) {
-        GravaLog(log + DescricaoErro(e));
-    }
-}
-
-void frmOrdemProducao::Salva_Entrega(long quantidade, const QString& data)
+frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data)
 {
     const QString log = kNomeOP + QStringLiteral(".Salva_Entrega - Erro: ");
-    if (quantidade <= 0)
-        return;
+    Entrega r;
+    if (quantidade <= 0) {
+        r.gravada = true;
+        return r;
+    }
+    double numeros[4] = {};
+    QDateTime entrega;
     try {
-        auto* d = qobject_cast<frmBaixaOP*>(Forms::find(QStringLiteral("frmBaixaOP")));
-        if (!d)
-            throw std::runtime_error("frmBaixaOP não está carregado");
-        const auto dataDigitada = rt::CDate(data.trimmed());
-        const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Now();
-        double numeros[4] = {};
+        // What the delivery row takes from the editor, read before anything is written.
         long idForma = 0;
         QString erro;
         if (!lePrecosOP(numeros, idForma, erro))
             throw std::runtime_error(erro.toStdString());
         if (cboAutor->currentIndex() < 0 || cboProduto->currentIndex() < 0)
             throw std::runtime_error("autor ou produto não selecionado");
+        const QString texto = data.trimmed();
+        const auto dataDigitada = rt::CDate(texto);
+        entrega = dataDigitada ? *dataDigitada : rt::Now();
         const long numOP = TextoParaInteiro(txtNumOP->text());
-        // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
-        QStringList valores = valoresOrdemOP(numOP, InteiroDigitado(txtQtde->text()).value_or(0), m_equipRest, numeros, idForma);
-        valores << QStringList{
-            QStringLiteral("1"),
-            QStringLiteral("1"),
-            QString::number(quantidade),
-            SqlQuote(d->txtNumSerie->text().trimmed()),
-            SqlQuote(d->txtMacAddress->text().trimmed()),
-            SqlQuote(d->txtVersao->text().trimmed()),
-            SqlQuote(d->txtObs->text().trimmed()),
-            FormatDateSQL(entrega, intTipoBanco, true),
-            QString::number(m_numContrato),
-            SqlQuote(txtCodigoBaan->text().trimmed()),
-            FormatDateSQL(entrega, intTipoBanco, true),
-            SqlQuote(QStringLiteral("BAAN")),
-        };
-        const QString sql = QStringLiteral("INSERT INTO QVR_ENTREGAS (") + QStringLiteral(" PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, ")
-                            + QStringLiteral(" PDC_Preco_Serv, PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, ")
-                            + QStringLiteral(" PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, ")
-                            + QStringLiteral(" PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, ")
-                            + QStringLiteral(" PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, PDC_Equip_Rest, ")
-                            + QStringLiteral(" PDC_IDEmpresa, PDC_Baixa, PDC_Faturado, PDC_QTDENTREGUE, ")
-                            + QStringLiteral(" PDC_NUMSERIE, PDC_MACADDRESS, PDC_VERSAO, PDC_OBSERVACAO, ")
-                            + QStringLiteral(" PDC_Data_Entrega, PDC_NumContrato, CODIGO_ERP, ")
-                            + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) VALUES (") + valores.join(QStringLiteral(", "))
-                            + QStringLiteral(")");
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
-            GravaLog(log + QString::fromUtf8("instrução não executada"));
-            return;
+
+        db::Connection& c = ConexaoAberta(cnLocal);
+        const QString ordem = QStringLiteral(" WHERE  QVR_PRODUCAO.PDC_IDOP=") + QString::number(m_idOP);
+        {
+            AvisoErroAdiado adiado;
+            db::Transaction t(c);
+            // The order as it stands, taken for the transaction.
+            auto rs = c.openRecordsetWhole(QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO WITH (UPDLOCK, HOLDLOCK)") + ordem);
+            if (rs->eof()) {
+                r.aviso = AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"),
+                                            QString::fromUtf8("a entrega não foi registrada"));
+                return r;
+            }
+            const long restante = CampoLong(rs->field(0));
+            if (quantidade > restante) {
+                r.aviso = QString::fromUtf8("Outro usuário registrou uma entrega desta ordem de produção: restam ")
+                    + QString::number(restante) + QString::fromUtf8(" a entregar e a entrega de ") + QString::number(quantidade)
+                    + QString::fromUtf8(" não foi registrada.");
+                return r;
+            }
+            // The contract the dialog offered without a gateway, as it stands.
+            if (d->lngIDContrato != 0 && d->lngIdController != 0) {
+                auto ct = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
+                                               + QString::number(d->lngIDContrato));
+                if (ct->eof()) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido foi excluído"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
+                const long gw = CampoLong(ct->field(0));
+                if (gw != 0 && gw != d->lngIdController) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido recebeu outro gateway"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
+            }
+            const long novo = restante - quantidade;
+            QString sql;
+            if (novo != 0) {
+                sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=") + QString::number(novo);
+            } else {
+                sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=0, PDC_BAIXA=1");
+                if (!texto.isEmpty() && dataDigitada)
+                    sql += QStringLiteral(", PDC_DATA_ENTREGA=") + FormatDateSQL(*dataDigitada, intTipoBanco, false);
+            }
+            sql += QStringLiteral(", PDC_QTDENTREGUE=") + QString::number(quantidade) + ordem
+                + QStringLiteral(" AND PDC_EQUIP_REST=") + QString::number(restante);
+            if (ExecutaGuardado(c, sql) != 1)
+                throw db::DbError(QString::fromUtf8("a ordem de produção mudou durante a entrega"));
+            // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
+            QStringList valores = valoresOrdemOP(numOP, InteiroDigitado(txtQtde->text()).value_or(0), novo, numeros, idForma);
+            valores << QStringList{
+                QStringLiteral("1"),
+                QStringLiteral("1"),
+                QString::number(quantidade),
+                SqlQuote(d->txtNumSerie->text().trimmed()),
+                SqlQuote(d->txtMacAddress->text().trimmed()),
+                SqlQuote(d->txtVersao->text().trimmed()),
+                SqlQuote(d->txtObs->text().trimmed()),
+                FormatDateSQL(entrega, intTipoBanco, true),
+                QString::number(m_numContrato),
+                SqlQuote(txtCodigoBaan->text().trimmed()),
+                FormatDateSQL(entrega, intTipoBanco, true),
+                SqlQuote(QStringLiteral("BAAN")),
+            };
+            ExecutaGuardado(c, QStringLiteral("INSERT INTO QVR_ENTREGAS (") + QStringLiteral(" PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, ")
+                                   + QStringLiteral(" PDC_Preco_Serv, PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, ")
+                                   + QStringLiteral(" PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, ")
+                                   + QStringLiteral(" PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, ")
+                                   + QStringLiteral(" PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, PDC_Equip_Rest, ")
+                                   + QStringLiteral(" PDC_IDEmpresa, PDC_Baixa, PDC_Faturado, PDC_QTDENTREGUE, ")
+                                   + QStringLiteral(" PDC_NUMSERIE, PDC_MACADDRESS, PDC_VERSAO, PDC_OBSERVACAO, ")
+                                   + QStringLiteral(" PDC_Data_Entrega, PDC_NumContrato, CODIGO_ERP, ")
+                                   + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) VALUES (") + valores.join(QStringLiteral(", "))
+                                   + QStringLiteral(")"));
+            t.commit();
+            m_equipRest = novo;
         }
-        EnviaEmail_Fatura_OP(entrega, numOP, quantidade, numeros[1], numeros[2], txtNomeFantasia->text(), txtRazaoSocial->text(),
-                             cboProduto->currentText());
+    } catch (const GravacaoRecusada& e) {
+        GravaLog(log + DescricaoErro(e));
+        return r;
     } catch (const std::exception& e) {
         GravaLog(log + DescricaoErro(e));
+        r.aviso = QString::fromUtf8("Não foi possível registrar a entrega: ") + DescricaoErro(e);
+        return r;
     }
+    r.gravada = true;
+    avisaEntrega(quantidade, entrega, numeros);
+    return r;
+}
+
+void frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4])
+{
+    const QString valor = QStringLiteral("R$ ") + rt::Format((m_precoServ + m_precoProd) * double(quantidade), u"##,###,##0.00");
+    const QString num = txtNumOP->text();
+    const QString br = QStringLiteral("vbCrLf");
+    const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
+                          + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
+                          + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
+                          + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
+                          + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
+                          + valor + br + br + br;
+    if (PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
+        != reEmailNaFila)
+        MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
+    EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, numeros[1], numeros[2], txtNomeFantasia->text(),
+                         txtRazaoSocial->text(), cboProduto->currentText());
 }
 
 void frmOrdemProducao::cmdExcluir_Click()

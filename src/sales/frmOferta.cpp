@@ -584,10 +584,16 @@ void frmOferta::lblEmpresa_DblClick()
 void frmOferta::cmdIncluiComentario_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario));
+    // A stored offer gets the comment only while it is still stored.
+    bool semRegistro = false;
+    IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario),
+                     lngIDOferta > 0 ? QStringLiteral("IDOferta") : QString(), &semRegistro);
     MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
     QApplication::restoreOverrideCursor();
     txtComentario->clear();
+    if (semRegistro)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta oferta foi excluída"), QString::fromUtf8("o comentário não foi gravado")),
+               vbExclamation);
 }
 
 void frmOferta::cmdSalvar_Click()

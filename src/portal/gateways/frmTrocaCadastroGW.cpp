@@ -1,4 +1,5 @@
 #include "portal/gateways/frmTrocaCadastroGW.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -235,6 +236,33 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         return false;
     }
 
+    // The pair as the user saw it: each contract still there and still holding its gateway. After
+    // another workstation's exchange, or with a contract deleted, nothing is exchanged anywhere.
+    QString mudou;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        for (const auto& [contrato, gateway] : {std::pair{c1, gw1}, std::pair{c2, gw2}}) {
+            auto rs = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(contrato));
+            if (rs->eof())
+                mudou = QString::fromUtf8("Um dos contratos escolhidos foi excluído");
+            else if (CampoLong(rs->field(0)) != gateway && mudou.isEmpty())
+                mudou = QString::fromUtf8("Os gateways dos contratos escolhidos foram trocados");
+        }
+    } catch (const std::exception& e) {
+        GravaLog(prefixo + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler os contratos escolhidos: nada foi alterado."), vbCritical);
+        return false;
+    }
+    if (!mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("nada foi trocado")), vbExclamation);
+        m_escolhidos = 0;
+        lblGW1->clear();
+        lblGW2->clear();
+        cmdSalvar->setEnabled(false);
+        BuscaControllers();
+        return false;
+    }
+
     // Portal side first, both links or neither.
     QString antes1, antes2;
     try {
@@ -261,9 +289,13 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
             throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
         AvisoErroAdiado aviso;
         db::Transaction t(*cnLocal);
-        gravou = ExecutaSQL(*cnLocal, vinculoContrato(gw2, c1)) && ExecutaSQL(*cnLocal, vinculoContrato(gw1, c2));
+        // Each contract takes the other's gateway only over its own, as it was checked above.
+        gravou = ExecutaGuardado(*cnLocal, vinculoContrato(gw2, c1) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw1)) == 1
+            && ExecutaGuardado(*cnLocal, vinculoContrato(gw1, c2) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw2)) == 1;
         if (gravou)
             t.commit();
+        else
+            erro = QString::fromUtf8("um dos contratos mudou durante a troca");
     } catch (const std::exception& e) {
         gravou = false;
         erro = DescricaoErro(e);
