@@ -812,14 +812,20 @@ void frmOrdemServico::cboAutor_Click()
 void frmOrdemServico::cmdIncluiComentario_Click()
 {
     bool gravou = false;
+    // A stored order gets the comment only while it is still stored.
+    bool semRegistro = false;
     {
         CursorAmpulheta ampulheta;
-        gravou = IncluiComentario(kTabelaSAT, long(lngIDSAT), Texto(txtComentario));
+        gravou = IncluiComentario(kTabelaSAT, long(lngIDSAT), Texto(txtComentario),
+                                  lngIDSAT > 0 ? QStringLiteral("ID_SAT") : QString(), &semRegistro);
         MostraComentarios(txtSolucao, kTabelaSAT, long(lngIDSAT));
     }
     // A comment that could not be stored stays in its box to be tried again.
-    if (gravou)
+    if (gravou && !semRegistro)
         txtComentario->clear();
+    if (semRegistro)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("o comentário não foi gravado")),
+               vbExclamation);
 }
 
 void frmOrdemServico::abreEmpresa()

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -367,9 +368,19 @@ void frmSATs::cmdExcluir_Click()
                vbQuestion + vbYesNo) != vbYes)
         return;
     try {
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") +
-                                                    QString::number(l.ID_SAT))) {
+        long long excluidas = 0;
+        if (!ExecutaSQL(ConexaoAberta(cnLocal),
+                        QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(l.ID_SAT),
+                        nullptr, &excluidas)) {
             GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + cnLocal->errors().join(QLatin1Char(' ')));
+            return;
+        }
+        // An order another workstation deleted since the list was read: its gateways went with that
+        // deletion (or were taken by another order since), so they are left as they stand.
+        if (excluidas == 0) {
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("nada foi excluído")),
+                   vbExclamation);
+            Form_Activate();
             return;
         }
         // The order's gateways are free again; a portal that is down gets it through the queue.
