@@ -11,6 +11,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
@@ -151,7 +152,7 @@ void frmModContratos::montaTela()
 
 void frmModContratos::Form_Load()
 {
-    BuscaTiposServicos();
+    m_tiposLidos = BuscaTiposServicos();
     m_mostrando = true;
     PreencheModContratos(this, false);
     m_mostrando = false;
@@ -170,8 +171,11 @@ void frmModContratos::MostraModelo()
     chkAtivo->setChecked(true);
     chkSuporte->setChecked(false);
     chkComissao->setChecked(false);
+    // What could not be read shows as zeros and empty boxes: the screen says so and "Salvar" writes
+    // none of it (a second all-zero price row per service, a model's name and order wiped).
+    bool lido = m_tiposLidos;
     if (modelo > 0) {
-        ConsultaPrimeiraLinha(cnLocal,
+        lido = ConsultaPrimeiraLinha(cnLocal,
                               QStringLiteral("SELECT Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO FROM QVR_MODELOSCONTRATOS ")
                                   + QStringLiteral(" WHERE ID_ModeloContrato=") + QString::number(modelo),
                               QStringLiteral("frmModContratos.MostraModelo - Erro: "), [&](db::Recordset& rs) {
@@ -180,18 +184,25 @@ void frmModContratos::MostraModelo()
                                   txtOrdem->setText(QString::number(rs.field(2).isNull() ? 0 : rs.field(2).toLong()));
                                   chkSuporte->setChecked(!rs.field(3).isNull() && rs.field(3).toLong() == 1);
                                   chkComissao->setChecked(!rs.field(4).isNull() && rs.field(4).toLong() == 1);
-                              });
+                              }) && lido;
     }
     for (TipoServico& t : arrTiposServicos) {
         t.IDPreco = 0;
         t.TaxaAdesao = t.NotaFiscal = t.Mensalidade = 0;
-        if (modelo > 0)
-            BuscaPrecosContrato(modelo, t.IDTipoServico, t.TaxaAdesao, t.NotaFiscal, t.Mensalidade, t.IDPreco);
+        bool leuPreco = true;
+        if (modelo > 0 && lido)
+            BuscaPrecosContrato(modelo, t.IDTipoServico, t.TaxaAdesao, t.NotaFiscal, t.Mensalidade, t.IDPreco, &leuPreco);
+        lido = lido && leuPreco;
     }
     GridPrecos->setNumeroRegistros(int(arrTiposServicos.size()));
     if (!arrTiposServicos.isEmpty())
         GridPrecos->setRegistroAtual(0);
     linhaParaCaixas();
+    MarcaLeituraIncompleta(this, !lido);
+    if (!lido)
+        MsgBox(QString::fromUtf8("Não foi possível ler o modelo e seus preços do banco de dados: os valores mostrados "
+                                 "não são os gravados e não serão salvos."),
+               vbExclamation);
 }
 
 void frmModContratos::linhaParaCaixas()
@@ -262,6 +273,7 @@ void frmModContratos::cmdNovo_Click()
         return;
     }
     m_mostrando = true;
+    // acts on nothing: the list is filled again after the write, to show the new model.
     PreencheModContratos(this, false);
     for (int i = 0; i < cboModContrato->count(); ++i)
         if (ItemData(cboModContrato, i) == id)
@@ -279,6 +291,8 @@ void frmModContratos::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
         return;
     }
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     const auto ordem = LeNumeroDigitado(txtOrdem->text());
     if (!ordem) {
         MsgBox(QString::fromUtf8("Ordem inválida !!!"), vbExclamation);
@@ -321,6 +335,7 @@ void frmModContratos::cmdSalvar_Click()
         return;
     }
     m_mostrando = true;
+    // acts on nothing: the list is filled again after the write, to show the model saved.
     PreencheModContratos(this, false);
     for (int i = 0; i < cboModContrato->count(); ++i)
         if (ItemData(cboModContrato, i) == modelo)

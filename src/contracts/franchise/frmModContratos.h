@@ -42,6 +42,8 @@ private:
     bool precosNaoAplicados() const;
 
     bool m_mostrando = false;
+    // Whether the load read the service types whole: a table read in part is no table to save prices of.
+    bool m_tiposLidos = true;
 
 public:
     QComboBox* cboModContrato = nullptr;

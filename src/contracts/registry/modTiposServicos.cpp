@@ -20,7 +20,7 @@ QVariant NaoNulo(const QVariant& v, const char* coluna)
 
 } // namespace
 
-void BuscaTiposServicos()
+bool BuscaTiposServicos()
 {
     try {
         if (!cnLocal)
@@ -31,7 +31,7 @@ void BuscaTiposServicos()
         const QVector<QVector<QVariant>> linhas = rs->getRows();
         rs.reset();
         if (linhas.isEmpty())
-            return;
+            return true;
         arrTiposServicos = QVector<TipoServico>(linhas.size());
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             arrTiposServicos[i].IDTipoServico = long(NaoNulo(linhas[i][0], "ID_TipoServico").toLongLong());
@@ -39,5 +39,7 @@ void BuscaTiposServicos()
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaTiposServicos - Erro: ") + QString::fromUtf8(e.what()));
+        return false;
     }
+    return true;
 }

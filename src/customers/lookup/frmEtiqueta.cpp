@@ -266,6 +266,7 @@ frmEtiqueta::frmEtiqueta() : Form(QStringLiteral("frmEtiqueta"))
 
 void frmEtiqueta::RecebeIdEmpresaEtiq(long lngIdEmp) { m_idEmpresa = lngIdEmp; }
 
+// acts on nothing: the default company only preselects whose labels are printed; 0 preselects none.
 long frmEtiqueta::RetornaEmpresaDefault(long idGestrix)
 {
     long id = 0;

@@ -1,6 +1,7 @@
 #include "customers/lookup/modContatos.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/app/modEmail.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
@@ -78,6 +79,7 @@ long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& t
     return resultado;
 }
 
+// acts on nothing: the recipients fill a box the user reads and edits before anything is sent.
 QString BuscaEmailsEmpresa(long idEmpresa)
 {
     QString lista;
@@ -106,8 +108,9 @@ QString BuscaEmailsEmpresa(long idEmpresa)
     return lista;
 }
 
-void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2)
+void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2, bool* consultou)
 {
+    Consultou(consultou);
     try {
         QComboBox* combo = comboContato(form);
         combo->clear();
@@ -135,6 +138,7 @@ void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2)
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboContatos - Erro: ") + erroDe(e));
+        Consultou(consultou, false);
     }
 }
 
@@ -153,6 +157,7 @@ int RetornaContatoIndex(QWidget* form, long idContato)
     return 0;
 }
 
+// acts on nothing: the phone is only shown beside the contact.
 QString RetornaTelefoneContato(long idContato)
 {
     if (idContato <= 0)
@@ -183,8 +188,8 @@ int ContratosDoContato(long idContato)
         return int(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("ContratosDoContato - Erro: ") + erroDe(e));
+        return -1;
     }
-    return -1;
 }
 
 bool ConfirmaExclusaoContato(long idContato, const QString& nome)

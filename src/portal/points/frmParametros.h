@@ -90,5 +90,10 @@ private:
     QStringList arrNomesParametros;
     bool bolEditando = false;
     long m_idEditado = 0;
+    // Whether the type, parameter and key lists were read: a row is never stored under a type, code
+    // or key taken from a list that could not be read.
+    bool m_tiposLidos = true;
+    bool m_parametrosLidos = true;
+    bool m_chavesLidas = true;
     int intTipoAnterior = -1;
 };

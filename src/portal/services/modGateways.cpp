@@ -104,29 +104,29 @@ long BuscaSerialNumber(long controllerId, bool* consultou)
 
 namespace {
 
-long contratoDoGateway(const QString& coluna, long controllerId, const QString& textoLog)
+long contratoDoGateway(const QString& coluna, long controllerId, const QString& textoLog, bool* consultou)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTROLLERS ")
-                                     + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
-                          textoLog, [&](db::Recordset& rs) {
-                              if (!rs[0].isNull())
-                                  r = CampoLong(rs[0]);
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTROLLERS ")
+                                                          + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+                                               textoLog, [&](db::Recordset& rs) {
+                                                   if (!rs[0].isNull())
+                                                       r = CampoLong(rs[0]);
+                                               }));
     return r;
 }
 
 } // namespace
 
-long RetornaIDContrato(long controllerId)
+long RetornaIDContrato(long controllerId, bool* consultou)
 {
-    return contratoDoGateway(QStringLiteral("ID_CONTRATO"), controllerId, QStringLiteral("RetornaIDContrato - Erro: "));
+    return contratoDoGateway(QStringLiteral("ID_CONTRATO"), controllerId, QStringLiteral("RetornaIDContrato - Erro: "), consultou);
 }
 
-long RetornaContratoController(long controllerId)
+long RetornaContratoController(long controllerId, bool* consultou)
 {
     return contratoDoGateway(QStringLiteral("ID_Contrato "), controllerId,
-                             QStringLiteral("RetornaContratoController - Erro: "));
+                             QStringLiteral("RetornaContratoController - Erro: "), consultou);
 }
 
 long RetornaCID(long serialNumber, bool* consultou)
@@ -142,47 +142,50 @@ long RetornaCID(long serialNumber, bool* consultou)
     return r;
 }
 
-bool IsQz(long controllerId)
+bool IsQz(long controllerId, bool* consultou)
 {
+    Consultou(consultou);
     bool r = false;
     if (controllerId <= 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT TP=ISNULL(RSP_ID, '') FROM dbo.CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
-                          QStringLiteral("IsQz - Erro: "),
-                          [&](db::Recordset& rs) { r = rs[QStringLiteral("TP")].toString().isEmpty(); });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT TP=ISNULL(RSP_ID, '') FROM dbo.CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
+                                               QStringLiteral("IsQz - Erro: "),
+                                               [&](db::Recordset& rs) { r = rs[QStringLiteral("TP")].toString().isEmpty(); }));
     return r;
 }
 
-QString RetornaNumeroSIMMCard(long controllerId)
+QString RetornaNumeroSIMMCard(long controllerId, bool* consultou)
 {
+    Consultou(consultou);
     QString r;
     if (controllerId <= 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT SIM, Linha_Tel_Gat, NUMEROTELEFONE ")
-                              + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
-                          QStringLiteral("RetornaNumeroSIMMCard - Erro: "), [&](db::Recordset& rs) {
-                              const db::Field sim = rs[QStringLiteral("SIM")];
-                              if (!sim.isNull() && rt::Trim(sim.toString()).size() >= 10)
-                                  r = rt::Trim(sim.toString());
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT SIM, Linha_Tel_Gat, NUMEROTELEFONE ")
+                                                   + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
+                                               QStringLiteral("RetornaNumeroSIMMCard - Erro: "), [&](db::Recordset& rs) {
+                                                   const db::Field sim = rs[QStringLiteral("SIM")];
+                                                   if (!sim.isNull() && rt::Trim(sim.toString()).size() >= 10)
+                                                       r = rt::Trim(sim.toString());
+                                               }));
     return r;
 }
 
-QString RetornaNumeroCelular(const QString& numeroSIM)
+QString RetornaNumeroCelular(const QString& numeroSIM, bool* consultou)
 {
+    Consultou(consultou);
     QString r;
     const QString sim = rt::Trim(numeroSIM);
     if (sim.isEmpty())
         return r;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT NumeroTelefone ") + QStringLiteral(" FROM QVR_Componentes WHERE TipoComponente=3 ")
-                              + QStringLiteral(" AND NumeroSerie=") + SqlQuote(sim),
-                          QStringLiteral("RetornaNumeroCelular - Erro: "), [&](db::Recordset& rs) {
-                              const db::Field tel = rs[QStringLiteral("NumeroTelefone")];
-                              if (!tel.isNull() && rt::Trim(tel.toString()).size() >= 8)
-                                  r = rt::Trim(tel.toString());
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT NumeroTelefone ") + QStringLiteral(" FROM QVR_Componentes WHERE TipoComponente=3 ")
+                                                   + QStringLiteral(" AND NumeroSerie=") + SqlQuote(sim),
+                                               QStringLiteral("RetornaNumeroCelular - Erro: "), [&](db::Recordset& rs) {
+                                                   const db::Field tel = rs[QStringLiteral("NumeroTelefone")];
+                                                   if (!tel.isNull() && rt::Trim(tel.toString()).size() >= 8)
+                                                       r = rt::Trim(tel.toString());
+                                               }));
     return r;
 }
 

@@ -37,17 +37,17 @@ long RetornaControllerSerialNumber(long controllerId, bool* consultou = nullptr)
 long RetornaSerialNumber(long controllerId, bool* consultou = nullptr);
 long BuscaSerialNumber(long controllerId, bool* consultou = nullptr);
 // Contract linked to the gateway (ID_CONTRATO); 0 for none.
-long RetornaIDContrato(long controllerId);
-long RetornaContratoController(long controllerId);
+long RetornaIDContrato(long controllerId, bool* consultou = nullptr);
+long RetornaContratoController(long controllerId, bool* consultou = nullptr);
 // Gateway of a serial number (the first row when several share it); 0 when none.
 long RetornaCID(long serialNumber, bool* consultou = nullptr);
 // The gateway belongs to the Qz family: its RSP_ID is Null or empty.
-bool IsQz(long controllerId);
+bool IsQz(long controllerId, bool* consultou = nullptr);
 // The trimmed SIM number, or "" when it is shorter than 10 characters.
-QString RetornaNumeroSIMMCard(long controllerId);
+QString RetornaNumeroSIMMCard(long controllerId, bool* consultou = nullptr);
 // Phone number of a SIM card in the business database's component inventory; "" when it has fewer
 // than 8 characters.
-QString RetornaNumeroCelular(const QString& numeroSIM);
+QString RetornaNumeroCelular(const QString& numeroSIM, bool* consultou = nullptr);
 // Details of a gateway; every output is cleared first and set from its column when not Null.
 void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
                           long& modelo, long& serialNumber, QString& linhaTelefone, bool* consultou = nullptr);
