@@ -608,8 +608,16 @@ void frmOrdemProducao::cboProduto_Click()
 void frmOrdemProducao::copiaPrecos()
 {
     double prod = 0, serv = 0, ipi = 0, iss = 0;
+    bool leu = true;
     if (cboProduto->currentIndex() >= 0)
-        RetornaPrecos(ItemData(cboProduto, cboProduto->currentIndex()), prod, serv, ipi, iss);
+        RetornaPrecos(ItemData(cboProduto, cboProduto->currentIndex()), prod, serv, ipi, iss, &leu);
+    // Prices that could not be read are no prices of 0,00: the boxes keep what they hold.
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os preços do produto no banco de dados: os valores não foram "
+                                 "mudados."),
+               vbExclamation);
+        return;
+    }
     txtPrecoProd->setText(rt::Format(prod, u"###,###,##0.00"));
     txtPrecoServ->setText(rt::Format(serv, u"###,###,##0.00"));
     txtIPI->setText(rt::Format(ipi, u"#0.0"));
@@ -670,7 +678,14 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     if (!cm)
         return false;
     cm->RecebeIdEmpresaContMonit(m_idEmpresa);
-    PreencheCboContatos(cm, m_idEmpresa, 0);
+    // Contacts that could not be read would store the pass's contract without its contact.
+    bool leuContatos = true;
+    PreencheCboContatos(cm, m_idEmpresa, 0, &leuContatos);
+    if (!leuContatos) {
+        Forms::unload(QStringLiteral("frmContratoMonit"));
+        MsgBox(QString::fromUtf8("Não foi possível ler os contatos da empresa: a entrega não foi aberta."), vbExclamation);
+        return false;
+    }
     cm->cboContato->setCurrentIndex(cm->cboContato->count() >= 2 ? 1 : 0);
     cm->lngIdController = 0;
     cm->lngIdControllerOriginal = 0;
@@ -722,10 +737,16 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     Forms::unload(QStringLiteral("frmContratoMonit"));
     // The contract just stored, by the number reserved for it and this order: later undone by its id.
     long id = 0;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(numero)
-                              + QStringLiteral(" AND NUM_ANEXO_CONT=0 AND NUM_OP=") + QString::number(numOP),
-                          log, [&](db::Recordset& rs) { id = rs.field(0).isNull() ? 0 : long(rs.field(0).toLong()); });
+    const bool leuContrato = ConsultaPrimeiraLinha(
+        cnLocal,
+        QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(numero)
+            + QStringLiteral(" AND NUM_ANEXO_CONT=0 AND NUM_OP=") + QString::number(numOP),
+        log, [&](db::Recordset& rs) { id = rs.field(0).isNull() ? 0 : long(rs.field(0).toLong()); });
+    if (!leuContrato) {
+        // The contract may well be stored: the order keeps pointing to its number, and the delivery waits.
+        MsgBox(QString::fromUtf8("Não foi possível ler o contrato do Passe VIP: a entrega não foi aberta."), vbExclamation);
+        return false;
+    }
     if (id == 0) {
         // Not stored (the editor refused or failed): the order does not point to it.
         ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0 WHERE PDC_IDOP=")

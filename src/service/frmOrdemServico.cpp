@@ -720,13 +720,16 @@ void frmOrdemServico::AjustaFaturamento()
     bool conta = m_destinoCC > 0;
     frmBaaN->setEnabled(atendido);
     if (m_destinoCC < 0 && atendido && TextoParaNumero(txtValor->text()) > 0) {
+        // An account that could not be looked for is no account missing: the order is not posted to
+        // the next company in line instead.
+        bool leu = true;
         if (m_numContrato != 0 && !conta) {
-            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo);
-            conta = TemContaCorrente(m_idEmpresaFatura);
+            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo, &leu);
+            conta = leu && TemContaCorrente(m_idEmpresaFatura, &leu);
             if (conta)
                 m_destinoCC = 2;
         }
-        if (!conta) {
+        if (!conta && leu) {
             conta = TemContaCorrente(long(lngIDEmpresaSAT));
             if (conta)
                 m_destinoCC = 1;
@@ -1595,7 +1598,12 @@ void frmOrdemServico::cmdBaaN_Click()
         if (!TentaConexaoBaaN(5, true, false))
             return;
         const long empresa = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
-        const QString codigo = RetornaCodigoEmpresaBaaN(empresa);
+        bool leuCodigo = true;
+        const QString codigo = RetornaCodigoEmpresaBaaN(empresa, &leuCodigo);
+        if (!leuCodigo) {
+            MsgBox(QString::fromUtf8("Não foi possível ler o código da empresa no SAP: a ordem não foi faturada."), vbCritical);
+            return;
+        }
         if (codigo.size() < 6) {
             MsgBox(QString::fromUtf8("Empresa não cadastrada no SAP."), vbCritical);
             return;

@@ -512,7 +512,7 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/db/Connection.cpp:Connection::execute"), QStringLiteral("the database layer")},
         {QStringLiteral("core/db/Connection.cpp:Connection::takeSessionSettings"),
          QStringLiteral("the database layer: the session settings of a connection being opened")},
-        {QStringLiteral("portal/services/modGateways.cpp:ExecutaOuFalha"), QStringLiteral("the portal's one-statement write itself")},
+        {QStringLiteral("core/app/modConsulta.cpp:ExecutaOuFalha"), QStringLiteral("the portal's one-statement write itself")},
         {QStringLiteral("portal/services/modOcorrencias.cpp:InsereOcorrenciaGW"), QStringLiteral("the occurrence write itself")},
         {QStringLiteral("portal/services/modOcorrencias.cpp:InsereOcorrencias"), QStringLiteral("the occurrence write itself")},
         {QStringLiteral("portal/commands/modPelk.cpp:WrRegs"), QStringLiteral("the gateway command write itself")},

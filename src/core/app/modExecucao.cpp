@@ -289,6 +289,7 @@ bool ExecutaSQL_Web(const QString& sql)
 // QVR_LOGSQL_WEB_APLICADOS in the same portal transaction, and a key found there is only marked
 // done here, so a failure (or the end of the program) between the portal's commit and the mark
 // does not run it twice.
+// acts on nothing: a queue that could not be read stays as it is and is replayed at the next tick.
 void TransfereSQLWeb()
 {
     if (!bolConectadoWeb || !cnWeb || !cnLocal)

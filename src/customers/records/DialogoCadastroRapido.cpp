@@ -180,8 +180,11 @@ void DialogoCadastroRapido::cmdSalvar_Click()
         caixaNome->setFocus();
     } catch (const FalhaGravacao& f) {
         GravaLog(m_def.logErro + f.descricao);
+        MsgBox(QString::fromUtf8("Não foi possível gravar o cadastro: ") + f.descricao, vbCritical);
     } catch (const db::DbError& e) {
+        // The name could not be looked for (or stored): nothing was added, and the user is told.
         GravaLog(m_def.logErro + e.message());
+        MsgBox(QString::fromUtf8("Não foi possível gravar o cadastro: ") + e.message(), vbCritical);
     }
 }
 

@@ -322,6 +322,9 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
                 aplicaRegraPrincipal(novo, false);
         } catch (const std::exception& e) {
             GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + QString::fromUtf8(e.what()));
+            MsgBox(QString::fromUtf8("O contato foi gravado, mas não foi possível lê-lo de volta: os outros contatos da "
+                                     "empresa continuam principais."),
+                   vbExclamation);
         }
     }
     return Resultado::Gravou;

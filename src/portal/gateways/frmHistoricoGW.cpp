@@ -76,6 +76,7 @@ QString TextoOcorrenciaLogistica(long codigo, const QString& nomeEmpresa, long s
     }
 }
 
+// acts on nothing: the history is only shown.
 QString BuscaHistGW(long serialNumber)
 {
     QString texto;

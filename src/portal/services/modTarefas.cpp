@@ -134,6 +134,7 @@ bool EventoAlarme(int evento)
     return (evento >= 1 && evento <= 3) || (evento >= 14 && evento <= 21);
 }
 
+// could not ask: ResultadoTarefa::Falhou, and no task is written.
 ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,
                             int Evento, double ValorMedido, double ValorLimite, const QString& Email,
                             const QString& ControllerName, bool soPontoExistente)
