@@ -874,6 +874,10 @@ void frmEmpresasEdit::Image3_DblClick()
             lblBlockFinanceiro->setVisible(rs->field(0).toLong() > 0);
             aviso = AvisoOutroUsuario(QString::fromUtf8("O bloqueio financeiro desta empresa foi alterado"));
         }
+    } catch (const GravacaoRecusada& e) {
+        // The audited execution has shown the database's refusal already.
+        GravaLog(Name() + QStringLiteral(".Image3_Click - Erro: ") + DescricaoErro(e));
+        return;
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".Image3_Click - Erro: ") + DescricaoErro(e));
         aviso = QString::fromUtf8("Não foi possível alterar o bloqueio financeiro desta empresa.");
