@@ -2,8 +2,10 @@
 
 #include "core/app/modConsulta.h"
 #include "core/files/modLog.h"
+#include "core/forms/CursorAmpulheta.h"
 #include "core/forms/Form.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modAguarde.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -18,6 +20,8 @@
 #include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 // ---------------------------------------------------------------------------------------------------
 // Column headers
@@ -273,6 +277,34 @@ void ListaGrid::setNumeroRegistros(int n)
 }
 
 QString grid::DescricaoFalha(const std::exception& e) { return DescricaoErro(e); }
+
+bool ListaGrid::buscaLista(Espera espera, const std::function<void(OperacaoLonga*)>& busca,
+                           const std::function<QString(const std::exception&)>& falhou)
+{
+    bool falhouLeitura = false;
+    QString linhaLog;
+    {
+        std::optional<OperacaoLonga> op;
+        if (espera == Espera::Aguarde) {
+            op.emplace(QString(), true);
+            if (!*op)
+                return false;
+        }
+        std::optional<CursorAmpulheta> cursor;
+        if (espera != Espera::Nenhuma)
+            cursor.emplace();
+        try {
+            busca(op ? &*op : nullptr);
+        } catch (const std::exception& e) {
+            falhouLeitura = true;
+            linhaLog = falhou(e);
+        }
+    }
+    // Told once the wait is over: no wait box or hourglass stands over the message.
+    if (falhouLeitura)
+        falhaLeitura(linhaLog);
+    return !falhouLeitura;
+}
 
 void ListaGrid::falhaLeitura(const QString& linhaLog)
 {

@@ -20,7 +20,9 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 
+class OperacaoLonga;
 class QLabel;
 class QToolButton;
 
@@ -116,12 +118,25 @@ public:
     void setCoresAlternadas(const QColor& par, const QColor& impar) { modelo_->setCoresAlternadas(par, impar); }
     // Sets the record count and reads the rows again, keeping the sort and grouping in force.
     void setNumeroRegistros(int n);
-    // The one way a list is filled from a read: `monta()` returns every row (it may throw: the
-    // database, a value that does not convert). When the whole read worked, `linhas` takes the rows,
-    // the grid their count, and the result is true. When it failed, the line `textoLog`, the
-    // description and `sufixoLog` go to the daily log, the list is emptied (rows and count: the rows
-    // of an earlier read, another key's or another day's, never stand in for this one's answer) and
-    // the user is told that it could not be read; false.
+    // What is up while a list is read: nothing of its own (the caller's wait, if any), the wait cursor,
+    // or the wait box with its "Sair" and the wait cursor.
+    enum class Espera { Nenhuma, Cursor, Aguarde };
+    // The one way a list window reads its list and meets a read that failed. `busca(op)` reads the
+    // rows the criteria ask for and puts them in the window (its rows, the grid's count, its caption);
+    // it may throw. `espera` is up while it runs; under the wait box `busca` is handed the box to ask
+    // whether "Sair" was pressed (else a null pointer), and while another long operation runs nothing
+    // is read. A search that throws: `falhou(e)` empties the window's rows and puts back its caption
+    // (a portal window also checks its connection, which may close it) and returns the log line; then,
+    // once the wait is over, the grid is emptied and the user told once (falhaLeitura). True when the
+    // search ran through.
+    bool buscaLista(Espera espera, const std::function<void(OperacaoLonga*)>& busca,
+                    const std::function<QString(const std::exception&)>& falhou);
+    // The one way a list is filled from a read (a `buscaLista` with no wait of its own): `monta()`
+    // returns every row (it may throw: the database, a value that does not convert). When the whole
+    // read worked, `linhas` takes the rows, the grid their count, and the result is true. When it
+    // failed, the line `textoLog`, the description and `sufixoLog` go to the daily log, the list is
+    // emptied (rows and count: the rows of an earlier read, another key's or another day's, never
+    // stand in for this one's answer) and the user is told that it could not be read; false.
     template <class Linhas, class Monta>
     bool preenche(Linhas& linhas, Monta monta, const QString& textoLog, const QString& sufixoLog = QString());
     // The failure half of `preenche`, for a fill whose rows are not one container: the log line
@@ -184,14 +199,15 @@ QString DescricaoFalha(const std::exception& e);
 template <class Linhas, class Monta>
 bool ListaGrid::preenche(Linhas& linhas, Monta monta, const QString& textoLog, const QString& sufixoLog)
 {
-    try {
-        Linhas lidas = monta();
-        linhas = std::move(lidas);
-        setNumeroRegistros(int(linhas.size()));
-        return true;
-    } catch (const std::exception& e) {
-        linhas = Linhas();
-        falhaLeitura(textoLog + grid::DescricaoFalha(e) + sufixoLog);
-        return false;
-    }
+    return buscaLista(
+        Espera::Nenhuma,
+        [&](OperacaoLonga*) {
+            Linhas lidas = monta();
+            linhas = std::move(lidas);
+            setNumeroRegistros(int(linhas.size()));
+        },
+        [&](const std::exception& e) -> QString {
+            linhas = Linhas();
+            return textoLog + grid::DescricaoFalha(e) + sufixoLog;
+        });
 }
