@@ -171,43 +171,44 @@ void frmListOrdemProd::cmdBuscar_Click()
 
 void frmListOrdemProd::BuscaOrdemProducao(const QString& strOrdemProducao)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaOrdemProducao(strOrdemProducao, m_idEmpresa));
-        const auto dados = rs->getRows();
-        rs->close();
-        if (dados.isEmpty()) {
-            m_linhas.clear();
-            GridEX1->setNumeroRegistros(0);
-            txtOP->selectAll();
-            txtOP->setFocus();
-        } else {
-            QVector<LinhaOrdemProducao> linhas;
-            linhas.reserve(dados.size());
-            for (const auto& d : dados) {
-                LinhaOrdemProducao l;
-                l.IDOP = long(d.value(0).toLongLong());
-                l.NumOP = long(d.value(1).toLongLong());
-                l.DataPedido = d.value(3);
-                l.Produto = RetornaNomeProdutoOP(long(d.value(4).toLongLong()));
-                l.PrazoEntrega = d.value(5);
-                l.DataEntrega = d.value(7);
-                l.Quantidade = long(d.value(11).toLongLong());
-                const QVariant prod = d.value(8), serv = d.value(9), dolar = d.value(10);
-                l.ValorTotal = prod.isNull() || serv.isNull() || dolar.isNull() || dolar.toDouble() == 0
-                    ? 0
-                    : (serv.toDouble() + prod.toDouble()) * double(l.Quantidade);
-                l.Baixa = d.value(12).toLongLong() != 0;
-                linhas.append(std::move(l));
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaOrdemProducao(strOrdemProducao, m_idEmpresa));
+            const auto dados = rs->getRows();
+            rs->close();
+            if (dados.isEmpty()) {
+                m_linhas.clear();
+                GridEX1->setNumeroRegistros(0);
+                txtOP->selectAll();
+                txtOP->setFocus();
+            } else {
+                QVector<LinhaOrdemProducao> linhas;
+                linhas.reserve(dados.size());
+                for (const auto& d : dados) {
+                    LinhaOrdemProducao l;
+                    l.IDOP = long(d.value(0).toLongLong());
+                    l.NumOP = long(d.value(1).toLongLong());
+                    l.DataPedido = d.value(3);
+                    l.Produto = RetornaNomeProdutoOP(long(d.value(4).toLongLong()));
+                    l.PrazoEntrega = d.value(5);
+                    l.DataEntrega = d.value(7);
+                    l.Quantidade = long(d.value(11).toLongLong());
+                    const QVariant prod = d.value(8), serv = d.value(9), dolar = d.value(10);
+                    l.ValorTotal = prod.isNull() || serv.isNull() || dolar.isNull() || dolar.toDouble() == 0
+                        ? 0
+                        : (serv.toDouble() + prod.toDouble()) * double(l.Quantidade);
+                    l.Baixa = d.value(12).toLongLong() != 0;
+                    linhas.append(std::move(l));
+                }
+                m_linhas = std::move(linhas);
+                GridEX1->setNumeroRegistros(int(m_linhas.size()));
             }
-            m_linhas = std::move(linhas);
-            GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        }
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        GridEX1->falhaLeitura(kNomeListaOP + QStringLiteral(".BuscaOrdemProducao - Erro: ") + DescricaoErro(e));
-    }
-    QApplication::restoreOverrideCursor();
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            return kNomeListaOP + QStringLiteral(".BuscaOrdemProducao - Erro: ") + DescricaoErro(e);
+        });
 }
 
 void frmListOrdemProd::abreOrdem()

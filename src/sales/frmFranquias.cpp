@@ -173,75 +173,76 @@ QVariant frmFranquias::celula(int registro, int coluna) const
 
 void frmFranquias::BuscaFranquias()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const int escolha = cboModContrato->currentIndex();
     const long idModelo = escolha > 0 ? long(cboModContrato->itemData(escolha).toLongLong()) : 0;
     const QString descricao = cboModContrato->currentText();
     const bool gravaEmails = idModelo != 0 && lngDireitosUsuario == 65535;
     m_emailsFalharam = false;
-    try {
-        if (!cnLocal || !cnLocal->isOpen())
-            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        auto rs = cnLocal->openRecordset(MontaBuscaFranquias(idModelo, rt::Now()));
-        QVector<QVector<QVariant>> linhas;
-        try {
-            linhas = rs->getRows();
-        } catch (...) {
-            rs->close();
-            throw;
-        }
-        rs->close();
-
-        QVector<LinhaFranquia> registros;
-        double melhor = 0;
-        int melhorRegistro = -1;
-        if (!linhas.isEmpty() && gravaEmails) {
-            const QString arquivo = ArquivoEmailsModelo(descricao);
-            if (!arquivo.isEmpty() && QFile::exists(arquivo))
-                QFile::remove(arquivo);
-            m_emailsGravados.clear();
-        }
-        for (const QVector<QVariant>& r : linhas) {
-            const long numero = longFranquia(r.value(5));
-            if (numero == 0)
-                continue;
-            const long empresa = longFranquia(r.value(0));
-            if (registros.isEmpty() || registros.last().idEmpresa != empresa)
-                registros.append(LinhaFranquia{});
-            LinhaFranquia& l = registros.last();
-            l.idEmpresa = empresa;
-            long anexos = 0;
-            l.totalMensal += BuscaValContratos(numero, anexos);
-            l.anexos += anexos;
-            if (bolModoDiscreto)
-                l.totalMensal = 0;
-            if (l.totalMensal > melhor) {
-                melhor = l.totalMensal;
-                melhorRegistro = int(registros.size()) - 1;
+    m_quadro->GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            if (!cnLocal || !cnLocal->isOpen())
+                throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+            auto rs = cnLocal->openRecordset(MontaBuscaFranquias(idModelo, rt::Now()));
+            QVector<QVector<QVariant>> linhas;
+            try {
+                linhas = rs->getRows();
+            } catch (...) {
+                rs->close();
+                throw;
             }
-            l.nome = r.value(1).isNull() ? QString() : r.value(1).toString();
-            l.cidadeEstado = CidadeEstado(r.value(2), r.value(3));
-            if (l.numContrato == 0)
-                l.numContrato = numero;
-            if (!r.value(6).isNull())
-                l.inicio = r.value(6).toDateTime();
-            if (gravaEmails)
-                SalvaEmails(descricao, empresa);
-        }
-        m_linhas = registros;
-        ListaGrid* g = m_quadro->GridEX1;
-        g->setNumeroRegistros(int(m_linhas.size()));
-        m_quadro->lblTitulo->setText(m_linhas.isEmpty() ? QStringLiteral("Franquias e Parceiros")
-                                                        : QStringLiteral("Franquias e Parceiros = ") +
-                                                              QString::number(m_linhas.size()));
-        g->modelo()->ordena(g->indiceColuna(QStringLiteral("TOTCONTRATOS")), Qt::DescendingOrder);
-        g->setRegistroAtual(melhorRegistro);
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        m_quadro->lblTitulo->setText(QStringLiteral("Franquias e Parceiros"));
-        m_quadro->GridEX1->falhaLeitura(Name() + QStringLiteral(".BuscaFranquias - Erro: ") + quadro::Descricao(e));
-    }
-    QApplication::restoreOverrideCursor();
+            rs->close();
+
+            QVector<LinhaFranquia> registros;
+            double melhor = 0;
+            int melhorRegistro = -1;
+            if (!linhas.isEmpty() && gravaEmails) {
+                const QString arquivo = ArquivoEmailsModelo(descricao);
+                if (!arquivo.isEmpty() && QFile::exists(arquivo))
+                    QFile::remove(arquivo);
+                m_emailsGravados.clear();
+            }
+            for (const QVector<QVariant>& r : linhas) {
+                const long numero = longFranquia(r.value(5));
+                if (numero == 0)
+                    continue;
+                const long empresa = longFranquia(r.value(0));
+                if (registros.isEmpty() || registros.last().idEmpresa != empresa)
+                    registros.append(LinhaFranquia{});
+                LinhaFranquia& l = registros.last();
+                l.idEmpresa = empresa;
+                long anexos = 0;
+                l.totalMensal += BuscaValContratos(numero, anexos);
+                l.anexos += anexos;
+                if (bolModoDiscreto)
+                    l.totalMensal = 0;
+                if (l.totalMensal > melhor) {
+                    melhor = l.totalMensal;
+                    melhorRegistro = int(registros.size()) - 1;
+                }
+                l.nome = r.value(1).isNull() ? QString() : r.value(1).toString();
+                l.cidadeEstado = CidadeEstado(r.value(2), r.value(3));
+                if (l.numContrato == 0)
+                    l.numContrato = numero;
+                if (!r.value(6).isNull())
+                    l.inicio = r.value(6).toDateTime();
+                if (gravaEmails)
+                    SalvaEmails(descricao, empresa);
+            }
+            m_linhas = registros;
+            ListaGrid* g = m_quadro->GridEX1;
+            g->setNumeroRegistros(int(m_linhas.size()));
+            m_quadro->lblTitulo->setText(m_linhas.isEmpty() ? QStringLiteral("Franquias e Parceiros")
+                                                            : QStringLiteral("Franquias e Parceiros = ") +
+                                                                  QString::number(m_linhas.size()));
+            g->modelo()->ordena(g->indiceColuna(QStringLiteral("TOTCONTRATOS")), Qt::DescendingOrder);
+            g->setRegistroAtual(melhorRegistro);
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            m_quadro->lblTitulo->setText(QStringLiteral("Franquias e Parceiros"));
+            return Name() + QStringLiteral(".BuscaFranquias - Erro: ") + quadro::Descricao(e);
+        });
     // The model's address file is a file written from reads: one that could not be written whole says so.
     if (m_emailsFalharam)
         MsgBox(QString::fromUtf8("O arquivo de e-mails do modelo não foi gravado por inteiro: os contatos de uma empresa "

@@ -41,12 +41,6 @@ QString DescricaoFalhaUsuarios(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// Hourglass for the length of a scope.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 frmListaUsers::frmListaUsers() : Form(QStringLiteral("frmListaUsers"))
@@ -172,40 +166,42 @@ void frmListaUsers::ConfiguraGridEXUsuarios()
 
 void frmListaUsers::BuscaUsuarios()
 {
-    Ampulheta ampulheta;
-    try {
-        if (!m_conexao)
-            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        QString sql = QStringLiteral("SELECT IDAutor, AUT_Nome, Senha_User, ") +
-                      QStringLiteral(" Direitos_User, Administrador, Path_Ofertas FROM QVR_AUTORES ") +
-                      QStringLiteral(" WHERE AUT_STATUS=1 ");
-        if (lngCodigoDonoSessao > 2) {
-            sql += sql.contains(QStringLiteral("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-            sql += QStringLiteral(" (CodigoEmpresa=") + QString::number(lngCodigoDonoSessao) + QStringLiteral(") ");
-        }
-        sql += QStringLiteral(" ORDER BY AUT_Nome ");
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            if (!m_conexao)
+                throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+            QString sql = QStringLiteral("SELECT IDAutor, AUT_Nome, Senha_User, ") +
+                          QStringLiteral(" Direitos_User, Administrador, Path_Ofertas FROM QVR_AUTORES ") +
+                          QStringLiteral(" WHERE AUT_STATUS=1 ");
+            if (lngCodigoDonoSessao > 2) {
+                sql += sql.contains(QStringLiteral("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+                sql += QStringLiteral(" (CodigoEmpresa=") + QString::number(lngCodigoDonoSessao) + QStringLiteral(") ");
+            }
+            sql += QStringLiteral(" ORDER BY AUT_Nome ");
 
-        auto rs = m_conexao->openRecordset(sql);
-        QVector<Usuario> lidos;
-        // The stored digest is not kept: nothing on this screen needs it.
-        for (; !rs->eof(); rs->moveNext()) {
-            Usuario u;
-            u.id = long(rs->field(QStringLiteral("IDAutor")).toLong());
-            u.nome = rt::Trim(rs->field(QStringLiteral("AUT_Nome")).toString());
-            u.direitos = long(rs->field(QStringLiteral("Direitos_User")).toLong());
-            u.administrador = rs->field(QStringLiteral("Administrador")).toBool();
-            u.pastaOfertas = rt::LCase(rt::Trim(rs->field(QStringLiteral("Path_Ofertas")).toString()));
-            lidos.append(u);
-        }
-        rs->close();
-        m_usuarios = std::move(lidos);
-        GridEX1->setNumeroRegistros(m_usuarios.size());
-        if (usuarioEscolhido() < 0)
-            m_idEscolhido = 0;
-    } catch (const std::exception& e) {
-        m_usuarios.clear();
-        GridEX1->falhaLeitura(Name() + QStringLiteral(".BuscaUsuarios - Erro: ") + DescricaoFalhaUsuarios(e));
-    }
+            auto rs = m_conexao->openRecordset(sql);
+            QVector<Usuario> lidos;
+            // The stored digest is not kept: nothing on this screen needs it.
+            for (; !rs->eof(); rs->moveNext()) {
+                Usuario u;
+                u.id = long(rs->field(QStringLiteral("IDAutor")).toLong());
+                u.nome = rt::Trim(rs->field(QStringLiteral("AUT_Nome")).toString());
+                u.direitos = long(rs->field(QStringLiteral("Direitos_User")).toLong());
+                u.administrador = rs->field(QStringLiteral("Administrador")).toBool();
+                u.pastaOfertas = rt::LCase(rt::Trim(rs->field(QStringLiteral("Path_Ofertas")).toString()));
+                lidos.append(u);
+            }
+            rs->close();
+            m_usuarios = std::move(lidos);
+            GridEX1->setNumeroRegistros(m_usuarios.size());
+            if (usuarioEscolhido() < 0)
+                m_idEscolhido = 0;
+        },
+        [&](const std::exception& e) -> QString {
+            m_usuarios.clear();
+            return Name() + QStringLiteral(".BuscaUsuarios - Erro: ") + DescricaoFalhaUsuarios(e);
+        });
 }
 
 int frmListaUsers::usuarioEscolhido() const

@@ -265,7 +265,6 @@ void frmContratos::linhaMudou()
 
 long frmContratos::BuscaContratos()
 {
-    AmpulhetaContratos ampulheta;
     m_total = 0;
     m_numFranquia = 0;
     m_indiceReaj = 1;
@@ -276,106 +275,110 @@ long frmContratos::BuscaContratos()
     int melhorAnexo = -1;
     int melhorLinha = 0;
     QVector<LinhaContrato> linhas;
-    try {
-        const QString id = QString::number(m_idEmpresa);
-        auto rs = ConexaoAberta(cnLocal).openRecordset(
-            QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, ")
-            + QStringLiteral(" DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_RESCISAO_CONT, ")
-            + QStringLiteral(" DESCRICAO_CONT, ID_CONTRATO, INDICE_REAJUSTE_CONT, ")
-            + QStringLiteral(" FREQUENCIA_REAJUSTE_CONT, IDEMPRESA_INST, ")
-            + QStringLiteral(" CONTROLLERID, TIPO_CONTRATO, Modelo_Contrato, ")
-            + QStringLiteral(" TOTAL_MENSAL, TOTAL_MENSAL_REAJ, Dias_Demonstracao, ")
-            + QStringLiteral(" BLOQUEIO, PASSEVIP_ATIVO, PROFORMA, DATA_ULT_FATURA, ")
-            + QStringLiteral(" STATUS_COBRANCA, FAT_ULT3MESES, GERENTEID FROM QVR_CONTRATOS ")
-            + QStringLiteral(" WHERE (IDEMPRESA_CONT = ") + id + QStringLiteral(") ") + QStringLiteral(" OR (IDEMPRESA_INST = ") + id
-            + QStringLiteral(") ") + QStringLiteral(" ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
-        const auto dados = rs->getRows();
-        rs->close();
-        const QDateTime agora = rt::Now();
-        const int anoAtual = agora.date().year();
-        auto campo = [](const QVector<QVariant>& d, int i) { return db::Field(QString(), d.value(i)); };
-        for (const auto& d : dados) {
-            // The next annex number counts the company's own rows, listed or not.
-            const db::Field anexo = campo(d, 1);
-            const db::Field empresaCont = campo(d, 2);
-            if (!anexo.isNull() && !empresaCont.isNull() && empresaCont.toLong() == m_idEmpresa && anexo.toLong() > m_proxAnexo)
-                m_proxAnexo = static_cast<long>(anexo.toLong());
+    const bool lidos = GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            const QString id = QString::number(m_idEmpresa);
+            auto rs = ConexaoAberta(cnLocal).openRecordset(
+                QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, ")
+                + QStringLiteral(" DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_RESCISAO_CONT, ")
+                + QStringLiteral(" DESCRICAO_CONT, ID_CONTRATO, INDICE_REAJUSTE_CONT, ")
+                + QStringLiteral(" FREQUENCIA_REAJUSTE_CONT, IDEMPRESA_INST, ")
+                + QStringLiteral(" CONTROLLERID, TIPO_CONTRATO, Modelo_Contrato, ")
+                + QStringLiteral(" TOTAL_MENSAL, TOTAL_MENSAL_REAJ, Dias_Demonstracao, ")
+                + QStringLiteral(" BLOQUEIO, PASSEVIP_ATIVO, PROFORMA, DATA_ULT_FATURA, ")
+                + QStringLiteral(" STATUS_COBRANCA, FAT_ULT3MESES, GERENTEID FROM QVR_CONTRATOS ")
+                + QStringLiteral(" WHERE (IDEMPRESA_CONT = ") + id + QStringLiteral(") ") + QStringLiteral(" OR (IDEMPRESA_INST = ") + id
+                + QStringLiteral(") ") + QStringLiteral(" ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
+            const auto dados = rs->getRows();
+            rs->close();
+            const QDateTime agora = rt::Now();
+            const int anoAtual = agora.date().year();
+            auto campo = [](const QVector<QVariant>& d, int i) { return db::Field(QString(), d.value(i)); };
+            for (const auto& d : dados) {
+                // The next annex number counts the company's own rows, listed or not.
+                const db::Field anexo = campo(d, 1);
+                const db::Field empresaCont = campo(d, 2);
+                if (!anexo.isNull() && !empresaCont.isNull() && empresaCont.toLong() == m_idEmpresa && anexo.toLong() > m_proxAnexo)
+                    m_proxAnexo = static_cast<long>(anexo.toLong());
 
-            const db::Field rescisao = campo(d, 5);
-            if (!chkTodos->isChecked()) {
-                const QDateTime r = rescisao.isNull() ? primeiroJaneiro(anoAtual + 1) : CampoData(rescisao);
-                if (r < agora)
-                    continue;
-            }
+                const db::Field rescisao = campo(d, 5);
+                if (!chkTodos->isChecked()) {
+                    const QDateTime r = rescisao.isNull() ? primeiroJaneiro(anoAtual + 1) : CampoData(rescisao);
+                    if (r < agora)
+                        continue;
+                }
 
-            LinhaContrato l;
-            l.NumContrato = campo(d, 0).isNull() ? 0 : CampoLong(campo(d, 0));
-            l.NumAnexo = anexo.isNull() ? 0 : CampoLong(anexo);
-            if (l.NumAnexo > melhorAnexo) {
-                melhorLinha = int(linhas.size());
-                melhorAnexo = int(l.NumAnexo);
-            }
-            l.IDContrato = campo(d, 7).isNull() ? 0 : CampoLong(campo(d, 7));
-            l.IDEmpresa = CampoLong(empresaCont);
-            l.IDEmpresaInst = campo(d, 10).isNull() ? l.IDEmpresa : CampoLong(campo(d, 10));
-            l.Descricao = campo(d, 6).toString();
-            l.DataLista = campo(d, 3).isNull() ? dataZero() : CampoData(campo(d, 3));
-            l.DataFinal = campo(d, 4).isNull() ? primeiroJaneiro(anoAtual + 1) : CampoData(campo(d, 4));
-            l.DataRescisao = rescisao.isNull() ? primeiroJaneiro(anoAtual + 10) : CampoData(rescisao);
-            const db::Field reaj = campo(d, 15);
-            if (reaj.isNull())
-                throw ErroConversao(QString::fromUtf8("Uso inválido de Null (TOTAL_MENSAL_REAJ)"));
-            l.TotalMensal = Trunca(reaj.toDouble(), 2);
-            l.IDController = campo(d, 11).isNull() ? 0 : CampoLong(campo(d, 11));
-            if (m_proxAnexo < l.NumAnexo)
-                m_proxAnexo = l.NumAnexo;
-            l.Online = CampoLong(campo(d, 18)) == 1;
-            l.Proforma = CampoLong(campo(d, 19)) == 1;
-            const QDateTime inicio = campo(d, 3).isNull() ? QDateTime() : CampoData(campo(d, 3));
-            const long diasDemo = inicio.isValid() ? CampoLong(campo(d, 16)) : 0;
-            CalculaEstadoContrato(l, agora, inicio, diasDemo);
-            m_total += l.TotalMensal;
-            l.TipoContrato = CampoInt(campo(d, 12));
-            l.StatusCobrancaGravado = CampoInt(campo(d, 21));
-            l.StatusCobranca = StatusCobrancaEfetivo(l.StatusCobrancaGravado, campo(d, 22).toDouble());
-            if (l.TipoContrato == tcFranquia && !(l.DataRescisao < agora)) {
-                ++franquias;
-                m_numFranquia = l.NumContrato;
+                LinhaContrato l;
+                l.NumContrato = campo(d, 0).isNull() ? 0 : CampoLong(campo(d, 0));
+                l.NumAnexo = anexo.isNull() ? 0 : CampoLong(anexo);
+                if (l.NumAnexo > melhorAnexo) {
+                    melhorLinha = int(linhas.size());
+                    melhorAnexo = int(l.NumAnexo);
+                }
+                l.IDContrato = campo(d, 7).isNull() ? 0 : CampoLong(campo(d, 7));
+                l.IDEmpresa = CampoLong(empresaCont);
+                l.IDEmpresaInst = campo(d, 10).isNull() ? l.IDEmpresa : CampoLong(campo(d, 10));
+                l.Descricao = campo(d, 6).toString();
+                l.DataLista = campo(d, 3).isNull() ? dataZero() : CampoData(campo(d, 3));
+                l.DataFinal = campo(d, 4).isNull() ? primeiroJaneiro(anoAtual + 1) : CampoData(campo(d, 4));
+                l.DataRescisao = rescisao.isNull() ? primeiroJaneiro(anoAtual + 10) : CampoData(rescisao);
+                const db::Field reaj = campo(d, 15);
+                if (reaj.isNull())
+                    throw ErroConversao(QString::fromUtf8("Uso inválido de Null (TOTAL_MENSAL_REAJ)"));
+                l.TotalMensal = Trunca(reaj.toDouble(), 2);
+                l.IDController = campo(d, 11).isNull() ? 0 : CampoLong(campo(d, 11));
+                if (m_proxAnexo < l.NumAnexo)
+                    m_proxAnexo = l.NumAnexo;
+                l.Online = CampoLong(campo(d, 18)) == 1;
+                l.Proforma = CampoLong(campo(d, 19)) == 1;
+                const QDateTime inicio = campo(d, 3).isNull() ? QDateTime() : CampoData(campo(d, 3));
+                const long diasDemo = inicio.isValid() ? CampoLong(campo(d, 16)) : 0;
+                CalculaEstadoContrato(l, agora, inicio, diasDemo);
+                m_total += l.TotalMensal;
+                l.TipoContrato = CampoInt(campo(d, 12));
+                l.StatusCobrancaGravado = CampoInt(campo(d, 21));
+                l.StatusCobranca = StatusCobrancaEfetivo(l.StatusCobrancaGravado, campo(d, 22).toDouble());
+                if (l.TipoContrato == tcFranquia && !(l.DataRescisao < agora)) {
+                    ++franquias;
+                    m_numFranquia = l.NumContrato;
+                    if (!campo(d, 8).isNull())
+                        m_indiceReaj = CampoInt(campo(d, 8));
+                    if (!campo(d, 9).isNull())
+                        m_freqReaj = CampoInt(campo(d, 9));
+                }
                 if (!campo(d, 8).isNull())
-                    m_indiceReaj = CampoInt(campo(d, 8));
+                    l.IndiceReajuste = CampoInt(campo(d, 8));
                 if (!campo(d, 9).isNull())
-                    m_freqReaj = CampoInt(campo(d, 9));
+                    l.FrequenciaReajuste = CampoInt(campo(d, 9));
+                l.ModeloContrato = CampoLong(campo(d, 13));
+                l.Bloqueio = CampoInt(campo(d, 17));
+                l.DataUltFatura = campo(d, 20).isNull() ? DataNaoDefinida() : CampoData(campo(d, 20));
+                l.IDGerente = CampoLong(campo(d, 23));
+                if (l.ModeloContrato != 0)
+                    m_modelo = l.ModeloContrato;
+                if (l.TipoContrato != tcFranquia)
+                    ++contagemTitulo;
+                linhas.append(l);
             }
-            if (!campo(d, 8).isNull())
-                l.IndiceReajuste = CampoInt(campo(d, 8));
-            if (!campo(d, 9).isNull())
-                l.FrequenciaReajuste = CampoInt(campo(d, 9));
-            l.ModeloContrato = CampoLong(campo(d, 13));
-            l.Bloqueio = CampoInt(campo(d, 17));
-            l.DataUltFatura = campo(d, 20).isNull() ? DataNaoDefinida() : CampoData(campo(d, 20));
-            l.IDGerente = CampoLong(campo(d, 23));
-            if (l.ModeloContrato != 0)
-                m_modelo = l.ModeloContrato;
-            if (l.TipoContrato != tcFranquia)
-                ++contagemTitulo;
-            linhas.append(l);
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        if (contagemTitulo > 0)
-            Label8->setText(QStringLiteral("Contratos (") + QString::number(contagemTitulo) + u')');
-        GridEX1->modelo()->ordena(ccAnexo, Qt::DescendingOrder);
-    } catch (const std::exception& e) {
-        // A part of the company's contracts never stands for them: no rows, no total, no franchise
-        // to add an annex to (the next annex number is not known).
-        m_linhas.clear();
-        m_total = 0;
-        m_numFranquia = 0;
-        m_proxAnexo = 0;
-        m_selecionado = -1;
-        GridEX1->falhaLeitura(kNomeFormContratos + QStringLiteral(".BuscaContratos - Erro: ") + DescricaoErro(e));
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+            if (contagemTitulo > 0)
+                Label8->setText(QStringLiteral("Contratos (") + QString::number(contagemTitulo) + u')');
+            GridEX1->modelo()->ordena(ccAnexo, Qt::DescendingOrder);
+        },
+        [&](const std::exception& e) -> QString {
+            // A part of the company's contracts never stands for them: no rows, no total, no franchise
+            // to add an annex to (the next annex number is not known).
+            m_linhas.clear();
+            m_total = 0;
+            m_numFranquia = 0;
+            m_proxAnexo = 0;
+            m_selecionado = -1;
+            return kNomeFormContratos + QStringLiteral(".BuscaContratos - Erro: ") + DescricaoErro(e);
+        });
+    if (!lidos)
         return -1;
-    }
     ++m_proxAnexo;
     if (!m_linhas.isEmpty()) {
         const int selecionado = m_selecionado;

@@ -167,38 +167,39 @@ void frmListContatos::cmdBuscar_Click()
 
 void frmListContatos::BuscaContatos(const QString& strContato)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        if (!cnLocal)
-            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
-        auto rs = cnLocal->openRecordset(MontaBuscaContatos(strContato));
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<LinhaContato> linhas;
-        linhas.reserve(dados.size());
-        auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
-        for (const auto& d : dados) {
-            LinhaContato l;
-            l.id = long(d.value(0).toLongLong());
-            l.nome = texto(d.value(1));
-            l.cargo = texto(d.value(2));
-            l.apelido = texto(d.value(3));
-            l.telefone = texto(d.value(4));
-            l.empresa = texto(d.value(5));
-            l.idEmpresa = long(d.value(6).toLongLong());
-            linhas.append(std::move(l));
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        if (m_linhas.isEmpty()) {
-            txtContato->selectAll();
-            txtContato->setFocus();
-        }
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        GridEX1->falhaLeitura(kNomeListaContatos + QStringLiteral(".BuscaContatos - Erro: ") + erroLista(e));
-    }
-    QApplication::restoreOverrideCursor();
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            if (!cnLocal)
+                throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+            auto rs = cnLocal->openRecordset(MontaBuscaContatos(strContato));
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<LinhaContato> linhas;
+            linhas.reserve(dados.size());
+            auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+            for (const auto& d : dados) {
+                LinhaContato l;
+                l.id = long(d.value(0).toLongLong());
+                l.nome = texto(d.value(1));
+                l.cargo = texto(d.value(2));
+                l.apelido = texto(d.value(3));
+                l.telefone = texto(d.value(4));
+                l.empresa = texto(d.value(5));
+                l.idEmpresa = long(d.value(6).toLongLong());
+                linhas.append(std::move(l));
+            }
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+            if (m_linhas.isEmpty()) {
+                txtContato->selectAll();
+                txtContato->setFocus();
+            }
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            return kNomeListaContatos + QStringLiteral(".BuscaContatos - Erro: ") + erroLista(e);
+        });
 }
 
 void frmListContatos::abreEditor(long acao, long id)

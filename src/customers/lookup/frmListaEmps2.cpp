@@ -382,42 +382,43 @@ void frmListaEmps2::cmdBuscar_Click()
 
 void frmListaEmps2::BuscaEmpresas(const QString& texto, const QString& cidade)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        const BuscaEmpresasSQL busca = MontaBuscaEmpresas(texto, cidade);
-        if (busca.limpaCidade)
-            txtCidade->clear();
-        if (!cnLocal)
-            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
-        auto rs = cnLocal->openRecordset(busca.sql);
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<LinhaEmpresa> linhas;
-        linhas.reserve(dados.size());
-        for (const auto& d : dados) {
-            LinhaEmpresa l;
-            l.idEmpresa = long(d.value(0).toLongLong());
-            l.fantasia = d.value(2).toString();
-            l.razao = d.value(3).toString();
-            l.cidade = d.value(4).toString().trimmed();
-            l.estado = d.value(5).toString().trimmed();
-            l.grupo = d.value(7).toString();
-            l.sap = d.value(8).toString();
-            linhas.append(std::move(l));
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        lblTitulo->setText(QStringLiteral("Empresas = ") + QString::number(m_linhas.size()));
-        if (m_linhas.isEmpty()) {
-            txtEmpresa->selectAll();
-            txtEmpresa->setFocus();
-        }
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        lblTitulo->setText(QStringLiteral("Empresas "));
-        GridEX1->falhaLeitura(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricaoFalhaLista(e));
-    }
-    QApplication::restoreOverrideCursor();
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            const BuscaEmpresasSQL busca = MontaBuscaEmpresas(texto, cidade);
+            if (busca.limpaCidade)
+                txtCidade->clear();
+            if (!cnLocal)
+                throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+            auto rs = cnLocal->openRecordset(busca.sql);
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<LinhaEmpresa> linhas;
+            linhas.reserve(dados.size());
+            for (const auto& d : dados) {
+                LinhaEmpresa l;
+                l.idEmpresa = long(d.value(0).toLongLong());
+                l.fantasia = d.value(2).toString();
+                l.razao = d.value(3).toString();
+                l.cidade = d.value(4).toString().trimmed();
+                l.estado = d.value(5).toString().trimmed();
+                l.grupo = d.value(7).toString();
+                l.sap = d.value(8).toString();
+                linhas.append(std::move(l));
+            }
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+            lblTitulo->setText(QStringLiteral("Empresas = ") + QString::number(m_linhas.size()));
+            if (m_linhas.isEmpty()) {
+                txtEmpresa->selectAll();
+                txtEmpresa->setFocus();
+            }
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            lblTitulo->setText(QStringLiteral("Empresas "));
+            return kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricaoFalhaLista(e);
+        });
 }
 
 int frmListaEmps2::registroSelecionado() const

@@ -162,13 +162,9 @@ void frmResultPesq::RecebeStrBusca(const QString& strBusca)
 void frmResultPesq::BuscaClientes()
 {
     m_cancelada = false;
-    QString falha;
-    {
-        OperacaoLonga op(QString(), true);
-        if (!op)
-            return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Aguarde,
+        [&](OperacaoLonga* op) {
             if (!cnWeb)
                 throw db::DbError(QStringLiteral("sem conexão com o portal"));
             auto rs = cnWeb->openRecordset(m_sql);
@@ -187,7 +183,7 @@ void frmResultPesq::BuscaClientes()
                 for (qsizetype r = 0; r < dados.size(); ++r) {
                     if (r % kFaturasPorAndamento == 0) {
                         MostraAndamento(QString::number(r));
-                        if (op.cancelada()) {
+                        if (op->cancelada()) {
                             m_cancelada = true;
                             break;
                         }
@@ -248,16 +244,12 @@ void frmResultPesq::BuscaClientes()
                 GridEX1->setNumeroRegistros(int(arrClientes.size()));
                 Label8->setText(QStringLiteral("Pesquisa de Clientes = ") + QString::number(arrClientes.size()));
             }
-        } catch (const std::exception& e) {
+        },
+        [&](const std::exception& e) -> QString {
             arrClientes.clear();
             Label8->setText(QStringLiteral("Pesquisa de Clientes"));
-            falha = QStringLiteral("frmResultPesq.BuscaClientes: \r") + QString::fromUtf8(e.what());
-        }
-        QApplication::restoreOverrideCursor();
-    }
-    // Told once the wait is over.
-    if (!falha.isEmpty())
-        GridEX1->falhaLeitura(falha);
+            return QStringLiteral("frmResultPesq.BuscaClientes: \r") + QString::fromUtf8(e.what());
+        });
 }
 
 // acts on nothing: the contract id only opens the gateway window, whose save checks the contract first.

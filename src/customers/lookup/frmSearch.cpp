@@ -114,34 +114,35 @@ void frmSearch::Form_Activate()
 
 void frmSearch::BuscaFirmas()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        if (!cnLocal)
-            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
-        auto rs = cnLocal->openRecordset(MontaBuscaFirmas(m_padrao));
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<LinhaBuscaEmpresa> linhas;
-        linhas.reserve(dados.size());
-        for (const auto& d : dados) {
-            LinhaBuscaEmpresa l;
-            l.Id = long(d.value(0).toLongLong());
-            l.NomeFantasia = d.value(2).toString();
-            l.RazaoSocial = d.value(3).toString();
-            l.CidadeUF = d.value(4).toString().trimmed();
-            const QString uf = d.value(5).toString().trimmed();
-            if (!uf.isEmpty())
-                l.CidadeUF += u'/' + uf;
-            l.NomeGrupo = d.value(6).toString();
-            linhas.append(std::move(l));
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        GridEX1->falhaLeitura(kNomeFormBusca + QStringLiteral(".BuscaFirmas - Erro: ") + QString::fromUtf8(e.what()));
-    }
-    QApplication::restoreOverrideCursor();
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            if (!cnLocal)
+                throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+            auto rs = cnLocal->openRecordset(MontaBuscaFirmas(m_padrao));
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<LinhaBuscaEmpresa> linhas;
+            linhas.reserve(dados.size());
+            for (const auto& d : dados) {
+                LinhaBuscaEmpresa l;
+                l.Id = long(d.value(0).toLongLong());
+                l.NomeFantasia = d.value(2).toString();
+                l.RazaoSocial = d.value(3).toString();
+                l.CidadeUF = d.value(4).toString().trimmed();
+                const QString uf = d.value(5).toString().trimmed();
+                if (!uf.isEmpty())
+                    l.CidadeUF += u'/' + uf;
+                l.NomeGrupo = d.value(6).toString();
+                linhas.append(std::move(l));
+            }
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            return kNomeFormBusca + QStringLiteral(".BuscaFirmas - Erro: ") + QString::fromUtf8(e.what());
+        });
 }
 
 void frmSearch::escolhe(int reg, bool fecha)

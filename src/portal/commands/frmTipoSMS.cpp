@@ -3,7 +3,6 @@
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
-#include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -126,30 +125,31 @@ void frmTipoSMS::RecebeNumTelefone(const QString& NumTelefone) { m_telefone = Nu
 
 void frmTipoSMS::BuscaMensagens()
 {
-    CursorAmpulheta ampulheta;
     QVector<OcorrenciaSMS> lidas;
-    try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(
-            QStringLiteral("SELECT TOP 100 CODOCORRENCIA, DATAOCORRENCIA,  P1, P2, P3 FROM OCORRENCIAS  WHERE "
-                           "(CODOCORRENCIA>0) AND (CODOCORRENCIA<10000) AND (CONTROLLERNS=") +
-            QString::number(ControllerSerialNumber) + QStringLiteral(")  ORDER BY DATAOCORRENCIA DESC "));
-        for (; !rs->eof(); rs->moveNext()) {
-            OcorrenciaSMS o;
-            o.codigo = CampoLong(rs->field(0));
-            o.data = CampoData(rs->field(1));
-            o.P1 = parametroSMS(rs->field(2));
-            o.P2 = parametroSMS(rs->field(3));
-            o.P3 = parametroSMS(rs->field(4));
-            o.texto = textoSMS(o.codigo, o.P1, o.P2, o.P3);
-            lidas.append(o);
-        }
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        GridEX1->falhaLeitura(QStringLiteral("BuscaMensagens - Erro: \r") + DescricaoErro(e));
-        return;
-    }
-    m_linhas = std::move(lidas);
-    GridEX1->setNumeroRegistros(int(m_linhas.size()));
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            auto rs = ConexaoAberta(cnWeb).openRecordset(
+                QStringLiteral("SELECT TOP 100 CODOCORRENCIA, DATAOCORRENCIA,  P1, P2, P3 FROM OCORRENCIAS  WHERE "
+                               "(CODOCORRENCIA>0) AND (CODOCORRENCIA<10000) AND (CONTROLLERNS=") +
+                QString::number(ControllerSerialNumber) + QStringLiteral(")  ORDER BY DATAOCORRENCIA DESC "));
+            for (; !rs->eof(); rs->moveNext()) {
+                OcorrenciaSMS o;
+                o.codigo = CampoLong(rs->field(0));
+                o.data = CampoData(rs->field(1));
+                o.P1 = parametroSMS(rs->field(2));
+                o.P2 = parametroSMS(rs->field(3));
+                o.P3 = parametroSMS(rs->field(4));
+                o.texto = textoSMS(o.codigo, o.P1, o.P2, o.P3);
+                lidas.append(o);
+            }
+            m_linhas = std::move(lidas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            return QStringLiteral("BuscaMensagens - Erro: \r") + DescricaoErro(e);
+        });
 }
 
 void frmTipoSMS::GridEX1_DblClick()

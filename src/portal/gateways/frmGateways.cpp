@@ -303,13 +303,11 @@ void frmGateways::BuscaGateways()
     const QString texto = TextoBuscaGateways(txtNomeGW->text());
     bool cancelada = false;
     int vinculosNaoLidos = 0;
-    QString falha;
-    {
-        OperacaoLonga op(QString(), true);
-        if (!op)
-            return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+    // A list that could not be read is emptied and told, once the wait is over; a window the lost
+    // connection closes has said so already.
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Aguarde,
+        [&](OperacaoLonga* op) {
             const bool deContratos = SelecaoDeContratos(codigo);
             const QDateTime agora = rt::Now();
             QVector<QVector<QVariant>> dados;
@@ -349,7 +347,7 @@ void frmGateways::BuscaGateways()
                 if (processadas == 1 || relogio.elapsed() >= kIntervaloAndamentoMs) {
                     relogio.restart();
                     MostraAndamento(QString::number(linhas.size()));
-                    if (op.cancelada()) {
+                    if (op->cancelada()) {
                         cancelada = true;
                         break;
                     }
@@ -360,19 +358,15 @@ void frmGateways::BuscaGateways()
                 GridEX1->setNumeroRegistros(int(m_linhas.size()));
                 Label8->setText(QStringLiteral("Total de Gateways = ") + rt::Format(double(m_linhas.size()), u"#####0"));
             }
-        } catch (const std::exception& e) {
+        },
+        [&](const std::exception& e) -> QString {
             m_linhas.clear();
             Label8->setText(QStringLiteral("Gateways"));
-            falha = QStringLiteral("BuscaGateways - Erro: \r") + DescricaoErro(e);
+            const QString falha = QStringLiteral("BuscaGateways - Erro: \r") + DescricaoErro(e);
             if (cnWeb)
                 VerificaErroConexao(cnWeb.get(), this);
-        }
-        QApplication::restoreOverrideCursor();
-    }
-    // A list that could not be read is emptied and told, once the wait is over; a window the lost
-    // connection closes has said so already.
-    if (!falha.isEmpty())
-        GridEX1->falhaLeitura(falha);
+            return falha;
+        });
     if (vinculosNaoLidos > 0)
         MsgBox(QString::fromUtf8("Não foi possível ler no portal ") + QString::number(vinculosNaoLidos)
                    + QString::fromUtf8(" gateway(s) da lista: o vínculo deles com os contratos não foi conferido nem "

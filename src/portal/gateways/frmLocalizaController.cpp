@@ -237,35 +237,36 @@ void frmLocalizaController::busca()
 
 void frmLocalizaController::BuscaControolers()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(MontaBuscaControladores(tipoBusca(), txtNomeGW->text()));
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<LinhaPicker> linhas;
-        linhas.reserve(dados.size());
-        for (const auto& d : dados) {
-            LinhaPicker l;
-            l.idController = long(d.value(0).toLongLong());
-            const QString alternativo = d.value(7).toString().trimmed();
-            l.nome = alternativo.isEmpty() ? d.value(1).toString() : alternativo;
-            l.serialNumber = long(d.value(2).toLongLong());
-            l.idSAT = long(d.value(6).toLongLong());
-            linhas.append(l);
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        setWindowTitle(QStringLiteral("Total de Controladores: ") + QString::number(m_linhas.size()));
-    } catch (const std::exception& e) {
-        // The grid never shows more rows than the list holds, and a failed search is told.
-        m_linhas.clear();
-        setWindowTitle(QStringLiteral("Gateways Cadastrados no Sistema"));
-        const QString falha = kNomePicker + QStringLiteral(".BuscaControolers - Erro: ") + DescricaoErro(e);
-        if (cnWeb)
-            VerificaErroConexao(cnWeb.get(), this);
-        GridEX1->falhaLeitura(falha);
-    }
-    QApplication::restoreOverrideCursor();
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            auto rs = ConexaoAberta(cnWeb).openRecordset(MontaBuscaControladores(tipoBusca(), txtNomeGW->text()));
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<LinhaPicker> linhas;
+            linhas.reserve(dados.size());
+            for (const auto& d : dados) {
+                LinhaPicker l;
+                l.idController = long(d.value(0).toLongLong());
+                const QString alternativo = d.value(7).toString().trimmed();
+                l.nome = alternativo.isEmpty() ? d.value(1).toString() : alternativo;
+                l.serialNumber = long(d.value(2).toLongLong());
+                l.idSAT = long(d.value(6).toLongLong());
+                linhas.append(l);
+            }
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+            setWindowTitle(QStringLiteral("Total de Controladores: ") + QString::number(m_linhas.size()));
+        },
+        [&](const std::exception& e) -> QString {
+            // The grid never shows more rows than the list holds, and a failed search is told.
+            m_linhas.clear();
+            setWindowTitle(QStringLiteral("Gateways Cadastrados no Sistema"));
+            const QString falha = kNomePicker + QStringLiteral(".BuscaControolers - Erro: ") + DescricaoErro(e);
+            if (cnWeb)
+                VerificaErroConexao(cnWeb.get(), this);
+            return falha;
+        });
     if (Forms::isLoaded(kNomePicker) && !isUnloading()) {
         txtNomeGW->setFocus();
         txtNomeGW->selectAll();
@@ -274,37 +275,38 @@ void frmLocalizaController::BuscaControolers()
 
 void frmLocalizaController::BuscaGWSobressalente()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        if (!cnLocal)
-            throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
-        auto rs = cnLocal->openRecordset(
-            QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS  WHERE CONTROLLERID>0 AND TOTAL_MENSAL=0  AND "
-                           "IDEMPRESA_CONT=") +
-            QString::number(IDEmpresa));
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<LinhaPicker> linhas;
-        for (const auto& d : dados) {
-            LinhaPicker l;
-            l.idController = long(d.value(0).toLongLong());
-            long idContrato = 0, modelo = 0;
-            QString versao, sim, telefone;
-            BuscaDetalhesGateway(l.idController, l.nome, idContrato, versao, sim, modelo, l.serialNumber, telefone);
-            linhas.append(l);
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        setWindowTitle(QStringLiteral("Gateways Sobressalentes - Total: ") + QString::number(m_linhas.size()));
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        setWindowTitle(QStringLiteral("Gateways Sobressalentes"));
-        const QString falha = kNomePicker + QStringLiteral(".BuscaGWSobressalente - Erro: ") + DescricaoErro(e);
-        if (cnWeb)
-            VerificaErroConexao(cnWeb.get(), this);
-        GridEX1->falhaLeitura(falha);
-    }
-    QApplication::restoreOverrideCursor();
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            if (!cnLocal)
+                throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+            auto rs = cnLocal->openRecordset(
+                QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS  WHERE CONTROLLERID>0 AND TOTAL_MENSAL=0  AND "
+                               "IDEMPRESA_CONT=") +
+                QString::number(IDEmpresa));
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<LinhaPicker> linhas;
+            for (const auto& d : dados) {
+                LinhaPicker l;
+                l.idController = long(d.value(0).toLongLong());
+                long idContrato = 0, modelo = 0;
+                QString versao, sim, telefone;
+                BuscaDetalhesGateway(l.idController, l.nome, idContrato, versao, sim, modelo, l.serialNumber, telefone);
+                linhas.append(l);
+            }
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+            setWindowTitle(QStringLiteral("Gateways Sobressalentes - Total: ") + QString::number(m_linhas.size()));
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            setWindowTitle(QStringLiteral("Gateways Sobressalentes"));
+            const QString falha = kNomePicker + QStringLiteral(".BuscaGWSobressalente - Erro: ") + DescricaoErro(e);
+            if (cnWeb)
+                VerificaErroConexao(cnWeb.get(), this);
+            return falha;
+        });
 }
 
 void frmLocalizaController::Escolhe(int registro)

@@ -163,36 +163,37 @@ bool frmQueimados::Form_Unload()
 
 void frmQueimados::BuscaGWQueimados()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(MontaBuscaQueimados(txtNomeGW->text(), txtSerialNumber->text()));
-        const auto dados = rs->getRows();
-        rs->close();
-        const int k = cboTipoDefeito->currentIndex();
-        QVector<LinhaQueimado> linhas;
-        for (const auto& d : dados) {
-            LinhaQueimado l;
-            l.codigo = long(d.value(3).toLongLong());
-            if (k > 0 && (l.codigo & (1L << (k - 1))) == 0)
-                continue;
-            l.idController = long(d.value(0).toLongLong());
-            const QString alternativo = d.value(4).toString().trimmed();
-            l.nome = alternativo.isEmpty() ? d.value(1).toString() : alternativo;
-            l.serialNumber = long(d.value(2).toLongLong());
-            linhas.append(l);
-        }
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        Label8->setText(QStringLiteral("Total de Gateways = ") + rt::Format(double(m_linhas.size()), u"#####0"));
-    } catch (const std::exception& e) {
-        m_linhas.clear();
-        Label8->setText(QStringLiteral("Gateways Queimados"));
-        const QString falha = QStringLiteral("BuscaGWQueimados - Erro: \r") + DescricaoErro(e);
-        if (cnWeb)
-            VerificaErroConexao(cnWeb.get(), this);
-        GridEX1->falhaLeitura(falha);
-    }
-    QApplication::restoreOverrideCursor();
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            auto rs = ConexaoAberta(cnWeb).openRecordset(MontaBuscaQueimados(txtNomeGW->text(), txtSerialNumber->text()));
+            const auto dados = rs->getRows();
+            rs->close();
+            const int k = cboTipoDefeito->currentIndex();
+            QVector<LinhaQueimado> linhas;
+            for (const auto& d : dados) {
+                LinhaQueimado l;
+                l.codigo = long(d.value(3).toLongLong());
+                if (k > 0 && (l.codigo & (1L << (k - 1))) == 0)
+                    continue;
+                l.idController = long(d.value(0).toLongLong());
+                const QString alternativo = d.value(4).toString().trimmed();
+                l.nome = alternativo.isEmpty() ? d.value(1).toString() : alternativo;
+                l.serialNumber = long(d.value(2).toLongLong());
+                linhas.append(l);
+            }
+            m_linhas = std::move(linhas);
+            GridEX1->setNumeroRegistros(int(m_linhas.size()));
+            Label8->setText(QStringLiteral("Total de Gateways = ") + rt::Format(double(m_linhas.size()), u"#####0"));
+        },
+        [&](const std::exception& e) -> QString {
+            m_linhas.clear();
+            Label8->setText(QStringLiteral("Gateways Queimados"));
+            const QString falha = QStringLiteral("BuscaGWQueimados - Erro: \r") + DescricaoErro(e);
+            if (cnWeb)
+                VerificaErroConexao(cnWeb.get(), this);
+            return falha;
+        });
 }
 
 void frmQueimados::GridEX1_DblClick()

@@ -5,7 +5,6 @@
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
-#include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -146,43 +145,44 @@ void frmTrocaCadastroGW::Form_Activate() { BuscaControllers(); }
 
 void frmTrocaCadastroGW::BuscaControllers()
 {
-    CursorAmpulheta ampulheta;
     QVector<ContratoGateway> lidos;
     const QDateTime agora = rt::Now();
     const QDateTime limiteAberto = rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
-    try {
-        if (!cnLocal)
-            throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
-        auto rs = cnLocal->openRecordset(
-            QStringLiteral("SELECT ID_CONTRATO, CONTROLLERID, DESCRICAO_CONT,  DATA_INICIO_CONT, DATA_FINAL_CONT, "
-                           "DATA_RESCISAO_CONT  FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT=") +
-            QString::number(IDEmpresa) + QStringLiteral(")  ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
-        for (; !rs->eof(); rs->moveNext()) {
-            const db::Field gw = rs->field(1);
-            if (gw.isNull() || CampoLong(gw) == 0)
-                continue;
-            const db::Field rescisao = rs->field(5);
-            const QDateTime limite = rescisao.isNull() ? limiteAberto : CampoData(rescisao);
-            if (limite < agora)
-                continue;
-            ContratoGateway c;
-            c.IdController = CampoLong(gw);
-            c.IdContrato = CampoLong(rs->field(0));
-            c.Descricao = rs->field(2).isNull() ? QString() : rs->field(2).toString();
-            c.NomeController = RetornaControllerName(c.IdController);
-            lidos.append(c);
-        }
-    } catch (const std::exception& e) {
-        // The contracts of an earlier reading never stay to be chosen for a swap.
-        m_contratos.clear();
-        const QString falha = kNomeTrocaCadastro + QStringLiteral(".BuscaControllers - Erro: ") + DescricaoErro(e);
-        if (cnWeb)
-            VerificaErroConexao(cnWeb.get(), this);
-        GridEX1->falhaLeitura(falha);
-        return;
-    }
-    m_contratos = std::move(lidos);
-    GridEX1->setNumeroRegistros(int(m_contratos.size()));
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            if (!cnLocal)
+                throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
+            auto rs = cnLocal->openRecordset(
+                QStringLiteral("SELECT ID_CONTRATO, CONTROLLERID, DESCRICAO_CONT,  DATA_INICIO_CONT, DATA_FINAL_CONT, "
+                               "DATA_RESCISAO_CONT  FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT=") +
+                QString::number(IDEmpresa) + QStringLiteral(")  ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT"));
+            for (; !rs->eof(); rs->moveNext()) {
+                const db::Field gw = rs->field(1);
+                if (gw.isNull() || CampoLong(gw) == 0)
+                    continue;
+                const db::Field rescisao = rs->field(5);
+                const QDateTime limite = rescisao.isNull() ? limiteAberto : CampoData(rescisao);
+                if (limite < agora)
+                    continue;
+                ContratoGateway c;
+                c.IdController = CampoLong(gw);
+                c.IdContrato = CampoLong(rs->field(0));
+                c.Descricao = rs->field(2).isNull() ? QString() : rs->field(2).toString();
+                c.NomeController = RetornaControllerName(c.IdController);
+                lidos.append(c);
+            }
+            m_contratos = std::move(lidos);
+            GridEX1->setNumeroRegistros(int(m_contratos.size()));
+        },
+        [&](const std::exception& e) -> QString {
+            // The contracts of an earlier reading never stay to be chosen for a swap.
+            m_contratos.clear();
+            const QString falha = kNomeTrocaCadastro + QStringLiteral(".BuscaControllers - Erro: ") + DescricaoErro(e);
+            if (cnWeb)
+                VerificaErroConexao(cnWeb.get(), this);
+            return falha;
+        });
 }
 
 void frmTrocaCadastroGW::Escolhe(int registro)

@@ -145,34 +145,38 @@ void frmLocalizaSub::RecebeNomeGW(const QString& NomeGW) { txtNomeGW->setText(No
 
 void frmLocalizaSub::BuscaPontos()
 {
-    try {
-        CursorAmpulheta ampulheta;
-        auto rs = ConexaoAberta(cnWeb).openRecordset(MontaBuscaPontosTransf(txtNomeGW->text(), lngCodigoDonoSessao));
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<PontoAchado> pontos;
-        pontos.reserve(dados.size());
-        for (const auto& d : dados) {
-            PontoAchado p;
-            p.id = long(d.value(0).toLongLong());
-            p.nome = d.value(1).toString();
-            p.fantasia = d.value(2).toString();
-            const QString alternativo = d.value(4).toString().trimmed();
-            p.gateway = alternativo.isEmpty() ? d.value(3).toString() : alternativo;
-            pontos.append(p);
-        }
-        m_pontos = std::move(pontos);
-        GridEX1->setNumeroRegistros(int(m_pontos.size()));
-        setWindowTitle(QStringLiteral("Total de Pontos = ") + rt::Format(double(m_pontos.size()), u"#####0"));
-    } catch (const std::exception& e) {
-        // The points of another search never stay to be chosen under this one.
-        m_pontos.clear();
-        setWindowTitle(QStringLiteral("Total de Pontos"));
-        const QString falha = kNomeLocalizaSub + QStringLiteral(".BuscaPontos - Erro: ") + DescricaoErro(e);
-        if (cnWeb)
-            VerificaErroConexao(cnWeb.get(), this);
-        GridEX1->falhaLeitura(falha);
-    }
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Nenhuma,
+        [&](OperacaoLonga*) {
+            // The hourglass over the read only: a lost connection is told with the normal pointer.
+            CursorAmpulheta ampulheta;
+            auto rs = ConexaoAberta(cnWeb).openRecordset(MontaBuscaPontosTransf(txtNomeGW->text(), lngCodigoDonoSessao));
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<PontoAchado> pontos;
+            pontos.reserve(dados.size());
+            for (const auto& d : dados) {
+                PontoAchado p;
+                p.id = long(d.value(0).toLongLong());
+                p.nome = d.value(1).toString();
+                p.fantasia = d.value(2).toString();
+                const QString alternativo = d.value(4).toString().trimmed();
+                p.gateway = alternativo.isEmpty() ? d.value(3).toString() : alternativo;
+                pontos.append(p);
+            }
+            m_pontos = std::move(pontos);
+            GridEX1->setNumeroRegistros(int(m_pontos.size()));
+            setWindowTitle(QStringLiteral("Total de Pontos = ") + rt::Format(double(m_pontos.size()), u"#####0"));
+        },
+        [&](const std::exception& e) -> QString {
+            // The points of another search never stay to be chosen under this one.
+            m_pontos.clear();
+            setWindowTitle(QStringLiteral("Total de Pontos"));
+            const QString falha = kNomeLocalizaSub + QStringLiteral(".BuscaPontos - Erro: ") + DescricaoErro(e);
+            if (cnWeb)
+                VerificaErroConexao(cnWeb.get(), this);
+            return falha;
+        });
     if (Forms::isLoaded(kNomeLocalizaSub) && !isUnloading())
         txtNomeGW->setFocus();
 }

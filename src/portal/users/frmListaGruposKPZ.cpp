@@ -193,34 +193,35 @@ QString frmListaGruposKPZ::SqlGrupos() const
 
 void frmListaGruposKPZ::BuscaGruposKPZ()
 {
-    CursorAmpulheta ampulheta;
     ConfiguraGridEXGrupos();
     arrGrupos.clear();
-    try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(SqlGrupos());
-        const auto linhas = rs->getRows();
-        rs->close();
-        QVector<GrupoPortal> lidos;
-        lidos.reserve(linhas.size());
-        for (const auto& l : linhas) {
-            GrupoPortal g;
-            g.CodigoGrupo = long(l.value(0).toLongLong());
-            g.NomeGrupo = rt::Trim(l.value(1).toString());
-            if (lngIDUsuarioWeb > 0) {
-                const auto permissao = rt::CInt(rt::Trim(l.value(2).toString()));
-                if (!permissao)
-                    throw ErroConversao(QStringLiteral("permissão inválida no grupo %1").arg(g.CodigoGrupo));
-                g.Permissao = *permissao;
+    GridEX1->buscaLista(
+        ListaGrid::Espera::Cursor,
+        [&](OperacaoLonga*) {
+            auto rs = ConexaoAberta(cnWeb).openRecordset(SqlGrupos());
+            const auto linhas = rs->getRows();
+            rs->close();
+            QVector<GrupoPortal> lidos;
+            lidos.reserve(linhas.size());
+            for (const auto& l : linhas) {
+                GrupoPortal g;
+                g.CodigoGrupo = long(l.value(0).toLongLong());
+                g.NomeGrupo = rt::Trim(l.value(1).toString());
+                if (lngIDUsuarioWeb > 0) {
+                    const auto permissao = rt::CInt(rt::Trim(l.value(2).toString()));
+                    if (!permissao)
+                        throw ErroConversao(QStringLiteral("permissão inválida no grupo %1").arg(g.CodigoGrupo));
+                    g.Permissao = *permissao;
+                }
+                lidos.append(g);
             }
-            lidos.append(g);
-        }
-        arrGrupos = std::move(lidos);
-    } catch (const std::exception& e) {
-        arrGrupos.clear();
-        GridEX1->falhaLeitura(objectName() + QStringLiteral(".BuscaGruposKPZ - Erro: ") + DescricaoErro(e));
-        return;
-    }
-    GridEX1->setNumeroRegistros(arrGrupos.size());
+            arrGrupos = std::move(lidos);
+            GridEX1->setNumeroRegistros(arrGrupos.size());
+        },
+        [&](const std::exception& e) -> QString {
+            arrGrupos.clear();
+            return objectName() + QStringLiteral(".BuscaGruposKPZ - Erro: ") + DescricaoErro(e);
+        });
 }
 
 void frmListaGruposKPZ::AbreGrupo(int registro)
