@@ -6,6 +6,7 @@
 #include "core/db/Connection.h"
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/frmAguarde.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/grid/ListaGrid.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,8 @@ public:
                 operacaoRecebida = op != nullptr;
                 cursorNaLeitura = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
                 caixaDeEsperaNaLeitura = aguarde::operacaoEmAndamento();
+                const auto* caixa = qobject_cast<frmAguarde*>(Forms::find(QStringLiteral("frmAguarde")));
+                sairNaLeitura = caixa && caixa->cmdSair && !caixa->cmdSair->isHidden();
                 auto rs = conexao.openRecordset(QStringLiteral("SELECT nome FROM T WHERE nome LIKE ") + SqlQuote(criterio)
                                                 + QStringLiteral(" ORDER BY id"));
                 const auto dados = rs->getRows();
@@ -69,6 +73,7 @@ public:
     bool fechaAoFalhar = false;
     bool operacaoRecebida = false;
     bool caixaDeEsperaNaLeitura = false;
+    bool sairNaLeitura = false;
     Qt::CursorShape cursorNaLeitura = Qt::ArrowCursor;
 };
 
@@ -108,7 +113,7 @@ struct CasoEspera {
     ListaGrid::Espera espera;
     const char* nome;
     Qt::CursorShape cursor;   // while the rows are read
-    bool caixaDeEspera;       // the wait box up while they are read, handed to the search
+    bool caixaDeEspera;       // the wait box up while they are read, with its "Sair", handed to the search
 };
 
 const CasoEspera kEsperas[] = {
@@ -131,6 +136,7 @@ TEST_F(BuscaLista, EveryWaitReadsTheRowsAndARefusedReadEmptiesTheListAndIsToldOn
         EXPECT_EQ(j->legenda, QStringLiteral("Nomes = 3"));
         EXPECT_EQ(j->cursorNaLeitura, c.cursor);
         EXPECT_EQ(j->caixaDeEsperaNaLeitura, c.caixaDeEspera);
+        EXPECT_EQ(j->sairNaLeitura, c.caixaDeEspera);
         EXPECT_EQ(j->operacaoRecebida, c.caixaDeEspera);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(aguarde::operacaoEmAndamento());
