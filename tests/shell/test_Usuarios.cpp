@@ -671,6 +671,12 @@ TEST_F(Usuarios, FailedSaveAndDeleteTellTheUser)
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
     ASSERT_TRUE(propria->open(dbs.connectionString(QStringLiteral("business"))));
+    // CARLOS, chosen from the list before, is nobody's choice in a list that could not be read.
+    mensagens::clear();
+    botao(f, "EXCLUIRPROD");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral(" É necessário selecionar um usuário da lista. "));
+    EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).status, 1);
     f->BuscaUsuarios();
     ASSERT_EQ(nomes(f).size(), 4);
 
