@@ -1,5 +1,6 @@
 // The sales ranking and the franchise and partner list: what each search lists, how its rows add
 // up, the e-mail file of a contract model, and the double-click to the company editor.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -299,6 +300,28 @@ TEST_F(Franquias, ActiveFranchiseContractsOneLinePerCompanyWithTheirAnnexesAndTh
     });
     emit f->quadro()->duploClique(1);
     EXPECT_EQ(aberturas, 1);
+}
+
+TEST_F(Franquias, AListThatCouldNotBeReadShowsNoRowAndNoCount)
+{
+    empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"));
+    contrato(1, 12, 0, 1, 0, rt::Now().addDays(-10), rt::DataHora(QDate(2030, 1, 1)), 100);
+    auto* f = Forms::get<frmFranquias>(QStringLiteral("frmFranquias"));
+    ASSERT_EQ(f->linhas().size(), 1);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Franquias e Parceiros = 1"));
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+        f->BuscaFranquias();
+        EXPECT_TRUE(negada.recusou());
+    }
+    // Neither the row nor the count of the read before stands for this one.
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Franquias e Parceiros"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFranquias.BuscaFranquias - Erro: ")));
 }
 
 TEST_F(Franquias, AnEmptySearchKeepsTheTitleAndTheFileNameStaysInTheProgramFolder)

@@ -1,10 +1,12 @@
 // The defect registry: its selections against seeded gateways.
+#include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
 #include "core/grid/ListaGrid.h"
 #include "portal/gateways/frmQueimados.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -66,6 +68,44 @@ TEST_F(Queimados, SelectionsAndSearches)
     EXPECT_EQ(m->texto(1, 5), "Sim");
     EXPECT_EQ(f->Label8->text(), "Total de Gateways = 4");
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+}
+
+TEST_F(Queimados, ASearchThatCouldNotBeReadShowsNoRowAndNoCountAndARefusingPortalClosesTheWindow)
+{
+    gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Alfa', 111, 1"));
+    gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'Bravo', 222, 2"));
+    auto* f = Forms::get<frmQueimados>(QStringLiteral("frmQueimados"));
+    f->BuscaGWQueimados();
+    ASSERT_EQ(f->linhas().size(), 2);
+    EXPECT_EQ(f->Label8->text(), "Total de Gateways = 2");
+
+    // No portal: neither the rows nor the count of the search before stand for this one.
+    mensagens::clear();
+    tiraPortal(Queda::Ausente);
+    f->BuscaGWQueimados();
+    devolvePortal();
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_EQ(f->grid()->numeroRegistros(), 0);
+    EXPECT_EQ(f->Label8->text(), "Gateways Queimados");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaGWQueimados - Erro: ")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmQueimados")));
+
+    // The portal refuses the read and reports it: said once, by the connection's own box, and the window closes.
+    f->BuscaGWQueimados();
+    ASSERT_EQ(f->linhas().size(), 2);
+    mensagens::clear();
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")});
+        f->BuscaGWQueimados();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(f->linhas().isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmQueimados")));
 }
 
 } // namespace
