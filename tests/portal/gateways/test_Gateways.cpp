@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 
@@ -300,6 +301,45 @@ TEST_F(Gateways, DoubleClickOpensThePortalEditorAndExportWritesTheFile)
     const QString arquivo = ExportaGridCSV(*f->grid(), QStringLiteral("GATEWAY"));
     EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("GATEWAY_")));
     EXPECT_TRUE(QFile::exists(arquivo));
+}
+
+TEST_F(Gateways, ASearchThatCouldNotBeReadShowsNoRowAndNoCountAndARefusingPortalClosesTheWindow)
+{
+    gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Norte', 0, 0"));
+    gateway(QStringLiteral("CONTROLLERNAME, ID_CONTRATO, PERDATOTAL"), QStringLiteral("'Sul', 0, 0"));
+    auto* f = abre();
+    seleciona(f, 0);
+    f->BuscaGateways();
+    ASSERT_EQ(f->arrGateways().size(), 2);
+    EXPECT_EQ(f->Label8->text(), "Total de Gateways = 2");
+
+    // No portal: neither the rows nor the count of the search before stand for this one.
+    mensagens::clear();
+    tiraPortal(Queda::Ausente);
+    f->BuscaGateways();
+    devolvePortal();
+    EXPECT_TRUE(f->arrGateways().isEmpty());
+    EXPECT_EQ(f->grid()->numeroRegistros(), 0);
+    EXPECT_EQ(f->Label8->text(), "Gateways");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaGateways - Erro: ")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmGateways")));
+
+    // The portal refuses the read and reports it: said once, by the connection's own box, and the window closes.
+    f->BuscaGateways();
+    ASSERT_EQ(f->arrGateways().size(), 2);
+    mensagens::clear();
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")});
+        f->BuscaGateways();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(f->arrGateways().isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmGateways")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The gateway picker: what it lists for each search kind, and what it writes back into each opener
 // on a choice, on Esc and on "Desmarca GW".
+#include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
 #include "core/forms/OrigemForm.h"
@@ -222,6 +223,95 @@ TEST_F(LocalizaController, AFailedSearchShowsNoRowsAndNothingIsWritten)
     });
     EXPECT_EQ(monit->membro("lngIdController"), 55);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmLocalizaController.BuscaControolers - Erro: ")));
+}
+
+TEST_F(LocalizaController, ASearchThatCouldNotBeReadShowsNoRowAndNoCountAndARefusingPortalClosesThePicker)
+{
+    const QString ccols = QStringLiteral("IDEMPRESA_CONT, CONTROLLERID, TOTAL_MENSAL");
+    contrato(ccols, QStringLiteral("40, %1, 0").arg(livre));
+    contrato(ccols, QStringLiteral("40, %1, 0").arg(comContrato));
+    struct Caso {
+        const char* nome;
+        long tipo;
+        void (frmLocalizaController::*busca)();
+        const char* comContagem;
+        const char* semContagem;
+        // Runs the search with a read that fails while the portal connection holds no error.
+        std::function<void(frmLocalizaController*)> falha;
+        // Runs the search so that it fails with the portal connection in error.
+        std::function<void(frmLocalizaController*)> recusa;
+    };
+    const Caso casos[] = {
+        {"free gateways", tbLivres, &frmLocalizaController::BuscaControolers, "Total de Controladores: 2",
+         "Gateways Cadastrados no Sistema",
+         [&](frmLocalizaController* p) {
+             tiraPortal(Queda::Ausente);
+             p->BuscaControolers();
+             devolvePortal();
+         },
+         [&](frmLocalizaController* p) {
+             LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")});
+             p->BuscaControolers();
+             EXPECT_TRUE(negada.recusou());
+         }},
+        {"spare gateways", tbSobressalentes, &frmLocalizaController::BuscaGWSobressalente,
+         "Gateways Sobressalentes - Total: 2", "Gateways Sobressalentes",
+         [&](frmLocalizaController* p) {
+             LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+             p->BuscaGWSobressalente();
+             EXPECT_TRUE(negada.recusou());
+         },
+         // The spare list's portal reads are the gateways' details, which go unread without failing
+         // the list; the portal connection keeps their error, and the contracts that then cannot be
+         // read close the picker on it.
+         [&](frmLocalizaController* p) {
+             {
+                 LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")});
+                 p->BuscaGWSobressalente();
+                 EXPECT_TRUE(negada.recusou());
+             }
+             ASSERT_EQ(p->linhas().size(), 2);
+             LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+             p->BuscaGWSobressalente();
+             EXPECT_TRUE(negada.recusou());
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Each case starts from a portal connection that holds no error of the case before.
+        dbs.portal().clearErrors();
+        auto* p = Forms::get<frmLocalizaController>(QStringLiteral("frmLocalizaController"));
+        ASSERT_NE(p, nullptr);
+        p->RecebeFormOrigem(ofContratoMonit);
+        p->setTipoBusca(c.tipo);
+        p->IDEmpresa = 40;
+        (p->*c.busca)();
+        ASSERT_EQ(p->linhas().size(), 2);
+        EXPECT_EQ(p->windowTitle(), c.comContagem);
+
+        // Neither the rows nor the count of the search before stand for this one.
+        mensagens::clear();
+        c.falha(p);
+        EXPECT_TRUE(p->linhas().isEmpty());
+        EXPECT_EQ(p->grid()->numeroRegistros(), 0);
+        EXPECT_EQ(p->windowTitle(), c.semContagem);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmLocalizaController")));
+
+        // With the portal connection in error: said once, by the connection's own box, and the picker closes.
+        (p->*c.busca)();
+        ASSERT_EQ(p->linhas().size(), 2);
+        mensagens::clear();
+        c.recusa(p);
+        EXPECT_TRUE(p->linhas().isEmpty());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmLocalizaController")));
+    }
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmLocalizaController.BuscaControolers - Erro: ")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmLocalizaController.BuscaGWSobressalente - Erro: ")));
 }
 
 } // namespace
