@@ -1,5 +1,6 @@
 // Customer search by energy profile: the statement the criteria window composes and the walk of the
 // result window over real portal rows.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -192,4 +193,29 @@ TEST_F(PesquisaClientes, BoxesAreFormattedWhenLeftAndAnEmptyResultSaysZero)
     auto* r = pesquisa([](frmPesquisa* p) { p->txtMinimo[0]->setText("100000"); });
     EXPECT_TRUE(r->linhas().isEmpty());
     EXPECT_EQ(r->findChild<QLabel*>("Label8")->text(), "Pesquisa de Clientes = 0");
+}
+
+TEST_F(PesquisaClientes, ASearchThatCouldNotBeReadShowsNoRowAndNoCount)
+{
+    auto* r = pesquisa();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->linhas().size(), 2);
+    auto* total = r->findChild<QLabel*>("Label8");
+    EXPECT_EQ(total->text(), "Pesquisa de Clientes = 2");
+
+    // Neither the rows nor the count of the search before stand for this one; the user is told once.
+    mensagens::clear();
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("FATURAS_MENSAIS")});
+        EXPECT_EQ(pesquisa(), r);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(r->linhas().isEmpty());
+    EXPECT_EQ(r->grid()->numeroRegistros(), 0);
+    EXPECT_EQ(total->text(), "Pesquisa de Clientes");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmResultPesq.BuscaClientes: ")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmResultPesq")));
 }

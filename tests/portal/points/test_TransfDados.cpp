@@ -413,4 +413,42 @@ TEST_F(TransfDados, SearchTextsAndOwner)
     Forms::unload(QStringLiteral("frmLocalizaSub"));
 }
 
+TEST_F(TransfDados, APointSearchThatCouldNotBeReadShowsNoPointAndNoCountAndARefusingPortalClosesTheDialog)
+{
+    auto* s = Forms::get<frmLocalizaSub>(QStringLiteral("frmLocalizaSub"));
+    ASSERT_NE(s, nullptr);
+    s->txtNomeGW->setText(QStringLiteral("loja"));
+    s->BuscaPontos();
+    ASSERT_EQ(s->pontos().size(), 2);
+    EXPECT_EQ(s->windowTitle(), "Total de Pontos = 2");
+
+    // No portal: neither the points nor the count of the search before stand for this one.
+    mensagens::clear();
+    tiraPortal(Queda::Ausente);
+    s->BuscaPontos();
+    devolvePortal();
+    EXPECT_TRUE(s->pontos().isEmpty());
+    EXPECT_EQ(s->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(s->windowTitle(), "Total de Pontos");
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmLocalizaSub.BuscaPontos - Erro: ")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmLocalizaSub")));
+
+    // The portal refuses the read and reports it: said once, by the connection's own box, and the dialog closes.
+    s->BuscaPontos();
+    ASSERT_EQ(s->pontos().size(), 2);
+    mensagens::clear();
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("SUBSTATIONS")});
+        s->BuscaPontos();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(s->pontos().isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmLocalizaSub")));
+}
+
 } // namespace
