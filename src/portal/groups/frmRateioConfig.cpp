@@ -565,7 +565,7 @@ QList<ColunaRegistro> frmRateioConfig::colunasGrupo() const
     };
     QList<ColunaRegistro> r = {{base[0], QString::number(qMax(0, cboGrandeza->currentIndex()))},
                                {base[1], QString::number(qMax(0, cboCriterioRateio->currentIndex()))}};
-    // A parameter box that is not a number writes nothing (Salva refuses it before).
+    // A box that is not a number never gets here: the save refuses it first.
     const auto numero = [](QLineEdit* caixa) { return NumeroDaCaixaRateio(caixa).value_or(0); };
     if (visivel(txtTarifaConsumo))
         r << parametro("RAT_P1", numero(txtTarifaConsumo));
