@@ -277,6 +277,17 @@ TEST_F(RateioConfig, MembroRetiradoPorOutroUsuarioNadaGravaERelendoOGrupo)
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado."));
     EXPECT_EQ(parametros(), (QVector<double>{4, 2, 2, 1.5, 1, 1, 1, 1}));
+
+    // The group deleted meanwhile: told, and no member of it left on the screen.
+    configura(1, [this](frmRateioConfig* f) {
+        clicaCelula(f->GridEX1, 0, 0);
+        exec("DELETE FROM GRUPOS WHERE GROUPSID=1");
+        exec("DELETE FROM GRUPO WHERE GroupID=1");
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->Pontos().isEmpty());
+        EXPECT_EQ(f->GridEX1->rowCount(), 0);
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este grupo foi excluído por outro usuário: nada foi gravado."));
 }
 
 TEST_F(RateioConfig, UltimoRateioSoDepoisDe2000EGrupoSemMembros)
