@@ -44,6 +44,10 @@
 #include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmHistoricoGW.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "portal/groups/frmGrupoKPZ.h"
+#include "portal/groups/frmRateioConfig.h"
+#include "portal/points/frmManutencao.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmBaixaOP.h"
 #include "service/frmOrdemServico.h"
@@ -64,6 +68,8 @@
 #include <QPushButton>
 #include <QMap>
 #include <QTableView>
+#include <QTableWidget>
+#include <QCheckBox>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -286,6 +292,42 @@ void naPergunta(const QString& texto, const std::function<void()>& outra)
     });
 }
 
+// The other workstation deletes the row `onde` (" WHERE ...") names in `tabela`.
+Desvio excluido(Banco b, const QString& tabela, const std::function<QString(Mundo&)>& onde, const char* aviso)
+{
+    return {"deleted", [=](Mundo& m) { m.outraFaz(b, QStringLiteral("DELETE FROM ") + tabela + onde(m)); }, U(aviso)};
+}
+
+// The modal form `nome`, loaded and handed its rows as its opener does (`prepara`), then shown; `acao`
+// runs while it is up.
+template <class F>
+void naJanelaModal(const QString& nome, const std::function<void(F*)>& prepara, const std::function<void(F*)>& acao)
+{
+    auto* f = Forms::get<F>(nome);
+    ASSERT_NE(f, nullptr);
+    prepara(f);
+    noModal(nome, [&](QDialog* d) { acao(static_cast<F*>(d)); }, [f] { f->exec(); });
+    Forms::unload(nome);
+}
+
+// The company editor open on a company; `acao` runs while it is up, as a person sees it: the editor
+// active, its activation done.
+void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpresasEdit*)>& acao)
+{
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    ASSERT_NE(f, nullptr);
+    noModal(
+        QStringLiteral("frmEmpresasEdit"),
+        [&](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(f);
+        },
+        [&] { f->exec(); });
+    Forms::unload(QStringLiteral("frmEmpresasEdit"));
+}
+
 // ---- the cases ----------------------------------------------------------------------------------
 
 QDateTime hojeMenos(int dias) { return rt::DataHora(QDate::currentDate().addDays(-dias)); }
@@ -377,8 +419,7 @@ CasoAcao contatoExcluido(const char* acao)
         {"moved to another company",
          [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET IDEMPRESA=") + n(m.id[QStringLiteral("beta")]) + onde(m)); },
          U("Este contato foi transferido para outra empresa por outro usuário: nada foi excluído.")},
-        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTATOS") + onde(m)); },
-         U("Este contato foi excluído por outro usuário: nada foi excluído.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTATOS"), onde, "Este contato foi excluído por outro usuário: nada foi excluído."),
         {"named by a contract in force",
          [](Mundo& m) {
              m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
@@ -395,24 +436,14 @@ CasoAcao contatoExcluido(const char* acao)
     };
     if (k.acao == QLatin1String("empresa.contato.excluir")) {
         k.age = [linhaDoContato](Mundo& m, const std::function<void()>& outra) {
-            lngContextoTela = ctEmpresaEdit;
-            AbreEditorRegistro(aeEditar, m.id[QStringLiteral("acme")]);
-            auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
-            ASSERT_NE(f, nullptr);
-            noModal(
-                QStringLiteral("frmEmpresasEdit"),
-                [&](QDialog* d) {
-                    // As a person sees it: the editor active, its activation done.
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-                    const int linha = linhaDoContato(f->GridEX1->view()->model());
-                    ASSERT_GE(linha, 0);
-                    f->GridEX1->setLinhaAtual(linha);
-                    naPergunta(U("Confirma Exclusão do Contato"), outra);
-                    mensagens::queueAnswer(vbYes);
-                    QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
-                },
-                [&] { f->exec(); });
-            Forms::unload(QStringLiteral("frmEmpresasEdit"));
+            noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+                const int linha = linhaDoContato(f->GridEX1->view()->model());
+                ASSERT_GE(linha, 0);
+                f->GridEX1->setLinhaAtual(linha);
+                naPergunta(U("Confirma Exclusão do Contato"), outra);
+                mensagens::queueAnswer(vbYes);
+                QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+            });
         };
     } else {
         k.age = [linhaDoContato](Mundo&, const std::function<void()>& outra) {
@@ -646,23 +677,6 @@ CasoAcao senhaDoUsuario(bool portal)
     return k;
 }
 
-// The company editor open on a company; `acao` runs while it is up.
-void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpresasEdit*)>& acao)
-{
-    lngContextoTela = ctEmpresaEdit;
-    AbreEditorRegistro(aeEditar, idEmpresa);
-    auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
-    ASSERT_NE(f, nullptr);
-    noModal(
-        QStringLiteral("frmEmpresasEdit"),
-        [&](QDialog* d) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            acao(f);
-        },
-        [&] { f->exec(); });
-    Forms::unload(QStringLiteral("frmEmpresasEdit"));
-}
-
 // The company editor's double-clicks that write one column: the financial block toggles from what the
 // banner shows, the ERP code is told registered only when a company took it.
 CasoAcao empresaBloqueio()
@@ -684,8 +698,7 @@ CasoAcao empresaBloqueio()
     k.desvios = {
         {"blocked meanwhile", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1") + acme(m)); },
          U("O bloqueio financeiro desta empresa foi alterado por outro usuário: nada foi gravado.")},
-        {"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS") + acme(m)); },
-         U("Esta empresa foi excluída por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), acme, "Esta empresa foi excluída por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
@@ -713,8 +726,7 @@ CasoAcao empresaCodigoSAP()
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("80123"));
         EXPECT_TRUE(avisado(QStringLiteral("cadastrado com sucesso!")));
     };
-    k.desvios = {{"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS") + acme(m)); },
-                  U("Esta empresa foi excluída por outro usuário: nada foi gravado.")}};
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"), acme, "Esta empresa foi excluída por outro usuário: nada foi gravado.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
             // The other workstation acts while the code is typed.
@@ -855,22 +867,19 @@ CasoAcao datasDoGateway()
     k.desvios = {{"contract deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
                   U("O contrato deste gateway foi excluído por outro usuário: a data não foi gravada.")}};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmDetalhesGW>(QStringLiteral("frmDetalhesGW"));
-        ASSERT_NE(f, nullptr);
-        f->RecebeIdController(m.id[QStringLiteral("gw")]);
-        f->RecebeIDContrato(m.id[QStringLiteral("contrato")]);
-        noModal(
+        naJanelaModal<frmDetalhesGW>(
             QStringLiteral("frmDetalhesGW"),
-            [&](QDialog* d) {
-                auto* e = static_cast<frmDetalhesGW*>(d);
+            [&](frmDetalhesGW* f) {
+                f->RecebeIdController(m.id[QStringLiteral("gw")]);
+                f->RecebeIDContrato(m.id[QStringLiteral("contrato")]);
+            },
+            [&](frmDetalhesGW* e) {
                 ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
                 EXPECT_EQ(e->txtDataUltFatura->text(), QStringLiteral("31/03/2024"));
                 outra();
                 e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
                 e->cmdSalvar_Click();
-            },
-            [&] { f->exec(); });
-        Forms::unload(QStringLiteral("frmDetalhesGW"));
+            });
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
     return k;
@@ -1004,8 +1013,7 @@ CasoAcao contratoExcluido()
              m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, VALOR_REAL) VALUES (45, 0, 95)"));
          },
          U("O Contrato 045 não pode ser excluído: ainda tem faturas.")},
-        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
-         U("O Contrato 045 foi excluído por outro usuário: nada foi excluído.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), onde, "O Contrato 045 foi excluído por outro usuário: nada foi excluído."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         frmContratos* f = janelaDeContratos(m, 45, 0);
@@ -1102,13 +1110,9 @@ CasoAcao trocaDeCadastro()
          U("Um dos contratos escolhidos foi excluído por outro usuário: nada foi trocado.")},
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmTrocaCadastroGW>(QStringLiteral("frmTrocaCadastroGW"));
-        ASSERT_NE(f, nullptr);
-        f->setProperty("IDEmpresa", qlonglong(m.id[QStringLiteral("acme")]));
-        noModal(
-            QStringLiteral("frmTrocaCadastroGW"),
-            [&](QDialog* d) {
-                auto* t = static_cast<frmTrocaCadastroGW*>(d);
+        naJanelaModal<frmTrocaCadastroGW>(
+            QStringLiteral("frmTrocaCadastroGW"), [&](frmTrocaCadastroGW* f) { f->setProperty("IDEmpresa", qlonglong(m.id[QStringLiteral("acme")])); },
+            [&](frmTrocaCadastroGW* t) {
                 ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
                 for (const char* c : {"c1", "c2"})
                     for (int i = 0; i < t->contratos().size(); ++i)
@@ -1117,9 +1121,7 @@ CasoAcao trocaDeCadastro()
                 naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
                 mensagens::queueAnswer(vbYes);
                 t->cmdSalvar_Click();
-            },
-            [&] { f->exec(); });
-        Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
+            });
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={c3}"),
                   QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw3}")};
@@ -1151,6 +1153,24 @@ void ordensDeServico(Mundo& m)
     m.id[QStringLiteral("os")] = ordem(41);
 }
 
+// The seeded order's row, as a WHERE clause.
+QString naOrdem(Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); }
+
+// Another workstation changes what the order's actions leave alone.
+void outraProvidencia(Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + naOrdem(m)); }
+
+// The service-order editor open on the seeded order, its activation done; nullptr when it is not.
+frmOrdemServico* ordemAberta(Mundo& m)
+{
+    auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+    if (!f)
+        return nullptr;
+    f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
+    f->show();
+    return f->ativado() ? f : nullptr;
+}
+
 // A service order's gateway steps go on, and write, only over the order as the editor read it (or
 // its last step wrote it): the old gateway received back once, never after another workstation
 // received it or deleted the order.
@@ -1159,8 +1179,8 @@ CasoAcao passoDaOrdemDeServico()
     CasoAcao k;
     k.acao = QStringLiteral("os.gateway");
     k.semeia = ordensDeServico;
-    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
-    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
     k.confere = [onde](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT ANDAMENTOTROCA FROM QVR_SERVICOS") + onde(m)), QStringLiteral("7"));
         EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE SERIALNUMBER=501")), QStringLiteral("0"));
@@ -1169,16 +1189,11 @@ CasoAcao passoDaOrdemDeServico()
         {"received on the other workstation",
          [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=7") + onde(m)); },
          U("A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado.")},
-        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m)); },
-         U("Esta ordem de serviço foi excluída por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta ordem de serviço foi excluída por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        auto* f = ordemAberta(m);
         ASSERT_NE(f, nullptr);
-        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
-        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
-        f->show();
-        ASSERT_TRUE(f->ativado());
         ASSERT_TRUE(f->cmdRcvGW->isEnabled());
         outra();
         QTest::mouseClick(f->cmdRcvGW, Qt::LeftButton);
@@ -1198,8 +1213,8 @@ CasoAcao ordemDeServicoExcluida()
         ordensDeServico(m);
         m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=") + n(m.id[QStringLiteral("os")]) + QStringLiteral(" WHERE SERIALNUMBER=501"));
     };
-    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
-    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
     k.confere = [onde](Mundo& m) {
         EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_SAT FROM QVR_SERVICOS") + onde(m)), QStringList{});
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=501")), QStringList{QStringLiteral("0")});
@@ -1246,21 +1261,16 @@ CasoAcao comentarioDaOS()
         m.negocio(QStringLiteral("INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES ('QVR_SERVICOS', ")
                   + n(m.id[QStringLiteral("os")] - 1) + QStringLiteral(", 'ANA', '2024-01-02 10:00:00', 'vizinho')"));
     };
-    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
-    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
     k.confere = [](Mundo& m) {
         EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT TABELA, TEXTO FROM QVR_COMENTARIOS WHERE IDTABELA=") + n(m.id[QStringLiteral("os")])),
                   QStringList{QStringLiteral("QVR_SERVICOS|aguardando gateway")});
     };
-    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m)); },
-                  U("Esta Ordem de Serviço foi excluída por outro usuário: o comentário não foi gravado.")}};
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: o comentário não foi gravado.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        auto* f = ordemAberta(m);
         ASSERT_NE(f, nullptr);
-        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
-        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
-        f->show();
-        ASSERT_TRUE(f->ativado());
         outra();
         f->txtComentario->setPlainText(QStringLiteral("aguardando gateway"));
         f->cmdIncluiComentario_Click();
@@ -1289,8 +1299,7 @@ CasoAcao negociacaoDoContrato()
         EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUM_ANEXO_CONT, VALOR_NEGOCIADO, RTRIM(OBSERVACAO_NEGOCIACAO) FROM QVR_CONTRATOS") + onde(m)),
                   QStringList{QStringLiteral("3|950|acordo")});
     };
-    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
-                  U("Este contrato foi excluído por outro usuário: nada foi gravado.")}};
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), onde, "Este contrato foi excluído por outro usuário: nada foi gravado.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = Forms::get<frmNegociaContrato>(QStringLiteral("frmNegociaContrato"));
         ASSERT_NE(f, nullptr);
@@ -1317,8 +1326,8 @@ CasoAcao ordemDeVendaDaOS()
         ordensDeServico(m);
         bolERPBaaN = true;
     };
-    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
-    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
     k.confere = [onde](Mundo& m) {
         EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CODIGO_ERP, PROVIDENCIA FROM QVR_SERVICOS") + onde(m)),
                   QStringList{QStringLiteral("OV-7|Outra")});
@@ -1328,16 +1337,11 @@ CasoAcao ordemDeVendaDaOS()
          U("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi gravado.")},
         {"another code", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='OV-9'") + onde(m)); },
          U("A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=OV-9): nada foi gravado.")},
-        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m)); },
-         U("Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        auto* f = ordemAberta(m);
         ASSERT_NE(f, nullptr);
-        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
-        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
-        f->show();
-        ASSERT_TRUE(f->ativado());
         naPergunta(U("Digite a Ordem de Venda do SAP"), outra);
         mensagens::queueInput(QStringLiteral("OV-7"));
         f->lblOVBaaN_DblClick();
@@ -1380,8 +1384,7 @@ CasoAcao ordemDeVendaDaFatura()
         {"another code",
          [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET CODIGO_ERP='OV-9'") + onde(m)); },
          U("A Ordem de Venda SAP deste faturamento foi alterada por outro usuário (OV=OV-9): nada foi gravado.")},
-        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_FATCONTRATOS") + onde(m)); },
-         U("Este faturamento foi excluído por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_FATCONTRATOS"), onde, "Este faturamento foi excluído por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         bool rodou = false;
@@ -1420,8 +1423,7 @@ CasoAcao serieEconomica()
         EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT DOLAR_COM, IPCA_IBGE, IGPM_FGV FROM SERIES_ECONOMICAS") + onde(m)),
                   QStringList{QStringLiteral("5,2|0,83|1,5")});
     };
-    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM SERIES_ECONOMICAS") + onde(m)); },
-                  U("Esta série foi excluída por outro usuário: nada foi gravado.")}};
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("SERIES_ECONOMICAS"), onde, "Esta série foi excluída por outro usuário: nada foi gravado.")};
     k.age = [](Mundo&, const std::function<void()>& outra) {
         auto* f = Forms::get<frmSeriesEconomicas>(QStringLiteral("frmSeriesEconomicas"));
         ASSERT_NE(f, nullptr);
@@ -1443,37 +1445,49 @@ CasoAcao serieEconomica()
     return k;
 }
 
+// A programming window of gateway 31, among the programming rows of 30 and 32: `muda` is what another
+// workstation sets in its row (" SET ..."), `aplica` what the user changes before applying.
+template <class F>
+CasoAcao programacaoDoGateway(const QString& acao, const QString& janela, const QString& muda, const std::function<void(Mundo&)>& confere,
+                              const std::function<void(F*)>& aplica)
+{
+    CasoAcao k;
+    k.acao = acao;
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+        for (int gw : {30, 31, 32})
+            m.portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (") + n(gw)
+                     + QStringLiteral(", 'GW A', 0, 30, 0, 0, 0)"));
+    };
+    const auto onde = [](Mundo&) { return QStringLiteral(" WHERE CONTROLLERID=31"); };
+    k.muda = [=](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PROGGERAL") + muda + onde(m)); };
+    k.confere = confere;
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("PROGGERAL"), onde, "A programação deste gateway foi excluída por outro usuário: nada foi gravado.")};
+    k.age = [=](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<F>(janela);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242), Q_ARG(long, 31), Q_ARG(long, 3000)));
+        outra();
+        aplica(f);
+        f->cmdAplicar_Click();
+        Forms::unload(janela);
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM PROGGERAL WHERE CONTROLLERID<>31")};
+    return k;
+}
+
 // The general programming of a gateway sends and stores only what the user changed: another
 // workstation's interval stays; a programming row deleted meanwhile takes its commands back with it.
 CasoAcao programacaoGeral()
 {
-    CasoAcao k;
-    k.acao = QStringLiteral("prog.geral");
-    k.semeia = [](Mundo& m) {
-        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
-        for (int gw : {30, 31, 32})
-            m.portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (") + n(gw)
-                     + QStringLiteral(", 'GW A', 0, 30, 0)"));
-    };
-    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PROGGERAL SET HISM=45 WHERE CONTROLLERID=31")); };
-    k.confere = [](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT NOME, HISH, HISM, OCOINT FROM PROGGERAL WHERE CONTROLLERID=31")),
-                  QStringList{QStringLiteral("GW B|0|45|0")});
-        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), QStringLiteral("1"));
-    };
-    k.desvios = {{"deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM PROGGERAL WHERE CONTROLLERID=31")); },
-                  U("A programação deste gateway foi excluída por outro usuário: nada foi gravado.")}};
-    k.age = [](Mundo&, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmProgGeral>(QStringLiteral("frmProgGeral"));
-        ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242), Q_ARG(long, 31), Q_ARG(long, 3000)));
-        outra();
-        f->txtNome->setText(QStringLiteral("GW B"));
-        f->cmdAplicar_Click();
-        Forms::unload(QStringLiteral("frmProgGeral"));
-    };
-    k.vizinhos = {QStringLiteral("P:SELECT * FROM PROGGERAL WHERE CONTROLLERID<>31")};
-    return k;
+    return programacaoDoGateway<frmProgGeral>(
+        QStringLiteral("prog.geral"), QStringLiteral("frmProgGeral"), QStringLiteral(" SET HISM=45"),
+        [](Mundo& m) {
+            EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT NOME, HISH, HISM, OCOINT FROM PROGGERAL WHERE CONTROLLERID=31")),
+                      QStringList{QStringLiteral("GW B|0|45|0")});
+            EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), QStringLiteral("1"));
+        },
+        [](frmProgGeral* f) { f->txtNome->setText(QStringLiteral("GW B")); });
 }
 
 // The defects marked in a gateway's history go over the ones the boxes showed only: the total loss is
@@ -1500,25 +1514,21 @@ CasoAcao defeitosDoGateway()
     k.desvios = {
         {"marked by another", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=2") + onde(m)); },
          U("Os defeitos deste gateway foram alterados por outro usuário: nada foi gravado.")},
-        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM CONTROLLERS") + onde(m)); },
-         U("Este gateway foi excluído por outro usuário: nada foi gravado.")},
+        excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), onde, "Este gateway foi excluído por outro usuário: nada foi gravado."),
     };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
-        ASSERT_NE(h, nullptr);
-        h->RecebeControllerID(m.id[QStringLiteral("gw")]);
-        h->RecebeSerialNumber(900);
-        mensagens::onNextModal(QStringLiteral("frmHistoricoGW"), [&](QDialog* d) {
-            auto* f = static_cast<frmHistoricoGW*>(d);
-            QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); });
-            outra();
-            f->chkDefeito[3]->setChecked(true);
-            f->cmdSalvar_Click();
-            if (Forms::isLoaded(QStringLiteral("frmHistoricoGW")))
-                f->unload();
-        });
-        h->exec();
-        Forms::unload(QStringLiteral("frmHistoricoGW"));
+        naJanelaModal<frmHistoricoGW>(
+            QStringLiteral("frmHistoricoGW"),
+            [&](frmHistoricoGW* h) {
+                h->RecebeControllerID(m.id[QStringLiteral("gw")]);
+                h->RecebeSerialNumber(900);
+            },
+            [&](frmHistoricoGW* f) {
+                QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); });
+                outra();
+                f->chkDefeito[3]->setChecked(true);
+                f->cmdSalvar_Click();
+            });
     };
     k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}"),
                   QStringLiteral("P:SELECT * FROM OCORRENCIAS WHERE ControllerNS<>900")};
@@ -1529,33 +1539,14 @@ CasoAcao defeitosDoGateway()
 // hour adjustment stays; a programming deleted meanwhile is told, and no command goes.
 CasoAcao programacaoRelogio()
 {
-    CasoAcao k;
-    k.acao = QStringLiteral("prog.relogio");
-    k.semeia = [](Mundo& m) {
-        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
-        for (int gw : {30, 31, 32})
-            m.portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (") + n(gw)
-                     + QStringLiteral(", 'GW A', 0, 30, 0, 0, 0)"));
-    };
-    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PROGGERAL SET SINC=1 WHERE CONTROLLERID=31")); };
-    k.confere = [](Mundo& m) {
-        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=31")),
-                  QStringList{QStringLiteral("2|1")});
-        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), QStringLiteral("2"));
-    };
-    k.desvios = {{"deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM PROGGERAL WHERE CONTROLLERID=31")); },
-                  U("A programação deste gateway foi excluída por outro usuário: nada foi gravado.")}};
-    k.age = [](Mundo&, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmProgRelogio>(QStringLiteral("frmProgRelogio"));
-        ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242), Q_ARG(long, 31), Q_ARG(long, 3000)));
-        outra();
-        f->optAuto[2]->setChecked(true);
-        f->cmdAplicar_Click();
-        Forms::unload(QStringLiteral("frmProgRelogio"));
-    };
-    k.vizinhos = {QStringLiteral("P:SELECT * FROM PROGGERAL WHERE CONTROLLERID<>31")};
-    return k;
+    return programacaoDoGateway<frmProgRelogio>(
+        QStringLiteral("prog.relogio"), QStringLiteral("frmProgRelogio"), QStringLiteral(" SET SINC=1"),
+        [](Mundo& m) {
+            EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=31")),
+                      QStringList{QStringLiteral("2|1")});
+            EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), QStringLiteral("2"));
+        },
+        [](frmProgRelogio* f) { f->optAuto[2]->setChecked(true); });
 }
 
 // A dated parameter edited in its frame writes only what the user changed: another workstation's
@@ -1585,8 +1576,7 @@ CasoAcao parametroDatado()
         EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT PAR_Valor, PAR_Email, PAR_Texto FROM PARAMETROS") + onde(m)),
                   QStringList{QStringLiteral("7|outra@q.com|texto")});
     };
-    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM PARAMETROS") + onde(m)); },
-                  U("Este parâmetro foi excluído por outro usuário: nada foi gravado.")}};
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("PARAMETROS"), onde, "Este parâmetro foi excluído por outro usuário: nada foi gravado.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
         ASSERT_NE(f, nullptr);
@@ -1678,6 +1668,172 @@ CasoAcao modeloDeContrato()
     return k;
 }
 
+// The export settings of a group's points go to the points the view listed that are still in the
+// group: a point another workstation took out of the group meanwhile keeps its settings; a group
+// whose listed points are all gone gets nothing, and no success is told.
+CasoAcao exportacaoDoGrupo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("grupo.exportacao");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, ControllerVersion, SERIALNUMBER) VALUES (1, 'GW A', '3001', 101)"));
+        for (int p : {1, 2, 3}) {
+            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, EXPORTA_DADOS, "
+                                    "EXPORTA_BANCO, EXPORTA_TABELA) VALUES (")
+                     + n(p) + QStringLiteral(", 1, 'Ponto ") + n(p) + QStringLiteral("', 0, 1, 'velho', 'VELHA')"));
+            m.portal(QStringLiteral("INSERT INTO DetalhesPontoMedicao (SubstationID, TipoTarifa) VALUES (") + n(p) + QStringLiteral(", 5)"));
+            m.portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (") + n(p) + QStringLiteral(", 2055, 1)"));
+        }
+        m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro'), (2, 'Vizinho')"));
+        m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (2, 3)"));
+    };
+    const QString exportacao = QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+                                              "WHERE SUBSTATIONID IN (1, 2) ORDER BY SUBSTATIONID");
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2")); };
+    k.confere = [exportacao](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, exportacao), (QStringList{QStringLiteral("1|1|srv|LOJAS"), QStringLiteral("2|1|velho|VELHA")}));
+        EXPECT_TRUE(avisado(U("Dados cadastrados com sucesso !!!\r\n1 ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo por "
+                              "outro usuário: nada foi gravado para ele(s).")))
+            << mensagensMostradas().toStdString();
+    };
+    const QString aviso = U("Os pontos deste grupo foram excluídos ou retirados do grupo por outro usuário: nada foi gravado.");
+    k.desvios = {
+        {"points deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID IN (1, 2)")); }, aviso},
+        {"group emptied", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1")); }, aviso},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        ASSERT_NE(f, nullptr);
+        f->DefineGrupo(1);
+        ASSERT_EQ(f->Grandezas().size(), 3); // two points and the totals
+        f->mnuWebService->trigger();
+        f->chkExporta->setChecked(true);
+        f->txtBancoDados->setText(QStringLiteral("srv"));
+        f->txtTabelaBanco->setText(QStringLiteral("lojas"));
+        naPergunta(QStringLiteral("configurar Web Service para este grupo"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar->click();
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=3")};
+    return k;
+}
+
+// The cost-sharing configuration writes only what the user changed, over the group and its members
+// as they stand: another workstation's fee and another member's address stay; a group, a changed
+// member or a newly chosen main point taken away meanwhile is told, and nothing of the save is kept.
+CasoAcao rateioDoGrupo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("rateio.salvar");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME) VALUES (1, 'GW A')"));
+        for (int p : {1, 2, 3, 4})
+            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(p)
+                     + QStringLiteral(", 1, 'Ponto ") + n(p) + QStringLiteral("', 0)"));
+        // Basis 1 with the proportional criterion: main point 3, fee 1,5, ICMS charged.
+        m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P3, RAT_P4, "
+                                "RAT_P5, RAT_P6) VALUES (1, 'Centro', 1, 2, 3, 1.5, 0, 0, 1, 0), (2, 'Vizinho', 1, 2, 4, 3, 0, 0, 1, 0)"));
+        m.portal(QStringLiteral("INSERT INTO GRUPO (ID, GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (11, 1, 1, 1, 'um@x.com'), "
+                                "(12, 1, 2, 0, ''), (13, 1, 3, 1, 'tres@x.com'), (14, 2, 4, 1, 'quatro@x.com')"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPOS SET RAT_P2=2.5 WHERE GROUPSID=1"));
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPO SET EmailRateio='outro@x.com' WHERE ID=13"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P5 FROM GRUPOS WHERE GROUPSID=1")),
+                  QStringList{QStringLiteral("1|2|1|2,5|1")});
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID, ParticipaRateio, EmailRateio FROM GRUPO WHERE GroupID=1 ORDER BY ID")),
+                  (QStringList{QStringLiteral("11|1|um@x.com"), QStringLiteral("12|1|dois@x.com"), QStringLiteral("13|1|outro@x.com")}));
+    };
+    k.desvios = {
+        {"group deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=1")); },
+         U("Este grupo foi excluído por outro usuário: nada foi gravado.")},
+        {"changed member taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=12")); },
+         U("O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado.")},
+        {"main point taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=11")); },
+         U("O ponto principal escolhido foi retirado deste grupo por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        naJanelaModal<frmRateioConfig>(
+            QStringLiteral("frmRateioConfig"), [](frmRateioConfig* f) { f->RecebeGrupo(1); },
+            [&](frmRateioConfig* r) {
+                ASSERT_TRUE(QTest::qWaitFor([r] { return r->Pontos().size() == 3; }));
+                ASSERT_EQ(r->cboPontoPrincipal->currentData().toLongLong(), 3);
+                outra();
+                // The first point of the list becomes the main point.
+                r->cboPontoPrincipal->setCurrentIndex(0);
+                // Member 12 takes part, with its address.
+                QTableWidget* g = r->GridEX1;
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+                g->item(1, 3)->setText(QStringLiteral("dois@x.com"));
+                QTest::mouseClick(r->cmdSalvar, Qt::LeftButton);
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM GRUPOS WHERE GROUPSID<>1"), QStringLiteral("P:SELECT * FROM GRUPO WHERE GroupID<>1")};
+    return k;
+}
+
+// The gateway chosen for a point in the picker is written over the point as it stands: the later
+// choice wins over another workstation's link and its other change stays; a point deleted meanwhile
+// gets nothing and is told.
+CasoAcao gatewayDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("manutencao.gateway");
+    k.semeia = [](Mundo& m) {
+        const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, MODEL, SERIALNUMBER, ControllerVersion) "
+                                                "VALUES ('Gateway Um', 0, 1, 900, '3300')"));
+        m.id[QStringLiteral("novo")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, ID_CONTRATO, "
+                                                               "ID_SAT) VALUES ('loja nova', 0, 950, 0, 0)"));
+        m.id[QStringLiteral("outro")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, ID_CONTRATO, "
+                                                                "ID_SAT) VALUES ('Gateway Tres', 0, 970, 0, 0)"));
+        m.id[QStringLiteral("ponto")] = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID) "
+                                                                "VALUES (")
+                                                 + n(gw) + QStringLiteral(", 'Loja Centro', 1002, 1)"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(gw)
+                 + QStringLiteral(", 'Vizinho', 5)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE SUBSTATIONID=") + n(m.id[QStringLiteral("ponto")]); };
+    k.muda = [onde](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=") + n(m.id[QStringLiteral("outro")])
+                                      + QStringLiteral(", SUBSTATIONNAME='Loja Centro 2'") + onde(m));
+    };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERID, SUBSTATIONNAME FROM SUBSTATIONS") + onde(m)),
+                  QStringList{n(m.id[QStringLiteral("novo")]) + QStringLiteral("|Loja Centro 2")});
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), onde, "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmManutencao>(
+            QStringLiteral("frmManutencao"),
+            [&](frmManutencao* f) {
+                f->SubstationId = m.id[QStringLiteral("ponto")];
+                f->lblSubestacao->setText(QStringLiteral("Loja Centro"));
+            },
+            [&](frmManutencao* j) {
+                ASSERT_TRUE(QTest::qWaitFor([j] { return j->ativado(); }));
+                noModal(
+                    QStringLiteral("frmLocalizaController"),
+                    [&](QDialog* p) {
+                        auto* picker = static_cast<frmLocalizaController*>(p);
+                        ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->windowTitle().startsWith(QStringLiteral("Total")); }));
+                        int registro = -1;
+                        for (int i = 0; i < picker->linhas().size(); ++i)
+                            if (picker->linhas()[i].idController == m.id[QStringLiteral("novo")])
+                                registro = i;
+                        ASSERT_GE(registro, 0);
+                        outra();
+                        picker->Escolhe(registro);
+                    },
+                    [j] { j->entrada(QStringLiteral("mnuLigaGateway"))->trigger(); });
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
@@ -1685,7 +1841,8 @@ QList<CasoAcao> casos()
             empresaBloqueio(), empresaCodigoSAP(),
             entregaDaOrdem(), datasDoGateway(), cobrancaProRata(), contratoExcluido(), passoDoContrato(false),
             passoDoContrato(true), trocaDeCadastro(), passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), negociacaoDoContrato(), ordemDeVendaDaOS(), ordemDeVendaDaFatura(),
-            serieEconomica(), programacaoGeral(), programacaoRelogio(), defeitosDoGateway(), parametroDatado(), modeloDeContrato()};
+            serieEconomica(), programacaoGeral(), programacaoRelogio(), defeitosDoGateway(), parametroDatado(), modeloDeContrato(),
+            exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
@@ -1791,10 +1948,7 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
     // either fails, so the next place that writes cannot skip the rule. The actions still open are
     // named here, one by one, until their case is written; one that gets a case or a reason leaves
     // the list.
-    const QStringList abertas = {
-        QStringLiteral("grupo.exportacao"), // writes over the group's points as listed, tells success for every one
-        QStringLiteral("rateio.salvar"),    // rewrites every column of the group's pro-rata settings as loaded
-    };
+    const QStringList abertas = {};
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
         const bool coberta = nomes.contains(a.id) || !a.duasEstacoes.trimmed().isEmpty();
         if (abertas.contains(a.id))

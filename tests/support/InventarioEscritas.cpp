@@ -426,8 +426,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "portal/points/modManutencaoPonto.cpp:ExportaDadosSQL", "portal/services/modVinculoGateway.cpp:SalvaEmpresaDona"},
              QStringLiteral("tried with the point deleted or the interval changed meanwhile in the window's own tests (tests/portal/points/test_Manutencao.cpp, APanelSavedOverAPointDeletedMeanwhileIsToldSo; tests/portal/points/test_CorrecaoDados.cpp, AnIntervalChangedMeanwhileIsToldAndGetsNothing)"));
         acao("manutencao.gateway", "frmManutencao", "\"Associa a Gate&way\" (the gateway picker's choice)",
-             {"portal/points/frmManutencao.cpp:frmManutencao::gravaGatewayEscolhido"},
-             QStringLiteral("links the point to the gateway chosen by a statement over the point's key, the rows it changed counted and a point deleted meanwhile told (frmManutencao::gravaGatewayEscolhido)"));
+             {"portal/points/frmManutencao.cpp:frmManutencao::gravaGatewayEscolhido"});
         acao("manutencao.tarefas", "frmManutencao", "the task menus (consolidate, details, target, weekly report, scheduled task)",
              {"portal/points/frmManutencao.cpp:frmManutencao::agendaTarefa", "portal/services/modTarefas.cpp:executa"},
              QStringLiteral("queues new tasks for the point: nothing stored is rewritten"));

@@ -2,6 +2,7 @@
 
 #include "contracts/registry/modCombosParceiros.h"
 #include "core/app/Globals.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -1163,6 +1164,7 @@ void frmGrupoKPZ::cmdSalvar_Click()
         frmExportacao->hide();
         return;
     }
+    long gravados = 0, semPonto = 0;
     try {
         CursorAmpulheta ampulheta;
         if (!chkExporta->isChecked()) {
@@ -1175,21 +1177,43 @@ void frmGrupoKPZ::cmdSalvar_Click()
             // The totals row and the rows of other groupings stand for no point.
             if (g.SubstationID < 1)
                 continue;
+            // The point as the view listed it: one another workstation deleted or took out of the group
+            // meanwhile changes no row and gets nothing.
+            long long linhas = 0;
             ExecutaOuFalha(web, QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" EXPORTA_DADOS=") +
                                     (chkExporta->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) +
                                     QStringLiteral(", ") + QStringLiteral(" EXPORTA_BANCO=") +
                                     SqlQuote(rt::Trim(txtBancoDados->text())) + QStringLiteral(", ") +
                                     QStringLiteral(" EXPORTA_TABELA=") + SqlQuote(rt::Trim(txtTabelaBanco->text()).toUpper()) +
                                     QStringLiteral(" ") + QStringLiteral(" WHERE SUBSTATIONID=") +
-                                    QString::number(g.SubstationID));
+                                    QString::number(g.SubstationID) +
+                                    QStringLiteral(" AND SUBSTATIONID IN (SELECT SUBSTATIONID FROM GRUPO WHERE GroupID=") +
+                                    QString::number(lngGrupoCarregado) + u')',
+                           &linhas);
+            if (linhas > 0)
+                ++gravados;
+            else
+                ++semPonto;
         }
         tr.commit();
     } catch (const std::exception& e) {
         GravaLog(objectName() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         return;
     }
-    MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!"), vbInformation);
     frmExportacao->hide();
+    if (semPonto == 0) {
+        MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!"), vbInformation);
+        return;
+    }
+    // Success is told only for the points that were written.
+    if (gravados == 0)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Os pontos deste grupo foram excluídos ou retirados do grupo")), vbExclamation);
+    else
+        MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!\r\n") +
+                   AvisoOutroUsuario(QString::number(semPonto) +
+                                         QString::fromUtf8(" ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo"),
+                                     QStringLiteral("nada foi gravado para ele(s)")),
+               vbExclamation);
 }
 
 void frmGrupoKPZ::mnuUsuariosAcesso_Click()

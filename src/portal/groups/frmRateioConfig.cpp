@@ -227,6 +227,16 @@ void frmRateioConfig::Form_Activate()
     lblDataUltRateio->setVisible(processado);
     if (processado)
         lblDataUltRateio->setText(rt::Format(m_config.RAT_UltimoRateio, u"dd/mm/yyyy hh:nn"));
+    // The stored values, not the screen's: an option the criterion hides is saved as 0 over a stored 1.
+    const ConfigRateioGrupo& c = m_config;
+    m_instantaneoGrupo = {{QStringLiteral("RAT_GrandezaCalculo"), QString::number(c.RAT_GrandezaCalculo)},
+                          {QStringLiteral("RAT_Criterio"), QString::number(c.RAT_Criterio)}};
+    const double parametros[] = {c.RAT_P1, c.RAT_P2, c.RAT_P3, c.RAT_P4, c.RAT_P5, c.RAT_P6};
+    for (int i = 0; i < 6; ++i)
+        m_instantaneoGrupo.insert(QStringLiteral("RAT_P") + QString::number(i + 1), FormatNumSQL(parametros[i]));
+    m_instantaneoMembros.clear();
+    for (const PontoRateio& p : std::as_const(arrPontosRateio))
+        m_instantaneoMembros.insert(p.ID, InstantaneoDe(colunasMembro(p)));
 }
 
 void frmRateioConfig::BuscaConfigGrupo()
@@ -493,40 +503,84 @@ bool frmRateioConfig::Salva()
         }
     }
 
-    const auto visivel = [this](QWidget* w) { return w->isVisibleTo(this); };
-    const auto marca = [&](QCheckBox* chk, const char* coluna) {
-        return QStringLiteral(", ") + QLatin1String(coluna) + u'=' +
-               (visivel(chk) && chk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    };
-    QString sql = QStringLiteral("UPDATE GRUPOS SET ") + QStringLiteral(" RAT_GrandezaCalculo=") +
-                  rt::Format(double(qMax(0, cboGrandeza->currentIndex())), u"##0") + QStringLiteral(", ") +
-                  QStringLiteral(" RAT_Criterio=") + rt::Format(double(qMax(0, cboCriterioRateio->currentIndex())), u"##0");
-    if (visivel(txtTarifaConsumo))
-        sql += QStringLiteral(", RAT_P1=") + FormatNumSQL(*NumeroDaCaixaRateio(txtTarifaConsumo));
-    else if (visivel(txtValorARatear))
-        sql += QStringLiteral(", RAT_P1=") + FormatNumSQL(*NumeroDaCaixaRateio(txtValorARatear));
-    else if (visivel(cboPontoPrincipal) && cboPontoPrincipal->currentIndex() >= 0)
-        sql += QStringLiteral(", RAT_P1=") + rt::Format(double(cboPontoPrincipal->currentData().toLongLong()), u"##0");
-    sql += visivel(txtTaxaAdm) ? QStringLiteral(", RAT_P2=") + FormatNumSQL(*NumeroDaCaixaRateio(txtTaxaAdm))
-                               : QStringLiteral(", RAT_P2=0");
-    sql += marca(chkDemCoincidente, "RAT_P3") + marca(chkReativos, "RAT_P4") + marca(chkICMS, "RAT_P5") +
-           marca(chkDivideProp, "RAT_P6");
-    sql += QStringLiteral(" WHERE GroupsId=") + QString::number(m_grupo);
+    const QList<ColunaRegistro> grupo = colunasGrupo();
+    // The main point chosen must still be a member of the group when it is written.
+    QString guarda;
+    const bool principalEscolhido = cboPontoPrincipal->isVisibleTo(this) && cboPontoPrincipal->currentIndex() >= 0;
+    if (principalEscolhido && AlteraAlgumaDe(grupo, &m_instantaneoGrupo, {QStringLiteral("RAT_P1")}))
+        guarda = QStringLiteral(" AND EXISTS (SELECT 1 FROM GRUPO WHERE GroupID=") + QString::number(m_grupo) +
+                 QStringLiteral(" AND SubstationID=") + QString::number(cboPontoPrincipal->currentData().toLongLong()) + u')';
 
+    QString outroUsuario;
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         db::Transaction tr(c);
-        ExecutaOuFalha(c, sql);
-        for (const PontoRateio& p : arrPontosRateio)
-            ExecutaOuFalha(c, QStringLiteral("UPDATE GRUPO SET ") + QStringLiteral(" ParticipaRateio=") +
-                                  (p.ParticipaRateio ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(", ") +
-                                  QStringLiteral(" EmailRateio=") + SqlQuote(p.EmailRateio) + QStringLiteral(" ") +
-                                  QStringLiteral(" WHERE ID=") + QString::number(p.ID));
-        tr.commit();
+        const QString onde = QStringLiteral("GroupsId=") + QString::number(m_grupo);
+        if (RegravaRegistro(c, QStringLiteral("GRUPOS"), grupo, onde, &m_instantaneoGrupo, false, guarda) == Regravacao::SemLinha)
+            outroUsuario = guarda.isEmpty() || !RegistroExiste(c, QStringLiteral("GRUPOS"), onde)
+                               ? QString::fromUtf8("Este grupo foi excluído")
+                               : QString::fromUtf8("O ponto principal escolhido foi retirado deste grupo");
+        // Each member the user changed, and only what was changed, while it is still a member of this group.
+        for (const PontoRateio& p : std::as_const(arrPontosRateio)) {
+            if (!outroUsuario.isEmpty())
+                break;
+            const auto antes = m_instantaneoMembros.constFind(p.ID);
+            const QString sql = SqlRegravaRegistro(QStringLiteral("GRUPO"), colunasMembro(p),
+                                                   QStringLiteral("ID=") + QString::number(p.ID) + QStringLiteral(" AND GroupID=") +
+                                                       QString::number(m_grupo),
+                                                   antes == m_instantaneoMembros.cend() ? nullptr : &*antes);
+            if (!sql.isEmpty() && ExecutaGuardado(c, sql, false) == 0)
+                outroUsuario = QStringLiteral("O ponto \"") + p.NomePonto + QString::fromUtf8("\" foi retirado deste grupo");
+        }
+        if (outroUsuario.isEmpty())
+            tr.commit();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmRateioConfig.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Não foi possível salvar a configuração do rateio. Nada foi alterado."), vbCritical);
         return false;
     }
-    return true;
+    if (outroUsuario.isEmpty())
+        return true;
+    // Told once the transaction is over; the configuration shown again as it stands.
+    MsgBox(AvisoOutroUsuario(outroUsuario), vbExclamation);
+    m_carregado = false;
+    Form_Activate();
+    MostraPontos();
+    return false;
+}
+
+QList<ColunaRegistro> frmRateioConfig::colunasGrupo() const
+{
+    const auto visivel = [this](QWidget* w) { return w->isVisibleTo(this); };
+    // The parameters mean something only under the basis and criterion they were given for: both are
+    // written with any of them.
+    const QStringList base = {QStringLiteral("RAT_GrandezaCalculo"), QStringLiteral("RAT_Criterio")};
+    const auto parametro = [&base](const char* coluna, double valor) {
+        ColunaRegistro k{QLatin1String(coluna), FormatNumSQL(valor)};
+        k.fontes = base;
+        return k;
+    };
+    const auto marca = [&](QCheckBox* chk, const char* coluna) {
+        return parametro(coluna, visivel(chk) && chk->isChecked() ? 1 : 0);
+    };
+    QList<ColunaRegistro> r = {{base[0], QString::number(qMax(0, cboGrandeza->currentIndex()))},
+                               {base[1], QString::number(qMax(0, cboCriterioRateio->currentIndex()))}};
+    // A box that is not a number never gets here: the save refuses it first.
+    const auto numero = [](QLineEdit* caixa) { return NumeroDaCaixaRateio(caixa).value_or(0); };
+    if (visivel(txtTarifaConsumo))
+        r << parametro("RAT_P1", numero(txtTarifaConsumo));
+    else if (visivel(txtValorARatear))
+        r << parametro("RAT_P1", numero(txtValorARatear));
+    else if (visivel(cboPontoPrincipal) && cboPontoPrincipal->currentIndex() >= 0)
+        r << parametro("RAT_P1", double(cboPontoPrincipal->currentData().toLongLong()));
+    r << parametro("RAT_P2", visivel(txtTaxaAdm) ? numero(txtTaxaAdm) : 0);
+    r << marca(chkDemCoincidente, "RAT_P3") << marca(chkReativos, "RAT_P4") << marca(chkICMS, "RAT_P5")
+      << marca(chkDivideProp, "RAT_P6");
+    return r;
+}
+
+QList<ColunaRegistro> frmRateioConfig::colunasMembro(const PontoRateio& p)
+{
+    return {{QStringLiteral("ParticipaRateio"), p.ParticipaRateio ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("EmailRateio"), SqlQuote(p.EmailRateio)}};
 }

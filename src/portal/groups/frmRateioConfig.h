@@ -4,9 +4,11 @@
 // takes part and where its report goes. The portal's server does the sharing; this form only stores
 // its configuration (GRUPOS.RAT_..., GRUPO.ParticipaRateio / EmailRateio). Opened modal by the group
 // report with RecebeGrupo.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVector>
 
 class QCheckBox;
@@ -58,7 +60,10 @@ public:
 
     void RecebeGrupo(long Grupo);
     int RetornaPtoPrincipalIndex(long SubID) const;
-    // Saves the configuration in one transaction; false (after telling the user) when nothing was saved.
+    // Saves the configuration in one transaction: only what differs from what was read, over the group
+    // and its members as they stand. False (after telling the user) when nothing was saved; a group, a
+    // changed member or a newly chosen main point another workstation took away meanwhile is told and
+    // the configuration is read again.
     bool Salva();
 
     const QVector<PontoRateio>& Pontos() const { return arrPontosRateio; }
@@ -99,10 +104,16 @@ private:
     void GridEX1_Click(int linha, int coluna);
     void GridEX1_Editado(int linha, int coluna);
     void FinalizaEdicaoGrid();
+    // The group row's columns and a member row's columns as the screen would save them.
+    QList<ColunaRegistro> colunasGrupo() const;
+    static QList<ColunaRegistro> colunasMembro(const PontoRateio& p);
 
     long m_grupo = 0;
     ConfigRateioGrupo m_config;
     QVector<PontoRateio> arrPontosRateio;
+    // What was read, as the save would write it: the group row and each member row by its ID.
+    InstantaneoRegistro m_instantaneoGrupo;
+    QHash<long, InstantaneoRegistro> m_instantaneoMembros;
     bool m_carregado = false;
     bool m_preenchendo = false;
 };

@@ -100,9 +100,9 @@ TEST_F(HistoricoGW, HistoryLinesFromOccurrences)
 
 TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)
 {
-    // Another gateway of the portal, whose defects no save of this one may touch.
+    // Another gateway of the portal with the same defects, which no save of this one may touch.
     const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, NOMEALTERNATIVO, SERIALNUMBER, PERDATOTAL"),
-                                 QStringLiteral("'GW 8', 'Outra', 800, 5"));
+                                 QStringLiteral("'GW 8', 'Outra', 800, 33"));
     // 33 = Fonte + a bit without a box of its own: it survives the save.
     abre([&](frmHistoricoGW* h) {
         EXPECT_EQ(h->txtNomeGW->text(), "Loja");
@@ -136,7 +136,7 @@ TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)
         h->cmdSalvar_Click();
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10010")), 0);
-    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(vizinho)), 5);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(vizinho)), 33);
 }
 
 TEST_F(HistoricoGW, WithoutRightNineNothingChangesButItPrints)

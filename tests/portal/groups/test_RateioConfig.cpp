@@ -258,6 +258,38 @@ TEST_F(RateioConfig, GravacaoQueFalhaNaoGravaNadaAvisaEFicaAberta)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmRateioConfig.cmdSalvar_Click - Erro: ")));
 }
 
+// A save over a member another workstation took out of the group meanwhile keeps nothing of it, says
+// so once the transaction is over, and shows the configuration and the members as they stand, the
+// window still open.
+TEST_F(RateioConfig, MembroRetiradoPorOutroUsuarioNadaGravaERelendoOGrupo)
+{
+    const bool aberta = configura(1, [this](frmRateioConfig* f) {
+        f->txtTaxaAdm->setText(QStringLiteral("4"));
+        clicaCelula(f->GridEX1, 1, 0);
+        exec("DELETE FROM GRUPO WHERE ID=12");
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Pontos().size(), 2);
+        EXPECT_EQ(f->GridEX1->rowCount(), 2);
+        EXPECT_EQ(f->txtTaxaAdm->text(), QStringLiteral("1,50"));
+    });
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado."));
+    EXPECT_EQ(parametros(), (QVector<double>{4, 2, 2, 1.5, 1, 1, 1, 1}));
+
+    // The group deleted meanwhile: told, and no member of it left on the screen.
+    configura(1, [this](frmRateioConfig* f) {
+        clicaCelula(f->GridEX1, 0, 0);
+        exec("DELETE FROM GRUPOS WHERE GROUPSID=1");
+        exec("DELETE FROM GRUPO WHERE GroupID=1");
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->Pontos().isEmpty());
+        EXPECT_EQ(f->GridEX1->rowCount(), 0);
+    });
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este grupo foi excluído por outro usuário: nada foi gravado."));
+}
+
 TEST_F(RateioConfig, UltimoRateioSoDepoisDe2000EGrupoSemMembros)
 {
     exec("UPDATE GRUPOS SET RAT_UltimoRateio='2000-12-31 23:00:00' WHERE GROUPSID=1");
