@@ -335,7 +335,9 @@ bool frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
         return false;
     MostraEmpresaOP(m_idEmpresa, this);
     bool achou = false;
-    ConsultaPrimeiraLinha(
+    // An order that could not be read is not found: the caller marks the form unread and its save
+    // refuses.
+    const bool lido = ConsultaPrimeiraLinha(
         cnLocal, MontaQuerySelecao(QStringLiteral("QVR_PRODUCAO"), id),
         QStringLiteral("frmOrdemProducao :: BuscaOrdemProducaoEdicao :: Erro: "), [&](db::Recordset& rs) {
             achou = true;
@@ -399,6 +401,7 @@ bool frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
                     m_idFormaPagtoGuardada = forma;
             }
         });
+    achou = achou && lido;
     if (!achou && cnLocal && cnLocal->isOpen()) {
         GravaLog(kNomeOP + QString::fromUtf8(".BuscaOrdemProducaoEdicao - Erro: não foi encontrada a OP"));
         MsgBox(QString::fromUtf8(" Não foi possível Editar a OP selecionada."), vbCritical);

@@ -93,7 +93,7 @@ long BuscaVersaoGestrix(bool* consultou)
     }
 }
 
-QString BuscaURLDownload()
+QString BuscaURLDownload(bool* consultou)
 {
     try {
         auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT URLDownload ") +
@@ -101,16 +101,24 @@ QString BuscaURLDownload()
                                                QString::number(lngCodigoDonoSessao));
         const QString url = rs->eof() ? QString() : rs->field(QStringLiteral("URLDownload")).toString();
         rs->close();
+        Consultou(consultou, true);
         return url;
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("BuscaURLDownload - Erro: ") + e.message());
+        Consultou(consultou, false);
         return QString();
     }
 }
 
-QUrl EnderecoDownload(QString* armazenado)
+QUrl EnderecoDownload(QString* armazenado, bool* consultou)
 {
-    QString endereco = BuscaURLDownload().trimmed();
+    bool lido = false;
+    QString endereco = BuscaURLDownload(&lido).trimmed();
+    Consultou(consultou, lido);
+    // The default is the address of an installation that has none, never a stand-in for the
+    // installation's own address that could not be read.
+    if (!lido)
+        return QUrl();
     if (endereco.isEmpty())
         endereco = QString::fromLatin1(kURLDownloadPadrao);
     if (armazenado)
@@ -131,9 +139,16 @@ QUrl EnderecoDownload(QString* armazenado)
 void AbreURLDownload()
 {
     QString endereco;
-    const QUrl url = EnderecoDownload(&endereco);
-    // The program ends after this: a refused address must not look like a download under way.
-    if (url.isEmpty())
+    bool lido = false;
+    const QUrl url = EnderecoDownload(&endereco, &lido);
+    // The program ends after this: an address that could not be read, or was refused, must not look
+    // like a download under way.
+    if (!lido)
+        MsgBox(QString::fromUtf8("O endereço de download da nova versão não pôde ser lido do banco de dados e nenhum "
+                                 "endereço foi aberto.")
+                   + QStringLiteral("\r\n") + QString::fromUtf8("Procure o administrador do sistema para obter a nova versão."),
+               vbExclamation);
+    else if (url.isEmpty())
         MsgBox(QString::fromUtf8("O endereço de download da nova versão não é um endereço da web e não foi aberto:")
                    + QStringLiteral("\r\n") + endereco + QStringLiteral("\r\n")
                    + QString::fromUtf8("Procure o administrador do sistema para obter a nova versão."),

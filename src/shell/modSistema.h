@@ -28,15 +28,17 @@ bool UsaBaaN(const QString& chaveAcesso, bool* consultou = nullptr);
 // VERSAO_GESTRIX of the row of lngCodigoDonoSessao; 0 without a row, a value or on failure (then
 // `consultou` false).
 long BuscaVersaoGestrix(bool* consultou = nullptr);
-// URLDownload of the row of lngCodigoDonoSessao; "" without a row or on failure.
-QString BuscaURLDownload();
+// URLDownload of the row of lngCodigoDonoSessao; "" without a row or on failure (then `consultou`
+// false).
+QString BuscaURLDownload(bool* consultou = nullptr);
 
 // The address AbreURLDownload hands to the browser: the installation's address as stored (blanks and
 // accents included, encoded for the browser), or the default when it has none. Only http and https
 // addresses are opened: any other gives an empty QUrl (logged). `armazenado` receives the address read.
-QUrl EnderecoDownload(QString* armazenado = nullptr);
+// An address that could not be read gives an empty QUrl and `consultou` false.
+QUrl EnderecoDownload(QString* armazenado = nullptr, bool* consultou = nullptr);
 // Opens the download address in the desktop's browser, then the program's folder in the file
-// manager, so the user can replace the program. A refused address is told to the user (the program
-// ends after this); a failure of the desktop's opener is ignored. Nothing is started while the message
-// layer is scripted (tests).
+// manager, so the user can replace the program. An address refused or not read is told to the user
+// (the program ends after this); a failure of the desktop's opener is ignored. Nothing is started
+// while the message layer is scripted (tests).
 void AbreURLDownload();

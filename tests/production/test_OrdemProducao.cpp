@@ -484,6 +484,22 @@ TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
     });
     f->exec();
     EXPECT_EQ(despejo(dbs.business(), tabela), antes);
+
+    // An order deleted by another workstation before its editor opens: read, it is no row, told as
+    // such, and its save writes nothing.
+    executa(QStringLiteral("DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id));
+    antes = despejo(dbs.business(), tabela);
+    mensagens::clear();
+    f = abreEditor(aeEditar, id);
+    mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(" Não foi possível Editar a OP selecionada."));
+        f->txtObs->setPlainText(QStringLiteral("por cima"));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado.")));
+        d->reject();
+    });
+    f->exec();
+    EXPECT_EQ(despejo(dbs.business(), tabela), antes);
 }
 
 TEST_F(OrdemTeste, ContractLabelOpensTheOrdersMonitoringContract)

@@ -313,11 +313,19 @@ TEST_F(MainTest, AStartUpReadThatFailsStopsTheStartNamingWhatCouldNotBeRead)
         {"SELECT VERSAO_GESTRIX", "QVR_GESTRIX", "a versão do banco de dados (QVR_GESTRIX.VERSAO_GESTRIX)"},
         {"FROM QVR_TIPOSSERVICOS", "QVR_TIPOSSERVICOS", "os tipos de serviço (QVR_TIPOSSERVICOS)"},
     };
+    // The day's log of the program's folder (a first start would ask for its databases in a folder of
+    // the test's own): what each start adds to it.
+    const auto log = [] {
+        QFile f(QDir(ProgramFolder()).filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                               + u'_' + ExecutableName() + QStringLiteral(".log")));
+        return f.open(QIODevice::ReadOnly) ? FromAnsi(f.readAll()) : QString();
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.trecho);
         limpaPrograma();
         mensagens::clear();
         arrTiposServicos.clear();
+        const qsizetype tamanhoLog = log().size();
         {
             LeituraNegadaNoComando negada(cnLocal, QString::fromUtf8(c.trecho), {QString::fromUtf8(c.tabela)});
             EXPECT_FALSE(rodaMain());
@@ -329,6 +337,7 @@ TEST_F(MainTest, AStartUpReadThatFailsStopsTheStartNamingWhatCouldNotBeRead)
                                                 + QString::fromUtf8(" no banco de dados.\rO programa será encerrado; inicie-o de "
                                                                     "novo quando o banco de dados responder."));
         EXPECT_EQ(mensagens::last().style, vbCritical);
+        EXPECT_TRUE(log().mid(tamanhoLog).contains(QString::fromUtf8("Main - Erro: não foi possível ler ") + QString::fromUtf8(c.oQue)));
         EXPECT_EQ(cnLocal, nullptr);
         EXPECT_EQ(cnWeb, nullptr);
         EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);

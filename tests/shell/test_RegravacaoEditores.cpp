@@ -1008,22 +1008,29 @@ QList<CasoLeitura> RegravacaoEditores::casosLeitura()
                           mensagens::queueAnswer(vbYes);
                           aperta(d, "cmdSai");
                       }}}};
-    r << CasoLeitura{"frmRateioConfig", "the group's cost sharing", Banco::Portal, QStringLiteral("FROM GRUPOS WHERE GroupsId"),
-                     {QStringLiteral("GRUPOS")},
-                     [this] {
-                         const long ponto = long(le(Banco::Portal, QStringLiteral("SELECT MIN(SUBSTATIONID) FROM SUBSTATIONS")).toLong());
-                         const long grupo = portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, "
-                                                                  "RAT_P3, RAT_P4, RAT_P5, RAT_P6, RAT_UltimoRateio) VALUES ('Rateio', 1, 2, 350, 5, 1, 0, 1, 0, ")
-                                                   + data(2024, 3, 1) + u')');
-                         portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (") + n(grupo)
-                                + QStringLiteral(", ") + n(ponto) + QStringLiteral(", 1, 'rateio@x.com')"));
-                         return grupo;
-                     },
-                     [](long id, const std::function<void(QDialog*)>& acao) {
-                         abreModal(QStringLiteral("frmRateioConfig"), [id](Form* f) { qobject_cast<frmRateioConfig*>(f)->RecebeGrupo(id); }, acao);
-                     },
-                     {},
-                     {{"Salvar", [](QDialog* d) { aperta(d, "cmdSalvar"); }}}};
+    {
+        // A group's cost sharing: its configuration, and its members (the others answering).
+        const auto semeia = [this] {
+            const long ponto = long(le(Banco::Portal, QStringLiteral("SELECT MIN(SUBSTATIONID) FROM SUBSTATIONS")).toLong());
+            const long grupo = portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, "
+                                                     "RAT_P3, RAT_P4, RAT_P5, RAT_P6, RAT_UltimoRateio) VALUES ('Rateio', 1, 2, 350, 5, 1, 0, 1, 0, ")
+                                      + data(2024, 3, 1) + u')');
+            portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (") + n(grupo)
+                   + QStringLiteral(", ") + n(ponto) + QStringLiteral(", 1, 'rateio@x.com')"));
+            return grupo;
+        };
+        const auto abre = [](long id, const std::function<void(QDialog*)>& acao) {
+            abreModal(QStringLiteral("frmRateioConfig"), [id](Form* f) { qobject_cast<frmRateioConfig*>(f)->RecebeGrupo(id); }, acao);
+        };
+        const QList<AcaoEscrita> salvar = {{"Salvar", [](QDialog* d) { aperta(d, "cmdSalvar"); }}};
+        r << CasoLeitura{"frmRateioConfig", "the group's cost sharing", Banco::Portal, QStringLiteral("FROM GRUPOS WHERE GroupsId"),
+                         {QStringLiteral("GRUPOS")}, semeia, abre, {}, salvar};
+        // The configuration read whole, the members not: a save would store the rate typed over a group
+        // whose members the window never showed.
+        r << CasoLeitura{"frmRateioConfig", "the group's members", Banco::Portal, QStringLiteral("FROM GRUPO WHERE (GroupID="),
+                         {QStringLiteral("GRUPO")}, semeia, abre,
+                         [](QDialog* d) { em<QLineEdit>(d, "txtTaxaAdm")->setText(QStringLiteral("7")); }, salvar};
+    }
     r << CasoLeitura{"frmHistoricoGW", "the gateway's stored defects", Banco::Portal, QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS"),
                      {QStringLiteral("CONTROLLERS")},
                      [this] {

@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -234,22 +235,60 @@ TEST_F(SistemaTest, ReadersSayWhetherTheyCouldAsk)
     bool passe = false;
     long config = 0, id = 0;
     QString pasta;
-    for (const char* chave : {"MATRIZ", "NENHUMA"}) {
-        SCOPED_TRACE(chave);
-        bool dados = false, erp = false, versao = false;
-        BuscaDadosSistema(QString::fromLatin1(chave), passe, config, id, pasta, &dados);
-        UsaBaaN(QString::fromLatin1(chave), &erp);
+    const struct {
+        const char* chave;
+        long dono;
+    } casos[] = {{"MATRIZ", 1}, {"NENHUMA", 77}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        lngCodigoDonoSessao = c.dono;
+        bool dados = false, erp = false, versao = false, url = false, endereco = false;
+        BuscaDadosSistema(QString::fromLatin1(c.chave), passe, config, id, pasta, &dados);
+        UsaBaaN(QString::fromLatin1(c.chave), &erp);
         BuscaVersaoGestrix(&versao);
+        BuscaURLDownload(&url);
+        EXPECT_FALSE(EnderecoDownload(nullptr, &endereco).isEmpty());
         EXPECT_TRUE(dados);
         EXPECT_TRUE(erp);
         EXPECT_TRUE(versao);
+        EXPECT_TRUE(url);
+        EXPECT_TRUE(endereco);
     }
+    lngCodigoDonoSessao = 1;
     dbs.business().close();
-    bool dados = true, erp = true, versao = true;
+    bool dados = true, erp = true, versao = true, url = true, endereco = true;
     BuscaDadosSistema(QStringLiteral("MATRIZ"), passe, config, id, pasta, &dados);
     UsaBaaN(QStringLiteral("MATRIZ"), &erp);
     BuscaVersaoGestrix(&versao);
+    BuscaURLDownload(&url);
+    EXPECT_TRUE(EnderecoDownload(nullptr, &endereco).isEmpty());
     EXPECT_FALSE(dados);
     EXPECT_FALSE(erp);
     EXPECT_FALSE(versao);
+    EXPECT_FALSE(url);
+    EXPECT_FALSE(endereco);
+}
+
+// "Atualizar agora" with the address's read failing alone (the versions answer): the default address
+// is no stand-in for the installation's own, so nothing is opened and the user is told before the
+// program ends.
+TEST_F(SistemaTest, ADownloadAddressThatCouldNotBeReadIsToldAndNotReplacedByTheDefault)
+{
+    lngCodigoDonoSessao = 1;
+    lngVersaoPrograma = 1400;
+    lngVersaoBanco = lngVersaoWeb = 1400;
+    bolSairPrograma = false;
+    mensagens::setScripted(true);
+    mensagens::clear();
+    LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT URLDownload"), {QStringLiteral("QVR_GESTRIX")});
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [](QDialog* d) { qobject_cast<frmUpdate*>(d)->cmdDownload->click(); });
+    ExibeFormUpdate();
+    EXPECT_TRUE(negada.recusou());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().kind, QStringLiteral("MsgBox"));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O endereço de download da nova versão não pôde ser lido do banco de dados e nenhum endereço "
+                                "foi aberto.\r\nProcure o administrador do sistema para obter a nova versão."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaURLDownload - Erro: ")));
+    EXPECT_TRUE(bolSairPrograma);
 }

@@ -382,7 +382,9 @@ bool frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
     MostraEmpresaOP(m_idEmpresa, this);
     const QString log = kNomeFaturaOP + QStringLiteral(".BuscaOrdemProducaoEdicao - Erro: ");
     bool achou = false;
-    ConsultaPrimeiraLinha(
+    // A delivery that could not be read is not found: the caller marks the form unread and its save
+    // refuses.
+    const bool lido = ConsultaPrimeiraLinha(
         cnLocal, QStringLiteral("SELECT * FROM ") + QStringLiteral("QVR_ENTREGAS") + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(id),
         log, [&](db::Recordset& rs) {
             achou = true;
@@ -447,6 +449,7 @@ bool frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
             else
                 MostraComboFPagto(this, cboFormPagtoOP, long(campo("PDC_IDFormaPagto").toLong()));
         });
+    achou = achou && lido;
     if (!achou && cnLocal && cnLocal->isOpen()) {
         GravaLog(log);
         MsgBox(QString::fromUtf8(" Não foi possível Editar a OP selecionada."), vbCritical);

@@ -309,6 +309,9 @@ void frmRateioConfig::BuscaPontosParticipantesRateio()
         if (!linhas.isEmpty())
             MostraPontos();
     } catch (const std::exception& e) {
+        // Members not read are members the save would leave as they are while the window shows
+        // none: the window is marked and its save refuses.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(QStringLiteral("BuscaPontosParticipantesRateio: ") + DescricaoErro(e));
     }
     cboPontoPrincipal->setCurrentIndex(-1);

@@ -358,6 +358,13 @@ void frmParametros::cboTipoPar_Click()
 
 void frmParametros::BuscaListaParametros()
 {
+    // Without the types no type is chosen: rows read for none (type 0) would stand for a list the
+    // window does not show, and "Excluir" would act on them. The types' read logged itself.
+    if (!m_tiposLidos) {
+        m_registros.clear();
+        m_quadro->GridEX1->falhaLeitura(QString());
+        return;
+    }
     CursorAmpulheta ampulheta;
     QString sql = QStringLiteral("SELECT ID_Geral, PAR_Codigo, PAR_Valor, PAR_DTValidade,  PAR_Texto, PAR_Email FROM PARAMETROS "
                                  " WHERE PAR_Tipo=") +

@@ -298,11 +298,15 @@ TEST_F(RateioConfig, UltimoRateioSoDepoisDe2000EGrupoSemMembros)
         EXPECT_FALSE(f->lblDataUltRateio->isVisibleTo(f));
     });
     exec("UPDATE GRUPOS SET RAT_UltimoRateio='2024-03-05 14:07:00' WHERE GROUPSID=1");
-    configura(1, [](frmRateioConfig* f) {
+    // A group processed before, read whole, is saved as any other: "Salvar" stores and closes.
+    EXPECT_FALSE(configura(1, [](frmRateioConfig* f) {
         EXPECT_TRUE(f->lblUltRateio->isVisibleTo(f));
         EXPECT_EQ(f->lblUltRateio->text(), QStringLiteral("Último Rateio:"));
         EXPECT_EQ(f->lblDataUltRateio->text(), QStringLiteral("05/03/2024 14:07"));
-    });
+        f->cboGrandeza->setCurrentIndex(2);
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    }));
+    EXPECT_EQ(parametros().mid(0, 2), (QVector<double>{2, 2}));
     // A group without members: empty grid and combo; "Salvar" writes the group row alone.
     configura(2, [](frmRateioConfig* f) {
         EXPECT_EQ(f->GridEX1->rowCount(), 0);

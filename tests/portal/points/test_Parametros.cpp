@@ -446,6 +446,45 @@ TEST_F(Parametros, AListThatCouldNotBeReadStandsForNothingAndStoresNothing)
     EXPECT_EQ(linhas().mid(0, 2), antes);
 }
 
+// The types could not be read when the window opened, the parameters, keys and rows answering: no
+// type is chosen, so no list read is the list shown. The window lists nothing and says so, and
+// "Excluir" deletes nothing, neither the general rows (type 0) nor another type's.
+TEST_F(Parametros, TypesThatCouldNotBeReadListNothingAndDeleteNothing)
+{
+    db::Connection& c = dbs.portal();
+    tipos(c);
+    parametro(c, 0, 4, 0, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("1"), QStringLiteral("'geral'"));
+    parametro(c, 1, 4, 9, QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("2"), QStringLiteral("'da Luz'"));
+    const QString todas = QStringLiteral("SELECT COUNT(*) FROM PARAMETROS");
+    ASSERT_EQ(PortalTest::conta(c, todas), 2);
+
+    mensagens::setScripted(true);
+    mensagens::clear();
+    frmParametros* f = nullptr;
+    {
+        LeituraNegadaNoComando negada(c, QStringLiteral("FROM PARAMETROS_TIPOS"), {QStringLiteral("PARAMETROS_TIPOS")});
+        f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(f->cboTipoPar->count(), 0);
+    voltaParaJanela(f);
+    ListaGrid* g = f->quadro()->GridEX1;
+    EXPECT_TRUE(f->registros().isEmpty());
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("PreencheCboTipoPar - Erro: ")));
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+
+    mensagens::clear();
+    mensagens::setScripted(true);
+    mensagens::queueAnswer(vbYes);
+    f->Excluir_ParConc();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(PortalTest::conta(c, todas), 2);
+}
+
 // A row opened for editing shows its text and e-mail as stored (CR LF, LF, a non-breaking space, a
 // tab), after another row was open in the frame; a save that changes only the value keeps them, and
 // the other row of the same concessionaire is left alone.

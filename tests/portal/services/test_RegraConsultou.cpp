@@ -363,15 +363,10 @@ TEST(RegraConsultou, TheSiblingRuleFindsAReadThatOnlyLogsItsFailureAndAcceptsThe
                            QStringLiteral("f.cpp:68: Janela::calada")}));
 }
 
-// Window loaders that still only log a failed read; their windows are to refuse their write action
-// through the incomplete-read refusal, as every editor does. The rule holds them to this list: another
-// one fails it, and one that stops being silent must leave it.
-const QStringList kCarregadoresPorRecusar = {
-    QStringLiteral("shell/modSistema.cpp: BuscaURLDownload"),
-    QStringLiteral("billing/accounts/frmFaturaOP.cpp: frmFaturaOP::BuscaOrdemProducaoEdicao"),
-    QStringLiteral("production/frmOrdemProducao.cpp: frmOrdemProducao::BuscaOrdemProducaoEdicao"),
-    QStringLiteral("portal/groups/frmRateioConfig.cpp: frmRateioConfig::BuscaPontosParticipantesRateio"),
-};
+// Window loaders that still only log a failed read (none now); their windows are to refuse their write
+// action through the incomplete-read refusal, as every editor does. The rule holds them to this list:
+// another one fails it, and one that stops being silent must leave it.
+const QStringList kCarregadoresPorRecusar = {};
 
 TEST(RegraConsultou, EveryReadThatOnlyLogsItsFailureSaysWhyOrCanSaySo)
 {
