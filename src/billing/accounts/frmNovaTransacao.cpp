@@ -312,21 +312,54 @@ void frmNovaTransacao::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
     // What the ledger filled in for a stored movement: the save writes only what the user changes.
-    if (!e->spontaneous() && m_idMovCC != 0 && !m_instantaneo)
+    if (!e->spontaneous() && m_idMovCC != 0 && !m_instantaneo) {
         if (const auto col = colunas())
             m_instantaneo = InstantaneoDe(*col);
+        // Open or closed into an invoice, as the ledger showed it: the deletion holds it in its WHERE clause.
+        try {
+            EstadoFaturamento lido;
+            auto rs = ConexaoAberta(cnLocal).openRecordsetWhole(
+                QStringLiteral("SELECT CONCILIADO, NUM_FATURA FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=") + QString::number(m_idMovCC));
+            if (!rs->eof()) {
+                lido.poeNumero(QStringLiteral("CONCILIADO"), rs->field(0).value());
+                lido.poeTexto(QStringLiteral("NUM_FATURA"), rs->field(1).value());
+            }
+            m_fechamento = lido;
+        } catch (const std::exception& e) {
+            m_fechamento.reset();
+            GravaLog(kNomeNovaTransacao + QStringLiteral(".Form_Activate - Erro: ") + DescricaoErro(e));
+        }
+    }
 }
 
 void frmNovaTransacao::cmdExcluir_Click()
 {
     if (MsgBox(QString::fromUtf8("Confirma exclusão da transação ?"), vbYesNo | vbCritical) == vbYes) {
+        // Only the movement as the ledger showed it: one closed into an invoice since then, or deleted,
+        // is left alone and the user is told.
+        QString aviso;
         try {
+            if (!m_fechamento)
+                throw db::DbError(QString::fromUtf8("a transação não pôde ser lida ao abrir"));
             db::Connection& c = ConexaoAberta(cnLocal);
-            ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES  WHERE IDMOVTOCC=") + QString::number(m_idMovCC));
+            const QString onde = QStringLiteral("IDMOVTOCC=") + QString::number(m_idMovCC);
+            if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES  WHERE ") + onde + m_fechamento->condicao()) == 0) {
+                const auto agora = m_fechamento->releituraParaAviso(QStringLiteral("QVR_CONTAS_CORRENTES"), onde, kNomeNovaTransacao);
+                const QString oQue = !agora ? QString::fromUtf8("Esta transação foi excluída")
+                                     : agora->numero(QStringLiteral("CONCILIADO")) != 0
+                                         ? QString::fromUtf8("Esta transação foi fechada na fatura ") + agora->texto(QStringLiteral("NUM_FATURA"))
+                                         : QString::fromUtf8("Esta transação foi alterada");
+                aviso = AvisoOutroUsuario(oQue, QString::fromUtf8("nada foi excluído"));
+            }
+        } catch (const GravacaoRecusada& e) {
+            GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
         } catch (const std::exception& e) {
             GravaLog(kNomeNovaTransacao + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+            aviso = QString::fromUtf8("Não foi possível excluir a transação.");
         }
         avisaLedger();
+        if (!aviso.isEmpty())
+            MsgBox(aviso, vbExclamation);
     }
     unload();
 }

@@ -5,6 +5,7 @@
 // movement boxes and cboTipo, exec(). A save or a delete sets the loaded ledger's MudouTransacao.
 // A date, amount, contract or annex it cannot read is refused with a message and the editor stays
 // open; so does a save the database refused.
+#include "billing/invoices/modEstadoFaturamento.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 #include <optional>
@@ -53,4 +54,7 @@ private:
     long m_idMovCC = 0;
     long m_tipoContrato = -1;
     std::optional<InstantaneoRegistro> m_instantaneo;   // the movement as the ledger filled it in
+    // Whether the movement was closed into an invoice when the editor opened: a deletion takes only a
+    // movement still in that state (nothing when it could not be read).
+    std::optional<EstadoFaturamento> m_fechamento;
 };

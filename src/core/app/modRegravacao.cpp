@@ -3,6 +3,8 @@
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 
+#include <algorithm>
+
 InstantaneoRegistro InstantaneoDe(const QList<ColunaRegistro>& colunas)
 {
     InstantaneoRegistro r;
@@ -33,8 +35,16 @@ QList<ColunaRegistro> ColunasAlteradas(const QList<ColunaRegistro>& colunas, con
             continue;
         alteradas << k;
     }
-    if (!alteradas.isEmpty())
-        alteradas += carimbos;
+    if (alteradas.isEmpty())
+        return alteradas;
+    // A derived value goes with the columns it was made from, as the screen says them.
+    for (int i = 0; i < alteradas.size(); ++i)
+        for (const QString& fonte : alteradas.at(i).fontes)
+            for (const ColunaRegistro& k : colunas)
+                if (k.nome == fonte && std::none_of(alteradas.cbegin(), alteradas.cend(),
+                                                    [&](const ColunaRegistro& a) { return a.nome == fonte; }))
+                    alteradas << k;
+    alteradas += carimbos;
     return alteradas;
 }
 
@@ -66,22 +76,29 @@ bool RegistroExiste(db::Connection& conexao, const QString& tabela, const QStrin
     return !rs->eof() && rs->field(0).toLong() > 0;
 }
 
+long long ExecutaGuardado(db::Connection& conexao, const QString& sql, bool auditada)
+{
+    long long linhas = 0;
+    conexao.clearErrors();
+    const bool ok = auditada ? ExecutaSQL(conexao, sql, nullptr, &linhas) : conexao.execute(sql, &linhas);
+    if (!ok || !conexao.errors().isEmpty())
+        throw GravacaoRecusada(conexao.errors().isEmpty() ? QStringLiteral("comando recusado") : conexao.errors().join(u' '),
+                               db::errCommandText);
+    return linhas;
+}
+
 Regravacao RegravaRegistro(db::Connection& conexao, const QString& tabela, const QList<ColunaRegistro>& colunas,
                            const QString& onde, const InstantaneoRegistro* instantaneo, bool auditada, const QString& guarda)
 {
     const QString sql = SqlRegravaRegistro(tabela, colunas, onde, instantaneo);
     if (sql.isEmpty())
         return RegistroExiste(conexao, tabela, onde) ? Regravacao::NadaMudou : Regravacao::SemLinha;
-    long long linhas = 0;
-    conexao.clearErrors();
-    const bool ok = auditada ? ExecutaSQL(conexao, sql + guarda, nullptr, &linhas) : conexao.execute(sql + guarda, &linhas);
-    if (!ok || !conexao.errors().isEmpty())
-        throw GravacaoRecusada(conexao.errors().isEmpty() ? QStringLiteral("comando recusado") : conexao.errors().join(u' '),
-                          db::errCommandText);
-    return linhas > 0 ? Regravacao::Gravada : Regravacao::SemLinha;
+    return ExecutaGuardado(conexao, sql + guarda, auditada) > 0 ? Regravacao::Gravada : Regravacao::SemLinha;
 }
 
-QString AvisoRegistroExcluido(const QString& registro)
+QString AvisoOutroUsuario(const QString& oQue, const QString& consequencia)
 {
-    return registro + QString::fromUtf8(" por outro usuário: nada foi gravado.");
+    return oQue + QString::fromUtf8(" por outro usuário: ") + consequencia + u'.';
 }
+
+QString AvisoRegistroExcluido(const QString& registro) { return AvisoOutroUsuario(registro); }

@@ -26,6 +26,8 @@ struct ColunaRegistro {
     bool soInsercao = false;   // written by an INSERT only, never over a stored row
     bool sempre = false;       // a value derived from others, written by every save (an untouched one too)
     bool comAlteracao = false; // a stamp written along with every save that writes a changed column
+    QStringList fontes;        // the columns this one is made from (a digest of a name): written with it, so the
+                               // stored row never holds a value made from sources it does not hold
 };
 
 // What the screen said of each column once the row was loaded, by column name.
@@ -71,6 +73,16 @@ Regravacao RegravaRegistro(db::Connection& conexao, const QString& tabela, const
 // Whether a row of `tabela` where `onde` holds is there; a failed read throws.
 bool RegistroExiste(db::Connection& conexao, const QString& tabela, const QString& onde);
 
+// An action's statement guarded by its WHERE clause (the row as the window showed it, or still in the
+// state the action relies on), run through the audited execution (`auditada`) or straight: the rows it
+// changed, 0 when another workstation deleted the row or changed what the guard holds. A statement the
+// database refuses throws GravacaoRecusada (told as RegravaRegistro tells it); a connection that fails
+// throws db::DbError.
+long long ExecutaGuardado(db::Connection& conexao, const QString& sql, bool auditada = true);
+
+// The user's words for an action that found its row changed or gone: `oQue` ("Este contato foi
+// transferido para outra empresa") + " por outro usuário: " + `consequencia` + ".".
+QString AvisoOutroUsuario(const QString& oQue, const QString& consequencia = QString::fromUtf8("nada foi gravado"));
 // The user's words for a save that found its row deleted: `registro` ("Este gateway foi excluído")
 // + " por outro usuário: nada foi gravado."
 QString AvisoRegistroExcluido(const QString& registro);

@@ -57,6 +57,22 @@ TEST(Regravacao, OnlyTheColumnsThatDifferFromTheSnapshotAreWritten)
     const InstantaneoRegistro comDerivada = InstantaneoDe(derivada);
     EXPECT_EQ(SqlRegravaRegistro(QStringLiteral("T"), derivada, QStringLiteral("ID=5"), &comDerivada).toStdString(),
               "UPDATE T SET TOTAL=5 WHERE ID=5");
+    // A value made from other columns is written with them, as the screen says them, so the row never
+    // holds a digest made from a name it does not hold; a change of the others alone leaves it.
+    const QList<ColunaRegistro> digest = {{QStringLiteral("NOME"), QStringLiteral("'ANA'")},
+                                          {QStringLiteral("EMAIL"), QStringLiteral("'a@q'")},
+                                          {QStringLiteral("SENHA"), QStringLiteral("'d1'"), false, false, false, {QStringLiteral("NOME")}}};
+    const InstantaneoRegistro comDigest = InstantaneoDe(digest);
+    QList<ColunaRegistro> novaSenha = digest, novoEmail = digest;
+    novaSenha[2].valor = QStringLiteral("'d2'");
+    novoEmail[1].valor = QStringLiteral("'b@q'");
+    EXPECT_EQ(SqlRegravaRegistro(QStringLiteral("T"), novaSenha, QStringLiteral("ID=5"), &comDigest).toStdString(),
+              "UPDATE T SET SENHA='d2', NOME='ANA' WHERE ID=5");
+    EXPECT_EQ(SqlRegravaRegistro(QStringLiteral("T"), novoEmail, QStringLiteral("ID=5"), &comDigest).toStdString(),
+              "UPDATE T SET EMAIL='b@q' WHERE ID=5");
+    novaSenha[0].valor = QStringLiteral("'BIA'");
+    EXPECT_EQ(SqlRegravaRegistro(QStringLiteral("T"), novaSenha, QStringLiteral("ID=5"), &comDigest).toStdString(),
+              "UPDATE T SET NOME='BIA', SENHA='d2' WHERE ID=5");
 
     // The columns a guard protects, with or without their table's name, in any letter case.
     EXPECT_TRUE(AlteraAlgumaDe(com(QStringLiteral("B"), QStringLiteral("'y'")), &antes, {QStringLiteral("b")}));
@@ -71,6 +87,8 @@ TEST(Regravacao, OnlyTheColumnsThatDifferFromTheSnapshotAreWritten)
                     .isEmpty());
     EXPECT_EQ(AvisoRegistroExcluido(QString::fromUtf8("Este gateway foi excluído")),
               QString::fromUtf8("Este gateway foi excluído por outro usuário: nada foi gravado."));
+    EXPECT_EQ(AvisoOutroUsuario(QString::fromUtf8("Este contato foi excluído"), QString::fromUtf8("nada foi excluído")),
+              QString::fromUtf8("Este contato foi excluído por outro usuário: nada foi excluído."));
 }
 
 // Two workstations on one database: this one loaded row 2 (between rows 1 and 3), the other changed
@@ -173,6 +191,11 @@ TEST_F(RegravacaoDuasEstacoes, AGuardKeepsTheWriteOffARowThatNoLongerHoldsWhatWa
                               true, QStringLiteral(" AND ESTADO=1")),
               Regravacao::Gravada);
     EXPECT_EQ(linha(2), QStringLiteral("Novo|Cidade 2|2,5|1"));
+    // An action's own guarded statement counts the rows it changed, through either path.
+    EXPECT_EQ(ExecutaGuardado(dbs.business(), QStringLiteral("UPDATE FICHAS SET SALDO=7 WHERE ID=2 AND ESTADO=0")), 0);
+    EXPECT_EQ(ExecutaGuardado(dbs.business(), QStringLiteral("UPDATE FICHAS SET SALDO=7 WHERE ID=2 AND ESTADO=1"), false), 1);
+    EXPECT_EQ(linha(2), QStringLiteral("Novo|Cidade 2|7|1"));
+    EXPECT_THROW(ExecutaGuardado(outra, QStringLiteral("DELETE FROM NAO_EXISTE WHERE ID=2"), false), GravacaoRecusada);
 }
 
 TEST_F(RegravacaoDuasEstacoes, AStatementTheDatabaseRefusesThrows)

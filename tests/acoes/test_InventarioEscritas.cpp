@@ -1,0 +1,125 @@
+// The inventory of writes: every place under src/ that writes is reached by an action of the table or
+// exempt with its reason, and every place the table or the exempt list names is still there. The
+// places are read from the sources, so a new write fails here, named, until someone says which action
+// reaches it.
+#include "InventarioEscritas.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InventarioEscritas, ThePlacesAreDrawnFromTheFunctionBodiesThatWrite)
+{
+    const QString fonte = QStringLiteral(
+        "// ExecutaSQL(*cnLocal, \"x\") in a comment writes nothing\n"
+        "bool Grava(long id);\n"
+        "\n"
+        "namespace {\n"
+        "\n"
+        "const db::ProcedureRegistration registroProc(\"dbo.P\", [](db::ProcedureCall& call) {\n"
+        "    call.connection().execute(QStringLiteral(\"UPDATE T SET A=1\"));\n"
+        "});\n"
+        "\n"
+        "QString texto()\n"
+        "{\n"
+        "    return QStringLiteral(\"ExecutaSQL(x) in a literal\") + QString(u'\"') + QStringLiteral(\"}\");\n"
+        "}\n"
+        "\n"
+        "} // namespace\n"
+        "\n"
+        "void frmX::cmdSalvar_Click()\n"
+        "{\n"
+        "    auto f = [&]() {\n"
+        "        MarcaTarefa(1, QString(), rt::Now(), 22, 0, 0, QString(), QString());\n"
+        "    };\n"
+        "    f();\n"
+        "}\n"
+        "\n"
+        "QList<long> Modulo::le(long id,\n"
+        "                       const QString& onde) const\n"
+        "{\n"
+        "    /* ExecutaSQL(c, s) */ return {};\n"
+        "}\n"
+        "\n"
+        "bool Grava(long id)\n"
+        "{\n"
+        "    const QString s = R\"(UPDATE \"T\" SET ExecutaSQL(x))\";\n"
+        "    return ExecutaSQL(ConexaoAberta(cnLocal), s);\n"
+        "}\n"
+        "\n"
+        "static bool gravaTambem = ExecutaSQL(*cnLocal, QString());\n");
+    EXPECT_EQ(LugaresDoTexto(QStringLiteral("a/b.cpp"), fonte).join(u'\n').toStdString(),
+              "a/b.cpp:registroProc\na/b.cpp:frmX::cmdSalvar_Click\na/b.cpp:Grava");
+    // A write outside every body the inventory can name is reported, a declaration is not.
+    EXPECT_EQ(EscritasSemLugar(QStringLiteral("a/b.cpp"), fonte).join(u'\n').toStdString(),
+              "a/b.cpp:37: static bool gravaTambem = ExecutaSQL(*cnLocal, QString());");
+    const QString classe = QStringLiteral("class Local {\n"
+                                          "    void grava() { cnWeb->execute(QStringLiteral(\"DELETE FROM T\")); }\n"
+                                          "};\n"
+                                          "ResultadoTarefa MarcaTarefa(long SubstationId, const QString& nome);\n");
+    EXPECT_TRUE(LugaresDoTexto(QStringLiteral("c.cpp"), classe).isEmpty());
+    const QStringList semLugar = EscritasSemLugar(QStringLiteral("c.cpp"), classe);
+    ASSERT_EQ(semLugar.size(), 1);
+    EXPECT_TRUE(semLugar[0].startsWith(QStringLiteral("c.cpp:2: void grava() { cnWeb->execute("))) << semLugar[0].toStdString();
+}
+
+TEST(InventarioEscritas, EveryPlaceThatWritesIsReachedByAnActionOrExemptWithItsReason)
+{
+    const QString raiz = RaizFontes();
+    const QStringList lugares = LugaresDeEscrita(raiz);
+    // The reading finds what it should: the write mechanism and the places the actions reach.
+    ASSERT_TRUE(lugares.contains(QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL"))) << raiz.toStdString();
+    ASSERT_GT(lugares.size(), 100);
+
+    QSet<QString> naTabela;
+    QStringList ids;
+    for (const AcaoEscrita& a : AcoesDeEscrita()) {
+        EXPECT_FALSE(ids.contains(a.id)) << "two actions named " << a.id.toStdString();
+        ids << a.id;
+        EXPECT_FALSE(a.janela.isEmpty() || a.controle.isEmpty() || a.lugares.isEmpty()) << a.id.toStdString();
+        for (const QString& l : a.lugares)
+            naTabela.insert(l);
+    }
+    QStringList semAcao, naoExistem;
+    for (const QString& l : lugares)
+        if (!naTabela.contains(l) && !LugaresIsentos().contains(l))
+            semAcao << l;
+    for (const QString& l : naTabela)
+        if (!lugares.contains(l))
+            naoExistem << l;
+    for (auto it = LugaresIsentos().cbegin(); it != LugaresIsentos().cend(); ++it) {
+        if (!lugares.contains(it.key()))
+            naoExistem << it.key();
+        EXPECT_FALSE(it.value().trimmed().isEmpty()) << it.key().toStdString();
+        EXPECT_FALSE(naTabela.contains(it.key())) << "both exempt and reached by an action: " << it.key().toStdString();
+    }
+    naoExistem.sort();
+    naoExistem.removeDuplicates();
+    EXPECT_TRUE(semAcao.isEmpty()) << "places that write, reached by no action of the table and not exempt "
+                                      "(tests/support/InventarioEscritas.cpp):\n"
+                                   << semAcao.join(u'\n').toStdString();
+    EXPECT_TRUE(naoExistem.isEmpty()) << "places named by the inventory that no longer write or no longer exist:\n"
+                                      << naoExistem.join(u'\n').toStdString();
+}
+
+TEST(InventarioEscritas, EveryWriteStandsInAFunctionTheInventoryCanName)
+{
+    const QString raiz = RaizFontes();
+    const QDir base(raiz);
+    QStringList achadas;
+    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString arquivo = it.next();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        achadas += EscritasSemLugar(base.relativeFilePath(arquivo), QString::fromUtf8(f.readAll()));
+    }
+    EXPECT_TRUE(achadas.isEmpty()) << "writes outside a function body at the left margin, which the inventory cannot name:\n"
+                                   << achadas.join(u'\n').toStdString();
+}
+
+} // namespace

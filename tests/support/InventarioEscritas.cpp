@@ -1,0 +1,520 @@
+#include "InventarioEscritas.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// The calls that write: the audited execution and the portal queue, a statement run straight on a
+// connection, a prepared bulk statement, a stored procedure, a record editor's save, and the queues of
+// tasks, gateway commands, occurrences, e-mails and current-account movements.
+const QRegularExpression& escrita()
+{
+    static const QRegularExpression r(QStringLiteral(
+        R"(\b(ExecutaSQL|ExecutaSQL_Web|ExecutaOuFalha|RegravaRegistro|MarcaTarefa\w*|PoeEmailnaTabela|InsereOcorrencia\w*)"
+        R"(|WrRegs|IncluiContaCorrente)\s*\(|(\.|->)execute\s*\(|\bdb::prepare\s*\(|\bdb::Command\b)"));
+    return r;
+}
+
+// The text with every comment and every string or character literal made blank (line breaks kept), so
+// that what is left is code, line for line.
+QString soCodigo(const QString& texto)
+{
+    QString r = texto;
+    const int n = int(r.size());
+    int i = 0;
+    auto branco = [&](int de, int ate) {
+        for (int k = de; k < ate && k < n; ++k)
+            if (r[k] != u'\n')
+                r[k] = u' ';
+    };
+    while (i < n) {
+        const QChar c = r[i];
+        const QChar d = i + 1 < n ? r[i + 1] : QChar();
+        if (c == u'/' && d == u'/') {
+            int f = i;
+            while (f < n && r[f] != u'\n')
+                ++f;
+            branco(i, f);
+            i = f;
+        } else if (c == u'/' && d == u'*') {
+            const int f = int(r.indexOf(QStringLiteral("*/"), i + 2));
+            const int fim = f < 0 ? n : f + 2;
+            branco(i, fim);
+            i = fim;
+        } else if (c == u'R' && d == u'"' && (i == 0 || !(r[i - 1].isLetterOrNumber() || r[i - 1] == u'_'))) {
+            const int abre = int(r.indexOf(u'(', i + 2));
+            if (abre < 0) {
+                ++i;
+                continue;
+            }
+            const QString fecho = u')' + r.mid(i + 2, abre - i - 2) + u'"';
+            const int f = int(r.indexOf(fecho, abre));
+            const int fim = f < 0 ? n : f + int(fecho.size());
+            branco(i + 1, fim);
+            i = fim;
+        } else if (c == u'"' || (c == u'\'' && !(i > 0 && r[i - 1].isDigit()))) {
+            int f = i + 1;
+            while (f < n && r[f] != c && r[f] != u'\n') {
+                if (r[f] == u'\\')
+                    ++f;
+                ++f;
+            }
+            branco(i + 1, f);
+            i = f + 1;
+        } else {
+            ++i;
+        }
+    }
+    return r;
+}
+
+// A line that opens a block at the left margin which is not a function body.
+bool abreOutroBloco(const QString& linha)
+{
+    static const QRegularExpression outro(
+        QStringLiteral(R"(^(namespace|class|struct|enum|union|extern|template\s*<[^>]*>\s*(class|struct))\b)"));
+    return outro.match(linha).hasMatch();
+}
+
+// The function a signature names: the name (with its qualifiers) before its first parenthesis.
+QString nomeDaAssinatura(const QString& assinatura)
+{
+    static const QRegularExpression nome(QStringLiteral(R"(([A-Za-z_~][\w:~]*(?:operator\W+)?)\s*\()"));
+    const auto m = nome.match(assinatura);
+    return m.hasMatch() ? m.captured(1) : assinatura.simplified();
+}
+
+struct Corpo {
+    int assinatura = 0; // first line of the signature
+    int inicio = 0;     // the line that opens the body
+    int fim = 0;        // the line that closes it
+    QString nome;
+};
+
+// The function bodies of a code text: a body opens at a line holding "{" alone (its signature in the
+// lines above it) or at a line at the left margin that ends with "{" (a registration taking a lambda),
+// and closes at the next line that begins with "}".
+QList<Corpo> corposDe(const QStringList& linhas)
+{
+    QList<Corpo> corpos;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QString& l = linhas[i];
+        Corpo c;
+        if (l.trimmed() == u"{" && !l.startsWith(u' ')) {
+            int j = i - 1;
+            QString assinatura;
+            while (j >= 0) {
+                const QString t = linhas[j].trimmed();
+                if (t.isEmpty() || t.endsWith(u';') || t.startsWith(u'}') || t.startsWith(u'#') || t.endsWith(u'{'))
+                    break;
+                assinatura = linhas[j] + u' ' + assinatura;
+                --j;
+            }
+            c.assinatura = j + 1;
+            c.nome = nomeDaAssinatura(assinatura);
+        } else if (!l.isEmpty() && !l[0].isSpace() && l[0] != u'#' && l[0] != u'}' && l.trimmed().endsWith(u'{')
+                   && !abreOutroBloco(l) && l.contains(u'(')) {
+            c.assinatura = i;
+            c.nome = nomeDaAssinatura(l);
+        } else {
+            continue;
+        }
+        c.inicio = i;
+        int f = i + 1;
+        while (f < linhas.size() && !linhas[f].startsWith(u'}'))
+            ++f;
+        c.fim = f;
+        corpos << c;
+        i = f;
+    }
+    return corpos;
+}
+
+QString leTexto(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+QString RaizFontes()
+{
+    // This file's path as compiled: absolute, or (a compiler cache that rewrites paths) relative to the
+    // build folder, the one above the test program's.
+    QString arquivo = QStringLiteral(__FILE__);
+    if (QFileInfo(arquivo).isRelative())
+        arquivo = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir().filePath(QStringLiteral("../") + arquivo);
+    return QDir::cleanPath(QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral("../../src")));
+}
+
+QStringList LugaresDoTexto(const QString& caminho, const QString& texto)
+{
+    const QStringList linhas = soCodigo(texto).split(u'\n');
+    QStringList lugares;
+    for (const Corpo& c : corposDe(linhas))
+        if (escrita().match(linhas.mid(c.inicio + 1, c.fim - c.inicio - 1).join(u'\n')).hasMatch()
+            || (c.assinatura == c.inicio && escrita().match(linhas[c.inicio]).hasMatch()))
+            lugares << caminho + u':' + c.nome;
+    lugares.removeDuplicates();
+    return lugares;
+}
+
+QStringList EscritasSemLugar(const QString& caminho, const QString& texto)
+{
+    const QStringList linhas = soCodigo(texto).split(u'\n');
+    QVector<bool> coberta(linhas.size(), false);
+    for (const Corpo& c : corposDe(linhas))
+        for (int k = c.assinatura; k <= c.fim && k < linhas.size(); ++k)
+            coberta[k] = true;
+    // A declaration of one of the writing functions themselves: a type, then the name.
+    static const QRegularExpression declaracao(QStringLiteral(R"(^\s*(?:[\w:<>,]+[\s&*]+)+$)"));
+    static const QRegularExpression palavraDeCodigo(QStringLiteral(R"(\b(return|co_return|else|case|do)[\s&*]*$)"));
+    QStringList achadas;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (coberta[i])
+            continue;
+        for (auto it = escrita().globalMatch(linhas[i]); it.hasNext();) {
+            const auto m = it.next();
+            const QString antes = linhas[i].left(m.capturedStart());
+            if (declaracao.match(antes).hasMatch() && !palavraDeCodigo.match(antes).hasMatch())
+                continue;
+            achadas << caminho + u':' + QString::number(i + 1) + QStringLiteral(": ") + linhas[i].trimmed();
+            break;
+        }
+    }
+    return achadas;
+}
+
+QStringList LugaresDeEscrita(const QString& raiz)
+{
+    QStringList lugares;
+    const QDir base(raiz);
+    for (QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString arquivo = it.next();
+        lugares += LugaresDoTexto(base.relativeFilePath(arquivo), leTexto(arquivo));
+    }
+    lugares.sort();
+    lugares.removeDuplicates();
+    return lugares;
+}
+
+
+namespace {
+
+// Why an action has no case of its own in the two-workstation rule.
+const QString kEditores = QStringLiteral(
+    "an editor's save over a stored row: the editors table (tests/shell/test_RegravacaoEditores.cpp) tries it on two "
+    "workstations; a new record creates its own rows");
+const QString kCriaLinhas = QStringLiteral("creates new rows only: it reads no stored row that another workstation could change");
+const QString kFaturamento = QStringLiteral(
+    "bills, posts or hands over only the record in the billing state its editor loaded (EstadoFaturamento: held in the "
+    "WHERE clause, row counted), tried with the record billed, posted or deleted meanwhile in the editor's own tests");
+const QString kComandos = QStringLiteral(
+    "queues gateway commands with its programming row in one portal transaction: new command rows, nothing stored is "
+    "rewritten");
+
+} // namespace
+
+const QList<AcaoEscrita>& AcoesDeEscrita()
+{
+    static const QList<AcaoEscrita> r = [] {
+        QList<AcaoEscrita> a;
+        const auto acao = [&a](const char* id, const char* janela, const char* controle, const QStringList& lugares,
+                               const QString& duasEstacoes = QString()) {
+            a << AcaoEscrita{QLatin1String(id), QLatin1String(janela), QString::fromUtf8(controle), lugares, duasEstacoes, {}};
+        };
+        // Production orders.
+        acao("producao.entregar", "frmOrdemProducao", "cmdBaixar \"&Entregar\", then \"&Salvar\" of the delivery dialog frmBaixaOP",
+             {"production/frmOrdemProducao.cpp:frmOrdemProducao::TrataResultadoEntrega",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::Baixa_OrdemProducao",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::Salva_Entrega",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::vinculaGatewayEntregue",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP",
+              "billing/accounts/modEmailFaturaOP.cpp:EnviaEmail_Fatura_OP",
+              "contracts/monitoring/modGravaContrato.cpp:executaPortalContrato",
+              "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
+              "portal/services/modManutencaoGateway.cpp:DeletaOcorrenciasController"});
+        acao("producao.salvar", "frmOrdemProducao", "cmdSalvar \"&Salvar\"",
+             {"production/frmOrdemProducao.cpp:frmOrdemProducao::Atualiza_Dados_OrdemProducao",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::Salvar_Dados_OrdemProducao",
+              "production/modOrdemProducao.cpp:RetornaNumOP"},
+             kEditores);
+        acao("producao.excluir", "frmOrdemProducao, frmFaturaOP", "cmdExcluir \"&Excluir\"",
+             {"production/modCamposOP.cpp:ConfirmaExclusaoOP", "production/modOrdemProducao.cpp:ExcluiOrdemProducao"});
+        acao("producao.lista.excluir", "frmListOrdemProd", "button bar \"Excluir\"",
+             {"production/frmListOrdemProd.cpp:frmListOrdemProd::Excluir_OrdemProducao"});
+        acao("produtos.salvar", "frmProdutos", "cmdSalvar \"&Salvar\"",
+             {"production/frmProdutos.cpp:frmProdutos::Atualiza_Dados_Produto", "production/frmProdutos.cpp:frmProdutos::Salvar_Dados_Produto",
+              "production/frmProdutos.cpp:frmProdutos::Salvar_Produto_Novo"},
+             kEditores);
+        acao("faturaop.salvar", "frmFaturaOP", "cmdSalvar \"&Salvar\"",
+             {"billing/accounts/frmFaturaOP.cpp:frmFaturaOP::Atualiza_Dados_OrdemProducao"}, kEditores);
+        acao("faturaop.faturar", "frmFaturaOP", "\"&Faturar\" and \"-> &Conta\"",
+             {"billing/accounts/modFaturaOP.cpp:Fatura_OrdemProducao", "billing/accounts/modFaturaOP.cpp:PoeEntregaNaContaCorrente",
+              "billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "billing/accounts/modOVBaaN.cpp:MarcaEnvioPorUpdate"},
+             kFaturamento);
+
+        // Current accounts and contract invoices.
+        acao("contas.movimento.salvar", "frmNovaTransacao", "cmdSalvar \"&Salvar\"",
+             {"billing/accounts/frmNovaTransacao.cpp:frmNovaTransacao::cmdSalvar_Click"}, kEditores);
+        acao("contas.movimento.excluir", "frmNovaTransacao", "cmdExcluir \"&Excluir\"",
+             {"billing/accounts/frmNovaTransacao.cpp:frmNovaTransacao::cmdExcluir_Click"});
+        acao("contas.fechamento", "frmContasCorrentes, frmFatContrato", "closing the open movements into an invoice",
+             {"billing/accounts/modContasCorrentes.cpp:FechaMovimentosCC"},
+             QStringLiteral("moves only movements still open, each guarded by its state in the WHERE clause: tried in "
+                            "tests/billing/accounts (a movement another invoice closed meanwhile is never moved)"));
+        acao("sap.salvar", "frmSAP", "btnSalvar \"Salvar\"", {"billing/accounts/frmSAP.cpp:frmSAP::btnSalvar_Click"}, kEditores);
+        acao("fatcontrato.salvar", "frmFatContrato", "cmdSalvar \"&Salvar\" (and the sales-order hand-over it runs)",
+             {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdSalvar_Click",
+              "billing/invoices/frmFatContrato.cpp:frmFatContrato::enfileiraAvisosFaturamento"},
+             kEditores);
+        acao("fatcontrato.excluir", "frmFatContrato", "cmdExcluir \"&Excluir\"",
+             {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdExcluir_Click"}, kFaturamento);
+        acao("fatcontrato.conta", "frmFatContrato", "\"-> &Conta\"", {"billing/invoices/frmFatContrato.cpp:frmFatContrato::PoeFatContNaCC"},
+             kFaturamento);
+        acao("fatcontrato.ov", "frmFatContrato", "double-click on the sales-order label lblOVBaaN",
+             {"billing/invoices/frmFatContrato.cpp:frmFatContrato::lblOVBaaN_DblClick"});
+        acao("fatcontrato.abrir", "frmFatContrato, frmFaturasEmit", "opening a stored invoice row",
+             {"billing/invoices/modCarregaFatContrato.cpp:CarregaDadosFatContrato"});
+        acao("prorata", "frmContratoMonit, frmContratoAnexo", "\"Sim\" to \"Deseja cobrar mensalidade pró-rata ?\" in the save",
+             {"billing/invoices/modFaturaContrato.cpp:cobraContrato", "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato"});
+        acao("projetos.mes", "frmMenu", "the main window's activation (the month's ERP project codes)",
+             {"billing/accounts/modProjetos.cpp:CriaCodigoProjeto"},
+             QStringLiteral("creates the month's project codes in the ERP by its own procedure, which skips a code already there"));
+
+        // Contracts.
+        const QStringList saveContrato = {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado",
+                                          "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
+                                          "contracts/registry/modNumeracaoContratos.cpp:reserva",
+                                          "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao",
+                                          "contracts/monitoring/modGravaContrato.cpp:BaixaPortalPendenteContrato",
+                                          "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
+                                          "contracts/monitoring/modGravaContrato.cpp:RegistraOcorrenciasTrocaGateway",
+                                          "portal/services/modVinculoGateway.cpp:VinculaGatewayNoPortal",
+                                          "portal/services/modVinculoGateway.cpp:DesfazVinculoNoPortal"};
+        acao("contrato.monit.salvar", "frmContratoMonit", "cmdSalvar \"&Salvar\"",
+             saveContrato + QStringList{"contracts/monitoring/frmContratoMonit.cpp:frmContratoMonit::enviaEmails"}, kEditores);
+        acao("contrato.anexo.salvar", "frmContratoAnexo", "cmdSalvar \"&Salvar\"",
+             saveContrato + QStringList{"contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::cmdSalvar_Click",
+                                        "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::RegistrarAlteracaoGateway",
+                                        "contracts/franchise/frmContratoAnexo.cpp:frmContratoAnexo::IncluiPontoNoGrupo"},
+             kEditores);
+        acao("contrato.franquia.salvar", "frmContratoFranquia", "cmdSalvar \"&Salvar\" (the executive of every row of the franchise)",
+             {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
+              "contracts/registry/modGerentes.cpp:CadastraGerenteContrato", "contracts/registry/modGerentes.cpp:executaNoPortal"},
+             kEditores);
+        acao("contrato.servico.salvar", "frmContratoServico", "cmdSalvar \"&Salvar\"",
+             {"contracts/registry/modTelaContrato.cpp:AtualizaContratoAlterado", "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato"},
+             kEditores);
+        acao("contrato.negocia", "frmNegociaContrato", "cmdSalvar \"&Salvar\"",
+             {"contracts/registry/frmNegociaContrato.cpp:frmNegociaContrato::cmdSalvar_Click"});
+        acao("contratos.lista.excluir", "frmContratos", "cmdExcluir \"&Excluir\"",
+             {"contracts/registry/frmContratos.cpp:frmContratos::cmdExcluir_Click"});
+        acao("contratos.lista.bloqueio", "frmContratos", "cboBloqueio, and the double-click on the \"Status\" column",
+             {"contracts/registry/frmContratos.cpp:frmContratos::gravaBloqueio"});
+        acao("contratos.lista.cobranca", "frmContratos, frmListaContratos", "double-click on the \"Cobrança\" column",
+             {"contracts/registry/modStatusCobranca.cpp:GravaStatusCobranca"});
+        acao("contratos.modelos.salvar", "frmModContratos", "cmdSalvar \"Salvar\"",
+             {"contracts/franchise/frmModContratos.cpp:frmModContratos::cmdSalvar_Click"});
+        acao("contratos.modelos.novo", "frmModContratos", "cmdNovo \"Novo\"",
+             {"contracts/franchise/frmModContratos.cpp:frmModContratos::cmdNovo_Click"}, kCriaLinhas);
+
+        // Companies and contacts.
+        acao("empresa.salvar", "frmEmpresasEdit", "cmdGravar \"&Salvar\" (and the new responsible passed on to the contracts)",
+             {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::Atualizar_Dados_Empresa",
+              "contracts/registry/modGerentes.cpp:IndicaNovoResponsavelPelaEmpresa"},
+             kEditores);
+        acao("empresa.contato.excluir", "frmEmpresasEdit", "cmdExcluirContatos \"&Excluir\" of the contacts tab",
+             {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::Excluir_Contato"});
+        acao("empresa.bloqueio", "frmEmpresasEdit", "double-click on the logo Image3 (financial block)",
+             {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::Image3_DblClick"});
+        acao("empresa.codigosap", "frmEmpresasEdit", "double-click on lblIDEmpresa (ERP code)",
+             {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::lblIDEmpresa_DblClick"});
+        acao("empresa.nova", "frmEmpresas", "\"&Salvar\"",
+             {"customers/records/frmEmpresas.cpp:frmEmpresas::Salvar_Dados_Empresa", "customers/records/frmEmpresas.cpp:frmEmpresas::SalvarContatos"},
+             kCriaLinhas);
+        acao("empresas.lista.excluir", "frmListaEmps2", "button bar \"Excluir Empresa Selecionada\"",
+             {"customers/lookup/frmListaEmps2.cpp:frmListaEmps2::Excluir_Empresa"});
+        acao("contatos.lista.excluir", "frmListContatos", "button bar \"Excluir\"",
+             {"customers/lookup/frmListContatos.cpp:frmListContatos::Excluir_Contato"});
+        acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
+             {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato", "customers/records/frmContatos.cpp:executaContatos"});
+        acao("cadastro.rapido", "frmGrupos, frmRamoAtividade, frmFormaPagamento, frmAutor", "\"Salvar\" of the quick-add dialog",
+             {"customers/records/DialogoCadastroRapido.cpp:DialogoCadastroRapido::cmdSalvar_Click"}, kCriaLinhas);
+        acao("etiqueta.remetente", "frmEtiqueta", "printing with the sender chosen",
+             {"customers/lookup/frmEtiqueta.cpp:frmEtiqueta::GravaEmpresaDefault"},
+             QStringLiteral("stores the installation's default sender, the dialog's one value: nothing read from a row"));
+        acao("email.enviar", "frmEmail", "cmdEnviar \"Enviar\"", {"core/forms/frmEmail.cpp:frmEmail::cmdEnviar_Click"}, kCriaLinhas);
+
+        // Market reference data.
+        acao("parcont.excluir", "frmListaParCont", "button bar \"Excluir Parâmetro Selecionado\"",
+             {"market/frmListaParCont.cpp:frmListaParCont::Excluir_ParCont"});
+        acao("parcont.salvar", "frmParContratos", "cmdSalvar \"&Salvar\"", {"market/frmParContratos.cpp:frmParContratos::cmdSalvar_Click"});
+        acao("referencia.gravar", "frmFeriados, frmSeriesEconomicas", "\"Ok\" of the entry panel, and the button bar's delete",
+             {"market/modDadosReferencia.cpp:GravaReferencia"});
+
+        // Gateway programming.
+        acao("prog.geral", "frmProgGeral", "cmdAplicar \"&Aplicar\"",
+             {"portal/commands/frmProgGeral.cpp:frmProgGeral::cmdAplicar_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
+        acao("prog.relogio", "frmProgRelogio", "cmdAplicar \"&Aplicar\" and cmdRelativo",
+             {"portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdAplicar_Click",
+              "portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdRelativo_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
+        acao("prog.comandos", "frmProgMemoriaMassa, frmProgUpload, frmProgGMM, frmProgLinha", "their apply buttons",
+             {"portal/commands/frmProgMemoriaMassa.cpp:frmProgMemoriaMassa::cmdSalvar_Click",
+              "portal/commands/frmProgUpload.cpp:frmProgUpload::Command1_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"},
+             kComandos);
+        acao("prog.sms", "frmTipoSMS", "sending an SMS command", {"portal/commands/modComandosSMS.cpp:SalvaComandoGW"}, kCriaLinhas);
+
+        // Gateways.
+        acao("detalhesgw.salvar", "frmDetalhesGW", "cmdSalvar \"&Salvar\", pctSalvaEntrega and pctSalvaCobranca",
+             {"portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdSalvar_Click", "portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::salvaData",
+              "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
+        acao("detalhesgw.excluir", "frmDetalhesGW", "cmdExcluir \"&Excluir\"",
+             {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"});
+        acao("detalhesweb.salvar", "frmDetalhesWeb", "cmdSalvar \"&Salvar\" and its plan and logo icons",
+             {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal"},
+             kEditores);
+        acao("gateways.lista", "frmGateways", "the search of a contract selection (a link missing on one side)",
+             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"});
+        acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
+             {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
+        acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",
+             {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click"});
+        acao("trocagateway", "frmTrocaGateway", "cmdSalvar \"Trocar\"",
+             {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::cmdSalvar_Click", "portal/services/modManutencaoGateway.cpp:TrocaGWs"},
+             QStringLiteral("the portal's procedure swaps the two gateways as they stand when it runs, and refuses one "
+                            "that is gone (\"Erro ao localizar controlador\")"));
+
+        // Portal groups.
+        acao("grupo.exportacao", "frmGrupoKPZ", "cmdSalvar \"Salvar\" (export settings of the group's points)",
+             {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::cmdSalvar_Click"});
+        acao("grupo.tarefas", "frmGrupoKPZ", "menus Agenda Tarefas, Análise de Medições, Processar Rateio, FreqUpload, Recupera MM",
+             {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAgendaTarefas_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAnaliseMedicoes_Click",
+              "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuProcessarRateio_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::ComandoGrupo"},
+             QStringLiteral("queues tasks and commands for the group's points as they stand: a point deleted meanwhile "
+                            "gets none (tests/portal/groups/test_AcoesGrupo.cpp)"));
+        acao("rateio.salvar", "frmRateioConfig", "\"Salvar\"", {"portal/groups/frmRateioConfig.cpp:frmRateioConfig::Salva"});
+
+        // Measurement points.
+        acao("pontos.excluir.pedido", "frmDELcontroller", "adding a point to the deletion list",
+             {"portal/points/frmDELcontroller.cpp:frmDELcontroller::InserirItem"}, kCriaLinhas);
+        acao("pontos.fatura", "frmIntFaturas", "cmdGravar \"Gravar\"", {"portal/points/frmIntFaturas.cpp:frmIntFaturas::cmdGravar_Click"},
+             QStringLiteral("adds a bill to a point as it stands: a point deleted meanwhile gets none "
+                            "(tests/portal/points/test_IntFaturas.cpp)"));
+        acao("manutencao.salvar", "frmManutencao", "cmdSalvar \"&Salvar\" of each panel (export, offsets, owner, rename, interval)",
+             {"portal/points/frmManutencao.cpp:frmManutencao::cmdSalvar_Click", "portal/points/modCorrecaoDados.cpp:GravaIntervaloDemanda",
+              "portal/points/modManutencaoPonto.cpp:ExportaDadosSQL", "portal/services/modVinculoGateway.cpp:SalvaEmpresaDona"});
+        acao("manutencao.gateway", "frmManutencao", "\"Associa a Gate&way\" (the gateway picker's choice)",
+             {"portal/points/frmManutencao.cpp:frmManutencao::gravaGatewayEscolhido"});
+        acao("manutencao.tarefas", "frmManutencao", "the task menus (consolidate, details, target, weekly report, scheduled task)",
+             {"portal/points/frmManutencao.cpp:frmManutencao::agendaTarefa", "portal/services/modTarefas.cpp:executa"});
+        acao("manutencao.operacoes", "frmManutencao", "cmdAcao of the frame \"Operação\" and the menu \"&Deleta Ponto de Medição\"",
+             {"portal/points/frmManutencao.cpp:frmManutencao::apagaFaturas", "portal/points/modCorrecaoDados.cpp:ApagaDadosFuturos",
+              "portal/points/modCorrecaoDados.cpp:ApagaPontoMedicao", "portal/points/modCorrecaoDados.cpp:EnviaAvisoEmergencial"});
+        acao("manutencao.zeros", "frmManutencao", "no screen offers it (the zero fill of a period)",
+             {"portal/points/modCorrecaoDados.cpp:PreencheHistComZeros"},
+             QStringLiteral("no window runs it: the zero fill is kept for the interval correction's row format only"));
+        acao("parametros.salvar", "frmParametros", "\"Ok\" of the entry frame and the button bar's \"Excluir Parâmetro Selecionado\"",
+             {"portal/points/frmParametros.cpp:frmParametros::executa"});
+        acao("pontos.importa", "frmImportaHistoricoDemandasXLS", "the import button",
+             {"portal/points/modImportaHistorico.cpp:ImportaHistorico"},
+             QStringLiteral("imports the file's rows and skips those the point already holds, read in the import's transaction"));
+        acao("pontos.transferencia", "frmTransfDados", "the transfer button",
+             {"portal/points/modTransfDados.cpp:TrocaSUBs", "portal/points/modTransfDados.cpp:tarefaTransferencia"},
+             QStringLiteral("moves data between two points in one portal transaction by statements over the rows as they "
+                            "stand when it runs"));
+
+        // Portal users.
+        acao("geremails", "frmGerEmails", "the replacement button",
+             {"portal/users/frmGerEmails.cpp:frmGerEmails::GerenciaEmail"},
+             QStringLiteral("replaces one address in the e-mail places as they stand: each row rewritten from its text as "
+                            "read in the replacement itself"));
+        acao("usuarioskpz.excluir", "frmListaUsersKPZ", "button bar \"Excluir\"",
+             {"portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ExcluiUsuario"});
+        acao("usuarioskpz.salvar", "frmUsuariosKPZ", "cmdSalvar \"&Salvar\"", {"portal/users/frmUsuariosKPZ.cpp:frmUsuariosKPZ::Salva"});
+        acao("tarefas.excluir", "frmTarefasKPZ", "imgDeleta (delete a task)",
+             {"portal/users/frmTarefasKPZ.cpp:frmTarefasKPZ::imgDeleta_Click"});
+
+        // Offers.
+        acao("oferta.salvar", "frmOferta", "cmdSalvar \"&Salvar\"",
+             {"sales/frmOferta.cpp:frmOferta::salva", "sales/modOfertas.cpp:NumeroProximaOferta"}, kEditores);
+        acao("oferta.arquivo", "frmOferta", "cmdFile \"&Arquivo\" and the comment button", {"service/modComentarios.cpp:IncluiComentario"});
+        acao("ofertas.excluir", "frmOfertas", "cmdExcluir \"Excluir\"", {"sales/frmOfertas.cpp:frmOfertas::cmdExcluir_Click"});
+
+        // Service orders.
+        acao("os.salvar", "frmOrdemServico", "cmdSalvar \"&Salvar\"",
+             {"service/frmOrdemServico.cpp:frmOrdemServico::gravaExistente", "service/frmOrdemServico.cpp:frmOrdemServico::gravaNova",
+              "service/frmOrdemServico.cpp:frmOrdemServico::enfileiraPedidoFaturamento", "service/modServicos.cpp:BuscaNumProxSAT"},
+             kEditores);
+        acao("os.gateway", "frmOrdemServico", "the gateway buttons cmdSendGW, cmdChangeGW, cmdRcvGW, cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2",
+             {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaGatewayOS",
+              "service/frmOrdemServico.cpp:frmOrdemServico::cmdRcvGW_Click", "service/frmOrdemServico.cpp:frmOrdemServico::ocorrencia"});
+        acao("os.faturar", "frmOrdemServico", "cmdFaturar \"&Faturar\" and cmdContaCorrente \"-> &Conta\"",
+             {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::cmdContaCorrente_Click",
+              "service/frmOrdemServico.cpp:frmOrdemServico::PoeSATNaCC"},
+             kFaturamento);
+        acao("os.ov", "frmOrdemServico", "double-click on the sales-order label lblOVBaaN",
+             {"service/frmOrdemServico.cpp:frmOrdemServico::lblOVBaaN_DblClick"});
+        acao("sats.excluir", "frmSATs", "cmdExcluir \"Excluir\"", {"service/frmSATs.cpp:frmSATs::cmdExcluir_Click"});
+
+        // Program users.
+        acao("usuarios.excluir", "frmListaUsers", "button bar \"Excluir Usuário Selecionado\"",
+             {"shell/frmListaUsers.cpp:frmListaUsers::ExcluiUsuario"});
+        acao("usuarios.salvar", "frmUsuarios", "cmdSalvar \"&Salvar\"", {"shell/frmUsuarios.cpp:frmUsuarios::cmdSalvar_Click"});
+        acao("senha.alterar", "frmMudaSenha", "\"OK\" of the password change", {"shell/modLogin.cpp:AlteraSenhaLogin"},
+             QStringLiteral("the logged-in user's own password, checked against the stored digest in its WHERE clause"));
+        return a;
+    }();
+    return r;
+}
+
+const QMap<QString, QString>& LugaresIsentos()
+{
+    static const QMap<QString, QString> r = {
+        // The write mechanisms: their callers are the places.
+        {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL"), QStringLiteral("the audited write itself")},
+        {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL_Web"), QStringLiteral("the portal write queue itself")},
+        {QStringLiteral("core/app/modExecucao.cpp:TransfereSQLWeb"), QStringLiteral("the replay of the portal write queue")},
+        {QStringLiteral("core/app/modExecucao.cpp:armazenaNaFila"), QStringLiteral("the portal write queue itself")},
+        {QStringLiteral("core/app/modExecucao.cpp:executaContinuando"), QStringLiteral("the audited write itself")},
+        {QStringLiteral("core/app/modRegravacao.cpp:RegravaRegistro"), QStringLiteral("the record editors' save itself")},
+        {QStringLiteral("core/app/modEmail.cpp:PoeEmailnaTabela"), QStringLiteral("the e-mail queue itself")},
+        {QStringLiteral("core/db/Connection.cpp:Connection::execute"), QStringLiteral("the database layer")},
+        {QStringLiteral("core/db/Connection.cpp:Connection::takeSessionSettings"),
+         QStringLiteral("the database layer: the session settings of a connection being opened")},
+        {QStringLiteral("portal/services/modGateways.cpp:ExecutaOuFalha"), QStringLiteral("the portal's one-statement write itself")},
+        {QStringLiteral("portal/services/modOcorrencias.cpp:InsereOcorrenciaGW"), QStringLiteral("the occurrence write itself")},
+        {QStringLiteral("portal/services/modOcorrencias.cpp:InsereOcorrencias"), QStringLiteral("the occurrence write itself")},
+        {QStringLiteral("portal/commands/modPelk.cpp:WrRegs"), QStringLiteral("the gateway command write itself")},
+        {QStringLiteral("billing/accounts/modContasCorrentes.cpp:IncluiContaCorrente"),
+         QStringLiteral("the current-account movement write itself")},
+        // The embedded engine's stored procedures: the server's own work, run by the places that call them.
+        {QStringLiteral("billing/accounts/modProjetos.cpp:setProjEmbutido"), QStringLiteral("the embedded engine's SET_PROJ procedure")},
+        {QStringLiteral("contracts/franchise/ProcedimentosAnexo.cpp:registroTrocaGatewayAnexo"),
+         QStringLiteral("the embedded engine's PR_RETURN_CONTROLLER_ADD procedure")},
+        {QStringLiteral("portal/services/ProcedimentosPortal.cpp:executa"), QStringLiteral("the embedded portal's procedures")},
+        {QStringLiteral("portal/services/ProcedimentosPortal.cpp:gravaColunasDoAparelho"),
+         QStringLiteral("the embedded portal's gateway swap procedure")},
+        // Report procedures that only read.
+        {QStringLiteral("portal/gateways/frmGwOffLineByGroup.cpp:frmGwOffLineByGroup::Form_Load"),
+         QStringLiteral("runs PR_OPERATOR_LIST, a report procedure that only reads")},
+        {QStringLiteral("portal/gateways/frmGwOffLineByGroup.cpp:frmGwOffLineByGroup::GetGwOffLineByGroup"),
+         QStringLiteral("runs PR_GW_OFFLINE_BY_GROUP, a report procedure that only reads")},
+        {QStringLiteral("portal/points/frmContractVsWeb.cpp:frmContractVsWeb::GetMeterSummary"),
+         QStringLiteral("runs PR_REPORT_CONTRACT_VS_WEB_LIST, a report procedure that only reads")},
+        // The program making and upgrading its databases.
+        {QStringLiteral("shell/frmPrimeiraExecucao.cpp:CriaInstalacaoInicial"), QStringLiteral("first run: creates the databases")},
+        {QStringLiteral("shell/modAtualizaBanco.cpp:CriaCampo"), QStringLiteral("schema upgrade at start")},
+        {QStringLiteral("shell/modAtualizaBanco.cpp:CriaTabelasPrograma"), QStringLiteral("the program's own tables, created at login")},
+        {QStringLiteral("shell/modDadosIniciais.cpp:executaInicial"), QStringLiteral("reference rows of a new database")},
+        {QStringLiteral("shell/modMain.cpp:Main"), QStringLiteral("start-up: the installation row of a new database")},
+    };
+    return r;
+}

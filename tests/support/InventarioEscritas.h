@@ -1,0 +1,47 @@
+#pragma once
+// The inventory of the program's writes, shared by the rules that run over the user's actions.
+//
+// A place is a function under src/ whose body writes: it sends an INSERT, UPDATE or DELETE (the
+// audited execution, the portal queue, a statement run straight on a connection, a prepared bulk
+// statement, a record editor's save), runs a stored procedure, or queues a task, a gateway command,
+// an occurrence, an e-mail or a current-account movement. The places are drawn from the source
+// (`LugaresDeEscrita`), named "<path under src>:<function>". Every place is either reached by an
+// action of the table (`AcoesDeEscrita`: the window and the control or trigger a person uses, and the
+// places that action reaches) or exempt with its reason (`LugaresIsentos`: the write mechanism itself,
+// the program creating its databases, an editor's save that the editors table of
+// tests/shell/test_RegravacaoEditores.cpp already tries on two workstations, ...). The check in
+// tests/acoes fails on a place in neither and on an entry naming a place that no longer exists.
+//
+// Each action names what the rules over the table say of it:
+//   - `duasEstacoes`: the two-workstation rule (the window open on rows among neighbours, another
+//     workstation changes or deletes them, the action runs). Empty: the rule's table
+//     (tests/acoes/test_AcoesDuasEstacoes.cpp) holds a case under the action's id. Otherwise the
+//     reason the action has no such case.
+//   - `quedas`: the kill-point rule over the same actions (a kill before each write, then a restart);
+//     its own test gives it its meaning.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+struct AcaoEscrita {
+    QString id;           // stable name of the action ("producao.entregar")
+    QString janela;       // the window a person acts in
+    QString controle;     // the control, menu entry, double-click or timer that runs it
+    QStringList lugares;  // the places it reaches, "<path under src>:<function>"
+    QString duasEstacoes; // empty: a case in the two-workstation rule; else why it has none
+    QString quedas;       // the kill-point rule's word on it
+};
+
+// The table of actions that write.
+const QList<AcaoEscrita>& AcoesDeEscrita();
+// The places exempt from the table, each with its reason.
+const QMap<QString, QString>& LugaresIsentos();
+
+// The src/ folder of this source tree.
+QString RaizFontes();
+// The places of a source tree, as drawn from its .cpp files, sorted.
+QStringList LugaresDeEscrita(const QString& raiz);
+// The places of one source text ("caminho" as the place names it).
+QStringList LugaresDoTexto(const QString& caminho, const QString& texto);
+// The writes of a source text that stand in no function the inventory can name ("caminho:line: text").
+QStringList EscritasSemLugar(const QString& caminho, const QString& texto);
