@@ -15,12 +15,31 @@ bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal)
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
         return false;
     }
-    if (!sqlLocal.isEmpty() && !ExecutaSQL(*cnLocal, sqlLocal))
+    const bool comPortal = PortalTemCopiaReferencia() && !sqlPortal.isEmpty();
+    if (sqlLocal.isEmpty() && !comPortal)
         return false;
-    if (!PortalTemCopiaReferencia() || sqlPortal.isEmpty())
-        return !sqlLocal.isEmpty();
-    const bool portal = ExecutaSQL_Web(sqlPortal);
-    return portal || !sqlLocal.isEmpty();
+    // Both copies are one change: the portal's is owed in the business copy's transaction and taken
+    // right after it commits (or, the portal down, sent by the replay), never one copy alone.
+    bool local = false, gravou = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+        {
+            db::Transaction tx(*cnLocal);
+            local = sqlLocal.isEmpty() || ExecutaSQL(*cnLocal, sqlLocal);
+            gravou = local && (!comPortal || portal.deve(sqlPortal));
+            if (gravou)
+                tx.commit();
+        }
+        if (gravou)
+            portal.envia();
+    }
+    if (!gravou) {
+        // A business refusal was told by the audited execution.
+        if (local)
+            MsgBox(QString::fromUtf8("A cópia do portal não pôde ser gravada nem guardada para ele: nada foi gravado."), vbCritical);
+        return false;
+    }
+    return true;
 }
 
 QString ComandoCopiaPortal(bool portalLido, long idPortal, const QString& porId, const QString& porData)

@@ -118,8 +118,8 @@ private:
     bool BuscaOrdemProducaoEdicao(long id);
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
     bool colunas(QList<ColunaRegistro>& col, bool acertaTela) const;
-    bool Salvar_Dados_OrdemProducao();
-    bool Atualiza_Dados_OrdemProducao();
+    [[nodiscard]] bool Salvar_Dados_OrdemProducao();
+    [[nodiscard]] bool Atualiza_Dados_OrdemProducao();
     void copiaPrecos();
     // The payment condition to store: the listed one chosen, or the stored one when it is not listed.
     bool condicaoPagamento(long& id) const;

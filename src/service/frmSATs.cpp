@@ -365,17 +365,30 @@ void frmSATs::cmdExcluir_Click()
                    QStringLiteral(" ?"),
                vbQuestion + vbYesNo) != vbYes)
         return;
-    try {
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") +
-                                                    QString::number(l.ID_SAT))) {
-            GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + cnLocal->errors().join(QLatin1Char(' ')));
-            return;
+    // The order goes and its gateways are free again, as one: the portal's share is owed in the
+    // deletion's transaction (a portal that is down gets it through the queue).
+    bool excluiu = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction tx(c);
+            if (ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(l.ID_SAT))
+                && portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 ") + QStringLiteral(" WHERE ID_SAT=")
+                               + QString::number(l.ID_SAT))) {
+                tx.commit();
+                excluiu = true;
+            } else {
+                GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + c.errors().join(QLatin1Char(' ')));
+            }
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
         }
-        // The order's gateways are free again; a portal that is down gets it through the queue.
-        ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 ") + QStringLiteral(" WHERE ID_SAT=") +
-                       QString::number(l.ID_SAT));
-    } catch (const std::exception& e) {
-        GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        if (excluiu)
+            portal.envia();
+    }
+    if (!excluiu) {
+        MsgBox(QString::fromUtf8("A Ordem de Serviço não foi excluída."), vbCritical);
         return;
     }
     Form_Activate();

@@ -7,7 +7,7 @@ class QWidget;
 
 // Adds one comment (nothing for a blank one) through the audited path, signed with the logged-in
 // user's name in upper case. False when the comment could not be stored (a blank one needs nothing).
-bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto);
+[[nodiscard]] bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto);
 // The newest comment of the record, in its shown form; "" when none or the id is 0 or below.
 QString BuscaUltimoComentario(const QString& tabela, long idRegistro);
 // Appends every comment of the record, newest first, one per line, to `texto` (a text already there

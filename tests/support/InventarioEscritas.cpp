@@ -9,14 +9,15 @@
 
 namespace {
 
-// The calls that write: the audited execution and the portal queue, a statement run straight on a
-// connection, a prepared bulk statement, a stored procedure, a record editor's save, and the queues of
-// tasks, gateway commands, occurrences, e-mails and current-account movements.
+// The calls that write: the audited execution and the portal queue (an action's owed share among it:
+// DevePortal, PortalDaAcao::deve), a statement run straight on a connection, a prepared bulk
+// statement, a stored procedure, a record editor's save, and the queues of tasks, gateway commands,
+// occurrences, e-mails and current-account movements.
 const QRegularExpression& escrita()
 {
     static const QRegularExpression r(QStringLiteral(
         R"(\b(ExecutaSQL|ExecutaSQL_Web|ExecutaOuFalha|RegravaRegistro|MarcaTarefa\w*|PoeEmailnaTabela|InsereOcorrencia\w*)"
-        R"(|WrRegs|IncluiContaCorrente)\s*\(|(\.|->)execute\s*\(|\bdb::prepare\s*\(|\bdb::Command\b)"));
+        R"(|WrRegs|IncluiContaCorrente|DevePortal|ExecutaGuardado)\s*\(|(\.|->)(execute|deve)\s*\(|\bdb::prepare\s*\(|\bdb::Command\b)"));
     return r;
 }
 
@@ -172,8 +173,9 @@ QStringList EscritasSemLugar(const QString& caminho, const QString& texto)
     for (const Corpo& c : corposDe(linhas))
         for (int k = c.assinatura; k <= c.fim && k < linhas.size(); ++k)
             coberta[k] = true;
-    // A declaration of one of the writing functions themselves: a type, then the name.
-    static const QRegularExpression declaracao(QStringLiteral(R"(^\s*(?:[\w:<>,]+[\s&*]+)+$)"));
+    // A declaration of one of the writing functions themselves: a type (an attribute before it), then
+    // the name.
+    static const QRegularExpression declaracao(QStringLiteral(R"(^\s*(?:\[\[\w+\]\]\s*)?(?:[\w:<>,]+[\s&*]+)+$)"));
     static const QRegularExpression palavraDeCodigo(QStringLiteral(R"(\b(return|co_return|else|case|do)[\s&*]*$)"));
     QStringList achadas;
     for (int i = 0; i < linhas.size(); ++i) {
@@ -236,7 +238,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "production/frmOrdemProducao.cpp:frmOrdemProducao::Baixa_OrdemProducao",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::Salva_Entrega",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::vinculaGatewayEntregue",
-              "production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP",
+              "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
               "billing/accounts/modEmailFaturaOP.cpp:EnviaEmail_Fatura_OP",
               "contracts/monitoring/modGravaContrato.cpp:executaPortalContrato",
               "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
@@ -345,7 +347,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("contatos.lista.excluir", "frmListContatos", "button bar \"Excluir\"",
              {"customers/lookup/frmListContatos.cpp:frmListContatos::Excluir_Contato"});
         acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
-             {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato", "customers/records/frmContatos.cpp:executaContatos"});
+             {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato",
+              "customers/records/frmContatos.cpp:frmContatos::Salvar_Dados_Contatos", "customers/records/frmContatos.cpp:executaContatos"});
         acao("cadastro.rapido", "frmGrupos, frmRamoAtividade, frmFormaPagamento, frmAutor", "\"Salvar\" of the quick-add dialog",
              {"customers/records/DialogoCadastroRapido.cpp:DialogoCadastroRapido::cmdSalvar_Click"}, kCriaLinhas);
         acao("etiqueta.remetente", "frmEtiqueta", "printing with the sender chosen",
@@ -386,7 +389,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
              {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
         acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",
-             {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click"});
+             {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click",
+              "portal/gateways/frmTrocaCadastroGW.cpp:devePortalSeHouver"});
         acao("trocagateway", "frmTrocaGateway", "cmdSalvar \"Trocar\"",
              {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::cmdSalvar_Click", "portal/services/modManutencaoGateway.cpp:TrocaGWs"},
              QStringLiteral("the portal's procedure swaps the two gateways as they stand when it runs, and refuses one "
@@ -481,7 +485,14 @@ const QMap<QString, QString>& LugaresIsentos()
         // The write mechanisms: their callers are the places.
         {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL"), QStringLiteral("the audited write itself")},
         {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL_Web"), QStringLiteral("the portal write queue itself")},
-        {QStringLiteral("core/app/modExecucao.cpp:TransfereSQLWeb"), QStringLiteral("the replay of the portal write queue")},
+        {QStringLiteral("core/app/modExecucao.cpp:transfereUm"), QStringLiteral("the replay of the portal write queue")},
+        {QStringLiteral("core/app/modExecucao.cpp:anotaDevido"),
+         QStringLiteral("the portal's share of an action, noted in the portal write queue (DevePortal, PortalDaAcao)")},
+        {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::deve"),
+         QStringLiteral("the portal's share of an action, run at once in the portal transaction held open")},
+        {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::envia"),
+         QStringLiteral("the portal's share of an action marked sent once its portal transaction committed")},
+        {QStringLiteral("core/app/modRegravacao.cpp:ExecutaGuardado"), QStringLiteral("the guarded write itself (rows counted)")},
         {QStringLiteral("core/app/modExecucao.cpp:armazenaNaFila"), QStringLiteral("the portal write queue itself")},
         {QStringLiteral("core/app/modExecucao.cpp:executaContinuando"), QStringLiteral("the audited write itself")},
         {QStringLiteral("core/app/modRegravacao.cpp:RegravaRegistro"), QStringLiteral("the record editors' save itself")},

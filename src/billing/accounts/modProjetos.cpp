@@ -5,6 +5,7 @@
 #include "core/db/ProcedureRegistry.h"
 #include "core/db/SqlDates.h"
 #include "core/files/modLog.h"
+#include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -115,8 +116,11 @@ void VerificaProjetosMes()
     if (!UsuariosProjetos().contains(lngIDUsuario))
         return;
     const QDate hoje = QDate::currentDate();
+    bool criou = true;
     if (PegaNumeroProjeto(0).isEmpty())
-        CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
+        criou = CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
     if (PegaNumeroProjeto(3).isEmpty())
-        CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2);
+        criou = CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2) && criou;
+    if (!criou)
+        MsgBox(QString::fromUtf8("Os códigos de projeto do mês não puderam ser criados: veja o log do dia."), vbExclamation);
 }

@@ -737,7 +737,10 @@ void frmContratos::cmdExcluir_Click()
         return;
     }
     // No gateway may still point to the deleted row.
-    ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(l.IDContrato));
+    if (!ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=")
+                        + QString::number(l.IDContrato)))
+        MsgBox(QString::fromUtf8("O contrato foi excluído, mas o portal não liberou o gateway dele: libere-o pela tela de gateways."),
+               vbExclamation);
     m_selecionado = -1;
     Form_Activate();
 }
@@ -770,11 +773,16 @@ bool frmContratos::gravaBloqueio(long idController, short valor, short anterior)
         return true;
     GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + erro);
     // The portal goes back to what the contract still says, so the two do not disagree silently.
-    ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(anterior)
-                   + QStringLiteral(" WHERE CONTROLLERID=") + gw);
-    MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
-               + QString::fromUtf8(" não pôde ser gravado nos contratos; o portal voltou ao bloqueio anterior."),
-           vbCritical);
+    if (ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(anterior)
+                       + QStringLiteral(" WHERE CONTROLLERID=") + gw))
+        MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
+                   + QString::fromUtf8(" não pôde ser gravado nos contratos; o portal voltou ao bloqueio anterior."),
+               vbCritical);
+    else
+        MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
+                   + QString::fromUtf8(" não pôde ser gravado nos contratos, e o portal ficou com o bloqueio novo: corrija-o "
+                                       "pela tela de gateways."),
+               vbCritical);
     return false;
 }
 
@@ -839,7 +847,8 @@ void frmContratos::GridEX1_DblClick()
         // Billing-status step, for management and for the contract's own account executive.
         if (coluna == ccCobranca && PodeAlterarStatusCobranca(l.IDGerente)) {
             l.StatusCobranca = ProximoStatusCobranca(l.StatusCobranca);
-            GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobranca, kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"));
+            if (!GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobranca, kNomeFormContratos + QStringLiteral(".GridEX1_DblClick")))
+                MsgBox(QString::fromUtf8("O status de cobrança não foi gravado."), vbExclamation);
             BuscaContratos();
             return;
         }

@@ -572,7 +572,8 @@ void frmListaContratos::GridEX1_DblClick()
             } else {
                 const int novo = ProximoStatusCobranca(l.StatusCobranca);
                 m_linhas[m_selecionado].StatusCobranca = novo;
-                GravaStatusCobranca(l.NumContrato, l.NumAnexo, novo, kNomeFormLista + QStringLiteral(".GridEX1_DblClick"));
+                if (!GravaStatusCobranca(l.NumContrato, l.NumAnexo, novo, kNomeFormLista + QStringLiteral(".GridEX1_DblClick")))
+                    MsgBox(QString::fromUtf8("O status de cobrança não foi gravado."), vbExclamation);
                 BuscaListaContratos();
             }
         } else {

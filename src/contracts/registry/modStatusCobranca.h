@@ -16,4 +16,4 @@ int ProximoStatusCobranca(int status);
 
 // Writes the status of one contract row (number and annex) through the audited write. A failure is
 // told by the audited write itself; a lost connection goes to the log as `origemLog` + " - Erro: ".
-bool GravaStatusCobranca(long numContrato, long numAnexo, int status, const QString& origemLog);
+[[nodiscard]] bool GravaStatusCobranca(long numContrato, long numAnexo, int status, const QString& origemLog);

@@ -100,7 +100,7 @@ public:
 
     // Runs a batch (statements separated by ";"). Returns false when the database reported errors,
     // which are appended to errors(). Throws DbError on a raised failure.
-    bool execute(const QString& sql, long long* rowsAffected = nullptr);
+    [[nodiscard]] bool execute(const QString& sql, long long* rowsAffected = nullptr);
 
     // Forward-only, read-only recordset over the first result of the batch. A rejected query
     // throws DbError as well (a caller cannot read what does not exist) and records the message.

@@ -134,6 +134,13 @@ void DialogoCadastroRapido::devolve(long chave, const QString& nome)
                               Q_ARG(long, chave), Q_ARG(QString, nome));
 }
 
+// A name the database did not take is told: the dialog stays with it, never silently.
+void DialogoCadastroRapido::naoGravado(const QString& descricao)
+{
+    MsgBox(QString::fromUtf8("O cadastro não foi gravado.") + (descricao.isEmpty() ? QString() : QStringLiteral("\r") + descricao),
+           vbCritical);
+}
+
 void DialogoCadastroRapido::cmdSalvar_Click()
 {
     const QString nome = LimpaNomeCadastro(m_def.maiusculas ? caixaNome->text().toUpper() : caixaNome->text());
@@ -180,8 +187,10 @@ void DialogoCadastroRapido::cmdSalvar_Click()
         caixaNome->setFocus();
     } catch (const FalhaGravacao& f) {
         GravaLog(m_def.logErro + f.descricao);
+        naoGravado(f.descricao);
     } catch (const db::DbError& e) {
         GravaLog(m_def.logErro + e.message());
+        naoGravado(e.message());
     }
 }
 

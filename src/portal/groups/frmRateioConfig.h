@@ -59,7 +59,7 @@ public:
     void RecebeGrupo(long Grupo);
     int RetornaPtoPrincipalIndex(long SubID) const;
     // Saves the configuration in one transaction; false (after telling the user) when nothing was saved.
-    bool Salva();
+    [[nodiscard]] bool Salva();
 
     const QVector<PontoRateio>& Pontos() const { return arrPontosRateio; }
     const ConfigRateioGrupo& Config() const { return m_config; }

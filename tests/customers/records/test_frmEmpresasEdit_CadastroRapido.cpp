@@ -170,7 +170,7 @@ TEST_F(CadastroRapidoTeste, BlankNamesDuplicatesAndOrigins)
     }
 }
 
-TEST_F(CadastroRapidoTeste, FailedInsertIsLoggedAndKeepsTheDialogOpen)
+TEST_F(CadastroRapidoTeste, FailedInsertIsToldLoggedAndKeepsTheDialogOpen)
 {
     // A name longer than the column cannot be typed (60 characters); a database that refuses the
     // insert is the failure left to test.
@@ -183,7 +183,10 @@ TEST_F(CadastroRapidoTeste, FailedInsertIsLoggedAndKeepsTheDialogOpen)
         EXPECT_TRUE(dlg->isVisible());
     });
     d->exec();
-    EXPECT_TRUE(mensagens::shown().isEmpty());
+    // The dialog stays with the name, and says why: a silent dialog reads as a save not yet done.
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O cadastro não foi gravado.\r")))
+        << mensagens::last().prompt.toStdString();
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFormaPagamento.cmdSalva_Click - Erro:"))) << logDoDia().toStdString();
     EXPECT_EQ(d->caixaNome->maxLength(), 60);
 }
