@@ -474,6 +474,111 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("usuarios.salvar", "frmUsuarios", "cmdSalvar \"&Salvar\"", {"shell/frmUsuarios.cpp:frmUsuarios::cmdSalvar_Click"});
         acao("senha.alterar", "frmMudaSenha", "\"OK\" of the password change", {"shell/modLogin.cpp:AlteraSenhaLogin"},
              QStringLiteral("the logged-in user's own password, checked against the stored digest in its WHERE clause"));
+        // What the kill-point rule (tests/acoes/test_AcoesQuedas.cpp) says of each action without a
+        // case there: why a kill cannot leave it half done.
+        const QString umaLinha = QStringLiteral("one statement with its audit row, in one transaction: nothing to leave half done");
+        const QString umaTransacao = QStringLiteral("all its rows in one transaction of one database: ");
+        const QMap<QString, QString> quedas = {
+            {QStringLiteral("producao.entregar"),
+             QStringLiteral("not yet in the kill-point table: the count-down, the delivery row and their notices become one "
+                            "transaction with the rows-as-they-stand work; the VIP pass is written inside the contract's own save "
+                            "(frmContratoMonit::NaGravacao), its cancel in one transaction, the gateway link as one action in "
+                            "both databases (PortalDaAcao)")},
+            {QStringLiteral("producao.salvar"),
+             QStringLiteral("not yet in the kill-point table: a new order and its notice in one transaction "
+                            "(Salvar_Dados_OrdemProducao); an edit is one row (RegravaRegistro)")},
+            {QStringLiteral("producao.excluir"), umaTransacao + QStringLiteral("the order and its deliveries (ExcluiOrdemProducao)")},
+            {QStringLiteral("producao.lista.excluir"), umaTransacao + QStringLiteral("the order and its deliveries")},
+            {QStringLiteral("produtos.salvar"), umaLinha},
+            {QStringLiteral("faturaop.salvar"), umaLinha},
+            {QStringLiteral("contas.movimento.salvar"), umaLinha},
+            {QStringLiteral("contas.movimento.excluir"), umaLinha},
+            {QStringLiteral("contas.fechamento"), umaTransacao + QStringLiteral("the movements and the invoice's mark (FechaMovimentosCC)")},
+            {QStringLiteral("sap.salvar"), umaLinha},
+            {QStringLiteral("fatcontrato.salvar"),
+             umaTransacao + QStringLiteral("the row, its mark and its billing notices (a notice refused is told)")},
+            {QStringLiteral("fatcontrato.excluir"), umaLinha},
+            {QStringLiteral("fatcontrato.conta"), umaTransacao + QStringLiteral("the movement and the row's deletion (PoeFatContNaCC)")},
+            {QStringLiteral("fatcontrato.ov"), umaLinha},
+            {QStringLiteral("fatcontrato.abrir"), umaLinha},
+            {QStringLiteral("prorata"), umaTransacao + QStringLiteral("each charge row with the contract's last-invoice date (FaturaContrato)")},
+            {QStringLiteral("projetos.mes"), QStringLiteral("one procedure call per code, which skips a code already there")},
+            {QStringLiteral("contrato.monit.salvar"),
+             QStringLiteral("its own kill-point test: tests/contracts/monitoring/test_frmContratoMonit.cpp")},
+            {QStringLiteral("contrato.anexo.salvar"),
+             QStringLiteral("its own kill-point test: tests/contracts/franchise/test_frmContratoAnexo.cpp")},
+            {QStringLiteral("contrato.servico.salvar"), umaLinha},
+            {QStringLiteral("contrato.negocia"), umaLinha},
+            {QStringLiteral("contratos.lista.excluir"),
+             QStringLiteral("not yet in the kill-point table: the deletion and the portal's release become one action with the "
+                            "rows-as-they-stand work, through PortalDaAcao")},
+            {QStringLiteral("contratos.lista.bloqueio"),
+             QStringLiteral("not yet in the kill-point table: the blocking of both databases becomes one action with the "
+                            "rows-as-they-stand work, through PortalDaAcao")},
+            {QStringLiteral("contratos.lista.cobranca"), umaLinha},
+            {QStringLiteral("contratos.modelos.salvar"), umaTransacao + QStringLiteral("every price row of the model")},
+            {QStringLiteral("contratos.modelos.novo"), umaLinha},
+            {QStringLiteral("empresa.contato.excluir"), umaLinha},
+            {QStringLiteral("empresa.bloqueio"), umaLinha},
+            {QStringLiteral("empresa.codigosap"), umaLinha},
+            {QStringLiteral("empresa.nova"),
+             QStringLiteral("the company is stored first on purpose and the form says so; its contacts go in one transaction of "
+                            "their own, written again by the next save (tests/customers/records/test_frmEmpresas.cpp)")},
+            {QStringLiteral("empresas.lista.excluir"), umaTransacao + QStringLiteral("the company, checked for dependants inside it")},
+            {QStringLiteral("contatos.lista.excluir"), umaLinha},
+            {QStringLiteral("cadastro.rapido"), umaLinha},
+            {QStringLiteral("etiqueta.remetente"), umaLinha},
+            {QStringLiteral("email.enviar"), umaLinha},
+            {QStringLiteral("parcont.excluir"), umaTransacao + QStringLiteral("the name and the contract parameters that use it")},
+            {QStringLiteral("parcont.salvar"), umaLinha},
+            {QStringLiteral("prog.geral"), umaTransacao + QStringLiteral("the commands and PROGGERAL (GravaProgramacao)")},
+            {QStringLiteral("prog.relogio"), umaTransacao + QStringLiteral("the commands and PROGGERAL (GravaProgramacao)")},
+            {QStringLiteral("prog.comandos"), umaTransacao + QStringLiteral("the commands of one programming")},
+            {QStringLiteral("prog.sms"), umaTransacao + QStringLiteral("the command row and its occurrence")},
+            {QStringLiteral("detalhesgw.salvar"), umaLinha},
+            {QStringLiteral("detalhesweb.salvar"),
+             umaTransacao + QStringLiteral("the gateway row, then its points in one portal transaction; the plan and logo icons are "
+                                           "one statement each, and what the portal did not take is told")},
+            {QStringLiteral("gateways.lista"), QStringLiteral("one statement, mending one side of a link; the next listing tries again")},
+            {QStringLiteral("historicogw.salvar"),
+             umaTransacao + QStringLiteral("the defects and the total-loss occurrence in one portal transaction")},
+            {QStringLiteral("trocagateway"),
+             QStringLiteral("the portal's procedure is the swap, in its own transaction; its occurrences follow through the queue")},
+            {QStringLiteral("grupo.exportacao"), umaTransacao + QStringLiteral("the export settings of every point of the group")},
+            {QStringLiteral("grupo.tarefas"), QStringLiteral("one task or command per point, each whole; none depends on another")},
+            {QStringLiteral("rateio.salvar"), umaTransacao + QStringLiteral("the group's sharing rows")},
+            {QStringLiteral("pontos.excluir.pedido"), umaLinha},
+            {QStringLiteral("pontos.fatura"), umaLinha},
+            {QStringLiteral("manutencao.salvar"),
+             QStringLiteral("not yet in the kill-point table: the demand-interval rewrite and its export copy become one portal "
+                            "transaction with the rows-as-they-stand work on the interval")},
+            {QStringLiteral("manutencao.gateway"), umaLinha},
+            {QStringLiteral("manutencao.tarefas"), QStringLiteral("one task per choice")},
+            {QStringLiteral("manutencao.operacoes"), umaTransacao + QStringLiteral("the point's deletion and its occurrence (ApagaPontoMedicao)")},
+            {QStringLiteral("manutencao.zeros"), QStringLiteral("no window runs it")},
+            {QStringLiteral("parametros.salvar"), umaLinha},
+            {QStringLiteral("pontos.importa"), umaTransacao + QStringLiteral("the file's rows and task 56 (ImportaHistorico)")},
+            {QStringLiteral("pontos.transferencia"), umaTransacao + QStringLiteral("the moved rows and their tasks, in one portal transaction")},
+            {QStringLiteral("geremails"), umaTransacao + QStringLiteral("every e-mail place rewritten")},
+            {QStringLiteral("usuarioskpz.excluir"), umaLinha},
+            {QStringLiteral("usuarioskpz.salvar"), umaLinha},
+            {QStringLiteral("tarefas.excluir"), umaLinha},
+            {QStringLiteral("oferta.arquivo"), umaLinha},
+            {QStringLiteral("ofertas.excluir"), umaLinha},
+            {QStringLiteral("os.salvar"),
+             QStringLiteral("not yet in the kill-point table: its steps (the row, the sales order with its request, the portal's "
+                            "ties, the transfer notice, the hand-over) commit one by one, and a failed step tells which were done")},
+            {QStringLiteral("os.gateway"),
+             QStringLiteral("not yet in the kill-point table: each button's order columns become one transaction with the "
+                            "rows-as-they-stand work, their occurrences owed through PortalDaAcao")},
+            {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement and the order's billed mark (PoeSATNaCC)")},
+            {QStringLiteral("os.ov"), umaLinha},
+            {QStringLiteral("usuarios.excluir"), umaLinha},
+            {QStringLiteral("usuarios.salvar"), umaLinha},
+            {QStringLiteral("senha.alterar"), umaLinha},
+        };
+        for (AcaoEscrita& acaoEscrita : a)
+            acaoEscrita.quedas = quedas.value(acaoEscrita.id);
         return a;
     }();
     return r;
