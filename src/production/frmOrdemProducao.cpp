@@ -721,15 +721,26 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     // the save have had to take another).
     long id = 0;
     long numeroGravado = 0;
-    cm->NaGravacao = [this, cm, &id, &numeroGravado](db::Connection& c, long idContrato) {
+    bool ordemExcluida = false;
+    cm->NaGravacao = [this, cm, &id, &numeroGravado, &ordemExcluida](db::Connection& c, long idContrato) {
         numeroGravado = long(NumeroCaixaContrato(cm->txtNumContrato->text()));
-        ExecutaComandoContrato(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numeroGravado)
-                                      + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP));
+        // An order deleted meanwhile gets no pass: the contract goes back with it.
+        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numeroGravado)
+                                   + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP))
+            == 0) {
+            ordemExcluida = true;
+            throw std::runtime_error("a ordem de produção foi excluída por outro usuário");
+        }
         id = idContrato;
     };
     cm->cmdSalvar_Click();
     // The contract's save unloads it; one that stopped at a check keeps it, unsaved.
     Forms::unload(QStringLiteral("frmContratoMonit"));
+    if (id == 0 && ordemExcluida) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"), QString::fromUtf8("a entrega não foi aberta")),
+               vbExclamation);
+        return false;
+    }
     if (id == 0) {
         // Not stored (the editor refused or failed): neither is the order's pointer.
         GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi gravado"));
@@ -815,9 +826,17 @@ void frmOrdemProducao::TrataResultadoEntrega()
         // The quantity actually delivered, as the order counts it.
         const long quantidade = m_equipRest > 0 ? qMin(pedida, m_equipRest) : pedida;
         const QString data = d->txtDataBaixa->text();
-        Baixa_OrdemProducao(quantidade, m_equipRest, data);
         m_numContrato = d->lngNumContrato;
-        Salva_Entrega(quantidade, data);
+        const Entrega entrega = registraEntrega(d, quantidade, data);
+        if (!entrega.gravada) {
+            // Nothing of the delivery was written: the editor stays, showing the order as it stands.
+            Forms::unload(QStringLiteral("frmBaixaOP"));
+            intBotaoBaixaOP = 0;
+            if (!entrega.aviso.isEmpty())
+                MsgBox(entrega.aviso, vbExclamation);
+            preparaModo();
+            return;
+        }
         const bool vinculou = d->lngIDContrato == 0 || d->lngIdController == 0 || vinculaGatewayEntregue(d, data);
         Forms::unload(QStringLiteral("frmBaixaOP"));
         // The dialog's unloading sets the outcome again; it has been dealt with.
@@ -884,16 +903,20 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     // data, the site, the plan and the sending occurrence - is noted in the same transaction and taken
     // by the portal right after it commits (PortalDaAcao).
     const QString doContrato = QStringLiteral(" AND ID_CONTRATO=") + c;
-    bool vinculou = false;
+    bool vinculou = false, contratoExcluido = false;
     {
         PortalDaAcao portal;
         try {
             db::Connection& local = ConexaoAberta(cnLocal);
             db::Transaction tx(local);
+            // A contract deleted meanwhile takes nothing, in neither database.
+            if (ExecutaGuardado(local, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + c)
+                == 0) {
+                contratoExcluido = true;
+                throw std::runtime_error("o contrato não existe mais");
+            }
             VinculaGatewayNoContrato(local, contrato, gateway);
-            if (!ExecutaSQL(local, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
-                                       + QStringLiteral(" WHERE ID_CONTRATO=") + c))
-                throw std::runtime_error("o contrato não recebeu a data de entrega");
             QString vinculo;
             if (!outros.isEmpty())
                 vinculo = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID IN (") + outros.join(QStringLiteral(", "))
@@ -935,6 +958,12 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
         if (vinculou)
             portal.envia();
     }
+    if (contratoExcluido) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído"),
+                                 QString::fromUtf8("o gateway não foi gravado nele")),
+               vbExclamation);
+        return true;
+    }
     if (!vinculou) {
         MsgBox(QString::fromUtf8("A entrega foi registrada, mas o gateway não foi vinculado ao contrato ")
                    + rt::Format(double(d->lngNumContrato), u"#####0")
@@ -956,103 +985,145 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     return true;
 }
 
-void frmOrdemProducao::Baixa_OrdemProducao(long quantidade, long restante, const QString& data)
-{
-    const QString log = kNomeOP + QStringLiteral(".Baixa_OrdemProducao - Erro: ");
-    if (quantidade <= 0)
-        return;
-    try {
-        const QString texto = data.trimmed();
-        if (quantidade > restante)
-            quantidade = restante;
-        const long novo = restante - quantidade;
-        m_equipRest = novo;
-        QString sql;
-        if (novo != 0) {
-            sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=") + QString::number(novo);
-        } else {
-            sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=0, PDC_BAIXA=1");
-            if (const auto d = rt::CDate(texto); !texto.isEmpty() && d)
-                sql += QStringLiteral(", PDC_DATA_ENTREGA=") + FormatDateSQL(*d, intTipoBanco, false);
-        }
-        sql += QStringLiteral(", PDC_QTDENTREGUE=") + QString::number(quantidade) + QStringLiteral(" WHERE  QVR_PRODUCAO.PDC_IDOP=")
-               + QString::number(m_idOP);
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
-            GravaLog(log + QString::fromUtf8("instrução não executada"));
-            return;
-        }
-        const QString valor = QStringLiteral("R$ ") + rt::Format((m_precoServ + m_precoProd) * double(quantidade), u"##,###,##0.00");
-        const QString num = txtNumOP->text();
-        const QString br = QStringLiteral("vbCrLf");
-        const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
-                              + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
-                              + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
-                              + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
-                              + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
-                              + valor + br + br + br;
-        if (PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
-            != reEmailNaFila)
-            MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
-    } catch (const std::exception& e) {
-        GravaLog(log + DescricaoErro(e));
-    }
-}
-
-void frmOrdemProducao::Salva_Entrega(long quantidade, const QString& data)
+frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long quantidade, const QString& data)
 {
     const QString log = kNomeOP + QStringLiteral(".Salva_Entrega - Erro: ");
-    if (quantidade <= 0)
-        return;
+    Entrega r;
+    if (quantidade <= 0) {
+        r.gravada = true;
+        return r;
+    }
+    double numeros[4] = {};
+    QDateTime entrega;
+    bool semDestinatario = false;
     try {
-        auto* d = qobject_cast<frmBaixaOP*>(Forms::find(QStringLiteral("frmBaixaOP")));
-        if (!d)
-            throw std::runtime_error("frmBaixaOP não está carregado");
-        const auto dataDigitada = rt::CDate(data.trimmed());
-        const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Now();
-        double numeros[4] = {};
+        // What the delivery row takes from the editor, read before anything is written.
         long idForma = 0;
         QString erro;
         if (!lePrecosOP(numeros, idForma, erro))
             throw std::runtime_error(erro.toStdString());
         if (cboAutor->currentIndex() < 0 || cboProduto->currentIndex() < 0)
             throw std::runtime_error("autor ou produto não selecionado");
+        const QString texto = data.trimmed();
+        const auto dataDigitada = rt::CDate(texto);
+        entrega = dataDigitada ? *dataDigitada : rt::Now();
         const long numOP = TextoParaInteiro(txtNumOP->text());
-        // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
-        QStringList valores = valoresOrdemOP(numOP, TextoParaInteiro(txtQtde->text()), m_equipRest, numeros, idForma);
-        valores << QStringList{
-            QStringLiteral("1"),
-            QStringLiteral("1"),
-            QString::number(quantidade),
-            SqlQuote(d->txtNumSerie->text().trimmed()),
-            SqlQuote(d->txtMacAddress->text().trimmed()),
-            SqlQuote(d->txtVersao->text().trimmed()),
-            SqlQuote(d->txtObs->text().trimmed()),
-            FormatDateSQL(entrega, intTipoBanco, true),
-            QString::number(m_numContrato),
-            SqlQuote(txtCodigoBaan->text().trimmed()),
-            FormatDateSQL(entrega, intTipoBanco, true),
-            SqlQuote(QStringLiteral("BAAN")),
-        };
-        const QString sql = QStringLiteral("INSERT INTO QVR_ENTREGAS (") + QStringLiteral(" PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, ")
-                            + QStringLiteral(" PDC_Preco_Serv, PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, ")
-                            + QStringLiteral(" PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, ")
-                            + QStringLiteral(" PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, ")
-                            + QStringLiteral(" PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, PDC_Equip_Rest, ")
-                            + QStringLiteral(" PDC_IDEmpresa, PDC_Baixa, PDC_Faturado, PDC_QTDENTREGUE, ")
-                            + QStringLiteral(" PDC_NUMSERIE, PDC_MACADDRESS, PDC_VERSAO, PDC_OBSERVACAO, ")
-                            + QStringLiteral(" PDC_Data_Entrega, PDC_NumContrato, CODIGO_ERP, ")
-                            + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) VALUES (") + valores.join(QStringLiteral(", "))
-                            + QStringLiteral(")");
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), sql)) {
-            GravaLog(log + QString::fromUtf8("instrução não executada"));
-            return;
+
+        db::Connection& c = ConexaoAberta(cnLocal);
+        const QString ordem = QStringLiteral(" WHERE  QVR_PRODUCAO.PDC_IDOP=") + QString::number(m_idOP);
+        {
+            AvisoErroAdiado adiado;
+            db::Transaction t(c);
+            // The order as it stands, taken for the transaction.
+            auto rs = c.openRecordsetWhole(QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO WITH (UPDLOCK, HOLDLOCK)") + ordem);
+            if (rs->eof()) {
+                r.aviso = AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"),
+                                            QString::fromUtf8("a entrega não foi registrada"));
+                return r;
+            }
+            const long restante = CampoLong(rs->field(0));
+            if (quantidade > restante) {
+                r.aviso = QString::fromUtf8("Outro usuário registrou uma entrega desta ordem de produção: restam ")
+                    + QString::number(restante) + QString::fromUtf8(" a entregar e a entrega de ") + QString::number(quantidade)
+                    + QString::fromUtf8(" não foi registrada.");
+                return r;
+            }
+            // The contract the dialog offered without a gateway, as it stands.
+            if (d->lngIDContrato != 0 && d->lngIdController != 0) {
+                auto ct = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
+                                               + QString::number(d->lngIDContrato));
+                if (ct->eof()) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido foi excluído"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
+                const long gw = CampoLong(ct->field(0));
+                if (gw != 0 && gw != d->lngIdController) {
+                    r.aviso = AvisoOutroUsuario(QString::fromUtf8("O contrato escolhido recebeu outro gateway"),
+                                                QString::fromUtf8("a entrega não foi registrada"));
+                    return r;
+                }
+            }
+            const long novo = restante - quantidade;
+            QString sql;
+            if (novo != 0) {
+                sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=") + QString::number(novo);
+            } else {
+                sql = QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=0, PDC_BAIXA=1");
+                if (!texto.isEmpty() && dataDigitada)
+                    sql += QStringLiteral(", PDC_DATA_ENTREGA=") + FormatDateSQL(*dataDigitada, intTipoBanco, false);
+            }
+            sql += QStringLiteral(", PDC_QTDENTREGUE=") + QString::number(quantidade) + ordem
+                + QStringLiteral(" AND PDC_EQUIP_REST=") + QString::number(restante);
+            if (ExecutaGuardado(c, sql) != 1)
+                throw db::DbError(QString::fromUtf8("a ordem de produção mudou durante a entrega"));
+            // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
+            QStringList valores = valoresOrdemOP(numOP, TextoParaInteiro(txtQtde->text()), novo, numeros, idForma);
+            valores << QStringList{
+                QStringLiteral("1"),
+                QStringLiteral("1"),
+                QString::number(quantidade),
+                SqlQuote(d->txtNumSerie->text().trimmed()),
+                SqlQuote(d->txtMacAddress->text().trimmed()),
+                SqlQuote(d->txtVersao->text().trimmed()),
+                SqlQuote(d->txtObs->text().trimmed()),
+                FormatDateSQL(entrega, intTipoBanco, true),
+                QString::number(m_numContrato),
+                SqlQuote(txtCodigoBaan->text().trimmed()),
+                FormatDateSQL(entrega, intTipoBanco, true),
+                SqlQuote(QStringLiteral("BAAN")),
+            };
+            const long long entregas = ExecutaGuardado(c, QStringLiteral("INSERT INTO QVR_ENTREGAS (") + QStringLiteral(" PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, ")
+                                   + QStringLiteral(" PDC_Preco_Serv, PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, ")
+                                   + QStringLiteral(" PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, ")
+                                   + QStringLiteral(" PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, ")
+                                   + QStringLiteral(" PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, PDC_Equip_Rest, ")
+                                   + QStringLiteral(" PDC_IDEmpresa, PDC_Baixa, PDC_Faturado, PDC_QTDENTREGUE, ")
+                                   + QStringLiteral(" PDC_NUMSERIE, PDC_MACADDRESS, PDC_VERSAO, PDC_OBSERVACAO, ")
+                                   + QStringLiteral(" PDC_Data_Entrega, PDC_NumContrato, CODIGO_ERP, ")
+                                   + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) VALUES (") + valores.join(QStringLiteral(", "))
+                                   + QStringLiteral(")"));
+            if (entregas != 1)
+                throw db::DbError(QString::fromUtf8("a linha da entrega não foi gravada"));
+            // The delivery's notices go with it: never a delivery whose announcement was lost.
+            if (!avisaEntrega(quantidade, entrega, numeros, semDestinatario))
+                throw std::runtime_error("o aviso da entrega não foi posto na fila de e-mails");
+            t.commit();
+            m_equipRest = novo;
         }
-        if (!EnviaEmail_Fatura_OP(entrega, numOP, quantidade, numeros[1], numeros[2], txtNomeFantasia->text(),
-                                  txtRazaoSocial->text(), cboProduto->currentText()))
-            MsgBox(QString::fromUtf8(kMsgEmailFaturaOP), vbExclamation);
+    } catch (const GravacaoRecusada& e) {
+        GravaLog(log + DescricaoErro(e));
+        return r;
     } catch (const std::exception& e) {
         GravaLog(log + DescricaoErro(e));
+        r.aviso = QString::fromUtf8("Não foi possível registrar a entrega: ") + DescricaoErro(e);
+        return r;
     }
+    r.gravada = true;
+    if (semDestinatario)
+        MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
+    return r;
+}
+
+bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4], bool& semDestinatario)
+{
+    // Without an address for deliveries there is nobody to tell: nothing refused, the user told after.
+    semDestinatario = rt::Trim(strEmailEntregaOP).size() < 5;
+    const QString valor = QStringLiteral("R$ ") + rt::Format((m_precoServ + m_precoProd) * double(quantidade), u"##,###,##0.00");
+    const QString num = txtNumOP->text();
+    const QString br = QStringLiteral("vbCrLf");
+    const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
+                          + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
+                          + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
+                          + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
+                          + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
+                          + valor + br + br + br;
+    if (!semDestinatario
+        && PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
+               != reEmailNaFila)
+        return false;
+    return EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, numeros[1], numeros[2], txtNomeFantasia->text(),
+                                txtRazaoSocial->text(), cboProduto->currentText());
 }
 
 void frmOrdemProducao::cmdExcluir_Click()

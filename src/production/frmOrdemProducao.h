@@ -50,10 +50,6 @@ public:
     // Whether delivering the product earns a VIP pass (only the product counts); `consultou` as in
     // Consultou of modGateways.h.
     bool GanhaPasseVIP(long numOP, long idProduto, long idEmpresa, bool* consultou = nullptr);
-    // The order's remaining quantity after delivering `quantidade` of `restante`, and the delivery e-mail.
-    void Baixa_OrdemProducao(long quantidade, long restante, const QString& data);
-    // The delivery row (from the editor and the still-loaded delivery dialog) and the billing e-mail.
-    void Salva_Entrega(long quantidade, const QString& data);
     // The delivery dialog's outcome (intBotaoBaixaOP), read once: 1 records the delivery and links the
     // gateway, then closes the dialog and the editor; 2 removes the VIP pass made for this delivery.
     void TrataResultadoEntrega();
@@ -113,6 +109,19 @@ private:
     // The values of the order columns PDC_NumOP .. PDC_IDEmpresa, in the order both inserts list them.
     QStringList valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4], long idForma) const;
     bool vinculaGatewayEntregue(class frmBaixaOP* d, const QString& data);
+    // A delivery of `quantidade`, written as one in the business database: the order counted down from
+    // the remaining quantity it stores (never below 0), and the delivery row (from the editor and the
+    // still-loaded delivery dialog) with what remains after it. An order gone, another delivery that
+    // left less than this one, or a chosen contract gone or given another gateway meanwhile writes
+    // nothing: `aviso` says which. A statement refused leaves `aviso` empty (the audited write told it).
+    struct Entrega {
+        bool gravada = false;
+        QString aviso;
+    };
+    Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data);
+    // The delivery and billing notices of a delivery, inside its transaction; false when one was not
+    // queued. `semDestinatario`: no address for deliveries, that notice left out (told after).
+    [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4], bool& semDestinatario);
     void preparaModo();
     // Loads the order; false when there is none.
     bool BuscaOrdemProducaoEdicao(long id);

@@ -1,4 +1,5 @@
 #include "shell/frmListaUsers.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/grid/ButtonBar.h"
 #include "core/forms/FormRegistry.h"
@@ -227,6 +228,10 @@ void frmListaUsers::ButtonBar1_Click(const QString& chave)
         ExcluiUsuario();
 }
 
+namespace {
+const QString kUltimoComTodosDireitos = QString::fromUtf8("Não é possível excluir o último usuário com todos os direitos !!!");
+} // namespace
+
 void frmListaUsers::ExcluiUsuario()
 {
     const int indice = usuarioEscolhido();
@@ -255,8 +260,7 @@ void frmListaUsers::ExcluiUsuario()
             return;
         }
         if (outros == 0) {
-            MsgBox(QString::fromUtf8("Não é possível excluir o último usuário com todos os direitos !!!"),
-                   vbExclamation + vbOKOnly);
+            MsgBox(kUltimoComTodosDireitos, vbExclamation + vbOKOnly);
             return;
         }
     }
@@ -264,15 +268,29 @@ void frmListaUsers::ExcluiUsuario()
                vbYesNo + vbCritical) != vbYes)
         return;
 
-    QString erro;
+    // Checked again inside the deletion's own transaction, over the rows as they stand: another
+    // workstation may have deleted the other user with all rights, or this one, while the question
+    // was up. The user is told once the transaction is over.
+    QString erro, aviso;
     try {
         if (!m_conexao)
             throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        m_conexao->clearErrors();
-        // A user row is never removed: an inactive user leaves the list.
-        if (!m_conexao->execute(QStringLiteral(" UPDATE QVR_AUTORES SET AUT_STATUS=0 ") + QStringLiteral(" WHERE IDAutor=") +
-                                QString::number(escolhido.id)))
-            erro = m_conexao->errors().join(QStringLiteral(" "));
+        db::Connection& c = *m_conexao;
+        db::Transaction t(c);
+        const QString ativo = QStringLiteral(" WHERE IDAutor=") + QString::number(escolhido.id)
+            + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0)");
+        auto rs = c.openRecordsetWhole(QStringLiteral("SELECT Direitos_User FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK)") + ativo);
+        if (rs->eof())
+            aviso = AvisoOutroUsuario(QString::fromUtf8("Este usuário foi excluído"), QString::fromUtf8("nada foi excluído"));
+        else if (rs->field(0).toLong() == kTodosDireitos && ContaUsuariosComTodosDireitos(c, escolhido.id) == 0)
+            aviso = kUltimoComTodosDireitos;
+        else {
+            // A user row is never removed: an inactive user leaves the list.
+            if (ExecutaGuardado(c, QStringLiteral(" UPDATE QVR_AUTORES SET AUT_STATUS=0 ") + ativo, false) == 0)
+                aviso = AvisoOutroUsuario(QString::fromUtf8("Este usuário foi excluído"), QString::fromUtf8("nada foi excluído"));
+            else
+                t.commit();
+        }
     } catch (const std::exception& e) {
         erro = DescricaoFalhaUsuarios(e);
     }
@@ -280,6 +298,8 @@ void frmListaUsers::ExcluiUsuario()
         GravaLog(Name() + QStringLiteral(".ExcluiUsuario - Erro: ") + erro);
         MsgBox(QStringLiteral("Não foi possível excluir o usuário ") + escolhido.nome + QStringLiteral(" !!!"),
                vbExclamation + vbOKOnly);
+    } else if (!aviso.isEmpty()) {
+        MsgBox(aviso, vbExclamation + vbOKOnly);
     }
     BuscaUsuarios();
 }

@@ -240,8 +240,9 @@ QList<ColunaRegistro> frmUsuarios::colunas(const QString& digest) const
     const QString pasta = rt::LCase(rt::Trim(txtPathOfertas->text()));
     // Names are kept in upper case, new or edited, as the list shows them.
     QList<ColunaRegistro> c{{QStringLiteral("AUT_Nome"), SqlQuote(rt::UCase(rt::Trim(txtNomeUsuario->text())))}};
+    // The digest is made of the name: written, it takes the name in the box with it.
     if (m_senhaDigitada && !rt::Trim(txtSenhaUsuario->text()).isEmpty())
-        c.append({QStringLiteral("Senha_User"), SqlQuote(digest)});
+        c.append({QStringLiteral("Senha_User"), SqlQuote(digest), false, false, false, {QStringLiteral("AUT_Nome")}});
     if (!pasta.isEmpty())
         c.append({QStringLiteral("Path_Ofertas"), SqlQuote(pasta)});
     c.append({QStringLiteral("Direitos_User"), QString::number(rt::Trim(txtDireitosUsuario->text()).toLongLong())});

@@ -96,7 +96,7 @@ bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& se
 
 long ContaUsuariosComTodosDireitos(db::Connection& conexao, long exceto)
 {
-    auto rs = conexao.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM QVR_AUTORES WHERE Direitos_User=")
+    auto rs = conexao.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM QVR_AUTORES WITH (UPDLOCK, HOLDLOCK) WHERE Direitos_User=")
                                     + QString::number(kTodosDireitos)
                                     + QStringLiteral(" AND (AUT_STATUS IS NULL OR AUT_STATUS<>0) AND IDAutor<>")
                                     + QString::number(exceto));

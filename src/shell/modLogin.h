@@ -21,7 +21,9 @@ long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QSt
 [[nodiscard]] bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& senhaVelha, const QString& senhaNova);
 
 // Users who can log in (not deleted) and hold every right (kTodosDireitos), the user `exceto` left
-// out. Someone must keep them: only such a user manages the users. Throws db::DbError.
+// out. Someone must keep them: only such a user manages the users. Inside a transaction the rows
+// counted stay taken until it ends, so two workstations cannot each take one of the last two away.
+// Throws db::DbError.
 long ContaUsuariosComTodosDireitos(db::Connection& conexao, long exceto = 0);
 
 // The text as the login compares it: without surrounding blanks, in lower case.

@@ -7,6 +7,7 @@
 // database, and the user is told (never while a transaction is open: the test main fails a box shown
 // inside one); the neighbours stay as they were. Every action of the table has its case here, or says
 // in the table why it has none.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
 #include "TestDatabases.h"
@@ -17,18 +18,40 @@
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/ListaGridModel.h"
 #include "core/text/Runtime.h"
+#include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
+#include "customers/lookup/frmListContatos.h"
+#include "customers/lookup/frmListaEmps2.h"
+#include "customers/records/frmEmpresasEdit.h"
+#include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/registry/frmContratos.h"
+#include "contracts/registry/modTiposServicos.h"
+#include "portal/gateways/frmDetalhesGW.h"
+#include "portal/gateways/frmTrocaCadastroGW.h"
+#include "portal/users/frmListaUsersKPZ.h"
+#include "production/frmBaixaOP.h"
+#include "production/frmOrdemProducao.h"
+#include "portal/users/frmUsuariosKPZ.h"
+#include "shell/frmListaUsers.h"
+#include "shell/frmUsuarios.h"
+#include "shell/modSenha.h"
 #include "shell/modDireitos.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMap>
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -146,6 +169,13 @@ public:
                        + n(id.value(QStringLiteral("grupo"))) + QStringLiteral(", '70211')"));
     }
 
+    long contato(long idEmpresa, const QString& nome, bool principal = false)
+    {
+        return negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEMPRESA, CONT_NOME, CONT_TELEFONE, CONT_EMAIL, CONT_PRINCIPAL) VALUES (")
+                       + n(idEmpresa) + QStringLiteral(", ") + SqlQuote(nome) + QStringLiteral(", '(11) 2222-1111', 'c@q.com', ")
+                       + (principal ? u'1' : u'0') + u')');
+    }
+
     TestDatabases dbs;
     db::Connection outra, outraPortal;
     QMap<QString, long> id;
@@ -187,6 +217,19 @@ QString leVizinhos(Mundo& m, const CasoAcao& k)
     return r.join(u'\n');
 }
 
+// The tables whose rows differ between two readings of a database, each with both readings.
+QString diferencas(const QMap<QString, QStringList>& antes, const QMap<QString, QStringList>& depois)
+{
+    QStringList r;
+    QStringList tabelas = antes.keys() + depois.keys();
+    tabelas.removeDuplicates();
+    for (const QString& t : tabelas)
+        if (antes.value(t) != depois.value(t))
+            r << t + QStringLiteral(":\n  before: ") + antes.value(t).join(QStringLiteral("\n          "))
+                    + QStringLiteral("\n  after:  ") + depois.value(t).join(QStringLiteral("\n          "));
+    return r.join(u'\n');
+}
+
 bool avisado(const QString& texto)
 {
     for (const auto& m : mensagens::shown())
@@ -213,6 +256,19 @@ void noModal(const QString& nome, const std::function<void(QDialog*)>& acao, con
     });
     abre();
     EXPECT_TRUE(rodou) << nome.toStdString();
+}
+
+// Runs `outra` once, at the moment the box holding `texto` is shown: the other workstation acts while
+// the user reads the question, after every check the window made before asking it.
+void naPergunta(const QString& texto, const std::function<void()>& outra)
+{
+    auto feito = std::make_shared<bool>(false);
+    mensagens::onShown([=](const mensagens::Shown& s) {
+        if (!*feito && s.prompt.contains(texto)) {
+            *feito = true;
+            outra();
+        }
+    });
 }
 
 // ---- the cases ----------------------------------------------------------------------------------
@@ -283,9 +339,785 @@ CasoAcao movimentoExcluido()
     return k;
 }
 
+// A contact deleted from the company editor's tab or from the contact list: only while it belongs to
+// the company the user saw it under, and while no contract in force names it.
+CasoAcao contatoExcluido(const char* acao)
+{
+    CasoAcao k;
+    k.acao = QLatin1String(acao);
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+        m.id[QStringLiteral("contato")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bruno Saida"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Carla Fica"));
+        m.contato(m.id[QStringLiteral("beta")], QStringLiteral("Bruno Outro"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDCONTATO=") + n(m.id[QStringLiteral("contato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET CONT_TELEFONE='(19) 1234-5678'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTATOS") + onde(m)), QStringLiteral("0"));
+    };
+    k.desvios = {
+        {"moved to another company",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET IDEMPRESA=") + n(m.id[QStringLiteral("beta")]) + onde(m)); },
+         U("Este contato foi transferido para outra empresa por outro usuário: nada foi excluído.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTATOS") + onde(m)); },
+         U("Este contato foi excluído por outro usuário: nada foi excluído.")},
+        {"named by a contract in force",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                       "IDEMPRESA_CONT, ID_PESSOA_CONTATO) VALUES (900, 0, 0, ")
+                                            + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("contato")]) + u')');
+         },
+         U("Existe 1 contrato em vigor que o indica como pessoa de contato.")},
+    };
+    const auto linhaDoContato = [](const QAbstractItemModel* modelo) {
+        for (int i = 0; i < modelo->rowCount(); ++i)
+            if (modelo->index(i, 0).data().toString() == QLatin1String("Bruno Saida"))
+                return i;
+        return -1;
+    };
+    if (k.acao == QLatin1String("empresa.contato.excluir")) {
+        k.age = [linhaDoContato](Mundo& m, const std::function<void()>& outra) {
+            lngContextoTela = ctEmpresaEdit;
+            AbreEditorRegistro(aeEditar, m.id[QStringLiteral("acme")]);
+            auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+            ASSERT_NE(f, nullptr);
+            noModal(
+                QStringLiteral("frmEmpresasEdit"),
+                [&](QDialog* d) {
+                    // As a person sees it: the editor active, its activation done.
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                    const int linha = linhaDoContato(f->GridEX1->view()->model());
+                    ASSERT_GE(linha, 0);
+                    f->GridEX1->setLinhaAtual(linha);
+                    naPergunta(U("Confirma Exclusão do Contato"), outra);
+                    mensagens::queueAnswer(vbYes);
+                    QTest::mouseClick(f->cmdExcluirContatos, Qt::LeftButton);
+                },
+                [&] { f->exec(); });
+            Forms::unload(QStringLiteral("frmEmpresasEdit"));
+        };
+    } else {
+        k.age = [linhaDoContato](Mundo&, const std::function<void()>& outra) {
+            auto* f = Forms::get<frmListContatos>(QStringLiteral("frmListContatos"));
+            ASSERT_NE(f, nullptr);
+            f->show();
+            f->findChild<QLineEdit*>(QStringLiteral("txtContato"))->setText(QStringLiteral("BRUNO"));
+            f->cmdBuscar_Click();
+            const int linha = linhaDoContato(f->grid()->view()->model());
+            ASSERT_GE(linha, 0);
+            f->grid()->setLinhaAtual(linha);
+            naPergunta(U("Confirma Exclusão do Contato"), outra);
+            mensagens::queueAnswer(vbYes);
+            f->botaoClicado(QStringLiteral("EXCLUIRCONTATO"));
+            Forms::unload(QStringLiteral("frmListContatos"));
+        };
+    }
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDCONTATO<>{contato} ORDER BY IDCONTATO"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA")};
+    return k;
+}
+
+// A company deleted from the company list: its dependants are checked again inside the deletion's
+// own transaction, after the question.
+CasoAcao empresaExcluida()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("empresas.lista.excluir");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        for (const char* e : {"acme", "beta"}) {
+            m.contato(m.id[QLatin1String(e)], QStringLiteral("Contato ") + QLatin1String(e));
+            m.negocio(QStringLiteral("INSERT INTO QVR_OBS (IDEMPRESA) VALUES (") + n(m.id[QLatin1String(e)]) + u')');
+        }
+    };
+    const auto acme = [](Mundo& m) { return n(m.id[QStringLiteral("acme")]); };
+    k.muda = [acme](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 9999-0000' WHERE IDEMPRESA=") + acme(m));
+    };
+    k.confere = [acme](Mundo& m) {
+        for (const char* t : {"QVR_EMPRESAS", "QVR_CONTATOS", "QVR_OBS"})
+            EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t) + QStringLiteral(" WHERE IDEMPRESA=")
+                                               + acme(m)),
+                      QStringLiteral("0"))
+                << t;
+    };
+    k.desvios = {
+        {"a production order added",
+         [acme](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa) VALUES (77, ") + acme(m) + u')');
+         },
+         U("Não é possível excluir Empresa !\r\nExistem OP's relacionadas.")},
+        {"a contract added",
+         [acme](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                       "IDEMPRESA_CONT) VALUES (901, 0, 0, ")
+                                            + acme(m) + u')');
+         },
+         U("Existem contratos relacionados.")},
+        {"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=") + acme(m)); },
+         U("Esta empresa foi excluída por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmListaEmps2>(QStringLiteral("frmListaEmps2"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->findChild<QLineEdit*>(QStringLiteral("txtEmpresa"))->setText(QStringLiteral("ACME"));
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdBuscar")), Qt::LeftButton);
+        ASSERT_EQ(f->grid()->numeroLinhas(), 1);
+        f->grid()->setLinhaAtual(0);
+        naPergunta(U("Confirma Exclusão da Empresa"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->Excluir_Empresa();
+        Forms::unload(QStringLiteral("frmListaEmps2"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA<>{acme}"),
+                  QStringLiteral("N:SELECT * FROM QVR_OBS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
+// A program user deleted from the user list: the last user with every right is never deleted, also
+// when two workstations each delete one of the last two.
+CasoAcao usuarioExcluido()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("usuarios.excluir");
+    k.semeia = [](Mundo& m) {
+        const auto usuario = [&m](const char* nome, long direitos) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, Senha_User, Direitos_User, Administrador, AUT_Email, "
+                                            "CodigoEmpresa, AUT_STATUS, Path_Ofertas) VALUES ('")
+                             + QLatin1String(nome) + QStringLiteral("', 'x', ") + n(direitos) + QStringLiteral(", 0, '', 0, 1, '')"));
+        };
+        m.id[QStringLiteral("ana")] = usuario("ANA", kTodosDireitos);
+        m.id[QStringLiteral("bruno")] = usuario("BRUNO", kTodosDireitos);
+        m.id[QStringLiteral("carla")] = usuario("CARLA", 3);
+        lngIDUsuario = m.id[QStringLiteral("carla")];
+    };
+    const auto bruno = [](Mundo& m) { return QStringLiteral(" WHERE IDAutor=") + n(m.id[QStringLiteral("bruno")]); };
+    k.muda = [bruno](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_Email='b@q.com'") + bruno(m)); };
+    k.confere = [bruno](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT AUT_STATUS FROM QVR_AUTORES") + bruno(m)), QStringLiteral("0"));
+    };
+    k.desvios = {
+        {"the other user with every right deleted",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0 WHERE IDAutor=") + n(m.id[QStringLiteral("ana")]));
+         },
+         U("Não é possível excluir o último usuário com todos os direitos !!!")},
+        {"deleted", [bruno](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_STATUS=0") + bruno(m)); },
+         U("Este usuário foi excluído por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeConexaoBD(cnLocal);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        int linha = -1;
+        for (int r = 0; r < f->GridEX1->modelo()->rowCount(); ++r)
+            if (f->GridEX1->modelo()->index(r, 1).data().toString() == QLatin1String("BRUNO"))
+                linha = r;
+        ASSERT_GE(linha, 0);
+        QTableView* v = f->GridEX1->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 1)).center());
+        naPergunta(U("Confirma Exclusão do Usuário"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->ButtonBar1->botao(QStringLiteral("EXCLUIRPROD"))->trigger();
+        Forms::unload(QStringLiteral("frmListaUsers"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_AUTORES WHERE IDAutor<>{bruno} ORDER BY IDAutor")};
+    return k;
+}
+
+// A new password typed in the program-user or portal-user editor: its digest is made of the name in
+// the box, and is written with it, so the user logs in with that name and that password whatever
+// another workstation did to the name meanwhile.
+CasoAcao senhaDoUsuario(bool portal)
+{
+    CasoAcao k;
+    k.acao = portal ? QStringLiteral("usuarioskpz.salvar") : QStringLiteral("usuarios.salvar");
+    const Banco banco = portal ? Banco::Portal : Banco::Negocio;
+    const QString tabela = portal ? QStringLiteral("Usuarios") : QStringLiteral("QVR_AUTORES");
+    const QString chave = portal ? QStringLiteral("UsersID") : QStringLiteral("IDAutor");
+    const QString colNome = portal ? QStringLiteral("UsersName") : QStringLiteral("AUT_Nome");
+    const QString colSenha = portal ? QStringLiteral("UsersPWDMD5") : QStringLiteral("Senha_User");
+    // The name as each editor stores it.
+    const QString nome = portal ? QStringLiteral("lia") : QStringLiteral("LIA");
+    k.semeia = [=](Mundo& m) {
+        const auto usuario = [&](const QString& n) {
+            return portal ? m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName, UsersPWDMD5, UsersType, UsersEMail, UsersFullName, "
+                                                    "UsersArea, UsersCompany, UsersPhone, UsersTemporario, CODIGODONO) VALUES (")
+                                     + SqlQuote(n) + QStringLiteral(", ") + SqlQuote(KPZ_MD5(n.toLower(), QStringLiteral("velha")))
+                                     + QStringLiteral(", 0, 'u@x.com', 'Nome', 'Area', 'Acme', '11', 0, 0)"))
+                          : m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, Direitos_User, Administrador, AUT_STATUS, "
+                                                     "Senha_User, CodigoEmpresa, Path_Ofertas) VALUES (")
+                                      + SqlQuote(n) + QStringLiteral(", 'u@q.com', 8, 0, 1, ")
+                                      + SqlQuote(KPZ_MD5(n.toLower(), QStringLiteral("velha"))) + QStringLiteral(", 0, '')"));
+        };
+        usuario(portal ? QStringLiteral("ana") : QStringLiteral("ANA"));
+        m.id[QStringLiteral("usuario")] = usuario(nome);
+        usuario(portal ? QStringLiteral("rui") : QStringLiteral("RUI"));
+    };
+    const auto onde = [=](Mundo& m) { return QStringLiteral(" WHERE ") + chave + u'=' + n(m.id[QStringLiteral("usuario")]); };
+    // Renamed by the other workstation while this one typed a new password.
+    k.muda = [=](Mundo& m) { m.outraFaz(banco, QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + colNome + QStringLiteral("='") + nome + QStringLiteral("NA'") + onde(m)); };
+    k.confere = [=](Mundo& m) {
+        const QString nomeGravado = m.le(banco, QStringLiteral("SELECT ") + colNome + QStringLiteral(" FROM ") + tabela + onde(m));
+        const QString digest = m.le(banco, QStringLiteral("SELECT ") + colSenha + QStringLiteral(" FROM ") + tabela + onde(m));
+        EXPECT_EQ(nomeGravado, nome);
+        EXPECT_EQ(digest, KPZ_MD5(nomeGravado.toLower(), QStringLiteral("nova")));
+    };
+    k.desvios = {{"deleted", [=](Mundo& m) { m.outraFaz(banco, QStringLiteral("DELETE FROM ") + tabela + onde(m)); },
+                  portal ? U("Este usuário do portal foi excluído por outro usuário: nada foi gravado.")
+                         : U("Este usuário foi excluído por outro usuário: nada foi gravado.")}};
+    const auto digita = [](QLineEdit* caixa, const QString& texto) {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, texto);
+    };
+    if (portal) {
+        k.age = [digita](Mundo& m, const std::function<void()>& outra) {
+            auto* lista = Forms::get<frmListaUsersKPZ>(QStringLiteral("frmListaUsersKPZ"));
+            ASSERT_NE(lista, nullptr);
+            noModal(
+                QStringLiteral("frmUsuariosKPZ"),
+                [&](QDialog* d) {
+                    auto* e = qobject_cast<frmUsuariosKPZ*>(d);
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                    digita(e->txtSenhaUsuario, QStringLiteral("nova"));
+                    outra();
+                    QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+                },
+                [&] { lista->ExibeFormUsuario(m.id[QStringLiteral("usuario")]); });
+            Forms::unload(QStringLiteral("frmListaUsersKPZ"));
+        };
+    } else {
+        k.age = [digita, nome](Mundo&, const std::function<void()>& outra) {
+            auto* lista = Forms::get<frmListaUsers>(QStringLiteral("frmListaUsers"));
+            ASSERT_NE(lista, nullptr);
+            lista->RecebeConexaoBD(cnLocal);
+            lista->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(lista));
+            QTableView* v = lista->GridEX1->view();
+            int linha = -1;
+            for (int r = 0; r < v->model()->rowCount(); ++r)
+                if (v->model()->index(r, 1).data().toString() == nome)
+                    linha = r;
+            ASSERT_GE(linha, 0);
+            const QRect celula = v->visualRect(v->model()->index(linha, 1));
+            noModal(
+                QStringLiteral("frmUsuarios"),
+                [&](QDialog* d) {
+                    auto* e = qobject_cast<frmUsuarios*>(d);
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                    digita(e->txtSenhaUsuario, QStringLiteral("nova"));
+                    outra();
+                    QTest::mouseClick(e->cmdSalvar, Qt::LeftButton);
+                },
+                [&] {
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+                    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+                });
+            Forms::unload(QStringLiteral("frmListaUsers"));
+        };
+    }
+    k.vizinhos = {(portal ? QStringLiteral("P:") : QStringLiteral("N:")) + QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ")
+                  + chave + QStringLiteral("<>{usuario} ORDER BY ") + chave};
+    return k;
+}
+
+// The company editor open on a company; `acao` runs while it is up.
+void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpresasEdit*)>& acao)
+{
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    ASSERT_NE(f, nullptr);
+    noModal(
+        QStringLiteral("frmEmpresasEdit"),
+        [&](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(f);
+        },
+        [&] { f->exec(); });
+    Forms::unload(QStringLiteral("frmEmpresasEdit"));
+}
+
+// The company editor's double-clicks that write one column: the financial block toggles from what the
+// banner shows, the ERP code is told registered only when a company took it.
+CasoAcao empresaBloqueio()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("empresa.bloqueio");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=0 WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]));
+        m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1 WHERE IDEMPRESA=") + n(m.id[QStringLiteral("beta")]));
+    };
+    const auto acme = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    k.muda = [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 3333-1111'") + acme(m)); };
+    k.confere = [acme](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT BLOCK_FINANCEIRO FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("1"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT EMP_Telefone FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("(19) 3333-1111"));
+    };
+    k.desvios = {
+        {"blocked meanwhile", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=1") + acme(m)); },
+         U("O bloqueio financeiro desta empresa foi alterado por outro usuário: nada foi gravado.")},
+        {"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS") + acme(m)); },
+         U("Esta empresa foi excluída por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+            EXPECT_FALSE(f->lblBlockFinanceiro->isVisibleTo(f));
+            outra();
+            f->Image3_DblClick();
+        });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
+CasoAcao empresaCodigoSAP()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("empresa.codigosap");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        bolERPBaaN = true;
+    };
+    const auto acme = [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("acme")]); };
+    k.muda = [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 3333-1111'") + acme(m)); };
+    k.confere = [acme](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CODIGO_SAP FROM QVR_EMPRESAS") + acme(m)), QStringLiteral("80123"));
+        EXPECT_TRUE(avisado(QStringLiteral("cadastrado com sucesso!")));
+    };
+    k.desvios = {{"deleted", [acme](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_EMPRESAS") + acme(m)); },
+                  U("Esta empresa foi excluída por outro usuário: nada foi gravado.")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+            // The other workstation acts while the code is typed.
+            naPergunta(U("Digite o código da empresa no SAP"), outra);
+            mensagens::queueInput(QStringLiteral("80123"));
+            f->lblIDEmpresa_DblClick();
+        });
+        bolERPBaaN = false;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{acme}")};
+    return k;
+}
+
+// A delivery of a production order: the order counts down what it stores, with its delivery row in
+// the same transaction; a delivery that no longer fits, an order gone, or a chosen contract gone or
+// given another gateway writes nothing.
+CasoAcao entregaDaOrdem()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("producao.entregar");
+    const auto ordem = [](Mundo& m, long numero, long restante) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                        "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Dolar, PDC_Data_Pedido, PDC_IdAutor, "
+                                        "PDC_IDFormaPagto, PDC_Prioridade, PDC_Prazo_Entrega, PDC_Pedido, PDC_Vendedor, PDC_Baixa, "
+                                        "PDC_Faturado, PDC_NumContrato, CODIGO_ERP) VALUES (")
+                         + n(numero) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("produto")])
+                         + QStringLiteral(", 5, ") + n(restante) + QStringLiteral(", 1000, 250.5, 5, 2, 2.89, ") + data(2024, 3, 15) + QStringLiteral(", ")
+                         + n(m.id[QStringLiteral("autor")]) + QStringLiteral(", 1, 2, 30, 'PC-1', 'Rui', 0, 0, 0, 'OV1')"));
+    };
+    k.semeia = [ordem](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        m.id[QStringLiteral("autor")] = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        m.id[QStringLiteral("produto")] = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
+                                                                    "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bia"), true);
+        ordem(m, 100, 5);
+        m.id[QStringLiteral("op")] = ordem(m, 101, 5);
+        m.negocio(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (100, 1, 4)"));
+        m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", 0)"));
+        m.id[QStringLiteral("contrato")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
+                                                                     "IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID) VALUES (77, 0, 0, ")
+                                                       + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")])
+                                                       + QStringLiteral(", 'Matriz', 0, 1, 1, 0)"));
+        strEmailEntregaOP = QStringLiteral("entregas@q.com");
+        strEmailGerencia = QStringLiteral("gerencia@q.com");
+    };
+    const auto op = [](Mundo& m) { return QStringLiteral(" WHERE PDC_IDOP=") + n(m.id[QStringLiteral("op")]); };
+    // Another workstation's delivery of one of the five: this delivery of three counts down the four left.
+    const auto outraEntrega = [op](Mundo& m, long quantidade) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_EQUIP_REST=PDC_EQUIP_REST-") + n(quantidade)
+                                       + QStringLiteral(", PDC_QTDENTREGUE=") + n(quantidade) + op(m));
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (101, ")
+                                       + n(quantidade) + QStringLiteral(", 5-") + n(quantidade) + u')');
+    };
+    k.muda = [outraEntrega](Mundo& m) { outraEntrega(m, 1); };
+    k.confere = [op](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO") + op(m)), QStringLiteral("1"));
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT PDC_QtdEntregue, PDC_Equip_Rest FROM QVR_ENTREGAS WHERE PDC_NumOP=101 "
+                                                          "ORDER BY PDC_IDOP")),
+                  (QStringList{QStringLiteral("1|4"), QStringLiteral("3|1")}));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")])),
+                  n(m.id[QStringLiteral("gw")]));
+    };
+    const auto contrato = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    k.desvios = {
+        {"another delivery left less", [outraEntrega](Mundo& m) { outraEntrega(m, 3); },
+         U("Outro usuário registrou uma entrega desta ordem de produção: restam 2 a entregar e a entrega de 3 não foi registrada.")},
+        {"order deleted", [op](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRODUCAO") + op(m)); },
+         U("Esta ordem de produção foi excluída por outro usuário: a entrega não foi registrada.")},
+        {"contract deleted", [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + contrato(m)); },
+         U("O contrato escolhido foi excluído por outro usuário: a entrega não foi registrada.")},
+        {"contract given another gateway",
+         [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999") + contrato(m)); },
+         U("O contrato escolhido recebeu outro gateway por outro usuário: a entrega não foi registrada.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
+        noModal(
+            QStringLiteral("frmOrdemProducao"),
+            [&](QDialog*) {
+                mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                    auto* b = static_cast<frmBaixaOP*>(d);
+                    QTest::qWaitForWindowActive(b, 2000);
+                    b->Form_Activate();
+                    b->cboContrato->setCurrentIndex(0);
+                    b->lngIdController = m.id[QStringLiteral("gw")];
+                    b->txtQtdeBaixa->setText(QStringLiteral("3"));
+                    b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+                    // The other workstation acts while the delivery is being typed.
+                    outra();
+                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+                    b->cmdSalvar->click();
+                });
+                ASSERT_TRUE(f->cmdBaixar->isVisible());
+                f->cmdBaixar->click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP<>{op}"),
+                  QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP<>101"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}")};
+    return k;
+}
+
+// The gateway details window's "&Salvar": only a contract date the user changed is written, so
+// another workstation's last billing date stays; a contract gone takes no date.
+CasoAcao datasDoGateway()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("detalhesgw.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, SIM) VALUES ('GW', 4242, 0, '')"));
+        const auto contrato = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                            "IDEMPRESA_INST, DESCRICAO_CONT, PLANO_CONT, DATA_INICIO_CONT, DATA_ENTREGA, DATA_ULT_FATURA, "
+                                            "CONTROLLERID) VALUES (")
+                             + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", 'Loja', 1, ") + data(2023, 1, 1) + QStringLiteral(", ")
+                             + data(2024, 3, 10) + QStringLiteral(", ") + data(2024, 3, 31) + QStringLiteral(", ") + n(m.id[QStringLiteral("gw")]) + u')');
+        };
+        contrato(511);
+        m.id[QStringLiteral("contrato")] = contrato(512);
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + data(2024, 4, 30) + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS") + onde(m)).left(10), QStringLiteral("30/04/2024"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS") + onde(m)).left(10), QStringLiteral("15/03/2024"));
+    };
+    k.desvios = {{"contract deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+                  U("O contrato deste gateway foi excluído por outro usuário: a data não foi gravada.")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmDetalhesGW>(QStringLiteral("frmDetalhesGW"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdController(m.id[QStringLiteral("gw")]);
+        f->RecebeIDContrato(m.id[QStringLiteral("contrato")]);
+        noModal(
+            QStringLiteral("frmDetalhesGW"),
+            [&](QDialog* d) {
+                auto* e = static_cast<frmDetalhesGW*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                EXPECT_EQ(e->txtDataUltFatura->text(), QStringLiteral("31/03/2024"));
+                outra();
+                e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
+                e->cmdSalvar_Click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmDetalhesGW"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
+// The pro-rata charge a rectified monitoring contract offers after its save: charged from the
+// contract as it stands inside the charge's transaction, so the days another workstation charged
+// meanwhile are never billed twice.
+CasoAcao cobrancaProRata()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prorata");
+    const QDateTime ultima = rt::DataHora(QDate::currentDate().addMonths(-1));
+    const QDateTime outraCobranca = rt::DataHora(QDate::currentDate().addDays(-3));
+    k.semeia = [ultima](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos();
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
+        const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
+        const auto contrato = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                            "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, "
+                                            "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, "
+                                            "PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, CONTROLLERID, ID_PESSOA_CONTATO, "
+                                            "DATA_ULT_FATURA) VALUES (")
+                             + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
+                             + d(inicio.addYears(3)) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
+                             + d(rt::DataHora(QDate(2030, 1, 1))) + U(", 'Monitoração', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, ")
+                             + d(ultima) + u')');
+        };
+        contrato(80);
+        m.id[QStringLiteral("contrato")] = contrato(81);
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    // Another workstation charged the contract up to three days ago while the question was up.
+    k.muda = [onde, outraCobranca](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + FormatDateSQL(outraCobranca, 2, true) + onde(m));
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, ID_EMPRESA, VALOR_REAL, "
+                                                  "INICIO_PERIODO, FINAL_PERIODO) VALUES (81, 0, ")
+                                       + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", 100, ") + data(2000, 1, 1) + QStringLiteral(", ")
+                                       + FormatDateSQL(outraCobranca, 2, true) + u')');
+    };
+    k.confere = [outraCobranca](Mundo& m) {
+        const QStringList linhas = m.linhas(Banco::Negocio, QStringLiteral("SELECT INICIO_PERIODO FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=81 "
+                                                                           "ORDER BY ID_REG_FAT"));
+        ASSERT_EQ(linhas.size(), 2);
+        EXPECT_EQ(linhas.at(1).left(10), rt::Format(outraCobranca.addDays(1), u"dd/mm/yyyy"));
+    };
+    // Another workstation's charge lands between the read and the write, as a server's isolation lets
+    // it: a trigger moves the last invoice date when this charge writes its invoice row.
+    k.desvios = {{"charged while this charge ran",
+                  [onde](Mundo& m) {
+                      ExecutaNoArquivo(QDir(m.dbs.folder()).filePath(QStringLiteral("business.db")),
+                                       QStringLiteral("CREATE TRIGGER outra_cobranca AFTER INSERT ON QVR_FATCONTRATOS BEGIN "
+                                                      "UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA='")
+                                           + QDate::currentDate().addDays(30).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'")
+                                           + onde(m)
+                                           + QStringLiteral("; END"));
+                  },
+                  U("Outro usuário cobrou o contrato 81 enquanto esta cobrança era feita")}};
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        naPergunta(U("Deseja cobrar mensalidade pró-rata ?"), outra);
+        mensagens::queueAnswer(vbYes);
+        noModal(
+            QStringLiteral("frmContratoMonit"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmContratoMonit*>(d);
+                f->Form_Activate();
+                f->cmdRetificar_Click();
+                f->txtMensal[0]->setText(QStringLiteral("150"));
+                f->CalculaTotais();
+                f->cmdSalvar_Click();
+            },
+            [] { ExibeFormContratoMonit(81); });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
+                  QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO<>81")};
+    return k;
+}
+
+// The company's contract window: two running contracts of Acme with their gateways, and a third
+// without one.
+void semeiaContratosDaEmpresa(Mundo& m)
+{
+    m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+    strEmailGerencia = strEmailUsuario; // management: the billing status is open to this user
+    const QString inicio = data(2024, 3, 1);
+    const auto contrato = [&](long numero, long gw, int cobranca) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                        "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_RESCISAO_CONT, TOTAL_MENSAL_REAJ, "
+                                        "DESCRICAO_CONT, CONTROLLERID, BLOQUEIO, STATUS_COBRANCA, FAT_ULT3MESES) VALUES (")
+                         + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                         + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + inicio + QStringLiteral(", ") + data(2031, 1, 1)
+                         + QStringLiteral(", ") + data(2030, 1, 1) + QStringLiteral(", 100, 'Loja ") + n(numero) + QStringLiteral("', ")
+                         + n(gw) + QStringLiteral(", 0, ") + n(cobranca) + QStringLiteral(", 0)"));
+    };
+    m.id[QStringLiteral("c42")] = contrato(42, 501, 0);
+    m.id[QStringLiteral("c43")] = contrato(43, 502, 1);
+    m.id[QStringLiteral("c45")] = contrato(45, 0, 0);
+    for (const char* gw : {"501", "502"})
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, BLOQUEIO, ID_CONTRATO) VALUES (") + QLatin1String(gw)
+                 + QStringLiteral(", 'GW', 0, 0)"));
+}
+
+// Opens the company's contract window on Acme with the row of `numero` current in `coluna`.
+frmContratos* janelaDeContratos(Mundo& m, long numero, int coluna)
+{
+    auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    EXPECT_NE(f, nullptr);
+    f->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+    f->Form_Activate();
+    for (int r = 0; r < f->linhas().size(); ++r)
+        if (f->linhas()[r].NumContrato == numero)
+            f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(f->grid()->modelo()->linhaDoRegistro(r), coluna));
+    return f;
+}
+
+CasoAcao contratoExcluido()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contratos.lista.excluir");
+    k.semeia = semeiaContratosDaEmpresa;
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c45")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + onde(m)); };
+    k.confere = [onde](Mundo& m) { EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS") + onde(m)), QStringLiteral("0")); };
+    k.desvios = {
+        {"an invoice added",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, VALOR_REAL) VALUES (45, 0, 95)"));
+         },
+         U("O Contrato 045 não pode ser excluído: ainda tem faturas.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+         U("O Contrato 045 foi excluído por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        frmContratos* f = janelaDeContratos(m, 45, 0);
+        naPergunta(U("Deseja excluir Contrato 045"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{c45}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
+// The double-click steps of the "Status" and "Cobrança" columns: the next value computed from what the
+// list shows, written only over a row that still holds what the list read.
+CasoAcao passoDoContrato(bool cobranca)
+{
+    CasoAcao k;
+    k.acao = cobranca ? QStringLiteral("contratos.lista.cobranca") : QStringLiteral("contratos.lista.bloqueio");
+    const QString coluna = cobranca ? QStringLiteral("STATUS_COBRANCA") : QStringLiteral("BLOQUEIO");
+    k.semeia = semeiaContratosDaEmpresa;
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c42")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + onde(m)); };
+    k.confere = [onde, coluna, cobranca](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM QVR_CONTRATOS") + onde(m)), QStringLiteral("1"));
+        if (!cobranca)
+            EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT BLOQUEIO FROM CONTROLLERS WHERE CONTROLLERID=501")), QStringLiteral("1"));
+    };
+    const QString aviso = cobranca ? U("O status de cobrança deste contrato foi alterado por outro usuário: nada foi gravado.")
+                                   : U("O bloqueio do gateway 501 foi alterado por outro usuário: nada foi gravado.");
+    k.desvios = {
+        {"stepped meanwhile",
+         [onde, coluna](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + coluna + QStringLiteral("=2") + onde(m)); },
+         aviso},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+         cobranca ? U("Este contrato foi excluído por outro usuário: nada foi gravado.") : aviso},
+    };
+    k.age = [cobranca](Mundo& m, const std::function<void()>& outra) {
+        frmContratos* f = janelaDeContratos(m, 42, cobranca ? 9 : 5);
+        outra();
+        f->GridEX1_DblClick();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{c42}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>501")};
+    return k;
+}
+
+// The registry swap exchanges the pair as the user chose it: after another workstation's exchange,
+// or with a contract gone, nothing is exchanged anywhere.
+CasoAcao trocaDeCadastro()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("trocacadastro");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        for (const char* g : {"1", "2", "3"})
+            m.id[QStringLiteral("gw") + QLatin1String(g)] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) "
+                                                                                    "VALUES ('GW ") + QLatin1String(g) + QStringLiteral("', 10") + QLatin1String(g) + QStringLiteral(", 0)"));
+        for (const char* c : {"1", "2", "3"}) {
+            const long id = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, CONTROLLERID, "
+                                                     "DESCRICAO_CONT) VALUES (2") + QLatin1String(c) + QStringLiteral(", 0, ") + n(m.id[QStringLiteral("acme")])
+                                      + QStringLiteral(", ") + n(m.id[QStringLiteral("gw") + QLatin1String(c)]) + QStringLiteral(", 'Loja ")
+                                      + QLatin1String(c) + QStringLiteral("')"));
+            m.id[QStringLiteral("c") + QLatin1String(c)] = id;
+            m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=")
+                     + n(m.id[QStringLiteral("gw") + QLatin1String(c)]));
+        }
+    };
+    const auto gw = [](Mundo& m, const char* c) { return m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
+                                                                                + n(m.id[QLatin1String(c)])); };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra' WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c1")]));
+    };
+    k.confere = [gw](Mundo& m) {
+        EXPECT_EQ(gw(m, "c1"), n(m.id[QStringLiteral("gw2")]));
+        EXPECT_EQ(gw(m, "c2"), n(m.id[QStringLiteral("gw1")]));
+    };
+    k.desvios = {
+        {"exchanged by another workstation",
+         [](Mundo& m) {
+             // Contracts 1 and 3 exchanged their gateways on the other workstation, in both databases.
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw3")])
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c1")]));
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QStringLiteral("gw1")])
+                                            + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c3")]));
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("c1")])
+                                           + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw3")]));
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("c3")])
+                                           + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw1")]));
+         },
+         U("Os gateways dos contratos escolhidos foram trocados por outro usuário: nada foi trocado.")},
+        {"a contract deleted",
+         [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c2")])); },
+         U("Um dos contratos escolhidos foi excluído por outro usuário: nada foi trocado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmTrocaCadastroGW>(QStringLiteral("frmTrocaCadastroGW"));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("IDEmpresa", qlonglong(m.id[QStringLiteral("acme")]));
+        noModal(
+            QStringLiteral("frmTrocaCadastroGW"),
+            [&](QDialog* d) {
+                auto* t = static_cast<frmTrocaCadastroGW*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([t] { return !t->contratos().isEmpty(); }));
+                for (const char* c : {"c1", "c2"})
+                    for (int i = 0; i < t->contratos().size(); ++i)
+                        if (t->contratos()[i].IdContrato == m.id[QLatin1String(c)])
+                            t->Escolhe(i);
+                naPergunta(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), outra);
+                mensagens::queueAnswer(vbYes);
+                t->cmdSalvar_Click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={c3}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw3}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {movimentoExcluido()};
+    return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
+            empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
+            empresaBloqueio(), empresaCodigoSAP(),
+            entregaDaOrdem(), datasDoGateway(), cobrancaProRata(), contratoExcluido(), passoDoContrato(false),
+            passoDoContrato(true), trocaDeCadastro()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
@@ -333,7 +1165,12 @@ TEST_F(AcoesDuasEstacoes, WhatAnActionWritesIsComputedFromTheRowsAsStoredWhenItW
         sessao();
         k.semeia(m);
         const auto antes = leVizinhos(m, k);
-        k.age(m, [&] { k.muda(m); });
+        bool agiu = false;
+        k.age(m, [&] {
+            agiu = true;
+            k.muda(m);
+        });
+        EXPECT_TRUE(agiu) << "the other workstation never acted";
         k.confere(m);
         EXPECT_EQ(leVizinhos(m, k).toStdString(), antes.toStdString());
         Forms::unloadAll();
@@ -349,15 +1186,20 @@ TEST_F(AcoesDuasEstacoes, WhatNoLongerAppliesGetsNothingAndTheUserIsTold)
             sessao();
             k.semeia(m);
             QMap<QString, QStringList> negocio, portal;
+            bool agiu = false;
             k.age(m, [&] {
+                agiu = true;
                 desvio.outra(m);
                 negocio = m.arquivo(Banco::Negocio);
                 portal = m.arquivo(Banco::Portal);
             });
+            EXPECT_TRUE(agiu) << "the other workstation never acted";
             // Nothing anywhere: no row written, made again or deleted, in either database.
-            EXPECT_EQ(m.arquivo(Banco::Negocio), negocio);
-            EXPECT_EQ(m.arquivo(Banco::Portal), portal);
+            EXPECT_EQ(diferencas(negocio, m.arquivo(Banco::Negocio)).toStdString(), "");
+            EXPECT_EQ(diferencas(portal, m.arquivo(Banco::Portal)).toStdString(), "");
             EXPECT_TRUE(avisado(desvio.aviso)) << desvio.aviso.toStdString() << " -- shown: " << mensagensMostradas().toStdString();
+            // Never told as done.
+            EXPECT_FALSE(avisado(QStringLiteral("sucesso"))) << mensagensMostradas().toStdString();
             Forms::unloadAll();
         }
     }

@@ -18,6 +18,7 @@
 #include "core/app/modExecucao.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
@@ -26,6 +27,8 @@
 #include "market/modDadosReferencia.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
 #include "portal/services/modManutencaoGateway.h"
+#include "production/frmBaixaOP.h"
+#include "production/frmOrdemProducao.h"
 #include "sales/frmOferta.h"
 #include "sales/frmOfertas.h"
 #include "sales/modFiliaisProdutos.h"
@@ -114,6 +117,9 @@ struct CasoQueda {
     // Read after the restart: the action's rows, before or after it ("" when neither).
     std::function<QString(Retomada&, const QMap<QString, long>& id)> estado;
     QString antes, depois;
+    // A state between them the user is told of as its own step, with why (e.g. a delivery that stands
+    // while the gateway's link, a later step, was not made).
+    QString passo;
     // Queries of the neighbours ("N:" business, "P:" portal, "{name}" the seeded id): their rows read
     // the same after every kill as before the action.
     QStringList vizinhos;
@@ -548,10 +554,96 @@ CasoQueda faturamentoEntrega()
     return k;
 }
 
+// The production order's "&Entregar" with a gateway for a contract without one: the count-down, the
+// delivery row and its two notices are one transaction; the gateway's link is the next step, one
+// action in both databases. A kill may fall between the two steps: the delivery stands and the link
+// is made in neither database, never in one alone.
+CasoQueda entregaDaOrdem()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("producao.entregar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        const long autor = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        const long produto = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
+                                                      "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        const long e = empresa(m, QStringLiteral("Acme"));
+        m.id[QStringLiteral("empresa")] = e;
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(e) + QStringLiteral(", 'Bia', 1)"));
+        auto ordem = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                            "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Dolar, PDC_Data_Pedido, PDC_IdAutor, "
+                                            "PDC_IDFormaPagto, PDC_Prioridade, PDC_Prazo_Entrega, PDC_Pedido, PDC_Vendedor, PDC_Baixa, "
+                                            "PDC_Faturado, PDC_NumContrato, CODIGO_ERP) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(e) + QStringLiteral(", ") + n(produto)
+                             + QStringLiteral(", 5, 5, 1000, 250.5, 5, 2, 2.89, '2024-03-15', ") + n(autor)
+                             + QStringLiteral(", 1, 2, 30, 'PC-1', 'Rui', 0, 0, 0, 'OV1')"));
+        };
+        m.id[QStringLiteral("vizinha")] = ordem(100);
+        m.id[QStringLiteral("op")] = ordem(101);
+        m.id[QStringLiteral("gw")] = gateway(m, QStringLiteral("GW"), 4242);
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(m.id[QStringLiteral("gw")])
+                 + QStringLiteral(", 0)"));
+        m.id[QStringLiteral("contrato")] = m.negocio(
+            QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                           "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID, DATA_RESCISAO_CONT) VALUES (77, 0, 0, ")
+            + n(e) + QStringLiteral(", ") + n(e) + QStringLiteral(", 'Matriz', 0, 1, 1, 0, '2030-01-01')"));
+        // Another gateway on another contract stays as it is.
+        m.id[QStringLiteral("vizinho")] = gateway(m, QStringLiteral("Dois"), 4243);
+        m.id[QStringLiteral("contratoVizinho")] = contrato(m, 78, empresa(m, QStringLiteral("Beta")), m.id[QStringLiteral("vizinho")]);
+        liga(m, m.id[QStringLiteral("vizinho")], m.id[QStringLiteral("contratoVizinho")]);
+        strEmailEntregaOP = QStringLiteral("entregas@q.com");
+        strEmailGerencia = QStringLiteral("gerencia@q.com");
+    };
+    k.age = [](Mundo& m) {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(m.id[QStringLiteral("empresa")]);
+        noModal(
+            QStringLiteral("frmOrdemProducao"),
+            [&](QDialog*) {
+                mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                    auto* b = static_cast<frmBaixaOP*>(d);
+                    QTest::qWaitForWindowActive(b, 2000);
+                    b->Form_Activate();
+                    b->cboContrato->setCurrentIndex(0);
+                    b->lngIdController = m.id[QStringLiteral("gw")];
+                    b->txtQtdeBaixa->setText(QStringLiteral("3"));
+                    b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+                    b->cmdSalvar->click();
+                });
+                ASSERT_TRUE(f->cmdBaixar->isVisible());
+                f->cmdBaixar->click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+    };
+    // What remains | delivery rows | its notices | the contract's gateway, the gateway's contract.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO WHERE PDC_IDOP={op}"), id))) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=101"))) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP 101 entregue%' OR ASSUNTO LIKE "
+                                   "'Faturamento OP 101 %'"))) + u'|'
+            + n(r.n(troca(QStringLiteral("N:SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id)));
+    };
+    k.antes = QStringLiteral("5|0|0|0 0");
+    k.passo = QStringLiteral("2|1|2|0 0");
+    k.depois = QStringLiteral("2|1|2|{gw} {contrato}");
+    k.vizinhos = {QStringLiteral("N:SELECT PDC_IDOP, PDC_EQUIP_REST FROM QVR_PRODUCAO WHERE PDC_IDOP={vizinha}"),
+                  QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"),
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID={vizinho}")};
+    k.duasBases = true;
+    return k;
+}
+
 QList<CasoQueda> casos()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
-            exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega()};
+            exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem()};
 }
 
 // The session of every case: all rights, an installation with every module and a portal.
@@ -641,7 +733,7 @@ TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
             EXPECT_EQ(r.pendentes(), 0) << "the replay left the portal's share owed";
             const QString agora = k.estado(r, id);
             const QString antes = troca(k.antes, id), apos = troca(k.depois, id);
-            EXPECT_TRUE(agora == antes || agora == apos)
+            EXPECT_TRUE(agora == antes || agora == apos || (!k.passo.isEmpty() && agora == troca(k.passo, id)))
                 << "neither before (" << antes.toStdString() << ") nor after (" << apos.toStdString() << "): " << agora.toStdString();
             depois += agora == apos;
             QStringList v;

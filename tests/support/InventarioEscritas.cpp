@@ -235,10 +235,10 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         // Production orders.
         acao("producao.entregar", "frmOrdemProducao", "cmdBaixar \"&Entregar\", then \"&Salvar\" of the delivery dialog frmBaixaOP",
              {"production/frmOrdemProducao.cpp:frmOrdemProducao::TrataResultadoEntrega",
-              "production/frmOrdemProducao.cpp:frmOrdemProducao::Baixa_OrdemProducao",
-              "production/frmOrdemProducao.cpp:frmOrdemProducao::Salva_Entrega",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::registraEntrega",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::avisaEntrega",
               "production/frmOrdemProducao.cpp:frmOrdemProducao::vinculaGatewayEntregue",
-              "contracts/registry/modTelaContrato.cpp:ExecutaComandoContrato",
+              "production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP",
               "billing/accounts/modEmailFaturaOP.cpp:EnviaEmail_Fatura_OP",
               "contracts/monitoring/modGravaContrato.cpp:executaPortalContrato",
               "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
@@ -334,7 +334,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "contracts/registry/modGerentes.cpp:IndicaNovoResponsavelPelaEmpresa"},
              kEditores);
         acao("empresa.contato.excluir", "frmEmpresasEdit", "cmdExcluirContatos \"&Excluir\" of the contacts tab",
-             {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::Excluir_Contato"});
+             {"customers/lookup/modContatos.cpp:ExcluiContato"});
         acao("empresa.bloqueio", "frmEmpresasEdit", "double-click on the logo Image3 (financial block)",
              {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::Image3_DblClick"});
         acao("empresa.codigosap", "frmEmpresasEdit", "double-click on lblIDEmpresa (ERP code)",
@@ -345,7 +345,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("empresas.lista.excluir", "frmListaEmps2", "button bar \"Excluir Empresa Selecionada\"",
              {"customers/lookup/frmListaEmps2.cpp:frmListaEmps2::Excluir_Empresa"});
         acao("contatos.lista.excluir", "frmListContatos", "button bar \"Excluir\"",
-             {"customers/lookup/frmListContatos.cpp:frmListContatos::Excluir_Contato"});
+             {"customers/lookup/modContatos.cpp:ExcluiContato"});
         acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
              {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato",
               "customers/records/frmContatos.cpp:frmContatos::Salvar_Dados_Contatos", "customers/records/frmContatos.cpp:executaContatos"});
@@ -479,11 +479,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         const QString umaLinha = QStringLiteral("one statement with its audit row, in one transaction: nothing to leave half done");
         const QString umaTransacao = QStringLiteral("all its rows in one transaction of one database: ");
         const QMap<QString, QString> quedas = {
-            {QStringLiteral("producao.entregar"),
-             QStringLiteral("not yet in the kill-point table: the count-down, the delivery row and their notices become one "
-                            "transaction with the rows-as-they-stand work; the VIP pass is written inside the contract's own save "
-                            "(frmContratoMonit::NaGravacao), its cancel in one transaction, the gateway link as one action in "
-                            "both databases (PortalDaAcao)")},
             {QStringLiteral("producao.salvar"),
              QStringLiteral("not yet in the kill-point table: a new order and its notice in one transaction "
                             "(Salvar_Dados_OrdemProducao); an edit is one row (RegravaRegistro)")},
@@ -601,6 +596,7 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/app/modExecucao.cpp:armazenaNaFila"), QStringLiteral("the portal write queue itself")},
         {QStringLiteral("core/app/modExecucao.cpp:executaContinuando"), QStringLiteral("the audited write itself")},
         {QStringLiteral("core/app/modRegravacao.cpp:RegravaRegistro"), QStringLiteral("the record editors' save itself")},
+        {QStringLiteral("core/app/modRegravacao.cpp:ExecutaGuardado"), QStringLiteral("the actions' guarded write itself")},
         {QStringLiteral("core/app/modEmail.cpp:PoeEmailnaTabela"), QStringLiteral("the e-mail queue itself")},
         {QStringLiteral("core/db/Connection.cpp:Connection::execute"), QStringLiteral("the database layer")},
         {QStringLiteral("core/db/Connection.cpp:Connection::takeSessionSettings"),

@@ -51,44 +51,63 @@ std::optional<QDateTime> dataOuNula(const db::Field& f)
     return CampoData(f);
 }
 
+const QString kColunasProRata = QStringLiteral(
+    "SELECT ID_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+    "FATURA_EMPRESA_INST, DESCRICAO_CONT, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ULT_FATURA, "
+    "TIPO_SERV_ITEM_1, INSTALACAO_QVR, CONTROLLERID, DATA_ENTREGA, TIPO_SERV_ESP, IDEMPRESA_COMISSAO1, "
+    "PERC_COMISSAO1, IDEMPRESA_COMISSAO2, PERC_COMISSAO2 FROM QVR_CONTRATOS");
+
+ContratoProRata contratoDaLinha(db::Recordset* rs)
+{
+    ContratoProRata c;
+    c.idContrato = CampoLong(rs->field(QStringLiteral("ID_CONTRATO")));
+    c.numContrato = longOuNulo(rs->field(QStringLiteral("NUM_CONTRATO_CONT"))).value_or(0);
+    c.numAnexo = longOuNulo(rs->field(QStringLiteral("NUM_ANEXO_CONT"))).value_or(0);
+    c.tipo = longOuNulo(rs->field(QStringLiteral("TIPO_CONTRATO"))).value_or(-1);
+    c.idEmpresaCont = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_CONT")));
+    c.idEmpresaInst = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_INST")));
+    c.faturaEmpresaInst = longOuNulo(rs->field(QStringLiteral("FATURA_EMPRESA_INST"))).value_or(0);
+    c.descricao = rs->field(QStringLiteral("DESCRICAO_CONT")).toString().trimmed();
+    c.inicioContrato = dataOuNula(rs->field(QStringLiteral("DATA_INICIO_CONT")));
+    c.rescisao = dataOuNula(rs->field(QStringLiteral("DATA_RESCISAO_CONT")));
+    c.ultimaFatura = dataOuNula(rs->field(QStringLiteral("DATA_ULT_FATURA")));
+    c.tipoServItem1 = longOuNulo(rs->field(QStringLiteral("TIPO_SERV_ITEM_1"))).value_or(0);
+    c.instalacao = longOuNulo(rs->field(QStringLiteral("INSTALACAO_QVR"))).value_or(0);
+    c.controllerId = longOuNulo(rs->field(QStringLiteral("CONTROLLERID"))).value_or(0);
+    c.entrega = dataOuNula(rs->field(QStringLiteral("DATA_ENTREGA")));
+    c.tipoServEsp = longOuNulo(rs->field(QStringLiteral("TIPO_SERV_ESP"))).value_or(0);
+    for (int k = 0; k < 2; ++k) {
+        const QString sufixo = QString::number(k + 1);
+        c.idComissao[k] = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_COMISSAO") + sufixo));
+        const db::Field perc = rs->field(QStringLiteral("PERC_COMISSAO") + sufixo);
+        if (!perc.isNull())
+            c.percComissao[k] = perc.toDouble();
+    }
+    return c;
+}
+
+// The rows to charge, to know which there are; each is charged from its row read again inside its
+// own transaction.
 QVector<ContratoProRata> leContratosProRata(long numContrato, long numAnexo)
 {
-    auto rs = ConexaoAberta(cnLocal).openRecordset(
-        QStringLiteral("SELECT ID_CONTRATO, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
-                       "FATURA_EMPRESA_INST, DESCRICAO_CONT, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ULT_FATURA, "
-                       "TIPO_SERV_ITEM_1, INSTALACAO_QVR, CONTROLLERID, DATA_ENTREGA, TIPO_SERV_ESP, IDEMPRESA_COMISSAO1, "
-                       "PERC_COMISSAO1, IDEMPRESA_COMISSAO2, PERC_COMISSAO2 FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
-        + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo));
+    auto rs = ConexaoAberta(cnLocal).openRecordset(kColunasProRata + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
+                                                   + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo));
     QVector<ContratoProRata> linhas;
-    for (; !rs->eof(); rs->moveNext()) {
-        ContratoProRata c;
-        c.idContrato = CampoLong(rs->field(QStringLiteral("ID_CONTRATO")));
-        c.numContrato = longOuNulo(rs->field(QStringLiteral("NUM_CONTRATO_CONT"))).value_or(0);
-        c.numAnexo = longOuNulo(rs->field(QStringLiteral("NUM_ANEXO_CONT"))).value_or(0);
-        c.tipo = longOuNulo(rs->field(QStringLiteral("TIPO_CONTRATO"))).value_or(-1);
-        c.idEmpresaCont = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_CONT")));
-        c.idEmpresaInst = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_INST")));
-        c.faturaEmpresaInst = longOuNulo(rs->field(QStringLiteral("FATURA_EMPRESA_INST"))).value_or(0);
-        c.descricao = rs->field(QStringLiteral("DESCRICAO_CONT")).toString().trimmed();
-        c.inicioContrato = dataOuNula(rs->field(QStringLiteral("DATA_INICIO_CONT")));
-        c.rescisao = dataOuNula(rs->field(QStringLiteral("DATA_RESCISAO_CONT")));
-        c.ultimaFatura = dataOuNula(rs->field(QStringLiteral("DATA_ULT_FATURA")));
-        c.tipoServItem1 = longOuNulo(rs->field(QStringLiteral("TIPO_SERV_ITEM_1"))).value_or(0);
-        c.instalacao = longOuNulo(rs->field(QStringLiteral("INSTALACAO_QVR"))).value_or(0);
-        c.controllerId = longOuNulo(rs->field(QStringLiteral("CONTROLLERID"))).value_or(0);
-        c.entrega = dataOuNula(rs->field(QStringLiteral("DATA_ENTREGA")));
-        c.tipoServEsp = longOuNulo(rs->field(QStringLiteral("TIPO_SERV_ESP"))).value_or(0);
-        for (int k = 0; k < 2; ++k) {
-            const QString sufixo = QString::number(k + 1);
-            c.idComissao[k] = longOuNulo(rs->field(QStringLiteral("IDEMPRESA_COMISSAO") + sufixo));
-            const db::Field perc = rs->field(QStringLiteral("PERC_COMISSAO") + sufixo);
-            if (!perc.isNull())
-                c.percComissao[k] = perc.toDouble();
-        }
-        linhas.append(c);
-    }
+    for (; !rs->eof(); rs->moveNext())
+        linhas.append(contratoDaLinha(rs.get()));
     rs->close();
     return linhas;
+}
+
+// One row as it stands, taken for the charge's transaction (nothing when it is gone).
+std::optional<ContratoProRata> leContratoProRata(db::Connection& c, long idContrato)
+{
+    auto rs = c.openRecordsetWhole(QString(kColunasProRata).replace(QStringLiteral(" FROM QVR_CONTRATOS"),
+                                                                    QStringLiteral(" FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK)"))
+                                   + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(idContrato));
+    if (rs->eof())
+        return std::nullopt;
+    return contratoDaLinha(rs.get());
 }
 
 QDateTime umDia(const QDateTime& d, int dias) { return rt::DateAdd(u"d", dias, d); }
@@ -128,6 +147,10 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
         inicio = *c.inicioContrato;
     if (ultimaFatura > inicio)
         inicio = ultimaFatura;
+    // The days up to the last invoice date were billed by an earlier charge: this one starts the day
+    // after, on a monitoring contract as on an annex.
+    if (!(inicio > ultimaFatura))
+        inicio = umDia(ultimaFatura, 1);
     const QDateTime rescisao = c.rescisao.value_or(rt::DataHora(QDate(QDate::currentDate().year() + 10, 1, 1)));
     if (rescisao < fim)
         fim = rescisao;
@@ -149,8 +172,6 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
                                      DetalhesFaturaContrato(c.numContrato, c.descricao, valorCobrado), c.descricao),
               QStringLiteral("a fatura"));
     } else {
-        if (!(inicio > ultimaFatura))
-            inicio = umDia(ultimaFatura, 1);
         if (primeiraCobranca && c.tipoServItem1 == 1) {
             QDateTime inicioServico;
             if (c.instalacao == 1) {
@@ -207,12 +228,23 @@ std::optional<double> cobraContrato(const ContratoProRata& c, long numArgumento,
               QString::fromUtf8("a comissão ") + QString::number(k + 1));
     }
 
+    // Over the last invoice date this charge started from: a charge another workstation made meanwhile
+    // moved it on, and this one takes nothing back with it.
     db::Connection& conexao = ConexaoAberta(cnLocal);
     conexao.clearErrors();
+    long long linhas = 0;
     exige(ExecutaSQL(conexao, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + FormatDateSQL(fim, intTipoBanco, true)
-                                  + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(c.idContrato))
+                                  + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(c.idContrato)
+                                  + (c.ultimaFatura ? QStringLiteral(" AND DATA_ULT_FATURA<=") + FormatDateSQL(*c.ultimaFatura, intTipoBanco, true)
+                                                    : QStringLiteral(" AND DATA_ULT_FATURA IS NULL")),
+                     nullptr, &linhas)
               && conexao.errors().isEmpty(),
           QStringLiteral("DATA_ULT_FATURA"));
+    if (linhas == 0) {
+        motivo = QString::fromUtf8("Outro usuário cobrou o contrato ") + QString::number(numArgumento)
+            + QString::fromUtf8(" enquanto esta cobrança era feita");
+        throw ErroConversao(motivo);
+    }
     return valorCobrado;
 }
 
@@ -282,12 +314,17 @@ ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime
         return r;
     try {
         const QVector<ContratoProRata> linhas = leContratosProRata(numContrato, numAnexo);
-        for (const ContratoProRata& c : linhas) {
+        for (const ContratoProRata& lida : linhas) {
             AvisoErroAdiado aviso;
             db::Transaction t(ConexaoAberta(cnLocal));
-            if (const std::optional<double> cobrado = cobraContrato(c, numContrato, inicio, fim, valorMensal, r.motivo)) {
+            // The row as it stands when it is charged: another workstation's charge since the list was
+            // read moved its last invoice date, and these days are not billed twice.
+            const std::optional<ContratoProRata> c = leContratoProRata(ConexaoAberta(cnLocal), lida.idContrato);
+            if (!c)
+                continue;
+            if (const std::optional<double> cobrado = cobraContrato(*c, numContrato, inicio, fim, valorMensal, r.motivo)) {
                 t.commit();
-                r.cobrados << QStringLiteral("registro ") + QString::number(c.idContrato) + QStringLiteral(" (R$ ")
+                r.cobrados << QStringLiteral("registro ") + QString::number(c->idContrato) + QStringLiteral(" (R$ ")
                         + rt::Format(*cobrado, u"###,###,##0.00") + u')';
             }
         }

@@ -35,6 +35,7 @@ struct LinhaContrato {
     double FatUlt3Meses = 0;
     bool Proforma = false;
     int StatusCobranca = 0;     // 0 not set, 1 paying, 2 not paying
+    int StatusCobrancaGravado = 0; // as stored (Null 0), before a billing of the last months raised 0 to 1
 };
 // Its members move by their bytes: a list of many rows grows without moving them one by one.
 Q_DECLARE_TYPEINFO(LinhaContrato, Q_RELOCATABLE_TYPE);

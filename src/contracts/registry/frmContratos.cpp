@@ -7,6 +7,7 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "contracts/registry/modStatusCobranca.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Mensagens.h"
 #include "contracts/registry/modCombosContrato.h"
@@ -334,7 +335,8 @@ long frmContratos::BuscaContratos()
             CalculaEstadoContrato(l, agora, inicio, diasDemo);
             m_total += l.TotalMensal;
             l.TipoContrato = CampoInt(campo(d, 12));
-            l.StatusCobranca = StatusCobrancaEfetivo(CampoInt(campo(d, 21)), campo(d, 22).toDouble());
+            l.StatusCobrancaGravado = CampoInt(campo(d, 21));
+            l.StatusCobranca = StatusCobrancaEfetivo(l.StatusCobrancaGravado, campo(d, 22).toDouble());
             if (l.TipoContrato == tcFranquia && !(l.DataRescisao < agora)) {
                 ++franquias;
                 m_numFranquia = l.NumContrato;
@@ -725,15 +727,37 @@ void frmContratos::cmdExcluir_Click()
                vbExclamation);
         return;
     }
+    // The row first, then, with it taken, what depends on it checked again: another workstation may
+    // have added an invoice, an order or an annex while the question was up. One transaction; the user
+    // is told once it is over.
+    QString aviso;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
-        if (!ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(l.IDContrato))) {
-            GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + (c.errors().isEmpty() ? QString() : c.errors().constLast()));
-            return;
+        AvisoErroAdiado adiado;
+        db::Transaction t(c);
+        if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(l.IDContrato))
+            == 0) {
+            aviso = AvisoOutroUsuario(QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" foi excluído"), QString::fromUtf8("nada foi excluído"));
+        } else {
+            const QString agora = dependentesContrato(l, verificou);
+            if (!verificou)
+                aviso = QString::fromUtf8("Não foi possível verificar o que depende do Contrato ") + texto + QString::fromUtf8(". Nada foi excluído.");
+            else if (!agora.isEmpty())
+                aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pode ser excluído: ainda tem ") + agora + QStringLiteral(".");
+            else
+                t.commit();
         }
+    } catch (const GravacaoRecusada& e) {
+        GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        return;
     } catch (const std::exception& e) {
         GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        return;
+    }
+    if (!aviso.isEmpty()) {
+        MsgBox(aviso, vbExclamation);
+        m_selecionado = -1;
+        Form_Activate();
         return;
     }
     // No gateway may still point to the deleted row.
@@ -745,45 +769,54 @@ void frmContratos::cmdExcluir_Click()
     Form_Activate();
 }
 
-bool frmContratos::gravaBloqueio(long idController, short valor, short anterior)
+bool frmContratos::gravaBloqueio(long idController, short valor, short anterior, bool guarda)
 {
     const QString gw = QString::number(idController);
+    // Only this company's rows of the gateway take the value, written first: the portal then follows
+    // what the contracts hold.
+    const QString empresa = QString::number(m_idEmpresa);
+    const QString linhas = QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
+        + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')';
+    long long gravadas = 0;
+    try {
+        gravadas = ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=")
+                                                               + QString::number(valor) + linhas
+                                                               + (guarda ? QStringLiteral(" AND ISNULL(BLOQUEIO, 0)=") + QString::number(anterior)
+                                                                         : QString()));
+    } catch (const std::exception& e) {
+        GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado nos contratos. Nada foi alterado."),
+               vbCritical);
+        return false;
+    }
+    if (gravadas == 0) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" foi alterado")), vbExclamation);
+        return false;
+    }
     if (!ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
                         + QStringLiteral(" WHERE CONTROLLERID=") + gw)) {
         GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: portal não gravado, CONTROLLERID=") + gw);
-        MsgBox(QString::fromUtf8("O bloqueio não pôde ser gravado no portal. Nada foi alterado no gateway ") + gw + u'.', vbCritical);
+        // The contracts go back to what the portal still holds, so the two do not disagree silently.
+        // Rows another workstation changed meanwhile (none taken back) keep what it wrote.
+        bool voltou = true;
+        try {
+            (void)ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=")
+                                                              + QString::number(anterior) + linhas + QStringLiteral(" AND BLOQUEIO=")
+                                                              + QString::number(valor));
+        } catch (const std::exception& e) {
+            GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + DescricaoErro(e));
+            voltou = false;
+        }
+        if (voltou)
+            MsgBox(QString::fromUtf8("O bloqueio não pôde ser gravado no portal. Nada foi alterado no gateway ") + gw + u'.', vbCritical);
+        else
+            MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
+                       + QString::fromUtf8(" não pôde ser gravado no portal, e os contratos ficaram com o bloqueio novo: corrija-o "
+                                           "pela tela de contratos."),
+                   vbCritical);
         return false;
     }
-    // Only this company's rows of the gateway take the value.
-    const QString empresa = QString::number(m_idEmpresa);
-    bool ok = false;
-    QString erro;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
-        ok = ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
-                               + QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
-                               + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')');
-        if (!ok)
-            erro = c.errors().isEmpty() ? QString() : c.errors().constLast();
-    } catch (const std::exception& e) {
-        erro = DescricaoErro(e);
-    }
-    if (ok)
-        return true;
-    GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + erro);
-    // The portal goes back to what the contract still says, so the two do not disagree silently.
-    if (ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(anterior)
-                       + QStringLiteral(" WHERE CONTROLLERID=") + gw))
-        MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
-                   + QString::fromUtf8(" não pôde ser gravado nos contratos; o portal voltou ao bloqueio anterior."),
-               vbCritical);
-    else
-        MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
-                   + QString::fromUtf8(" não pôde ser gravado nos contratos, e o portal ficou com o bloqueio novo: corrija-o "
-                                       "pela tela de gateways."),
-               vbCritical);
-    return false;
+    return true;
 }
 
 void frmContratos::cboBloqueio_Click()
@@ -840,16 +873,19 @@ void frmContratos::GridEX1_DblClick()
                 novo = 4;
             else if (novo > 2)
                 novo = 0;
-            gravaBloqueio(l.IDController, novo, l.Bloqueio);
+            gravaBloqueio(l.IDController, novo, l.Bloqueio, true);
             BuscaContratos();
             return;
         }
         // Billing-status step, for management and for the contract's own account executive.
         if (coluna == ccCobranca && PodeAlterarStatusCobranca(l.IDGerente)) {
-            l.StatusCobranca = ProximoStatusCobranca(l.StatusCobranca);
-            if (!GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobranca, kNomeFormContratos + QStringLiteral(".GridEX1_DblClick")))
-                MsgBox(QString::fromUtf8("O status de cobrança não foi gravado."), vbExclamation);
+            // Stepped from the status shown, written over the status the list read.
+            const GravacaoStatusCobranca r = GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado,
+                                                                 ProximoStatusCobranca(l.StatusCobranca),
+                                                                 kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"));
             BuscaContratos();
+            if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
+                MsgBox(aviso, vbExclamation);
             return;
         }
         AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);

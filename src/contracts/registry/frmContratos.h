@@ -78,7 +78,10 @@ private:
     void copiaCabecalho(Form* editor, bool condicaoPagamento);
     // Writes a blocking value for one gateway in both databases (portal first). False, after telling
     // the user, when either side could not be written.
-    bool gravaBloqueio(long idController, short valor, short anterior);
+    // Writes a gateway's blocking into this company's rows of it and then the portal. With `guarda`
+    // (the step of the "Status" column, computed from the blocking the list read) only rows that still
+    // hold `anterior` take it: a blocking another workstation changed meanwhile is told, not stepped.
+    bool gravaBloqueio(long idController, short valor, short anterior, bool guarda = false);
     QString dependentesContrato(const LinhaContrato& l, bool& verificou);
 
     long m_idEmpresa = 0;

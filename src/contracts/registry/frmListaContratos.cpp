@@ -510,6 +510,7 @@ void frmListaContratos::BuscaListaContratos()
                     throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
                 l.NomeFantasia = rt::Trim(fantasia.toString());
                 l.FatUlt3Meses = fatUlt3Meses;
+                l.StatusCobrancaGravado = status;
                 l.StatusCobranca = StatusCobrancaEfetivo(status, fatUlt3Meses);
                 const db::Field indice = campo(cpIndice), frequencia = campo(cpFrequencia);
                 if (!indice.isNull())
@@ -570,11 +571,13 @@ void frmListaContratos::GridEX1_DblClick()
             if (!PodeAlterarStatusCobranca(l.IDGerente)) {
                 MsgBox(QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"), vbExclamation);
             } else {
-                const int novo = ProximoStatusCobranca(l.StatusCobranca);
-                m_linhas[m_selecionado].StatusCobranca = novo;
-                if (!GravaStatusCobranca(l.NumContrato, l.NumAnexo, novo, kNomeFormLista + QStringLiteral(".GridEX1_DblClick")))
-                    MsgBox(QString::fromUtf8("O status de cobrança não foi gravado."), vbExclamation);
+                // Stepped from the status shown, written over the status the list read.
+                const GravacaoStatusCobranca r = GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado,
+                                                                     ProximoStatusCobranca(l.StatusCobranca),
+                                                                     kNomeFormLista + QStringLiteral(".GridEX1_DblClick"));
                 BuscaListaContratos();
+                if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
+                    MsgBox(aviso, vbExclamation);
             }
         } else {
             AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);

@@ -3,6 +3,8 @@
 #include "contracts/registry/modGerentes.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
+#include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "portal/services/modGateways.h"
 #include "shell/modDireitos.h"
@@ -39,15 +41,34 @@ int ProximoStatusCobranca(int status)
     return status;
 }
 
-bool GravaStatusCobranca(long numContrato, long numAnexo, int status, const QString& origemLog)
+GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int status, const QString& origemLog)
 {
+    const QString onde = QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
+        + QString::number(numAnexo);
     try {
-        return ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" STATUS_COBRANCA=")
-                                                      + QString::number(status) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=")
-                                                      + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
-                                                      + QString::number(numAnexo));
+        db::Connection& c = ConexaoAberta(cnLocal);
+        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" STATUS_COBRANCA=") + QString::number(status)
+                                   + onde + QStringLiteral(" AND ISNULL(STATUS_COBRANCA, 0)=") + QString::number(lido))
+            > 0)
+            return GravacaoStatusCobranca::Gravado;
+        auto rs = c.openRecordsetWhole(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS") + onde);
+        return !rs->eof() && rs->field(0).toLong() > 0 ? GravacaoStatusCobranca::Alterado : GravacaoStatusCobranca::Excluido;
+    } catch (const GravacaoRecusada&) {
+        return GravacaoStatusCobranca::Falhou;
     } catch (const std::exception& e) {
         GravaLog(origemLog + QStringLiteral(" - Erro: ") + DescricaoErro(e));
-        return false;
+        return GravacaoStatusCobranca::Falhou;
+    }
+}
+
+QString AvisoStatusCobranca(GravacaoStatusCobranca r)
+{
+    switch (r) {
+    case GravacaoStatusCobranca::Alterado:
+        return AvisoOutroUsuario(QString::fromUtf8("O status de cobrança deste contrato foi alterado"));
+    case GravacaoStatusCobranca::Excluido:
+        return AvisoOutroUsuario(QString::fromUtf8("Este contrato foi excluído"));
+    default:
+        return {};
     }
 }

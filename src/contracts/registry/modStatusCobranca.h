@@ -14,6 +14,11 @@ bool PodeAlterarStatusCobranca(long idGerente);
 // The next status on a double-click: 0 -> 1, 1 -> 2, anything above 1 -> 0; a negative one stays.
 int ProximoStatusCobranca(int status);
 
-// Writes the status of one contract row (number and annex) through the audited write. A failure is
+// Writes the status of one contract row (number and annex) through the audited write, over the status
+// the list read (`lido`, Null as 0): a row another workstation stepped or deleted since is left as it
+// stands (Alterado, Excluido), and the caller tells the user with AvisoStatusCobranca. A failure is
 // told by the audited write itself; a lost connection goes to the log as `origemLog` + " - Erro: ".
-[[nodiscard]] bool GravaStatusCobranca(long numContrato, long numAnexo, int status, const QString& origemLog);
+enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, Falhou };
+[[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int status, const QString& origemLog);
+// The user's words for a status not written because of another workstation; empty for the others.
+QString AvisoStatusCobranca(GravacaoStatusCobranca r);

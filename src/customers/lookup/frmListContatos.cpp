@@ -45,7 +45,7 @@ QString MontaBuscaContatos(const QString& texto)
         padrao += u'%';
     const QString p = SqlQuote(padrao);
     return QStringLiteral("SELECT QVR_CONTATOS.IDCONTATO, QVR_CONTATOS.CONT_NOME, QVR_CONTATOS.CONT_CARGO, "
-                          "QVR_CONTATOS.CONT_APELIDO, QVR_CONTATOS.CONT_TELEFONE, QVR_EMPRESAS.EMP_NOMEFANTASIA "
+                          "QVR_CONTATOS.CONT_APELIDO, QVR_CONTATOS.CONT_TELEFONE, QVR_EMPRESAS.EMP_NOMEFANTASIA, QVR_CONTATOS.IDEMPRESA "
                           "FROM QVR_CONTATOS, QVR_EMPRESAS "
                           "WHERE (UPPER(QVR_CONTATOS.CONT_NOME) LIKE UPPER(%1) "
                           "OR UPPER(QVR_CONTATOS.CONT_APELIDO) LIKE UPPER(%1)) "
@@ -185,6 +185,7 @@ void frmListContatos::BuscaContatos(const QString& strContato)
             l.apelido = texto(d.value(3));
             l.telefone = texto(d.value(4));
             l.empresa = texto(d.value(5));
+            l.idEmpresa = long(d.value(6).toLongLong());
             linhas.append(std::move(l));
         }
         m_linhas = std::move(linhas);
@@ -242,9 +243,11 @@ void frmListContatos::Excluir_Contato()
         const LinhaContato contato = m_linhas.at(reg);
         if (!ConfirmaExclusaoContato(contato.id, contato.nome))
             return;
-        if (!cnLocal
-            || !ExecutaSQL(*cnLocal, QStringLiteral("DELETE FROM QVR_CONTATOS WHERE QVR_CONTATOS.IDCONTATO = ")
-                                         + QString::number(contato.id))) {
+        // Only under the company the list showed it: one moved elsewhere meanwhile stays there.
+        const ExclusaoContato r = ExcluiContato(contato.id, contato.idEmpresa, contato.nome);
+        if (!r.aviso.isEmpty())
+            MsgBox(r.aviso, vbExclamation);
+        else if (!r.excluido) {
             GravaLog(kNomeListaContatos + QStringLiteral(".Excluir_Contato - Erro: ")
                      + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast() : QString()));
             return;

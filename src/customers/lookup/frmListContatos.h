@@ -24,6 +24,7 @@ public:
     struct LinhaContato {
         long id = 0;
         QString nome, apelido, cargo, telefone, empresa;
+        long idEmpresa = 0; // the company the list shows it under
     };
 
     frmListContatos();

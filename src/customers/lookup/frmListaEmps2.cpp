@@ -8,6 +8,7 @@
 #include "core/forms/Mensagens.h"
 #include "core/grid/modCSV.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -504,24 +505,36 @@ void frmListaEmps2::Excluir_Empresa()
             return;
         bolCacheEmpresas = false;
         const QString id = QString::number(empresa.idEmpresa);
-        const QStringList comandos = {
-            QStringLiteral("DELETE FROM QVR_CONTATOS WHERE QVR_CONTATOS.IDEMPRESA = ") + id,
-            QStringLiteral("DELETE FROM QVR_OBS WHERE QVR_OBS.IDEMPRESA = ") + id,
-            QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE QVR_EMPRESAS.IDEMPRESA = ") + id,
-        };
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        // All or nothing, over the company as it stands: its row first, then, with it taken, what points
+        // at it again (another workstation may have added an order or a contract while the question was
+        // up), then its contacts and notes. The user is told once the transaction is over.
+        QString aviso;
         {
-            // All or nothing: a company never loses its contacts and stays behind.
-            AvisoErroAdiado aviso;
+            AvisoErroAdiado adiado;
             db::Transaction transacao(*cnLocal);
-            for (const QString& sql : comandos)
-                if (!ExecutaSQL(*cnLocal, sql)) {
-                    GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: falha ao executar ") + sql);
-                    return;
+            try {
+                if (ExecutaGuardado(*cnLocal, QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE QVR_EMPRESAS.IDEMPRESA = ") + id) == 0) {
+                    aviso = AvisoOutroUsuario(QString::fromUtf8("Esta empresa foi excluída"), QString::fromUtf8("nada foi excluído"));
+                } else if (existeOP(empresa.idEmpresa)) {
+                    aviso = QStringLiteral("Não é possível excluir Empresa !\r\nExistem OP's relacionadas.");
+                } else if (const QStringList agora = vinculosDaEmpresa(empresa.idEmpresa); !agora.isEmpty()) {
+                    aviso = QStringLiteral("Não é possível excluir Empresa !\r\nExistem ") + agora.join(QStringLiteral(", "))
+                        + QStringLiteral(" relacionados.");
+                } else {
+                    // A company may have no contacts or notes: any count is right; a refusal throws.
+                    (void)ExecutaGuardado(*cnLocal, QStringLiteral("DELETE FROM QVR_CONTATOS WHERE QVR_CONTATOS.IDEMPRESA = ") + id);
+                    (void)ExecutaGuardado(*cnLocal, QStringLiteral("DELETE FROM QVR_OBS WHERE QVR_OBS.IDEMPRESA = ") + id);
+                    transacao.commit();
                 }
-            transacao.commit();
+            } catch (const GravacaoRecusada& e) {
+                GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));
+                return;
+            }
         }
+        if (!aviso.isEmpty())
+            MsgBox(aviso, vbCritical);
         BuscaEmpresas(txtEmpresa->text().trimmed().toUpper(), QString());
     } catch (const std::exception& e) {
         GravaLog(kNomeForm + QStringLiteral(".Excluir_Empresa - Erro: ") + descricaoFalhaLista(e));

@@ -2,6 +2,9 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
+#include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -173,19 +176,37 @@ QString RetornaTelefoneContato(long idContato)
     return QString();
 }
 
+namespace {
+
+QString sqlContratosDoContato(long idContato)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_PESSOA_CONTATO=") + QString::number(idContato)
+        + QStringLiteral(" AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT>") + FormatDateSQL(rt::Date(), intTipoBanco, true)
+        + QStringLiteral(")");
+}
+
+QString mensagemContratosDoContato(const QString& nome, long contratos)
+{
+    return QString::fromUtf8("Não é possível excluir o contato (") + nome + QStringLiteral(") !\r\n")
+        + (contratos == 1 ? QStringLiteral("Existe 1 contrato em vigor que o indica")
+                          : QStringLiteral("Existem %1 contratos em vigor que o indicam").arg(contratos))
+        + QString::fromUtf8(" como pessoa de contato.\r\n"
+                            "Indique outro contato nesses contratos antes de excluí-lo.");
+}
+
+} // namespace
+
 int ContratosDoContato(long idContato)
 {
     try {
-        auto rs = conexaoContatos().openRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_PESSOA_CONTATO=") + QString::number(idContato)
-            + QStringLiteral(" AND (DATA_RESCISAO_CONT IS NULL OR DATA_RESCISAO_CONT>")
-            + FormatDateSQL(rt::Date(), intTipoBanco, true) + QStringLiteral(")"));
+        auto rs = conexaoContatos().openRecordset(sqlContratosDoContato(idContato));
         return int(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("ContratosDoContato - Erro: ") + erroDe(e));
     }
     return -1;
 }
+
 
 bool ConfirmaExclusaoContato(long idContato, const QString& nome)
 {
@@ -197,17 +218,62 @@ bool ConfirmaExclusaoContato(long idContato, const QString& nome)
         return false;
     }
     if (contratos > 0) {
-        MsgBox(QString::fromUtf8("Não é possível excluir o contato (") + nome + QStringLiteral(") !\r\n")
-                   + (contratos == 1 ? QStringLiteral("Existe 1 contrato em vigor que o indica")
-                                     : QStringLiteral("Existem %1 contratos em vigor que o indicam").arg(contratos))
-                   + QString::fromUtf8(" como pessoa de contato.\r\n"
-                                       "Indique outro contato nesses contratos antes de excluí-lo."),
-               vbCritical);
+        MsgBox(mensagemContratosDoContato(nome, contratos), vbCritical);
         return false;
     }
     return MsgBox(QString::fromUtf8("Confirma Exclusão do Contato (") + nome + QStringLiteral(") ") + QStringLiteral(" ?"),
                   vbYesNo | vbCritical)
            == vbYes;
+}
+
+ExclusaoContato ExcluiContato(long idContato, long idEmpresa, const QString& nome)
+{
+    ExclusaoContato r;
+    bool outraEmpresa = false;
+    try {
+        db::Connection& c = conexaoContatos();
+        AvisoErroAdiado adiado;
+        db::Transaction t(c);
+        // The contact's row first, as the company the user saw it under holds it; then, with it taken,
+        // the contracts that name it.
+        if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTATOS WHERE IDCONTATO=") + QString::number(idContato)
+                                   + QStringLiteral(" AND IDEMPRESA=") + QString::number(idEmpresa))
+            == 0) {
+            outraEmpresa = true;
+        } else {
+            auto rs = c.openRecordsetWhole(sqlContratosDoContato(idContato));
+            const long contratos = rs->eof() ? 0 : long(rs->field(0).toLong());
+            if (contratos > 0)
+                r.aviso = mensagemContratosDoContato(nome, contratos);
+            else {
+                t.commit();
+                r.excluido = true;
+            }
+        }
+    } catch (const GravacaoRecusada&) {
+        return r;
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("ExcluiContato - Erro: ") + erroDe(e));
+        r.aviso = QString::fromUtf8("Não foi possível excluir o contato (") + nome + QStringLiteral(").");
+        return r;
+    }
+    if (outraEmpresa) {
+        // Read after the transaction, for the user's words: moved elsewhere, or gone.
+        long agora = 0;
+        bool existe = false;
+        try {
+            auto rs = conexaoContatos().openRecordsetWhole(QStringLiteral("SELECT IDEMPRESA FROM QVR_CONTATOS WHERE IDCONTATO=")
+                                                           + QString::number(idContato));
+            existe = !rs->eof();
+            agora = existe ? long(rs->field(0).toLong()) : 0;
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral("ExcluiContato - Erro: ") + erroDe(e));
+        }
+        r.aviso = AvisoOutroUsuario(existe && agora != idEmpresa ? QString::fromUtf8("Este contato foi transferido para outra empresa")
+                                                                 : QString::fromUtf8("Este contato foi excluído"),
+                                    QString::fromUtf8("nada foi excluído"));
+    }
+    return r;
 }
 
 long IDEmpresaContatosSemEmpresa()

@@ -39,6 +39,16 @@ int ContratosDoContato(long idContato);
 // Before a contact is deleted: the refusal when contracts in force name it (or when that could not be
 // asked), otherwise the question. True when the contact may go.
 bool ConfirmaExclusaoContato(long idContato, const QString& nome);
+// Deletes a contact while it still belongs to `idEmpresa` (the company the user saw it under) and no
+// contract in force names it, both checked inside the deletion's own transaction. `aviso` holds the
+// user's words when nothing was deleted because of what another workstation did (the contact moved to
+// another company, deleted, or named by a contract meanwhile); a failure the database reported has
+// been told by the audited write. Tell `aviso` after the call: no transaction is open then.
+struct ExclusaoContato {
+    bool excluido = false;
+    QString aviso;
+};
+ExclusaoContato ExcluiContato(long idContato, long idEmpresa, const QString& nome);
 
 // The installation whose owner code is 1 files contacts saved without a company under one company of
 // its own; the setting [USER] "IDEmpresaContatosSemEmpresa" of KPZ.ini names it (174538 when absent).

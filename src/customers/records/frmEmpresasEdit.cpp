@@ -15,6 +15,8 @@
 #include "core/text/Runtime.h"
 #include "core/db/DbError.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
+#include "portal/services/modGateways.h"
 #include "core/forms/modFormularios.h"
 #include "core/forms/modFuncoesComuns.h"
 #include "core/text/modLiterais.h"
@@ -848,16 +850,36 @@ void frmEmpresasEdit::Image3_DblClick()
 {
     if (lngDireitosUsuario != kTodosDireitos)
         return;
-    lblBlockFinanceiro->setVisible(!lblBlockFinanceiro->isVisibleTo(this));
-    const int bloqueio = lblBlockFinanceiro->isVisibleTo(this) ? 1 : 0;
-    // Audited like every other write of a company.
-    if (!cnLocal
-        || !ExecutaSQL(*cnLocal, QStringLiteral("UPDATE ") + kTabela + QStringLiteral(" SET BLOCK_FINANCEIRO=")
-                                     + QString::number(bloqueio) + QStringLiteral(" WHERE IDEMPRESA=")
-                                     + QString::number(m_idEmpresa)))
-        GravaLog(Name() + QStringLiteral(".Image3_Click - Erro: ")
-                 + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast()
-                                                            : QStringLiteral("UPDATE recusado")));
+    // The block toggles from what the banner shows: written only over a company that still holds that
+    // state, so another workstation's block or release meanwhile is never turned over blindly.
+    const bool bloqueada = lblBlockFinanceiro->isVisibleTo(this);
+    const int bloqueio = bloqueada ? 0 : 1;
+    const QString onde = QStringLiteral("IDEMPRESA=") + QString::number(m_idEmpresa);
+    QString aviso;
+    try {
+        // Audited like every other write of a company.
+        if (ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE ") + kTabela + QStringLiteral(" SET BLOCK_FINANCEIRO=")
+                                                        + QString::number(bloqueio) + QStringLiteral(" WHERE ") + onde
+                                                        + (bloqueada ? QStringLiteral(" AND BLOCK_FINANCEIRO>0")
+                                                                     : QStringLiteral(" AND (BLOCK_FINANCEIRO IS NULL OR BLOCK_FINANCEIRO<=0)")))
+            > 0) {
+            lblBlockFinanceiro->setVisible(bloqueio == 1);
+            return;
+        }
+        // Another workstation got there first: the banner shows the company as it stands.
+        auto rs = ConexaoAberta(cnLocal).openRecordsetWhole(QStringLiteral("SELECT BLOCK_FINANCEIRO FROM ") + kTabela
+                                                            + QStringLiteral(" WHERE ") + onde);
+        if (rs->eof()) {
+            aviso = AvisoRegistroExcluido(QString::fromUtf8("Esta empresa foi excluída"));
+        } else {
+            lblBlockFinanceiro->setVisible(rs->field(0).toLong() > 0);
+            aviso = AvisoOutroUsuario(QString::fromUtf8("O bloqueio financeiro desta empresa foi alterado"));
+        }
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".Image3_Click - Erro: ") + DescricaoErro(e));
+        return;
+    }
+    MsgBox(aviso, vbExclamation);
 }
 
 void frmEmpresasEdit::lblIDEmpresa_DblClick()
@@ -871,13 +893,18 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
         MsgBox(QString::fromUtf8("Código inválido!"));
         return;
     }
-    if (!cnLocal
-        || !ExecutaSQL(*cnLocal, QStringLiteral("UPDATE ") + kTabela + QStringLiteral(" SET CODIGO_SAP=")
-                                     + SqlQuote(codigo) + QStringLiteral(" WHERE IDEMPRESA=")
-                                     + QString::number(m_idEmpresa))) {
-        GravaLog(Name() + QStringLiteral(".lblIDEmpresa_Click - Erro: ")
-                 + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast()
-                                                            : QStringLiteral("UPDATE recusado")));
+    long long linhas = 0;
+    try {
+        linhas = ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE ") + kTabela + QStringLiteral(" SET CODIGO_SAP=")
+                                                             + SqlQuote(codigo) + QStringLiteral(" WHERE IDEMPRESA=")
+                                                             + QString::number(m_idEmpresa));
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".lblIDEmpresa_Click - Erro: ") + DescricaoErro(e));
+        return;
+    }
+    // A company deleted meanwhile took no code: never told as registered.
+    if (linhas == 0) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta empresa foi excluída")), vbExclamation);
         return;
     }
     defineLegenda(codigo);
@@ -1076,16 +1103,16 @@ void frmEmpresasEdit::Excluir_Contato()
     const Contato c = m_contatos.at(reg);
     if (!ConfirmaExclusaoContato(c.id, c.nome))
         return;
-    if (cnLocal
-        && ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM ") + QStringLiteral("QVR_CONTATOS") + kQuebraLinha
-                                    + QStringLiteral(" WHERE ") + QStringLiteral("QVR_CONTATOS")
-                                    + QStringLiteral(".IDCONTATO=") + QString::number(c.id))) {
+    // Only while the contact still belongs to this company: one moved elsewhere meanwhile stays there.
+    const ExclusaoContato r = ExcluiContato(c.id, m_idEmpresa, c.nome);
+    if (!r.aviso.isEmpty())
+        MsgBox(r.aviso, vbExclamation);
+    if (r.excluido || !r.aviso.isEmpty()) {
         BuscaContatos();
         return;
     }
     GravaLog(Name() + QStringLiteral(".Excluir_Contato - Erro: ")
-             + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast()
-                                                        : QStringLiteral("DELETE recusado")));
+             + (cnLocal && !cnLocal->errors().isEmpty() ? cnLocal->errors().constLast() : QStringLiteral("DELETE recusado")));
 }
 
 void frmEmpresasEdit::cmdExcluirContatos_Click()

@@ -20,6 +20,7 @@
 #include "portal/gateways/frmHistoricoGW.h"
 #include "portal/gateways/modDetalhesWeb.h"
 #include "portal/gateways/modExibeGateways.h"
+#include "core/app/modRegravacao.h"
 #include "portal/services/modGateways.h"
 #include "portal/services/modManutencaoGateway.h"
 #include "portal/services/modVinculoGateway.h"
@@ -288,6 +289,7 @@ void frmDetalhesGW::preenche()
         c->clear();
     txtDataEntrega->setText(kNDDetalhes);
     txtDataUltFatura->setText(kNDDetalhes);
+    m_dataEntregaLida = m_dataUltFaturaLida = kNDDetalhes;
 
     DadosContrato d;
     m_contratoLido = BuscaDadosContrato(m_idContrato, d) > 0;
@@ -333,6 +335,8 @@ void frmDetalhesGW::preenche()
             txtDataEntrega->setText(rt::Format(d.DataEntrega, u"dd/mm/yyyy"));
         if (DataNaJanela(d.DataUltFatura))
             txtDataUltFatura->setText(rt::Format(d.DataUltFatura, u"dd/mm/yyyy"));
+        m_dataEntregaLida = txtDataEntrega->text().trimmed();
+        m_dataUltFaturaLida = txtDataUltFatura->text().trimmed();
         // The contract's notes, for reading: this window stores none.
         ConsultaPrimeiraLinha(cnLocal,
                               QStringLiteral("SELECT OBSERVACOES FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
@@ -442,16 +446,31 @@ bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
     const auto data = rt::CDate(caixa->text().trimmed());
     if (!data)
         return true;   // "N.D." or any text that is not a date: nothing to store
-    if (m_idContrato <= 0 || !contratoExiste()) {
+    // A date the user left as the window showed it is not written back: another workstation's date
+    // stored meanwhile (a later billing, say) stays.
+    QString& lida = caixa == txtDataEntrega ? m_dataEntregaLida : m_dataUltFaturaLida;
+    if (caixa->text().trimmed() == lida)
+        return true;
+    if (m_idContrato <= 0) {
         MsgBox(QString::fromUtf8("Este gateway não está ligado a um contrato cadastrado: a data não foi gravada."),
                vbExclamation);
         return false;
     }
-    if (!cnLocal)
+    try {
+        if (ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(coluna) + u'='
+                                                        + FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true)
+                                                        + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(m_idContrato))
+            == 0) {
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("O contrato deste gateway foi excluído"), QString::fromUtf8("a data não foi gravada")),
+                   vbExclamation);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: ") + DescricaoErro(e));
         return false;
-    return ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QLatin1String(coluna) + u'=' +
-                                    FormatDateSQL(rt::DataHora(data->date()), intTipoBanco, true) +
-                                    QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(m_idContrato));
+    }
+    lida = caixa->text().trimmed();
+    return true;
 }
 
 bool frmDetalhesGW::pctSalvaEntrega_Click() { return salvaData(txtDataEntrega, "DATA_ENTREGA"); }

@@ -103,6 +103,8 @@ private:
     short m_tipoContrato = -1;
     bool m_contratoLido = false;
     QString m_sim;
+    // The two contract dates as the window showed them once filled: a save writes only a date changed.
+    QString m_dataEntregaLida, m_dataUltFaturaLida;
     QString m_numTelefone;
     QString m_descricao;
     short m_ativacoes = 0;

@@ -1,4 +1,5 @@
 #include "portal/gateways/frmTrocaCadastroGW.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -242,6 +243,33 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         return false;
     }
 
+    // The pair as the user saw it: each contract still there and still holding its gateway. After
+    // another workstation's exchange, or with a contract deleted, nothing is exchanged anywhere.
+    QString mudou;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        for (const auto& [contrato, gateway] : {std::pair{c1, gw1}, std::pair{c2, gw2}}) {
+            auto rs = c.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(contrato));
+            if (rs->eof())
+                mudou = QString::fromUtf8("Um dos contratos escolhidos foi excluído");
+            else if (CampoLong(rs->field(0)) != gateway && mudou.isEmpty())
+                mudou = QString::fromUtf8("Os gateways dos contratos escolhidos foram trocados");
+        }
+    } catch (const std::exception& e) {
+        GravaLog(prefixo + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler os contratos escolhidos: nada foi alterado."), vbCritical);
+        return false;
+    }
+    if (!mudou.isEmpty()) {
+        MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("nada foi trocado")), vbExclamation);
+        m_escolhidos = 0;
+        lblGW1->clear();
+        lblGW2->clear();
+        cmdSalvar->setEnabled(false);
+        BuscaControllers();
+        return false;
+    }
+
     // One action in both databases: the two contracts' links in the business transaction, and what
     // the portal is owed - both gateways' links in one statement, then the two occurrences - noted in
     // it and taken by the portal right after it commits (PortalDaAcao). The portal's links move only
@@ -267,8 +295,13 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
                 throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
             db::Transaction t(*cnLocal);
             const QDateTime agora = rt::Now();
-            gravou = ExecutaSQL(*cnLocal, vinculoContrato(gw2, c1)) && ExecutaSQL(*cnLocal, vinculoContrato(gw1, c2))
-                && portal.deve(trocaNoPortal(gw1, antes1, c2, gw2, antes2, c1))
+            // Each contract takes the other's gateway only over its own, as it was checked above.
+            const bool contratos =
+                ExecutaGuardado(*cnLocal, vinculoContrato(gw2, c1) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw1)) == 1
+                && ExecutaGuardado(*cnLocal, vinculoContrato(gw1, c2) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw2)) == 1;
+            if (!contratos)
+                erro = QString::fromUtf8("um dos contratos mudou durante a troca");
+            gravou = contratos && portal.deve(trocaNoPortal(gw1, antes1, c2, gw2, antes2, c1))
                 && devePortalSeHouver(portal, ComandoOcorrenciaGW(coTrocaRegistro, agora, serial1, IDEmpresa, serial2, 0, QString()))
                 && devePortalSeHouver(portal, ComandoOcorrenciaGW(coTrocaRegistro, agora, serial2, IDEmpresa, serial1, 0, QString()));
             if (gravou)

@@ -267,8 +267,9 @@ QList<ColunaRegistro> frmUsuariosKPZ::colunas(const std::optional<QString>& dige
                             {QStringLiteral("UsersArea"), texto(txtDepto)},
                             {QStringLiteral("UsersCompany"), texto(txtEmpresa)},
                             {QStringLiteral("UsersPhone"), texto(txtTelefone)}};
+    // The digest is made of the name: written, it takes the name in the box with it.
     if (digest)
-        c.append({QStringLiteral("UsersPWDMD5"), SqlQuote(*digest)});
+        c.append({QStringLiteral("UsersPWDMD5"), SqlQuote(*digest), false, false, false, {QStringLiteral("UsersName")}});
     c.append({QStringLiteral("UsersTemporario"), chkTempUser->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
     c.append({QStringLiteral("UsersDataSenha"),
               FormatDateSQL(dataLida ? *dataLida : rt::DataHora(QDate(1900, 1, 1)), intTipoBanco, true)});

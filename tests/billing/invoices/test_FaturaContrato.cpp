@@ -297,7 +297,9 @@ TEST_F(FaturaContratoTeste, AChargeTheIndexSeriesCannotReadjustIsRefusedNamingTh
     EXPECT_EQ(conta(QStringLiteral("QVR_FATCONTRATOS WHERE NUM_CONTRATO=321")), 0);
 }
 
-TEST_F(FaturaContratoTeste, SuccessiveChargesStartOnTheLastDayOrTheDayAfter)
+// No day is billed twice: a second charge, of a monitoring contract as of an annex, starts the day
+// after the last invoice date.
+TEST_F(FaturaContratoTeste, SuccessiveChargesStartTheDayAfterTheLastInvoiceDate)
 {
     contrato(400, 0, 0);
     contrato(400, 3, 2);
@@ -308,8 +310,8 @@ TEST_F(FaturaContratoTeste, SuccessiveChargesStartOnTheLastDayOrTheDayAfter)
     auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT INICIO_PERIODO, VALOR_REAL FROM QVR_FATCONTRATOS ORDER BY ID_REG_FAT"));
     rs->moveNext();
     ASSERT_FALSE(rs->eof());
-    EXPECT_EQ(rs->field(0).toDateTime(), D(2024, 1, 31));   // the monitoring contract's last day belongs to both
-    EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), 320.68);       // 31/01 to 29/02: a month and 1/29
+    EXPECT_EQ(rs->field(0).toDateTime(), D(2024, 2, 1));
+    EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), 310);          // 01/02 to 29/02: a month
     auto mov = dbs.business().openRecordset(QStringLiteral("SELECT DETALHES, VALOR_MOV FROM QVR_CONTAS_CORRENTES ORDER BY IDMOVTOCC"));
     mov->moveNext();
     ASSERT_FALSE(mov->eof());

@@ -96,7 +96,7 @@ TEST_F(ProRataEditor, YesChargesTheMonthsSinceTheLastInvoiceAtTheOldMonthlyTotal
     EXPECT_EQ(rs->field(2).toLong(), acme);
     EXPECT_DOUBLE_EQ(rs->field(3).toDouble(), 120.5);
     EXPECT_GT(rs->field(4).toDouble(), 120.5);   // a month and some days
-    EXPECT_EQ(rs->field(5).toDateTime(), ultima);
+    EXPECT_EQ(rs->field(5).toDateTime(), ultima.addDays(1));   // the last invoice's own day was billed then
     EXPECT_EQ(rs->field(6).toDateTime(), fim);
     EXPECT_EQ(rs->field(7).toDateTime(), fim.addDays(1));
     EXPECT_EQ(rs->field(8).toLong(), 0);

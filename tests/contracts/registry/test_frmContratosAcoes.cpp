@@ -172,9 +172,13 @@ TEST_F(AcoesContratos, BillingStatusOfOneAnnexAmongSeveral)
     const QString resto = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                                       + QStringLiteral(" ORDER BY ID_CONTRATO"));
     const QString linha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
-    EXPECT_TRUE(GravaStatusCobranca(120, 3, 2, QStringLiteral("teste")));
-    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)),
-              QString(linha).replace(QStringLiteral("STATUS_COBRANCA=1"), QStringLiteral("STATUS_COBRANCA=2")));
+    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Gravado);
+    const QString gravada = QString(linha).replace(QStringLiteral("STATUS_COBRANCA=1"), QStringLiteral("STATUS_COBRANCA=2"));
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gravada);
+    // A status read before that step is written over nothing; a contract that is not there neither.
+    EXPECT_EQ(GravaStatusCobranca(120, 3, 1, 2, QStringLiteral("teste")), GravacaoStatusCobranca::Alterado);
+    EXPECT_EQ(GravaStatusCobranca(999, 3, 0, 1, QStringLiteral("teste")), GravacaoStatusCobranca::Excluido);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gravada);
     EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                           + QStringLiteral(" ORDER BY ID_CONTRATO")),
               resto);
@@ -206,7 +210,8 @@ TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)
     EXPECT_EQ(bloqueioContrato(42, 0), 0);
 }
 
-TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndUndoneInThePortal)
+// The contracts are written first: a blocking they refuse never reaches the portal.
+TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndLeavesThePortal)
 {
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));
     frmContratos* f = abre(acme);
@@ -220,7 +225,7 @@ TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndUndone
     EXPECT_EQ(bloqueioPortal(501), 0);
     bool avisou = false;
     for (const auto& m : mensagens::shown())
-        avisou = avisou || m.prompt.contains(QStringLiteral("voltou ao bloqueio anterior"));
+        avisou = avisou || m.prompt.contains(QStringLiteral("Nada foi alterado."));
     EXPECT_TRUE(avisou);
     EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cboBloqueio_Click - Erro: ")));
 }
