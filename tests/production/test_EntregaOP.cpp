@@ -513,6 +513,82 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
 }
 
+// An order another workstation deletes while its VIP pass is being stored gets no pass: the
+// contract goes back with the order's pointer, and the user reads why; the other order stays.
+TEST_F(EntregaOP, AnOrderDeletedWhileItsVipPassIsStoredGetsNoPass)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    const long vizinha = ordem(420, 2, 2);
+    const long id = ordem(421, 2, 2);
+    const QString antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString();
+    // The other workstation's deletion, as the pass's row goes in: inside the save's transaction.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    const QByteArray gatilho = QStringLiteral("CREATE TRIGGER outra AFTER INSERT ON QVR_CONTRATOS BEGIN "
+                                              "DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP=%1; END").arg(id).toUtf8();
+    ASSERT_EQ(sqlite3_exec(arquivo, gatilho.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    mensagens::clear();
+    naOrdem(id, [&](frmOrdemProducao* f) { f->cmdBaixar->click(); });
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER outra", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Esta ordem de produção foi excluída por outro usuário: a entrega não foi aberta."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString(), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP IN (420, 421)")).toInt(), 0);
+    bolUsaPasseVip = false;
+}
+
+// The delivery's two notices go with it: a notice the e-mail queue refuses records nothing of the
+// delivery, and the user reads why; without an address for deliveries there is nobody to tell, the
+// delivery and its billing notice are stored and the user is told. The other order stays as it was.
+TEST_F(EntregaOP, ADeliveryWhoseNoticeIsRefusedRecordsNothing)
+{
+    const long vizinha = ordem(730, 2, 2);
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    const struct {
+        const char* nome;
+        const char* assunto; // the notice the queue refuses ("" none)
+        const char* entregas; // the address for deliveries
+        int restante, linhas, avisos;
+        const char* mensagem;
+    } casos[] = {
+        {"delivery notice refused", "OP %", "entregas@quorvane.com", 2, 0, 0,
+         "Não foi possível registrar a entrega: o aviso da entrega não foi posto na fila de e-mails"},
+        {"billing notice refused", "Faturamento OP %", "entregas@quorvane.com", 2, 0, 0,
+         "Não foi possível registrar a entrega: o aviso da entrega não foi posto na fila de e-mails"},
+        {"no address for deliveries", "", "", 1, 1, 1, "Não foi possível enviar email comunicando a baixa da OP"},
+    };
+    long numero = 740;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = ordem(++numero, 2, 2);
+        strEmailEntregaOP = QString::fromUtf8(c.entregas);
+        if (*c.assunto)
+            ASSERT_EQ(sqlite3_exec(arquivo,
+                                   (QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS WHEN NEW.ASSUNTO LIKE '")
+                                    + QString::fromUtf8(c.assunto) + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'recusado'); END"))
+                                       .toUtf8()
+                                       .constData(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        mensagens::clear();
+        entrega(id, [](frmBaixaOP* d) { d->txtQtdeBaixa->setText(QStringLiteral("1")); });
+        sqlite3_exec(arquivo, "DROP TRIGGER IF EXISTS recusa", nullptr, nullptr, nullptr);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), c.restante);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), c.linhas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE '%OP %1 %'").arg(numero)).toInt(),
+                  c.avisos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha)).toInt(), 2);
+    }
+    sqlite3_close(arquivo);
+}
+
 TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
 {
     const long id = ordem(800, 2, 2);
