@@ -204,7 +204,7 @@ void frmFeriados::cmdOk_Click()
         portal = local;
     }
     // A refused statement has been told to the user; the panel keeps what was typed.
-    if (!GravaReferencia(local, portal))
+    if (!GravaReferencia(local, portal, QString::fromUtf8("Este feriado foi excluído")))
         return;
     m_quadro->ativacao();
 }
@@ -229,6 +229,8 @@ void frmFeriados::Excluir_Feriado()
     const QString portal = ComandoCopiaPortal(
         m_portalLido, f.IdPortal, QStringLiteral(" DELETE FROM FERIADOS WHERE IdFeriado=") + QString::number(f.IdPortal),
         QStringLiteral(" DELETE FROM FERIADOS WHERE DIA=") + FormatDateSQL(f.Dia, intTipoBanco, true));
-    if (GravaReferencia(local, portal))
+    // Deleted meanwhile by another workstation, the row is gone all the same: the user is told, the
+    // list read again.
+    if (GravaReferencia(local, portal, QString::fromUtf8("Este feriado já foi excluído"), QString::fromUtf8("a lista foi atualizada"), true))
         m_quadro->ativacao();
 }

@@ -1,4 +1,5 @@
 #include "market/frmParContratos.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -102,6 +103,11 @@ void frmParContratos::cmdSalvar_Click()
         return;
     }
     // A refused statement has been told to the user; the dialog stays with the typed name.
-    if (ExecutaSQL(*cnLocal, sql))
-        unload();
+    long long linhas = 0;
+    if (!ExecutaSQL(*cnLocal, sql, nullptr, &linhas))
+        return;
+    // A parameter another workstation deleted meanwhile is not told saved.
+    if (m_id > 0 && linhas == 0)
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este parâmetro contratual foi excluído")), vbExclamation + vbOKOnly);
+    unload();
 }

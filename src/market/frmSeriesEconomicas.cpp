@@ -212,7 +212,16 @@ void frmSeriesEconomicas::GridEX1_DblClick(int registro)
     txtValorIPCFIPE->setText(TextoIndice(s.IPCFIPE));
     txtValorINPC->setText(TextoIndice(s.INPC));
     txtValorDolar->setText(TextoIndice(s.Dolar));
+    m_textosCarregados = textosDasCaixas();
     txtValorIGPM->setFocus();
+}
+
+QStringList frmSeriesEconomicas::textosDasCaixas() const
+{
+    QStringList r;
+    for (const QLineEdit* caixa : {txtDataDado, txtValorIGPM, txtValorINPC, txtValorDolar, txtValorIPCFIPE, txtValorIPCA})
+        r << rt::Trim(caixa->text());
+    return r;
 }
 
 void frmSeriesEconomicas::cmdOk_Click()
@@ -282,10 +291,19 @@ void frmSeriesEconomicas::cmdOk_Click()
     const QString dolar = FormatNumSQL(valores[2].valor);
     const QString ipc = FormatNumSQL(valores[3].valor);
     const QString ipca = FormatNumSQL(valores[4].valor);
-    const QString sets = QStringLiteral(" Data_Serie=") + dataSQL + QStringLiteral(", ") + QStringLiteral(" IGPM_FGV=") + igpm +
-                         QStringLiteral(", ") + QStringLiteral(" INPC_IBGE=") + inpc + QStringLiteral(", ") +
-                         QStringLiteral(" DOLAR_COM=") + dolar + QStringLiteral(", ") + QStringLiteral(" IPC_FIPE=") + ipc +
-                         QStringLiteral(", ") + QStringLiteral(" IPCA_IBGE=") + ipca;
+    // A new row gets every value; an edited one only those whose box the user changed.
+    const QString valoresSQL[] = {dataSQL, igpm, inpc, dolar, ipc, ipca};
+    const char* const colunas[] = {"Data_Serie", "IGPM_FGV", "INPC_IBGE", "DOLAR_COM", "IPC_FIPE", "IPCA_IBGE"};
+    const QStringList textos = textosDasCaixas();
+    QStringList alteradas;
+    for (int i = 0; i < 6; ++i)
+        if (!edicao || i >= m_textosCarregados.size() || textos.at(i) != m_textosCarregados.at(i))
+            alteradas << QStringLiteral(" ") + QLatin1String(colunas[i]) + u'=' + valoresSQL[i];
+    if (alteradas.isEmpty()) {
+        m_quadro->ativacao();
+        return;
+    }
+    const QString sets = alteradas.join(QStringLiteral(", "));
     QString local;
     QString portal;
     if (edicao) {
@@ -306,7 +324,7 @@ void frmSeriesEconomicas::cmdOk_Click()
                 QStringLiteral(") ");
         portal = local;
     }
-    if (!GravaReferencia(local, portal))
+    if (!GravaReferencia(local, portal, QString::fromUtf8("Esta série foi excluída")))
         return;
     m_quadro->ativacao();
 }
@@ -332,6 +350,8 @@ void frmSeriesEconomicas::Excluir_Serie()
         m_portalLido, s.IdPortal,
         QStringLiteral(" DELETE FROM SERIES_ECONOMICAS WHERE IdSerieEconomica=") + QString::number(s.IdPortal),
         QStringLiteral(" DELETE FROM SERIES_ECONOMICAS WHERE Data_Serie=") + FormatDateSQL(s.Data_Serie, intTipoBanco, true));
-    if (GravaReferencia(local, portal))
+    // Deleted meanwhile by another workstation, the row is gone all the same: the user is told, the
+    // list read again.
+    if (GravaReferencia(local, portal, QString::fromUtf8("Esta série já foi excluída"), QString::fromUtf8("a lista foi atualizada"), true))
         m_quadro->ativacao();
 }

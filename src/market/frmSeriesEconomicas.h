@@ -55,4 +55,8 @@ private:
     QuadroLista* m_quadro;
     QVector<Serie> m_series;
     bool m_portalLido = false;   // the last reload read the portal's copy
+    // The boxes' texts as the edited row filled them: an edit writes only the values the user changed,
+    // so another workstation's correction of another index stays.
+    QStringList m_textosCarregados;
+    QStringList textosDasCaixas() const;
 };

@@ -1,6 +1,7 @@
 #include "market/modDadosReferencia.h"
 
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "shell/modDireitos.h"
@@ -9,7 +10,8 @@ bool PortalTemCopiaReferencia() { return !VerificaConfiguracao(cfgBloqueiaZentro
 
 bool PortalCopiaLegivel() { return PortalTemCopiaReferencia() && bolConectadoWeb && cnWeb && cnWeb->isOpen(); }
 
-bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal)
+bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QString& semLinha, const QString& consequencia,
+                     bool linhaSumidaBasta)
 {
     if (!cnLocal || !cnLocal->isOpen()) {
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
@@ -19,19 +21,26 @@ bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal)
     if (sqlLocal.isEmpty() && !comPortal)
         return false;
     // Both copies are one change: the portal's is owed in the business copy's transaction and taken
-    // right after it commits (or, the portal down, sent by the replay), never one copy alone.
-    bool local = false, gravou = false;
+    // right after it commits (or, the portal down, sent by the replay), never one copy alone. A stored
+    // row another workstation deleted meanwhile sends the portal nothing.
+    bool local = false, gravou = false, sumiu = false;
     {
         PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
         {
             db::Transaction tx(*cnLocal);
-            local = sqlLocal.isEmpty() || ExecutaSQL(*cnLocal, sqlLocal);
-            gravou = local && (!comPortal || portal.deve(sqlPortal));
+            long long linhas = 0;
+            local = sqlLocal.isEmpty() || ExecutaSQL(*cnLocal, sqlLocal, nullptr, &linhas);
+            sumiu = local && !sqlLocal.isEmpty() && linhas == 0 && !semLinha.isEmpty();
+            gravou = local && !sumiu && (!comPortal || portal.deve(sqlPortal));
             if (gravou)
                 tx.commit();
         }
         if (gravou)
             portal.envia();
+    }
+    if (sumiu) {
+        MsgBox(AvisoOutroUsuario(semLinha, consequencia), vbExclamation + vbOKOnly);
+        return linhaSumidaBasta;
     }
     if (!gravou) {
         // A business refusal was told by the audited execution.

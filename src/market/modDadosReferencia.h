@@ -28,7 +28,12 @@ bool PortalCopiaLegivel();
 // is down or refuses it (as ExecutaSQL_Web stores it). Both or neither: a copy that can be neither
 // written nor stored for the portal is told and nothing is written. Returns whether the change was
 // made (the portal's part possibly queued).
-[[nodiscard]] bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal);
+// With `semLinha` ("Este feriado foi excluído"), a local statement over a stored row that changed none
+// (another workstation deleted it meanwhile) writes nothing and sends nothing to the portal, tells the
+// user "`semLinha` por outro usuário: `consequencia`." and returns `linhaSumidaBasta` (a deletion whose
+// row is gone all the same).
+[[nodiscard]] bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QString& semLinha = QString(),
+                                   const QString& consequencia = QString::fromUtf8("nada foi gravado"), bool linhaSumidaBasta = false);
 
 // Looks for another row of `tabela` whose date column falls in [inicio, fim) in the business copy (leaving
 // out the row of id `idLocalExcluido`) and, when it can be read, in the portal's (leaving out

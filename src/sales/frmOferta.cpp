@@ -582,15 +582,21 @@ void frmOferta::lblEmpresa_DblClick()
 void frmOferta::cmdIncluiComentario_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool gravou = IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario));
+    // A stored offer gets the comment only while it is still stored.
+    bool semRegistro = false;
+    const bool gravou = IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario),
+                                         lngIDOferta > 0 ? QStringLiteral("IDOferta") : QString(), &semRegistro);
     MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
     QApplication::restoreOverrideCursor();
-    // A comment that was not stored stays in its box, to be added again.
-    if (!gravou) {
+    // A comment the database refused stays in its box, to be added again.
+    if (!gravou && !semRegistro) {
         MsgBox(QString::fromUtf8("O comentário não foi gravado."), vbExclamation);
         return;
     }
     txtComentario->clear();
+    if (semRegistro)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta oferta foi excluída"), QString::fromUtf8("o comentário não foi gravado")),
+               vbExclamation);
 }
 
 void frmOferta::cmdSalvar_Click()

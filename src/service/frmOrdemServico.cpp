@@ -1,4 +1,5 @@
 #include "service/frmOrdemServico.h"
+#include "core/app/modRegravacao.h"
 
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modBaaN.h"
@@ -626,6 +627,11 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             m_notaFiscalOS = rt::Trim(texto("NOTA_FISCAL"));
             txtNotaFiscal->setText(m_notaFiscalOS);
             m_gatewayNovo = CampoLong(campo("CONTROLLER2"));
+            m_trocaCarregada = EstadoFaturamento();
+            m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLERSN"), campo("CONTROLLERSN").value());
+            m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLER2"), campo("CONTROLLER2").value());
+            m_trocaCarregada.poeNumero(QStringLiteral("ANDAMENTOTROCA"), campo("ANDAMENTOTROCA").value());
+            m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), campo("STATUS").value());
             const QString pedido = texto("PEDIDO_CLIENTE");
             const long tipoServico = CampoLong(campo("TIPO_SERVICO"));
             const QDateTime vencimento = CampoData(campo("VENCIMENTO"));
@@ -1078,6 +1084,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     m_instantaneo = InstantaneoDe(col);
     feitos << QString::fromUtf8("os dados da Ordem de Serviço");
     m_statusCarregado = status;
+    m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
     m_solucaoCarregada = o.dataSolucao;
 
     // The sales order of the ERP is asked for only by the billing action, and only for an order not
@@ -1318,6 +1325,25 @@ void frmOrdemServico::AjustaBotoesTroca()
     cmdRcvGW->setEnabled(e.receber);
 }
 
+bool frmOrdemServico::trocaComoCarregada()
+{
+    const QString onde = QStringLiteral("ID_SAT=") + QString::number(lngIDSAT);
+    std::optional<EstadoFaturamento> agora;
+    try {
+        agora = m_trocaCarregada.releitura(ConexaoAberta(cnLocal), QStringLiteral("QVR_SERVICOS"), onde);
+    } catch (const std::exception& e) {
+        GravaLog(QStringLiteral("SalvaStatus: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler a ordem de serviço: nada foi gravado."), vbCritical);
+        return false;
+    }
+    if (agora && *agora == m_trocaCarregada)
+        return true;
+    MsgBox(AvisoOutroUsuario(agora ? QString::fromUtf8("A troca de gateways desta ordem de serviço foi alterada")
+                                   : QString::fromUtf8("Esta ordem de serviço foi excluída")),
+           vbExclamation);
+    return false;
+}
+
 bool frmOrdemServico::SalvaStatus()
 {
     const int status = cboStatus->currentIndex();
@@ -1329,17 +1355,22 @@ bool frmOrdemServico::SalvaStatus()
                                                                                               : rt::Now();
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        const bool ok = ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") +
-                                          QString::number(m_gatewayNovo) + QStringLiteral(", ") + QStringLiteral(" CONTROLLERSN=") +
-                                          QString::number(m_gatewayAntigo) + QStringLiteral(", ") +
-                                          QStringLiteral(" ANDAMENTOTROCA=") + QString::number(StatusTroca) + QStringLiteral(", ") +
-                                          QStringLiteral(" STATUS=") + QString::number(status) + QStringLiteral(", DATA_SOLUCAO=") +
-                                          FormatDateSQL(solucao, intTipoBanco, true) + QStringLiteral(" WHERE ID_SAT=") +
-                                          QString::number(lngIDSAT));
-        if (!ok) {
-            GravaLog(QStringLiteral("SalvaStatus: ") + c.errors().join(QLatin1Char(' ')));
+        // Over the order as this editor last read or wrote it.
+        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") + QString::number(m_gatewayNovo)
+                                   + QStringLiteral(", ") + QStringLiteral(" CONTROLLERSN=") + QString::number(m_gatewayAntigo)
+                                   + QStringLiteral(", ") + QStringLiteral(" ANDAMENTOTROCA=") + QString::number(StatusTroca)
+                                   + QStringLiteral(", ") + QStringLiteral(" STATUS=") + QString::number(status)
+                                   + QStringLiteral(", DATA_SOLUCAO=") + FormatDateSQL(solucao, intTipoBanco, true)
+                                   + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) + m_trocaCarregada.condicao())
+            == 0) {
+            GravaLog(QStringLiteral("SalvaStatus: ") + QString::fromUtf8("a ordem de serviço mudou ou foi excluída"));
+            trocaComoCarregada();
             return false;
         }
+        m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLER2"), qlonglong(m_gatewayNovo));
+        m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLERSN"), qlonglong(m_gatewayAntigo));
+        m_trocaCarregada.poeNumero(QStringLiteral("ANDAMENTOTROCA"), qlonglong(StatusTroca));
+        m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
         m_statusCarregado = status;
         m_solucaoCarregada = solucao;
         if (status == soAtendido)
@@ -1391,11 +1422,15 @@ bool frmOrdemServico::gravaGatewayOS(const char* coluna, long valor, const char*
     QString erro;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        if (ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" ") + QLatin1String(coluna) +
-                              QStringLiteral("=") + QString::number(valor) + QStringLiteral(" WHERE (ID_SAT = ") +
-                              QString::number(lngIDSAT) + QStringLiteral(") ")))
+        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" ") + QLatin1String(coluna) + QStringLiteral("=")
+                                   + QString::number(valor) + QStringLiteral(" WHERE (ID_SAT = ") + QString::number(lngIDSAT)
+                                   + QStringLiteral(") ") + m_trocaCarregada.condicao())
+            > 0) {
+            m_trocaCarregada.poeNumero(QLatin1String(coluna), qlonglong(valor));
             return true;
-        erro = c.errors().join(QLatin1Char(' '));
+        }
+        erro = QString::fromUtf8("a ordem de serviço mudou ou foi excluída");
+        trocaComoCarregada();
     } catch (const std::exception& e) {
         erro = DescricaoErro(e);
     }
@@ -1417,6 +1452,8 @@ void frmOrdemServico::cmdSendGW_Click()
         const QString pergunta = evento == eoTrocaGateway ? QStringLiteral("Deseja cancelar o envio do gateway SN:")
                                                           : QStringLiteral("Deseja cancelar a escolha do gateway SN:");
         if (MsgBox(pergunta + QString::number(m_gatewayNovo) + QStringLiteral(" ? "), vbYesNo + vbCritical) == vbYes) {
+            if (!trocaComoCarregada())
+                return;
             if (evento == eoTrocaGateway)
                 ocorrencia(-coEnviadoCliente, m_gatewayNovo, 0);
             m_gatewayNovo = 0;
@@ -1443,7 +1480,10 @@ void frmOrdemServico::cmdSendGW_Click()
             if (espaco >= 0)
                 nome = nome.left(espaco);
         }
-        m_gatewayNovo = escolheGateway(tipo, empresa, nome);
+        const long escolhido = escolheGateway(tipo, empresa, nome);
+        if (!trocaComoCarregada())
+            return;
+        m_gatewayNovo = escolhido;
         if (m_gatewayNovo > 0) {
             StatusTroca = atGatewayEnviado;
             mostraGatewayNovo();
@@ -1459,6 +1499,9 @@ void frmOrdemServico::cmdSendGW_Click()
 void frmOrdemServico::cmdChangeGW_Click()
 {
     if (MsgBox(QStringLiteral("Tem certeza que deseja trocar os gateways selecionados?"), vbYesNo + vbCritical) != vbYes)
+        return;
+    // The swap in the portal acts on the gateways of the order as it stands.
+    if (!trocaComoCarregada())
         return;
     short r = rtTrocaFalhou;
     {
@@ -1482,6 +1525,8 @@ void frmOrdemServico::cmdChangeGW_Click()
 void frmOrdemServico::cmdRcvGW_Click()
 {
     const int evento = cboEvento->currentIndex();
+    if (!trocaComoCarregada())
+        return;
     if (evento == eoEquipamentoRecebido) {
         ocorrencia(coDevolvidoConserto, m_gatewayAntigo, 0);
     } else if (evento == eoTrocaGateway) {
@@ -1513,6 +1558,8 @@ void frmOrdemServico::recebeGatewayAntigo(bool troca, const char* passo)
 {
     const long anterior = m_gatewayAntigo;
     const long escolhido = escolheGateway(tbSemDefeito, 0, QString());
+    if (!trocaComoCarregada())
+        return;
     // Another gateway came in instead: the one recorded before was not received after all.
     if (troca && escolhido != anterior)
         ocorrencia(-coRecebidoConserto, anterior, 0);
@@ -1531,7 +1578,10 @@ void frmOrdemServico::cmdEscolheGW2_Click()
         cmdSendGW_Click();
         return;
     }
-    m_gatewayNovo = escolheGateway(tbSemDefeito, 0, QString());
+    const long escolhido = escolheGateway(tbSemDefeito, 0, QString());
+    if (!trocaComoCarregada())
+        return;
+    m_gatewayNovo = escolhido;
     mostraGatewayNovo();
     if (!gravaGatewayOS("CONTROLLER2", m_gatewayNovo, "cmdEscolheGW2"))
         return;
@@ -1652,6 +1702,7 @@ void frmOrdemServico::cmdContaCorrente_Click()
             return;
         cboStatus->setCurrentIndex(soAtendido);
         m_statusCarregado = soAtendido;
+        m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), int(soAtendido));
         m_solucaoCarregada = agora;
         m_dtaSolucao = SoData(agora);
         // Now solved, the order finds the account it is posted to.
@@ -1740,9 +1791,15 @@ void frmOrdemServico::lblOVBaaN_DblClick()
             MsgBox(QString::fromUtf8("Código inválido !!!"), vbOKOnly);
             return;
         }
-        if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP=") + SqlQuote(codigo) +
-                                                    QStringLiteral(" ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT)))
+        // Over the order in the billing state (and with the code) this editor loaded: billed, posted,
+        // given another code or deleted meanwhile, it keeps what it holds and the user is told.
+        if (ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP=") + SqlQuote(codigo)
+                                                        + QStringLiteral(" ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT)
+                                                        + m_faturamentoCarregado.condicao())
+            == 0) {
+            MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
             return;
+        }
         m_faturamentoCarregado.poeTexto(QStringLiteral("CODIGO_ERP"), codigo);
         txtCodigoBaan->setText(codigo);
         lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);

@@ -225,6 +225,10 @@ private:
     // FATURADO, NOTA_FISCAL, CONTACORRENTE and CODIGO_ERP as loaded (and as this editor wrote them
     // since): what its billing writes hold the order to.
     EstadoFaturamento m_faturamentoCarregado;
+    // The swap columns and the status as loaded or as this editor's last step wrote them: a step goes
+    // on, and writes, only over an order that still holds them.
+    EstadoFaturamento m_trocaCarregada;
+    bool trocaComoCarregada();
     bool m_lida = false;                              // the stored order was read
     std::optional<InstantaneoRegistro> m_instantaneo; // what the screen said of it once loaded
     QString m_notaFiscalOS;

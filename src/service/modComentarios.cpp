@@ -28,20 +28,32 @@ QString ConsultaComentarios(const QString& tabela, long idRegistro, bool soUltim
 
 } // namespace
 
-bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto)
+bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto, const QString& chave, bool* semRegistro)
 {
+    if (semRegistro)
+        *semRegistro = false;
     const QString comentario = rt::Trim(texto);
     if (comentario.isEmpty())
         return true;
     try {
-        const QString sql = QStringLiteral("INSERT INTO QVR_COMENTARIOS ") +
-                            QStringLiteral("(TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES (") + SqlQuote(rt::Trim(tabela)) +
-                            QStringLiteral(", ") + QString::number(idRegistro) + QStringLiteral(", ") +
-                            SqlQuote(strNomeUsuario.toUpper()) + QStringLiteral(", ") +
-                            FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", ") +
-                            SqlQuote(comentario) + QStringLiteral(") ");
-        if (ExecutaSQL(ConexaoAberta(cnLocal), sql))
-            return true;
+        const QString valores = SqlQuote(rt::Trim(tabela)) + QStringLiteral(", ") + QString::number(idRegistro) + QStringLiteral(", ")
+                                + SqlQuote(strNomeUsuario.toUpper()) + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true)
+                                + QStringLiteral(", ") + SqlQuote(comentario);
+        QString sql = QStringLiteral("INSERT INTO QVR_COMENTARIOS ") + QStringLiteral("(TABELA, IDTABELA, USUARIO, DATA, TEXTO) ");
+        // Taken from the record's own row: a record deleted meanwhile gets no comment.
+        if (!chave.isEmpty())
+            sql += QStringLiteral("SELECT ") + valores + QStringLiteral(" FROM ") + rt::Trim(tabela) + QStringLiteral(" WHERE ") + chave
+                   + u'=' + QString::number(idRegistro);
+        else
+            sql += QStringLiteral("VALUES (") + valores + QStringLiteral(") ");
+        long long linhas = 0;
+        if (ExecutaSQL(ConexaoAberta(cnLocal), sql, nullptr, &linhas)) {
+            if (linhas > 0)
+                return true;
+            if (semRegistro)
+                *semRegistro = true;
+            return false;
+        }
         GravaLog(QStringLiteral("IncluiComentario - Erro: ") + cnLocal->errors().join(QLatin1Char(' ')));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("IncluiComentario - Erro: ") + DescricaoErro(e));

@@ -14,6 +14,8 @@
 
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmNovaTransacao.h"
+#include "billing/invoices/frmFatContrato.h"
+#include "billing/invoices/modCarregaFatContrato.h"
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -30,11 +32,19 @@
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/registry/frmContratos.h"
+#include "contracts/franchise/frmModContratos.h"
+#include "contracts/registry/modCombosParceiros.h"
 #include "contracts/registry/modTiposServicos.h"
+#include "market/frmSeriesEconomicas.h"
+#include "core/grid/QuadroLista.h"
+#include "portal/commands/frmProgGeral.h"
+#include "portal/points/frmParametros.h"
 #include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmBaixaOP.h"
+#include "service/frmOrdemServico.h"
+#include "service/modServicos.h"
 #include "production/frmOrdemProducao.h"
 #include "portal/users/frmUsuariosKPZ.h"
 #include "shell/frmListaUsers.h"
@@ -1111,13 +1121,361 @@ CasoAcao trocaDeCadastro()
     return k;
 }
 
+// Two service orders of one contract exchanging gateway 501 for 502 (sent and swapped), the second
+// the one acted on.
+void ordensDeServico(Mundo& m)
+{
+    m.id[QStringLiteral("sol")] = m.empresa(QStringLiteral("Sol"));
+    m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+    m.id[QStringLiteral("contrato")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, "
+                                                                 "NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (")
+                                                   + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")])
+                                                   + QStringLiteral(", 0, 77, 0, 0)"));
+    for (const char* sn : {"501", "502"})
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('GW', ")
+                 + QLatin1String(sn) + QStringLiteral(", ") + n(m.id[QStringLiteral("contrato")]) + QStringLiteral(", 0, 0)"));
+    const auto ordem = [&](long numero) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, "
+                                        "TIPO_EVENTO, STATUS, PROVIDENCIA, VALOR, IDCONTRATO, CONTROLLERSN, CONTROLLER2, ANDAMENTOTROCA, "
+                                        "DESCR_SOLUCAO) VALUES (")
+                         + n(numero) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + data(2024, 3, 5)
+                         + QStringLiteral(", 1, 1, 2, ") + n(eoTrocaGateway) + QStringLiteral(", 1, 'Trocar', 0, ") + n(m.id[QStringLiteral("contrato")])
+                         + QStringLiteral(", 501, 502, 3, 'Visita')"));
+    };
+    ordem(40);
+    m.id[QStringLiteral("os")] = ordem(41);
+}
+
+// A service order's gateway steps go on, and write, only over the order as the editor read it (or
+// its last step wrote it): the old gateway received back once, never after another workstation
+// received it or deleted the order.
+CasoAcao passoDaOrdemDeServico()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.gateway");
+    k.semeia = ordensDeServico;
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT ANDAMENTOTROCA FROM QVR_SERVICOS") + onde(m)), QStringLiteral("7"));
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE SERIALNUMBER=501")), QStringLiteral("0"));
+    };
+    k.desvios = {
+        {"received on the other workstation",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=7") + onde(m)); },
+         U("A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m)); },
+         U("Esta ordem de serviço foi excluída por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
+        f->show();
+        ASSERT_TRUE(f->ativado());
+        ASSERT_TRUE(f->cmdRcvGW->isEnabled());
+        outra();
+        QTest::mouseClick(f->cmdRcvGW, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"), QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE SERIALNUMBER<>501")};
+    return k;
+}
+
+// The sales-order code typed on a service order's label goes to the order only while it is in the
+// billing state (and holds the code) the editor loaded.
+CasoAcao ordemDeVendaDaOS()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.ov");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        bolERPBaaN = true;
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CODIGO_ERP, PROVIDENCIA FROM QVR_SERVICOS") + onde(m)),
+                  QStringList{QStringLiteral("OV-7|Outra")});
+    };
+    k.desvios = {
+        {"billed", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1") + onde(m)); },
+         U("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi gravado.")},
+        {"another code", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='OV-9'") + onde(m)); },
+         U("A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=OV-9): nada foi gravado.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m)); },
+         U("Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
+        f->show();
+        ASSERT_TRUE(f->ativado());
+        naPergunta(U("Digite a Ordem de Venda do SAP"), outra);
+        mensagens::queueInput(QStringLiteral("OV-7"));
+        f->lblOVBaaN_DblClick();
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+        bolERPBaaN = false;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}")};
+    return k;
+}
+
+// The same code typed on a contract invoice's label.
+CasoAcao ordemDeVendaDaFatura()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("fatcontrato.ov");
+    const auto fatura = [](Mundo& m, const char* descricao) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
+                                        "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, PEDIDO_CLIENTE) VALUES (72, 0, ")
+                         + FormatDateSQL(rt::Now().addDays(-2), 2, true) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")])
+                         + QStringLiteral(", 1000, 1234.5, '05/01/2024', '05/31/2024', ") + SqlQuote(QLatin1String(descricao))
+                         + QStringLiteral(", 'Linha 1', 1, 'PC-1')"));
+    };
+    k.semeia = [fatura](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        fatura(m, "Anterior");
+        m.id[QStringLiteral("fat")] = fatura(m, "Mensalidade");
+        fatura(m, "Seguinte");
+        bolERPBaaN = true;
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_REG_FAT=") + n(m.id[QStringLiteral("fat")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET DETALHES='da outra'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CODIGO_ERP, DETALHES FROM QVR_FATCONTRATOS") + onde(m)),
+                  QStringList{QStringLiteral("OV-7|da outra")});
+    };
+    k.desvios = {
+        {"billed",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET FATURADO=1, NUMFATURA='88'") + onde(m)); },
+         U("Este faturamento já foi faturado por outro usuário (N.Fiscal 88): nada foi gravado.")},
+        {"another code",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET CODIGO_ERP='OV-9'") + onde(m)); },
+         U("A Ordem de Venda SAP deste faturamento foi alterada por outro usuário (OV=OV-9): nada foi gravado.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_FATCONTRATOS") + onde(m)); },
+         U("Este faturamento foi excluído por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            rodou = true;
+            naPergunta(U("Digite a Ordem de Venda do SAP"), outra);
+            mensagens::queueInput(QStringLiteral("OV-7"));
+            qobject_cast<frmFatContrato*>(d)->lblOVBaaN_DblClick();
+        });
+        AbreFatContratoNoEditor(m.id[QStringLiteral("acme")], m.id[QStringLiteral("fat")]);
+        EXPECT_TRUE(rodou);
+        bolERPBaaN = false;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}")};
+    return k;
+}
+
+// An economic series edited in its panel writes only the index the user changed: another
+// workstation's correction of another index stays; a series deleted meanwhile is told, not written.
+CasoAcao serieEconomica()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("referencia.gravar");
+    k.semeia = [](Mundo& m) {
+        for (int mes : {2, 3, 4}) {
+            const long id = m.negocio(QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, IPC_FIPE, "
+                                                     "IPCA_IBGE) VALUES (")
+                                      + data(2099, mes, 1) + QStringLiteral(", 1.5, 0.5, 5.1, 600.2, 0.21)"));
+            if (mes == 3)
+                m.id[QStringLiteral("serie")] = id;
+        }
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IdSerieEconomica=") + n(m.id[QStringLiteral("serie")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE SERIES_ECONOMICAS SET IPCA_IBGE=0.83") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT DOLAR_COM, IPCA_IBGE, IGPM_FGV FROM SERIES_ECONOMICAS") + onde(m)),
+                  QStringList{QStringLiteral("5,2|0,83|1,5")});
+    };
+    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM SERIES_ECONOMICAS") + onde(m)); },
+                  U("Esta série foi excluída por outro usuário: nada foi gravado.")}};
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmSeriesEconomicas>(QStringLiteral("frmSeriesEconomicas"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        // Newest first: March is the second row.
+        QTableView* v = f->quadro()->GridEX1->view();
+        const QRect ret = v->visualRect(v->model()->index(1, 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ret.center());
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, ret.center());
+        ASSERT_TRUE(f->quadro()->painelAberto());
+        ASSERT_EQ(f->txtDataDado->text(), QStringLiteral("01/03/2099"));
+        outra();
+        f->txtValorDolar->setText(QStringLiteral("5,2"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmSeriesEconomicas"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM SERIES_ECONOMICAS WHERE IdSerieEconomica<>{serie}"), QStringLiteral("P:SELECT * FROM SERIES_ECONOMICAS")};
+    return k;
+}
+
+// The general programming of a gateway sends and stores only what the user changed: another
+// workstation's interval stays; a programming row deleted meanwhile takes its commands back with it.
+CasoAcao programacaoGeral()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prog.geral");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+        for (int gw : {30, 31, 32})
+            m.portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (") + n(gw)
+                     + QStringLiteral(", 'GW A', 0, 30, 0)"));
+    };
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PROGGERAL SET HISM=45 WHERE CONTROLLERID=31")); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT NOME, HISH, HISM, OCOINT FROM PROGGERAL WHERE CONTROLLERID=31")),
+                  QStringList{QStringLiteral("GW B|0|45|0")});
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), QStringLiteral("1"));
+    };
+    k.desvios = {{"deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM PROGGERAL WHERE CONTROLLERID=31")); },
+                  U("A programação deste gateway foi excluída por outro usuário: nada foi gravado.")}};
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmProgGeral>(QStringLiteral("frmProgGeral"));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242), Q_ARG(long, 31), Q_ARG(long, 3000)));
+        outra();
+        f->txtNome->setText(QStringLiteral("GW B"));
+        f->cmdAplicar_Click();
+        Forms::unload(QStringLiteral("frmProgGeral"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM PROGGERAL WHERE CONTROLLERID<>31")};
+    return k;
+}
+
+// A dated parameter edited in its frame writes only what the user changed: another workstation's
+// e-mail stays; a parameter deleted meanwhile is told, not written.
+CasoAcao parametroDatado()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("parametros.salvar");
+    k.semeia = [](Mundo& m) {
+        const char* nomes[] = {"Geral", "Concessionária", "Contrato", "Ponto", "Gateway", "Grupo"};
+        for (int i = 0; i < 6; ++i)
+            m.portal(QStringLiteral("INSERT INTO PARAMETROS_TIPOS (IDTIPOPAR, DESCRICAOPARAMETRO) VALUES (") + n(i) + QStringLiteral(", ")
+                     + SqlQuote(U(nomes[i])) + u')');
+        m.portal(U("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO) VALUES (1, 4, 'Tolerância')"));
+        m.portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+        for (int mes : {3, 4, 5}) {
+            const long id = m.portal(QStringLiteral("INSERT INTO PARAMETROS (PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_DTValidade, PAR_Valor, "
+                                                    "PAR_Texto, PAR_Email) VALUES (1, 4, 9, ")
+                                     + data(2024, mes, 5) + QStringLiteral(", ") + n(mes) + QStringLiteral(", 'texto', 'a@q.com')"));
+            if (mes == 4)
+                m.id[QStringLiteral("par")] = id;
+        }
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_GERAL=") + n(m.id[QStringLiteral("par")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PARAMETROS SET PAR_Email='outra@q.com'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT PAR_Valor, PAR_Email, PAR_Texto FROM PARAMETROS") + onde(m)),
+                  QStringList{QStringLiteral("7|outra@q.com|texto")});
+    };
+    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM PARAMETROS") + onde(m)); },
+                  U("Este parâmetro foi excluído por outro usuário: nada foi gravado.")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+        ASSERT_NE(f, nullptr);
+        f->cboTipoPar->setCurrentIndex(1);
+        f->cboTipoPar_Click();
+        f->cboChaveBusca->setCurrentIndex(1);
+        f->BuscaListaParametros();
+        int registro = -1;
+        for (int i = 0; i < f->registros().size(); ++i)
+            if (f->registros()[i].id == m.id[QStringLiteral("par")])
+                registro = i;
+        ASSERT_GE(registro, 0);
+        emit f->quadro()->GridEX1->abreLinha(registro);
+        ASSERT_TRUE(f->editando());
+        outra();
+        f->txtValorDado->setText(QStringLiteral("7"));
+        f->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmParametros"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM PARAMETROS WHERE ID_GERAL<>{par}")};
+    return k;
+}
+
+// A contract model's "Salvar" writes only the prices the user changed, over the price rows as they
+// stand: another workstation's price of another service stays; a model or price row deleted
+// meanwhile is told, and nothing of the save is kept.
+CasoAcao modeloDeContrato()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contratos.modelos.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("t1")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        m.id[QStringLiteral("t2")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')"));
+        for (const char* nome : {"Vizinho", "Parceiro"}) {
+            const long modelo = m.negocio(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, "
+                                                         "RECEBE_COMISSAO) VALUES ('")
+                                          + QLatin1String(nome) + QStringLiteral("', 1, 5, 0, 0)"));
+            for (const char* tipo : {"t1", "t2"}) {
+                const long preco = m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                            "Nota_Fiscal, Valor_Mensalidade) VALUES (")
+                                             + n(modelo) + QStringLiteral(", ") + n(m.id[QLatin1String(tipo)]) + QStringLiteral(", 10, 10, 10)"));
+                m.id[QLatin1String(nome) + QLatin1String(tipo)] = preco;
+            }
+            m.id[QLatin1String(nome)] = modelo;
+        }
+        BuscaTiposServicos();
+    };
+    const auto preco = [](Mundo& m, const char* tipo) { return QStringLiteral(" WHERE ID_PrecoContrato=") + n(m.id[QStringLiteral("Parceiro") + QLatin1String(tipo)]); };
+    k.muda = [preco](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=25") + preco(m, "t2")); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CodigoServico, Taxa_Adesao, Valor_Mensalidade FROM QVR_PRECOSCONTRATOS "
+                                                          "WHERE ID_ModeloContrato=")
+                                               + n(m.id[QStringLiteral("Parceiro")]) + QStringLiteral(" ORDER BY CodigoServico")),
+                  (QStringList{n(m.id[QStringLiteral("t1")]) + QStringLiteral("|10|12"), n(m.id[QStringLiteral("t2")]) + QStringLiteral("|10|25")}));
+    };
+    k.desvios = {
+        {"model deleted",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato=") + n(m.id[QStringLiteral("Parceiro")]));
+         },
+         U("Este modelo de contrato foi excluído por outro usuário: nada foi gravado.")},
+        {"price row deleted", [preco](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRECOSCONTRATOS") + preco(m, "t1")); },
+         U("Os preços deste modelo de contrato foram excluídos por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+        ASSERT_NE(f, nullptr);
+        f->Form_Activate();
+        f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, m.id[QStringLiteral("Parceiro")]));
+        ASSERT_EQ(f->modeloAtual(), m.id[QStringLiteral("Parceiro")]);
+        outra();
+        int linha = -1;
+        for (int i = 0; i < arrTiposServicos.size(); ++i)
+            if (arrTiposServicos[i].IDTipoServico == m.id[QStringLiteral("t1")])
+                linha = i;
+        ASSERT_GE(linha, 0);
+        f->GridPrecos->setRegistroAtual(linha);
+        f->txtMensalidade->setText(QStringLiteral("12,00"));
+        ASSERT_TRUE(f->AplicaPrecosLinha());
+        f->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmModContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato<>{Parceiro}"),
+                  QStringLiteral("N:SELECT * FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato<>{Parceiro}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
     return {movimentoExcluido(), contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"),
             empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
             empresaBloqueio(), empresaCodigoSAP(),
             entregaDaOrdem(), datasDoGateway(), cobrancaProRata(), contratoExcluido(), passoDoContrato(false),
-            passoDoContrato(true), trocaDeCadastro()};
+            passoDoContrato(true), trocaDeCadastro(), passoDaOrdemDeServico(), ordemDeVendaDaOS(), ordemDeVendaDaFatura(),
+            serieEconomica(), programacaoGeral(), parametroDatado(), modeloDeContrato()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {

@@ -653,6 +653,63 @@ TEST_F(ListasReferencia, ParameterNamesAddedRenamedAndQuoted)
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL WHERE Tabela='CCEE_LISTA_PAR_CONTRATUAIS'"), 2);
 }
 
+// A name renamed in its dialog after another workstation deleted the parameter is not told saved, and
+// nothing comes back; the neighbour keeps its name.
+TEST_F(ListasReferencia, AParameterRenamedAfterItWasDeletedMeanwhileIsToldGone)
+{
+    executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Flexibilidade')");
+    executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Sazonalidade')");
+    auto* f = abre<frmListaParCont>("frmListaParCont");
+    mensagens::onNextModal(QStringLiteral("frmParContratos"), [&](QDialog* d) {
+        auto* p = qobject_cast<frmParContratos*>(d);
+        executa(dbs.business(), "DELETE FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE NomeParametro='Flexibilidade'");
+        p->txtNomeParCont->setText(QStringLiteral("Modulação"));
+        QTest::mouseClick(p->cmdSalvar, Qt::LeftButton);
+    });
+    clica(f->quadro(), 0, true);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este parâmetro contratual foi excluído por outro usuário: nada foi gravado."));
+    EXPECT_FALSE(VerificaFormCarregado(QStringLiteral("frmParContratos")));
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_LISTA_PAR_CONTRATUAIS"), 1);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CCEE_LISTA_PAR_CONTRATUAIS WHERE NomeParametro='Sazonalidade'"), 1);
+}
+
+// A holiday edited or deleted after another workstation deleted it: told, nothing written to either
+// copy, the list read again; the other holiday stays.
+TEST_F(ListasReferencia, AHolidayDeletedMeanwhileIsToldAndNothingIsWritten)
+{
+    struct Caso {
+        const char* nome;
+        bool exclui;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"edited", false, "Este feriado foi excluído por outro usuário: nada foi gravado."},
+        {"deleted", true, "Este feriado já foi excluído por outro usuário: a lista foi atualizada."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(dbs.business(), "DELETE FROM FERIADOS");
+        insereFeriado(dbs.business(), 2099, 4, 21);
+        insereFeriado(dbs.business(), 2099, 5, 1);
+        auto* f = abre<frmFeriados>("frmFeriados");
+        // Newest first: 21/04 is the second row.
+        clica(f->quadro(), 1, !c.exclui);
+        executa(dbs.business(), QStringLiteral("DELETE FROM FERIADOS WHERE DIA=") + dataSQL(2099, 4, 21));
+        mensagens::clear();
+        if (c.exclui) {
+            mensagens::queueAnswer(vbYes);
+            botao(f->quadro(), "EXCLUIRFER");
+        } else {
+            digita(f->txtFeriado, QStringLiteral("22/04/2099"));
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        }
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(dias(dbs.business()), QStringList{"01/05/2099"});
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+        Forms::unload(QStringLiteral("frmFeriados"));
+    }
+}
+
 TEST_F(ListasReferencia, ParameterDeletionTakesItsContractParametersOrNothing)
 {
     executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Flexibilidade')");

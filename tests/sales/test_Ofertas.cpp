@@ -832,6 +832,45 @@ TEST_F(Ofertas, ANewOfferTheDatabaseRefusesKeepsTheEditorOpenWithWhatWasTyped)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 2);
 }
 
+// A comment (the "+" button, and the note "&Arquivo" adds the same way) goes to the offer only while
+// it is stored: an offer another workstation deleted meanwhile gets none, and the user is told; the
+// other offer's comments stay.
+TEST_F(Ofertas, ACommentForAnOfferDeletedMeanwhileIsToldAndNotStored)
+{
+    cenario();
+    const QDateTime hoje = SoData(rt::Now());
+    oferta("M3.09.24.01.0001", 1, 0, 4000, hoje.addSecs(60), D(2000, 6, 1), D(1900, 1, 1), 1, 3, 4);
+    // Offers beyond 32767 show their history.
+    executa(QStringLiteral("UPDATE QVR_OFERTAS SET IDOferta=40000"));
+    const long long id = 40000;
+    IncluiComentario(kTabelaOfertas, 99, QStringLiteral("da vizinha"));
+
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+    bool aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        aberto = true;
+        // Still stored: the comment goes.
+        DefineTexto(o->txtComentario, QStringLiteral("ligar amanhã"));
+        o->cmdIncluiComentario_Click();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS WHERE IDTABELA=%1").arg(id)), 1);
+        // Deleted by another workstation: nothing, and said.
+        executa(QStringLiteral("DELETE FROM QVR_OFERTAS WHERE IDOferta=%1").arg(id));
+        mensagens::clear();
+        DefineTexto(o->txtComentario, QStringLiteral("enviar proposta"));
+        o->cmdIncluiComentario_Click();
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Esta oferta foi excluída por outro usuário: o comentário não foi gravado."));
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS WHERE IDTABELA=%1").arg(id)), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS WHERE IDTABELA=99 AND TEXTO='da vizinha'")), 1);
+}
+
 TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
 {
     cenario();

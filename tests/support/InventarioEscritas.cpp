@@ -348,7 +348,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"customers/lookup/modContatos.cpp:ExcluiContato"});
         acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
              {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato",
-              "customers/records/frmContatos.cpp:frmContatos::Salvar_Dados_Contatos", "customers/records/frmContatos.cpp:executaContatos"});
+              "customers/records/frmContatos.cpp:frmContatos::Salvar_Dados_Contatos", "customers/records/frmContatos.cpp:executaContatos",
+              "customers/records/frmContatos.cpp:frmContatos::AplicaTransferencia"});
         acao("cadastro.rapido", "frmGrupos, frmRamoAtividade, frmFormaPagamento, frmAutor", "\"Salvar\" of the quick-add dialog",
              {"customers/records/DialogoCadastroRapido.cpp:DialogoCadastroRapido::cmdSalvar_Click"}, kCriaLinhas);
         acao("etiqueta.remetente", "frmEtiqueta", "printing with the sender chosen",
@@ -426,7 +427,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/points/modCorrecaoDados.cpp:PreencheHistComZeros"},
              QStringLiteral("no window runs it: the zero fill is kept for the interval correction's row format only"));
         acao("parametros.salvar", "frmParametros", "\"Ok\" of the entry frame and the button bar's \"Excluir Parâmetro Selecionado\"",
-             {"portal/points/frmParametros.cpp:frmParametros::executa"});
+             {"portal/points/frmParametros.cpp:frmParametros::executa", "portal/points/frmParametros.cpp:frmParametros::cmdSalvar_Click"});
         acao("pontos.importa", "frmImportaHistoricoDemandasXLS", "the import button",
              {"portal/points/modImportaHistorico.cpp:ImportaHistorico"},
              QStringLiteral("imports the file's rows and skips those the point already holds, read in the import's transaction"));

@@ -15,6 +15,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
@@ -930,8 +931,14 @@ void frmFatContrato::lblOVBaaN_DblClick()
     }
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
-        ExecutaOuFalha(c, QStringLiteral("UPDATE QVR_FATCONTRATOS SET CODIGO_ERP = ") + SqlQuote(codigo) + QStringLiteral(" ")
-                              + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato));
+        // Audited, over the invoice row in the billing state (and with the code) this editor loaded:
+        // billed, posted, given another code or deleted meanwhile, it keeps what it holds.
+        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_FATCONTRATOS SET CODIGO_ERP = ") + SqlQuote(codigo) + QStringLiteral(" ")
+                                   + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao())
+            == 0) {
+            MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
+            return;
+        }
     } catch (const std::exception& e) {
         GravaLog(kNomeFatContrato + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("A ordem de venda não foi gravada na fatura.\r") + DescricaoErro(e), vbCritical);

@@ -6,6 +6,7 @@
 #include "contracts/registry/modTiposServicos.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "core/files/modLog.h"
@@ -19,6 +20,8 @@
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 #include "shell/modDireitos.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,6 +195,18 @@ void frmModContratos::MostraModelo()
     if (!arrTiposServicos.isEmpty())
         GridPrecos->setRegistroAtual(0);
     linhaParaCaixas();
+    m_modeloCarregado = InstantaneoDe(colunasModelo());
+    m_precosCarregados = arrTiposServicos;
+}
+
+QList<ColunaRegistro> frmModContratos::colunasModelo() const
+{
+    const auto ordem = LeNumeroDigitado(txtOrdem->text());
+    return {{QStringLiteral("Descr_Mod_Contrato"), SqlQuote(rt::Left(txtDescricao->text().trimmed(), 100))},
+            {QStringLiteral("ATIVO"), chkAtivo->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("ORDEM"), ordem ? QString::number(qlonglong(*ordem)) : txtOrdem->text()},
+            {QStringLiteral("PRESTA_SUPORTE"), chkSuporte->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("RECEBE_COMISSAO"), chkComissao->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}};
 }
 
 void frmModContratos::linhaParaCaixas()
@@ -287,39 +302,67 @@ void frmModContratos::cmdSalvar_Click()
     // Prices typed and not applied are applied first: a price that cannot be is told, and nothing is stored.
     if (precosNaoAplicados() && !AplicaPrecosLinha())
         return;
+    QString outroUsuario;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
         db::Transaction t(c);
         auto executa = [&](const QString& sql) {
             c.clearErrors();
-            if (!ExecutaSQL(c, sql) || !c.errors().isEmpty())
+            long long linhas = 0;
+            if (!ExecutaSQL(c, sql, nullptr, &linhas) || !c.errors().isEmpty())
                 throw ErroConversao(c.errors().join(u' ').isEmpty() ? QStringLiteral("comando recusado") : c.errors().join(u' '));
+            return linhas;
         };
-        executa(QStringLiteral("UPDATE QVR_MODELOSCONTRATOS SET Descr_Mod_Contrato=") + SqlQuote(rt::Left(txtDescricao->text().trimmed(), 100))
-                + QStringLiteral(", ATIVO=") + (chkAtivo->isChecked() ? u'1' : u'0') + QStringLiteral(", ORDEM=")
-                + QString::number(qlonglong(*ordem)) + QStringLiteral(", PRESTA_SUPORTE=") + (chkSuporte->isChecked() ? u'1' : u'0')
-                + QStringLiteral(", RECEBE_COMISSAO=") + (chkComissao->isChecked() ? u'1' : u'0')
-                + QStringLiteral(" WHERE ID_ModeloContrato=") + QString::number(modelo));
+        if (RegravaRegistro(c, QStringLiteral("QVR_MODELOSCONTRATOS"), colunasModelo(),
+                            QStringLiteral("ID_ModeloContrato=") + QString::number(modelo), &m_modeloCarregado)
+            == Regravacao::SemLinha)
+            outroUsuario = QString::fromUtf8("Este modelo de contrato foi excluído");
+        // Each price the user changed, and only that one; the price rows as they stand.
         for (const TipoServico& ts : arrTiposServicos) {
-            const QString valores = QStringLiteral("Taxa_Adesao=") + FormatNumSQL(ts.TaxaAdesao) + QStringLiteral(", Nota_Fiscal=")
-                + FormatNumSQL(ts.NotaFiscal) + QStringLiteral(", Valor_Mensalidade=") + FormatNumSQL(ts.Mensalidade);
-            if (ts.IDPreco > 0)
-                executa(QStringLiteral("UPDATE QVR_PRECOSCONTRATOS SET ") + valores + QStringLiteral(" WHERE ID_PrecoContrato=")
-                        + QString::number(ts.IDPreco));
-            else
-                executa(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, "
-                                       "Valor_Mensalidade) VALUES (")
-                        + QString::number(modelo) + QStringLiteral(", ") + QString::number(ts.IDTipoServico) + QStringLiteral(", ")
-                        + FormatNumSQL(ts.TaxaAdesao) + QStringLiteral(", ") + FormatNumSQL(ts.NotaFiscal) + QStringLiteral(", ")
-                        + FormatNumSQL(ts.Mensalidade) + QStringLiteral(")"));
+            if (!outroUsuario.isEmpty())
+                break;
+            const auto antes = std::find_if(m_precosCarregados.cbegin(), m_precosCarregados.cend(),
+                                            [&](const TipoServico& p) { return p.IDTipoServico == ts.IDTipoServico; });
+            const bool lido = antes != m_precosCarregados.cend();
+            QStringList sets;
+            if (!lido || ts.TaxaAdesao != antes->TaxaAdesao)
+                sets << QStringLiteral("Taxa_Adesao=") + FormatNumSQL(ts.TaxaAdesao);
+            if (!lido || ts.NotaFiscal != antes->NotaFiscal)
+                sets << QStringLiteral("Nota_Fiscal=") + FormatNumSQL(ts.NotaFiscal);
+            if (!lido || ts.Mensalidade != antes->Mensalidade)
+                sets << QStringLiteral("Valor_Mensalidade=") + FormatNumSQL(ts.Mensalidade);
+            if (ts.IDPreco > 0) {
+                if (!sets.isEmpty()
+                    && executa(QStringLiteral("UPDATE QVR_PRECOSCONTRATOS SET ") + sets.join(QStringLiteral(", "))
+                               + QStringLiteral(" WHERE ID_PrecoContrato=") + QString::number(ts.IDPreco))
+                           == 0)
+                    outroUsuario = QString::fromUtf8("Os preços deste modelo de contrato foram excluídos");
+                continue;
+            }
+            // A type without its price row gets one, unless another workstation gave it one meanwhile:
+            // that one stays, and a price the user typed for it is refused.
+            const long long novas = executa(
+                QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, "
+                               "Valor_Mensalidade) SELECT ")
+                + QString::number(modelo) + QStringLiteral(", ") + QString::number(ts.IDTipoServico) + QStringLiteral(", ")
+                + FormatNumSQL(ts.TaxaAdesao) + QStringLiteral(", ") + FormatNumSQL(ts.NotaFiscal) + QStringLiteral(", ")
+                + FormatNumSQL(ts.Mensalidade)
+                + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato=") + QString::number(modelo)
+                + QStringLiteral(" AND CodigoServico=") + QString::number(ts.IDTipoServico) + u')');
+            if (novas == 0 && lido && !sets.isEmpty())
+                outroUsuario = QString::fromUtf8("Os preços deste modelo de contrato foram alterados");
         }
-        t.commit();
+        if (outroUsuario.isEmpty())
+            t.commit();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmModContratos.cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("O modelo não foi gravado: ") + DescricaoErro(e), vbCritical);
         return;
     }
+    // Told once the transaction is over; the model shown again as it stands.
+    if (!outroUsuario.isEmpty())
+        MsgBox(AvisoOutroUsuario(outroUsuario), vbExclamation);
     m_mostrando = true;
     PreencheModContratos(this, false);
     for (int i = 0; i < cboModContrato->count(); ++i)

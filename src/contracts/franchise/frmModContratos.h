@@ -1,4 +1,6 @@
 #pragma once
+#include "core/app/modRegravacao.h"
+#include "contracts/registry/modTiposServicos.h"
 // frmModContratos: "Modelos de Contratos", the contract models and their price table (one price row
 // per service type under the model shown: adhesion fee, invoice value, monthly fee). Reached from the
 // main menu (right 8 to save) and from the franchise editor's model button. The working prices live
@@ -42,6 +44,12 @@ private:
     bool precosNaoAplicados() const;
 
     bool m_mostrando = false;
+    // The model's columns as the screen says them, and what it said of them and of the prices once the
+    // model was shown: a save writes only what the user changed, over the rows as they stand, so
+    // another workstation's change of another price stays.
+    QList<ColunaRegistro> colunasModelo() const;
+    InstantaneoRegistro m_modeloCarregado;
+    QVector<TipoServico> m_precosCarregados;
 
 public:
     QComboBox* cboModContrato = nullptr;

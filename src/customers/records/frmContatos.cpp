@@ -1,4 +1,5 @@
 #include "customers/records/frmContatos.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
@@ -438,22 +439,30 @@ void frmContatos::AplicaTransferencia()
     const bool transfere = dialogo->transfere();
     Forms::unload(QStringLiteral("frmTransfEmpresa"));
     if (transfere) {
-        QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + QString::number(destino) + QStringLiteral(" ");
-        // A principal contact moved to a company that has its own principal would leave it with two.
-        try {
-            auto rs = cnLocal->openRecordset(QStringLiteral("SELECT IDCONTATO FROM QVR_CONTATOS WHERE IDEmpresa=")
-                                             + QString::number(destino) + QStringLiteral(" AND CONT_PRINCIPAL=1"));
-            if (!rs->eof())
-                sql += QStringLiteral(", Cont_Principal=0 ");
-            rs->close();
-        } catch (const std::exception& e) {
-            GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + QString::fromUtf8(e.what()));
-            MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical);
+        // Only while the contact still belongs to the company shown; a principal contact moved to a
+        // company that has its own principal, as it stands when the move runs, stops being principal
+        // (two principals otherwise).
+        const QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + QString::number(destino)
+                            + QStringLiteral(", Cont_Principal=CASE WHEN EXISTS (SELECT 1 FROM QVR_CONTATOS WHERE IDEmpresa=")
+                            + QString::number(destino) + QStringLiteral(" AND CONT_PRINCIPAL=1) THEN 0 ELSE Cont_Principal END")
+                            + QStringLiteral(" WHERE IDCONTATO=") + QString::number(m_idContato) + QStringLiteral(" AND IDEmpresa=")
+                            + QString::number(m_idEmpresa);
+        long long linhas = 0;
+        if (!cnLocal || !ExecutaSQL(*cnLocal, sql, nullptr, &linhas)) {
+            GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + ultimoErro());
             return;
         }
-        sql += QStringLiteral(" WHERE IDCONTATO=") + QString::number(m_idContato);
-        if (!executaContatos(sql)) {
-            GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + ultimoErro());
+        if (linhas == 0) {
+            bool existe = true;
+            try {
+                existe = RegistroExiste(*cnLocal, QStringLiteral("QVR_CONTATOS"), QStringLiteral("IDCONTATO=") + QString::number(m_idContato));
+            } catch (const std::exception& e) {
+                GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + QString::fromUtf8(e.what()));
+            }
+            MsgBox(AvisoOutroUsuario(existe ? QString::fromUtf8("Este contato foi transferido para outra empresa")
+                                            : QString::fromUtf8("Este contato foi excluído")),
+                   vbExclamation);
+            unload();
             return;
         }
     } else {

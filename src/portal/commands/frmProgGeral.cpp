@@ -1,4 +1,5 @@
 #include "portal/commands/frmProgGeral.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
@@ -86,6 +87,7 @@ void frmProgGeral::CarregaDados(long ControllerId)
 {
     m_nome.clear();
     m_horas = m_minutos = m_ocoInt = 0;
+    m_lida = false;
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(
             QStringLiteral("SELECT NOME, HISH, HISM, OCOINT FROM PROGGERAL WHERE CONTROLLERID=") +
@@ -98,6 +100,7 @@ void frmProgGeral::CarregaDados(long ControllerId)
         m_horas = CampoLong(rs->field(1));
         m_minutos = CampoLong(rs->field(2));
         m_ocoInt = CampoLong(rs->field(3));
+        m_lida = true;
     } catch (const std::exception& e) {
         GravaLog(kNomeProgGeral + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
     }
@@ -128,6 +131,7 @@ bool frmProgGeral::cmdAplicar_Click()
     const long ocoInt = chkOcoInt->isChecked() ? 1 : 0;
     const long horas = comboHoras->currentIndex() >= 0 ? comboHoras->currentData().toInt() : 0;
     const long minutos = comboMinutos->currentIndex() >= 0 ? comboMinutos->currentData().toInt() : 0;
+    bool sumiu = false;
     const bool gravou = GravaProgramacao(kNomeProgGeral + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
         if (nome != m_nome) {
             QVector<long> palavras(17, 0);
@@ -138,11 +142,30 @@ bool frmProgGeral::cmdAplicar_Click()
             EnviaRegistros(m_serial, tvRegistro16, kRegistroOcoInt, 1, {ocoInt});
         if (horas != m_horas || minutos != m_minutos)
             EnviaRegistros(m_serial, tvRegistro16, kRegistroIntervalo, 1, {horas * 100 + minutos});
-        ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET  NOME = ") + SqlQuote(nome) + QStringLiteral(", HISH = ") +
-                                QString::number(horas) + QStringLiteral(", HISM = ") + QString::number(minutos) +
-                                QStringLiteral(", OCOINT = ") + QString::number(ocoInt) +
-                                QStringLiteral(" WHERE CONTROLLERID=") + QString::number(m_controllerId));
+        // Only the values the user changed: another workstation's change of another one stays.
+        QStringList sets;
+        if (nome != m_nome)
+            sets << QStringLiteral(" NOME = ") + SqlQuote(nome);
+        if (horas != m_horas || minutos != m_minutos)
+            sets << QStringLiteral(" HISH = ") + QString::number(horas) << QStringLiteral(" HISM = ") + QString::number(minutos);
+        if (ocoInt != m_ocoInt)
+            sets << QStringLiteral(" OCOINT = ") + QString::number(ocoInt);
+        if (sets.isEmpty())
+            return;
+        long long linhas = 0;
+        ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET ") + sets.join(u',') + QStringLiteral(" WHERE CONTROLLERID=")
+                                + QString::number(m_controllerId),
+                       &linhas);
+        // The row read was deleted meanwhile: its commands go back with it.
+        if (linhas == 0 && m_lida) {
+            sumiu = true;
+            throw std::runtime_error("PROGGERAL excluída por outro usuário");
+        }
     });
+    if (sumiu) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A programação deste gateway foi excluída")), vbExclamation);
+        return false;
+    }
     if (!gravou) {
         MsgBox(kErroGravaProgramacao, vbCritical);
         return false;

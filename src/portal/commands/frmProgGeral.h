@@ -36,4 +36,5 @@ private:
     long m_serial = 0, m_controllerId = 0, m_versao = 0;
     QString m_nome;
     long m_horas = 0, m_minutos = 0, m_ocoInt = 0;
+    bool m_lida = false; // the gateway's programming row was read
 };

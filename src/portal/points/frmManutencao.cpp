@@ -1,4 +1,5 @@
 #include "portal/points/frmManutencao.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
@@ -546,8 +547,11 @@ void frmManutencao::gravaGatewayEscolhido()
     m_gatewayEscolhido = false;
     if (lngControllerID <= 0)
         return;
+    bool sumiu = false;
     try {
-        ExecutaOuFalha(ConexaoAberta(cnWeb), SqlLigaGatewayPonto(SubstationId, lngControllerID));
+        long long linhas = 0;
+        ExecutaOuFalha(ConexaoAberta(cnWeb), SqlLigaGatewayPonto(SubstationId, lngControllerID), &linhas);
+        sumiu = linhas == 0;
     } catch (const std::exception& e) {
         // The point keeps the gateway it had.
         lngControllerID = m_gatewayAnterior;
@@ -557,6 +561,8 @@ void frmManutencao::gravaGatewayEscolhido()
                vbCritical);
         return;
     }
+    if (sumiu)
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")), vbExclamation);
     unload();
 }
 
@@ -572,6 +578,13 @@ void frmManutencao::falhaAoSalvar(const QString& descricao)
 void frmManutencao::cmdSalvar_Click()
 {
     const auto pergunta = [](const QString& texto) { return MsgBox(texto, vbYesNo + vbCritical) == vbYes; };
+    // A statement over the point's row: a point another workstation deleted meanwhile changes no row.
+    bool sumiu = false;
+    const auto gravaPonto = [&sumiu](const QString& sql) {
+        long long linhas = 0;
+        ExecutaOuFalha(ConexaoAberta(cnWeb), sql, &linhas);
+        sumiu = linhas == 0;
+    };
     try {
         switch (m_painel) {
         case pnOperacao:
@@ -591,7 +604,7 @@ void frmManutencao::cmdSalvar_Click()
                 txtBancoDados->clear();
                 txtTabelaBanco->clear();
             }
-            ExecutaOuFalha(ConexaoAberta(cnWeb), SqlExportacaoPonto(SubstationId, chkExporta->isChecked(),
+            gravaPonto(SqlExportacaoPonto(SubstationId, chkExporta->isChecked(),
                                                                     txtBancoDados->text(), txtTabelaBanco->text()));
             break;
         }
@@ -603,7 +616,7 @@ void frmManutencao::cmdSalvar_Click()
                 return;
             }
             CursorAmpulheta ampulheta;
-            ExecutaOuFalha(ConexaoAberta(cnWeb), SqlOffSetVirtuais(SubstationId, *kW, *kVAr));
+            gravaPonto(SqlOffSetVirtuais(SubstationId, *kW, *kVAr));
             break;
         }
         case pnEmpresaDona: {
@@ -652,12 +665,17 @@ void frmManutencao::cmdSalvar_Click()
                 return;
             }
             CursorAmpulheta ampulheta;
-            ExecutaOuFalha(ConexaoAberta(cnWeb), SqlRenomeiaPonto(SubstationId, txtNomePonto->text()));
+            gravaPonto(SqlRenomeiaPonto(SubstationId, txtNomePonto->text()));
             break;
         }
         }
     } catch (const std::exception& e) {
         falhaAoSalvar(DescricaoErro(e));
+        return;
+    }
+    if (sumiu) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este ponto de medição foi excluído")), vbExclamation);
+        unload();
         return;
     }
     MsgBox(QStringLiteral("Dados cadastrados com sucesso !!!"), vbInformation);
@@ -728,11 +746,22 @@ void frmManutencao::apagaFaturas(bool paraFrente)
             return;
     }
     const QString sql = SqlApagaFaturas(SubstationId, d, paraFrente);
+    bool sumiu = false;
     try {
         CursorAmpulheta ampulheta;
-        ExecutaOuFalha(ConexaoAberta(cnWeb), sql);
+        long long linhas = 0;
+        db::Connection& web = ConexaoAberta(cnWeb);
+        ExecutaOuFalha(web, sql, &linhas);
+        // No bill deleted: say so when it is because the point itself is gone.
+        sumiu = linhas == 0 && !RegistroExiste(web, QStringLiteral("SUBSTATIONS"), QStringLiteral("SUBSTATIONID=") + QString::number(SubstationId));
     } catch (const std::exception& e) {
         erroOperacao(DescricaoErro(e), sql);
+        return;
+    }
+    if (sumiu) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este ponto de medição foi excluído"), QString::fromUtf8("nada foi apagado")),
+               vbExclamation);
+        unload();
         return;
     }
     MsgBox(QStringLiteral("Dados apagados com sucesso !!!"), vbInformation);

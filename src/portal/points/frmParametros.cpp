@@ -425,6 +425,19 @@ void frmParametros::EditaParametro(int registro)
     // The row is known by its key from here on, whatever the list does meanwhile.
     m_idEditado = r.id;
     bolEditando = true;
+    m_instantaneo = InstantaneoDe(colunasDoQuadro(QString()));
+}
+
+QList<ColunaRegistro> frmParametros::colunasDoQuadro(const QString& agora) const
+{
+    const std::optional<QDateTime> data = rt::CDate(txtDataDado->text());
+    return {{QStringLiteral("PAR_DTValidade"), data ? FormatDateSQL(*data, intTipoBanco, true) : txtDataDado->text()},
+            {QStringLiteral("PAR_Tipo"), QString::number(cboTipoPar->currentData().toLongLong())},
+            {QStringLiteral("PAR_Codigo"), QString::number(cboParConc->currentData().toLongLong())},
+            {QStringLiteral("PAR_Texto"), SqlQuote(Texto(txtTexto).trimmed())},
+            {QStringLiteral("PAR_Email"), SqlQuote(Texto(txtEmail).trimmed())},
+            {QStringLiteral("PAR_Valor"), FormatNumSQL(TextoParaNumero(txtValorDado->text()))},
+            {QStringLiteral("PAR_DTIntroducao"), agora, false, false, true}};
 }
 
 void frmParametros::cmdSalvar_Click()
@@ -449,10 +462,31 @@ void frmParametros::cmdSalvar_Click()
     const QString email = SqlQuote(Texto(txtEmail).trimmed());
     QString sql;
     if (bolEditando) {
-        sql = QStringLiteral(" UPDATE PARAMETROS SET  PAR_DTIntroducao=") + agora + QStringLiteral(",  PAR_DTValidade=") +
-              validade + QStringLiteral(",  PAR_Tipo=") + tipo + QStringLiteral(",  PAR_Codigo=") + codigo +
-              QStringLiteral(",  PAR_Texto=") + texto + QStringLiteral(",  PAR_Email=") + email +
-              QStringLiteral(",  PAR_Valor=") + valor + QStringLiteral(" WHERE ID_GERAL=") + QString::number(m_idEditado);
+        // Only what the user changed, over the row as it stands; a row deleted meanwhile is told, not
+        // written.
+        QString erro;
+        try {
+            if (!m_conexao || !m_conexao->isOpen())
+                throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
+            if (RegravaRegistro(*m_conexao, QStringLiteral("PARAMETROS"), colunasDoQuadro(agora),
+                                QStringLiteral("ID_GERAL=") + QString::number(m_idEditado), &m_instantaneo, false)
+                == Regravacao::SemLinha) {
+                MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Este parâmetro foi excluído")), vbExclamation | vbOKOnly,
+                       QString::fromUtf8("Parâmetros"));
+                Navegacao();
+                return;
+            }
+        } catch (const std::exception& e) {
+            erro = quadro::Descricao(e);
+        }
+        if (!erro.isEmpty()) {
+            GravaLog(kNomeParametros + QStringLiteral(".cmdSalvar_Click - Erro: ") + erro);
+            MsgBox(QString::fromUtf8("Não foi possível gravar o parâmetro.\n") + erro, vbCritical | vbOKOnly,
+                   QString::fromUtf8("Parâmetros"));
+            return;
+        }
+        Navegacao();
+        return;
     } else {
         // A type without a key list files its rows under key 0.
         const long chave = cboChaveBusca->isHidden() || cboChaveBusca->currentIndex() < 0

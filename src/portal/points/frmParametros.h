@@ -2,6 +2,7 @@
 // "Manutenção de Parâmetros": the dated parameters (PARAMETROS) of one type, parameter and key, newest
 // validity first, with their entry frame to add and edit them and the delete. It works on the portal,
 // or on the business copy of the tables when the program has no portal connection.
+#include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
 #include "core/forms/Form.h"
 
@@ -91,4 +92,9 @@ private:
     bool bolEditando = false;
     long m_idEditado = 0;
     int intTipoAnterior = -1;
+    // The edited row's columns as the frame shows them (`agora`: the stamp written with a change), and
+    // as it showed them once the row was loaded: a save writes only what the user changed, so another
+    // workstation's change of another column stays.
+    QList<ColunaRegistro> colunasDoQuadro(const QString& agora) const;
+    InstantaneoRegistro m_instantaneo;
 };

@@ -1,4 +1,5 @@
 #include "portal/points/modCorrecaoDados.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
@@ -151,11 +152,14 @@ QString SqlGravaDemanda(long substationId, long grandeza, long idLinha, double v
         return QStringLiteral("UPDATE dbo.HISTORICODEMANDAS SET ") + QStringLiteral(" Valor=") + FormatNumSQL(valor)
                + QStringLiteral(", ") + QStringLiteral(" PostoTarifario=") + numCorrecao(posto) + QStringLiteral(", ")
                + QStringLiteral(" TIPO=7 WHERE IDHISTDEM=") + numCorrecao(idLinha);
+    // A quarter hour that got its row meanwhile (another workstation's save) gets no second one.
+    const QString horario = FormatDateSQL(intervalo, intTipoBanco, true);
     return QStringLiteral("INSERT INTO HISTORICODEMANDAS") + QStringLiteral(" (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, ")
-           + QStringLiteral(" POSTOTARIFARIO, TIPO) VALUES (") + numCorrecao(substationId) + QStringLiteral(", ")
-           + numCorrecao(grandeza) + QStringLiteral(", ") + FormatDateSQL(intervalo, intTipoBanco, true)
-           + QStringLiteral(", ") + FormatNumSQL(valor) + QStringLiteral(", ") + numCorrecao(posto)
-           + QStringLiteral(", 7)");
+           + QStringLiteral(" POSTOTARIFARIO, TIPO) SELECT ") + numCorrecao(substationId) + QStringLiteral(", ")
+           + numCorrecao(grandeza) + QStringLiteral(", ") + horario + QStringLiteral(", ") + FormatNumSQL(valor)
+           + QStringLiteral(", ") + numCorrecao(posto) + QStringLiteral(", 7")
+           + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM HISTORICODEMANDAS WHERE IDSUBSTATION=") + numCorrecao(substationId)
+           + QStringLiteral(" AND IDGRANDEZA=") + numCorrecao(grandeza) + QStringLiteral(" AND HORARIO=") + horario + u')';
 }
 
 bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idReativa, bool& exportou, QString& erro)
@@ -174,14 +178,23 @@ bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idRe
     BuscaParametrosExportacao(g.substationId, exporta, banco, tabela, unidade, &leu);
     const long gateway = leu && exporta ? BuscaControllerID(g.substationId, &leu) : 0;
     exportou = leu;
+    QString mudou;
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
         // The corrected rows, their reconsolidation task and their export copy are one: stored
         // together or not at all.
         db::Transaction t(c);
         const auto grava = [&](long grandeza, double digitado, long& id) {
+            long long linhas = 0;
             ExecutaOuFalha(c, SqlGravaDemanda(g.substationId, grandeza, id,
-                                              ValorArmazenadoDemanda(digitado, g.constante), g.posto, g.intervalo));
+                                              ValorArmazenadoDemanda(digitado, g.constante), g.posto, g.intervalo),
+                           &linhas);
+            // The row shown was deleted, or the quarter hour shown empty got a row, meanwhile: nothing
+            // of this save is kept, the recalculation task included.
+            if (linhas == 0) {
+                mudou = id > 0 ? QString::fromUtf8("Este intervalo foi excluído") : QString::fromUtf8("Este intervalo foi gravado");
+                throw db::DbError(AvisoOutroUsuario(mudou));
+            }
             // A second save of the same interval updates the rows this one inserted.
             if (id <= 0)
                 id = long(c.lastInsertId());
@@ -200,7 +213,7 @@ bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idRe
             throw db::DbError(QString::fromUtf8("a cópia para a tabela de exportação não pôde ser gravada."));
         t.commit();
     } catch (const std::exception& e) {
-        erro = DescricaoErro(e);
+        erro = mudou.isEmpty() ? DescricaoErro(e) : AvisoOutroUsuario(mudou);
         GravaLog(QStringLiteral("frmManutencao.AtualizaIntervaloDemanda: ") + erro);
         return false;
     }

@@ -33,6 +33,14 @@ long long executa(const QString& sql)
     return linhas;
 }
 
+// Whether the point is stored in the portal now.
+bool pontoGuardado(long substationId)
+{
+    auto rs = ConexaoAberta(cnWeb).openRecordsetWhole(QStringLiteral("SELECT 1 FROM SUBSTATIONS WHERE SUBSTATIONID=")
+                                                      + QString::number(substationId));
+    return !rs->eof();
+}
+
 } // namespace
 
 QString RetornaNomeTarefa(long evento)
@@ -168,52 +176,63 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
         const QString nomeGateway = limpaNome(ControllerName);
         const QString dataEvento = FormatDateSQL(DataEvento, intTipoBanco, true);
 
-        enum class Alvo { Insere, Renova, Ignora } alvo = Alvo::Insere;
-        long long idTarefa = 0;
-        if (EventoAlarme(Evento)) {
-            sql = QStringLiteral(" SELECT IDTAREFA, STATUS FROM TAREFAS ") + QStringLiteral(" WHERE (EVENTO=")
-                  + QString::number(Evento) + QStringLiteral(") ") + QStringLiteral(" AND (SUBSTATIONID=")
-                  + QString::number(SubstationId) + QStringLiteral(") ") + QStringLiteral(" AND DATAEVENTO>= ")
-                  + FormatDateSQL(DataEvento.addSecs(-12 * 3600), intTipoBanco, true)
-                  + QStringLiteral(" AND DATAEVENTO<= ")
-                  + FormatDateSQL(DataEvento.addSecs(12 * 3600), intTipoBanco, true);
-            auto rs = ConexaoAberta(cnWeb).openRecordset(sql);
-            if (!rs->eof()) {
-                if (rs->field(QStringLiteral("STATUS")).toLong() == stTarefaPendente) {
-                    alvo = Alvo::Renova;
-                    idTarefa = rs->field(QStringLiteral("IDTAREFA")).toLong();
-                } else {
-                    alvo = Alvo::Ignora;
+        // A pending alarm the server takes (or someone deletes) between the read and the renewal is
+        // not renewed: the choice is made once more over the tasks as they then stand.
+        for (int tentativa = 0;; ++tentativa) {
+            enum class Alvo { Insere, Renova, Ignora } alvo = Alvo::Insere;
+            long long idTarefa = 0;
+            if (EventoAlarme(Evento)) {
+                sql = QStringLiteral(" SELECT IDTAREFA, STATUS FROM TAREFAS ") + QStringLiteral(" WHERE (EVENTO=")
+                      + QString::number(Evento) + QStringLiteral(") ") + QStringLiteral(" AND (SUBSTATIONID=")
+                      + QString::number(SubstationId) + QStringLiteral(") ") + QStringLiteral(" AND DATAEVENTO>= ")
+                      + FormatDateSQL(DataEvento.addSecs(-12 * 3600), intTipoBanco, true)
+                      + QStringLiteral(" AND DATAEVENTO<= ")
+                      + FormatDateSQL(DataEvento.addSecs(12 * 3600), intTipoBanco, true);
+                auto rs = ConexaoAberta(cnWeb).openRecordset(sql);
+                if (!rs->eof()) {
+                    if (rs->field(QStringLiteral("STATUS")).toLong() == stTarefaPendente) {
+                        alvo = Alvo::Renova;
+                        idTarefa = rs->field(QStringLiteral("IDTAREFA")).toLong();
+                    } else {
+                        alvo = Alvo::Ignora;
+                    }
+                }
+                try {
+                    rs->close();
+                } catch (const db::DbError&) {
                 }
             }
-            try {
-                rs->close();
-            } catch (const db::DbError&) {
+
+            BombeiaEventos();
+
+            switch (alvo) {
+            case Alvo::Insere: {
+                // A point deleted meanwhile gets no task: the row is taken from the point's own row.
+                sql = composicaoTarefa(SubstationId, nomePonto, dataEvento, Evento, ValorMedido, ValorLimite, Email, nomeGateway,
+                                       soPontoExistente);
+                return executa(sql) == 0 && soPontoExistente ? ResultadoTarefa::SemPonto : ResultadoTarefa::Inserida;
             }
-        }
-
-        BombeiaEventos();
-
-        switch (alvo) {
-        case Alvo::Insere:
-            // A point deleted meanwhile gets no task: the row is taken from the point's own row.
-            sql = soPontoExistente ? composicaoTarefa(SubstationId, nomePonto, dataEvento, Evento, ValorMedido, ValorLimite, Email,
-                                                      nomeGateway, true)
-                                   : ComandoInsereTarefa(SubstationId, SubstationName, DataEvento, Evento, ValorMedido,
-                                                         ValorLimite, Email, ControllerName);
-            return executa(sql) == 0 && soPontoExistente ? ResultadoTarefa::SemPonto : ResultadoTarefa::Inserida;
-        case Alvo::Renova:
-            sql = QStringLiteral("UPDATE TAREFAS SET ") + QStringLiteral("SUBSTATIONNAME=") + SqlQuote(nomePonto)
-                  + QStringLiteral(" ") + QStringLiteral(", DATAEVENTO=") + dataEvento
-                  + QStringLiteral(", VALORMEDIDO=") + FormatNumSQL(ValorMedido) + QStringLiteral(", VALORLIMITE=")
-                  + FormatNumSQL(ValorLimite) + QStringLiteral(", EMAIL=") + SqlQuote(Email)
-                  + QStringLiteral(", DATAINTRODUCAO=GetDate()") + QStringLiteral(", CONTROLLERNAME=")
-                  + SqlQuote(nomeGateway) + QStringLiteral(" WHERE IDTAREFA=") + QString::number(idTarefa);
-            if (soPontoExistente)
-                sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId)
-                       + u')';
-            return executa(sql) == 0 && soPontoExistente ? ResultadoTarefa::SemPonto : ResultadoTarefa::Renovada;
-        case Alvo::Ignora:
+            case Alvo::Renova:
+                sql = QStringLiteral("UPDATE TAREFAS SET ") + QStringLiteral("SUBSTATIONNAME=") + SqlQuote(nomePonto)
+                      + QStringLiteral(" ") + QStringLiteral(", DATAEVENTO=") + dataEvento
+                      + QStringLiteral(", VALORMEDIDO=") + FormatNumSQL(ValorMedido) + QStringLiteral(", VALORLIMITE=")
+                      + FormatNumSQL(ValorLimite) + QStringLiteral(", EMAIL=") + SqlQuote(Email)
+                      + QStringLiteral(", DATAINTRODUCAO=GetDate()") + QStringLiteral(", CONTROLLERNAME=")
+                      + SqlQuote(nomeGateway) + QStringLiteral(" WHERE IDTAREFA=") + QString::number(idTarefa)
+                      + QStringLiteral(" AND STATUS=") + QString::number(stTarefaPendente);
+                if (soPontoExistente)
+                    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId)
+                           + u')';
+                if (executa(sql) > 0)
+                    return ResultadoTarefa::Renovada;
+                if (soPontoExistente && !pontoGuardado(SubstationId))
+                    return ResultadoTarefa::SemPonto;
+                if (tentativa == 0)
+                    continue;
+                break;
+            case Alvo::Ignora:
+                break;
+            }
             break;
         }
         return ResultadoTarefa::JaTomada;

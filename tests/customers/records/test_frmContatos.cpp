@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <functional>
 
 namespace {
 
@@ -449,6 +450,68 @@ TEST_F(EditorContatos, TransferMovesTheRowAndAPrincipalDoesNotMakeTwo)
                   destinoTemPrincipal ? 0 : 1);
         EXPECT_EQ(contatos(QStringLiteral("Cont_Nome='Zeca'")), 1);
         EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
+    }
+}
+
+// The transfer acts on the contact as it stands when it runs: a principal another workstation gave the
+// target company meanwhile makes this one give way; a contact moved or deleted meanwhile is told and
+// nothing is written; the other contacts stay as they were.
+TEST_F(EditorContatos, TransferActsOnTheContactAsItStandsWhenItRuns)
+{
+    struct Caso {
+        const char* nome;
+        std::function<QString()> outra; // what the other workstation does while the target company is chosen
+        std::function<QString()> depois; // Zeca's "IDEmpresa|Cont_Principal" afterwards, "" when gone
+        const char* aviso;               // what the user reads, "" for nothing
+    };
+    const Caso casos[] = {
+        {"Beta got a principal",
+         [&] { return QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (%1, 'Chefe Beta', 1)").arg(idBeta); },
+         [&] { return QStringLiteral("%1|0").arg(idBeta); }, ""},
+        {"moved meanwhile", [&] { return QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1 WHERE IDContato=%2").arg(idBeta).arg(idZeca); },
+         [&] { return QStringLiteral("%1|1").arg(idBeta); },
+         "Este contato foi transferido para outra empresa por outro usuário: nada foi gravado."},
+        {"deleted meanwhile", [&] { return QStringLiteral("DELETE FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca); },
+         [] { return QString(); }, "Este contato foi excluído por outro usuário: nada foi gravado."},
+    };
+    const QString leVizinhos = QStringLiteral("SELECT GROUP_CONCAT(IDContato || ':' || IDEmpresa || ':' || Cont_Principal) FROM "
+                                              "QVR_CONTATOS WHERE Cont_Nome<>'Zeca'");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_CONTATOS WHERE Cont_Nome IN ('Chefe Beta', 'Zeca')"));
+        executa(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (%1, 'Zeca', 1)").arg(idAcme));
+        idZeca = long(valor(QStringLiteral("SELECT IDContato FROM QVR_CONTATOS WHERE Cont_Nome='Zeca'")).toLongLong());
+        const QString vizinhos = valor(leVizinhos).toString();
+        mensagens::clear();
+        abre(idAcme, [&](frmEmpresasEdit* f) {
+            abreContato(f, 0, [&](frmContatos* ct) {
+                mensagens::onNextModal(QStringLiteral("frmTransfEmpresa"), [&](QDialog* d) {
+                    auto* t = qobject_cast<frmTransfEmpresa*>(d);
+                    QTest::keyClicks(t->txtEmpresa, QStringLiteral("bet"));
+                    mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
+                        auto* busca = qobject_cast<frmSearch*>(s);
+                        QTest::qWaitForWindowActive(s);
+                        busca->grid()->setLinhaAtual(0);
+                        emit busca->grid()->abreLinha(0);
+                    });
+                    executa(c.outra());
+                    QTest::mouseClick(t->cmdSalvar, Qt::LeftButton);
+                });
+                QTest::mouseClick(ct->cmdTransfer, Qt::LeftButton);
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+            });
+        });
+        QStringList depois;
+        for (auto rs = dbs.business().openRecordset(
+                 QStringLiteral("SELECT IDEmpresa, Cont_Principal FROM QVR_CONTATOS WHERE IDContato=%1").arg(idZeca));
+             !rs->eof(); rs->moveNext())
+            depois << rs->field(0).toString() + u'|' + rs->field(1).toString();
+        EXPECT_EQ(depois.join(u','), c.depois());
+        const QString ultima = mensagens::shown().isEmpty() ? QString() : mensagens::last().prompt;
+        EXPECT_TRUE(*c.aviso ? ultima == QString::fromUtf8(c.aviso) : !ultima.contains(QString::fromUtf8("outro usuário")))
+            << ultima.toStdString();
+        if (*c.aviso)
+            EXPECT_EQ(valor(leVizinhos).toString(), vizinhos);
     }
 }
 

@@ -435,6 +435,51 @@ TEST_F(CorrecaoDados, SavingUpdatesOrInsertsByRowIdsAndQueuesTheReconsolidation)
     EXPECT_EQ(demandas().first(), QStringLiteral("30@10:15=10/3/7"));
 }
 
+// The interval is written over its rows as they stand: a row shown that another workstation deleted
+// meanwhile, or a quarter hour shown empty that another workstation filled meanwhile, gets nothing
+// (no second row for one quarter hour, no recalculation task), the user is told after the transaction
+// and the window stays; the neighbouring quarter hour is left alone.
+TEST_F(CorrecaoDados, AnIntervalChangedMeanwhileIsToldAndGetsNothing)
+{
+    struct Caso {
+        const char* nome;
+        bool comLinhas;      // the quarter hour had its rows when the window read it
+        const char* outra;   // what the other workstation does meanwhile
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"row deleted", true, "DELETE FROM HISTORICODEMANDAS WHERE IDSUBSTATION=%1 AND IDGRANDEZA=30 AND HORARIO='2024-03-15 10:15:00'",
+         "Este intervalo foi excluído por outro usuário: nada foi gravado."},
+        {"empty quarter hour filled", false, "INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO) "
+                                             "VALUES (%1, 30, '2024-03-15 10:15:00', 9, 1, 0)",
+         "Este intervalo foi gravado por outro usuário: nada foi gravado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS"));
+        portal(QStringLiteral("DELETE FROM TAREFAS"));
+        demanda(30, DH(2024, 3, 15, 10, 0), 4, 1);
+        if (c.comLinhas) {
+            demanda(30, DH(2024, 3, 15, 10, 15), 1, 1, 0);
+            demanda(31, DH(2024, 3, 15, 10, 15), 1, 1, 0);
+        }
+        mensagens::clear();
+        QStringList depoisDaOutra;
+        abre([&](frmManutencao* m) {
+            opera(m, 2, QStringLiteral("15/03/2024 10:15"));
+            portal(QString::fromLatin1(c.outra).arg(pontoId));
+            depoisDaOutra = demandas();
+            m->txtNovaDemAtiva->setText(QStringLiteral("250"));
+            m->txtNovaDemReativa->setText(QStringLiteral("120"));
+            m->pctSalvaCobranca->click();
+            EXPECT_TRUE(aberta());
+        });
+        EXPECT_EQ(demandas(), depoisDaOutra);
+        EXPECT_TRUE(tarefas().isEmpty());
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8(c.aviso))) << mensagens::last().prompt.toStdString();
+    }
+}
+
 TEST_F(CorrecaoDados, AFailedSaveStoresNothingIsToldAndKeepsTheWindow)
 {
     struct Caso {

@@ -362,6 +362,41 @@ TEST_F(Manutencao, OffsetsFieldRuleAndSave)
     EXPECT_EQ(coluna(QStringLiteral("VIRT_KVAR"), pontoId).toDouble(), -5.0);
 }
 
+// A panel saved over a point another workstation deleted meanwhile is never told saved: the user
+// reads that the point is gone, the window closes, and the neighbouring point is left alone.
+TEST_F(Manutencao, APanelSavedOverAPointDeletedMeanwhileIsToldSo)
+{
+    struct Caso {
+        const char* entrada;
+        std::function<void(frmManutencao*)> preenche;
+        int perguntas; // the confirmations the panel asks before writing
+    };
+    const Caso casos[] = {
+        {"mnuVirtuais", [](frmManutencao* m) { m->txtKW->setText(QStringLiteral("7")); }, 0},
+        {"mnuRenomeia", [](frmManutencao* m) { m->txtNomePonto->setText(QStringLiteral("Outro nome")); }, 1},
+        {"mnuWebService", [](frmManutencao*) {}, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        const long ponto = pontoEmGateway(QStringLiteral("'Gateway Dois'"), QStringLiteral("'Loja Norte'"), QStringLiteral("1002"),
+                                          QStringLiteral("5"), QStringLiteral("1"));
+        const QString vizinhoAntes = coluna(QStringLiteral("SUBSTATIONNAME || '|' || COALESCE(VIRT_KW, '') || '|' || EXPORTA_DADOS"), vizinho).toString();
+        mensagens::clear();
+        abre(ponto, [&](frmManutencao* m) {
+            m->entrada(QLatin1String(c.entrada))->trigger();
+            c.preenche(m);
+            portal(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(ponto));
+            for (int i = 0; i < c.perguntas; ++i)
+                mensagens::queueAnswer(vbYes);
+            m->cmdSalvar_Click();
+            EXPECT_FALSE(aberta());
+        }, QStringLiteral("Loja Norte"));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este ponto de medição foi excluído por outro usuário: nada foi gravado."));
+        EXPECT_EQ(coluna(QStringLiteral("COUNT(*)"), ponto).toLongLong(), 0);
+        EXPECT_EQ(coluna(QStringLiteral("SUBSTATIONNAME || '|' || COALESCE(VIRT_KW, '') || '|' || EXPORTA_DADOS"), vizinho).toString(), vizinhoAntes);
+    }
+}
+
 TEST_F(Manutencao, OwnerOfTheGatewayAndAllItsPoints)
 {
     portal(QStringLiteral("UPDATE SUBSTATIONS SET CODIGODONO=1"));

@@ -4,6 +4,7 @@
 #include "core/text/Runtime.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 namespace {
 
@@ -149,6 +150,45 @@ TEST_F(Tarefas, AlarmMergesWithinTwelveHoursBothEndsIncluded)
             EXPECT_EQ(t[0].nomePonto, "antigo") << c.nome;
             EXPECT_EQ(t[0].dataEvento, quando.addSecs(c.deslocamento));
         }
+    }
+    EXPECT_TRUE(logDoDia().isEmpty());
+}
+
+// The pending alarm found is renewed only while it is still pending when the renewal writes: taken by
+// the server (or deleted) between the read and the write, the choice is made again over the tasks as
+// they then stand, and the other tasks stay as they were.
+TEST_F(Tarefas, AnAlarmTakenOrDeletedMeanwhileIsNeverToldRenewed)
+{
+    struct Caso {
+        const char* nome;
+        const char* meanwhile; // what the server or another workstation does between the read and the write
+        ResultadoTarefa esperado;
+        QStringList linhas; // "SUBSTATIONID|SUBSTATIONNAME|STATUS" of every task afterwards, in order
+    };
+    const Caso casos[] = {
+        {"taken by the server", "UPDATE TAREFAS SET STATUS=11 WHERE SUBSTATIONID=10", ResultadoTarefa::JaTomada,
+         {"10|antigo|11", "11|antigo|10"}},
+        {"deleted", "DELETE FROM TAREFAS WHERE SUBSTATIONID=10", ResultadoTarefa::Inserida, {"11|antigo|10", "10|Novo|10"}},
+        {"renamed, still pending", "UPDATE TAREFAS SET SUBSTATIONNAME='outro' WHERE SUBSTATIONID=10", ResultadoTarefa::Renovada,
+         {"10|Novo|10", "11|antigo|10"}},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(dbs.portal().execute("DELETE FROM TAREFAS"));
+        semeia(15, 10, quando, stTarefaPendente);
+        semeia(15, 11, quando, stTarefaPendente);
+        bool feito = false;
+        QTimer::singleShot(0, [&] {
+            feito = true;
+            EXPECT_TRUE(dbs.portal().execute(QString::fromLatin1(c.meanwhile)));
+        });
+
+        EXPECT_EQ(MarcaTarefa(10, "Novo", quando, 15, 5, 0, "", ""), c.esperado) << c.nome;
+
+        EXPECT_TRUE(feito) << c.nome;
+        QStringList linhas;
+        for (const Tarefa& t : tarefas())
+            linhas << QStringLiteral("%1|%2|%3").arg(t.ponto).arg(t.nomePonto).arg(t.status);
+        EXPECT_EQ(linhas, c.linhas) << c.nome;
     }
     EXPECT_TRUE(logDoDia().isEmpty());
 }
