@@ -589,6 +589,44 @@ TEST_F(EntregaOP, ADeliveryWhoseNoticeIsRefusedRecordsNothing)
     sqlite3_close(arquivo);
 }
 
+// A contract another workstation deletes between the delivery and the gateway's link takes nothing,
+// in neither database: the delivery stands and the user reads why; the other contract keeps its date.
+TEST_F(EntregaOP, AContractDeletedBeforeTheLinkTakesNoGateway)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
+    const long gw = long(p.lastInsertId());
+    const QString contratoSql = QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID, DATA_ENTREGA) VALUES (%1, 0, 0, %2, %2, 'Matriz', 1, 1, 1, 0, '2024-01-02')");
+    const long contrato = insere(contratoSql.arg(77).arg(idEmpresa));
+    const long vizinho = insere(contratoSql.arg(78).arg(insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"))));
+    // The other workstation's deletion, as the delivery row goes in: committed with the delivery.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    const QByteArray gatilho = QStringLiteral("CREATE TRIGGER outra AFTER INSERT ON QVR_ENTREGAS BEGIN "
+                                              "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1; END").arg(contrato).toUtf8();
+    ASSERT_EQ(sqlite3_exec(arquivo, gatilho.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    mensagens::clear();
+    entrega(ordem(760, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+        mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+    });
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER outra", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído por outro usuário: o gateway não foi "
+                                "gravado nele."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=760")).toInt(), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toDateTime().date(),
+              QDate(2024, 1, 2));
+}
+
 TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
 {
     const long id = ordem(800, 2, 2);
