@@ -1414,6 +1414,8 @@ CasoAcao modeloDeContrato()
     k.semeia = [](Mundo& m) {
         m.id[QStringLiteral("t1")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
         m.id[QStringLiteral("t2")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')"));
+        // A type the model has no price for yet: the save gives it its row.
+        m.id[QStringLiteral("t3")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Visita técnica')"));
         for (const char* nome : {"Vizinho", "Parceiro"}) {
             const long modelo = m.negocio(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, "
                                                          "RECEBE_COMISSAO) VALUES ('")
@@ -1421,7 +1423,8 @@ CasoAcao modeloDeContrato()
             for (const char* tipo : {"t1", "t2"}) {
                 const long preco = m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
                                                             "Nota_Fiscal, Valor_Mensalidade) VALUES (")
-                                             + n(modelo) + QStringLiteral(", ") + n(m.id[QLatin1String(tipo)]) + QStringLiteral(", 10, 10, 10)"));
+                                             + n(modelo) + QStringLiteral(", ") + n(m.id[QLatin1String(tipo)])
+                                             + (qstrcmp(tipo, "t1") == 0 ? QStringLiteral(", 10, 10, 10)") : QStringLiteral(", 20, 20, 20)")));
                 m.id[QLatin1String(nome) + QLatin1String(tipo)] = preco;
             }
             m.id[QLatin1String(nome)] = modelo;
@@ -1434,7 +1437,8 @@ CasoAcao modeloDeContrato()
         EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CodigoServico, Taxa_Adesao, Valor_Mensalidade FROM QVR_PRECOSCONTRATOS "
                                                           "WHERE ID_ModeloContrato=")
                                                + n(m.id[QStringLiteral("Parceiro")]) + QStringLiteral(" ORDER BY CodigoServico")),
-                  (QStringList{n(m.id[QStringLiteral("t1")]) + QStringLiteral("|10|12"), n(m.id[QStringLiteral("t2")]) + QStringLiteral("|10|25")}));
+                  (QStringList{n(m.id[QStringLiteral("t1")]) + QStringLiteral("|10|12"), n(m.id[QStringLiteral("t2")]) + QStringLiteral("|20|25"),
+                               n(m.id[QStringLiteral("t3")]) + QStringLiteral("|0|0")}));
     };
     k.desvios = {
         {"model deleted",

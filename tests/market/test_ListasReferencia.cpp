@@ -655,6 +655,32 @@ TEST_F(ListasReferencia, ParameterNamesAddedRenamedAndQuoted)
 
 // A name renamed in its dialog after another workstation deleted the parameter is not told saved, and
 // nothing comes back; the neighbour keeps its name.
+// A series opened and saved without a change writes nothing (not even an audit row) and closes the
+// panel; a change of one index writes that index only.
+TEST_F(ListasReferencia, SeriesEditWritesOnlyWhatTheUserChanged)
+{
+    executa(dbs.business(), QStringLiteral("INSERT INTO SERIES_ECONOMICAS (Data_Serie, IGPM_FGV, INPC_IBGE, DOLAR_COM, "
+                                           "IPC_FIPE, IPCA_IBGE) VALUES (") + dataSQL(2099, 3, 1) + ", 1.5, 0.5, 5.1, 600.2, 0.21)");
+    auto* f = abre<frmSeriesEconomicas>("frmSeriesEconomicas");
+    const QString auditadas = QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE Tabela='SERIES_ECONOMICAS'");
+    const long long antes = conta(dbs.business(), auditadas);
+    clica(f->quadro(), 0, true);
+    ASSERT_TRUE(f->quadro()->painelAberto());
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    EXPECT_EQ(conta(dbs.business(), auditadas), antes);
+    // Another workstation corrects the IPCA; this one the INPC.
+    clica(f->quadro(), 0, true);
+    executa(dbs.business(), QStringLiteral("UPDATE SERIES_ECONOMICAS SET IPCA_IBGE=0.83"));
+    digita(f->txtValorINPC, QStringLiteral("0,6"));
+    QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+    EXPECT_FALSE(f->quadro()->painelAberto());
+    auto rs = dbs.business().openRecordset(QStringLiteral("SELECT INPC_IBGE, IPCA_IBGE FROM SERIES_ECONOMICAS"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_DOUBLE_EQ(rs->field(0).toDouble(), 0.6);
+    EXPECT_DOUBLE_EQ(rs->field(1).toDouble(), 0.83);
+}
+
 TEST_F(ListasReferencia, AParameterRenamedAfterItWasDeletedMeanwhileIsToldGone)
 {
     executa(dbs.business(), "INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('Flexibilidade')");

@@ -210,6 +210,40 @@ TEST_F(CorrecaoDados, BillsFromADateOnOrBackAndTheCostSharingQuestion)
     }
 }
 
+// Bills deleted from a point another workstation deleted meanwhile are not told deleted: the user
+// reads that the point is gone; a stored point without bills to delete is told as before. Another
+// point's bill stays.
+TEST_F(CorrecaoDados, BillsOfAPointDeletedMeanwhileAreNotToldDeleted)
+{
+    struct Caso {
+        const char* nome;
+        bool excluido;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        // In this order: the second case deletes the point.
+        {"point stored, no bill", false, "Dados apagados com sucesso !!!"},
+        {"point deleted", true, "Este ponto de medição foi excluído por outro usuário: nada foi apagado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        portal(QStringLiteral("DELETE FROM FATURAS_MENSAIS"));
+        portal(QStringLiteral("INSERT INTO FATURAS_MENSAIS (SUBSTATIONID, DATAFATURA) VALUES (%1, '2024-03-15 00:00:00')").arg(pontoId + 100));
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        bool fechou = false;
+        abre([&](frmManutencao* m) {
+            if (c.excluido)
+                portal(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(pontoId));
+            opera(m, 0, QStringLiteral("15/03/2024 10:30"));
+            fechou = !aberta();
+        });
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM FATURAS_MENSAIS")), 1);
+    }
+}
+
 TEST_F(CorrecaoDados, ACostSharingThatCouldNotBeReadDeletesNoBill)
 {
     for (const char* d : {"2024-03-14 23:00:00", "2024-03-15 10:30:00"})
