@@ -4,6 +4,7 @@
 #include "core/charts/QuadroGrafico.h"
 #include "core/charts/modPeriodo.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -41,9 +42,9 @@ frmPrecosMAE::frmPrecosMAE() : Form(QStringLiteral("frmPrecosMAE"))
     m_quadro = new QuadroGrafico(this, QString::fromUtf8("Preços CCEE"), QString::fromUtf8("Preços CCEE por Patamar"),
                                  QStringLiteral("Submercado:"));
     for (const char* r : {"Região Sul", "Região Sudeste", "Região Norte", "Região Nordeste"})
-        m_quadro->cboIndicador->addItem(QString::fromUtf8(r));
+        AdicionaItem(m_quadro->cboIndicador, QString::fromUtf8(r));
     for (int meses : {2, 3, 4, 6, 12, 24, 36})
-        m_quadro->cboPrazo->addItem(QStringLiteral("%1 meses").arg(meses), meses);
+        AdicionaItem(m_quadro->cboPrazo, QStringLiteral("%1 meses").arg(meses), meses);
     m_quadro->cboIndicador->setCurrentIndex(-1);
     m_quadro->cboPrazo->setCurrentIndex(-1);
     GraficoPeriodo* g = m_quadro->Chart2D1;

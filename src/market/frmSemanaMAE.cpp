@@ -1,6 +1,7 @@
 #include "market/frmSemanaMAE.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
@@ -90,7 +91,7 @@ void frmSemanaMAE::Form_Load()
     m_quadro->GridEX1->setNumeroRegistros(0);
     const QDateTime agora = rt::Now();
     for (int j = 0; j < 6; ++j)
-        cboMes->addItem(RetornaMesAno(rt::DateAdd(u"m", -j, agora)));
+        AdicionaItem(cboMes, RetornaMesAno(rt::DateAdd(u"m", -j, agora)));
     m_mesLido = -1;
     m_quadro->ajustaJanela(8490, 3420);
 }

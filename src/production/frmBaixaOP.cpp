@@ -2,8 +2,10 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
 #include "core/forms/OrigemForm.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -63,8 +65,10 @@ void frmBaixaOP::montaTela()
 
     frmEmpresa = new QGroupBox(QStringLiteral("Dados do Equipamento Entregue"), this);
     frmEmpresa->setObjectName(QStringLiteral("frmEmpresa"));
-    txtQtdeBaixa = caixaBaixa(frmEmpresa, "txtQtdeBaixa", 6);
+    // The remaining quantity arrives grouped ("1.500"); typed, "1.500,00" fits whole.
+    txtQtdeBaixa = caixaBaixa(frmEmpresa, "txtQtdeBaixa", 9);
     txtQtdeBaixa->setAlignment(Qt::AlignRight);
+    InstalaFiltros(txtQtdeBaixa, fiInteiro);
     txtDataBaixa = caixaBaixa(frmEmpresa, "txtDataBaixa", 10);
     txtNumSerie = caixaBaixa(frmEmpresa, "txtNumSerie", 30);
     txtMacAddress = caixaBaixa(frmEmpresa, "txtMacAddress", 30);
@@ -199,7 +203,7 @@ void frmBaixaOP::PreencheCboContratos()
             e.idEmpresa = long(rs.field(2).toLong());
             e.descricao = rs.field(3).toString();
             e.idContrato = long(rs.field(4).toLong());
-            cboContrato->addItem(rt::Format(double(e.numContrato), u"##000") + QLatin1Char('/')
+            AdicionaItem(cboContrato, rt::Format(double(e.numContrato), u"##000") + QLatin1Char('/')
                                  + rt::Format(double(e.numAnexo), u"##000") + QLatin1Char(' ') + e.descricao.trimmed());
             m_contratos.append(e);
         }
@@ -226,7 +230,8 @@ void frmBaixaOP::Form_Activate()
             && produto->currentData().toLongLong() != ProdutoEntregaUnitaria()) {
             txtQtdeBaixa->setText(restante->text());
             txtQtdeBaixa->setEnabled(true);
-            m_qtdeRestante = long(rt::Val(restante->text()));
+            // Shown grouped ("1.500"): read as the box shows it, not up to its first point.
+            m_qtdeRestante = InteiroDigitado(restante->text()).value_or(0);
             quantidadeLivre = true;
         }
     }
@@ -252,10 +257,11 @@ bool frmBaixaOP::validaEntrega()
     // The openers store these as they stand: a quantity they cannot deliver or a date that is not a
     // date would corrupt the order or the gateway's delivery record.
     if (txtQtdeBaixa->isEnabled()) {
-        const QString q = txtQtdeBaixa->text().trimmed();
-        bool ok = false;
-        const long qtde = q.toLong(&ok);
-        if (!ok || qtde < 1 || qtde > m_qtdeRestante) {
+        const std::optional<long> lida = InteiroDaCaixa(txtQtdeBaixa, QStringLiteral("Quantidade"));
+        if (!lida)
+            return false;
+        const long qtde = *lida;
+        if (qtde < 1 || qtde > m_qtdeRestante) {
             MsgBox(QString::fromUtf8("Quantidade inválida: informe um número inteiro de 1 a %1.").arg(m_qtdeRestante), vbExclamation);
             txtQtdeBaixa->setFocus();
             return false;

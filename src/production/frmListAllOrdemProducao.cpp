@@ -264,7 +264,7 @@ frmListAllOrdemProducao::frmListAllOrdemProducao() : Form(kNomeConsoleOP)
 
 void frmListAllOrdemProducao::Form_Load()
 {
-    cboBaaN->addItems({QStringLiteral("Todas"), QStringLiteral("Sem cadastro no SAP"), QStringLiteral("Cadastradas no SAP")});
+    AdicionaItens(cboBaaN, {QStringLiteral("Todas"), QStringLiteral("Sem cadastro no SAP"), QStringLiteral("Cadastradas no SAP")});
     cboBaaN->setCurrentIndex(0);
     m_tipoLista = tlNenhuma;
     ConfiguraGridEXOrdemProducao();

@@ -100,8 +100,8 @@ frmOrdemProducao::frmOrdemProducao() : Form(kNomeOP)
     txtPedido = CaixaOP(fraOP, "txtPedido", 50, "PDC_Pedido");
     cboProduto = ComboOP(fraOP, "cboProduto", "PDC_IDProduto");
     txtVendedor = CaixaOP(fraOP, "txtVendedor", 50, "PDC_Vendedor");
-    txtQtde = CaixaOP(fraOP, "txtQtde", 5, "PDC_Quantidade", Qt::AlignRight);
-    txtPrazo = CaixaOP(fraOP, "txtPrazo", 4, "PDC_Prazo_Entrega", Qt::AlignRight);
+    txtQtde = CaixaOP(fraOP, "txtQtde", kTamanhoQtdeOP, "PDC_Quantidade", Qt::AlignRight);
+    txtPrazo = CaixaOP(fraOP, "txtPrazo", kTamanhoPrazoOP, "PDC_Prazo_Entrega", Qt::AlignRight);
     txtQtdeRestante = ExibicaoOP(fraOP, "txtQtdeRestante", 5, Qt::AlignRight);
     txtPrecoProd = CaixaOP(fraOP, "txtPrecoProd", 20, "PDC_Preco_Prod");
     txtIPI = CaixaOP(fraOP, "txtIPI", 4, "PDC_IPI");
@@ -473,7 +473,7 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long r
         DblToStr(numeros[3]),
         SqlQuote(Texto(txtObs)),
         QString::number(quantidade),
-        QString::number(TextoParaInteiro(txtPrazo->text())),
+        QString::number(InteiroDigitado(txtPrazo->text()).value_or(0)),
         SqlQuote(txtObs01->text()),
         SqlQuote(txtPedido->text()),
         SqlQuote(txtLocalEntrega->text()),
@@ -490,9 +490,12 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long r
 bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
+    if (!InteirosLegiveisOP(this))
+        return false;
     if (TextoParaInteiro(txtPrioridade->text()) == 0)
         txtPrioridade->setText(QStringLiteral("3"));
-    if (cboProduto->currentText().isEmpty() || TextoParaInteiro(txtQtde->text()) == 0 || cboAutor->currentText().isEmpty()) {
+    const long quantidade = InteiroDigitado(txtQtde->text()).value_or(0);
+    if (cboProduto->currentText().isEmpty() || quantidade == 0 || cboAutor->currentText().isEmpty()) {
         MsgBox(QString::fromUtf8(" Os campos Produto, Quantidade e Autor são obrigatórios ! ") + QStringLiteral("\r\n")
                    + QString::fromUtf8(" Favor preenchê-los !!!"),
                vbCritical, QStringLiteral("Gestrix"));
@@ -509,7 +512,6 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
     if (numero == 0)
         return false;
 
-    const long quantidade = TextoParaInteiro(txtQtde->text());
     const QStringList valores = valoresOrdemOP(numero, quantidade, quantidade, numeros, idForma);
     const QString sql = QStringLiteral(
                             "INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, PDC_Preco_Serv, "
@@ -567,7 +569,7 @@ bool frmOrdemProducao::colunas(QList<ColunaRegistro>& col, bool acertaTela) cons
     col.append({QStringLiteral("PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
     // The remaining equipment follows the quantity while the order is not delivered.
     if (txtQtde->isEnabled())
-        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(TextoParaInteiro(txtQtde->text()))});
+        col.append({QStringLiteral("PDC_Equip_Rest"), QString::number(InteiroDigitado(txtQtde->text()).value_or(0))});
     long idForma = 0;
     if (condicaoPagamento(idForma))
         col.append({QStringLiteral("PDC_IDFormaPagto"), QString::number(idForma)});
@@ -581,6 +583,8 @@ bool frmOrdemProducao::Atualiza_Dados_OrdemProducao()
         GravaLog(log + QString::fromUtf8("a OP não foi carregada"));
         return false;
     }
+    if (!InteirosLegiveisOP(this))
+        return false;
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));
@@ -678,7 +682,7 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
                vbExclamation);
         return false;
     }
-    if (!ganha || TextoParaInteiro(txtQtde->text()) <= feitos)
+    if (!ganha || InteiroDigitado(txtQtde->text()).value_or(0) <= feitos)
         return true;
     auto* cm = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
     if (!cm)
@@ -754,6 +758,9 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
 
 void frmOrdemProducao::cmdBaixar_Click()
 {
+    // The delivery writes the order's quantity and term as the boxes hold them.
+    if (!InteirosLegiveisOP(this))
+        return;
     m_numContrato = 0;
     m_idContratoVIP = 0;
     try {
@@ -822,7 +829,7 @@ void frmOrdemProducao::TrataResultadoEntrega()
             return;
         // The delivered gateway now serves the chosen contract: the pass, if any, stays.
         m_idContratoVIP = 0;
-        const long pedida = TextoParaInteiro(d->txtQtdeBaixa->text());
+        const long pedida = InteiroDigitado(d->txtQtdeBaixa->text()).value_or(0);
         // The quantity actually delivered, as the order counts it.
         const long quantidade = m_equipRest > 0 ? qMin(pedida, m_equipRest) : pedida;
         const QString data = d->txtDataBaixa->text();
@@ -1058,7 +1065,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             if (ExecutaGuardado(c, sql) != 1)
                 throw db::DbError(QString::fromUtf8("a ordem de produção mudou durante a entrega"));
             // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
-            QStringList valores = valoresOrdemOP(numOP, TextoParaInteiro(txtQtde->text()), novo, numeros, idForma);
+            QStringList valores = valoresOrdemOP(numOP, InteiroDigitado(txtQtde->text()).value_or(0), novo, numeros, idForma);
             valores << QStringList{
                 QStringLiteral("1"),
                 QStringLiteral("1"),

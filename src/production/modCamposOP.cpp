@@ -81,7 +81,7 @@ void InstalaRegrasCamposOP(Form* form)
             InstalaFiltros(c, fiCaracteres | fiEnterParaTab);
     for (const char* nome : {"txtQtde", "txtPrazo"})
         if (QLineEdit* c = caixaOP(form, nome))
-            InstalaFiltros(c, fiCaracteres | fiEnterParaTab | fiDigitos);
+            InstalaFiltros(c, fiCaracteres | fiEnterParaTab | fiInteiro);
     for (const char* nome : {"txtPrecoProd", "txtPrecoServ"})
         if (QLineEdit* c = caixaOP(form, nome)) {
             InstalaFiltros(c, fiCaracteres | fiEnterParaTab | fiDecimal);
@@ -99,6 +99,16 @@ void InstalaRegrasCamposOP(Form* form)
     for (const char* nome : {"cboProduto", "cboAutor"})
         if (auto* combo = form->findChild<QComboBox*>(QLatin1String(nome)))
             new EnterNoComboOP(combo);
+}
+
+bool InteirosLegiveisOP(Form* form)
+{
+    const std::pair<const char*, QString> caixas[] = {{"txtQtde", QStringLiteral("Quantidade")},
+                                                      {"txtPrazo", QStringLiteral("Prazo de Entrega")}};
+    for (const auto& [nome, campo] : caixas)
+        if (QLineEdit* c = caixaOP(form, nome); c && c->isEnabled() && !InteiroDaCaixa(c, campo))
+            return false;
+    return true;
 }
 
 QLineEdit* CaixaOP(QWidget* pai, const char* nome, int tamanho, const char* tag, Qt::Alignment alinhamento)

@@ -15,11 +15,20 @@ class QShowEvent;
 class QWidget;
 
 // Attaches the rules to the order boxes the form has (by name): text boxes drop "+", double quotes,
-// "%" and apostrophes and move on with Enter; quantity and delivery term take digits only; prices
+// "%" and apostrophes and move on with Enter; quantity and delivery term are whole-number boxes
+// (fiInteiro: typed as any number, a fraction refused when read); prices
 // ("########0.00") and tax rates ("##0.0") take one decimal comma and are reformatted on leaving
 // (Form::FormataNumeroAoSair); the remarks box keeps Enter as a line break; priority and ERP code
 // take any key; Enter in the date picker, the product and the author chooser moves on too.
 void InstalaRegrasCamposOP(Form* form);
+// The quantity (five digits) and the delivery term (four) are whole numbers typed as numbers are
+// written, so their boxes take the grouping point and a decimal comma: "99.999,00" and "9.999,00".
+constexpr int kTamanhoQtdeOP = 9;
+constexpr int kTamanhoPrazoOP = 8;
+// The quantity and delivery term the form will write (its enabled boxes) read as whole numbers
+// (InteiroDaCaixa, "Quantidade" and "Prazo de Entrega"): false after the message on the first that is
+// none, so that a save or a delivery writes nothing.
+bool InteirosLegiveisOP(Form* form);
 
 // The controls both order forms build alike: a text box with its maximum length, column (Tag) and
 // alignment; the same box shown only (disabled); a combo with its column.

@@ -49,7 +49,7 @@ void PreencheCboUF(QWidget* form)
         return;
     const QStringList& siglas = SiglasUF();
     for (int i = 0; i < siglas.size(); ++i)
-        combo->insertItem(i, siglas[i]);
+        InsereItem(combo, i, siglas[i]);
 }
 
 void MostraEmpresaOP(long idEmpresa, QWidget* form)

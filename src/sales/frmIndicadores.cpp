@@ -4,6 +4,7 @@
 #include "core/charts/QuadroGrafico.h"
 #include "core/charts/modPeriodo.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
@@ -137,10 +138,10 @@ frmIndicadores::frmIndicadores() : Form(QStringLiteral("frmIndicadores"))
     setFechaComEsc(true);
     m_quadro = new QuadroGrafico(this, QStringLiteral("Indicadores Gerenciais"), QStringLiteral("Indicadores Gerenciais"),
                                  QString::fromUtf8("Critério de Seleção:"));
-    m_quadro->cboIndicador->addItems(Legendas());
-    m_quadro->cboPrazo->addItem(QString::fromUtf8("1 mês"), 1);
+    AdicionaItens(m_quadro->cboIndicador, Legendas());
+    AdicionaItem(m_quadro->cboPrazo, QString::fromUtf8("1 mês"), 1);
     for (int meses : {2, 3, 4, 6, 12})
-        m_quadro->cboPrazo->addItem(QStringLiteral("%1 meses").arg(meses), meses);
+        AdicionaItem(m_quadro->cboPrazo, QStringLiteral("%1 meses").arg(meses), meses);
     m_quadro->cboIndicador->setCurrentIndex(-1);
     m_quadro->cboPrazo->setCurrentIndex(-1);
     m_quadro->Chart2D1->setUnidade(UnidadeTempo::Dia);

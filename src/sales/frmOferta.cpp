@@ -286,13 +286,13 @@ void frmOferta::Form_Load()
     PreencheCboFilial(this);
     cboFilial->setCurrentIndex(0);
     cboStatus->clear();
-    cboStatus->addItems(LegendasStatusOferta());
+    AdicionaItens(cboStatus, LegendasStatusOferta());
     cboStatus->setCurrentIndex(0);
     cboEnvio->clear();
-    cboEnvio->addItems(LegendasMeioEnvioOferta());
+    AdicionaItens(cboEnvio, LegendasMeioEnvioOferta());
     cboEnvio->setCurrentIndex(0);
     cboTipo->clear();
-    cboTipo->addItems(LegendasModalidadeOferta());
+    AdicionaItens(cboTipo, LegendasModalidadeOferta());
     cboTipo->setCurrentIndex(0);
     m_responsavelAbertura = -1;
     m_pdfs.clear();
@@ -325,7 +325,9 @@ void frmOferta::ativacao()
     if (m_ativacoes == 1) {
         m_numero.clear();
         m_statusAbertura = cboStatus->currentIndex();
-        if (cboAutor->currentIndex() >= 0)
+        // The responsible at opening is the stored one, as loaded; a new offer has none, so choosing
+        // its responsible is never a delegation.
+        if (lngIDOferta != 0 && cboAutor->currentIndex() >= 0)
             m_responsavelAbertura = ItemData(cboAutor, cboAutor->currentIndex());
         if (lngIDOferta != 0) {
             defineBotaoPadrao(cmdSalvar);

@@ -196,12 +196,12 @@ void frmOfertas::Form_Load()
     AdicionaItem(cboAutor, QStringLiteral("-- Todos --"), 0);
     cboAutor->setCurrentIndex(cboAutor->count() - 1);
     cboStatus->clear();
-    cboStatus->addItems({QString::fromUtf8("Não enviadas"), QString::fromUtf8("Em análise"), QStringLiteral("Fechadas"),
+    AdicionaItens(cboStatus, {QString::fromUtf8("Não enviadas"), QString::fromUtf8("Em análise"), QStringLiteral("Fechadas"),
                          QStringLiteral("Perdidas"), QStringLiteral("Canceladas"), QString::fromUtf8("Orçam.apenas"),
                          QStringLiteral("-- Todos --")});
     cboStatus->setCurrentIndex(0);
     cboPeriodo->clear();
-    cboPeriodo->addItems({QString::fromUtf8("Mês Atual"), QString::fromUtf8("Mês Anterior"),
+    AdicionaItens(cboPeriodo, {QString::fromUtf8("Mês Atual"), QString::fromUtf8("Mês Anterior"),
                           QString::fromUtf8("Penúltimo mês"), QStringLiteral("Ult. 3 meses"), QStringLiteral("Ult. 6 meses"),
                           QStringLiteral("Ult. 12 meses"), QStringLiteral("Ult. 24 meses"), QStringLiteral("Ult. 36 meses")});
     cboPeriodo->setCurrentIndex(4);

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
@@ -92,12 +93,12 @@ void frmRanking::Form_Load()
     m_carregado = false;
     ConfiguraGridEXPontosMed();
     cboModCriterio->clear();
-    cboModCriterio->addItems({QString::fromUtf8("Últimos 36 meses"), QString::fromUtf8("Últimos 24 meses"),
+    AdicionaItens(cboModCriterio, {QString::fromUtf8("Últimos 36 meses"), QString::fromUtf8("Últimos 24 meses"),
                               QString::fromUtf8("Últimos 12 meses (último ano)"), QString::fromUtf8("Penúltimo ano"),
                               QString::fromUtf8("Antepenúltimo ano")});
     cboModCriterio->setCurrentIndex(0);
     cboAgrupamento->clear();
-    cboAgrupamento->addItems({QStringLiteral("Por Empresa"), QStringLiteral("Por Grupo Empresarial")});
+    AdicionaItens(cboAgrupamento, {QStringLiteral("Por Empresa"), QStringLiteral("Por Grupo Empresarial")});
     cboAgrupamento->setCurrentIndex(0);
     m_quadro->ajustaJanela(10500, 7500);
     m_carregado = true;

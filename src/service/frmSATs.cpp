@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
@@ -182,9 +183,9 @@ void frmSATs::Form_Load()
     PreencheCboStatus(this);
     PreencheCboEvento(this, true);
     const QString todos = QStringLiteral("-- Todos --");
-    cboStatus->addItem(todos, -1);
-    cboEvento->addItem(todos, -1);
-    cboAutor->addItem(todos, 0);
+    AdicionaItem(cboStatus, todos, -1);
+    AdicionaItem(cboEvento, todos, -1);
+    AdicionaItem(cboAutor, todos, 0);
     cboStatus->setCurrentIndex(0);
     cboEvento->setCurrentIndex(cboEvento->count() - 1);
     cboAutor->setCurrentIndex(cboAutor->count() - 1);

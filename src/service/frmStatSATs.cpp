@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/charts/QuadroGrafico.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -25,8 +26,8 @@ frmStatSATs::frmStatSATs() : Form(QStringLiteral("frmStatSATs"))
                                  QString::fromUtf8("Estatísticas de SATs"), QStringLiteral("Item:"));
     m_quadro->imgExcel->hide();
     m_quadro->cboPrazo->hide();
-    m_quadro->cboIndicador->addItem(QString::fromUtf8("Número de SATs"));
-    m_quadro->cboIndicador->addItem(QStringLiteral("Prazo de Atendimento"));
+    AdicionaItem(m_quadro->cboIndicador, QString::fromUtf8("Número de SATs"));
+    AdicionaItem(m_quadro->cboIndicador, QStringLiteral("Prazo de Atendimento"));
     m_quadro->Chart2D1->setUnidade(UnidadeTempo::Dia);
     m_quadro->Chart2D1->setFormatoRotulo(QStringLiteral("dd/mm"));
     pctAnterior = new QToolButton(this);

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
 #include "portal/services/modGateways.h"
@@ -105,7 +106,7 @@ void PreencheCboStatus(QWidget* form)
     }
     cbo->clear();
     for (int i = 0; i < int(std::size(kTextosStatus)); ++i)
-        cbo->addItem(QString::fromUtf8(kTextosStatus[i]), i);
+        AdicionaItem(cbo, QString::fromUtf8(kTextosStatus[i]), i);
 }
 
 void PreencheCboEvento(QWidget* form, bool comTrocas)
@@ -116,5 +117,5 @@ void PreencheCboEvento(QWidget* form, bool comTrocas)
     cbo->clear();
     const int n = comTrocas ? 8 : 6;
     for (int i = 0; i < n; ++i)
-        cbo->addItem(QString::fromUtf8(kTextosEvento[i]), i);
+        AdicionaItem(cbo, QString::fromUtf8(kTextosEvento[i]), i);
 }

@@ -36,18 +36,21 @@ frmBancoDados2::frmBancoDados2() : Form(QStringLiteral("frmBancoDados2"))
     setWindowTitle(QString::fromUtf8("Localização dos Bancos de Dados"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    txtBDqvr = NovaCaixaTexto(this, QStringLiteral("txtBDqvr"), 50, false);
-    txtUSERqvr = NovaCaixaTexto(this, QStringLiteral("txtUSERqvr"), 50, false);
+    // A server or user box shows what the settings file holds and "Ok" writes it back: it takes the whole
+    // of a stored value (a data folder longer than 50 characters cut would point the program at a new,
+    // empty database). A password is never shown, only typed.
+    txtBDqvr = NovaCaixaTexto(this, QStringLiteral("txtBDqvr"), kTamanhoValorIni, false);
+    txtUSERqvr = NovaCaixaTexto(this, QStringLiteral("txtUSERqvr"), kTamanhoValorIni, false);
     txtWORDqvr = NovaCaixaTexto(this, QStringLiteral("txtWORDqvr"), 50, true);
     Label1 = new QLabel(QStringLiteral("Banco Remoto:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    txtBDweb = NovaCaixaTexto(this, QStringLiteral("txtBDweb"), 50, false);
-    txtUSERweb = NovaCaixaTexto(this, QStringLiteral("txtUSERweb"), 50, false);
+    txtBDweb = NovaCaixaTexto(this, QStringLiteral("txtBDweb"), kTamanhoValorIni, false);
+    txtUSERweb = NovaCaixaTexto(this, QStringLiteral("txtUSERweb"), kTamanhoValorIni, false);
     txtWORDweb = NovaCaixaTexto(this, QStringLiteral("txtWORDweb"), 50, true);
     lblBaaN = new QLabel(QStringLiteral("ERP (BaaN):"), this);
     lblBaaN->setObjectName(QStringLiteral("lblBaaN"));
-    txtBDbaan = NovaCaixaTexto(this, QStringLiteral("txtBDbaan"), 50, false);
-    txtUSERbaan = NovaCaixaTexto(this, QStringLiteral("txtUSERbaan"), 50, false);
+    txtBDbaan = NovaCaixaTexto(this, QStringLiteral("txtBDbaan"), kTamanhoValorIni, false);
+    txtUSERbaan = NovaCaixaTexto(this, QStringLiteral("txtUSERbaan"), kTamanhoValorIni, false);
     txtWORDbaan = NovaCaixaTexto(this, QStringLiteral("txtWORDbaan"), 50, true);
 
     cmdBaaN = Botao(QStringLiteral("cmdBaaN"), QString::fromUtf8("Conexão BaaN"), this);

@@ -798,6 +798,10 @@ void frmMenu::reconecta()
 {
     // A tick that arrives while the reconnection waits in a dialog (the database location dialog) or
     // in a pump does not start a second one: it is not at the top level.
+    // The progress goes to the status bar, whatever the idle count is by now: a reconnection that
+    // waited for the top level while a window was open starts after that window's closing put the
+    // count back to 0.
+    const ReconexaoOciosa ociosa;
     CloseDB();
     if (!OpenDB()) {
         EncerraAposFalhaConexao();

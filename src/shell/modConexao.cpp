@@ -23,6 +23,7 @@
 namespace {
 
 constexpr long kLimiteReconexao = 900; // idle seconds after which the main window's timer reconnects
+bool g_reconexaoOciosa = false;         // a ReconexaoOciosa lives
 constexpr int kTempoConexaoLocal = 3;
 constexpr int kTempoConexaoWeb = 10;
 constexpr int kTempoComandoWeb = 10;
@@ -63,7 +64,7 @@ void ChamaJanelaPrincipal(Form* menu, const char* membro, Args&&... args)
 // timer its first status panel (with the window disabled, so nothing is started meanwhile).
 void MostraTentativa(const QString& texto)
 {
-    if (lngTempoOcioso <= kLimiteReconexao) {
+    if (lngTempoOcioso <= kLimiteReconexao && !g_reconexaoOciosa) {
         MostraAguarde(texto, false);
         return;
     }
@@ -119,6 +120,9 @@ bool Abre(db::Connection& cn, const QString& esquema, const QString& rotina)
 }
 
 } // namespace
+
+ReconexaoOciosa::ReconexaoOciosa() : m_anterior(g_reconexaoOciosa) { g_reconexaoOciosa = true; }
+ReconexaoOciosa::~ReconexaoOciosa() { g_reconexaoOciosa = m_anterior; }
 
 QString MontaStringConexao(const QString& usuario, const QString& senha, const QString& banco,
                            const QString& servidor)

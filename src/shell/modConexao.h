@@ -36,6 +36,22 @@ QString ProblemaArquivoBanco(const QString& arquivo);
 // is left empty, bolConectadoWeb False, "CONEXAO_WEB" = "0" and one log line; nothing is shown.
 void OpenDB_Web();
 
+// The main window's idle reconnection, for its lifetime: OpenDB and OpenDB_Web report in the main
+// window's status bar with the window disabled, as they do while the idle count is above 900. The
+// timer holds one over its reconnection, which waits for the top level: a window closed meanwhile
+// puts the idle count back to 0, and the wait box OpenDB_Web leaves for the main window's activation
+// would then stay on the screen, the main window being active already.
+class ReconexaoOciosa {
+public:
+    ReconexaoOciosa();
+    ~ReconexaoOciosa();
+    ReconexaoOciosa(const ReconexaoOciosa&) = delete;
+    ReconexaoOciosa& operator=(const ReconexaoOciosa&) = delete;
+
+private:
+    bool m_anterior;
+};
+
 // Closes and releases cnWeb (when bolConectadoWeb) and then cnLocal. The flags are left as they are.
 void CloseDB();
 

@@ -49,6 +49,21 @@ void caminhoFalha(const QString& descricao)
     EncerraPrograma();
 }
 
+// A start-up read that could not be made is never taken for the installation's answer (an
+// installation without the ERP, without service types): the start stops, naming what could not be
+// read. True when the read was made.
+bool leuNoInicio(bool leu, const QString& oQue)
+{
+    if (leu)
+        return true;
+    GravaLog(QString::fromUtf8("Main - Erro: não foi possível ler ") + oQue);
+    MsgBox(QString::fromUtf8("Não foi possível ler ") + oQue + QString::fromUtf8(" no banco de dados.") + QStringLiteral("\r")
+               + QString::fromUtf8("O programa será encerrado; inicie-o de novo quando o banco de dados responder."),
+           vbCritical + vbOKOnly);
+    EncerraPrograma();
+    return false;
+}
+
 bool outraCopiaRodando()
 {
     g_trava = std::make_unique<TravaExclusiva>(CaminhoTravaInstancia());
@@ -170,7 +185,10 @@ void Main()
         // 8.
         const QString chaveAcesso = LeIni(QString::fromLatin1(kSecaoUser), QString::fromLatin1(kChaveIDSistema),
                                           strArquivoINI);
-        BuscaDadosSistema(chaveAcesso, bolUsaPasseVip, lngConfiguracao, lngCodigoDonoSessao, strPathOfertas);
+        bool leu = true;
+        BuscaDadosSistema(chaveAcesso, bolUsaPasseVip, lngConfiguracao, lngCodigoDonoSessao, strPathOfertas, &leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("a configuração desta instalação (QVR_GESTRIX)")))
+            return;
         if (lngConfiguracao < 0) {
             MsgBox(QString::fromUtf8("Erro na configuração do sistema !!!"), vbCritical + vbOKOnly);
             EncerraPrograma();
@@ -179,10 +197,14 @@ void Main()
 
         // 9.-10.
         strPathOfertas = NormalizaPathOfertas(strPathOfertas);
-        bolERPBaaN = UsaBaaN(chaveAcesso);
+        bolERPBaaN = UsaBaaN(chaveAcesso, &leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("se esta instalação usa o ERP (QVR_GESTRIX.USA_ERPBAAN)")))
+            return;
 
         // 11.
-        lngVersaoBanco = BuscaVersaoGestrix();
+        lngVersaoBanco = BuscaVersaoGestrix(&leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("a versão do banco de dados (QVR_GESTRIX.VERSAO_GESTRIX)")))
+            return;
         if (lngVersaoBanco == 0) {
             MsgBox(QString::fromUtf8("Não foi possível verificar a versão do seu sistema !!!") + QStringLiteral("\r") +
                        QString::fromUtf8("O programa será encerrado para que você possa atualizá-lo agora."),
@@ -220,7 +242,9 @@ void Main()
         }
 
         // 14.-15.
-        BuscaTiposServicos();
+        BuscaTiposServicos(&leu);
+        if (!leuNoInicio(leu, QString::fromUtf8("os tipos de serviço (QVR_TIPOSSERVICOS)")))
+            return;
         auto* menu = Forms::get<frmMenu>(QStringLiteral("frmMenu"));
         if (!menu)
             throw FalhaInicio("frmMenu");

@@ -5,6 +5,7 @@
 #include "core/db/Connection.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
+#include "portal/services/modGateways.h"
 
 #include <QDesktopServices>
 
@@ -30,15 +31,18 @@ db::Connection& conexaoLocal()
 } // namespace
 
 void BuscaDadosSistema(const QString& chaveAcesso, bool& usaPasseVip, long& configuracao, long& idSistema,
-                       QString& pathOfertas)
+                       QString& pathOfertas, bool* consultou)
 {
     usaPasseVip = false;
     configuracao = -1;
     idSistema = 0;
     pathOfertas.clear();
+    Consultou(consultou, false);
     try {
         auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT * FROM QVR_GESTRIX WHERE CHAVE_ACESSO=") +
                                                SqlQuote(chaveAcesso));
+        // The row was read: a value it lacks ends the reading below, as the row's own answer.
+        Consultou(consultou, true);
         if (!rs->eof()) {
             usaPasseVip = rs->field(QStringLiteral("USA_PASSEVIP")).toBool();
             configuracao = long(obrigatorio(*rs, QStringLiteral("CONFIGURACAO")).toLong());
@@ -56,21 +60,23 @@ void BuscaDadosSistema(const QString& chaveAcesso, bool& usaPasseVip, long& conf
     }
 }
 
-bool UsaBaaN(const QString& chaveAcesso)
+bool UsaBaaN(const QString& chaveAcesso, bool* consultou)
 {
     try {
         auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT USA_ERPBAAN FROM QVR_GESTRIX ") +
                                                QStringLiteral("WHERE CHAVE_ACESSO=") + SqlQuote(chaveAcesso));
         const bool usa = !rs->eof() && rs->field(QStringLiteral("USA_ERPBAAN")).toBool();
         rs->close();
+        Consultou(consultou, true);
         return usa;
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("UsaBaaN - Erro: ") + e.message());
+        Consultou(consultou, false);
         return false;
     }
 }
 
-long BuscaVersaoGestrix()
+long BuscaVersaoGestrix(bool* consultou)
 {
     try {
         auto rs = conexaoLocal().openRecordset(QStringLiteral("SELECT VERSAO_GESTRIX ") +
@@ -78,9 +84,11 @@ long BuscaVersaoGestrix()
                                                QString::number(lngCodigoDonoSessao));
         const long versao = rs->eof() ? 0 : long(rs->field(QStringLiteral("VERSAO_GESTRIX")).toLong());
         rs->close();
+        Consultou(consultou, true);
         return versao;
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("BuscaVersaoGestrix - Erro: ") + e.message());
+        Consultou(consultou, false);
         return 0;
     }
 }
@@ -100,14 +108,18 @@ QString BuscaURLDownload()
     }
 }
 
-QUrl EnderecoDownload()
+QUrl EnderecoDownload(QString* armazenado)
 {
     QString endereco = BuscaURLDownload().trimmed();
     if (endereco.isEmpty())
         endereco = QString::fromLatin1(kURLDownloadPadrao);
+    if (armazenado)
+        *armazenado = endereco;
+    // Opened as stored: blanks and accents of a file name on the web server are part of the address,
+    // and reach the browser encoded ("Gestrix Setup 15.02.exe" as "Gestrix%20Setup%2015.02.exe").
     // The address comes from the database: only a web address may reach the desktop's opener, never
     // a program, a local file or another scheme handler.
-    const QUrl url(endereco, QUrl::StrictMode);
+    const QUrl url(endereco, QUrl::TolerantMode);
     const QString esquema = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (esquema != u"http" && esquema != u"https")) {
         GravaLog(QStringLiteral("AbreURLDownload - Erro: endereço de download recusado: ") + endereco);
@@ -118,7 +130,14 @@ QUrl EnderecoDownload()
 
 void AbreURLDownload()
 {
-    const QUrl url = EnderecoDownload();
+    QString endereco;
+    const QUrl url = EnderecoDownload(&endereco);
+    // The program ends after this: a refused address must not look like a download under way.
+    if (url.isEmpty())
+        MsgBox(QString::fromUtf8("O endereço de download da nova versão não é um endereço da web e não foi aberto:")
+                   + QStringLiteral("\r\n") + endereco + QStringLiteral("\r\n")
+                   + QString::fromUtf8("Procure o administrador do sistema para obter a nova versão."),
+               vbExclamation);
     // Tests script the message layer; they must never start a browser or a file manager.
     if (mensagens::isScripted())
         return;

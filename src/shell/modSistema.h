@@ -18,20 +18,25 @@ inline constexpr const char* kURLDownloadPadrao = "https://download.qvrgestrix.e
 // Reads the row whose CHAVE_ACESSO is the key: the four out-arguments (start values False, -1, 0
 // and "" when there is no row) and the five recipient-list globals (unchanged when there is no
 // row). A failure, such as a column without a value where a value is needed, is logged and ends the
-// reading; what was read before it stays.
+// reading; what was read before it stays. `consultou` (when given) is false when the row could not be
+// read at all: the start values are then no answer of the installation's.
 void BuscaDadosSistema(const QString& chaveAcesso, bool& usaPasseVip, long& configuracao, long& idSistema,
-                       QString& pathOfertas);
-// Whether the installation sends its sales orders to the ERP (USA_ERPBAAN; no value is False).
-bool UsaBaaN(const QString& chaveAcesso);
-// VERSAO_GESTRIX of the row of lngCodigoDonoSessao; 0 without a row, a value or on failure.
-long BuscaVersaoGestrix();
+                       QString& pathOfertas, bool* consultou = nullptr);
+// Whether the installation sends its sales orders to the ERP (USA_ERPBAAN; no value is False). A read
+// that failed answers False with `consultou` false.
+bool UsaBaaN(const QString& chaveAcesso, bool* consultou = nullptr);
+// VERSAO_GESTRIX of the row of lngCodigoDonoSessao; 0 without a row, a value or on failure (then
+// `consultou` false).
+long BuscaVersaoGestrix(bool* consultou = nullptr);
 // URLDownload of the row of lngCodigoDonoSessao; "" without a row or on failure.
 QString BuscaURLDownload();
 
-// The address AbreURLDownload hands to the browser: the installation's address, or the default when
-// it has none. Only http and https addresses are opened: any other gives an empty QUrl.
-QUrl EnderecoDownload();
+// The address AbreURLDownload hands to the browser: the installation's address as stored (blanks and
+// accents included, encoded for the browser), or the default when it has none. Only http and https
+// addresses are opened: any other gives an empty QUrl (logged). `armazenado` receives the address read.
+QUrl EnderecoDownload(QString* armazenado = nullptr);
 // Opens the download address in the desktop's browser, then the program's folder in the file
-// manager, so the user can replace the program. Every failure is ignored. Nothing is started while
-// the message layer is scripted (tests).
+// manager, so the user can replace the program. A refused address is told to the user (the program
+// ends after this); a failure of the desktop's opener is ignored. Nothing is started while the message
+// layer is scripted (tests).
 void AbreURLDownload();

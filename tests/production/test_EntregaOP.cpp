@@ -2,6 +2,7 @@
 // billing e-mails, the VIP-pass contract made and undone, the gateway linked in both databases, and
 // the deletion of an order with its deliveries.
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
@@ -197,6 +198,44 @@ TEST_F(EntregaOP, DeliveriesWriteTheOrderTheDeliveryRowAndTheirEmails)
     entrega(id, [](frmBaixaOP* d) { d->txtQtdeBaixa->setText(QStringLiteral("1")); }, false);
     EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 3);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=200")).toInt(), 0);
+}
+
+// An order with more than a thousand units left: the dialog offers the remaining quantity as the
+// order shows it ("1.500"), and a quantity typed key by key as numbers are written ("1.000,00") is
+// delivered whole; a fraction is refused by name and nothing is written. The company's other order
+// stays as it was.
+TEST_F(EntregaOP, AQuantityInThousandsIsDeliveredAsTypedAndAFractionIsRefused)
+{
+    const long id = ordem(300, 2000, 1500);
+    const long vizinha = ordem(301, 2000, 1500);
+    const QString daOrdem = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1");
+    const QString vizinhaAntes = despejo(dbs.business(), daOrdem.arg(vizinha));
+    const auto digita = [](frmBaixaOP* b, const char* texto) {
+        b->txtQtdeBaixa->setFocus();
+        b->txtQtdeBaixa->selectAll();
+        QTest::keyClick(b->txtQtdeBaixa, Qt::Key_Delete);
+        QTest::keyClicks(b->txtQtdeBaixa, QString::fromLatin1(texto));
+        b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+    };
+
+    // A fraction: refused by name in the dialog, which stays; then cancelled, nothing written.
+    const QString ordemAntes = despejo(dbs.business(), daOrdem.arg(id));
+    mensagens::clear();
+    entrega(id, [&](frmBaixaOP* b) {
+        EXPECT_EQ(b->txtQtdeBaixa->text(), QStringLiteral("1.500"));
+        digita(b, "1000,5");
+        b->cmdSalvar->click();
+        EXPECT_TRUE(b->isVisible());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo Quantidade !!!\r\nInforme um número inteiro."));
+    }, false);
+    EXPECT_EQ(despejo(dbs.business(), daOrdem.arg(id)), ordemAntes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=300")).toInt(), 0);
+
+    entrega(id, [&](frmBaixaOP* b) { digita(b, "1.000,00"); });
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 500);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_QtdEntregue FROM QVR_ENTREGAS WHERE PDC_NumOP=300")).toInt(), 1000);
+    EXPECT_EQ(despejo(dbs.business(), daOrdem.arg(vizinha)), vizinhaAntes);
 }
 
 TEST_F(EntregaOP, VipPassIsMadeBeforeTheDialogAndUndoneByItsIdWhenCancelled)

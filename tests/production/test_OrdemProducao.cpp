@@ -2,6 +2,7 @@
 // choosers and the author quick-add, and the company's order list.
 #include "ArquivoBanco.h"
 #include "Despejo.h"
+#include "core/forms/ControlesTag.h"
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
@@ -24,9 +25,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -88,9 +92,12 @@ TEST_F(OrdemTeste, FieldRulesForTypedAndPastedText)
         const char* resultado;
     };
     const Caso casos[] = {
+        // Whole numbers are typed as numbers are written; their reading refuses a fraction.
         {"txtQtde", false, "4a7", "47"},
-        {"txtQtde", false, "-1,2", "12"},
-        {"txtQtde", true, "1.2x3", "123"},
+        {"txtQtde", false, "-1,2", "1,2"},
+        {"txtQtde", false, "1.500,00", "1.500,00"},
+        {"txtQtde", true, "1.2x3", ""},
+        {"txtQtde", true, "R$ 1.500", "1500"},
         {"txtPrazo", false, "30 dias", "30"},
         {"txtPrecoProd", false, "3800.5", "3800,5"},
         {"txtPrecoProd", false, "1,2,3", "1,23"},
@@ -281,6 +288,103 @@ TEST_F(OrdemTeste, NewOrderIsSavedReloadedAndEditedColumnByColumn)
         EXPECT_EQ(coluna(col, id), v) << col;
     EXPECT_EQ(coluna("CODIGO_ERP", id).trimmed(), QStringLiteral("OV'2"));
     EXPECT_EQ(vizinhas(), vizinhasAntes);
+}
+
+// Every number box of the order editor (found by its mark), a number typed key by key as users type
+// money and rates, saved: the column holds the number typed ("1.500,00" is one thousand five hundred,
+// never 1,50). The quantity and the delivery term are whole numbers: "1.500,00" is 1500 there too,
+// and a fraction is refused by the field's name with nothing written (never 15005 or 1501). Another
+// workstation's change to the order meanwhile stays, and the company's other order is never touched.
+TEST_F(OrdemTeste, EveryNumberBoxStoresTheNumberTypedKeyByKey)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto ordem = [&](long numero) {
+        return insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                     "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_IDFormaPagto, PDC_IdAutor, PDC_Baixa, "
+                                     "PDC_Faturado, PDC_Dolar) VALUES (%1, %2, %3, 4, 4, 7, 7, 7, 7, 1, %4, 0, 0, 2.89)")
+                          .arg(numero)
+                          .arg(idEmpresa)
+                          .arg(idGW)
+                          .arg(idAna));
+    };
+    const long id = ordem(1);
+    const long vizinha = ordem(2);
+    const QString daVizinha = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
+    const QString vizinhaAntes = despejo(dbs.business(), daVizinha);
+    const struct {
+        const char* texto;
+        double numero;
+    } digitados[] = {
+        {"1.500,00", 1500}, {"2.345,67", 2345.67}, {"1.000", 1000}, {"1500,5", 1500.5},
+        {"3800.5", 3800.5}, {"R$ 2.750,25", 2750.25}, {"12.5", 12.5}, {"99,9", 99.9},
+    };
+    QStringList caixas;
+    for (QLineEdit* c : Forms::get<frmOrdemProducao>(QStringLiteral("frmOrdemProducao"))->findChildren<QLineEdit*>())
+        if (CaixaDeNumero(c))
+            caixas << c->objectName();
+    Forms::unload(QStringLiteral("frmOrdemProducao"));
+    ASSERT_EQ(caixas.size(), 6);
+    const QMap<QString, QString> inteiros = {{QStringLiteral("txtQtde"), QStringLiteral("Quantidade")},
+                                             {QStringLiteral("txtPrazo"), QStringLiteral("Prazo de Entrega")}};
+    int gravados = 0, recusados = 0;
+    for (const QString& nome : caixas) {
+        for (const auto& d : digitados) {
+            SCOPED_TRACE(nome.toStdString() + " <- " + d.texto);
+            auto* f = abreEditor(aeEditar, id);
+            auto* caixa = f->findChild<QLineEdit*>(nome);
+            ASSERT_NE(caixa, nullptr);
+            const QString col = Tag(caixa);
+            executa(QStringLiteral("UPDATE QVR_PRODUCAO SET %1=7 WHERE PDC_IDOP=%2").arg(col).arg(id));
+            const QString daOrdem = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id);
+            const QString ordemAntes = despejo(dbs.business(), daOrdem);
+            const QString texto = QString::fromUtf8(d.texto);
+            const bool coube = texto.count(QRegularExpression(QStringLiteral("[0-9.,]"))) <= caixa->maxLength();
+            const bool inteiro = inteiros.contains(nome);
+            const bool recusa = inteiro && d.numero != std::floor(d.numero);
+            mensagens::clear();
+            mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* janela) {
+                janela->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+                // Another workstation, while the order is open here.
+                ASSERT_TRUE(estacao.execute(
+                    QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Vendedor='Outra' WHERE PDC_IDOP=%1").arg(id)));
+                caixa->setFocus();
+                caixa->selectAll();
+                QTest::keyClick(caixa, Qt::Key_Delete);
+                QTest::keyClicks(caixa, texto);
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                if (coube && recusa)
+                    EXPECT_TRUE(janela->isVisible());   // kept open for the correction
+            });
+            f->exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!coube)
+                continue;   // longer than the box takes
+            EXPECT_EQ(coluna("PDC_Vendedor", id), QStringLiteral("Outra"));
+            executa(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Vendedor=NULL WHERE PDC_IDOP=%1").arg(id));
+            if (recusa) {
+                ++recusados;
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo %1 !!!\r\nInforme um número inteiro.")
+                                                        .arg(inteiros.value(nome)));
+                EXPECT_EQ(despejo(dbs.business(), daOrdem), ordemAntes);
+                continue;
+            }
+            auto lido = estacao.openRecordsetWhole(
+                QStringLiteral("SELECT %1, PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%2").arg(col).arg(id));
+            ASSERT_FALSE(lido->eof());
+            ++gravados;
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_DOUBLE_EQ(lido->field(0).toString().replace(u',', u'.').toDouble(), d.numero);
+            // The remaining equipment follows the quantity of an order not delivered.
+            if (nome == QLatin1String("txtQtde"))
+                EXPECT_EQ(lido->field(1).toString(), QString::number(long(d.numero)));
+        }
+    }
+    EXPECT_GE(gravados, 4 * 2 + 2 * 2);
+    EXPECT_GE(recusados, 2 * 2);
+    EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
 }
 
 TEST_F(OrdemTeste, LockedOrdersAndUnlistedConditionsAndRefusedUpdates)

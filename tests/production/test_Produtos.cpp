@@ -1,6 +1,7 @@
 // The product catalogue: lookups, the product list's search and the product editor's three modes.
 #include "ArquivoBanco.h"
 #include "Despejo.h"
+#include "core/forms/ControlesTag.h"
 #include "ProducaoTeste.h"
 
 #include "core/forms/modFormularios.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QClipboard>
 #include <optional>
@@ -430,7 +432,7 @@ TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)
         {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Colado, "1.234,50", 1234.5},
         {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Colado, "R$ 2.000", 2000},
         {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Colado, "1e3", 100.5},       // not taken: the box keeps 100,50
-        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Digitado, "99.9", 99.9},     // the typed "." is the comma
+        {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", Digitado, "99.9", 99.9},     // the typed "." is the decimal point
         {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", PeloPrograma, "1.234,50", 1234.5},
         {"txtPrecoProd", "Preço Produto", "PRECO_PRODUTO_PROD", PeloPrograma, ",", std::nullopt},
         {"txtPrecoServ", "Preço Serviço", "PRECO_SERVICO_PROD", PeloPrograma, "12,3,4", std::nullopt},
@@ -489,6 +491,66 @@ TEST_F(ProdutosTeste, NumberBoxesStoreWhatTheyShowOrNameTheFieldTheyCannotRead)
     // The other product is never touched.
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT PRECO_PRODUTO_PROD FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(vizinho)).toDouble(),
                      100.5);
+}
+
+// Every number box of the editor (found by its mark), a number typed key by key as users type money
+// and rates, saved: the column holds the number typed. The other product is never touched.
+TEST_F(ProdutosTeste, EveryNumberBoxStoresTheNumberTypedKeyByKey)
+{
+    const long id = produto(QStringLiteral("GW-1"), QStringLiteral("Gateway"));
+    const long vizinho = produto(QStringLiteral("GW-2"), QStringLiteral("Outro"));
+    const QString doVizinho = QStringLiteral("SELECT * FROM QVR_PRODUTOS WHERE IDPRODUTO=%1").arg(vizinho);
+    const QString vizinhoAntes = despejo(dbs.business(), doVizinho);
+    const struct {
+        const char* texto;
+        double numero;
+    } digitados[] = {
+        {"1.500,00", 1500}, {"2.345,67", 2345.67}, {"1.000", 1000}, {"1500,5", 1500.5},
+        {"3800.5", 3800.5}, {"R$ 2.750,25", 2750.25}, {"12.5", 12.5}, {"99,9", 99.9},
+    };
+    // The boxes and their columns, as the editor has them.
+    QList<QPair<QString, QString>> caixas;
+    editaProduto(id, [&](frmProdutos* f) {
+        for (QLineEdit* c : f->findChildren<QLineEdit*>())
+            if (CaixaDeNumero(c))
+                caixas.append({c->objectName(), Tag(c)});
+        QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+    });
+    Forms::unload(QStringLiteral("frmProdutos"));
+    ASSERT_EQ(caixas.size(), 8);
+    int gravados = 0;
+    for (const auto& [nome, coluna] : caixas) {
+        for (const auto& d : digitados) {
+            SCOPED_TRACE(nome.toStdString() + " <- " + d.texto);
+            executa(QStringLiteral("UPDATE QVR_PRODUTOS SET %1=7 WHERE IDPRODUTO=%2").arg(coluna).arg(id));
+            mensagens::clear();
+            bool coube = true;
+            editaProduto(id, [&](frmProdutos* f) {
+                // The two rental values share a name (a control array): a box is known by its column.
+                QLineEdit* caixa = nullptr;
+                for (QLineEdit* c : f->findChildren<QLineEdit*>())
+                    if (CaixaDeNumero(c) && Tag(c) == coluna)
+                        caixa = c;
+                ASSERT_NE(caixa, nullptr);
+                const QString texto = QString::fromUtf8(d.texto);
+                coube = texto.count(QRegularExpression(QStringLiteral("[0-9.,]"))) <= caixa->maxLength();
+                caixa->setFocus();
+                caixa->selectAll();
+                QTest::keyClick(caixa, Qt::Key_Delete);
+                QTest::keyClicks(caixa, texto);
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            });
+            Forms::unload(QStringLiteral("frmProdutos"));
+            if (!coube)
+                continue;   // longer than the box takes
+            ++gravados;
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT %1 FROM QVR_PRODUTOS WHERE IDPRODUTO=%2").arg(coluna).arg(id)).toDouble(),
+                             d.numero);
+        }
+    }
+    EXPECT_GE(gravados, 8 * 2);
+    EXPECT_EQ(despejo(dbs.business(), doVizinho), vizinhoAntes);
 }
 
 TEST_F(ProdutosTeste, CancelledEditNeverLeavesItsTickToTheNextProduct)

@@ -786,6 +786,47 @@ TEST_F(Ofertas, NewOfferIsValidatedNumberedStoredAndAnnounced)
     EXPECT_TRUE(texto(QStringLiteral("SELECT NumOferta FROM QVR_OFERTAS WHERE IDEmpresa=2")).endsWith(QStringLiteral(".0002")));
 }
 
+// A new offer has no responsible before its user chooses one: choosing any author, the first of the
+// list or another, is no delegation. No "Oferta delegada para" comment, no delegation notice.
+TEST_F(Ofertas, ANewOfferNeverProducesADelegationWhoeverIsItsResponsible)
+{
+    cenario();
+    executa(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (3, 'BIA', 'bia@quorvane.com', 1)"));
+    const QStringList autores{QStringLiteral("ANA"), QStringLiteral("BIA"), QStringLiteral("VENDAS")};
+    for (const QString& autor : autores) {
+        SCOPED_TRACE(autor.toStdString());
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(1));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        bool fechou = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            // Nobody is chosen by the list itself.
+            EXPECT_EQ(o->cboAutor->currentIndex(), -1);
+            EXPECT_EQ(o->cboAutor->count(), 3);
+            o->cboAutor->setCurrentIndex(o->cboAutor->findText(autor));
+            o->cboStatus->setCurrentIndex(soEmAnalise);
+            o->cboContato->setCurrentIndex(1);
+            o->cboProduto->setCurrentIndex(o->cboProduto->findData(4));
+            o->txtValorOferta->setText(QStringLiteral("100,00"));
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            fechou = !o->isVisible();
+        });
+        QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        EXPECT_TRUE(fechou);
+        Forms::unload(QStringLiteral("frmOfertas"));
+        EXPECT_EQ(texto(QStringLiteral("SELECT AUT_Nome FROM QVR_AUTORES, QVR_OFERTAS WHERE QVR_AUTORES.IDAutor=QVR_OFERTAS.IDAutor "
+                                       "ORDER BY IDOferta DESC")),
+                  autor);
+        const QStringList m = emails();
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_TRUE(m[0].contains(QStringLiteral("| Gerada oferta "))) << m[0].toStdString();
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), 0);
+}
+
 // A new offer the database refuses to store: the user is told, the editor stays open with what was
 // typed, nothing is recorded or announced; the next save stores it once.
 TEST_F(Ofertas, ANewOfferTheDatabaseRefusesKeepsTheEditorOpenWithWhatWasTyped)

@@ -20,6 +20,7 @@
 #include "shell/modDadosIniciais.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/frmContratos.h"
+#include "contracts/registry/modTiposServicos.h"
 #include "core/grid/ButtonBar.h"
 #include "core/grid/ListaGrid.h"
 #include "customers/lookup/frmListContatos.h"
@@ -293,6 +294,57 @@ TEST_F(MainTest, ConfigurationOrVersionMissingEndsTheProgram)
             QStringLiteral("UPDATE QVR_GESTRIX SET CHAVE_ACESSO='chave', CONFIGURACAO=0, VERSAO_GESTRIX=") +
             QString::number(kVersaoPrograma)));
     }
+}
+
+// A start-up read that fails, the others answering, is never taken for the installation's answer (no
+// ERP, no service types, no version): the start stops, naming what could not be read, and writes
+// nothing.
+TEST_F(MainTest, AStartUpReadThatFailsStopsTheStartNamingWhatCouldNotBeRead)
+{
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET USA_ERPBAAN=1")));
+    ASSERT_TRUE(dbs.business().execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição')")));
+    const struct {
+        const char* trecho;   // the statement whose read fails
+        const char* tabela;
+        const char* oQue;     // what the person is told could not be read
+    } casos[] = {
+        {"SELECT * FROM QVR_GESTRIX WHERE CHAVE_ACESSO", "QVR_GESTRIX", "a configuração desta instalação (QVR_GESTRIX)"},
+        {"SELECT USA_ERPBAAN", "QVR_GESTRIX", "se esta instalação usa o ERP (QVR_GESTRIX.USA_ERPBAAN)"},
+        {"SELECT VERSAO_GESTRIX", "QVR_GESTRIX", "a versão do banco de dados (QVR_GESTRIX.VERSAO_GESTRIX)"},
+        {"FROM QVR_TIPOSSERVICOS", "QVR_TIPOSSERVICOS", "os tipos de serviço (QVR_TIPOSSERVICOS)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.trecho);
+        limpaPrograma();
+        mensagens::clear();
+        arrTiposServicos.clear();
+        {
+            LeituraNegadaNoComando negada(cnLocal, QString::fromUtf8(c.trecho), {QString::fromUtf8(c.tabela)});
+            EXPECT_FALSE(rodaMain());
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_TRUE(ProgramaEncerrado());
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMenu")) && janelaPrincipal()->isVisible());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler ") + QString::fromUtf8(c.oQue)
+                                                + QString::fromUtf8(" no banco de dados.\rO programa será encerrado; inicie-o de "
+                                                                    "novo quando o banco de dados responder."));
+        EXPECT_EQ(mensagens::last().style, vbCritical);
+        EXPECT_EQ(cnLocal, nullptr);
+        EXPECT_EQ(cnWeb, nullptr);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 0);
+    }
+    // Every read answering, the same installation starts, with the ERP.
+    limpaPrograma();
+    mensagens::clear();
+    bool erp = false;
+    qsizetype tipos = 0;
+    rodaMain(QString(), QString(), [&] {
+        erp = bolERPBaaN;
+        tipos = arrTiposServicos.size();
+    });
+    EXPECT_FALSE(ProgramaEncerrado());
+    EXPECT_TRUE(erp);
+    EXPECT_EQ(tipos, 1);
 }
 
 TEST_F(MainTest, AnOlderDatabaseGetsTheProgramVersionStamped)

@@ -5,6 +5,12 @@
 // made again, no dependent rows, occurrences, links, tasks or e-mails) and the user is told that the
 // record no longer exists; the neighbours stay as they were. Every window the program registers is
 // either in the table or named below with the reason it is left out, so a new editor cannot slip by.
+//
+// A second table: every window that loads stored values and has a write action, opened with one read of
+// its load failing (the others answering): each write action, as its user presses it, stores nothing
+// in either database and the user is told, through the one incomplete-read refusal. Every registered
+// window is in that table too, or named with the reason it is left out.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "TestDatabases.h"
 
@@ -17,6 +23,7 @@
 #include "contracts/franchise/frmContratoFranquia.h"
 #include "contracts/franchise/frmContratoServico.h"
 #include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/registry/frmNegociaContrato.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -26,8 +33,15 @@
 #include "core/grid/ListaGridModel.h"
 #include "core/text/modLiterais.h"
 #include "core/text/Runtime.h"
+#include "customers/lookup/frmEtiqueta.h"
 #include "customers/records/frmEmpresasEdit.h"
+#include "portal/commands/frmProgGeral.h"
+#include "portal/commands/frmProgLinha.h"
+#include "portal/commands/frmProgRelogio.h"
+#include "portal/commands/frmProgUpload.h"
 #include "portal/gateways/frmDetalhesWeb.h"
+#include "portal/gateways/frmHistoricoGW.h"
+#include "portal/groups/frmRateioConfig.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmOrdemProducao.h"
 #include "production/frmProdutos.h"
@@ -37,6 +51,9 @@
 #include "shell/modDireitos.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMap>
@@ -45,6 +62,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -80,6 +98,24 @@ struct CasoEditor {
     std::function<void(QDialog*)> salva;
     // Opens the editor on the record as the program does; `acao` runs while it is up.
     std::function<void(long id, const std::function<void(QDialog*)>& acao)> abre;
+};
+
+// A window opened with one read of its load failing, and its write actions.
+struct AcaoEscrita {
+    const char* nome;
+    std::function<void(QDialog*)> aperta;   // as its user presses it, answering its questions
+};
+struct CasoLeitura {
+    const char* form;
+    const char* leitura;       // what the failing read is, for the trace
+    Banco banco;               // the database of that read
+    QString trecho;            // text of the load's statement that fails; the others answer
+    QStringList tabelas;       // what that statement cannot read
+    std::function<long()> semeia;
+    // Opens the window on what `semeia` stored as the program does; `acao` runs while it is up.
+    std::function<void(long id, const std::function<void(QDialog*)>& acao)> abre;
+    std::function<void(QDialog*)> muda;   // what its user changes first (none when empty)
+    QList<AcaoEscrita> acoes;
 };
 
 // One column of the record's row changed by the other workstation.
@@ -124,6 +160,24 @@ QMap<QString, QStringList> conteudo(const QString& arquivo)
     }
     sqlite3_close(h);
     return r;
+}
+
+// The rows of each table that one content has and the other has not, as text ("" when the same).
+QString diferencas(const QMap<QString, QStringList>& antes, const QMap<QString, QStringList>& depois)
+{
+    QStringList r;
+    QStringList tabelas = antes.keys() + depois.keys();
+    tabelas.removeDuplicates();
+    for (const QString& t : tabelas) {
+        const QStringList a = antes.value(t), d = depois.value(t);
+        for (const QString& l : a)
+            if (!d.contains(l))
+                r << t + QStringLiteral(" - ") + l;
+        for (const QString& l : d)
+            if (!a.contains(l))
+                r << t + QStringLiteral(" + ") + l;
+    }
+    return r.join(u'\n');
 }
 
 class RegravacaoEditores : public ::testing::Test {
@@ -339,6 +393,28 @@ protected:
     }
 
     QList<CasoEditor> casos();
+    QList<CasoLeitura> casosLeitura();
+    CasoEditor casoEditor(const char* form)
+    {
+        for (const CasoEditor& k : casos())
+            if (qstrcmp(k.form, form) == 0)
+                return k;
+        ADD_FAILURE() << form;
+        return CasoEditor{form, Banco::Negocio, "", ""};
+    }
+    // A gateway of the portal with its programming, line 1 of its meter and the portal user that
+    // queues commands; its id.
+    long gatewayProgramado()
+    {
+        const long gw = gatewayComPonto(QStringLiteral("GW Programado"), 4242);
+        portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+        portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) VALUES (")
+               + n(gw) + QStringLiteral(", 'GW A', 1, 30, 1, 2, 1, 600)"));
+        portal(QStringLiteral("INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                              "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (")
+               + n(gw) + QStringLiteral(", 1, 'Entrada', 500, 300, 92, 92, 0.5, 3, 7, 10, 0, 0, 7, 9)"));
+        return gw;
+    }
 
     GuardaEstado estado;
     TestDatabases dbs;
@@ -827,6 +903,312 @@ const QMap<QString, const char*>& foraDaTabela()
         {QStringLiteral("frmRateioConfig"), "a group's cost sharing: criterion, parameters and participating points saved as one configuration"},
     };
     return r;
+}
+
+// A button of the window pressed with the mouse, as its user presses it.
+void aperta(QDialog* d, const char* botao)
+{
+    auto* b = d->findChild<QAbstractButton*>(QLatin1String(botao));
+    ASSERT_NE(b, nullptr) << botao;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QList<CasoLeitura> RegravacaoEditores::casosLeitura()
+{
+    QList<CasoLeitura> r;
+    // The editors of the first table, their row's read failing.
+    const auto editor = [this](const char* form, const char* leitura, const QString& trecho, const QStringList& tabelas) {
+        const CasoEditor k = casoEditor(form);
+        return CasoLeitura{form, leitura, k.banco, trecho, tabelas, k.semeia, k.abre, k.muda, {{"save", k.salva}}};
+    };
+    r << editor("frmEmpresasEdit", "the company", QStringLiteral("FROM QVR_EMPRESAS WHERE IDEMPRESA="), {QStringLiteral("QVR_EMPRESAS")});
+    r << editor("frmContatos", "the contact", QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDContato="), {QStringLiteral("QVR_CONTATOS")});
+    r << editor("frmProdutos", "the product", QStringLiteral("DESCR_NFC_PROD"), {QStringLiteral("QVR_PRODUTOS")});
+    r << editor("frmOrdemProducao", "the order", QStringLiteral("PDC_Prazo_Entrega"), {QStringLiteral("QVR_PRODUCAO")});
+    r << editor("frmFaturaOP", "the delivery", QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP="), {QStringLiteral("QVR_ENTREGAS")});
+    r << editor("frmFatContrato", "the invoice", QStringLiteral("SELECT * FROM QVR_FATCONTRATOS"), {QStringLiteral("QVR_FATCONTRATOS")});
+    r << editor("frmOrdemServico", "the service order", QStringLiteral("SELECT * FROM QVR_SERVICOS WHERE (ID_SAT ="),
+                {QStringLiteral("QVR_SERVICOS")});
+    r << editor("frmSAP", "the company's ERP data", QStringLiteral("SAP_TIPO_ORDEM"), {QStringLiteral("QVR_EMPRESAS")});
+    {
+        // The gateway editor: its row, and the current point's plan and logo, each with its icon.
+        const CasoEditor k = casoEditor("frmDetalhesWeb");
+        r << CasoLeitura{"frmDetalhesWeb", "the gateway's row", Banco::Portal, QStringLiteral("SELECT ControllerName, NumSerie"),
+                         {QStringLiteral("CONTROLLERS")}, k.semeia, k.abre, k.muda,
+                         {{"save", [](QDialog* d) { qobject_cast<frmDetalhesWeb*>(d)->cmdSalvar_Click(); }}}};
+        r << CasoLeitura{"frmDetalhesWeb", "the point's plan", Banco::Portal, QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS"),
+                         {QStringLiteral("SUBSTATIONS")}, k.semeia, k.abre, {},
+                         {{"plan icon", [](QDialog* d) { aperta(d, "pctSalvaPlano"); }},
+                          {"plan chosen, then its icon", [](QDialog* d) {
+                               em<QComboBox>(d, "cboPlano")->setCurrentIndex(1);
+                               aperta(d, "pctSalvaPlano");
+                           }}}};
+        r << CasoLeitura{"frmDetalhesWeb", "the point's logo", Banco::Portal, QStringLiteral("CODIGOFRANQUIA, DATACONSOLIDADA FROM SUBSTATIONS"),
+                         {QStringLiteral("SUBSTATIONS")}, k.semeia, k.abre, {},
+                         {{"logo icon", [](QDialog* d) { aperta(d, "pctSalvaLogo"); }}}};
+    }
+    // The gateway programming dialogs, opened as the gateway editor opens them.
+    const auto programa = [this](const char* form, const char* leitura, const QString& trecho, std::function<void(QDialog*)> muda,
+                                 QList<AcaoEscrita> acoes, std::optional<long> linha) {
+        return CasoLeitura{form, leitura, Banco::Portal, trecho, {trecho.contains(QStringLiteral("PROGMEDIDORES"))
+                                                                      ? QStringLiteral("PROGMEDIDORES")
+                                                                      : QStringLiteral("PROGGERAL")},
+                           [this] { return gatewayProgramado(); },
+                           [form, linha](long id, const std::function<void(QDialog*)>& acao) {
+                               abreModal(QLatin1String(form), [id, linha](Form* f) {
+                                   const bool ok = linha ? QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242),
+                                                                                     Q_ARG(long, id), Q_ARG(long, 3400), Q_ARG(long, *linha))
+                                                         : QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242),
+                                                                                     Q_ARG(long, id), Q_ARG(long, 3400));
+                                   EXPECT_TRUE(ok);
+                               }, acao);
+                           },
+                           std::move(muda), std::move(acoes)};
+    };
+    r << programa("frmProgLinha", "the line's programming", QStringLiteral("FROM PROGMEDIDORES"), {},
+                  {{"O K", [](QDialog* d) { aperta(d, "cmdOK"); }}}, 1L);
+    r << programa("frmProgGeral", "the general programming", QStringLiteral("SELECT NOME, HISH"),
+                  [](QDialog* d) { em<QLineEdit>(d, "txtNome")->setText(QStringLiteral("GW Novo")); },
+                  {{"Aplicar", [](QDialog* d) { aperta(d, "cmdAplicar"); }}}, std::nullopt);
+    r << programa("frmProgRelogio", "the clock programming", QStringLiteral("SELECT TSMODE"), {},
+                  {{"Aplicar", [](QDialog* d) { aperta(d, "cmdAplicar"); }}}, std::nullopt);
+    r << programa("frmProgUpload", "the upload programming", QStringLiteral("SELECT FREQUPLOAD"), {},
+                  {{"Aplicar", [](QDialog* d) { aperta(d, "Command1"); }}}, std::nullopt);
+    r << CasoLeitura{"frmNegociaContrato", "the stored negotiation", Banco::Negocio, QStringLiteral("OBSERVACAO_NEGOCIACAO FROM QVR_CONTRATOS"),
+                     {QStringLiteral("QVR_CONTRATOS")},
+                     [this] {
+                         const long id = contrato(150, 0, 0, idEmpresa);
+                         negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET VALOR_NEGOCIADO=1278, DATABASE_NEGOCIADA=") + data(2024, 3, 5)
+                                 + QStringLiteral(", NEGOCIADOR=") + n(idAna) + QStringLiteral(", OBSERVACAO_NEGOCIACAO='acordo' WHERE ID_CONTRATO=")
+                                 + n(id));
+                         return id;
+                     },
+                     [](long id, const std::function<void(QDialog*)>& acao) {
+                         abreModal(QStringLiteral("frmNegociaContrato"), [id](Form* f) {
+                             auto* n = qobject_cast<frmNegociaContrato*>(f);
+                             n->DefineFormOrigem(0);
+                             n->DefineContrato(id);
+                         }, acao);
+                     },
+                     [](QDialog* d) { em<QComboBox>(d, "cboAutor")->setCurrentIndex(0); },
+                     {{"Salvar", [](QDialog* d) { aperta(d, "cmdSalvar"); }}}};
+    r << CasoLeitura{"frmEtiqueta", "the installation's default sender", Banco::Negocio, QStringLiteral("SELECT IDEMPRESA_DEFAULT"),
+                     {QStringLiteral("QVR_GESTRIX")},
+                     [this] {
+                         negocio(QStringLiteral("DELETE FROM QVR_GESTRIX WHERE ID_GESTRIX=1"));
+                         negocio(QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, CHAVE_ACESSO, CONFIGURACAO, IDEMPRESA_DEFAULT) VALUES (1, 'chave', 0, ")
+                                 + n(idEmpresa) + u')');
+                         return idVizinha;
+                     },
+                     [](long id, const std::function<void(QDialog*)>& acao) {
+                         abreModal(QStringLiteral("frmEtiqueta"), [id](Form* f) { qobject_cast<frmEtiqueta*>(f)->RecebeIdEmpresaEtiq(id); }, acao);
+                     },
+                     [this](QDialog* d) { em<QLineEdit>(d, "txtIDEmpresa")->setText(n(idVizinha)); },
+                     {{"Sair", [](QDialog* d) {
+                          mensagens::queueAnswer(vbYes);
+                          aperta(d, "cmdSai");
+                      }}}};
+    r << CasoLeitura{"frmRateioConfig", "the group's cost sharing", Banco::Portal, QStringLiteral("FROM GRUPOS WHERE GroupsId"),
+                     {QStringLiteral("GRUPOS")},
+                     [this] {
+                         const long ponto = long(le(Banco::Portal, QStringLiteral("SELECT MIN(SUBSTATIONID) FROM SUBSTATIONS")).toLong());
+                         const long grupo = portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, "
+                                                                  "RAT_P3, RAT_P4, RAT_P5, RAT_P6, RAT_UltimoRateio) VALUES ('Rateio', 1, 2, 350, 5, 1, 0, 1, 0, ")
+                                                   + data(2024, 3, 1) + u')');
+                         portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (") + n(grupo)
+                                + QStringLiteral(", ") + n(ponto) + QStringLiteral(", 1, 'rateio@x.com')"));
+                         return grupo;
+                     },
+                     [](long id, const std::function<void(QDialog*)>& acao) {
+                         abreModal(QStringLiteral("frmRateioConfig"), [id](Form* f) { qobject_cast<frmRateioConfig*>(f)->RecebeGrupo(id); }, acao);
+                     },
+                     {},
+                     {{"Salvar", [](QDialog* d) { aperta(d, "cmdSalvar"); }}}};
+    r << CasoLeitura{"frmHistoricoGW", "the gateway's stored defects", Banco::Portal, QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS"),
+                     {QStringLiteral("CONTROLLERS")},
+                     [this] {
+                         const long gw = gatewayComPonto(QStringLiteral("GW Perdido"), 777);
+                         portal(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=5 WHERE CONTROLLERID=") + n(gw));
+                         return gw;
+                     },
+                     [](long id, const std::function<void(QDialog*)>& acao) {
+                         abreModal(QStringLiteral("frmHistoricoGW"), [id](Form* f) {
+                             auto* h = qobject_cast<frmHistoricoGW*>(f);
+                             h->RecebeControllerID(id);
+                             h->RecebeSerialNumber(777);
+                         }, acao);
+                     },
+                     {},
+                     {{"Salvar", [](QDialog* d) { aperta(d, "cmdSalvar"); }}}};
+    return r;
+}
+
+// The windows left out of the table of failed loads, each with its reason.
+const QMap<QString, const char*>& foraDaTabelaLeitura()
+{
+    static const QMap<QString, const char*> r = {
+        // Lists, consoles, charts, reports and pickers: what they show is a list, whose failed read is
+        // their own business; they write nothing from it, or open a row in a window of the table.
+        {QStringLiteral("frmCaveira"), "list: writes nothing"},
+        {QStringLiteral("frmContasCorrentes"), "ledger list: its movements open in frmNovaTransacao"},
+        {QStringLiteral("frmContractVsWeb"), "report: writes nothing"},
+        {QStringLiteral("frmContratos"), "a company's contract list: its rows open in the contract editors"},
+        {QStringLiteral("frmContratosWeb"), "portal contract browser: its rows open in frmDetalhesWeb"},
+        {QStringLiteral("frmFaturasEmit"), "console: its rows open in the invoice, delivery and service-order editors"},
+        {QStringLiteral("frmFranquias"), "list: writes nothing"},
+        {QStringLiteral("frmGateways"), "gateway browser: its rows open in frmDetalhesWeb"},
+        {QStringLiteral("frmGwOffLineByGroup"), "report: writes nothing"},
+        {QStringLiteral("frmHistFaturas"), "list: writes nothing"},
+        {QStringLiteral("frmHits"), "report: writes nothing"},
+        {QStringLiteral("frmHitsUpload"), "chart: writes nothing"},
+        {QStringLiteral("frmHitsUploadDetalhes"), "opened by nothing, writes nothing"},
+        {QStringLiteral("frmIndicadores"), "chart: writes nothing"},
+        {QStringLiteral("frmListAllOrdemProducao"), "list: its rows open in frmOrdemProducao"},
+        {QStringLiteral("frmListContatos"), "list: its rows open in frmContatos"},
+        {QStringLiteral("frmListOrdemProd"), "list: its rows open in frmOrdemProducao"},
+        {QStringLiteral("frmListaContratos"), "list: its rows open in the contract editors"},
+        {QStringLiteral("frmListaEmps2"), "list: its rows open in frmEmpresasEdit"},
+        {QStringLiteral("frmListaGruposKPZ"), "list: writes nothing"},
+        {QStringLiteral("frmListaParCont"), "list: its rows open in frmParContratos"},
+        {QStringLiteral("frmListaProds"), "list: its rows open in frmProdutos"},
+        {QStringLiteral("frmListaUsers"), "list: its rows open in frmUsuarios"},
+        {QStringLiteral("frmListaUsersKPZ"), "list: its rows open in frmUsuariosKPZ"},
+        {QStringLiteral("frmLogBuraco"), "opened by nothing, writes nothing"},
+        {QStringLiteral("frmOfertas"), "list: its rows open in frmOferta"},
+        {QStringLiteral("frmPesquisa"), "search: writes nothing"},
+        {QStringLiteral("frmPrecosMAE"), "chart: writes nothing"},
+        {QStringLiteral("frmRanking"), "ranking: writes nothing"},
+        {QStringLiteral("frmResultPesq"), "search result: writes nothing"},
+        {QStringLiteral("frmSATs"), "list: its rows open in frmOrdemServico"},
+        {QStringLiteral("frmSemanaMAE"), "market weeks: writes nothing"},
+        {QStringLiteral("frmStatSATs"), "statistics: writes nothing"},
+        {QStringLiteral("frmSubstations"), "point browser: its rows open in frmManutencao"},
+        {QStringLiteral("frmTarefasKPZ"), "task queue: deletes the tasks its user marks in the list, by their keys"},
+        {QStringLiteral("frmDetalhesTabela"), "raw-row viewer: writes nothing"},
+        {QStringLiteral("frmLocalizaController"), "gateway picker: hands a gateway back"},
+        {QStringLiteral("frmLocalizaSub"), "point picker: hands a point back"},
+        {QStringLiteral("frmSearch"), "company search: hands a company back"},
+        {QStringLiteral("frmContratosOpcoes"), "chooser: hands a contract back"},
+        {QStringLiteral("frmSuporte"), "chooser: hands a partner back"},
+        {QStringLiteral("frmReajustes"), "readjustment calculator: writes nothing"},
+        {QStringLiteral("frmFaturamentoLote"), "batch billing: writes nothing"},
+        // Windows that load nothing stored: they start empty (or from what their opener hands them) and
+        // write only what their user enters.
+        {QStringLiteral("frmAgendaTarefa"), "loads nothing: hands a task back to its opener"},
+        {QStringLiteral("frmAguarde"), "wait box"},
+        {QStringLiteral("frmArquivo"), "file picker"},
+        {QStringLiteral("frmAutor"), "loads nothing: a new author"},
+        {QStringLiteral("frmBaixaOP"), "delivery dialog: hands its input back to the order editor"},
+        {QStringLiteral("frmBancoDados2"), "database location: writes the INI file from what is typed"},
+        {QStringLiteral("frmCmdAnalise"), "loads nothing: hands a command back"},
+        {QStringLiteral("frmCmdFreqUpload"), "loads nothing: hands a command back"},
+        {QStringLiteral("frmCmdRecuperaMM"), "loads nothing: hands a command back"},
+        {QStringLiteral("frmDireitos"), "rights dialog: hands a mask back to its opener"},
+        {QStringLiteral("frmEmail"), "e-mail composer: queues the new e-mail its user writes"},
+        {QStringLiteral("frmEntrega"), "loads nothing: hands a date back"},
+        {QStringLiteral("frmFatBaaN"), "sales-order dialog: hands its input back to the ERP hand-over"},
+        {QStringLiteral("frmFormaPagamento"), "loads nothing: a new payment form"},
+        {QStringLiteral("frmGrupos"), "loads nothing: a new company group"},
+        {QStringLiteral("frmRamoAtividade"), "loads nothing: a new line of business"},
+        {QStringLiteral("frmLoginUsuario"), "login: a user row it could not read is no login"},
+        {QStringLiteral("frmMudaSenha"), "password change: checks the typed old password at the save"},
+        {QStringLiteral("frmNome"), "a name asked for"},
+        {QStringLiteral("frmParcelaAdesao"), "hands the instalments back to the contract editor"},
+        {QStringLiteral("frmRescisao"), "hands a date back to its opener"},
+        {QStringLiteral("frmTipoPrint"), "print chooser"},
+        {QStringLiteral("frmTipoSAT"), "question: kind of swap order"},
+        {QStringLiteral("frmUpdate"), "update notice"},
+        {QStringLiteral("frmEmpresas"), "new company: creates rows only"},
+        {QStringLiteral("frmPrimeiraExecucao"), "first run: creates the databases"},
+        {QStringLiteral("frmMenu"), "main window"},
+        {QStringLiteral("Classe"), "not a window of the program"},
+        {QStringLiteral("frmQueimados"), "defect registry: records the new defects its user enters"},
+        {QStringLiteral("frmTipoSMS"), "queues the SMS its user chooses: creates rows only"},
+        {QStringLiteral("frmProgMemoriaMassa"), "loads nothing: queues the period its user types"},
+        {QStringLiteral("frmProgGMM"), "queues the channels its user ticks for the points it lists; a list it cannot read queues nothing"},
+        {QStringLiteral("frmDELcontroller"), "requests the deletion its user chooses: creates rows only"},
+        {QStringLiteral("frmImportaHistoricoDemandasXLS"), "imports a file into a point's history"},
+        {QStringLiteral("frmTransfDados"), "moves data between two points its user chooses"},
+        {QStringLiteral("frmTransfEmpresa"), "hands the destination company back to the contact editor"},
+        {QStringLiteral("frmTrocaGateway"), "swaps two gateways; the serial numbers are read at the swap and a failed read refuses it"},
+        {QStringLiteral("frmTrocaCadastroGW"), "moves a contract link; the serial numbers are read at the exchange and a failed read refuses it"},
+        {QStringLiteral("frmGerEmails"), "replaces the address its user types in every e-mail place, read at the replacement"},
+        {QStringLiteral("frmManutencao"), "point maintenance: a panel whose stored values could not be read does not open; owner and name are what its user chooses"},
+        {QStringLiteral("frmGrupoKPZ"), "queues tasks and commands for the points it reads when they run"},
+        {QStringLiteral("frmIntFaturas"), "adds the bill its user enters; a point that could not be read closes it with a message"},
+        // Windows whose load that fails opens no window: there is nothing to press.
+        {QStringLiteral("frmUsuarios"), "a user row that could not be read opens no editor"},
+        {QStringLiteral("frmUsuariosKPZ"), "a portal user row that could not be read opens no editor"},
+        {QStringLiteral("frmContratoMonit"), "a contract row that could not be read opens no editor; what the activation adds is saved only where its user changes it"},
+        {QStringLiteral("frmContratoFranquia"), "a contract row that could not be read opens no editor; what the activation adds is saved only where its user changes it"},
+        {QStringLiteral("frmContratoAnexo"), "a contract row that could not be read opens no editor; what the activation adds is saved only where its user changes it"},
+        {QStringLiteral("frmContratoServico"), "a contract row that could not be read opens no editor"},
+        // Windows that show what their opener read and write only what their user changes.
+        {QStringLiteral("frmNovaTransacao"), "shows the ledger row its list read; saves only what its user changes"},
+        {QStringLiteral("frmOferta"), "shows the offer row its list read; the company and contacts it reads are checked by its save"},
+        {QStringLiteral("frmDetalhesGW"), "writes only what its user types: a date box still showing \"N.D.\" and an unchanged SIM are not written"},
+        {QStringLiteral("frmParametros"), "opened by nothing; an edited row is the one its list read, written by its key"},
+        {QStringLiteral("frmParContratos"), "names one parameter: its one column is what its user types"},
+        {QStringLiteral("frmFeriados"), "one holiday's date, typed by its user, in both databases"},
+        {QStringLiteral("frmSeriesEconomicas"), "a month of index values, typed by its user, in both databases"},
+        {QStringLiteral("frmModContratos"), "contract models: the price reads say when they could not ask (the lookups' rule)"},
+        {QStringLiteral("frmReajustePrecos"), "hands a factor back to the contract model editor"},
+    };
+    return r;
+}
+
+TEST_F(RegravacaoEditores, EveryRegisteredWindowIsInTheFailedLoadTableOrSaysWhyNot)
+{
+    QStringList naTabela;
+    for (const CasoLeitura& k : casosLeitura())
+        naTabela << QLatin1String(k.form);
+    QStringList semRazao;
+    for (const QString& nome : Forms::registered())
+        if (!naTabela.contains(nome) && !foraDaTabelaLeitura().contains(nome))
+            semRazao << nome;
+    EXPECT_TRUE(semRazao.isEmpty()) << "windows neither in the failed-load table nor left out with a reason: "
+                                    << semRazao.join(QStringLiteral(", ")).toStdString();
+    for (const QString& nome : naTabela)
+        EXPECT_FALSE(foraDaTabelaLeitura().contains(nome)) << nome.toStdString();
+}
+
+TEST_F(RegravacaoEditores, AWindowWhoseLoadFailedWritesNothingAndTellsItsUser)
+{
+    for (const CasoLeitura& k : casosLeitura()) {
+        for (const AcaoEscrita& a : k.acoes) {
+            SCOPED_TRACE(std::string(k.form) + ", " + k.leitura + " unread: " + a.nome);
+            mensagens::clear();
+            const long id = k.semeia();
+            const QMap<QString, QStringList> negocioAntes = conteudo(arquivo(Banco::Negocio));
+            const QMap<QString, QStringList> portalAntes = conteudo(arquivo(Banco::Portal));
+            bool abriu = false;
+            std::optional<LeituraNegadaNoComando> negada(std::in_place, k.banco == Banco::Portal ? dbs.portal() : dbs.business(),
+                                                         k.trecho, k.tabelas);
+            k.abre(id, [&](QDialog* d) {
+                abriu = true;
+                // Loaded as its user finds it: shown and active.
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                EXPECT_TRUE(negada->recusou());
+                negada.reset();
+                if (k.muda)
+                    k.muda(d);
+                mensagens::clear();
+                a.aperta(d);
+            });
+            negada.reset();
+            EXPECT_TRUE(abriu);
+            // Nothing anywhere, in either database.
+            const QString negocioMudou = diferencas(negocioAntes, conteudo(arquivo(Banco::Negocio)));
+            const QString portalMudou = diferencas(portalAntes, conteudo(arquivo(Banco::Portal)));
+            EXPECT_TRUE(negocioMudou.isEmpty()) << negocioMudou.toStdString();
+            EXPECT_TRUE(portalMudou.isEmpty()) << portalMudou.toStdString();
+            bool avisado = false;
+            for (const auto& m : mensagens::shown())
+                avisado = avisado || m.prompt.contains(U("não pôde ser lido por inteiro"));
+            EXPECT_TRUE(avisado) << (mensagens::shown().isEmpty() ? std::string("no message") : mensagens::last().prompt.toStdString());
+            bolERPBaaN = false;
+        }
+    }
 }
 
 TEST_F(RegravacaoEditores, EveryRegisteredWindowIsInTheTableOrSaysWhyNot)

@@ -2,7 +2,12 @@
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
 #include "core/app/Globals.h"
+#include "core/forms/Mensagens.h"
+#include "shell/frmUpdate.h"
 #include "shell/modSistema.h"
+
+#include <QDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,65 @@ TEST_F(SistemaTest, OnlyWebAddressesReachTheBrowser)
     }
 }
 
+// An address is opened as the installation stored it: a file name with blanks or accents on the web
+// server is that file, and the browser gets it encoded.
+TEST_F(SistemaTest, AStoredDownloadAddressIsOpenedAsStored)
+{
+    const struct {
+        const char* armazenado;
+        const char* codificado;
+    } casos[] = {
+        {"https://download.qvr.com.br/Gestrix Setup 15.02.exe", "https://download.qvr.com.br/Gestrix%20Setup%2015.02.exe"},
+        {"https://download.qvr.com.br/versões/Atualização 15.02.zip",
+         "https://download.qvr.com.br/vers%C3%B5es/Atualiza%C3%A7%C3%A3o%2015.02.zip"},
+        {"https://download.qvr.com.br/Gestrix%20Setup.exe?v=15 02", "https://download.qvr.com.br/Gestrix%20Setup.exe?v=15%2002"},
+    };
+    lngCodigoDonoSessao = 1;
+    for (const auto& c : casos) {
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET URLDownload=N'") + QString::fromUtf8(c.armazenado)
+                                           + QStringLiteral("' WHERE ID_GESTRIX=1")));
+        QString lido;
+        const QUrl url = EnderecoDownload(&lido);
+        EXPECT_EQ(lido, QString::fromUtf8(c.armazenado));
+        EXPECT_EQ(url.host(), QStringLiteral("download.qvr.com.br")) << c.armazenado;
+        EXPECT_EQ(url.toEncoded(), QByteArray(c.codificado)) << c.armazenado;
+    }
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("recusado")));
+}
+
+// "Atualizar agora" ends the program: an address that is not opened is told before it ends, with the
+// address, and the rest goes on as before.
+TEST_F(SistemaTest, ARefusedDownloadAddressIsToldBeforeTheProgramEnds)
+{
+    lngCodigoDonoSessao = 4;   // its address is a local file
+    lngVersaoPrograma = 1400;
+    lngVersaoBanco = lngVersaoWeb = 1400;
+    bolSairPrograma = false;
+    mensagens::setScripted(true);
+    mensagens::clear();
+    QString logNaCaixa;
+    mensagens::onShown([&](const mensagens::Shown&) { logNaCaixa = logDoDia(); });
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [](QDialog* d) { qobject_cast<frmUpdate*>(d)->cmdDownload->click(); });
+    ExibeFormUpdate();
+    mensagens::onShown(nullptr);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().kind, QStringLiteral("MsgBox"));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O endereço de download da nova versão não é um endereço da web e não foi aberto:\r\n"
+                                "file:///etc/passwd\r\nProcure o administrador do sistema para obter a nova versão."));
+    EXPECT_TRUE(logNaCaixa.contains(QStringLiteral("endereço de download recusado: file:///etc/passwd")));
+    EXPECT_FALSE(logNaCaixa.contains(QStringLiteral("Software encerrado")));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("Software encerrado")));
+    EXPECT_TRUE(bolSairPrograma);
+
+    // An address that is opened says nothing.
+    lngCodigoDonoSessao = 1;
+    mensagens::clear();
+    mensagens::onNextModal(QStringLiteral("frmUpdate"), [](QDialog* d) { qobject_cast<frmUpdate*>(d)->cmdDownload->click(); });
+    ExibeFormUpdate();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
 TEST_F(SistemaTest, ReadersLogAndGiveTheirDefaultsWhenTheDatabaseFails)
 {
     lngCodigoDonoSessao = 1;
@@ -160,4 +224,32 @@ TEST_F(SistemaTest, ReadersLogAndGiveTheirDefaultsWhenTheDatabaseFails)
     for (const char* linha : {"BuscaDadosSistema - Erro: ", "UsaBaaN - Erro: ", "BuscaVersaoGestrix - Erro: ",
                               "BuscaURLDownload - Erro: "})
         EXPECT_TRUE(log.contains(QString::fromLatin1(linha))) << linha;
+}
+
+// Each reader says whether it could ask: a row and a key without a row are answers; a database that
+// fails is none, whatever the caller's flag held before.
+TEST_F(SistemaTest, ReadersSayWhetherTheyCouldAsk)
+{
+    lngCodigoDonoSessao = 1;
+    bool passe = false;
+    long config = 0, id = 0;
+    QString pasta;
+    for (const char* chave : {"MATRIZ", "NENHUMA"}) {
+        SCOPED_TRACE(chave);
+        bool dados = false, erp = false, versao = false;
+        BuscaDadosSistema(QString::fromLatin1(chave), passe, config, id, pasta, &dados);
+        UsaBaaN(QString::fromLatin1(chave), &erp);
+        BuscaVersaoGestrix(&versao);
+        EXPECT_TRUE(dados);
+        EXPECT_TRUE(erp);
+        EXPECT_TRUE(versao);
+    }
+    dbs.business().close();
+    bool dados = true, erp = true, versao = true;
+    BuscaDadosSistema(QStringLiteral("MATRIZ"), passe, config, id, pasta, &dados);
+    UsaBaaN(QStringLiteral("MATRIZ"), &erp);
+    BuscaVersaoGestrix(&versao);
+    EXPECT_FALSE(dados);
+    EXPECT_FALSE(erp);
+    EXPECT_FALSE(versao);
 }

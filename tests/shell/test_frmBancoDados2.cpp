@@ -75,6 +75,60 @@ protected:
     GuardaEstado estado;
 };
 
+// A data folder longer than a box of 50 characters is shown whole and written back whole: "Ok" with it
+// cut would point the program at a new, empty database in a folder nobody chose.
+TEST_F(BancoDadosTest, ALongStoredFolderOrUserIsShownAndWrittenBackWhole)
+{
+    const QString pastaLonga = QStringLiteral("/srv/gestrix/dados compartilhados/empresa matriz/bancos de dados/producao 2024/hoje");
+    ASSERT_EQ(pastaLonga.size(), 83);
+    const QString pastaPortal = pastaLonga + QStringLiteral("/portal");
+    const QString usuario = QStringLiteral("usuario_do_banco_com_um_nome_bem_comprido_para_a_caixa_antiga");
+    ASSERT_GT(usuario.size(), 50);
+    grava(kChaveIPTelvira, pastaLonga);
+    grava(kChaveUserLocal, usuario);
+    grava(kChaveLocalizacao, pastaPortal);
+    grava(kChaveUserWeb, usuario);
+    // The ERP row is shown to an administrator.
+    lngIDUsuario = 1;
+    lngDireitosUsuario = kTodosDireitos;
+    grava(kChaveIPBaaN, pastaLonga + QStringLiteral("/erp"));
+    grava(kChaveUserBaaN, usuario);
+    auto* f = mostra([&](frmBancoDados2* f) {
+        EXPECT_EQ(f->txtBDqvr->text(), pastaLonga);
+        EXPECT_EQ(f->txtUSERqvr->text(), usuario);
+        EXPECT_EQ(f->txtBDweb->text(), pastaPortal);
+        EXPECT_EQ(f->txtUSERweb->text(), usuario);
+        EXPECT_EQ(f->txtBDbaan->text(), pastaLonga + QStringLiteral("/erp"));
+        EXPECT_EQ(f->txtUSERbaan->text(), usuario);
+        // Shown as they are: only the password boxes hide what they hold.
+        for (QLineEdit* c : {f->txtBDqvr, f->txtUSERqvr, f->txtBDweb, f->txtUSERweb, f->txtBDbaan, f->txtUSERbaan})
+            EXPECT_EQ(c->echoMode(), QLineEdit::Normal) << c->objectName().toStdString();
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->SalvouBDs);
+    EXPECT_EQ(ini(kChaveIPTelvira), pastaLonga);
+    EXPECT_EQ(ini(kChaveUserLocal), usuario);
+    EXPECT_EQ(ini(kChaveUserQVR), usuario);
+    EXPECT_EQ(ini(kChaveLocalizacao), pastaPortal);
+    EXPECT_EQ(ini(kChaveUserWeb), usuario);
+    EXPECT_EQ(ini(kChaveIPBaaN), pastaLonga + QStringLiteral("/erp"));
+    EXPECT_EQ(ini(kChaveUserBaaN), usuario);
+    Forms::unloadAll();
+
+    // A long folder typed key by key is taken whole too, up to what the settings file gives back.
+    const QString outra = pastaLonga + QStringLiteral("/nova");
+    mostra([&](frmBancoDados2* f) {
+        troca(f->txtBDqvr, outra);
+        troca(f->txtBDweb, QString(kTamanhoValorIni + 10, u'p'));
+        EXPECT_EQ(f->txtBDweb->text(), QString(kTamanhoValorIni, u'p'));
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+    });
+    EXPECT_EQ(ini(kChaveIPTelvira), outra);
+    EXPECT_EQ(ini(kChaveLocalizacao), QString(kTamanhoValorIni, u'p'));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
 TEST_F(BancoDadosTest, ShowsTheFileButNeverAStoredPasswordAndSavesBothRows)
 {
     auto* f = mostra([&](frmBancoDados2* f) {
@@ -92,7 +146,7 @@ TEST_F(BancoDadosTest, ShowsTheFileButNeverAStoredPasswordAndSavesBothRows)
         }
         EXPECT_TRUE(f->txtWORDbaan->placeholderText().isEmpty()); // none stored
         EXPECT_TRUE(f->Label1->isVisible());
-        EXPECT_EQ(f->txtBDqvr->maxLength(), 50);
+        EXPECT_EQ(f->txtWORDqvr->maxLength(), 50);
         troca(f->txtBDqvr, QStringLiteral("  10.0.0.5  "));
         troca(f->txtUSERqvr, QStringLiteral("novo"));
         troca(f->txtWORDqvr, QStringLiteral("  com brancos  "));

@@ -772,15 +772,91 @@ TEST_F(FrmMenuTest, AnIdleReconnectionReportsInThePanelWithTheWindowDisabled)
     EXPECT_EQ(vigia.textos.first(), QString::fromUtf8("Tentando conexão ao banco local..."));
     EXPECT_TRUE(menu->isEnabled());
 
-    // Below the limit the same openings report in the wait box.
+    // At the limit and below, the same openings report in the wait box.
     vigia.textos.clear();
     qApp->installEventFilter(&vigia);
-    lngTempoOcioso = 0;
+    lngTempoOcioso = 900;
     CloseDB();
     OpenDB();
     qApp->removeEventFilter(&vigia);
     EXPECT_TRUE(vigia.textos.isEmpty());
     EXPECT_TRUE(vigia.aguarde);
+}
+
+// The idle reconnection came due while an editor was open and waits for the top level; closing the
+// editor puts the idle count back to 0. With the program's own timer ticking, the reconnection that
+// follows reports in the status bar as any idle reconnection: no wait box is shown, none is left over
+// the active main window (whose activation is what would close it), and a failed first attempt whose
+// location dialog closes meanwhile changes nothing of that.
+TEST_F(FrmMenuTest, AnIdleReconnectionAfterAnEditorClosedLeavesNoWaitBox)
+{
+    garanteJanela(QStringLiteral("frmJanelaModal"));
+    primeiraAtivacao(QStringLiteral("admin"), QStringLiteral("segredo"));
+    struct Vigia : QObject {
+        frmMenu* menu = nullptr;
+        QStringList textos;
+        bool aguarde = false;
+        bool eventFilter(QObject* alvo, QEvent* e) override
+        {
+            if (alvo == menu && e->type() == QEvent::EnabledChange && !menu->isEnabled())
+                textos << menu->Panels[0]->text();
+            if (e->type() == QEvent::Show && alvo->objectName() == QLatin1String("frmAguarde"))
+                aguarde = true;
+            return false;
+        }
+    } vigia;
+    vigia.menu = menu;
+    const QString pastaBoa = dbs.folder();
+    for (const bool falhaAntes : {false, true}) {
+        SCOPED_TRACE(falhaAntes ? "first attempt refused" : "first attempt works");
+        vigia.textos.clear();
+        vigia.aguarde = false;
+        if (falhaAntes) {
+            // The first attempt finds no database; the person points the dialog back at it.
+            QFile arquivo(QDir(dbs.folder()).filePath(QStringLiteral("arquivo")));
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+            arquivo.close();
+            ASSERT_TRUE(WritePrivateProfileString(QLatin1String(kSecaoSQL), QLatin1String(kChaveIPTelvira),
+                                                  QDir(dbs.folder()).filePath(QStringLiteral("arquivo/dados")), strArquivoINI));
+            mensagens::onNextModal(QStringLiteral("frmBancoDados2"), [pastaBoa](QDialog* d) {
+                auto* b = qobject_cast<frmBancoDados2*>(d);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(b));   // activated: its boxes filled
+                b->txtBDqvr->setText(pastaBoa);
+                ASSERT_EQ(b->txtBDqvr->text(), pastaBoa);
+                b->cmdSalvar->click();
+            });
+        }
+        const db::ConnectionPtr local = cnLocal, web = cnWeb;
+        qApp->installEventFilter(&vigia);
+        menu->tmrUpdate->setInterval(20);
+        lngTempoOcioso = 880;
+        menu->tmrUpdate->start();
+        // The editor, open modal while the reconnection comes due; closed once it is due.
+        Form* editor = Forms::load(QStringLiteral("frmJanelaModal"));
+        ASSERT_NE(editor, nullptr);
+        QTimer::singleShot(0, editor, [editor] {
+            EXPECT_TRUE(QTest::qWaitFor([] { return lngTempoOcioso > 905; }, 20000));
+            editor->unload();
+        });
+        editor->exec();
+        EXPECT_LT(lngTempoOcioso, 900);
+        EXPECT_EQ(cnLocal, local);
+        // Back at the top level, the timer's next tick reconnects.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cnLocal != local && menu->isEnabled(); }, 20000));
+        menu->tmrUpdate->stop();
+        menu->tmrUpdate->setInterval(1000);
+        qApp->removeEventFilter(&vigia);
+        EXPECT_NE(cnWeb, web);
+        EXPECT_TRUE(bolConectadoWeb);
+        EXPECT_FALSE(vigia.aguarde);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+        EXPECT_TRUE(vigia.textos.contains(QString::fromUtf8("Tentando conexão ao banco local...")))
+            << vigia.textos.join(u'|').toStdString();
+        EXPECT_TRUE(vigia.textos.contains(QString::fromUtf8("Tentando conexão ao banco Zentrova...")))
+            << vigia.textos.join(u'|').toStdString();
+        EXPECT_TRUE(menu->isEnabled());
+        EXPECT_FALSE(ProgramaEncerrado());
+    }
 }
 
 TEST_F(FrmMenuTest, CancelledLoginLeavesNobodyLoggedInAndNothingThatReachesData)

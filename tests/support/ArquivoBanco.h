@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 
@@ -89,13 +90,14 @@ private:
 class LeituraNegadaNoComando {
 public:
     LeituraNegadaNoComando(db::Connection& c, QString trecho, QStringList tabelas)
+        : LeituraNegadaNoComando([&c]() -> db::Connection* { return &c; }, std::move(trecho), std::move(tabelas))
     {
-        m_anterior = db::setStatementObserver([this, &c, trecho = std::move(trecho), tabelas = std::move(tabelas)](const QString& sql) {
-            if (m_anterior)
-                m_anterior(sql);
-            if (!m_negada && sql.contains(trecho, Qt::CaseInsensitive))
-                m_negada.emplace(c, tabelas, 1);
-        });
+    }
+    // The connection through the pointer that holds it, taken when the statement comes: a connection
+    // the code under test opens itself (the program's cnLocal at start-up).
+    LeituraNegadaNoComando(const db::ConnectionPtr& c, QString trecho, QStringList tabelas)
+        : LeituraNegadaNoComando([&c]() -> db::Connection* { return c.get(); }, std::move(trecho), std::move(tabelas))
+    {
     }
     ~LeituraNegadaNoComando() { db::setStatementObserver(std::move(m_anterior)); }
     LeituraNegadaNoComando(const LeituraNegadaNoComando&) = delete;
@@ -103,6 +105,17 @@ public:
     bool recusou() const { return m_negada && m_negada->recusou(); }
 
 private:
+    LeituraNegadaNoComando(std::function<db::Connection*()> conexao, QString trecho, QStringList tabelas)
+    {
+        m_anterior = db::setStatementObserver(
+            [this, conexao = std::move(conexao), trecho = std::move(trecho), tabelas = std::move(tabelas)](const QString& sql) {
+                if (m_anterior)
+                    m_anterior(sql);
+                if (!m_negada && sql.contains(trecho, Qt::CaseInsensitive))
+                    if (db::Connection* c = conexao())
+                        m_negada.emplace(*c, tabelas, 1);
+            });
+    }
     db::StatementObserver m_anterior;
     std::optional<LeituraNegada> m_negada;
 };

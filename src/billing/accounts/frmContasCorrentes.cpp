@@ -165,7 +165,7 @@ void frmContasCorrentes::Form_Load()
     m_contratoFatura = 0;
     m_contratosFiltro = QStringLiteral("--");
     cboFiltraContrato->clear();
-    cboFiltraContrato->addItem(QStringLiteral("Todos"), 0);
+    AdicionaItem(cboFiltraContrato, QStringLiteral("Todos"), 0);
     cboFiltraContrato->setCurrentIndex(-1);
     m_proxItemFiltro = 1;
     MudouTransacao = true;
@@ -326,7 +326,7 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
                 const QString codigo = rt::Format(double(l.NumContrato), u"00000");
                 if (!m_contratosFiltro.contains(codigo)) {
                     m_contratosFiltro += codigo + u'-';
-                    cboFiltraContrato->insertItem(m_proxItemFiltro++, QString::number(l.NumContrato), qlonglong(l.NumContrato));
+                    InsereItem(cboFiltraContrato, m_proxItemFiltro++, QString::number(l.NumContrato), qlonglong(l.NumContrato));
                 }
             }
             l.NumAnexo = long(rs->value(2).toLongLong());

@@ -100,8 +100,8 @@ frmFaturaOP::frmFaturaOP() : Form(kNomeFaturaOP)
     txtPedido = CaixaOP(fraOP, "txtPedido", 50, "PDC_Pedido");
     cboProduto = ComboOP(fraOP, "cboProduto", "PDC_IDProduto");
     txtVendedor = CaixaOP(fraOP, "txtVendedor", 50, "PDC_Vendedor");
-    txtQtde = CaixaOP(fraOP, "txtQtde", 5, "PDC_Quantidade", Qt::AlignRight);
-    txtPrazo = CaixaOP(fraOP, "txtPrazo", 4, "PDC_Prazo_Entrega", Qt::AlignRight);
+    txtQtde = CaixaOP(fraOP, "txtQtde", kTamanhoQtdeOP, "PDC_Quantidade", Qt::AlignRight);
+    txtPrazo = CaixaOP(fraOP, "txtPrazo", kTamanhoPrazoOP, "PDC_Prazo_Entrega", Qt::AlignRight);
     txtPrioridade = CaixaOP(fraOP, "txtPrioridade", 1, "PDC_Prioridade", Qt::AlignHCenter);
     txtPrecoProd = CaixaOP(fraOP, "txtPrecoProd", 20, "PDC_Preco_Prod", Qt::AlignRight);
     txtIPI = CaixaOP(fraOP, "txtIPI", 4, "PDC_IPI", Qt::AlignRight);
@@ -373,7 +373,7 @@ bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
     col.append({QStringLiteral("QVR_ENTREGAS.PDC_Dolar"), FormatNumSQL(2.89), false, false, true});
     // The remaining equipment follows the quantity while the delivery is not delivered.
     if (txtQtde->isEnabled())
-        col.append({QStringLiteral("QVR_ENTREGAS.PDC_Equip_Rest"), QString::number(TextoParaInteiro(txtQtde->text()))});
+        col.append({QStringLiteral("QVR_ENTREGAS.PDC_Equip_Rest"), QString::number(InteiroDigitado(txtQtde->text()).value_or(0))});
     return true;
 }
 
@@ -461,6 +461,8 @@ frmFaturaOP::Gravacao frmFaturaOP::Atualiza_Dados_OrdemProducao()
         GravaLog(log + QString::fromUtf8("a entrega não foi carregada"));
         return Gravacao::Recusada;
     }
+    if (!InteirosLegiveisOP(this))
+        return Gravacao::Recusada;
     QList<ColunaRegistro> col;
     if (!colunas(col, true)) {
         GravaLog(log + QString::fromUtf8("valor inválido"));

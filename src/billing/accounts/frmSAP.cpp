@@ -4,7 +4,9 @@
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -61,7 +63,7 @@ void frmSAP::Form_Load()
 {
     cboOrderType->clear();
     for (int i = 0; i < int(std::size(kTiposOrdem)); ++i)
-        cboOrderType->addItem(QString::fromLatin1(kTiposOrdem[i]), i);
+        AdicionaItem(cboOrderType, QString::fromLatin1(kTiposOrdem[i]), i);
     cboOrderType->setCurrentIndex(0);
     adjustSize();
 }
@@ -74,7 +76,9 @@ void frmSAP::SetCompany(long companyId, const QString& companyName)
     setWindowTitle(QStringLiteral("Configuracao SAP - ") + m_nomeEmpresa);
     QString codigo, tipo;
     double iss = 0;
-    BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipo);
+    // A company whose ERP data could not be read shows empty boxes; saving them would write over the
+    // stored data.
+    MarcaLeituraIncompleta(this, BuscaDadosSAPEmpresa(m_idEmpresa, codigo, iss, tipo) != 0);
     txtSAPId->setText(codigo);
     cboOrderType->setCurrentIndex(0);
     if (!tipo.isEmpty()) {
@@ -100,6 +104,8 @@ QList<ColunaRegistro> frmSAP::colunas(const QString& iss) const
 
 void frmSAP::btnSalvar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     if (!bolERPBaaN) {
         MsgBox(QString::fromUtf8("Esta instalação não trabalha com o SAP: nada foi gravado."));
         return;

@@ -4,6 +4,7 @@
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
 
@@ -97,8 +98,8 @@ void PreencheCboTipoMov(QWidget* form)
     if (!combo)
         return;
     combo->clear();
-    combo->addItem(QString::fromUtf8("Débito"));
-    combo->addItem(QString::fromUtf8("Crédito"));
+    AdicionaItem(combo, QString::fromUtf8("Débito"));
+    AdicionaItem(combo, QString::fromUtf8("Crédito"));
 }
 
 void CopiaDadosEmpresa(QWidget* destino, QWidget* origem)

@@ -5,6 +5,7 @@
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/modFormularios.h"
@@ -195,7 +196,7 @@ void frmFaturamentoLote::cmdOK_Click()
         }
         rs->close();
         m_linhas = std::move(lidas);
-        cbxValor->addItems(valores);
+        AdicionaItens(cbxValor, valores);
         grdFaturas->setNumeroRegistros(int(m_linhas.size()));
         AlargaColunasAoConteudo(grdFaturas);
         frmFaturar->setEnabled(!m_linhas.isEmpty());

@@ -5,6 +5,7 @@
 #include "billing/invoices/frmFatContrato.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -192,12 +193,12 @@ void frmFaturasEmit::Form_Load()
     bolOrdenado = false;
     lngModoFaturas = VerificaConfiguracao(cfgBloqueiaFaturas) ? mfContasCorrentes : mfContratos;
     ConfiguraGridEXFaturasEmit();
-    cboSelecao->addItems({QStringLiteral("Itens a faturar"), U("Itens faturados no mês atual"),
+    AdicionaItens(cboSelecao, {QStringLiteral("Itens a faturar"), U("Itens faturados no mês atual"),
                           U("Itens faturados no último mês"), U("Itens faturados no penúltimo mês"),
                           U("Itens faturados no antepenúltimo mês")});
     cboSelecao->setCurrentIndex(0);
     PreencheCboAutor(this, 0);
-    cboAutor->addItem(kTodosFE, 0);
+    AdicionaItem(cboAutor, kTodosFE, 0);
     cboAutor->setCurrentIndex(cboAutor->count() - 1);
     // The batch billing screen is a window of its own: its button works once it is part of the program.
     m_quadro->ButtonBar1->setHabilitado(QStringLiteral("FatLote"), Forms::exists(kFatLoteFE));

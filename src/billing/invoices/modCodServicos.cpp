@@ -1,5 +1,7 @@
 #include "billing/invoices/modCodServicos.h"
 
+#include "core/forms/ControlesTag.h"
+
 #include <QComboBox>
 #include <QWidget>
 
@@ -39,6 +41,6 @@ bool PreencheCboCodServico(QWidget* form)
     if (!combo)
         return false;
     for (int r = 0; r < kNumCodServicos; ++r)
-        combo->insertItem(r, arrCodServicos[r].descricao);
+        InsereItem(combo, r, arrCodServicos[r].descricao, QVariant());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
+#include "core/forms/ControlesTag.h"
 
 #include <QComboBox>
 
@@ -36,7 +37,7 @@ void PreencheCboCondPgto(QComboBox* combo)
     combo->clear();
     const int n = static_cast<int>(arrCondPgto.size()) - 1;
     for (int i = 0; i < n; ++i)
-        combo->addItem(arrCondPgto.at(i).descricao);
+        AdicionaItem(combo, arrCondPgto.at(i).descricao);
     for (int i = 0; i < n; ++i) {
         if (arrCondPgto.at(i).id == 1) {
             combo->setCurrentIndex(i);

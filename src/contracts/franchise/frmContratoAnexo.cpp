@@ -239,7 +239,8 @@ void frmContratoAnexo::montaTela()
     cmdImpressao = NovoBotaoContrato(this, QStringLiteral("cmdImpressao"), QStringLiteral("&Imprimir"));
     cmdFatEmit = NovoBotaoContrato(this, QStringLiteral("cmdFatEmit"), QStringLiteral("A Faturar"));
     cmdPagtos = NovoBotaoContrato(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturados"));
-    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
+    // "&Salvar" keeps Alt+S: the service order's button takes its second letter.
+    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("S&AT"));
     cmdReajuste = NovoBotaoContrato(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
     cmdCopiar = NovoBotaoContrato(this, QStringLiteral("cmdCopiar"), QStringLiteral("&Copiar Anexo"));
     cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));

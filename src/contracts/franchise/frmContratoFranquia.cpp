@@ -354,7 +354,11 @@ void frmContratoFranquia::cmdSalvar_Click()
     const bool gravou = GravaTransacaoContrato(kNomeFranquia + QStringLiteral(".cmdSalvar_Click"), [&](db::Connection& c) {
         if (novo) {
             bool consultou = true;
-            if (BuscaIDContrato(numero, 0, &consultou) > 0 || !consultou)
+            const bool tomado = BuscaIDContrato(numero, 0, &consultou) > 0;
+            if (!consultou)
+                throw ErroConversao(QString::fromUtf8("não foi possível verificar se o número ") + QString::number(numero)
+                                    + QString::fromUtf8(" está livre"));
+            if (tomado)
                 throw ErroConversao(QString::fromUtf8("o número ") + QString::number(numero) + QString::fromUtf8(" já está em uso"));
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);

@@ -160,7 +160,7 @@ void frmContratoServico::Form_Load()
 #if SERVICO_TEM_TIPO_MOV
     PreencheCboTipoMov(this);
 #else
-    cboTipo->addItems({QString::fromUtf8("Débito"), QString::fromUtf8("Crédito")});
+    AdicionaItens(cboTipo, {QString::fromUtf8("Débito"), QString::fromUtf8("Crédito")});
 #endif
     try {
         PreencheCboCondPgto(cboCondPgto);

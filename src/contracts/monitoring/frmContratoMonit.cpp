@@ -24,6 +24,7 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
+#include "core/forms/PerguntaAoFechar.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -45,7 +46,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 REGISTRA_FORM(frmContratoMonit);
@@ -65,6 +68,13 @@ frmContratoMonit::frmContratoMonit() : Form(kNomeMonit)
 {
     setWindowTitle(kLegendaMonitCM);
     montaTela();
+    // "Sair" and the close box ask before a change is lost; "Sim" saves first (the save closes the
+    // editor, as it does when it fails and says so), a save that stops before writing keeps it open.
+    new PerguntaAoFechar(this, m_alterado, QString::fromUtf8("Deseja salvar as alterações antes de sair ?"), vbYes, [this] {
+        const QPointer<frmContratoMonit> self(this);
+        cmdSalvar_Click();
+        return !self || Forms::find(kNomeMonit) != this;
+    });
 }
 
 void frmContratoMonit::montaTela()
@@ -173,7 +183,8 @@ void frmContratoMonit::montaTela()
     cmdSalvar = NovoBotaoContrato(this, QStringLiteral("cmdSalvar"), QStringLiteral("&Salvar"));
     cmdRetificar = NovoBotaoContrato(this, QStringLiteral("cmdRetificar"), QStringLiteral("Re&tificar"));
     cmdRescindir = NovoBotaoContrato(this, QStringLiteral("cmdRescindir"), QStringLiteral("&Rescindir"));
-    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("&SAT"));
+    // "&Salvar" keeps Alt+S: the service order's button takes its second letter.
+    cmdSAT = NovoBotaoContrato(this, QStringLiteral("cmdSAT"), QStringLiteral("S&AT"));
     cmdReajuste = NovoBotaoContrato(this, QStringLiteral("cmdReajuste"), QStringLiteral("Rea&juste"));
     cmdPagtos = NovoBotaoContrato(this, QStringLiteral("cmdPagtos"), QStringLiteral("Faturamentos Passados"));
     cmdSair = NovoBotaoContrato(this, QStringLiteral("cmdSair"), QStringLiteral("Sai&r"));
@@ -187,10 +198,11 @@ void frmContratoMonit::montaTela()
 
     for (QLineEdit* t : {txtDescricao, txtDataInicio, txtDataFinal, txtDataBase, txtNumOP})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
-    // Percentages are typed as they are written, and read whole at the save; the days are whole.
+    // Percentages are typed as they are written, and read whole at the save; the days are a whole
+    // number, typed as any number and refused at the save with a fraction.
     for (QLineEdit* t : {txtMulta, txtJuros, txtComissao1, txtComissao2})
         InstalaFiltros(t, fiCaracteres | fiEnterParaTab);
-    InstalaFiltros(txtDiasDemo, fiCaracteres | fiEnterParaTab | fiDigitos);
+    InstalaFiltros(txtDiasDemo, fiCaracteres | fiEnterParaTab | fiInteiro);
     for (QWidget* w : std::initializer_list<QWidget*>{fraContrato, lblNomeFantasia, txtNomeFantasia, TotalMensal,
                                                       lblTaxaAdesao, lblControlador})
         w->installEventFilter(this);
@@ -208,7 +220,7 @@ void frmContratoMonit::montaTela()
     connect(cmdPagtos, &QPushButton::clicked, this, [this] { cmdPagtos_Click(); });
     connect(cmdControlador, &QPushButton::clicked, this, [this] { cmdControlador_Click(); });
     connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { MostraGerentesContrato(this, m_idGerente); });
-    connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdSair, &QPushButton::clicked, this, [this] { close(); });
     connect(cboContato, qOverload<int>(&QComboBox::activated), this, [this](int) { cboContato_Click(); });
 }
 
@@ -257,6 +269,8 @@ void frmContratoMonit::Form_Activate()
             ativacaoEdicao();
             m_instantaneo = InstantaneoDe(colunas());
         }
+        // What the opening put on the screen is no change of the user's.
+        m_alterado = false;
     }
     atualizaBotoes();
 }
@@ -433,6 +447,8 @@ void frmContratoMonit::cmdRetificar_Click()
     m_totalMensalAntes = totalLido(TotalMensal);
     m_retificando = true;
     atualizaBotoes();
+    // The totals laid out again are no change of the user's: the fields were locked until now.
+    m_alterado = false;
 }
 
 void frmContratoMonit::cmdRescindir_Click()
@@ -444,6 +460,12 @@ void frmContratoMonit::cmdRescindir_Click()
 
 void frmContratoMonit::cmdControlador_Click()
 {
+    // A gateway chosen or delivered is a change the close question knows of, as a typed one is.
+    const long antes = lngIdController;
+    const auto marca = qScopeGuard([this, antes, self = QPointer<frmContratoMonit>(this)] {
+        if (self && lngIdController != antes)
+            m_alterado = true;
+    });
     if (!precisaGateway()) {
         // A contract whose first line needs no gateway records a delivery date instead.
         if (PedeDataEntregaContrato(lblControlador))
@@ -514,6 +536,9 @@ bool frmContratoMonit::valida()
     valores += LinhasServicoContrato::caixasDeValor() + ParceirosContrato::caixasDeValor();
     if (!ValoresLegiveisContrato(valores))
         return false;
+    // The days are stored only while the demonstration is ticked.
+    if (chkDemo->isChecked() && !InteiroDaCaixa(txtDiasDemo, QString::fromUtf8("Dias de demonstração")))
+        return false;
     bool temServico = false;
     for (QComboBox* c : cboServico)
         temServico = temServico || (c->currentIndex() > 0 && ItemData(c, c->currentIndex()) > 0);
@@ -532,7 +557,7 @@ QList<ColunaContrato> frmContratoMonit::colunas() const
     const QDateTime rescisao = DataCaixaContrato(txtRescisao->text());
     const QDateTime base = DataCaixaContrato(txtDataBase->text());
     const long idEmpresaInst = m_idEmpresaInst > 0 ? m_idEmpresaInst : m_idEmpresa;
-    const long diasDemo = chkDemo->isChecked() ? long(NumeroCaixaContrato(txtDiasDemo->text())) : 0;
+    const long diasDemo = chkDemo->isChecked() ? InteiroDigitado(txtDiasDemo->text()).value_or(0) : 0;
     QList<ColunaContrato> col = {
         {QStringLiteral("IDEMPRESA_CONT"), QString::number(m_idEmpresa), true},
         {QStringLiteral("IDEMPRESA_INST"), QString::number(idEmpresaInst), true},

@@ -6,7 +6,8 @@
 // by BuscaNumProxContrato: the save keeps it), DefineAcaoCM(1), show it modal, or call Form_Activate,
 // set the controls and call cmdSalvar_Click without showing it (the save unloads the form).
 // Stored contract: ExibeFormContratoMonit(number), which fills it in edit mode (DefineIDContCM,
-// DefineAcaoCM(2)); a stored contract opens locked until "Re&tificar".
+// DefineAcaoCM(2)); a stored contract opens locked until "Re&tificar". "Sai&r" and the close box ask
+// before a change (typed, picked, or a gateway chosen) is lost.
 //
 // The save writes the contract row and, in the same transaction, the adhesion invoice rows and the
 // start-up order of a first gateway; the portal side of a gateway change is written before and put
@@ -112,6 +113,8 @@ private:
     bool m_ativado = false;
     bool m_retificando = false;
     bool m_salvando = false;
+    // The user changed something since the opening (the close question asks then).
+    bool m_alterado = false;
     // The account executive the stored contract holds (else its gateway's points), as the activation found it.
     long m_idGerente = 0;
     double m_totalMensalAntes = 0;

@@ -6,6 +6,7 @@
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
@@ -292,17 +293,17 @@ void frmListaContratos::Form_Load()
     cboTipoContrato->clear();
     PreencheCboTipoContrato(this);
     for (const char* t : {"Passe Vip Quorvane", "Passe Vip Telvira", "Mês Atual", "Ultimo Mês", "Penúltimo Mês"})
-        cboTipoContrato->addItem(QString::fromUtf8(t));
+        AdicionaItem(cboTipoContrato, QString::fromUtf8(t));
     cboTipoContrato->setCurrentIndex(0);
     cboTipoData->clear();
     for (const TipoDataLista& t : kTiposData)
-        cboTipoData->addItem(QString::fromUtf8(t.texto));
+        AdicionaItem(cboTipoData, QString::fromUtf8(t.texto));
     cboTipoData->setCurrentIndex(0);
     cboAtividade->clear();
-    cboAtividade->addItems({QStringLiteral("Todos"), QStringLiteral("Ativos"), QStringLiteral("Inativos")});
+    AdicionaItens(cboAtividade, {QStringLiteral("Todos"), QStringLiteral("Ativos"), QStringLiteral("Inativos")});
     cboAtividade->setCurrentIndex(1);
     cboPagtos->clear();
-    cboPagtos->addItems({QStringLiteral("Todos"), QStringLiteral("Pagantes"), QString::fromUtf8("Não Pagantes")});
+    AdicionaItens(cboPagtos, {QStringLiteral("Todos"), QStringLiteral("Pagantes"), QString::fromUtf8("Não Pagantes")});
     cboPagtos->setCurrentIndex(0);
     PreencheCboGerWeb(this);
     cboAutor->setCurrentIndex(0);

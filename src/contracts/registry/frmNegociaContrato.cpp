@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/forms/modFormularios.h"
@@ -133,6 +134,7 @@ void frmNegociaContrato::DefineFormOrigem(long NumForm) { m_origem = NumForm; }
 void frmNegociaContrato::DefineContrato(long IDContrato)
 {
     lngIDContrato = IDContrato;
+    MarcaLeituraIncompleta(this, false);
     if (IDContrato == 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -157,6 +159,9 @@ void frmNegociaContrato::DefineContrato(long IDContrato)
         }
         rs->close();
     } catch (const std::exception& e) {
+        // The dialog still opens; saving it would write its empty note and negotiator over the stored
+        // negotiation.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(QStringLiteral("DefineContrato - Erro: ") + DescricaoErro(e));
     }
     QApplication::restoreOverrideCursor();
@@ -185,6 +190,8 @@ void frmNegociaContrato::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("Salve o contrato antes de registrar uma negociação."), vbExclamation);
         return;
     }
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     double valor = 0;
     QDateTime dataBase;
     try {

@@ -17,7 +17,7 @@ void insereLista(QWidget* form, const QString& nome, const QStringList& textos)
 {
     if (QComboBox* c = comboContrato(form, nome))
         for (int i = 0; i < textos.size(); ++i)
-            c->insertItem(i, textos[i], 0);
+            InsereItem(c, i, textos[i], 0);
 }
 
 // Rebuilds the combo with the set.
@@ -26,7 +26,7 @@ void recriaLista(QWidget* form, const QString& nome, const QStringList& textos)
     if (QComboBox* c = comboContrato(form, nome)) {
         c->clear();
         for (const QString& t : textos)
-            c->addItem(t, 0);
+            AdicionaItem(c, t, 0);
     }
 }
 
@@ -103,7 +103,7 @@ void PreencheCboPlano(QWidget* form)
         throw ComboAusente(QStringLiteral("cboPlano"));
     const QStringList t = TextosPlanoContrato();
     for (int i = 0; i < t.size(); ++i)
-        c->insertItem(i, t[i], 0);
+        InsereItem(c, i, t[i], 0);
 }
 
 void PreencheCboCobranca(QWidget* form) { insereLista(form, QStringLiteral("cboCobranca"), TextosTipoCobranca()); }

@@ -16,7 +16,7 @@ void insereTextos(QWidget* form, const QString& nome, const QStringList& textos)
 {
     if (auto* c = form ? qobject_cast<QComboBox*>(Controle(form, nome)) : nullptr)
         for (int i = 0; i < textos.size(); ++i)
-            c->insertItem(i, textos[i], 0);
+            InsereItem(c, i, textos[i], 0);
 }
 
 QDate primeiroDoMes(const QDate& d) { return QDate(d.year(), d.month(), 1); }

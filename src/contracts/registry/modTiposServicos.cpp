@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "portal/services/modGateways.h"
 
 #include <QVariant>
 #include <exception>
@@ -20,8 +21,9 @@ QVariant NaoNulo(const QVariant& v, const char* coluna)
 
 } // namespace
 
-void BuscaTiposServicos()
+void BuscaTiposServicos(bool* consultou)
 {
+    Consultou(consultou, false);
     try {
         if (!cnLocal)
             throw std::runtime_error("Operation is not allowed when the object is closed.");
@@ -30,6 +32,7 @@ void BuscaTiposServicos()
         // The whole answer first: the table is re-created only when there is at least one row.
         const QVector<QVector<QVariant>> linhas = rs->getRows();
         rs.reset();
+        Consultou(consultou, true);
         if (linhas.isEmpty())
             return;
         arrTiposServicos = QVector<TipoServico>(linhas.size());

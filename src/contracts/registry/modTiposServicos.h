@@ -19,5 +19,7 @@ extern QVector<TipoServico> arrTiposServicos;
 
 // Reloads arrTiposServicos from cnLocal. With no active type the table keeps what it held. A failure
 // (a Null id or description among them) writes "BuscaTiposServicos - Erro: " + the description and
-// stops: the elements read so far keep their values, the rest stay zero and empty.
-void BuscaTiposServicos();
+// stops: the elements read so far keep their values, the rest stay zero and empty. `consultou` (when
+// given) is false when the table could not be read at all: what arrTiposServicos holds is then no
+// answer of the database's.
+void BuscaTiposServicos(bool* consultou = nullptr);

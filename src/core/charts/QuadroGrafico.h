@@ -6,7 +6,7 @@
 // key is down anywhere in the window the hover label stays where it is.
 //
 //   m_quadro = new QuadroGrafico(this, "Preços CCEE", "Preços CCEE por Patamar", "Submercado:");
-//   m_quadro->cboPrazo->addItem("2 meses", 2); ...
+//   AdicionaItem(m_quadro->cboPrazo, "2 meses", 2); ...
 //   m_quadro->montaLayoutPadrao();
 //   connect(m_quadro->cmdOK, &QPushButton::clicked, this, &frmX::cmdOK_Click);
 #include "core/charts/GraficoPeriodo.h"

@@ -6,6 +6,9 @@
 #include <QSaveFile>
 #include <QVector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 enum class Tipo { Outra, Secao, Chave };
@@ -111,6 +114,43 @@ QByteArray Terminada(const QByteArray& bruto) { return bruto.endsWith('\n') ? br
 
 bool TemQuebra(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
+// A new file holds database credentials until its administrator says otherwise: its owner's only.
+bool Cria(const QString& arquivo, const QByteArray& conteudo)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(conteudo);
+    return f.commit();
+}
+
+// An existing file keeps what its administrator set: its permissions, its owner and its group (a
+// settings file the staff group reads stays readable to the next account that starts). It is replaced
+// whole by a new file given those, when this account may give them; otherwise (another account owns
+// the file, or the folder takes no new file) it is rewritten where it lies, which keeps them as they are.
+bool Regrava(const QString& arquivo, const QByteArray& conteudo)
+{
+    struct stat atual {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &atual) != 0)
+        return false;
+    {
+        QSaveFile f(arquivo);
+        if (f.open(QIODevice::WriteOnly) && ::fchmod(f.handle(), atual.st_mode & 07777) == 0
+            && ::fchown(f.handle(), atual.st_uid, atual.st_gid) == 0) {
+            f.write(conteudo);
+            return f.commit();
+        }
+    }
+    // Written over the old contents first and cut to size after, so no moment leaves the file empty.
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    if (f.write(conteudo) != conteudo.size() || !f.resize(conteudo.size()) || !f.flush())
+        return false;
+    return ::fsync(f.handle()) == 0;
+}
+
 } // namespace
 
 QString GetPrivateProfileString(const QString& secao, const QString& chave, const QString& padrao,
@@ -179,11 +219,8 @@ bool WritePrivateProfileString(const QString& secao, const QString& chave, const
         saida.append(ToAnsi(chave + u'=' + valor) + "\r\n");
     }
 
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray conteudo;
     for (const QByteArray& b : saida)
-        f.write(b);
-    return f.commit();
+        conteudo += b;
+    return existe ? Regrava(arquivo, conteudo) : Cria(arquivo, conteudo);
 }

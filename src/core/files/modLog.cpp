@@ -34,5 +34,5 @@ QString CarimboLog(const QDateTime& quando) { return quando.toString(QStringLite
 QString LeIni(const QString& secao, const QString& chave, const QString& arquivo)
 {
     // The receiving buffer of 255 characters keeps at most 254 of a longer value.
-    return GetPrivateProfileString(secao, chave, QString(), arquivo, 255);
+    return GetPrivateProfileString(secao, chave, QString(), arquivo, kTamanhoValorIni + 1);
 }

@@ -11,5 +11,7 @@ void GravaLog(const QString& mensagem);
 // and a 24-hour clock, as the people who read the log expect.
 QString CarimboLog(const QDateTime& quando);
 
-// One value of an INI file, with the Windows profile functions' rules; "" when missing.
+// One value of an INI file, with the Windows profile functions' rules; "" when missing. At most
+// kTamanhoValorIni characters come back.
 QString LeIni(const QString& secao, const QString& chave, const QString& arquivo);
+inline constexpr int kTamanhoValorIni = 254;

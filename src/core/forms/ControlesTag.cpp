@@ -229,9 +229,38 @@ void LimitaTexto(QPlainTextEdit* caixa, int maximo)
     });
 }
 
-void AdicionaItem(QComboBox* combo, const QString& texto, int itemData)
+namespace {
+
+// Runs `acrescenta` (entries added to `combo`) keeping the choice as it was: Qt chooses the first
+// entry of a combo that had none; that choice is taken back unseen, so nothing reacts to an entry
+// nobody chose.
+template <class F>
+void semEscolher(QComboBox* combo, F acrescenta)
 {
-    combo->addItem(texto, itemData);
+    if (combo->currentIndex() >= 0) {
+        acrescenta();
+        return;
+    }
+    const QSignalBlocker bloqueio(combo);
+    acrescenta();
+    combo->setCurrentIndex(-1);
+}
+
+} // namespace
+
+void AdicionaItem(QComboBox* combo, const QString& texto, const QVariant& itemData)
+{
+    semEscolher(combo, [&] { combo->addItem(texto, itemData); });
+}
+
+void AdicionaItens(QComboBox* combo, const QStringList& textos)
+{
+    semEscolher(combo, [&] { combo->addItems(textos); });
+}
+
+void InsereItem(QComboBox* combo, int posicao, const QString& texto, const QVariant& itemData)
+{
+    semEscolher(combo, [&] { combo->insertItem(posicao, texto, itemData); });
 }
 
 int ItemData(const QComboBox* combo, int i)

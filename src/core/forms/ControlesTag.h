@@ -23,6 +23,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -59,8 +61,15 @@ void DefineTexto(QWidget* caixa, const QString& texto);
 // as the column stores it): what goes beyond is cut off as it comes in.
 void LimitaTexto(QPlainTextEdit* caixa, int maximo);
 
-// Combo boxes: an entry with its ItemData, and the ItemData of entry i.
-void AdicionaItem(QComboBox* combo, const QString& texto, int itemData = 0);
+// Combo boxes: the one way to fill them. Entries added never choose one by themselves: a combo with
+// no entry chosen has none after it is filled (Qt alone would choose the first entry it is given), and
+// one with an entry chosen keeps it. What a combo shows as chosen is then what the screen's code or its
+// user chose, never a value nobody read or picked. An entry with its ItemData (kept as given: an int, a
+// qlonglong), entries without one, an entry at a position; and the ItemData of entry i. No code under
+// src/ fills a combo around these (the ctest check "combos_sem_escolha").
+void AdicionaItem(QComboBox* combo, const QString& texto, const QVariant& itemData = 0);
+void AdicionaItens(QComboBox* combo, const QStringList& textos);
+void InsereItem(QComboBox* combo, int posicao, const QString& texto, const QVariant& itemData = 0);
 int ItemData(const QComboBox* combo, int i);
 
 // Date pickers: the value (date and time).

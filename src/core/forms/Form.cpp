@@ -4,6 +4,7 @@
 #include "core/forms/CabeNaTela.h"
 #include "core/forms/LacosDeEventos.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -12,6 +13,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/forms/SaidaDeCaixa.h"
+#include "core/forms/modFormularios.h"
 #include "core/app/Globals.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -218,9 +220,21 @@ void Form::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
-    // Enter presses the default button (QDialog): the box with the focus is left first.
     const bool enter = (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier)
         || (e->key() == Qt::Key_Enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    // Enter on the button that holds the focus presses it, as Space does: a button reached with Tab
+    // is pressed with either key, whether or not the window has a default button. (A push button
+    // that is its window's default, or presses itself on Enter, never lets the key come here.)
+    if (enter) {
+        QWidget* foco = focusWidget();
+        if (qobject_cast<QPushButton*>(foco) || qobject_cast<QToolButton*>(foco)) {
+            e->accept();
+            if (SaiDaCaixaEmFoco())
+                static_cast<QAbstractButton*>(foco)->click();
+            return;
+        }
+    }
+    // Enter presses the default button (QDialog): the box with the focus is left first.
     if (enter) {
         for (const QPushButton* b : findChildren<QPushButton*>())
             if (b->isDefault() && b->isVisible() && b->isEnabled()) {
@@ -253,6 +267,7 @@ void Form::ReescreveAoSair(QLineEdit* caixa, std::function<QString(const QString
 
 void Form::FormataNumeroAoSair(QLineEdit* caixa, const QString& mascara)
 {
+    MarcaCaixaDeNumero(caixa);
     ReescreveAoSair(caixa, [mascara](const QString& texto) {
         const auto valor = LeNumeroDigitado(texto);
         return valor ? rt::Format(*valor, mascara) : texto;

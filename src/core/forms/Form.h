@@ -98,7 +98,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Esc does nothing unless the form handles it: each form decides what Esc means. A form that
-    // simply closes on Esc (with any modifier) says so with setFechaComEsc(true).
+    // simply closes on Esc (with any modifier) says so with setFechaComEsc(true). Enter presses the
+    // push or tool button that holds the focus, in every window (as Space does), else the default
+    // button; a form that handles keys itself passes the ones it does not take on to here.
     void keyPressEvent(QKeyEvent* e) override;
     void setFechaComEsc(bool fecha) { m_fechaComEsc = fecha; }
 

@@ -23,10 +23,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTextCursor>
+#include <cmath>
 #include <exception>
 
 // ---------------------------------------------------------------------------------------------------
@@ -200,17 +202,35 @@ int FiltraCaracteres(int keyAscii)
     }
 }
 
+namespace {
+
+// The box holds whole thousands grouped by points so far ("1", "12", "1.234", "12.345"): a point typed
+// now may group one more, as in "1.500,00", so it stays a point and the box's reading decides.
+bool AgrupaMilhares(const QString& texto)
+{
+    static const QRegularExpression grupos(QStringLiteral("^[1-9][0-9]{0,2}(\\.[0-9]{3})*$"));
+    return grupos.match(texto).hasMatch();
+}
+
+} // namespace
+
 int FiltraDecimal(const QWidget*, const QString& textoAtual, int keyAscii)
 {
     if (keyAscii == 13 || keyAscii == 8)
         return keyAscii;
-    if (keyAscii == 46)
-        keyAscii = 44;
-    if (keyAscii == 44)
-        return textoAtual.contains(QLatin1Char(',')) ? 0 : 44;
     if (keyAscii >= '0' && keyAscii <= '9')
         return keyAscii;
-    return 0;
+    if (keyAscii != 46 && keyAscii != 44)
+        return 0;
+    // One decimal separator: after a comma, or after a point that groups no thousands (the decimal
+    // point of "12.5"), no other is taken.
+    const bool agrupa = AgrupaMilhares(textoAtual);
+    if (textoAtual.contains(QLatin1Char(',')) || (textoAtual.contains(QLatin1Char('.')) && !agrupa))
+        return 0;
+    // A point that cannot group thousands ("3800." or a first ".") is the decimal comma.
+    if (keyAscii == 46 && agrupa)
+        return 46;
+    return 44;
 }
 
 int FiltraBusca(int keyAscii)
@@ -453,10 +473,22 @@ private:
 
 } // namespace
 
+namespace {
+constexpr const char* kCaixaDeInteiro = "caixaDeInteiro";
+}
+
 void InstalaFiltros(QLineEdit* caixa, int filtros)
 {
-    if (caixa)
-        caixa->installEventFilter(new FiltroCaixa(caixa, filtros));
+    if (!caixa)
+        return;
+    // A whole number is typed as any number; its reading refuses a fraction.
+    if (filtros & fiInteiro) {
+        filtros = (filtros & ~(fiInteiro | fiDigitos)) | fiDecimal;
+        caixa->setProperty(kCaixaDeInteiro, true);
+    }
+    caixa->installEventFilter(new FiltroCaixa(caixa, filtros));
+    if (filtros & fiDecimal)
+        MarcaCaixaDeNumero(caixa);
 }
 
 void InstalaFiltros(QPlainTextEdit* caixa, int filtros)
@@ -477,6 +509,42 @@ void InstalaFiltros(QComboBox* caixa, int filtros)
 
 // ---------------------------------------------------------------------------------------------------
 // Number boxes read for a save
+
+namespace {
+constexpr const char* kCaixaDeNumero = "caixaDeNumero";
+}
+
+void MarcaCaixaDeNumero(QWidget* caixa)
+{
+    if (caixa)
+        caixa->setProperty(kCaixaDeNumero, true);
+}
+
+bool CaixaDeNumero(const QWidget* caixa) { return caixa && caixa->property(kCaixaDeNumero).toBool(); }
+
+bool CaixaDeInteiro(const QWidget* caixa) { return caixa && caixa->property(kCaixaDeInteiro).toBool(); }
+
+std::optional<long> InteiroDigitado(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return 0L;
+    const std::optional<double> valor = LeNumeroDigitado(texto);
+    if (!valor || *valor != std::floor(*valor) || *valor < -2147483648.0 || *valor > 2147483647.0)
+        return std::nullopt;
+    return static_cast<long>(*valor);
+}
+
+std::optional<long> InteiroDaCaixa(QLineEdit* caixa, const QString& campo)
+{
+    if (const std::optional<long> valor = InteiroDigitado(caixa->text()))
+        return valor;
+    MsgBox(QString::fromUtf8("Valor inválido no campo ") + campo + QStringLiteral(" !!!\r\n")
+               + QString::fromUtf8("Informe um número inteiro."),
+           vbCritical);
+    caixa->setFocus();
+    caixa->selectAll();
+    return std::nullopt;
+}
 
 std::optional<double> NumeroDaCaixa(QLineEdit* caixa, const QString& campo)
 {

@@ -60,24 +60,48 @@ void EnterParaTab(int keyAscii);
 int FiltraCaracteres(int keyAscii);
 // Drops the double quote, the apostrophe and "+" (search boxes).
 int FiltraBusca(int keyAscii);
-// Digits, Enter, Backspace and one decimal comma (a point becomes the comma); nothing else.
+// Digits, Enter, Backspace and one decimal separator; nothing else. The keys agree with the one
+// reading of a number box (LeNumeroDigitado): a point typed after whole thousands grouped so far ("1",
+// "12", "1.234") stays a point, so "1.500,00" is typed as it is written; any other point is the decimal
+// comma ("3800." gives "3800,"); a comma or point after a comma, or after a point that groups no
+// thousands ("12.5"), is refused. The rule looks at the box's text before the key.
 int FiltraDecimal(const QWidget* form, const QString& textoAtual, int keyAscii);
 
 // The same filters attached to a box: typed keys, pasted text (keyboard, context menu, middle
 // button), dropped text and input-method text all pass them. Text set by the program is not filtered.
 // fiDigitos lets only digits (and Backspace, Enter) through; fiBusca drops the double quote, the
-// apostrophe and "+" of a search box, leaving "%" and "*" to act as wildcards.
-enum FiltroEntrada : int { fiEnterParaTab = 1, fiCaracteres = 2, fiDecimal = 4, fiDigitos = 8, fiBusca = 16 };
+// apostrophe and "+" of a search box, leaving "%" and "*" to act as wildcards. fiInteiro is a
+// whole-number box (a quantity, a count of days): it takes the keys of fiDecimal, so that a number is
+// typed there as in a money box ("1.500", "1.500,00"), and is read by InteiroDaCaixa, which refuses
+// a fraction instead of letting a digits-only filter turn "1500,5" into 15005.
+enum FiltroEntrada : int { fiEnterParaTab = 1, fiCaracteres = 2, fiDecimal = 4, fiDigitos = 8, fiBusca = 16,
+                           fiInteiro = 32 };
 void InstalaFiltros(QLineEdit* caixa, int filtros);
 void InstalaFiltros(QPlainTextEdit* caixa, int filtros);
 void InstalaFiltros(QComboBox* caixa, int filtros);   // editable combo boxes: their text box
 // What is left of a pasted or dropped text after the filters, given the box's text before it.
 QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int filtros);
 
+// The program's number boxes (money, rates, weights): a box that carries the decimal key filter or
+// lays its number out when left (Form::FormataNumeroAoSair) is marked, so that a test can find every
+// one of them in the windows and type into it.
+void MarcaCaixaDeNumero(QWidget* caixa);
+bool CaixaDeNumero(const QWidget* caixa);
+// Of those, the whole-number boxes (fiInteiro): read by InteiroDaCaixa.
+bool CaixaDeInteiro(const QWidget* caixa);
+
 // A number box read for a save, by LeNumeroDigitado (an empty box is 0). Text that does not read as a
 // number is refused, never stored as 0 or as another figure: the message "Valor inválido no campo "
 // + `campo` + " !!!" (critical icon), the text selected and the focus on the box; then nothing.
 std::optional<double> NumeroDaCaixa(QLineEdit* caixa, const QString& campo);
+// A whole-number box read for a save: as NumeroDaCaixa, and a number with a fraction ("1500,5") or
+// beyond a 32-bit integer is refused the same way, the message saying a whole number is expected
+// ("Valor inválido no campo " + `campo` + " !!!", a line break, "Informe um número inteiro.").
+// "1.500" and "1.500,00" are 1500.
+std::optional<long> InteiroDaCaixa(QLineEdit* caixa, const QString& campo);
+// The whole number a text holds as InteiroDaCaixa reads it, without a message; nothing for a text
+// that is no number, has a fraction or does not fit 32 bits (an empty text is 0).
+std::optional<long> InteiroDigitado(const QString& texto);
 
 // Sets the grid's width to the sum of its column widths plus 300 twips.
 void AjustaLarguraGrid(QTableView* grid);

@@ -1,6 +1,7 @@
 #include "core/forms/modFuncoesComuns.h"
 
 #include "core/forms/ControlesTag.h"
+#include "core/forms/modFormularios.h"
 #include "core/app/Globals.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -34,6 +35,18 @@ double numeroDaCaixa(const QWidget* caixa)
 {
     const QString texto = Texto(caixa);
     const std::optional<double> valor = LeNumeroDigitado(texto);
+    if (!valor)
+        recusa(caixa, texto);
+    return *valor;
+}
+
+// A whole-number box (fiInteiro) as InteiroDaCaixa reads it; any other box as before.
+long inteiroDaCaixa(const QWidget* caixa)
+{
+    const QString texto = Texto(caixa);
+    if (!CaixaDeInteiro(caixa))
+        return TextoParaInteiro(texto);
+    const std::optional<long> valor = InteiroDigitado(texto);
     if (!valor)
         recusa(caixa, texto);
     return *valor;
@@ -237,11 +250,12 @@ QList<ItemAtualizacao> itensAtualizacao(QWidget* form, const QString& tabela, bo
                 } else if (habilitado && tagComeca(c, QLatin1String("PDC"))
                            && !nomeEm(c, {QLatin1String("TXTNUMOP")})) {
                     // Quantity, delivery term and priority are whole numbers, whatever the box
-                    // shows ("1.200" after a load).
+                    // shows ("1.200" after a load); a whole-number box holding a fraction is never
+                    // rounded into another figure.
                     const QString tagM = tag.toUpper();
                     if (tagM == QLatin1String("PDC_QUANTIDADE") || tagM == QLatin1String("PDC_PRAZO_ENTREGA")
                         || tagM == QLatin1String("PDC_PRIORIDADE")) {
-                        acrescenta(tag, QString::number(TextoParaInteiro(Texto(c))), true);
+                        acrescenta(tag, QString::number(inteiroDaCaixa(c)), true);
                         continue;
                     }
                     const QString valor =

@@ -4,6 +4,7 @@
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -266,21 +267,24 @@ frmEtiqueta::frmEtiqueta() : Form(QStringLiteral("frmEtiqueta"))
 
 void frmEtiqueta::RecebeIdEmpresaEtiq(long lngIdEmp) { m_idEmpresa = lngIdEmp; }
 
-long frmEtiqueta::RetornaEmpresaDefault(long idGestrix)
+long frmEtiqueta::RetornaEmpresaDefault(long idGestrix, bool* consultou)
 {
     long id = 0;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT IDEMPRESA_DEFAULT FROM QVR_GESTRIX WHERE ID_GESTRIX=") + QString::number(idGestrix),
                           QStringLiteral("frmEtiqueta.RetornaEmpresaDefault - Erro: "), [&](db::Recordset& rs) {
                               if (!rs.field(0).isNull())
                                   id = CampoLong(rs.field(0));
-                          });
+                          }));
     return id;
 }
 
 void frmEtiqueta::Form_Load()
 {
-    m_idEmpresaDefault = RetornaEmpresaDefault(lngCodigoDonoSessao);
+    // A default sender that could not be read shows as none; a new one typed over it is not stored.
+    bool leu = true;
+    m_idEmpresaDefault = RetornaEmpresaDefault(lngCodigoDonoSessao, &leu);
+    MarcaLeituraIncompleta(this, !leu);
     txtIDEmpresa->setText(QString::number(m_idEmpresaDefault));
     CentralizaForm(this);
 }
@@ -328,7 +332,7 @@ void frmEtiqueta::GravaEmpresaDefault()
     if (lngDireitosUsuario != kTodosDireitos)
         return;
     const double valor = rt::Val(txtIDEmpresa->text());
-    if (valor == double(m_idEmpresaDefault))
+    if (valor == double(m_idEmpresaDefault) || RecusaGravarLeituraIncompleta(this))
         return;
     if (MsgBox(QString::fromUtf8("Confirma nova empresa padrão ?"), vbYesNo | vbQuestion) != vbYes)
         return;

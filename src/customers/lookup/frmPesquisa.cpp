@@ -166,7 +166,7 @@ frmPesquisa::frmPesquisa() : Form(QStringLiteral("frmPesquisa"))
 void frmPesquisa::Form_Load()
 {
     for (const char* t : kTarifas)
-        cboTarifa->addItem(QString::fromUtf8(t));
+        AdicionaItem(cboTarifa, QString::fromUtf8(t));
     cboTarifa->setCurrentIndex(0);
     PreencheCboGrupoKPZ(this);
     cboGrupo->setCurrentIndex(-1);

@@ -133,7 +133,7 @@ void PreencheCbosEstados(QWidget* form)
         for (const QString& nome : {QStringLiteral("cboUFEmp"), QStringLiteral("cboUFCob")}) {
             QComboBox* combo = comboDoForm(form, nome);
             combo->clear();
-            combo->addItems(SiglasEstados());
+            AdicionaItens(combo, SiglasEstados());
             combo->setCurrentIndex(-1);
         }
     } catch (const std::exception& e) {

@@ -125,6 +125,16 @@ void poeSeExiste(QWidget* form, const char* nome, const QString& texto)
 
 const QString kMonitoracao = QString::fromUtf8("Monitoração ");
 
+// A coordinate read as the number it is and written with every digit it has ("-25.43219876"): a
+// server's own float-to-text keeps six digits ("-25.4322", some hundred metres away), so the text is
+// never the database's.
+QString coordenada(const QVariant& valor)
+{
+    bool ok = false;
+    const double numero = valor.toDouble(&ok);
+    return ok ? QString::number(numero, 'f', QLocale::FloatingPointShortest) : QStringLiteral("0");
+}
+
 // An empty annex or problem description (blanks only counts as empty).
 QWidget* descricaoVazia(QWidget* form)
 {
@@ -146,8 +156,8 @@ long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados, bool* consultou)
     const bool ok = ConsultaPrimeiraLinha(
         cnLocal,
         QStringLiteral("SELECT EMP_RAZAOSOCIAL, EMP_ENDERECO, EMP_Cidade, EMP_Estado, EMP_Telefone, EMP_Fax, EMP_CNPJ, "
-                       "EMP_IE, EMP_NomeFantasia,  CAST(ISNULL(EMP_Latitude, 0) AS VARCHAR) as EMP_Latitude,  "
-                       "CAST(ISNULL(EMP_Longitude, 0) AS VARCHAR) as EMP_Longitude  FROM QVR_EMPRESAS  WHERE "
+                       "EMP_IE, EMP_NomeFantasia,  ISNULL(EMP_Latitude, 0) as EMP_Latitude,  "
+                       "ISNULL(EMP_Longitude, 0) as EMP_Longitude  FROM QVR_EMPRESAS  WHERE "
                        "(QVR_EMPRESAS.IDEMPRESA=") +
             QString::number(idEmpresa) + QStringLiteral(") "),
         QStringLiteral("BuscaDadosEmpresa - Erro: "), [&](db::Recordset& rs) {
@@ -161,8 +171,8 @@ long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados, bool* consultou)
             lidos.CNPJ = texto(6);
             lidos.IE = texto(7);
             lidos.NomeFantasia = texto(8);
-            lidos.Latitude = texto(9);
-            lidos.Longitude = texto(10);
+            lidos.Latitude = coordenada(rs.field(9).value());
+            lidos.Longitude = coordenada(rs.field(10).value());
             achou = idEmpresa;
         });
     if (!Consultou(consultou, ok) || achou == 0)

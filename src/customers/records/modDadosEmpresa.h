@@ -15,7 +15,8 @@ void CarregaDadosEmpresa(long idEmpresa, QWidget* form);
 void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form);
 
 // One company's names, fiscal address, phones, tax ids and coordinates, each as stored (Null gives
-// the empty text; nothing is trimmed); the coordinates as the database writes the number, "0" for Null.
+// the empty text; nothing is trimmed); the coordinates as numbers with every digit they have, a point
+// before the decimals ("-25.43219876"), the same on every database engine, "0" for Null.
 struct DadosEmpresa {
     QString RazaoSocial;
     QString Endereco;

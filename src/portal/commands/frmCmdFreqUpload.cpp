@@ -1,5 +1,6 @@
 #include "portal/commands/frmCmdFreqUpload.h"
 
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "portal/commands/CabecalhoComandoGrupo.h"
 #include "core/forms/Mensagens.h"
@@ -61,17 +62,17 @@ void frmCmdFreqUpload::Form_Load()
     strComando.clear();
     for (QComboBox* c : {comboHoras, comboMinutos, comboDesliga, comboLiga})
         c->clear();
-    comboHoras->addItem(QStringLiteral("0 hora"), 0);
-    comboHoras->addItem(QStringLiteral("1 hora"), 1);
+    AdicionaItem(comboHoras, QStringLiteral("0 hora"), 0);
+    AdicionaItem(comboHoras, QStringLiteral("1 hora"), 1);
     for (int n = 2; n <= 24; ++n)
-        comboHoras->addItem(QString::number(n) + QStringLiteral(" horas"), n);
-    comboMinutos->addItem(QStringLiteral("0 minuto"), 0);
-    comboMinutos->addItem(QStringLiteral("1 minuto"), 1);
+        AdicionaItem(comboHoras, QString::number(n) + QStringLiteral(" horas"), n);
+    AdicionaItem(comboMinutos, QStringLiteral("0 minuto"), 0);
+    AdicionaItem(comboMinutos, QStringLiteral("1 minuto"), 1);
     for (int n = 2; n <= 59; ++n)
-        comboMinutos->addItem(QString::number(n) + QStringLiteral(" minutos"), n);
+        AdicionaItem(comboMinutos, QString::number(n) + QStringLiteral(" minutos"), n);
     for (int h = 0; h <= 23; ++h) {
-        comboDesliga->addItem(HoraCheia(h), h * 100);
-        comboLiga->addItem(HoraCheia(h), h * 100);
+        AdicionaItem(comboDesliga, HoraCheia(h), h * 100);
+        AdicionaItem(comboLiga, HoraCheia(h), h * 100);
     }
     for (QComboBox* c : {comboHoras, comboMinutos, comboDesliga, comboLiga})
         c->setCurrentIndex(-1);

@@ -3,7 +3,9 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/modLiterais.h"
@@ -74,10 +76,10 @@ void frmProgGeral::Form_Load()
 {
     comboHoras->clear();
     for (int n = 0; n <= 24; ++n)
-        comboHoras->addItem(QString::number(n) + (n < 2 ? QStringLiteral(" hora") : QStringLiteral(" horas")), n);
+        AdicionaItem(comboHoras, QString::number(n) + (n < 2 ? QStringLiteral(" hora") : QStringLiteral(" horas")), n);
     comboMinutos->clear();
     for (int n = 0; n <= 59; ++n)
-        comboMinutos->addItem(QString::number(n) + (n < 2 ? QStringLiteral(" minuto") : QStringLiteral(" minutos")), n);
+        AdicionaItem(comboMinutos, QString::number(n) + (n < 2 ? QStringLiteral(" minuto") : QStringLiteral(" minutos")), n);
     comboHoras->setCurrentIndex(-1);
     comboMinutos->setCurrentIndex(-1);
     CentralizaForm(this);
@@ -87,6 +89,7 @@ void frmProgGeral::CarregaDados(long ControllerId)
 {
     m_nome.clear();
     m_horas = m_minutos = m_ocoInt = 0;
+    MarcaLeituraIncompleta(this, false);
     m_lida = false;
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(
@@ -102,6 +105,9 @@ void frmProgGeral::CarregaDados(long ControllerId)
         m_ocoInt = CampoLong(rs->field(3));
         m_lida = true;
     } catch (const std::exception& e) {
+        // The dialog still opens with what it could show; applying it would send those values over the
+        // gateway's own.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(kNomeProgGeral + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
     }
 }
@@ -120,6 +126,8 @@ void frmProgGeral::SetParam(long SerialNumber, long ControllerId, long Versao)
 
 bool frmProgGeral::cmdAplicar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     txtNome->setText(txtNome->text().trimmed());
     const QString nome = txtNome->text();
     if (nome.isEmpty() || nome.size() > 32) {
@@ -129,8 +137,18 @@ bool frmProgGeral::cmdAplicar_Click()
     if (!PodeProgramarGateway())
         return false;
     const long ocoInt = chkOcoInt->isChecked() ? 1 : 0;
-    const long horas = comboHoras->currentIndex() >= 0 ? comboHoras->currentData().toInt() : 0;
-    const long minutos = comboMinutos->currentIndex() >= 0 ? comboMinutos->currentData().toInt() : 0;
+    // A list with nothing chosen (a stored interval it cannot show) stands for the stored value: nothing
+    // is sent for it and the row keeps it. An interval changed in one list while the other shows
+    // nothing would send a value nobody chose: the list to choose in is pointed out.
+    const bool horasEscolhidas = comboHoras->currentIndex() >= 0;
+    const bool minutosEscolhidos = comboMinutos->currentIndex() >= 0;
+    const long horas = horasEscolhidas ? comboHoras->currentData().toInt() : m_horas;
+    const long minutos = minutosEscolhidos ? comboMinutos->currentData().toInt() : m_minutos;
+    const bool intervaloMudou = horas != m_horas || minutos != m_minutos;
+    if (intervaloMudou && !(horasEscolhidas && minutosEscolhidos)) {
+        RecusaCampo(horasEscolhidas ? comboMinutos : comboHoras);
+        return false;
+    }
     bool sumiu = false;
     const bool gravou = GravaProgramacao(kNomeProgGeral + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
         if (nome != m_nome) {
@@ -140,7 +158,7 @@ bool frmProgGeral::cmdAplicar_Click()
         }
         if (m_versao > kVersaoOcoInt && ocoInt != m_ocoInt)
             EnviaRegistros(m_serial, tvRegistro16, kRegistroOcoInt, 1, {ocoInt});
-        if (horas != m_horas || minutos != m_minutos)
+        if (intervaloMudou)
             EnviaRegistros(m_serial, tvRegistro16, kRegistroIntervalo, 1, {horas * 100 + minutos});
         // Only the values the user changed: another workstation's change of another one stays.
         QStringList sets;

@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -161,7 +162,7 @@ void frmProgLinha::Form_Load()
     for (const char* t : {"Não configurada", "Via acoplador ótico", "Via acoplador ótico com protocolo estendido",
                           "Módulo Dalun ou Moxira remoto", "Entrada de pulsos KYZ", "Linha 1 de outro controlador",
                           "Linha 2 de outro controlador"})
-        cboTipoSU->addItem(QString::fromUtf8(t));
+        AdicionaItem(cboTipoSU, QString::fromUtf8(t));
     cboTipoSU->setCurrentIndex(-1);
     cboTipoSU_Click();
 }
@@ -192,6 +193,7 @@ void frmProgLinha::CarregaDados(long ControllerId, long linha)
 {
     m_linha = LinhaMedidor();
     m_linha.nome = QStringLiteral("Linha ") + QString::number(linha);
+    MarcaLeituraIncompleta(this, false);
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(
             QStringLiteral("SELECT NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, IP1, IP2, IP3, IP4, BLOCKMM  "
@@ -218,6 +220,9 @@ void frmProgLinha::CarregaDados(long ControllerId, long linha)
             inteiro(8 + o, m_linha.ip[o]);
         inteiro(12, m_linha.blockmm);
     } catch (const std::exception& e) {
+        // The dialog still opens with what it could show; applying it would send those values over the
+        // gateway's own.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(kNomeProgLinha + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
     }
 }
@@ -252,6 +257,8 @@ void frmProgLinha::SetParam(long SerialNumber, long ControllerId, long Versao, l
 
 bool frmProgLinha::cmdOK_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     cmdOK->setEnabled(false);
     CursorAmpulheta ampulheta;
     auto recusa = [this](QWidget* caixa) {
@@ -278,12 +285,17 @@ bool frmProgLinha::cmdOK_Click()
     if (!fpMin || rt::Round(*fpMin) < 0 || rt::Round(*fpMin) > 1)
         return recusa(txtFpMin);
     // An address the gateway can use, or none at all; a text that names no address (a malformed one, a
-    // host name that does not resolve) is refused. A typed 0.0.0.0 is an address: it clears the gateway's.
+    // host name that does not resolve) is refused and the user told why, since a mistyped part is no
+    // other number. A typed 0.0.0.0 is an address: it clears the gateway's.
     QVector<long> octetos(5, 0);
     const QString ip = txtIP->text().trimmed();
     const bool nomeDeHost = !ip.isEmpty() && !ip.at(0).isDigit();
-    if (!DesmontaIP(ip, octetos) || (nomeDeHost && octetos.mid(1) == QVector<long>(4, 0)))
+    if (!DesmontaIP(ip, octetos) || (nomeDeHost && octetos.mid(1) == QVector<long>(4, 0))) {
+        MsgBox(nomeDeHost ? QString::fromUtf8("O nome \"%1\" não corresponde a nenhum endereço IP.").arg(ip)
+                          : QString::fromUtf8("Endereço IP inválido: informe quatro números de 0 a 255 separados por pontos."),
+               vbExclamation);
         return recusa(txtIP);
+    }
     const std::optional<qint32> modBus = inteiroDigitado(QStringLiteral("0") + txtEndModBus->text());
     if (!modBus || *modBus < 0)
         return recusa(txtEndModBus);

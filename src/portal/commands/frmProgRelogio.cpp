@@ -4,6 +4,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -95,6 +96,7 @@ void frmProgRelogio::CarregaDados(long ControllerId)
 {
     m_modo = 0;
     m_sinc = 0;
+    MarcaLeituraIncompleta(this, false);
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=") +
                                                      QString::number(ControllerId));
@@ -103,6 +105,9 @@ void frmProgRelogio::CarregaDados(long ControllerId)
             m_modo = CampoLong(rs->field(0));
         }
     } catch (const std::exception& e) {
+        // The dialog still opens with what it could show; applying it would send those values over the
+        // gateway's own.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(kNomeProgRelogio + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
     }
 }
@@ -119,6 +124,8 @@ void frmProgRelogio::SetParam(long SerialNumber, long ControllerId, long Versao)
 
 bool frmProgRelogio::cmdAplicar_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     if (!PodeProgramarGateway())
         return false;
     long modo = 0;

@@ -2,7 +2,9 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "portal/commands/modPelk.h"
@@ -57,9 +59,9 @@ frmProgUpload::frmProgUpload() : Form(kNomeProgUpload)
 void frmProgUpload::Form_Load()
 {
     cboConexao->clear();
-    cboConexao->addItem(QString::fromUtf8("Conexão permanente"), 0);
+    AdicionaItem(cboConexao, QString::fromUtf8("Conexão permanente"), 0);
     for (int n = 3; n <= 24; ++n)
-        cboConexao->addItem(QStringLiteral("A cada ") + QString::number(n) + QStringLiteral(" horas"), n * 100);
+        AdicionaItem(cboConexao, QStringLiteral("A cada ") + QString::number(n) + QStringLiteral(" horas"), n * 100);
     cboConexao->setCurrentIndex(-1);
     CentralizaForm(this);
 }
@@ -67,12 +69,16 @@ void frmProgUpload::Form_Load()
 void frmProgUpload::CarregaDados(long ControllerId)
 {
     m_frequencia = 0;
+    MarcaLeituraIncompleta(this, false);
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT FREQUPLOAD FROM PROGGERAL WHERE CONTROLLERID=") +
                                                      QString::number(ControllerId));
         if (!rs->eof())
             m_frequencia = CampoLong(rs->field(0));
     } catch (const std::exception& e) {
+        // The dialog still opens with what it could show; applying it would send those values over the
+        // gateway's own.
+        MarcaLeituraIncompleta(this, true);
         GravaLog(kNomeProgUpload + QStringLiteral(":CarregaDados-") + DescricaoErro(e));
     }
 }
@@ -92,6 +98,8 @@ void frmProgUpload::SetParam(long SerialNumber, long ControllerId, long Versao)
 
 bool frmProgUpload::Command1_Click()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     if (cboConexao->currentIndex() < 0) {
         MsgBox(QString::fromUtf8("Escolha a freqüência de upload."), vbExclamation);
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -102,9 +103,9 @@ frmTipoSMS::frmTipoSMS() : Form(kNomeTipoSMS)
 void frmTipoSMS::Form_Load()
 {
     cboTipoSMS->clear();
-    cboTipoSMS->addItem(QStringLiteral("Pedido de Status/Informações"));
-    cboTipoSMS->addItem(QStringLiteral("Comando de 'boot' do equipamento"));
-    cboTipoSMS->addItem(QStringLiteral("Comando de 'upload' imediato"));
+    AdicionaItem(cboTipoSMS, QStringLiteral("Pedido de Status/Informações"));
+    AdicionaItem(cboTipoSMS, QStringLiteral("Comando de 'boot' do equipamento"));
+    AdicionaItem(cboTipoSMS, QStringLiteral("Comando de 'upload' imediato"));
     cboTipoSMS->setCurrentIndex(-1);
     ConfiguraGridEXSMS();
     CentralizaForm(this);

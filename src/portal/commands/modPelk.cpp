@@ -11,6 +11,8 @@
 #include "portal/services/modOcorrencias.h"
 
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -140,10 +142,13 @@ bool DesmontaIP(QString Texto, QVector<long>& Octetos)
         } else {
             return false;
         }
-        const std::optional<double> v = rt::CDbl(parte);
-        if (!v || *v < 0 || *v >= 256)
+        // Plain digits only: "1e2", "0x10", " 7" or "7,5" are typing errors, never another address.
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+        bool ok = false;
+        const int v = digitos.match(parte).hasMatch() ? parte.toInt(&ok) : -1;
+        if (!ok || v > 255)
             return false;
-        Octetos[i] = long(rt::Round(*v));
+        Octetos[i] = v;
     }
     return true;
 }

@@ -37,7 +37,9 @@ void DesmontaNome(const QString& Texto, QVector<long>& Palavras, int Base);
 
 // An address (dotted IPv4, or a host name, resolved) into Octetos[1..4] from left to right; Octetos[0]
 // is cleared. True for a valid address and for an empty text (or a name that does not resolve: all 0);
-// false for a malformed one (octets already read stay set). Octetos grows to five entries when shorter.
+// false for a malformed one, whose parts are not plain digits from 0 to 255 ("1e2", "0x10", " 7", "300")
+// (octets already read stay set). Parts left of a fifth are ignored ("1.2.3.4.5" reads 2.3.4.5).
+// Octetos grows to five entries when shorter.
 bool DesmontaIP(QString Texto, QVector<long>& Octetos);
 
 // Time base of the dates inside payloads: whole seconds from 1980-01-01 00:00:00 to the instant, both

@@ -250,10 +250,5 @@ void frmCaveira::GridEX1_Click()
 
 void frmCaveira::pctAnterior_Click() { RefreshGrid(rt::DataHora(m_dia.addDays(-1))); }
 
-void frmCaveira::pctProximo_Click()
-{
-    // The counters of a day that has not begun do not exist yet: the arrow stops at today.
-    if (m_dia >= QDate::currentDate())
-        return;
-    RefreshGrid(rt::DataHora(m_dia.addDays(1)));
-}
+// Neither arrow has a bound: a day to come shows an empty list, as a day without problems does.
+void frmCaveira::pctProximo_Click() { RefreshGrid(rt::DataHora(m_dia.addDays(1))); }

@@ -1,7 +1,8 @@
 #pragma once
 // "Gateways com problemas": the gateways that reported alarm events on one day (diagnostic counters
 // of GWDIAG joined with CONTROLLERS), the one with most events first; a click shows the gateway's four
-// counters of that day, the arrows step the day (never past today), the list exports to a CSV file.
+// counters of that day, the arrows step the day, back or
+// forward without a bound, the list exports to a CSV file.
 #include "core/forms/Form.h"
 
 #include <QDateTime>

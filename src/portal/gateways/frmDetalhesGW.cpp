@@ -212,10 +212,11 @@ frmDetalhesGW::frmDetalhesGW() : Form(kNomeDetalhesGW)
         return b;
     };
     cmdExcluir = botao("cmdExcluir", "&Excluir");
-    cmdServicos = botao("cmdServicos", "&SAT");
+    // "&Salvar" keeps Alt+S: the service order's and the server's buttons take another letter.
+    cmdServicos = botao("cmdServicos", "S&AT");
     cmdHistorico = botao("cmdHistorico", "&Hist.GW");
     cmdSalvar = botao("cmdSalvar", "&Salvar");
-    cmdZentrova = botao("cmdZentrova", "&Servidor");
+    cmdZentrova = botao("cmdZentrova", "Se&rvidor");
 
     auto* esquerda = new QVBoxLayout;
     esquerda->addWidget(frmDadosContrato);

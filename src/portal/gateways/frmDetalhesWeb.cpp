@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -272,6 +273,12 @@ void frmDetalhesWeb::montaTela()
     txtCTMLivre = caixaWeb(frmZentrova, "txtCTMLivre", 5);
     chkDemo = marcaWeb(frmZentrova, "chkDemo", QString());
     txtDiasDemo = caixaWeb(frmZentrova, "txtDiasDemo", 5);
+    // Point counts and demonstration days are whole numbers of up to five digits, typed as numbers
+    // are written ("1.500", "1.500,00"); a fraction is refused at the save, never rounded.
+    for (QLineEdit* c : {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtCTMLivre, txtDiasDemo}) {
+        c->setMaxLength(9);
+        InstalaFiltros(c, fiInteiro);
+    }
     cboDona = listaWeb(frmZentrova, "cboDona");
     chkIsSigfox = marcaWeb(frmZentrova, "chkIsSigfox", QStringLiteral("GW é Sigfox.Escolha um Contrato:"));
     cmbSigfoxContrato = listaWeb(frmZentrova, "cmbSigfoxContrato");
@@ -464,18 +471,18 @@ void frmDetalhesWeb::Form_Load()
 {
     strNumeroTelefone.clear();
     for (const char* p : {"Standard", "Advanced", "Special", "Merc.Livre"})
-        cboPlano->addItem(QLatin1String(p));
+        AdicionaItem(cboPlano, QLatin1String(p));
     PreencheCboFranquias(this);
     ConfiguraGridEXSubes();
     PreencheCboOperadora(this);
     cboOperadora->setCurrentIndex(-1);
     cboBloqueio->clear();
     for (const char* b : {"Nenhum", "Bloquear dados", "Pagamento atrasado", "Demo encerrada", "Ativação Pendente"})
-        cboBloqueio->addItem(QString::fromUtf8(b));
+        AdicionaItem(cboBloqueio, QString::fromUtf8(b));
     cboBloqueio->setCurrentIndex(0);
     cboTipoFR->clear();
-    cboTipoFR->addItem(QStringLiteral("Direto"));
-    cboTipoFR->addItem(QStringLiteral("Franquia"));
+    AdicionaItem(cboTipoFR, QStringLiteral("Direto"));
+    AdicionaItem(cboTipoFR, QStringLiteral("Franquia"));
     cboTipoFR->setCurrentIndex(0);
     PreencheCboEmpresaDona(this);
     PreencheCbmSigfoxContrato();
@@ -752,8 +759,10 @@ void frmDetalhesWeb::BuscaCadGW(long IDController)
             }
             m_carregado.lido = true;
         });
-    if (!ok)
+    if (!ok) {
         m_cargaFalhou = true;
+        MarcaLeituraIncompleta(this, true);
+    }
 }
 
 void frmDetalhesWeb::PosicionaCboItemData(QComboBox* lista, long codigo)
@@ -765,26 +774,26 @@ void frmDetalhesWeb::PosicionaCboItemData(QComboBox* lista, long codigo)
         }
 }
 
-short frmDetalhesWeb::BuscaPlanoSubstation(long SubstationId)
+short frmDetalhesWeb::BuscaPlanoSubstation(long SubstationId, bool* consultou)
 {
     short plano = 0;
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS  WHERE SUBSTATIONID=") +
                               QString::number(SubstationId),
                           QStringLiteral("BuscaPlanoSubstation - Erro: "), [&](db::Recordset& rs) {
                               const db::Field f = rs.field(0);
                               plano = f.isNull() ? 2 : short(CampoInt(f) - 2);
-                          });
+                          }));
     return plano;
 }
 
 void frmDetalhesWeb::PreencheCbmSigfoxContrato()
 {
     cmbSigfoxContrato->clear();
-    cmbSigfoxContrato->addItem(QString());
+    AdicionaItem(cmbSigfoxContrato, QString());
     LeTiposSigfox(m_tiposSigfox);
     for (const TipoSigfox& t : m_tiposSigfox)
-        cmbSigfoxContrato->addItem(t.tipo.trimmed().toUpper());
+        AdicionaItem(cmbSigfoxContrato, t.tipo.trimmed().toUpper());
 }
 
 void frmDetalhesWeb::chkIsSigfox_Click()
@@ -890,8 +899,11 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
 {
     QDateTime ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, consolidada;
     short franquia = 0;
+    bool leu = true;
     const long achou =
-        RetornaDatasSubestacao(ponto, ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, franquia, consolidada);
+        RetornaDatasSubestacao(ponto, ultimaAtualizacao, ultimaLeitura, primeiraAtualizacao, franquia, consolidada, &leu);
+    // A logo that could not be read shows none, and its icon writes nothing until a point is read.
+    MarcaLeituraIncompleta(cboLogotipo, !leu);
     if (achou < 1) {
         // A point without a row shows nothing of the point shown before.
         for (QLineEdit* c : {txtUltConexao, txtUltLeitura, txtPrimeiraConexao, txtUltConsolidacao})
@@ -918,9 +930,15 @@ void frmDetalhesWeb::mostraDatasPonto(long ponto, bool primeiraVez)
 
 void frmDetalhesWeb::mostraPlano(long ponto)
 {
-    const short p = BuscaPlanoSubstation(ponto);
+    bool leu = true;
+    const short p = BuscaPlanoSubstation(ponto, &leu);
     cboPlano->setEnabled(true);
-    if (p > cboPlano->count() - 1)
+    // A plan that could not be read is no plan: none is shown, and its icon writes nothing until a
+    // point is read.
+    MarcaLeituraIncompleta(cboPlano, !leu);
+    if (!leu)
+        cboPlano->setCurrentIndex(-1);
+    else if (p > cboPlano->count() - 1)
         cboPlano->setCurrentIndex(2);
     else if (p >= -1)
         cboPlano->setCurrentIndex(p);
@@ -986,12 +1004,16 @@ void frmDetalhesWeb::abreManutencao(int registro)
 // not read the icon's silence as saved.
 void frmDetalhesWeb::pctSalvaLogo_Click()
 {
+    if (RecusaGravarLeituraIncompleta(cboLogotipo))
+        return;
     if (!gravaLogo())
         MsgBox(QString::fromUtf8("O logotipo do ponto não foi gravado no portal."), vbExclamation);
 }
 
 void frmDetalhesWeb::pctSalvaPlano_Click()
 {
+    if (RecusaGravarLeituraIncompleta(cboPlano))
+        return;
     if (!gravaPlano())
         MsgBox(QString::fromUtf8("O pacote de serviços do ponto não foi gravado no portal."), vbExclamation);
 }
@@ -1027,7 +1049,7 @@ bool frmDetalhesWeb::gravaPlano()
 
 void frmDetalhesWeb::cmdSalvar_Click()
 {
-    if (!cmdSalvar->isEnabled())
+    if (RecusaGravarLeituraIncompleta(this) || !cmdSalvar->isEnabled())
         return;
     LocalInstalacao local;
     local.endereco = txtInstEndereco->text();
@@ -1048,6 +1070,8 @@ void frmDetalhesWeb::cmdSalvar_Click()
         foco[campo]->setFocus();
         return;
     }
+    if (!contagensLegiveis())
+        return;
     if (MsgBox(QStringLiteral("Deseja realmente salvar as alterações?"), vbQuestion | vbYesNo,
                QString::fromUtf8("Salvar Configurações")) != vbYes)
         return;
@@ -1088,9 +1112,11 @@ void frmDetalhesWeb::cmdSalvar_Click()
         // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
         // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
         // would otherwise be replaced by what the entry stands for.
-        if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado && !gravaLogo())
+        if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado
+            && !RecusaGravarLeituraIncompleta(cboLogotipo) && !gravaLogo())
             naoGravados << QString::fromUtf8("o logotipo do ponto");
-        if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado && !gravaPlano())
+        if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado
+            && !RecusaGravarLeituraIncompleta(cboPlano) && !gravaPlano())
             naoGravados << QString::fromUtf8("o pacote de serviços do ponto");
         if (g.gravaDeltaTempo) {
             m_deltaTempo = g.deltaTempo;
@@ -1131,6 +1157,18 @@ void frmDetalhesWeb::cmdSalvar_Click()
     unload();
 }
 
+bool frmDetalhesWeb::contagensLegiveis()
+{
+    const std::pair<QLineEdit*, QString> caixas[] = {
+        {txtCTConc, QStringLiteral("Conc")}, {txtCTSet, QStringLiteral("Set")},   {txtCTVirt, QStringLiteral("Virt")},
+        {txtCTCont, QStringLiteral("Cont")}, {txtCTUtil, QStringLiteral("Util")}, {txtCTMLivre, QStringLiteral("M.Liv")}};
+    for (const auto& [caixa, campo] : caixas)
+        if (!InteiroDaCaixa(caixa, campo))
+            return false;
+    // The days are written only while the demonstration is ticked.
+    return !chkDemo->isChecked() || InteiroDaCaixa(txtDiasDemo, QString::fromUtf8("Dias de demonstração"));
+}
+
 GravacaoGateway frmDetalhesWeb::gravacaoDaTela() const
 {
     GravacaoGateway g;
@@ -1165,7 +1203,12 @@ GravacaoGateway frmDetalhesWeb::gravacaoDaTela() const
     g.numAnexoFR = txtNumAnexoFR->text();
     g.tipoFR = qMax(0, cboTipoFR->currentIndex());
     g.demo = chkDemo->isChecked();
-    g.diasDemo = txtDiasDemo->text();
+    // Whole numbers as the boxes show them ("1.500" is 1500); a text that is none goes on as typed.
+    const auto inteiro = [](const QLineEdit* c) {
+        const std::optional<long> v = InteiroDigitado(c->text());
+        return v ? QString::number(*v) : c->text();
+    };
+    g.diasDemo = inteiro(txtDiasDemo);
     // The box says whether there is a type; the list is disabled with its frame for users without
     // right 12, and that must not read as "no Sigfox contract".
     g.sigfoxMarcado = chkIsSigfox->isChecked();
@@ -1174,7 +1217,7 @@ GravacaoGateway frmDetalhesWeb::gravacaoDaTela() const
         BuscaCfgSigfox(m_tiposSigfox, cmbSigfoxContrato->currentText(), g.sigfox);
     const QLineEdit* pontos[6] = {txtCTConc, txtCTSet, txtCTVirt, txtCTCont, txtCTUtil, txtCTMLivre};
     for (int i = 0; i < 6; ++i)
-        g.pontos[i] = pontos[i]->text();
+        g.pontos[i] = inteiro(pontos[i]);
     g.carregado = m_carregado;
     return g;
 }
@@ -1239,8 +1282,11 @@ void frmDetalhesWeb::SaiCaixa(QLineEdit* caixa)
     } else if (caixa == txtNumTelefone) {
         caixa->setText(ApenasDigitos(t));
     } else {
-        // A point count of the contract mirror.
-        const double v = ValorNumerico(t);
-        caixa->setText(v > 0 ? rt::Format(v, u"###0") : QStringLiteral("0"));
+        // A point count of the contract mirror. One with a fraction stays as typed, for the save
+        // to refuse it by name.
+        if (const std::optional<long> v = InteiroDigitado(t))
+            caixa->setText(QString::number(qMax(*v, 0L)));
+        else if (!LeNumeroDigitado(t))
+            caixa->setText(QStringLiteral("0"));
     }
 }

@@ -73,7 +73,7 @@ private:
     void montaTela();
     void ConfiguraGridEXSubes();
     void BuscaCadGW(long IDController);
-    short BuscaPlanoSubstation(long SubstationId);
+    short BuscaPlanoSubstation(long SubstationId, bool* consultou = nullptr);
     void PreencheCbmSigfoxContrato();
     void PreencheCboEstados();
     void PreencheCboCidades(short estado);
@@ -169,6 +169,9 @@ public:
 private:
     // The gateway as the screen says it (the clock offset left out).
     GravacaoGateway gravacaoDaTela() const;
+    // The point counts and, while ticked, the demonstration days read as whole numbers
+    // (InteiroDaCaixa): false after the message on the first that is none.
+    bool contagensLegiveis();
 
     long m_controllerId = 0;
     long m_pontoAtual = 0;

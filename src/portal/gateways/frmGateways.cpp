@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -244,13 +245,13 @@ void frmGateways::Form_Load()
 {
     ConfiguraGridEXPontosMed();
     for (const SelecaoGateways& s : SelecoesGateways())
-        cboTipoGateway->addItem(QString::fromUtf8(s.texto), int(s.codigo));
+        AdicionaItem(cboTipoGateway, QString::fromUtf8(s.texto), int(s.codigo));
     cboTipoGateway->setCurrentIndex(1);
     for (const char* m : {"Todos tipos", "Só Reais", "Só Virtuais", "Só Celulares"})
-        cboMidia->addItem(QString::fromUtf8(m));
+        AdicionaItem(cboMidia, QString::fromUtf8(m));
     cboMidia->setCurrentIndex(0);
     for (const char* c : kTextosColuna)
-        cboColuna->addItem(QString::fromUtf8(c));
+        AdicionaItem(cboColuna, QString::fromUtf8(c));
     cboColuna->setCurrentIndex(1);
     cboColuna_Click();
     GridEX1->setNumeroRegistros(0);

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/db/Command.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -85,7 +86,7 @@ void frmGwOffLineByGroup::Form_Load()
             throw db::DbError(cnWeb->errors().isEmpty() ? QStringLiteral("PR_OPERATOR_LIST") : cnWeb->errors().constLast());
         for (; !rs->eof(); rs->moveNext())
             // Group ids are whole 32-bit numbers.
-            cmbOperator->addItem(rs->value(0).toString().trimmed().toUpper(), QVariant(qint32(rs->value(1).toLongLong())));
+            AdicionaItem(cmbOperator, rs->value(0).toString().trimmed().toUpper(), QVariant(qint32(rs->value(1).toLongLong())));
         rs->close();
     } catch (const std::exception& e) {
         falhou = true;

@@ -4,6 +4,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -188,6 +189,9 @@ void frmHistoricoGW::Form_Activate()
     txtSerialNumber->setText(QString::number(m_serialNumber));
     txtNomeGW->setText(RetornaControllerName(m_controllerId));
     m_codigoAtual = RetornaCodigoDefeito(m_controllerId, &m_leuAtual);
+    // Boxes that could not show the stored defects would store 0 over them, and the total loss would
+    // be recorded or withdrawn on a guess.
+    MarcaLeituraIncompleta(this, !m_leuAbertura || !m_leuAtual);
     DefineTexto(txtHistorico, BuscaHistGW(m_serialNumber));
     for (int i = 0; i < chkDefeito.size(); ++i) {
         if (chkDefeito[i]->text() == u"Check1")
@@ -213,13 +217,8 @@ void frmHistoricoGW::cmdSalvar_Click()
 {
     if (!cmdSalvar->isEnabled())
         return;
-    // Boxes that could not show the stored defects would store 0 over them, and the total loss would
-    // be recorded or withdrawn on a guess.
-    if (!m_leuAbertura || !m_leuAtual) {
-        MsgBox(QString::fromUtf8("Não foi possível ler no portal os defeitos gravados deste gateway: nada foi salvo."),
-               vbCritical, QString::fromUtf8("Histórico do Gateway"));
+    if (RecusaGravarLeituraIncompleta(this))
         return;
-    }
     const long novo = CodigoMarcado();
     // The total loss carries the company that held the gateway, so the history can name where it was.
     // A company that could not be read is left out (0), as an occurrence without one.

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
@@ -109,7 +110,7 @@ void frmQueimados::Form_Load()
 {
     for (const char* t : {"--- Não definido ---", "Fonte de alimentação", "Descarga pela RS485", "Descarga pela Ethernet",
                           "Funcionamento intermitente"})
-        cboTipoDefeito->addItem(QString::fromUtf8(t));
+        AdicionaItem(cboTipoDefeito, QString::fromUtf8(t));
     cboTipoDefeito->setCurrentIndex(0);
     try {
         GridEX1->limpaColunas();

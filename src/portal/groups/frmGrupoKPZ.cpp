@@ -3,6 +3,7 @@
 #include "contracts/registry/modCombosParceiros.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LacosDeEventos.h"
@@ -395,7 +396,7 @@ void frmGrupoKPZ::Form_Load()
         cboAgrupar->clear();
         for (const char* g : {"Ponto de Medição", "Cidade", "Estado", "Ramo de Atividade", "Concessionária",
                               "Modalidade Tarifária"})
-            cboAgrupar->addItem(QString::fromUtf8(g));
+            AdicionaItem(cboAgrupar, QString::fromUtf8(g));
         cboAgrupar->setCurrentIndex(agPontoMedicao);
         lngAgrupamentoCarregado = agPontoMedicao;
         AtualizaEntradasAcoes();

@@ -3,8 +3,10 @@
 #include "core/app/Globals.h"
 #include "core/app/modEmail.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
@@ -171,10 +173,10 @@ void frmRateioConfig::Form_Load()
     m_preenchendo = true;
     for (const char* g : {"--- Não definida ---", "Energia Acumulada (totalizadores)", "Consumos diários",
                           "Demandas e Consumos diários", "Padrão de demandas e consumos do cliente"})
-        cboGrandeza->addItem(QString::fromUtf8(g));
+        AdicionaItem(cboGrandeza, QString::fromUtf8(g));
     for (const char* c : {"--- Não definida ---", "Tarifa fixa por MWh", "Rateio proporcional por MWh",
                           "Rateio de Valor pré-definido", "Padrão de rateio do cliente"})
-        cboCriterioRateio->addItem(QString::fromUtf8(c));
+        AdicionaItem(cboCriterioRateio, QString::fromUtf8(c));
     m_preenchendo = false;
     ConfiguraGridEXRateio(0);
     CentralizaForm(this);
@@ -204,6 +206,7 @@ void frmRateioConfig::Form_Activate()
     if (m_carregado)
         return;
     m_carregado = true;
+    MarcaLeituraIncompleta(this, false);
     BuscaConfigGrupo();
     BuscaPontosParticipantesRateio();
     const int grandeza = m_config.RAT_GrandezaCalculo >= 0 && m_config.RAT_GrandezaCalculo <= 4
@@ -233,9 +236,14 @@ void frmRateioConfig::BuscaConfigGrupo()
     m_config.RAT_UltimoRateio = ultimo;
     if (m_grupo <= 0)
         return;
+    // A configuration that could not be read is shown as far as it was; the save would write the rest
+    // as the defaults, so the window is marked until what the save writes was read (the date of the last
+    // processing is only shown).
+    bool gravaveisLidos = false;
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT * FROM GRUPOS WHERE GroupsId=") +
                                                      QString::number(m_grupo));
+        gravaveisLidos = rs->eof();
         if (!rs->eof()) {
             m_config.RAT_Criterio = CampoLong(rs->field(QStringLiteral("RAT_Criterio")));
             m_config.RAT_GrandezaCalculo = CampoLong(rs->field(QStringLiteral("RAT_GrandezaCalculo")));
@@ -253,10 +261,12 @@ void frmRateioConfig::BuscaConfigGrupo()
             m_config.RAT_P4 = numero("RAT_P4");
             m_config.RAT_P5 = numero("RAT_P5");
             m_config.RAT_P6 = numero("RAT_P6");
+            gravaveisLidos = true;
             m_config.RAT_UltimoRateio = CampoData(rs->field(QStringLiteral("RAT_UltimoRateio")));
         }
         rs->close();
     } catch (const std::exception& e) {
+        MarcaLeituraIncompleta(this, !gravaveisLidos);
         GravaLog(QStringLiteral("BuscaConfigGrupo - Erro: ") + DescricaoErro(e));
     }
 }
@@ -284,7 +294,7 @@ void frmRateioConfig::BuscaPontosParticipantesRateio()
             p.ParticipaRateio = l.value(2).toLongLong() != 0;
             p.EmailRateio = rt::Trim(l.value(3).toString());
             arrPontosRateio.append(p);
-            cboPontoPrincipal->addItem(p.NomePonto, qlonglong(p.SubstationID));
+            AdicionaItem(cboPontoPrincipal, p.NomePonto, qlonglong(p.SubstationID));
         }
         if (!linhas.isEmpty())
             MostraPontos();
@@ -373,9 +383,9 @@ void frmRateioConfig::cboGrandeza_Click()
     cboCriterioRateio->clear();
     for (const char* c : {"--- Não definida ---", "Tarifa fixa por MWh", "Rateio proporcional por MWh",
                           "Rateio de Valor pré-definido"})
-        cboCriterioRateio->addItem(QString::fromUtf8(c));
+        AdicionaItem(cboCriterioRateio, QString::fromUtf8(c));
     if (grandeza != gcEnergiaAcumulada && grandeza != gcConsumosDiarios)
-        cboCriterioRateio->addItem(QStringLiteral("Padrão de rateio do cliente"));
+        AdicionaItem(cboCriterioRateio, QStringLiteral("Padrão de rateio do cliente"));
     switch (grandeza) {
     case gcEnergiaAcumulada:
     case gcConsumosDiarios:
@@ -462,6 +472,8 @@ void frmRateioConfig::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool frmRateioConfig::Salva()
 {
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     CursorAmpulheta ampulheta;
     cmdSalvar->setEnabled(false);
     const auto reabilita = qScopeGuard([this] { cmdSalvar->setEnabled(true); });

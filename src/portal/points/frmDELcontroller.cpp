@@ -53,7 +53,8 @@ frmDELcontroller::frmDELcontroller() : Form(kNomeDel)
     auto* lblId = new QLabel(QStringLiteral("Informe o ID do item:"), this);
     txtControllerId = NovaCaixaTexto(this, QStringLiteral("txtControllerId"), 7);
     txtControllerId->setAlignment(Qt::AlignRight);
-    InstalaFiltros(txtControllerId, fiDigitos);
+    // An id is typed as its digits, never grouped nor with a fraction.
+    InstalaFiltros(txtControllerId, fiDigitos); // codigo-so-digitos
     auto* lblTipo = new QLabel(QStringLiteral("Informe o TIPO do Item:"), this);
     cmbAssetType = new QComboBox(this);
     cmbAssetType->setObjectName(QStringLiteral("cmbAssetType"));

@@ -110,7 +110,8 @@ frmManutencao::frmManutencao() : Form(kNomeManutencao)
     novaEntrada(mnuAnalises, "mnufrmDetalhes", QStringLiteral("De&talhes do Ponto de Medição"));
     novaEntrada(mnuAnalises, "mnuSemanaMAE", QStringLiteral("Co&nsumo Semanal MAE"));
     novaEntrada(mnuAnalises, "mnuTarefasServ", QStringLiteral("&Tarefas executadas pelo Servidor"));
-    auto* mnuAcoes = barraMenus->addMenu(QString::fromUtf8("Açõe&s"));
+    // "&Salvar" keeps Alt+S: the menu takes the letter before it.
+    auto* mnuAcoes = barraMenus->addMenu(QString::fromUtf8("Açõ&es"));
     mnuAcoes->setObjectName(QStringLiteral("mnuAcoes"));
     novaEntrada(mnuAcoes, "mnuConsolida", QString::fromUtf8("C&onsolida Ponto de Medição"));
     novaEntrada(mnuAcoes, "mnuDetalhes", QString::fromUtf8("Recalcula Detalhes &Históricos"));
@@ -352,7 +353,7 @@ void frmManutencao::Form_Load()
     // The operations panel: yesterday at 23:59, no operation chosen, no date shown.
     txtData->setText(rt::Format(SoData(rt::Now()).addSecs(-60), kMascaraDataOperacao));
     cboAcao->clear();
-    cboAcao->addItems(TextosOperacoesDados());
+    AdicionaItens(cboAcao, TextosOperacoesDados());
     cboAcao->setCurrentIndex(-1);
     mostraDatasOperacao();
     if (!VerificaDireito(dirConsolidarDados))
@@ -818,7 +819,7 @@ void frmManutencao::corrigeIntervalo()
         txtNovaDemAtiva->setText(mostra(iv.ativa));
         txtNovaDemReativa->setText(mostra(iv.reativa));
         cboPosto->clear();
-        cboPosto->addItems(TextosPostosTarifarios());
+        AdicionaItens(cboPosto, TextosPostosTarifarios());
         cboPosto->setCurrentIndex(iv.posto >= 1 && iv.posto <= 3 ? iv.posto - 1 : -1);
         if (!leu)
             problema = QString::fromUtf8("Não foi possível ler os dados deste intervalo no portal.");

@@ -251,9 +251,9 @@ void frmParametros::PreencheCboTipoPar()
             throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
         auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDTIPOPAR, DESCRICAOPARAMETRO FROM PARAMETROS_TIPOS ORDER BY IDTIPOPAR "));
         if (rs->eof())
-            cboTipoPar->addItem(QString::fromUtf8("-- Não há tipos cadastrados --"), 0);
+            AdicionaItem(cboTipoPar, QString::fromUtf8("-- Não há tipos cadastrados --"), 0);
         for (; !rs->eof(); rs->moveNext())
-            cboTipoPar->addItem(rs->value(1).toString(), rs->value(0).toLongLong());
+            AdicionaItem(cboTipoPar, rs->value(1).toString(), rs->value(0).toLongLong());
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboTipoPar - Erro: ") + quadro::Descricao(e));
@@ -263,7 +263,7 @@ void frmParametros::PreencheCboTipoPar()
 void frmParametros::PreencheCboParametros(long tipo)
 {
     cboParConc2->clear();
-    cboParConc2->addItem(QStringLiteral("-- Todos --"), 0);
+    AdicionaItem(cboParConc2, QStringLiteral("-- Todos --"), 0);
     arrNomesParametros = QStringList(kUltimoCodigoNomeado + 1);
     arrNomesParametros[0] = QString::fromUtf8("---Não definido---");
     cboParConc->clear();
@@ -273,7 +273,7 @@ void frmParametros::PreencheCboParametros(long tipo)
         auto rs = m_conexao->openRecordset(QStringLiteral("SELECT IDLISTAPARAM, CODIGOPARAMETRO, DESCRICAO  FROM PARAMETROS_LISTA WHERE TIPOPARAMETRO=") +
                                            QString::number(tipo) + QStringLiteral(" ORDER BY DESCRICAO "));
         if (rs->eof())
-            cboParConc->addItem(QString::fromUtf8("-- Não definido --"), 0);
+            AdicionaItem(cboParConc, QString::fromUtf8("-- Não definido --"), 0);
         for (; !rs->eof(); rs->moveNext()) {
             const long codigo = long(rs->value(1).toLongLong());
             if (codigo < 0) {
@@ -281,8 +281,8 @@ void frmParametros::PreencheCboParametros(long tipo)
                 throw std::runtime_error("código de parâmetro negativo");
             }
             const QString descricao = rs->value(2).toString();
-            cboParConc2->addItem(descricao, qlonglong(codigo));
-            cboParConc->addItem(descricao, qlonglong(codigo));
+            AdicionaItem(cboParConc2, descricao, qlonglong(codigo));
+            AdicionaItem(cboParConc, descricao, qlonglong(codigo));
             if (codigo <= kUltimoCodigoNomeado)
                 arrNomesParametros[int(codigo)] = descricao;
         }
@@ -296,7 +296,7 @@ void frmParametros::PreencheCboChaveBusca(int posicao)
 {
     CursorAmpulheta ampulheta;
     cboChaveBusca->clear();
-    cboChaveBusca->addItem(QStringLiteral("-- N.D. --"), 0);
+    AdicionaItem(cboChaveBusca, QStringLiteral("-- N.D. --"), 0);
     try {
         if (!m_conexao || !m_conexao->isOpen())
             throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
@@ -314,7 +314,7 @@ void frmParametros::PreencheCboChaveBusca(int posicao)
                 case 4: texto = gatewayDaChave(*rs); break;
                 default: texto = trimmed(rs->value(1)); break;
                 }
-                cboChaveBusca->addItem(texto, rs->value(0).toLongLong());
+                AdicionaItem(cboChaveBusca, texto, rs->value(0).toLongLong());
             }
         } catch (...) {
             rs->close();

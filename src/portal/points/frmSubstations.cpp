@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modAguarde.h"
@@ -153,9 +154,9 @@ void frmSubstations::Form_Load()
     m_linhas.clear();
     ConfiguraGridEXPontosMed();
     GridEX1->setNumeroRegistros(0);
-    cboTipoPonto->addItems(TextosTipoPontoMedicao());
+    AdicionaItens(cboTipoPonto, TextosTipoPontoMedicao());
     cboTipoPonto->setCurrentIndex(tpmTodos);
-    cboMidia->addItems(TextosFiltroMidia());
+    AdicionaItens(cboMidia, TextosFiltroMidia());
     cboMidia->setCurrentIndex(0);
     setFixedSize(TwipsParaPixels(9420), TwipsParaPixels(8235));
     CentralizaForm(this);

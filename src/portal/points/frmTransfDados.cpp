@@ -2,6 +2,7 @@
 
 #include "core/files/modLog.h"
 #include "core/forms/BotaoFigura.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -152,7 +153,7 @@ void frmTransfDados::Form_Load()
     lblGW2->setText(kCliqueSelecionar);
     lblSN2->clear();
     cboTranfDados->clear();
-    cboTranfDados->addItems(TextosModosTransferencia());
+    AdicionaItens(cboTranfDados, TextosModosTransferencia());
     cboTranfDados->setCurrentIndex(mtTransfere);
     txtDtInicial->setText(QStringLiteral("01/01/2000 00:00:00"));
     txtDtFinal->setText(rt::Format(SoData(rt::Now()).addDays(1), kMascaraPeriodo));

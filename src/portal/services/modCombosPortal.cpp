@@ -1,6 +1,7 @@
 #include "portal/services/modCombosPortal.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/ControlesTag.h"
 #include "core/text/Runtime.h"
 #include "core/forms/modAguarde.h"
 #include "core/files/modLog.h"
@@ -55,7 +56,7 @@ bool PreencheCboFranquias(QWidget* frm)
         const auto linhas =
             LeLinhasPortal(QStringLiteral("SELECT CodigoFranquia, NomeFranquia FROM Franquias ORDER BY NomeFranquia "));
         for (const auto& l : linhas)
-            cbo->addItem(rt::Trim(l.value(1).toString()), qlonglong(l.value(0).toLongLong()));
+            AdicionaItem(cbo, rt::Trim(l.value(1).toString()), qlonglong(l.value(0).toLongLong()));
         cbo->setCurrentIndex(-1);
         return true;
     } catch (const std::exception& e) {
@@ -85,7 +86,7 @@ void PreencheCboEmpresaDona(QWidget* frm)
     try {
         QComboBox* cbo = Combo(frm, "cboDona");
         cbo->clear();
-        cbo->addItem(QStringLiteral("Não definida"), qlonglong(0));
+        AdicionaItem(cbo, QStringLiteral("Não definida"), qlonglong(0));
         cbo->setCurrentIndex(-1);
         const auto linhas = LeLinhasPortal(QStringLiteral("SELECT CodigoFranquia, NomeFranquia ") +
                                            QStringLiteral(" FROM Franquias WHERE USAGESTRIX=1 ORDER BY NomeFranquia "));
@@ -97,7 +98,7 @@ void PreencheCboEmpresaDona(QWidget* frm)
             lidas.append({long(l.value(0).toLongLong()), rt::Trim(l.value(1).toString())});
         arrFranquias = lidas;
         for (const FranquiaDona& f : lidas)
-            cbo->addItem(f.nome, qlonglong(f.codigo));
+            AdicionaItem(cbo, f.nome, qlonglong(f.codigo));
 
         // The owner's own franchise is found by its code, whatever its place in the name order.
         if (lngCodigoDonoSessao == 2 || lngCodigoDonoSessao == 3) {
@@ -138,7 +139,7 @@ void PreencheCboGrupoKPZ(QWidget* frm)
         const auto libera = qScopeGuard([cbo] { combosEmPreenchimento.remove(cbo); });
         QPointer<QComboBox> vivo(cbo);
         cbo->clear();
-        cbo->addItem(QStringLiteral("-- Não definido --"), qlonglong(0));
+        AdicionaItem(cbo, QStringLiteral("-- Não definido --"), qlonglong(0));
         cbo->setCurrentIndex(-1);
         BombeiaEventos();
         const auto linhas =
@@ -148,7 +149,7 @@ void PreencheCboGrupoKPZ(QWidget* frm)
             BombeiaEventos();
             if (!vivo)
                 return;   // the form went away while events were pumped
-            cbo->addItem(l.value(1).toString(), qlonglong(l.value(0).toLongLong()));
+            AdicionaItem(cbo, l.value(1).toString(), qlonglong(l.value(0).toLongLong()));
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboGrupoKPZ - Erro: ") + DescricaoErro(e));

@@ -1,6 +1,7 @@
 #include "portal/services/modGateways.h"
 
 #include "core/app/Globals.h"
+#include "core/forms/ControlesTag.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -360,6 +361,6 @@ void PreencheCboOperadora(QWidget* frm)
         return;
     cbo->clear();
     for (const char* t : {"Não definida", "Tim", "Claro", "Oi", "Vivo"})
-        cbo->addItem(QString::fromUtf8(t));
+        AdicionaItem(cbo, QString::fromUtf8(t));
     cbo->setCurrentIndex(-1); // the caller selects the operator it read
 }

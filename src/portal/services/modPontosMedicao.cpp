@@ -158,11 +158,12 @@ short RetornaFrequenciaUpload(long controllerId)
 }
 
 long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDateTime& ultimaLeitura,
-                            QDateTime& primeiraAtualizacao, short& codigoFranquia, QDateTime& dataConsolidada)
+                            QDateTime& primeiraAtualizacao, short& codigoFranquia, QDateTime& dataConsolidada,
+                            bool* consultou)
 {
     long r = 0;
     codigoFranquia = 0;
-    ConsultaPrimeiraLinha(cnWeb,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
                           QStringLiteral("SELECT LASTUPDATE, ULTDATALIDA, FIRST_UPDATE, ")
                               + QStringLiteral(" CODIGOFRANQUIA, DATACONSOLIDADA FROM SUBSTATIONS ")
                               + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
@@ -179,7 +180,7 @@ long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDa
                               if (!rs[QStringLiteral("CODIGOFRANQUIA")].isNull())
                                   codigoFranquia = CampoInt(rs[QStringLiteral("CODIGOFRANQUIA")]);
                               data("DATACONSOLIDADA", dataConsolidada);
-                          });
+                          }));
     return r;
 }
 

@@ -28,7 +28,8 @@ short RetornaFrequenciaUpload(long controllerId);
 // code is set to 0 first; the dates keep what the caller passed when their column is Null or there is
 // no row.
 long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDateTime& ultimaLeitura,
-                            QDateTime& primeiraAtualizacao, short& codigoFranquia, QDateTime& dataConsolidada);
+                            QDateTime& primeiraAtualizacao, short& codigoFranquia, QDateTime& dataConsolidada,
+                            bool* consultou = nullptr);
 // The data-treatment flags, in column order; outputs are not cleared first, and a Null flag stops the
 // reading there (log line) leaving it and the ones after it as the caller passed them.
 void BuscaFlagsFiltros(long substationId, bool& filtraPicos, bool& preencheBuracos, bool& preenchePassado,

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -132,14 +133,14 @@ void frmAgendaTarefa::Form_Load()
     const QSignalBlocker bloqueio(cboTarefa);
     cboTarefa->clear();
     for (const EntradaAgenda& e : kEntradasAgenda)
-        cboTarefa->addItem(QString::fromUtf8(e.texto), e.codigo);
+        AdicionaItem(cboTarefa, QString::fromUtf8(e.texto), e.codigo);
 }
 
 void frmAgendaTarefa::DefineFormOrigem(int NumForm)
 {
     intFormOrigem = NumForm;
     if (NumForm == oaGrupoKPZ && cboTarefa->count() == 10)
-        cboTarefa->addItem(QStringLiteral("Planilha Corporativa (por grupo)"), int(etPlanilhaCorporativaGrupo));
+        AdicionaItem(cboTarefa, QStringLiteral("Planilha Corporativa (por grupo)"), int(etPlanilhaCorporativaGrupo));
 }
 
 void frmAgendaTarefa::Form_Activate()

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -273,10 +274,10 @@ void frmContratosWeb::Form_Load()
     cboTipo->clear();
     for (const char* t : {"Contratos em vigor", "Contratos vencidos", "Todos os contratos", "Todos os gateways",
                           "Gateways sem contrato", "GWs ativos e sem contrato"})
-        cboTipo->addItem(QString::fromUtf8(t));
+        AdicionaItem(cboTipo, QString::fromUtf8(t));
     cboMidia->clear();
     for (const char* t : {"Todos tipos", "GW Ethernet", "Web-Link", "GW Celular"})
-        cboMidia->addItem(QString::fromUtf8(t));
+        AdicionaItem(cboMidia, QString::fromUtf8(t));
     cboTipo->setCurrentIndex(0);
     cboMidia->setCurrentIndex(0);
     CentralizaForm(this);

@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -169,7 +170,7 @@ void frmUsuariosKPZ::Form_Load()
     bolSenhaAlterada = false;
     cboTipoUser->clear();
     for (int i = itRestrito; i <= itAdministrador; ++i)
-        cboTipoUser->addItem(NomeTipoUsuario(i));
+        AdicionaItem(cboTipoUser, NomeTipoUsuario(i));
     cboTipoUser->setCurrentIndex(itRestrito);
     cboTipoUser_Click();
     adjustSize();

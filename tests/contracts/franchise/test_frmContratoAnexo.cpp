@@ -2,6 +2,7 @@
 // rectification rules, the first gateway's point in the franchise's portal group, the charged
 // difference of the adhesion fee, annex navigation, the gateway-change procedure and the addendum.
 #include "../EditorContratoTeste.h"
+#include "TeclasDigitadas.h"
 
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
@@ -325,7 +326,8 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
     }));
     ASSERT_TRUE(abre(120, 11, [&](frmContratoAnexo* f) {
         EXPECT_EQ(f->cboAcesso->currentText(), QStringLiteral("Ethernet"));
-        EXPECT_EQ(f->cboPropEqptos->currentIndex(), 0);
+        // An ownership the list cannot show: no entry chosen (the editor's load proposes none).
+        EXPECT_EQ(f->cboPropEqptos->currentIndex(), -1);
         EXPECT_EQ(f->cboServico[1]->currentText(), QString::fromUtf8("--- Serviço não Contratado ---"));
         EXPECT_EQ(f->txtRescisao->text(), QString::fromUtf8("Não Definida"));
         EXPECT_TRUE(f->txtDataBase->isVisibleTo(f));
@@ -595,6 +597,32 @@ TEST_F(ContratoAnexo, ExitClosesWithoutSaving)
     }));
     EXPECT_TRUE(mensagens::shown().isEmpty());
     EXPECT_EQ(contratos(), tabela);
+}
+
+// Alt+S, typed key by key with the cursor still in the description, saves the rectified annex: the
+// service-order button beside the save answers "S&AT", so the letter is the save's alone (shared, it
+// only moved the focus and the description stayed as it was). The other annexes stay as they were.
+TEST_F(ContratoAnexo, AltSTypedKeyByKeySavesTheRectifiedAnnex)
+{
+    const long id = BuscaIDContrato(120, 3);
+    const auto outros = [this, id] {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
+                                           + QStringLiteral(" ORDER BY ID_CONTRATO"));
+    };
+    const QString antes = outros();
+    ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->cmdSAT->isVisible());
+        DigitaNaCaixa(f->txtDescricao, QStringLiteral("Padaria nova"));
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded(kAnexo); }, 5000));
+    }));
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toString(),
+              QStringLiteral("Padaria nova"));
+    EXPECT_EQ(outros(), antes);
 }
 
 // "Copiar" makes the annex on screen a new one under the next number: the save adds that row and

@@ -16,6 +16,7 @@
 #include "contracts/registry/frmRescisao.h"
 #include "contracts/registry/modCombosParceiros.h"
 #include "contracts/registry/modModelosContrato.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -153,6 +154,49 @@ TEST_F(ContratosFranquia, ANewFranchiseWithoutNumberOrEndingBeforeItStartsIsRefu
     QTest::mouseClick(franquia, Qt::LeftButton);
     ASSERT_TRUE(mostrou);
     EXPECT_EQ(contratos(), antes);
+}
+
+// A new franchise's number is checked free when it is saved; a check that cannot read (that read
+// alone failing) stores nothing and says so, whether or not another contract took the number meanwhile.
+TEST_F(ContratosFranquia, ANewFranchiseWhoseNumberCannotBeCheckedIsNotStored)
+{
+    auto* janela = janelaDaEmpresa();
+    auto* franquia = janela->findChild<QPushButton*>(QStringLiteral("cmdContFranquia"));
+    ASSERT_TRUE(franquia && franquia->isEnabled());
+    for (const bool tomado : {false, true}) {
+        SCOPED_TRACE(tomado ? "number taken meanwhile" : "number free");
+        mensagens::clear();
+        bool mostrou = false;
+        QString antes;
+        long numero = 0;
+        mensagens::onNextModal(QStringLiteral("frmContratoFranquia"), [&](QDialog* d) {
+            mostrou = true;
+            auto* f = qobject_cast<frmContratoFranquia*>(d);
+            f->Form_Activate();
+            numero = long(NumeroCaixaContrato(f->txtNumContrato->text()));
+            ASSERT_GT(numero, 0);
+            if (tomado)
+                franquiaGravada(numero);
+            antes = contratos();
+            {
+                LeituraNegadaNoComando negada(dbs.business(),
+                                              QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
+                                                  + n(numero) + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+                                              {QStringLiteral("QVR_CONTRATOS")});
+                f->cmdSalvar_Click();
+                EXPECT_TRUE(negada.recusou());
+            }
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmContratoFranquia")));
+            f->unload();
+        });
+        QTest::mouseClick(franquia, Qt::LeftButton);
+        ASSERT_TRUE(mostrou);
+        EXPECT_EQ(contratos(), antes);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O contrato não foi gravado: ")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::number(numero))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)), tomado ? 1 : 0);
+    }
 }
 
 TEST_F(ContratosFranquia, RescindingAFranchiseRescindsItsAnnexesTogether)
@@ -719,7 +763,8 @@ TEST_F(FranquiaVizinhos, AFranchiseDatedOnTheDaysTheClocksWentForwardOpensSavesA
 
 TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLineWhenItChanges)
 {
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, "
+    // A plan (9) and an access (3) the lists cannot show: shown as no entry, kept by every save.
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, TIPO_ACESSO_CONT=3, "
                                           "DESCR_SERV_ESP=NULL, TOTAL_MENSAL_REAJ=33.7, ID_PESSOA_CONTATO=")
                            + n(ana) + QStringLiteral(", DATA_RESCISAO_CONT=")
                            + sqlData(rt::DataHora(QDate::currentDate().addDays(500))) + QStringLiteral(" WHERE ID_CONTRATO=")
@@ -729,6 +774,8 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
         ASSERT_TRUE(abreEditor<frmContratoServico>(QStringLiteral("frmContratoServico"), [] { ExibeFormContratoServico(310, 5); }, acao));
     };
     abre([&](frmContratoServico* f) {
+        EXPECT_EQ(f->cboPlano->currentIndex(), -1);
+        EXPECT_EQ(f->cboAcesso->currentIndex(), -1);
         EXPECT_EQ(f->cboTipo->currentText(), QString::fromUtf8("Crédito"));
         EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(91) 98765.4321"));
         f->cmdSalvar_Click();
@@ -787,6 +834,8 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
         f->cmdSalvar_Click();
     });
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT QTDE_SERV_ESP") + onde).toDouble(), 4);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PLANO_CONT") + onde).toLongLong(), 9);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_ACESSO_CONT") + onde).toLongLong(), 3);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_ADESAO") + onde).toDouble(), 240);
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT TOTAL_MENSAL") + onde).toDouble(), 70);
     EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_SERV_ESP") + onde).toLongLong(), 1);   // not chosen again: as stored

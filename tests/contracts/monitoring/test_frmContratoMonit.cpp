@@ -6,6 +6,7 @@
 #include "ArquivoBanco.h"
 #include "PontosDeQueda.h"
 #include "RelogioDoCarimbo.h"
+#include "TeclasDigitadas.h"
 
 #include "billing/invoices/modFaturaContrato.h"
 #include "contracts/monitoring/frmContratoMonit.h"
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QFocusEvent>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -262,11 +264,15 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
 
 TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
 {
+    // A check that cannot read whether the number was taken meanwhile (that read alone failing) takes
+    // a new number, as for a number taken: two contracts never share one.
     struct Caso {
         bool ocupado;
+        bool checagemFalha;
         long esperado;
     };
-    for (const Caso caso : {Caso{false, 0}, Caso{true, 1}}) {
+    for (const Caso caso : {Caso{false, false, 0}, Caso{true, false, 1}, Caso{true, true, 1}, Caso{false, true, 1}}) {
+        SCOPED_TRACE(QStringLiteral("taken %1, check unread %2").arg(caso.ocupado).arg(caso.checagemFalha).toStdString());
         dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
         const long numero = BuscaNumProxContrato();
         if (caso.ocupado)
@@ -277,9 +283,23 @@ TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
         f->DefineAcaoCM(1);
         f->Form_Activate();
         f->cboServico[0]->setCurrentIndex(2);
-        f->cmdSalvar_Click();
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)), 1);
+        {
+            std::optional<LeituraNegadaNoComando> negada;
+            if (caso.checagemFalha)
+                negada.emplace(dbs.business(),
+                               QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)
+                                   + QStringLiteral(" AND NUM_ANEXO_CONT=0"),
+                               QStringList{QStringLiteral("QVR_CONTRATOS")});
+            f->cmdSalvar_Click();
+            if (negada)
+                EXPECT_TRUE(negada->recusou());
+        }
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero)),
+                  caso.ocupado || !caso.esperado ? 1 : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + n(numero + caso.esperado)), 1);
         EXPECT_EQ(conta(QStringLiteral("SELECT MAX(NUM_CONTRATO_CONT) FROM QVR_CONTRATOS")), numero + caso.esperado);
+        Forms::unload(kMonit);
     }
 }
 
@@ -896,6 +916,135 @@ TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsFiel
     EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
 }
 
+// Alt+S, typed key by key with the cursor still in a box, saves the contract: the service-order
+// button beside the save answers "S&AT", so the letter is the save's alone (shared, it only moved the
+// focus between the two and the gateway chosen was never stored). A rectified contract with the
+// gateway the picker wrote, and a new one from the company contracts window; the other contracts stay.
+TEST_F(ContratoMonitVizinhos, AltSTypedKeyByKeySavesARectifiedAndANewContract)
+{
+    const long id = contratoGravado(60);
+    const QString vizinhas = vizinhos(id);
+    mensagens::queueAnswer(vbNo);   // keep the gateway's data
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->cmdRetificar_Click();
+        ASSERT_TRUE(f->cmdSAT->isVisible() && f->cmdSAT->isEnabled());
+        f->setProperty("lngIdController", QVariant::fromValue(gw));
+        f->txtDescricao->setFocus();
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded(kMonit); }, 5000));
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toLongLong(), id);
+    EXPECT_EQ(vizinhos(id), vizinhas);
+
+    mensagens::clear();
+    auto* janela = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    janela->RecebeIdEmpresaContratos(acme);
+    janela->Form_Activate();
+    const QString todas = contratos();
+    bool mostrou = false;
+    mensagens::onNextModal(kMonit, [&](QDialog* d) {
+        mostrou = true;
+        auto* f = qobject_cast<frmContratoMonit*>(d);
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->Form_Activate();
+        f->cboServico[1]->setCurrentIndex(2);
+        DigitaNaCaixa(f->txtDescricao, QStringLiteral("Filial Norte"));
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded(kMonit); }, 5000));
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdContMonitoracao")), Qt::LeftButton);
+    ASSERT_TRUE(mostrou);
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE DESCRICAO_CONT='Filial Norte' AND IDEMPRESA_CONT=") + n(acme)), 1);
+    EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE DESCRICAO_CONT<>'Filial Norte' ORDER BY ID_CONTRATO")),
+              todas);
+}
+
+// "Sair" after a change asks before the change is lost: "Cancelar" keeps the editor, "Não" closes it
+// with nothing stored, "Sim" saves first (a save that refuses keeps the editor and what was typed). A
+// gateway chosen in the picker is a change like a typed one; a stored contract opened, or its
+// rectification begun, and left without a change closes without a question.
+TEST_F(ContratoMonitVizinhos, SairAsksBeforeAChangeIsLost)
+{
+    const QString pergunta = QString::fromUtf8("Deseja salvar as alterações antes de sair ?");
+    const long id = contratoGravado(60);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=0, ID_SAT=0")));
+    const QString tabela = contratos();
+
+    for (const bool retifica : {false, true}) {
+        abreGravado(60, [&](frmContratoMonit* f) {
+            if (retifica)
+                f->cmdRetificar_Click();
+            QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+            EXPECT_FALSE(Forms::isLoaded(kMonit));
+        });
+        EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    }
+
+    // An end date before the start: "Sim" runs the save, which refuses it; the editor stays.
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtDataFinal, QStringLiteral("01/01/2001"));
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(f->txtDataFinal->text(), QStringLiteral("01/01/2001"));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_EQ(mensagens::shown().size(), 3);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, pergunta);
+    EXPECT_EQ(mensagens::shown().at(1).prompt, QString::fromUtf8("Data final inválida !!!"));
+    EXPECT_EQ(mensagens::shown().at(2).prompt, pergunta);
+    EXPECT_EQ(contratos(), tabela);
+    mensagens::clear();
+
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        DigitaNaCaixa(f->txtDescricao, QStringLiteral("Matriz Sul"));
+        mensagens::queueAnswer(vbCancel);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_TRUE(Forms::isLoaded(kMonit));
+        EXPECT_EQ(f->txtDescricao->text(), QStringLiteral("Matriz Sul"));
+        mensagens::queueAnswer(vbNo);
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::shown().at(0).prompt, pergunta);
+    EXPECT_EQ(mensagens::shown().at(1).prompt, pergunta);
+    EXPECT_EQ(contratos(), tabela);
+
+    // Another gateway chosen in the picker, then "Sair" and "Sim": stored.
+    mensagens::clear();
+    abreGravado(60, [&](frmContratoMonit* f) {
+        f->cmdRetificar_Click();
+        mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog* p) {
+            auto* picker = static_cast<frmLocalizaController*>(p);
+            picker->BuscaControolers();
+            for (int i = 0; i < picker->linhas().size(); ++i)
+                if (picker->linhas()[i].idController == gw2)
+                    picker->Escolhe(i);
+        });
+        f->cmdControlador_Click();
+        ASSERT_EQ(f->property("lngIdController").toLongLong(), gw2);
+        mensagens::queueAnswer(vbYes);   // save
+        mensagens::queueAnswer(vbNo);    // keep the gateway's data
+        QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+        EXPECT_FALSE(Forms::isLoaded(kMonit));
+    });
+    ASSERT_FALSE(mensagens::shown().isEmpty());
+    EXPECT_EQ(mensagens::shown().first().prompt, pergunta);
+    EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)), gw2);
+}
+
 TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUnlessRescinded)
 {
     const QDateTime hoje = rt::Date();
@@ -1040,7 +1189,7 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
     }
 
     // The record editors' key filter keeps "+", "%", the apostrophe and the double quote out of these
-    // boxes, and the demonstration days take digits only.
+    // boxes; the demonstration days are typed as any number (their save refuses a fraction).
     Forms::unload(kMonit);
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->txtDiasDemo->setEnabled(true);
@@ -1050,7 +1199,7 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
         EXPECT_EQ(t->text(), QStringLiteral("12345")) << t->objectName().toStdString();
     }
     digita(f->txtDiasDemo, QStringLiteral("3,5 dias"));
-    EXPECT_EQ(f->txtDiasDemo->text(), QStringLiteral("35"));
+    EXPECT_EQ(f->txtDiasDemo->text(), QStringLiteral("3,5"));
     Forms::unload(kMonit);
 
     // A money or percentage box that reads as no number stops the save and names its field; nothing
@@ -1080,6 +1229,59 @@ TEST_F(ContratoMonitVizinhos, AmountsTypedKeyByKeyAreReadWholeByBoxTotalsAndRow)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo %1 !!!").arg(QString::fromUtf8(r.campo)));
         EXPECT_EQ(contratos(), tabela);
         Forms::unload(kMonit);
+    }
+}
+
+// The demonstration days typed key by key in a rectification, as numbers are written: "1.500" and
+// "1.500,00" store 1500 (never 150000 or 1); a fraction is refused by the field's name and nothing is
+// written (never 15005). What another workstation changed in the contract meanwhile stays, and the
+// other contracts are untouched.
+TEST_F(ContratoMonitVizinhos, DemonstrationDaysAreStoredWholeAndAFractionIsRefusedByName)
+{
+    const long id = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_ANEXO_CONT=0 AND NUM_CONTRATO_CONT=70"));
+    ASSERT_GT(id, 0);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const struct {
+        const char* digitado;
+        long dias;   // 0: refused
+    } casos[] = {{"1.500", 1500}, {"1.500,00", 1500}, {"45", 45},         {"1500,5", 0},
+                 {"3800.5", 0},   {"R$ 2.750,25", 0}, {"1.000,50", 0}};
+    const QString recusa = QString::fromUtf8("Valor inválido no campo Dias de demonstração !!!\r\nInforme um número inteiro.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ASSERT_TRUE(dbs.business().execute(
+            QStringLiteral("UPDATE QVR_CONTRATOS SET Dias_Demonstracao=7, DESCRICAO_CONT='Matriz' WHERE ID_CONTRATO=") + n(id)));
+        const QString linha = contrato(id), vizinhas = vizinhos(id);
+        mensagens::clear();
+        abreGravado(70, [&](frmContratoMonit* f) {
+            f->cmdRetificar_Click();
+            ASSERT_TRUE(f->txtDiasDemo->isEnabled());
+            f->chkDemo->setChecked(true);
+            ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Filial' WHERE ID_CONTRATO=") + n(id)));
+            f->txtDiasDemo->clear();
+            DigitaNaCaixa(f->txtDiasDemo, QString::fromUtf8(c.digitado));
+            f->cmdSalvar_Click();
+            if (c.dias == 0) {
+                EXPECT_TRUE(Forms::isLoaded(kMonit));
+                EXPECT_TRUE(f->txtDiasDemo->hasFocus() || f->focusWidget() == f->txtDiasDemo);
+                mensagens::queueAnswer(vbNo);
+                QTest::mouseClick(f->cmdSair, Qt::LeftButton);
+            }
+        });
+        auto lida = estacao.openRecordsetWhole(QStringLiteral("SELECT Dias_Demonstracao, DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
+                                               + n(id));
+        ASSERT_FALSE(lida->eof());
+        EXPECT_EQ(lida->field(1).toString(), QStringLiteral("Filial"));
+        if (c.dias == 0) {
+            ASSERT_FALSE(mensagens::shown().isEmpty());
+            EXPECT_EQ(mensagens::shown().first().prompt, recusa);
+            EXPECT_EQ(contrato(id), QString(linha).replace(QStringLiteral("DESCRICAO_CONT=Matriz"), QStringLiteral("DESCRICAO_CONT=Filial")));
+        } else {
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(lida->field(0).toLong(), c.dias);
+        }
+        EXPECT_EQ(vizinhos(id), vizinhas);
     }
 }
 

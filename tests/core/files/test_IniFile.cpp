@@ -1,9 +1,16 @@
 #include "core/files/IniFile.h"
 #include "core/files/modLog.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,8 +165,123 @@ TEST_F(IniFileTest, WritingChangesOnlyTheKeyAndKeepsTheRestOfTheFile)
             << c.chave;
         EXPECT_EQ(LeBytes(ini), c.esperado) << c.chave;
         EXPECT_EQ(LeIni(QString::fromUtf8(c.secao), QString::fromUtf8(c.chave), ini), QString::fromUtf8(c.valor));
-        EXPECT_EQ(QFile::permissions(ini) & kDonoGrupoOutros, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+namespace {
+
+struct Dono {
+    unsigned modo = 0;
+    uid_t usuario = 0;
+    gid_t grupo = 0;
+    bool operator==(const Dono&) const = default;
+};
+
+Dono DonoDe(const QString& caminho)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(caminho).constData(), &st), 0) << caminho.toStdString();
+    return {unsigned(st.st_mode & 07777), st.st_uid, st.st_gid};
+}
+
+void PrintTo(const Dono& d, std::ostream* os) { *os << std::oct << d.modo << std::dec << " " << d.usuario << ":" << d.grupo; }
+
+// Another account of the workstation, in a group with the file's owner.
+constexpr uid_t kOutraConta = 4322;
+constexpr uid_t kDonoDoArquivo = 4321;
+constexpr gid_t kGrupoEquipe = 4300;
+constexpr const char* kIniDoFilho = "GX_INI_DO_FILHO";
+
+struct Filho {
+    bool gravou = false;
+    std::string saida;   // what it printed, for a failure's message
+};
+
+// Runs this program's child test as the other account (only root may start one as another account).
+Filho EscreveComoOutraConta(const QString& ini)
+{
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kIniDoFilho), ini);
+    filho.setProcessEnvironment(env);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.setChildProcessModifier([] {
+        const gid_t grupos[] = {kGrupoEquipe};
+        if (::setgroups(1, grupos) != 0 || ::setgid(kGrupoEquipe) != 0 || ::setuid(kOutraConta) != 0)
+            ::_exit(99);
+    });
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=IniFileTest.DISABLED_OutraContaGrava")});
+    const bool terminou = filho.waitForFinished(120000);
+    return {terminou && filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0,
+            filho.readAll().toStdString()};
+}
+
+} // namespace
+
+// The child: the other account writes its last user into the file its parent named.
+TEST_F(IniFileTest, DISABLED_OutraContaGrava)
+{
+    const QString alvo = qEnvironmentVariable(kIniDoFilho);
+    ASSERT_FALSE(alvo.isEmpty());
+    ASSERT_EQ(::geteuid(), kOutraConta);
+    EXPECT_TRUE(WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("LastUser"), QStringLiteral("bia"), alvo));
+}
+
+// A settings file the administrator set up keeps what he set: every account's write (its last user,
+// each start's connection mark) leaves its permissions, owner and group as they were; only a file the
+// program creates is its owner's alone.
+TEST_F(IniFileTest, ARewriteKeepsThePermissionsOwnerAndGroupTheFileHad)
+{
+    const QByteArray original = "[S Q L]\r\nIP_TELVIRA=servidor\r\n[USER]\r\nLastUser=ana\r\n";
+    for (const unsigned modo : {0664u, 0640u, 0644u, 0600u, 0660u}) {
+        SCOPED_TRACE(modo);
+        GravaBytes(ini, original);
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), modo), 0);
+        const Dono antes = DonoDe(ini);
+        ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("LastUser"), QStringLiteral("rui"), ini));
+        EXPECT_EQ(DonoDe(ini), antes);
+        EXPECT_EQ(LeBytes(ini), QByteArray(original).replace("=ana", "=rui"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KPZ.ini")});
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "owners other than this account need a run as root";
+    // Owned by another account and shared with its group: a write by this one leaves it theirs.
+    GravaBytes(ini, original);
+    ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), kDonoDoArquivo, kGrupoEquipe), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0664), 0);
+    const Dono compartilhado{0664, kDonoDoArquivo, kGrupoEquipe};
+    ASSERT_EQ(DonoDe(ini), compartilhado);
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("S Q L"), QStringLiteral("CONEXAO_LOCAL"), QStringLiteral("1"), ini));
+    EXPECT_EQ(DonoDe(ini), compartilhado);
+    EXPECT_EQ(LeIni(QStringLiteral("S Q L"), QStringLiteral("CONEXAO_LOCAL"), ini), QStringLiteral("1"));
+
+    // A third account of the group writes it, in a folder where it could put a new file and in one
+    // where it cannot: the file stays the owner's, readable by the group, with the new value.
+    for (const unsigned pasta : {0777u, 0755u}) {
+        SCOPED_TRACE(pasta);
+        GravaBytes(ini, original);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), pasta), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), kDonoDoArquivo, kGrupoEquipe), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0664), 0);
+        const Filho f = EscreveComoOutraConta(ini);
+        EXPECT_TRUE(f.gravou) << f.saida;
+        EXPECT_EQ(DonoDe(ini), compartilhado);
+        EXPECT_EQ(LeBytes(ini), QByteArray(original).replace("=ana", "=bia"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KPZ.ini")});
+    }
+    // A file the other account may only read is left as it was, and the write says so.
+    GravaBytes(ini, original);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), kDonoDoArquivo, kGrupoEquipe), 0);
+    const Filho recusado = EscreveComoOutraConta(ini);
+    EXPECT_FALSE(recusado.gravou);
+    // It ran as that account, and the write itself said no.
+    EXPECT_NE(recusado.saida.find("WritePrivateProfileString"), std::string::npos) << recusado.saida;
+    EXPECT_EQ(LeBytes(ini), original);
+    EXPECT_EQ(DonoDe(ini), (Dono{0644, kDonoDoArquivo, kGrupoEquipe}));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 }
 
 TEST_F(IniFileTest, RefusesLineBreaksThatWouldAddKeysAndLeavesTheFileAsItWas)

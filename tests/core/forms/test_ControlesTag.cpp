@@ -169,13 +169,28 @@ TEST(ControlesTag, KindsTagsAndValuesAsTheBuildersReadThem)
     linha->setProperty("Tag", QStringLiteral("EMP_IE")); // as a .ui dynamic property sets it
     EXPECT_EQ(Tag(linha), QStringLiteral("EMP_IE"));
 
+    // Filled, a combo chooses no entry by itself and says nothing of a choice; one that has a choice
+    // keeps that entry, wherever entries are added.
+    int mudancas = 0;
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [&mudancas] { ++mudancas; });
     AdicionaItem(combo, QStringLiteral("Comércio"), 12);
     AdicionaItem(combo, QStringLiteral("Indústria"));
-    combo->addItem(QStringLiteral("Sem dado"));
-    EXPECT_EQ(combo->currentIndex(), 0);
+    AdicionaItens(combo, {QStringLiteral("Sem dado")});
+    AdicionaItem(combo, QStringLiteral("Grande"), qlonglong(3000000000LL));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(mudancas, 0);
     EXPECT_EQ(ItemData(combo, 0), 12);
     EXPECT_EQ(ItemData(combo, 1), 0);
     EXPECT_EQ(ItemData(combo, 2), 0);
+    EXPECT_EQ(combo->itemData(3).toLongLong(), 3000000000LL);
+    combo->setCurrentIndex(0);
+    AdicionaItem(combo, QStringLiteral("Último"), 8);
+    InsereItem(combo, 0, QStringLiteral("Primeiro"), 7);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Comércio"));
+    EXPECT_EQ(ItemData(combo, 0), 7);
+    combo->clear();
+    InsereItem(combo, 0, QStringLiteral("Só"), 1);
+    EXPECT_EQ(combo->currentIndex(), -1);
 
     // The picker's day and time as shown; a date picker's day also when the users' clocks went forward
     // at its midnight.

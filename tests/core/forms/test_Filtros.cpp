@@ -31,9 +31,16 @@ TEST(Filtros, KeyCodeFilters)
         int resultado;
     };
     const CasoDecimal decimais[] = {
-        {"12", '.', ','}, {"12", ',', ','}, {"12,5", ',', 0}, {"12,5", '.', 0}, {"", '7', '7'},
-        {"1,2", '0', '0'}, {"", '-', 0},     {"", 'a', 0},    {"12,5", 13, 13}, {"12,5", 8, 8},
-        {"", ' ', 0},     {"", '+', 0},
+        {"12,5", ',', 0}, {"12,5", '.', 0}, {"", '7', '7'}, {"1,2", '0', '0'}, {"", '-', 0}, {"", 'a', 0},
+        {"12,5", 13, 13}, {"12,5", 8, 8},   {"", ' ', 0},   {"", '+', 0},
+        // A point after whole thousands grouped so far may group more ("1.500,00"): it stays a point.
+        {"1", '.', '.'}, {"12", '.', '.'}, {"123", '.', '.'}, {"1.234", '.', '.'}, {"12.345.678", '.', '.'},
+        {"12", ',', ','}, {"1.234", ',', ','},
+        // Any other point is the decimal comma ("3800.5" gives 3800,5).
+        {"", '.', ','}, {"1234", '.', ','}, {"0", '.', ','}, {"01", '.', ','},
+        // After the decimal point of "12.5" (a point that groups no thousands) no other separator.
+        {"12.5", ',', 0}, {"12.5", '.', 0}, {"1.2345", ',', 0}, {"1.", ',', 0}, {"1.23", '.', 0},
+        {"12.5", '7', '7'},
     };
     for (const CasoDecimal& c : decimais)
         EXPECT_EQ(FiltraDecimal(nullptr, c.texto, c.tecla), c.resultado) << c.texto.toStdString() << " " << c.tecla;
@@ -56,7 +63,8 @@ TEST(Filtros, KeyCodeFilters)
         {"1e3", "", fiDecimal, ""},
         {"abc9.9", "", fiDecimal, ""},
         {"5", "12,", fiDecimal, "5"},                // one character passes as a typed key
-        {".", "12", fiDecimal, ","},
+        {".", "12", fiDecimal, "."},
+        {".", "1234", fiDecimal, ","},
         {"linha\n2", "", fiCaracteres, "linha\n2"},
     };
     for (const CasoTexto& c : textos)
@@ -123,17 +131,28 @@ protected:
 
 TEST_F(FiltrosCaixa, TypedKeysPassTheFilters)
 {
+    // A box with the decimal filter is one of the program's number boxes; a text box is not.
+    EXPECT_TRUE(CaixaDeNumero(f->txtPreco));
+    EXPECT_FALSE(CaixaDeNumero(f->txtNome));
+
     f->txtNome->setFocus();
     QTest::keyClicks(f->txtNome, "O'Brien + 10% \"*\"");
     EXPECT_EQ(f->txtNome->text(), "OBrien  10 *");
 
     f->txtPreco->setFocus();
     QTest::keyClicks(f->txtPreco, "-1a2.3.4,5");
-    EXPECT_EQ(f->txtPreco->text(), "12,345");
+    EXPECT_EQ(f->txtPreco->text(), "12.345");   // one thousand groups: the second point and the comma are refused
     QTest::keyClick(f->txtPreco, Qt::Key_Backspace);
     QTest::keyClick(f->txtPreco, Qt::Key_Left);   // navigation keys are not characters
     QTest::keyClick(f->txtPreco, Qt::Key_Delete);
-    EXPECT_EQ(f->txtPreco->text(), "12,3");
+    EXPECT_EQ(f->txtPreco->text(), "12.3");
+    // Money as it is written in Brazil, and a point typed for the decimal comma.
+    for (const auto& [digitado, mostrado] : {std::pair{"1.500,00", "1.500,00"}, {"R$ 2.345,67", "2.345,67"},
+                                             {"3800.5", "3800,5"}, {"12.5", "12.5"}, {"1,2,3", "1,23"}}) {
+        f->txtPreco->clear();
+        QTest::keyClicks(f->txtPreco, digitado);
+        EXPECT_EQ(f->txtPreco->text(), QString::fromUtf8(mostrado)) << digitado;
+    }
 
     // Text the program sets is not filtered (a stored name keeps its apostrophe).
     f->txtNome->setText("D'Ávila");

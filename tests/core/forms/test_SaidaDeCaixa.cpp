@@ -191,6 +191,39 @@ TEST_P(SaidaDeCaixa, LeavingTheBoxRunsItsRoutineButAListOrAnotherWindowDoesNot)
     EXPECT_EQ(f->salvos, QStringList{QStringLiteral("7,00")});
 }
 
+// Enter on the button that holds the focus (reached with Tab) presses that button, not the window's
+// default one, once the box it left was laid out, or stops when that box refused; the keypad's Enter
+// too, Enter with Shift or Ctrl not.
+TEST_P(SaidaDeCaixa, EnterOnTheFocusedButtonPressesItOnceTheBoxWasLeft)
+{
+    int figura = 0;
+    QObject::connect(f->imgSalvar, &QAbstractButton::clicked, f, [&figura] { ++figura; });
+    digita(QStringLiteral("1234,5"));
+    f->imgSalvar->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), f->imgSalvar);
+    QTest::keyClick(f->imgSalvar, Qt::Key_Return);
+    EXPECT_EQ(figura, 1);
+    EXPECT_EQ(f->salvos, QStringList{QStringLiteral("1.234,50")});
+    EXPECT_EQ(f->saidas, 1);
+    QTest::keyClick(f->imgSalvar, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(figura, 2);
+    for (Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::ControlModifier})
+        QTest::keyClick(f->imgSalvar, Qt::Key_Return, m);
+    EXPECT_EQ(figura, 2);
+    EXPECT_EQ(f->salvos.size(), 2);
+
+    f->salvos.clear();
+    digita(QStringLiteral("doze"));
+    f->imgSalvar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->imgSalvar, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(figura, 2);
+    EXPECT_TRUE(f->salvos.isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::shown().first().prompt, kRecusa);
+    EXPECT_EQ(f->focusWidget(), f->txtValor);
+}
+
 // Enter in a window without a default button saves nothing, so it leaves the box alone too.
 TEST_P(SaidaDeCaixa, EnterWithoutADefaultButtonRunsNoRoutine)
 {

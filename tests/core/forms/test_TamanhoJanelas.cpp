@@ -4,66 +4,25 @@
 // it that scrolls. Windows without a frame (the offscreen platform) cannot show where a title bar
 // falls, so these tests run on an X server under openbox, which ctest starts for them
 // (tests/support/xvfb_openbox.sh, ctest test test_core_forms_janelas).
-#include "GuardaEstado.h"
-#include "TestDatabases.h"
+#include "TodasAsJanelas.h"
 
-#include "core/app/Globals.h"
 #include "core/forms/CabeNaTela.h"
-#include "core/forms/Form.h"
-#include "core/forms/FormRegistry.h"
-#include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
-#include "shell/modDireitos.h"
-#include "shell/modMain.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
-#include <functional>
 #include <memory>
-#include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kLarguraTela = 1366;
 constexpr int kAlturaUtil = 740;
-// However busy the machine, a window manager frames a window within this time.
-constexpr int kEsperaMs = 20000;
-
-// A modal window some other window opens while it loads or shows (a login, a question of its own)
-// is closed at once: nobody is there to answer it.
-class FechaModaisAlheios : public QObject {
-public:
-    explicit FechaModaisAlheios(QPointer<QWidget>& emTeste) : m_emTeste(emTeste) { qApp->installEventFilter(this); }
-    ~FechaModaisAlheios() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) {
-            auto* d = qobject_cast<QDialog*>(alvo);
-            if (d && d != m_emTeste && d->isModal()) {
-                QPointer<QDialog> p(d);
-                QTimer::singleShot(0, d, [p] {
-                    if (p)
-                        p->reject();
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget>& m_emTeste;
-};
+constexpr int kEsperaMs = kEsperaJanelaMs;
 
 // Inside a scroll area a button is reached by scrolling.
 bool rola(const QWidget* w, const QWidget* janela)
@@ -96,26 +55,15 @@ bool emolduradaNaTela(Form* janela)
     return posta(janela, [](const Form* f) { return area(f).contains(moldura(f)); });
 }
 
-class TamanhoJanelas : public ::testing::Test {
+class TamanhoJanelas : public TodasAsJanelas {
 protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs an X server under a window manager: tests/support/xvfb_openbox.sh";
-        lngIDUsuario = 1;
-        lngDireitosUsuario = kTodosDireitos;
-        lngConfiguracao = 0;   // every module offered: every button in sight
-        strNomeUsuario = QStringLiteral("admin");
-        mensagens::setScripted(true);
-        mensagens::clear();
+        TodasAsJanelas::SetUp();
         // The screen the script gives: 1366x768 less a task bar of 28 pixels.
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(kLarguraTela, kAlturaUtil));
-    }
-    void TearDown() override
-    {
-        Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ReiniciaEstadoPrograma();
     }
 
     static void lembraPosicao(const QString& nome, const QString& topo, const QString& esquerda)
@@ -124,34 +72,6 @@ protected:
         s.setValue(QStringLiteral("FormPos") + nome + QStringLiteral("/TOP"), topo);
         s.setValue(QStringLiteral("FormPos") + nome + QStringLiteral("/LEFT"), esquerda);
     }
-
-    // Loads every registered window in turn, the main window last (unloading it ends the program and
-    // closes the connections), hands it to the test and unloads everything after it. A window may
-    // close itself while it loads or shows (the bill-interface window without a point), so the test
-    // gets a guarded pointer.
-    void paraCadaJanela(const std::function<void(const QString& nome, const QPointer<Form>& f)>& teste)
-    {
-        QPointer<QWidget> emTeste;
-        FechaModaisAlheios fecha(emTeste);
-        QStringList nomes = Forms::registered();
-        ASSERT_GT(nomes.size(), 50);
-        nomes.removeAll(QStringLiteral("frmMenu"));
-        nomes.append(QStringLiteral("frmMenu"));
-        for (const QString& nome : nomes) {
-            SCOPED_TRACE(nome.toStdString());
-            mensagens::clear();
-            const QPointer<Form> f = Forms::load(nome);
-            ASSERT_TRUE(f);
-            emTeste = f.data();
-            teste(nome, f);
-            emTeste = nullptr;
-            Forms::unloadAll();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-
-    GuardaEstado estado;
-    TestDatabases dbs;
 };
 
 } // namespace

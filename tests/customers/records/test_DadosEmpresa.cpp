@@ -80,7 +80,7 @@ TEST_F(DadosEmpresa, FillsTheControlsTheFormHasAndSelectsThePaymentCondition)
     EXPECT_EQ(endereco->text(), QStringLiteral("Rua A 10, Centro  "));
     EXPECT_EQ(cnpj->text(), QStringLiteral("011.222.333/0001-81"));
     EXPECT_EQ(cond->currentIndex(), 2);
-    EXPECT_EQ(forma->currentIndex(), 0);   // the main filler leaves the payment form alone
+    EXPECT_EQ(forma->currentIndex(), -1);   // the main filler leaves the payment form alone
 
     CarregaDadosCobrancaEmpresa(id, &form);
     EXPECT_EQ(cidade->text(), QStringLiteral("Santos"));
@@ -252,6 +252,44 @@ TEST_F(LocalInstalacao, CompanyLookups)
     EXPECT_EQ(BuscaRamoAtividade(1), 7);
     EXPECT_EQ(BuscaRamoAtividade(2), 0);
     EXPECT_EQ(BuscaRamoAtividade(999), 0);
+    EXPECT_EQ(logDoDia(), QString());
+}
+
+// A company's coordinates reach the portal with every digit they were stored with, on the embedded
+// engine and through a server's driver alike (a server's own float-to-text keeps six digits: -25.4322
+// is some forty metres from -25.43219876). Other gateways' coordinates stay as they were.
+TEST_F(LocalInstalacao, CoordinatesKeepEveryDigitOnTheWayToThePortal)
+{
+    exec("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_RazaoSocial, EMP_Latitude, EMP_Longitude) VALUES "
+         "(3, 'Curitiba', -25.43219876, -49.27123456), (4, 'Perto do equador', 0.01234567, -0.5), "
+         "(5, 'Longe', 12.3456789012345, -179.99999999)");
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, Latitude, Longitude) VALUES "
+                                                    "(5, 1, 1), (6, -22.9, -43.2)")));
+    const struct {
+        long id;
+        const char* latitude;
+        const char* longitude;
+    } casos[] = {
+        {3, "-25.43219876", "-49.27123456"},
+        {4, "0.01234567", "-0.5"},
+        {5, "12.3456789012345", "-179.99999999"},
+        {2, "0", "0"},   // none stored
+    };
+    for (const auto& c : casos) {
+        ::DadosEmpresa d;
+        ASSERT_EQ(BuscaDadosEmpresa(c.id, d), c.id);
+        EXPECT_EQ(d.Latitude, QLatin1String(c.latitude)) << c.id;
+        EXPECT_EQ(d.Longitude, QLatin1String(c.longitude)) << c.id;
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(d.Latitude) +
+                                         QStringLiteral(", Longitude=") + CoordenadaSQL(d.Longitude) +
+                                         QStringLiteral(" WHERE CONTROLLERID=5")));
+        auto rs = dbs.portal().openRecordsetWhole(QStringLiteral("SELECT Latitude, Longitude FROM CONTROLLERS ORDER BY CONTROLLERID"));
+        EXPECT_EQ(rs->field(0).toDouble(), QByteArray(c.latitude).toDouble()) << c.id;
+        EXPECT_EQ(rs->field(1).toDouble(), QByteArray(c.longitude).toDouble()) << c.id;
+        rs->moveNext();
+        EXPECT_EQ(rs->field(0).toDouble(), -22.9);
+        EXPECT_EQ(rs->field(1).toDouble(), -43.2);
+    }
     EXPECT_EQ(logDoDia(), QString());
 }
 

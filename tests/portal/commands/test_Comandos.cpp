@@ -202,6 +202,15 @@ TEST(Pelk, DesmontaIP)
         {"1.2.3.4.5", true, {0, 2, 3, 4, 5}},
         {"1.2.x.4", false, {0, 0, 0, 0, 4}},
         {"1..3.4", false, {0, 0, 0, 3, 4}},
+        // A part is plain digits from 0 to 255: a mistyped one is refused, never read as another number.
+        {"1e2.0.0.7", false, {0, 0, 0, 0, 7}},
+        {"0x10.0.0.1", false, {0, 0, 0, 0, 1}},
+        {"10.0. 7.1", false, {0, 0, 0, 0, 1}},
+        {"10.0.0.+7", false, {0, 0, 0, 0, 0}},
+        {"10.0.0.7,5", false, {0, 0, 0, 0, 0}},
+        {"255.255.255.255", true, {0, 255, 255, 255, 255}},
+        {"256.0.0.1", false, {0, 0, 0, 0, 1}},
+        {"010.1.1.1", true, {0, 10, 1, 1, 1}},
         {"localhost", true, {0, 127, 0, 0, 1}},
         {"nome-que-nao-existe.invalid", true, {0, 0, 0, 0, 0}},
     };

@@ -167,6 +167,28 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->cmdAplicar_Click();
          },
          {"7508 1D54 0001 0001"}},
+        // An interval the lists cannot show (25 h) leaves the hours with nothing chosen: renaming the
+        // gateway sends the name alone, and the row keeps the stored interval.
+        {"general: rename beside an interval the lists cannot show",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             EXPECT_EQ(f->comboHoras->currentIndex(), -1);
+             EXPECT_EQ(f->comboMinutos->currentIndex(), 30);
+             f->txtNome->setText(QStringLiteral("GW B"));
+             return f->cmdAplicar_Click();
+         },
+         {"7859 1EB3 0010 4757 2042" + nome14},
+         "GW B|25|30|0||"},
+        {"general: both lists chosen anew over an interval they could not show",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             f->comboHoras->setCurrentIndex(2);
+             return f->cmdAplicar_Click();
+         },
+         {"7501 1D4D 0001 00E6"},
+         "GW A|2|30|0||"},
         {"general: the name GW B, no row",
          nullptr,
          [this] {
@@ -401,6 +423,28 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
     EXPECT_EQ(comandos(), QStringList());
 }
 
+// With the hours showing nothing chosen (a stored 25 h), a change of the minutes alone would send an
+// interval nobody chose: refused, nothing queued or recorded, the dialog stays.
+TEST_F(Programacao, AnIntervalHalfChosenIsRefused)
+{
+    // The list that shows nothing gets the focus, to be chosen in.
+    for (const bool horasMostradas : {false, true}) {
+        SCOPED_TRACE(horasMostradas ? "minutes 75 stored" : "hours 25 stored");
+        portal(QStringLiteral("DELETE FROM PROGGERAL"));
+        portal(horasMostradas ? QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 2, 75, 0)")
+                              : QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 25, 30, 0)"));
+        const QString antes = proggeral();
+        auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+        (horasMostradas ? f->comboHoras : f->comboMinutos)->setCurrentIndex(15);
+        EXPECT_FALSE(f->cmdAplicar_Click());
+        EXPECT_EQ(f->focusWidget(), horasMostradas ? f->comboMinutos : f->comboHoras);
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGeral")));
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(proggeral(), antes);
+        Forms::unloadAll({});
+    }
+}
+
 TEST_F(Programacao, RefusedEntriesSendNothing)
 {
     // Each row: a box and the text typed into it on a line without a row; OK refuses it and keeps the dialog.
@@ -420,6 +464,9 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
         {"txtFpMin", "-0,3", true},
         {"txtFpMin", "-0,6", false},
         {"txtIP", "10.0.0.300", false},
+        {"txtIP", "1e2.0.0.7", false},
+        {"txtIP", "0x10.0.0.7", false},
+        {"txtIP", "10.0.0. 7", false},
         {"txtIP", "nome-que-nao-existe.invalid", false},
         {"txtIP", "10.0.0.7", true},
         {"txtIP", "0.0.0.0", true},
@@ -437,10 +484,19 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
         auto* caixa = f->findChild<QLineEdit*>(QLatin1String(c.caixa));
         ASSERT_NE(caixa, nullptr);
         caixa->setText(QString::fromUtf8(c.texto));
+        mensagens::clear();
         EXPECT_EQ(f->cmdOK_Click(), c.aceita);
         EXPECT_EQ(comandos().isEmpty(), !c.aceita);
         if (!c.aceita)
             EXPECT_TRUE(f->cmdOK->isEnabled());
+        // A refused address is told (a beep alone says nothing of which part); the other boxes beep.
+        const bool endereco = !c.aceita && QLatin1String(c.caixa) == QLatin1String("txtIP");
+        ASSERT_EQ(mensagens::shown().size(), endereco ? 1 : 0);
+        if (endereco)
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8(c.texto).at(0).isDigit()
+                          ? QString::fromUtf8("Endereço IP inválido: informe quatro números de 0 a 255 separados por pontos.")
+                          : QString::fromUtf8("O nome \"nome-que-nao-existe.invalid\" não corresponde a nenhum endereço IP."));
         Forms::unloadAll({});
     }
     // 1,49 with "I" goes as 149, -0,3 with "C" as 30.

@@ -167,32 +167,45 @@ TEST_F(Caveira, ContadoresDoGatewayENaoDoVizinho)
     EXPECT_EQ(f->txtTotal->text(), QStringLiteral("5"));
 }
 
-TEST_F(Caveira, SetasDoDiaParamEmHoje)
+// Neither arrow has a bound: the forward arrow from today moves to tomorrow and lists nothing, and
+// the days go on into the future as into the past.
+TEST_F(Caveira, SetasDoDiaSemLimite)
 {
     const QDate hoje = QDate::currentDate();
     const long gw = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
     diag(gw, hoje.addDays(-3), 5);
+    const long bravo = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Bravo'"));
+    diag(bravo, hoje, 2);
     auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
     ListaGrid* g = f->quadro()->GridEX1;
-    EXPECT_EQ(g->numeroLinhas(), 0);
-    f->pctProximo->click();
     EXPECT_EQ(f->diaAtual(), hoje);
-    for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(g->numeroLinhas(), 1);
+    f->pctProximo->click();
+    EXPECT_EQ(f->diaAtual(), hoje.addDays(1));
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    EXPECT_EQ(f->lblData->text(), QStringLiteral("Data: ") + rt::Format(rt::DataHora(hoje.addDays(1)), u"dd/mm/yyyy"));
+    for (int i = 0; i < 4; ++i)
         f->pctAnterior->click();
     EXPECT_EQ(f->diaAtual(), hoje.addDays(-3));
     EXPECT_EQ(g->numeroLinhas(), 1);
     f->pctProximo->click();
     EXPECT_EQ(f->diaAtual(), hoje.addDays(-2));
     EXPECT_EQ(g->numeroLinhas(), 0);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         f->pctProximo->click();
+    EXPECT_EQ(f->diaAtual(), hoje.addDays(5));
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    for (int i = 0; i < 5; ++i)
+        f->pctAnterior->click();
     EXPECT_EQ(f->diaAtual(), hoje);
 
+    EXPECT_EQ(g->numeroLinhas(), 1);
+
     // Refresh reads the current day again.
-    const long outro = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Bravo'"));
+    const long outro = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Charlie'"));
     diag(outro, hoje, 8);
     f->imgRefresh->click();
-    EXPECT_EQ(g->numeroLinhas(), 1);
+    EXPECT_EQ(g->numeroLinhas(), 2);
 }
 
 TEST_F(Caveira, FalhaDaBuscaGuardaALista)

@@ -2,7 +2,9 @@
 // contract, companies and SIM card, its rights rules, its saves and their failures, the deletion, and
 // the windows it opens.
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "GatewaysTest.h"
+#include "TeclasDigitadas.h"
 
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
@@ -229,6 +231,38 @@ TEST_F(DetalhesGW, SaveWritesDatesSimAndContractLink)
                   .toString(),
               "8955'0000001");
     EXPECT_GE(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL")), 2);
+}
+
+// Alt+S, typed key by key with the cursor still in the SIM box, saves: the service-order and server
+// buttons answer "S&AT" and "Se&rvidor", so the letter is the save's alone (shared, it only moved the
+// focus between the three). Another contract and another gateway stay as they were.
+TEST_F(DetalhesGW, AltSTypedKeyByKeySaves)
+{
+    lngConfiguracao = 0;   // the portal module offered: "Se&rvidor" in sight
+    const long c = contratoCom(512, 0, acme, loja);
+    const long outro = contratoCom(513, 0, acme, acme);
+    const long gwOutro = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, SIM"), QStringLiteral("'GW 2', 4322, '8955109999'"));
+    const auto linha = [this](const QString& tabela, const QString& chave, long id) {
+        return despejo(tabela == QLatin1String("CONTROLLERS") ? dbs.portal() : dbs.business(),
+                       QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") + chave + u'=' + QString::number(id));
+    };
+    const QString antesOutro = linha(QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO"), outro);
+    const QString antesGwOutro = linha(QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID"), gwOutro);
+    abre(gw, c, [&](frmDetalhesGW* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        ASSERT_TRUE(f->cmdServicos->isVisible() && f->cmdZentrova->isVisible());
+        f->txtSIMM->setFocus();
+        f->txtSIMM->selectAll();
+        QTest::keyClicks(f->txtSIMM, QStringLiteral("5511000000"));
+        DigitaAlt(f, u'S');
+        EXPECT_TRUE(espera([] { return !Forms::isLoaded(QStringLiteral("frmDetalhesGW")); }));
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw)).toString(),
+              QStringLiteral("5511000000"));
+    EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), gw);
+    EXPECT_EQ(linha(QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO"), outro), antesOutro);
+    EXPECT_EQ(linha(QStringLiteral("CONTROLLERS"), QStringLiteral("CONTROLLERID"), gwOutro), antesGwOutro);
 }
 
 TEST_F(DetalhesGW, SimRulesAndSaveWithoutContract)

@@ -564,6 +564,72 @@ QString linhasDoGateway(db::Connection& c, long id)
     return r.join(u'\n');
 }
 
+// The point counts and the demonstration days typed key by key as numbers are written: "1.500" and
+// "1.500,00" store 1500 (never 2 or 1,5); a fraction is refused by the box's caption and nothing is
+// written (never 1500 rounded). What another workstation changed in the gateway meanwhile stays, and
+// the neighbouring gateway is untouched.
+TEST_F(DetalhesWeb, CountsAndDemonstrationDaysAreStoredWholeAndAFractionIsRefusedByName)
+{
+    const long id = gatewayCompleto();
+    const long vizinho = gatewayCompleto();
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("portal"))));
+    const struct {
+        const char* caixa;
+        const char* coluna;
+        const char* campo;
+    } caixas[] = {{"txtCTConc", "CT_Pts_Concessionaria", "Conc"}, {"txtCTSet", "CT_Pts_Setoriais", "Set"},
+                  {"txtCTVirt", "CT_Pts_Virtuais", "Virt"},       {"txtCTCont", "CT_Pts_Controle", "Cont"},
+                  {"txtCTUtil", "CT_Pts_Utilidades", "Util"},     {"txtCTMLivre", "CT_Pts_MercLivre", "M.Liv"},
+                  {"txtDiasDemo", "CT_DiasDemo", "Dias de demonstração"}};
+    const struct {
+        const char* digitado;
+        long numero;   // 0: refused
+    } casos[] = {{"1.500", 1500}, {"1.500,00", 1500}, {"1500,5", 0}, {"12.5", 0}};
+    for (const auto& cx : caixas) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(cx.caixa) + " <- " + c.digitado);
+            ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET %1=7, NOMEALTERNATIVO='' WHERE CONTROLLERID=%2")
+                                                 .arg(QLatin1String(cx.coluna))
+                                                 .arg(id)));
+            const QString antes = linhasDoGateway(dbs.portal(), id), vizinhoAntes = linhasDoGateway(dbs.portal(), vizinho);
+            mensagens::clear();
+            abre(id, [&](frmDetalhesWeb* f) {
+                auto* caixa = f->findChild<QLineEdit*>(QLatin1String(cx.caixa));
+                ASSERT_NE(caixa, nullptr);
+                f->chkDemo->setChecked(true);
+                ASSERT_TRUE(caixa->isEnabled());
+                ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE CONTROLLERS SET NOMEALTERNATIVO='Outra' WHERE CONTROLLERID=%1").arg(id)));
+                caixa->setFocus();
+                caixa->selectAll();
+                QTest::keyClick(caixa, Qt::Key_Delete);
+                QTest::keyClicks(caixa, QString::fromUtf8(c.digitado));
+                if (c.numero != 0) {
+                    mensagens::queueAnswer(vbYes);
+                    QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+                    return;
+                }
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Valor inválido no campo %1 !!!\r\nInforme um número inteiro.")
+                                                        .arg(QString::fromUtf8(cx.campo)));
+            });
+            auto lida = estacao.openRecordsetWhole(
+                QStringLiteral("SELECT %1, NOMEALTERNATIVO FROM CONTROLLERS WHERE CONTROLLERID=%2").arg(QLatin1String(cx.coluna)).arg(id));
+            ASSERT_FALSE(lida->eof());
+            EXPECT_EQ(lida->field(1).toString(), QStringLiteral("Outra"));
+            if (c.numero == 0)
+                EXPECT_EQ(linhasDoGateway(dbs.portal(), id), QString(antes).replace(QStringLiteral("NOMEALTERNATIVO=\n"),
+                                                                                   QStringLiteral("NOMEALTERNATIVO=Outra\n")));
+            else
+                EXPECT_EQ(lida->field(0).toString(), QString::number(c.numero));
+            EXPECT_EQ(linhasDoGateway(dbs.portal(), vizinho), vizinhoAntes);
+        }
+    }
+}
+
 TEST_F(DetalhesWeb, AnUntouchedSaveChangesNoStoredValue)
 {
     // Values the editor cannot show whole: blocking with two bits, an operator and an owner its lists
@@ -969,6 +1035,30 @@ TEST_F(DetalhesWeb, APlanOrLogoThePortalRefusesIsToldNotTakenAsSaved)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 5);
 }
 
+// A point whose plan could not be read shows no plan: neither "Standard" nor the plan of the point
+// shown before it; read again, it shows its own.
+TEST_F(DetalhesWeb, APlanThatCouldNotBeReadShowsNone)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO");
+    ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 3"));
+    const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 4"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->cboPlano->currentText(), "Advanced");
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS"),
+                                          {QStringLiteral("SUBSTATIONS")});
+            f->grid()->setRegistroAtual(1);
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(f->pontoAtual(), p2);
+        EXPECT_EQ(f->cboPlano->currentIndex(), -1);
+        f->grid()->setRegistroAtual(0);
+        f->grid()->setRegistroAtual(1);
+        EXPECT_EQ(f->cboPlano->currentText(), "Special");
+    });
+}
+
 // A point whose row another workstation deleted after the opening shows nothing of the point shown
 // before it: no dates, no late colour, no logo.
 TEST_F(DetalhesWeb, APointWithoutItsRowShowsNothingOfThePointBefore)
@@ -1085,7 +1175,9 @@ TEST_F(DetalhesWeb, EntryRulesWhenLeavingABox)
         const QString mais4 = QStringLiteral("10/05/") + QString::number(ano + 4);
         const Caso casos[] = {
             {f->txtCTConc, "-3", "0"},        {f->txtCTSet, "0", "0"},           {f->txtCTVirt, "abc", "0"},
-            {f->txtCTCont, "7.4", "7"},       {f->txtCTUtil, "7,9", "7"},        {f->txtNumAnexoFR, "5", "005"},
+            // A count with a fraction stays as typed, for the save to refuse it by name; a grouped one is whole.
+            {f->txtCTCont, "7.4", "7.4"},     {f->txtCTUtil, "7,9", "7,9"},      {f->txtNumAnexoFR, "5", "005"},
+            {f->txtCTMLivre, "1.500,00", "1500"}, {f->txtCTSet, "1.500", "1500"},
             {f->txtNumContratoFR, "98.0", "98"}, {f->txtNumTelefone, " (11) 3333-4444 ", "1133334444"},
             {f->txtCTFinal, "xx", ""},        {f->txtCTInicio, "3/2/2001", "03/02/2001"},
         };

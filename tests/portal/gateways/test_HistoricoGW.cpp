@@ -208,8 +208,8 @@ TEST_F(HistoricoGW, DefectsThatCouldNotBeReadAreNotSavedOver)
         });
         h->exec();
         Forms::unload(QStringLiteral("frmHistoricoGW"));
-        EXPECT_EQ(mensagens::last().prompt,
-                  QString::fromUtf8("Não foi possível ler no portal os defeitos gravados deste gateway: nada foi salvo."));
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pôde ser lido por inteiro")))
+            << mensagens::last().prompt.toStdString();
         EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")), gateways);
         EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
     }

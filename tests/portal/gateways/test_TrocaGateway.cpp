@@ -143,22 +143,30 @@ TEST_F(TrocaGateway, SwapRecordsTheOccurrencesOfTheNewGatewaysCompany)
 TEST_F(TrocaGateway, SerialNumbersOrACompanyThatCouldNotBeReadAreNeverTakenForNone)
 {
     contrato(QStringLiteral("NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID"), QStringLiteral("10, %1, %2").arg(empresa).arg(novo));
-    // The serial numbers cannot be read: read as 0 they would name no gateway; nothing is swapped.
+    // Either serial number cannot be read, the other answering: read as 0 it would name no gateway;
+    // nothing is swapped and the window stays.
     abre([&](frmTrocaGateway* f) {
         respondePicker(antigo);
         f->EscolheGateway(0);
         respondePicker(novo);
         f->EscolheGateway(1);
-        mensagens::queueAnswer(vbYes);
-        {
-            LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS.SerialNumber")}, 1);
-            f->cmdSalvar_Click();
+        for (const long lado : {antigo, novo}) {
+            SCOPED_TRACE(lado == antigo ? "old gateway's serial" : "new gateway's serial");
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            {
+                LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("WHERE CONTROLLERID=%1").arg(lado),
+                                              {QStringLiteral("CONTROLLERS")});
+                f->cmdSalvar_Click();
+                EXPECT_TRUE(negada.recusou());
+            }
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
+            EXPECT_EQ(mensagens::last().prompt,
+                      QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: a troca não foi feita."));
+            EXPECT_EQ(RetornaCID(1000), antigo);
+            EXPECT_EQ(RetornaCID(2000), novo);
+            EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
         }
-        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
-        EXPECT_EQ(mensagens::last().prompt,
-                  QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: a troca não foi feita."));
-        EXPECT_EQ(RetornaCID(1000), antigo);
-        EXPECT_EQ(RetornaCID(2000), novo);
         // The company cannot be read: the swap stands, its occurrences are not recorded, and that is said.
         mensagens::queueAnswer(vbYes);
         {

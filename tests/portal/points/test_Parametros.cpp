@@ -382,6 +382,40 @@ TEST_F(Parametros, EdicaoMostraOsTextosComoGravadosEUmaGravacaoDoValorOsMantem)
     EXPECT_EQ(le("PAR_Valor", vizinho).toDouble(), 2.0);
 }
 
+// Changing the type while a row is edited refills the parameter list with nothing chosen: "Ok" asks
+// for a parameter and the row stays under its own type and code until one is chosen.
+TEST_F(Parametros, UmaTrocaDeTipoNaEdicaoNaoEscolheParametroPorSi)
+{
+    db::Connection& c = dbs.portal();
+    tipos(c);
+    portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+    const long editado = parametro(c, 1, 4, 9, QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("1"), QStringLiteral("'a'"));
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 1);
+    f->cboChaveBusca->setCurrentIndex(1);
+    f->BuscaListaParametros();
+    ASSERT_EQ(f->registros().size(), 1);
+    emit f->quadro()->GridEX1->abreLinha(0);
+    ASSERT_TRUE(f->editando());
+    EXPECT_EQ(f->cboParConc->currentText(), QString::fromUtf8("Tolerância"));
+    escolheTipo(f, 3);
+    EXPECT_EQ(f->cboParConc->count(), 1);
+    EXPECT_EQ(f->cboParConc->currentIndex(), -1);
+    mensagens::clear();
+    f->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Parametro inválido !!!"));
+    auto le = [&](const char* coluna) {
+        return PortalTest::valor(c, QStringLiteral("SELECT %1 FROM PARAMETROS WHERE ID_GERAL=%2").arg(QLatin1String(coluna)).arg(editado)).toString();
+    };
+    EXPECT_EQ(le("PAR_Tipo"), QStringLiteral("1"));
+    EXPECT_EQ(le("PAR_Codigo"), QStringLiteral("4"));
+    // Chosen by the user, the parameter of the other type is where the row goes.
+    f->cboParConc->setCurrentIndex(0);
+    f->cmdSalvar_Click();
+    EXPECT_EQ(le("PAR_Tipo"), QStringLiteral("3"));
+    EXPECT_EQ(le("PAR_Codigo"), QStringLiteral("2"));
+}
+
 // The text and e-mail columns hold 100 and 256 characters: the boxes take no more.
 TEST_F(Parametros, TextoEEmailNaoPassamDoQueAColunaGuarda)
 {
