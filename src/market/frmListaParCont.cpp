@@ -91,6 +91,7 @@ void frmListaParCont::ButtonBar1_Click(const QString& chave)
         Excluir_ParCont();
 }
 
+// acts on nothing: a parameter that could not be read opens no editor.
 void frmListaParCont::ExibeFormParCont(long id)
 {
     if (VerificaFormCarregado(QStringLiteral("frmParContratos")))

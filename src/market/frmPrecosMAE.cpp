@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -26,6 +27,8 @@ const char* const kColunasPrecos[12] = {"SulLeve",       "SulMedia",      "SulPe
                                         "NordestePesada", "NorteLeve",    "NorteMedia",     "NortePesada"};
 // First price field of each submarket entry of cboIndicador (Sul, Sudeste, Norte, Nordeste).
 const int kPrimeiroPreco[4] = {0, 3, 9, 6};
+
+const QString kPrecosNaoLidos = QString::fromUtf8("Não foi possível ler os preços do período no banco de dados.");
 
 float PrecoDaColuna(const db::Field& campo)
 {
@@ -121,10 +124,19 @@ void frmPrecosMAE::BuscaIndicadores(QDateTime inicio, const QDateTime& fim)
             throw;
         }
         rs->close();
+        m_precosLidos = true;
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".BuscaIndicadores - Erro: ") + DescricaoErro(e));
+        // Prices of part of the period would read as weeks without prices: the period shows none,
+        // and the chart and the user are told that they could not be read.
+        for (PrecoSemanaMAE& s : arrPrecosSemana)
+            s.precos.fill(MarcaSemValor);
+        m_precosLidos = false;
     }
     QApplication::restoreOverrideCursor();
+    m_quadro->Chart2D1->setTextoSemValores(m_precosLidos ? GraficoPeriodo::textoPeriodoVazio() : kPrecosNaoLidos);
+    if (!m_precosLidos)
+        MsgBox(kPrecosNaoLidos, vbExclamation, windowTitle());
 }
 
 void frmPrecosMAE::cmdOK_Click()

@@ -27,6 +27,7 @@ public:
     QDateTime inicio() const { return dtaInicio; }
     QDateTime fim() const { return dtaFim; }
     int janela() const { return Window; }
+    bool precosLidos() const { return m_precosLidos; }
 
     void RepaintChart(const GraficoPeriodo::Tabela& DataArray, const QDateTime& StartDate, int Window);
     void cmdOK_Click();
@@ -46,4 +47,6 @@ private:
     QDateTime dtaInicio;
     QDateTime dtaFim;
     int Window = 0;
+    // Whether the last period's prices were read; a period that could not be read charts no price.
+    bool m_precosLidos = true;
 };

@@ -58,6 +58,8 @@ QString ComandoCopiaPortal(bool portalLido, long idPortal, const QString& porId,
     return idPortal > 0 ? porId : QString();
 }
 
+// could not ask: `erro` for the business copy, the one the program's readers read; a portal copy that could
+// not be asked is only logged, as the portal is optional.
 QDateTime DataJaCadastrada(const QString& tabela, const QString& colunaId, const QString& colunaData,
                            const QDateTime& inicio, const QDateTime& fim, long idLocalExcluido, long idPortalExcluido,
                            const QString& textoLog, bool& erro)

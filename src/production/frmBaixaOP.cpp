@@ -190,7 +190,7 @@ void frmBaixaOP::PreencheCboContratos()
                                          "QTDE_ITEM_4<>0 OR QTDE_ITEM_5<>0 OR QTDE_ITEM_6<>0) "
                                          "ORDER BY NUM_CONTRATO_CONT, NUM_ANEXO_CONT");
     bool achou = false;
-    ConsultaPrimeiraLinha(cnLocal, sql, kNomeBaixa + QStringLiteral(".PreencheCboContratos - Erro: "), [&](db::Recordset& rs) {
+    m_contratosLidos = ConsultaPrimeiraLinha(cnLocal, sql, kNomeBaixa + QStringLiteral(".PreencheCboContratos - Erro: "), [&](db::Recordset& rs) {
         achou = true;
         m_contratos.clear();
         cboContrato->clear();
@@ -209,7 +209,13 @@ void frmBaixaOP::PreencheCboContratos()
         }
         cboContrato->setCurrentIndex(-1);
     });
-    if (!achou) {
+    if (!m_contratosLidos) {
+        // Not "no contract": the frame is not disabled as for none, and "Salvar" refuses.
+        m_contratos.clear();
+        cboContrato->clear();
+        frameContrato->setEnabled(true);
+        ajustaAltura(kAlturaComContrato);
+    } else if (!achou) {
         frameContrato->setEnabled(false);
         ajustaAltura(kAlturaSemContrato);
     }
@@ -279,6 +285,13 @@ void frmBaixaOP::cmdSalvar_Click()
 {
     if (!validaEntrega())
         return;
+    // The delivery would be recorded without its contract, and an opener's preset contract wiped.
+    if (!m_contratosLidos) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os contratos da empresa no banco de dados: a entrega não foi "
+                                 "registrada."),
+               vbExclamation);
+        return;
+    }
     intBotaoBaixaOP = 1;
     if (!frameContrato->isEnabled()) {
         lngIDContrato = 0;

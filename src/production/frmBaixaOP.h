@@ -53,6 +53,7 @@ public:
         QString descricao;
     };
     const QList<EntradaContrato>& Contratos() const { return m_contratos; }
+    bool ContratosLidos() const { return m_contratosLidos; }
     QString PalavraBusca() const { return m_palavraBusca; }
 
     void Form_Activate() override;
@@ -91,6 +92,8 @@ private:
     long m_idEmpresa = 0;
     QString m_palavraBusca;
     QList<EntradaContrato> m_contratos;
+    // Whether the company's contracts were read: a list that could not be read is no "no contract".
+    bool m_contratosLidos = true;
     // Remaining quantity of the production order when the editor lets the quantity be typed; 0 otherwise.
     long m_qtdeRestante = 0;
 };

@@ -523,10 +523,11 @@ void frmListAllOrdemProducao::BuscaOPPendente(const QString& strCondicao)
         m_ordens = std::move(lidas);
         m_totalLista = total;
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("BuscaOPPendente - Erro: ") + DescricaoErro(e));
-        // The layout already emptied the grid: the rows and the total follow it.
+        // The layout already emptied the grid: the rows and the total follow it, and the user is told.
         m_ordens.clear();
         m_totalLista = 0;
+        m_quadro->GridEX1->falhaLeitura(QStringLiteral("BuscaOPPendente - Erro: ") + DescricaoErro(e));
+        return;
     }
     m_quadro->GridEX1->setNumeroRegistros(int(m_ordens.size()));
 }
@@ -538,6 +539,13 @@ void frmListAllOrdemProducao::BuscaContratos()
     m_buscando = false;
     m_contratos = r.linhas;
     m_totalLista = r.total;
+    if (r.falhou) {
+        // Logged by the search; the list is emptied and told.
+        m_contratos.clear();
+        m_totalLista = 0;
+        m_quadro->GridEX1->falhaLeitura(QString());
+        return;
+    }
     m_quadro->GridEX1->setNumeroRegistros(int(m_contratos.size()));
     if (m_tipoLista == tlImplantacoes && !r.portalLido && !r.cancelada)
         MsgBox(QString::fromUtf8("Não foi possível ler as etapas de implantação no Zentrova (sem conexão com o portal). "

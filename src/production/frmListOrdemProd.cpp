@@ -204,7 +204,8 @@ void frmListOrdemProd::BuscaOrdemProducao(const QString& strOrdemProducao)
             GridEX1->setNumeroRegistros(int(m_linhas.size()));
         }
     } catch (const std::exception& e) {
-        GravaLog(kNomeListaOP + QStringLiteral(".BuscaOrdemProducao - Erro: ") + DescricaoErro(e));
+        m_linhas.clear();
+        GridEX1->falhaLeitura(kNomeListaOP + QStringLiteral(".BuscaOrdemProducao - Erro: ") + DescricaoErro(e));
     }
     QApplication::restoreOverrideCursor();
 }
@@ -287,7 +288,9 @@ void frmListOrdemProd::Excluir_OrdemProducao()
             return;
         }
     } catch (const std::exception& e) {
+        // The deliveries could not be counted (or a statement failed): nothing was deleted.
         GravaLog(log + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("A Ordem de Produção não foi excluída: ") + DescricaoErro(e), vbCritical);
         return;
     }
     BuscaOrdemProducao(txtOP->text().trimmed().toUpper());

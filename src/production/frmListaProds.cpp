@@ -153,6 +153,8 @@ void frmListaProds::cmdBuscar_Click()
     }
 }
 
+// acts on nothing: a failed search keeps the rows of the last one, each showing the product it is, so an action
+// on a row acts on the product shown.
 void frmListaProds::BuscaProdutos(const QString& strProduto)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

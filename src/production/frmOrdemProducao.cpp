@@ -626,8 +626,16 @@ void frmOrdemProducao::cboProduto_Click()
 void frmOrdemProducao::copiaPrecos()
 {
     double prod = 0, serv = 0, ipi = 0, iss = 0;
+    bool leu = true;
     if (cboProduto->currentIndex() >= 0)
-        RetornaPrecos(ItemData(cboProduto, cboProduto->currentIndex()), prod, serv, ipi, iss);
+        RetornaPrecos(ItemData(cboProduto, cboProduto->currentIndex()), prod, serv, ipi, iss, &leu);
+    // Prices that could not be read are no prices of 0,00: the boxes keep what they hold.
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os preços do produto no banco de dados: os valores não foram "
+                                 "mudados."),
+               vbExclamation);
+        return;
+    }
     txtPrecoProd->setText(rt::Format(prod, u"###,###,##0.00"));
     txtPrecoServ->setText(rt::Format(serv, u"###,###,##0.00"));
     txtIPI->setText(rt::Format(ipi, u"#0.0"));
@@ -688,7 +696,14 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     if (!cm)
         return false;
     cm->RecebeIdEmpresaContMonit(m_idEmpresa);
-    PreencheCboContatos(cm, m_idEmpresa, 0);
+    // Contacts that could not be read would store the pass's contract without its contact.
+    bool leuContatos = true;
+    PreencheCboContatos(cm, m_idEmpresa, 0, &leuContatos);
+    if (!leuContatos) {
+        Forms::unload(QStringLiteral("frmContratoMonit"));
+        MsgBox(QString::fromUtf8("Não foi possível ler os contatos da empresa: a entrega não foi aberta."), vbExclamation);
+        return false;
+    }
     cm->cboContato->setCurrentIndex(cm->cboContato->count() >= 2 ? 1 : 0);
     cm->lngIdController = 0;
     cm->lngIdControllerOriginal = 0;
@@ -855,6 +870,7 @@ void frmOrdemProducao::TrataResultadoEntrega()
     }
 }
 
+// could not ask: a link the portal could not be read for, or that was not written whole, is told and not made.
 bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data)
 {
     const QString log = kNomeOP + QStringLiteral(".form_activate - Erro: ");

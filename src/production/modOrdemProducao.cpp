@@ -52,8 +52,9 @@ void PreencheCboUF(QWidget* form)
         InsereItem(combo, i, siglas[i]);
 }
 
-void MostraEmpresaOP(long idEmpresa, QWidget* form)
+void MostraEmpresaOP(long idEmpresa, QWidget* form, bool* consultou)
 {
+    Consultou(consultou);
     const QString sql = QStringLiteral(
                             "SELECT QVR_EMPRESAS.EMP_NomeFantasia, \r\n QVR_EMPRESAS.EMP_RazaoSocial, \r\n"
                             " QVR_EMPRESAS.EMP_Endereco,\r\n QVR_EMPRESAS.EMP_Bairro, \r\n"
@@ -62,28 +63,29 @@ void MostraEmpresaOP(long idEmpresa, QWidget* form)
                             " QVR_EMPRESAS.EMP_Fax, \r\n QVR_EMPRESAS.EMP_FormaPagto \r\n FROM  QVR_EMPRESAS \r\n"
                             " WHERE QVR_EMPRESAS.IDEMPRESA=")
         + QString::number(idEmpresa) + kCrLfOP;
-    ConsultaPrimeiraLinha(
-        cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: MostraEmpresaOP :: Erro: "), [&](db::Recordset& rs) {
-            defineCaixaOP(form, "txtNomeFantasia", rs.field(0).toString());
-            defineCaixaOP(form, "txtRazaoSocial", rs.field(1).toString());
-            defineCaixaOP(form, "txtEndereco", rs.field(2).toString());
-            defineCaixaOP(form, "txtCidade", rs.field(4).toString());
-            defineCaixaOP(form, "txtCEP", rs.field(6).toString());
-            defineCaixaOP(form, "txtTelefone", rs.field(7).toString());
-            defineCaixaOP(form, "txtFax", rs.field(8).toString());
-            const QString estado = rs.field(5).toString();
-            if (auto* uf = form->findChild<QComboBox*>(QStringLiteral("cboEstado")); uf && !estado.isEmpty())
-                MostraInfoCombo(uf, 0, estado);
-            if (auto* fp = form->findChild<QComboBox*>(QStringLiteral("cboFormaPagto"))) {
-                const db::Field forma = rs.field(9);
-                if (forma.isNull())
-                    MostraComboFPagtoVazio(form, fp);
-                else
-                    MostraComboFPagto(form, fp, long(forma.toLong()));
-            }
-        });
+    Consultou(consultou, ConsultaPrimeiraLinha(
+                             cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: MostraEmpresaOP :: Erro: "), [&](db::Recordset& rs) {
+                                 defineCaixaOP(form, "txtNomeFantasia", rs.field(0).toString());
+                                 defineCaixaOP(form, "txtRazaoSocial", rs.field(1).toString());
+                                 defineCaixaOP(form, "txtEndereco", rs.field(2).toString());
+                                 defineCaixaOP(form, "txtCidade", rs.field(4).toString());
+                                 defineCaixaOP(form, "txtCEP", rs.field(6).toString());
+                                 defineCaixaOP(form, "txtTelefone", rs.field(7).toString());
+                                 defineCaixaOP(form, "txtFax", rs.field(8).toString());
+                                 const QString estado = rs.field(5).toString();
+                                 if (auto* uf = form->findChild<QComboBox*>(QStringLiteral("cboEstado")); uf && !estado.isEmpty())
+                                     MostraInfoCombo(uf, 0, estado);
+                                 if (auto* fp = form->findChild<QComboBox*>(QStringLiteral("cboFormaPagto"))) {
+                                     const db::Field forma = rs.field(9);
+                                     if (forma.isNull())
+                                         MostraComboFPagtoVazio(form, fp);
+                                     else
+                                         MostraComboFPagto(form, fp, long(forma.toLong()));
+                                 }
+                             }));
 }
 
+// could not ask: 0, which the order's save takes as no number and stores nothing.
 long RetornaNumOP()
 {
     static const QString kNome = QStringLiteral("'PDC_NumOP'");

@@ -14,7 +14,7 @@ const QStringList& SiglasUF();
 // Copies the company's trade and corporate name, address, city, postal code, phone and fax into the
 // form's boxes of those names, its state into cboEstado (by text) and, when the form has a
 // "cboFormaPagto", its payment form (the blank entry when it has none). No company: nothing changes.
-void MostraEmpresaOP(long idEmpresa, QWidget* form);
+void MostraEmpresaOP(long idEmpresa, QWidget* form, bool* consultou = nullptr);
 
 // Takes the next production-order number: one above the highest number given so far and above every
 // stored order's number, so the first order of an empty table gets 1. The number is taken in the

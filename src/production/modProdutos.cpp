@@ -76,8 +76,9 @@ void DescartaCacheProdutos()
     bolCacheProdutos = false;
 }
 
-void PreencheCboProduto(QWidget* form, bool todosProdutos)
+void PreencheCboProduto(QWidget* form, bool todosProdutos, bool* consultou)
 {
+    Consultou(consultou);
     QComboBox* combo = form ? form->findChild<QComboBox*>(QStringLiteral("cboProduto")) : nullptr;
     if (!combo) {
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: PreencheCboProduto :: Erro: cboProduto não encontrado"));
@@ -105,6 +106,7 @@ void PreencheCboProduto(QWidget* form, bool todosProdutos)
         if (VerificaDireito(dirCadastroOutros) && !temOutros)
             AdicionaItem(combo, QStringLiteral("Outros..."), 0);
     } catch (const std::exception& e) {
+        Consultou(consultou, false);
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: PreencheCboProduto :: Erro: ") + DescricaoErro(e));
         if (rs) {
             try {
@@ -116,8 +118,9 @@ void PreencheCboProduto(QWidget* form, bool todosProdutos)
     combo->setCurrentIndex(-1);
 }
 
-void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, double& ipi, double& iss)
+void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, double& ipi, double& iss, bool* consultou)
 {
+    Consultou(consultou);
     const QString sql = QStringLiteral("SELECT QVR_PRODUTOS.IDPRODUTO,  \r\n"
                                        " QVR_PRODUTOS.PRECO_PRODUTO_PROD,  \r\n"
                                        " QVR_PRODUTOS.PRECO_SERVICO_PROD,  \r\n"
@@ -126,18 +129,18 @@ void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, d
                                        " FROM  QVR_PRODUTOS \r\n"
                                        " WHERE QVR_PRODUTOS.IDPRODUTO=")
         + QString::number(idProduto);
-    ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: RetornaPrecos :: Erro: "),
-                          [&](db::Recordset& rs) {
-                              auto copia = [&](int coluna, double& saida) {
-                                  const db::Field f = rs.field(coluna);
-                                  if (!f.isNull())
-                                      saida = f.toDouble();
-                              };
-                              copia(1, precoProduto);
-                              copia(2, precoServico);
-                              copia(3, ipi);
-                              copia(4, iss);
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral(" :: modFuncoesComuns :: RetornaPrecos :: Erro: "),
+                                               [&](db::Recordset& rs) {
+                                                   auto copia = [&](int coluna, double& saida) {
+                                                       const db::Field f = rs.field(coluna);
+                                                       if (!f.isNull())
+                                                           saida = f.toDouble();
+                                                   };
+                                                   copia(1, precoProduto);
+                                                   copia(2, precoServico);
+                                                   copia(3, ipi);
+                                                   copia(4, iss);
+                                               }));
 }
 
 bool ExisteProduto(const QString& codigo, long excetoId, bool* consultou)

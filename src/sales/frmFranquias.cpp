@@ -5,6 +5,7 @@
 #include "core/app/modEmail.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
@@ -54,24 +55,22 @@ double BuscaValContratos(long numContrato, long& anexos)
 {
     double soma = 0;
     anexos = 0;
-    try {
-        if (!cnLocal || !cnLocal->isOpen())
-            throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
-        auto rs = cnLocal->openRecordset(
-            QStringLiteral("SELECT SUM(TOTAL_MENSAL_REAJ) AS VALTOTAL, ") +
-            QStringLiteral(" COUNT(TOTAL_MENSAL_REAJ) AS NUMEROADENDOS ") + QStringLiteral(" FROM QVR_CONTRATOS ") +
-            QStringLiteral(" WHERE (NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(") ") +
-            QStringLiteral(" AND (TOTAL_MENSAL_REAJ<>0) "));
-        if (!rs->eof()) {
-            if (!rs->value(0).isNull())
-                soma = rs->value(0).toDouble();
-            if (!rs->value(1).isNull())
-                anexos = long(rs->value(1).toLongLong());
-        }
-        rs->close();
-    } catch (const std::exception& e) {
-        quadro::GravaFalha(QStringLiteral("BuscaValContratos - Erro: "), e);
+    // A total that could not be read is no total of 0: the failure reaches the list, which is then
+    // not shown at all.
+    if (!cnLocal || !cnLocal->isOpen())
+        throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
+    auto rs = cnLocal->openRecordset(
+        QStringLiteral("SELECT SUM(TOTAL_MENSAL_REAJ) AS VALTOTAL, ") +
+        QStringLiteral(" COUNT(TOTAL_MENSAL_REAJ) AS NUMEROADENDOS ") + QStringLiteral(" FROM QVR_CONTRATOS ") +
+        QStringLiteral(" WHERE (NUM_CONTRATO_CONT=") + QString::number(numContrato) + QStringLiteral(") ") +
+        QStringLiteral(" AND (TOTAL_MENSAL_REAJ<>0) "));
+    if (!rs->eof()) {
+        if (!rs->value(0).isNull())
+            soma = rs->value(0).toDouble();
+        if (!rs->value(1).isNull())
+            anexos = long(rs->value(1).toLongLong());
     }
+    rs->close();
     return soma;
 }
 
@@ -179,6 +178,7 @@ void frmFranquias::BuscaFranquias()
     const long idModelo = escolha > 0 ? long(cboModContrato->itemData(escolha).toLongLong()) : 0;
     const QString descricao = cboModContrato->currentText();
     const bool gravaEmails = idModelo != 0 && lngDireitosUsuario == 65535;
+    m_emailsFalharam = false;
     try {
         if (!cnLocal || !cnLocal->isOpen())
             throw db::DbError(QStringLiteral("Sem conexão com o banco de dados"), db::errObjectClosed);
@@ -237,9 +237,16 @@ void frmFranquias::BuscaFranquias()
         g->modelo()->ordena(g->indiceColuna(QStringLiteral("TOTCONTRATOS")), Qt::DescendingOrder);
         g->setRegistroAtual(melhorRegistro);
     } catch (const std::exception& e) {
-        quadro::GravaFalha(Name() + QStringLiteral(".BuscaFranquias - Erro: "), e);
+        m_linhas.clear();
+        m_quadro->lblTitulo->setText(QStringLiteral("Franquias e Parceiros"));
+        m_quadro->GridEX1->falhaLeitura(Name() + QStringLiteral(".BuscaFranquias - Erro: ") + quadro::Descricao(e));
     }
     QApplication::restoreOverrideCursor();
+    // The model's address file is a file written from reads: one that could not be written whole says so.
+    if (m_emailsFalharam)
+        MsgBox(QString::fromUtf8("O arquivo de e-mails do modelo não foi gravado por inteiro: os contatos de uma empresa "
+                                 "não puderam ser lidos ou gravados."),
+               vbExclamation);
 }
 
 void frmFranquias::SalvaEmails(const QString& descricaoModelo, long idEmpresa)
@@ -276,5 +283,6 @@ void frmFranquias::SalvaEmails(const QString& descricaoModelo, long idEmpresa)
         }
     } catch (const std::exception& e) {
         quadro::GravaFalha(Name() + QStringLiteral(".SalvaEmails - Erro: "), e);
+        m_emailsFalharam = true;
     }
 }

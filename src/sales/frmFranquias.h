@@ -18,7 +18,7 @@ class QuadroLista;
 // contracts of that model; only contracts themselves (annex 0) started at `agora` and not rescinded by then.
 QString MontaBuscaFranquias(long idModelo, const QDateTime& agora);
 // Sum of the readjusted monthly totals of a contract number (contract and annexes) and, in
-// `anexos`, how many of its rows have a non-zero total.
+// `anexos`, how many of its rows have a non-zero total. Raises what the database raises.
 double BuscaValContratos(long numContrato, long& anexos);
 // The e-mail file of a model: its description reduced to the characters a file name may hold, in
 // the program folder, ".txt"; "" when nothing of the description is left.
@@ -61,4 +61,6 @@ private:
     QuadroLista* m_quadro;
     QVector<LinhaFranquia> m_linhas;
     QSet<QString> m_emailsGravados;
+    // Whether an address list of the model's file failed in the last search.
+    bool m_emailsFalharam = false;
 };

@@ -6,6 +6,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
@@ -21,6 +22,8 @@
 REGISTRA_FORM(frmIndicadores);
 
 namespace {
+
+const QString kIndicadoresNaoLidos = QString::fromUtf8("Não foi possível ler os indicadores do período no banco de dados.");
 
 // The columns in the order of the statement.
 const char* const kColunasIndicadores[frmIndicadores::kColunas] = {
@@ -225,8 +228,18 @@ void frmIndicadores::BuscaIndicadores(const QDateTime& inicio, const QDateTime& 
         rs->close();
     } catch (const std::exception& e) {
         quadro::GravaFalha(QStringLiteral("BuscaIndicadores - Erro: "), e);
+        // Days read before the failure would chart and export as the period: none is shown, and the
+        // chart and the user say that the period could not be read.
+        for (IndicadorDiario& dia : arrIndicadores) {
+            dia.lido = false;
+            dia.valores.fill(MarcaSemValor);
+        }
+        m_tabelaLida = false;
     }
     QApplication::restoreOverrideCursor();
+    m_quadro->Chart2D1->setTextoSemValores(m_tabelaLida ? GraficoPeriodo::textoPeriodoVazio() : kIndicadoresNaoLidos);
+    if (!m_tabelaLida)
+        MsgBox(kIndicadoresNaoLidos, vbExclamation, windowTitle());
 }
 
 void frmIndicadores::cmdOK_Click()

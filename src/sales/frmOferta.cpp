@@ -4,6 +4,7 @@
 #include "core/app/Globals.h"
 #include "core/app/modRegravacao.h"
 #include "core/app/modEmail.h"
+#include "core/app/modConsulta.h"
 #include "core/app/modExecucao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -529,7 +530,7 @@ void frmOferta::cmdBusca_Click()
                 lngIDEmpresa = escolhida;
         }
         CarregaDadosEmpresaAnexo(long(lngIDEmpresa), this);
-        PreencheCboContatos(this, long(lngIDEmpresa), 0);
+        PreencheCboContatos(this, long(lngIDEmpresa), 0, &bolContatosLidos);
         cboContato->setCurrentIndex(0);
         if (txtInstEmpresa->text().isEmpty())
             txtInstEmpresa->setFocus();
@@ -673,6 +674,33 @@ bool frmOferta::salva(QString& erro)
     if (lngIDEmpresa == 0) {
         MsgBox(QStringLiteral("Cadastre a empresa !!!"), vbExclamation);
         txtInstEmpresa->setFocus();
+        return false;
+    }
+    // The company is asked for as the offer is stored: a typed number that names no company, or one
+    // deleted since "Busca", would get an offer that the offers list can never reach.
+    // Only its key is read: a column of the company that cannot be read is told after the write.
+    bool empresaExiste = false;
+    const bool leuEmpresa = ConsultaPrimeiraLinha(
+        cnLocal, QStringLiteral("SELECT IDEMPRESA FROM QVR_EMPRESAS WHERE IDEMPRESA=") + QString::number(lngIDEmpresa),
+        Name() + QStringLiteral(".salva - Erro: "), [&](db::Recordset&) { empresaExiste = true; });
+    if (!leuEmpresa) {
+        MsgBox(QString::fromUtf8("Não foi possível ler a empresa da oferta no banco de dados: a oferta não foi gravada."),
+               vbExclamation);
+        return false;
+    }
+    if (!empresaExiste) {
+        MsgBox(QString::fromUtf8("A empresa ") + QString::number(lngIDEmpresa)
+                   + QString::fromUtf8(" não está cadastrada: a oferta não foi gravada."),
+               vbExclamation);
+        txtInstEmpresa->setFocus();
+        return false;
+    }
+    // The contact rule below needs the company's contacts whole: a list that could not be read would
+    // store the offer with no contact, or over the one it had.
+    if (!bolContatosLidos) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os contatos da empresa no banco de dados: a oferta não foi "
+                                 "gravada. Use \"Busca\" para ler a empresa de novo."),
+               vbExclamation);
         return false;
     }
     if (cboContato->count() == 0)

@@ -28,6 +28,9 @@ public:
     qlonglong lngIDOferta = 0;
     qlonglong lngIDEmpresa = 0;
     qlonglong IDCriador = 0;
+    // Whether the contact list was read whole for the company (the fill's `consultou`): a list read in
+    // part, or not at all, would store the offer without its contact, so the save refuses.
+    bool bolContatosLidos = true;
 
     // The author quick-add dialog reports the author it added (0 and "" when cancelled).
     Q_INVOKABLE void AutorNovo(long lngIdAutor, const QString& strNomeAutor);

@@ -359,8 +359,10 @@ void frmOfertas::BuscaOfertas()
             return l;
         },
         QStringLiteral("BuscaOfertas - Erro: "));
-    if (!lido)
+    if (!lido) {
+        m_quadro->lblTitulo->setText(QStringLiteral("Ofertas"));
         return;
+    }
     QString titulo = QStringLiteral("Ofertas (") + QString::number(m_linhas.size()) + QStringLiteral(")");
     if (!bolModoDiscreto)
         titulo += QStringLiteral(" - R$ ") + rt::Format(total, u"###,###,##0.00");
@@ -399,7 +401,7 @@ void frmOfertas::AbreOferta(int registro)
             MostraInfoCombo(f->cboAutor, l.IDAutor, QString());
         else
             f->cboAutor->setCurrentIndex(-1);
-        PreencheCboContatos(f, l.IDEmpresa, 0);
+        PreencheCboContatos(f, l.IDEmpresa, 0, &f->bolContatosLidos);
         f->cboContato->setCurrentIndex(RetornaContatoIndex(f, l.ID_Pessoa_Contato));
         f->cboEnvio->setCurrentIndex(int(l.TipoEnvio));
         f->cboStatus->setCurrentIndex(int(l.Status));
@@ -423,7 +425,7 @@ void frmOfertas::cmdIncluir_Click()
     f->lngIDOferta = 0;
     f->lngIDEmpresa = lngIDEmpresa;
     f->IDCriador = lngIDUsuario;
-    PreencheCboContatos(f, long(lngIDEmpresa), 0);
+    PreencheCboContatos(f, long(lngIDEmpresa), 0, &f->bolContatosLidos);
     f->cboContato->setCurrentIndex(0);
     ExibeForm(*f, true);
 }

@@ -164,14 +164,13 @@ void frmRanking::BuscaRanking()
     if (!m_carregado)
         return;
     const int agrupamento = cboAgrupamento->currentIndex() == 1 ? 1 : 0;
-    // The columns follow the grouping; with the same grouping they stay, so a failed read leaves the
-    // ranking on screen as it was.
+    // The columns follow the grouping; with the same grouping they stay.
     if (m_quadro->GridEX1->numeroColunas() != (agrupamento == 1 ? 5 : 6))
         ConfiguraGridEXPontosMed();
     const QString sql = MontaBuscaRanking(qMax(0, cboModCriterio->currentIndex()), agrupamento);
     double totalGeral = 0, melhor = 0;
     int melhorRegistro = -1, registro = 0;
-    // The whole result is read before anything is shown: a failed read keeps the previous ranking.
+    // The whole result is read before anything is shown: a failed read shows no ranking (and says so).
     const bool lido = m_quadro->recarrega(
         cnLocal.get(), sql, m_linhas,
         [&](db::Recordset& rs) {
@@ -192,8 +191,11 @@ void frmRanking::BuscaRanking()
             return l;
         },
         Name() + QStringLiteral(".BuscaRanking - Erro: "));
-    if (!lido)
+    if (!lido) {
+        m_totalGeral = 0;
+        m_quadro->lblTitulo->setText(QStringLiteral("Ranking de Vendas"));
         return;
+    }
     m_totalGeral = totalGeral;
     ListaGrid* g = m_quadro->GridEX1;
     g->modelo()->ordena(g->indiceColuna(QStringLiteral("TOTCONTRATOS")), Qt::DescendingOrder);

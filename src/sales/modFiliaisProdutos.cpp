@@ -25,8 +25,9 @@ const QString kSqlTiposProduto = QStringLiteral("SELECT ID_TipoProduto, Descrica
 // Fills the named combo: the no-choice entry, then one entry per row (column 0 the id, 1 the name).
 // Entries added before a failure stay.
 void preencheComboReferencia(QWidget* form, const QString& nomeCombo, const QString& primeira, const QString& sql,
-                             const QString& textoLog)
+                             const QString& textoLog, bool* consultou)
 {
+    Consultou(consultou);
     std::unique_ptr<db::Recordset> rs;
     try {
         auto* combo = qobject_cast<QComboBox*>(Controle(form, nomeCombo));
@@ -45,6 +46,7 @@ void preencheComboReferencia(QWidget* form, const QString& nomeCombo, const QStr
         combo->setCurrentIndex(-1);
     } catch (const std::exception& e) {
         GravaLog(textoLog + DescricaoErro(e));
+        Consultou(consultou, false);
     }
     if (rs) {
         try {
@@ -55,8 +57,9 @@ void preencheComboReferencia(QWidget* form, const QString& nomeCombo, const QStr
 }
 
 template <class Linha, class Le>
-void carregaTabela(QVector<Linha>& tabela, const QString& sql, const QString& textoLog, Le le)
+void carregaTabela(QVector<Linha>& tabela, const QString& sql, const QString& textoLog, Le le, bool* consultou)
 {
+    Consultou(consultou);
     std::unique_ptr<db::Recordset> rs;
     try {
         rs = ConexaoAberta(cnLocal).openRecordset(sql);
@@ -67,6 +70,7 @@ void carregaTabela(QVector<Linha>& tabela, const QString& sql, const QString& te
             tabela = std::move(lidas);
     } catch (const std::exception& e) {
         GravaLog(textoLog + DescricaoErro(e));
+        Consultou(consultou, false);
     }
     if (rs) {
         try {
@@ -90,30 +94,33 @@ QString textoOuVazio(const QVariant& v) { return v.isNull() ? QString() : v.toSt
 
 } // namespace
 
-void PreencheCboFilial(QWidget* form)
+void PreencheCboFilial(QWidget* form, bool* consultou)
 {
     preencheComboReferencia(form, QStringLiteral("cboFilial"), QString::fromUtf8("-- Não definida --"), kSqlFiliais,
-                            QStringLiteral("PreencheCboFilial - Erro: "));
+                            QStringLiteral("PreencheCboFilial - Erro: "), consultou);
 }
 
-void PreencheCboTipoProduto(QWidget* form)
+void PreencheCboTipoProduto(QWidget* form, bool* consultou)
 {
     preencheComboReferencia(form, QStringLiteral("cboProduto"), QString::fromUtf8("-- Não definido --"),
-                            kSqlTiposProduto, QStringLiteral("PreencheCboTipoProduto - Erro: "));
+                            kSqlTiposProduto, QStringLiteral("PreencheCboTipoProduto - Erro: "), consultou);
 }
 
-void CarregaVetorFiliais(QVector<LinhaFilial>& tabela)
+void CarregaVetorFiliais(QVector<LinhaFilial>& tabela, bool* consultou)
 {
-    carregaTabela(tabela, kSqlFiliais, QStringLiteral("CarregaVetorFiliais - Erro: "), [](db::Recordset& rs) {
-        return LinhaFilial{rs.field(0).value(), rs.field(1).value(), rs.field(2).value()};
-    });
+    carregaTabela(
+        tabela, kSqlFiliais, QStringLiteral("CarregaVetorFiliais - Erro: "),
+        [](db::Recordset& rs) { return LinhaFilial{rs.field(0).value(), rs.field(1).value(), rs.field(2).value()}; }, consultou);
 }
 
-void CarregaVetorTiposProduto(QVector<LinhaTipoProduto>& tabela)
+void CarregaVetorTiposProduto(QVector<LinhaTipoProduto>& tabela, bool* consultou)
 {
-    carregaTabela(tabela, kSqlTiposProduto, QStringLiteral("CarregaVetorTiposProduto - Erro: "), [](db::Recordset& rs) {
-        return LinhaTipoProduto{rs.field(0).value(), rs.field(1).value(), rs.field(2).value(), rs.field(3).value()};
-    });
+    carregaTabela(
+        tabela, kSqlTiposProduto, QStringLiteral("CarregaVetorTiposProduto - Erro: "),
+        [](db::Recordset& rs) {
+            return LinhaTipoProduto{rs.field(0).value(), rs.field(1).value(), rs.field(2).value(), rs.field(3).value()};
+        },
+        consultou);
 }
 
 QString RetornaNomeFilial(long id)

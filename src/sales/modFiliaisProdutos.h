@@ -29,13 +29,15 @@ extern QVector<LinhaFilial> arrFiliais;
 extern QVector<LinhaTipoProduto> arrTiposProduto;
 
 // Refill the form's cboFilial / cboProduto: "-- Não definida --" / "-- Não definido --" (ItemData 0)
-// and then the active rows (trimmed name, ItemData the id). Nothing is selected.
-void PreencheCboFilial(QWidget* form);
-void PreencheCboTipoProduto(QWidget* form);
+// and then the active rows (trimmed name, ItemData the id). Nothing is selected. A failed read is
+// logged and leaves the entries added so far (`consultou` as Consultou of core/app/modConsulta.h).
+void PreencheCboFilial(QWidget* form, bool* consultou = nullptr);
+void PreencheCboTipoProduto(QWidget* form, bool* consultou = nullptr);
 
-// Replace the copies with the active rows when there is at least one.
-void CarregaVetorFiliais(QVector<LinhaFilial>& tabela);
-void CarregaVetorTiposProduto(QVector<LinhaTipoProduto>& tabela);
+// Replace the copies with the active rows when there is at least one; a failed read is logged and
+// keeps them (`consultou` says so).
+void CarregaVetorFiliais(QVector<LinhaFilial>& tabela, bool* consultou = nullptr);
+void CarregaVetorTiposProduto(QVector<LinhaTipoProduto>& tabela, bool* consultou = nullptr);
 
 // Names by id from the copies ("" when not found or Null).
 QString RetornaNomeFilial(long id);

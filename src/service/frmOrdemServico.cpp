@@ -720,13 +720,16 @@ void frmOrdemServico::AjustaFaturamento()
     bool conta = m_destinoCC > 0;
     frmBaaN->setEnabled(atendido);
     if (m_destinoCC < 0 && atendido && TextoParaNumero(txtValor->text()) > 0) {
+        // An account that could not be looked for is no account missing: the order is not posted to
+        // the next company in line instead.
+        bool leu = true;
         if (m_numContrato != 0 && !conta) {
-            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo);
-            conta = TemContaCorrente(m_idEmpresaFatura);
+            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo, &leu);
+            conta = leu && TemContaCorrente(m_idEmpresaFatura, &leu);
             if (conta)
                 m_destinoCC = 2;
         }
-        if (!conta) {
+        if (!conta && leu) {
             conta = TemContaCorrente(long(lngIDEmpresaSAT));
             if (conta)
                 m_destinoCC = 1;
@@ -812,14 +815,20 @@ void frmOrdemServico::cboAutor_Click()
 void frmOrdemServico::cmdIncluiComentario_Click()
 {
     bool gravou = false;
+    // A stored order gets the comment only while it is still stored.
+    bool semRegistro = false;
     {
         CursorAmpulheta ampulheta;
-        gravou = IncluiComentario(kTabelaSAT, long(lngIDSAT), Texto(txtComentario));
+        gravou = IncluiComentario(kTabelaSAT, long(lngIDSAT), Texto(txtComentario),
+                                  lngIDSAT > 0 ? QStringLiteral("ID_SAT") : QString(), &semRegistro);
         MostraComentarios(txtSolucao, kTabelaSAT, long(lngIDSAT));
     }
     // A comment that could not be stored stays in its box to be tried again.
-    if (gravou)
+    if (gravou && !semRegistro)
         txtComentario->clear();
+    if (semRegistro)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("o comentário não foi gravado")),
+               vbExclamation);
 }
 
 void frmOrdemServico::abreEmpresa()
@@ -1596,7 +1605,12 @@ void frmOrdemServico::cmdBaaN_Click()
         if (!TentaConexaoBaaN(5, true, false))
             return;
         const long empresa = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
-        const QString codigo = RetornaCodigoEmpresaBaaN(empresa);
+        bool leuCodigo = true;
+        const QString codigo = RetornaCodigoEmpresaBaaN(empresa, &leuCodigo);
+        if (!leuCodigo) {
+            MsgBox(QString::fromUtf8("Não foi possível ler o código da empresa no SAP: a ordem não foi faturada."), vbCritical);
+            return;
+        }
         if (codigo.size() < 6) {
             MsgBox(QString::fromUtf8("Empresa não cadastrada no SAP."), vbCritical);
             return;

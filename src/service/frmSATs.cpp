@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -284,45 +285,49 @@ void frmSATs::BuscaSATs()
         responsavel = long(cboAutor->currentData().toLongLong());
     const QString sql = MontaBuscaSATs(numero, evento, status, responsavel, long(m_idEmpresa));
 
-    // The newest comment of every order, read once for the whole list.
+    // The newest comment of every order, read once for the whole list: the list and its comments are
+    // one read, shown whole or not at all.
     QHash<long, QString> relatos;
-    bool relatosLidos = true;
-    if (chkOBS->isChecked()) {
-        relatosLidos = ConsultaPrimeiraLinha(
-            cnLocal,
-            QStringLiteral("SELECT IDTABELA, DATA, USUARIO, TEXTO FROM QVR_COMENTARIOS WHERE TABELA=") +
-                SqlQuote(kTabelaServicos) + QStringLiteral(" ORDER BY IDTABELA, DATA DESC"),
-            QStringLiteral("BuscaSATs - Erro: "), [&](db::Recordset& rs) {
-                for (; !rs.eof(); rs.moveNext()) {
-                    const long id = long(rs.field(0).toLong());
-                    if (relatos.contains(id))
-                        continue;
-                    relatos.insert(id, rt::Format(rs.field(1).toDateTime(), u"dd/mm/yy hh:nn") + QStringLiteral(" ") +
-                                           rt::Trim(rs.field(2).toString()) + QStringLiteral(": ") +
-                                           rt::Trim(rs.field(3).toString()));
-                }
-            });
-    }
     double soma = 0;
-    const bool lido = relatosLidos && m_quadro->recarrega(cnLocal.get(), sql, m_linhas,
-                                                          [&](db::Recordset& rs) {
-                                                              LinhaSAT l;
-                                                              l.ID_SAT = CampoLong(rs.field(0));
-                                                              l.NUMERO = CampoLongSAT(rs.field(1));
-                                                              l.ID_EMPRESA = CampoLongSAT(rs.field(2));
-                                                              l.DATA_EVENTO = rs.field(3).toDateTime();
-                                                              l.TIPO_EVENTO = int(rs.field(4).toLong());
-                                                              l.ID_PRODUTO = CampoLongSAT(rs.field(5));
-                                                              l.STATUS = int(rs.field(6).toLong());
-                                                              l.VALOR = rs.field(7).toDouble();
-                                                              l.PRIORIDADE = int(rs.field(8).toLong());
-                                                              l.cliente = RetornaNomeFantasia(l.ID_EMPRESA);
-                                                              l.ultimoRelato = relatos.value(l.ID_SAT);
-                                                              soma += l.VALOR;
-                                                              return l;
-                                                          },
-                                                          QStringLiteral("BuscaSATs - Erro: "));
-    // After a failed search the grid, the count and the title still tell the previous list.
+    const bool lido = m_quadro->recarregaCom(
+        m_linhas,
+        [&] {
+            if (chkOBS->isChecked()) {
+                const auto comentarios = quadro::LeLinhas<QPair<long, QString>>(
+                    cnLocal.get(),
+                    QStringLiteral("SELECT IDTABELA, DATA, USUARIO, TEXTO FROM QVR_COMENTARIOS WHERE TABELA=") +
+                        SqlQuote(kTabelaServicos) + QStringLiteral(" ORDER BY IDTABELA, DATA DESC"),
+                    [](db::Recordset& rs) {
+                        return qMakePair(long(rs.field(0).toLong()),
+                                         rt::Format(rs.field(1).toDateTime(), u"dd/mm/yy hh:nn") + QStringLiteral(" ") +
+                                             rt::Trim(rs.field(2).toString()) + QStringLiteral(": ") +
+                                             rt::Trim(rs.field(3).toString()));
+                    });
+                for (const auto& c : comentarios)
+                    if (!relatos.contains(c.first))
+                        relatos.insert(c.first, c.second);
+            }
+            return quadro::LeLinhas<LinhaSAT>(cnLocal.get(), sql, [&](db::Recordset& rs) {
+                LinhaSAT l;
+                l.ID_SAT = CampoLong(rs.field(0));
+                l.NUMERO = CampoLongSAT(rs.field(1));
+                l.ID_EMPRESA = CampoLongSAT(rs.field(2));
+                l.DATA_EVENTO = rs.field(3).toDateTime();
+                l.TIPO_EVENTO = int(rs.field(4).toLong());
+                l.ID_PRODUTO = CampoLongSAT(rs.field(5));
+                l.STATUS = int(rs.field(6).toLong());
+                l.VALOR = rs.field(7).toDouble();
+                l.PRIORIDADE = int(rs.field(8).toLong());
+                l.cliente = RetornaNomeFantasia(l.ID_EMPRESA);
+                l.ultimoRelato = relatos.value(l.ID_SAT);
+                soma += l.VALOR;
+                return l;
+            });
+        },
+        QStringLiteral("BuscaSATs - Erro: "));
+    // A failed search shows no list, and the title no count.
+    if (!lido)
+        m_quadro->lblTitulo->setText(QString::fromUtf8("Ordens de Serviço"));
     if (lido) {
         QString titulo = QString::fromUtf8("Ordens de Serviço (") + QString::number(m_linhas.size()) + QStringLiteral(")");
         if (!bolModoDiscreto)
@@ -369,14 +374,22 @@ void frmSATs::cmdExcluir_Click()
     // The order goes and its gateways are free again, as one: the portal's share is owed in the
     // deletion's transaction (a portal that is down gets it through the queue).
     bool excluiu = false;
+    bool jaExcluida = false;
     {
         PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
         try {
             db::Connection& c = ConexaoAberta(cnLocal);
             db::Transaction tx(c);
-            if (ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(l.ID_SAT))
-                && portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 ") + QStringLiteral(" WHERE ID_SAT=")
-                               + QString::number(l.ID_SAT))) {
+            long long excluidas = 0;
+            if (!ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(l.ID_SAT),
+                            nullptr, &excluidas)) {
+                GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + c.errors().join(QLatin1Char(' ')));
+            } else if (excluidas == 0) {
+                // An order another workstation deleted since the list was read: its gateways went with
+                // that deletion (or were taken by another order since), so they are left as they stand.
+                jaExcluida = true;
+            } else if (portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 ") + QStringLiteral(" WHERE ID_SAT=")
+                                   + QString::number(l.ID_SAT))) {
                 tx.commit();
                 excluiu = true;
             } else {
@@ -387,6 +400,12 @@ void frmSATs::cmdExcluir_Click()
         }
         if (excluiu)
             portal.envia();
+    }
+    if (jaExcluida) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("nada foi excluído")),
+               vbExclamation);
+        Form_Activate();
+        return;
     }
     if (!excluiu) {
         MsgBox(QString::fromUtf8("A Ordem de Serviço não foi excluída."), vbCritical);

@@ -5,6 +5,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
@@ -18,6 +19,10 @@
 #include <QToolButton>
 
 REGISTRA_FORM(frmStatSATs);
+
+namespace {
+const QString kSATsNaoLidas = QString::fromUtf8("Não foi possível ler as ordens de serviço do mês no banco de dados.");
+} // namespace
 
 frmStatSATs::frmStatSATs() : Form(QStringLiteral("frmStatSATs"))
 {
@@ -85,7 +90,7 @@ void frmStatSATs::BuscaIndicadores(const QDateTime& inicio, const QDateTime& fim
     const QString sql = QStringLiteral("SELECT DATA_EVENTO, DATA_SOLUCAO FROM QVR_SERVICOS ") +
                         QStringLiteral(" WHERE DATA_SOLUCAO>=") + FormatDateSQL(inicio, intTipoBanco, true) +
                         QStringLiteral(" AND DATA_SOLUCAO<") + FormatDateSQL(fim, intTipoBanco, true);
-    ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral("BuscaIndicadores - Erro: \r"), [&](db::Recordset& rs) {
+    m_diasLidos = ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral("BuscaIndicadores - Erro: \r"), [&](db::Recordset& rs) {
         for (; !rs.eof(); rs.moveNext()) {
             const QDateTime solucao = CampoData(rs.field(1));
             const QDateTime evento = CampoData(rs.field(0));
@@ -99,6 +104,13 @@ void frmStatSATs::BuscaIndicadores(const QDateTime& inicio, const QDateTime& fim
         }
     });
     QApplication::restoreOverrideCursor();
+    // Days counted before the failure would chart and title as the month: none is shown, and the
+    // chart and the user say that the month could not be read.
+    if (!m_diasLidos) {
+        for (int k = 0; k <= n; ++k)
+            m_dias[k] = DiaSATs{m_dias[k].data};
+        MsgBox(kSATsNaoLidas, vbExclamation, windowTitle());
+    }
 }
 
 void frmStatSATs::Desenha()
@@ -112,13 +124,17 @@ void frmStatSATs::Desenha()
         double numero = 0;
         double soma = 0;
         for (int i = 0; i < n; ++i) {
-            DataArray[0][i] = indicador == 1 ? m_dias[i].media : m_dias[i].numero;
+            DataArray[0][i] = !m_diasLidos ? MarcaSemValor : indicador == 1 ? m_dias[i].media : m_dias[i].numero;
             numero += m_dias[i].numero;
             soma += m_dias[i].soma;
         }
+        m_quadro->Chart2D1->setTextoSemValores(m_diasLidos ? GraficoPeriodo::textoPeriodoVazio() : kSATsNaoLidas);
         RepaintChart(DataArray, m_inicio, n);
         const QString mes = rt::Format(m_inicio, u"mmm/yy");
-        if (indicador == 1)
+        if (!m_diasLidos)
+            m_quadro->lblTitulo->setText((indicador == 1 ? QStringLiteral("Prazo de Atendimento (") : QStringLiteral("SATs atendidas ("))
+                                         + mes + u')');
+        else if (indicador == 1)
             m_quadro->lblTitulo->setText(QStringLiteral("Prazo de Atendimento (") + mes + QStringLiteral(") = ") +
                                          rt::Format(soma / (numero > 0 ? numero : 1), u"##0.0"));
         else

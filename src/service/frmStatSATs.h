@@ -30,6 +30,7 @@ public:
     QDateTime inicio() const { return m_inicio; }
     QDateTime fim() const { return m_fim; }
     const QVector<DiaSATs>& dias() const { return m_dias; }
+    bool diasLidos() const { return m_diasLidos; }
     // Shows the month that starts at `inicio` (first day of a month).
     void DefinePeriodo(const QDateTime& inicio);
 
@@ -49,4 +50,6 @@ private:
     QDateTime m_inicio;
     QDateTime m_fim;
     QVector<DiaSATs> m_dias;
+    // Whether the month's orders were read; a month that could not be read charts and counts nothing.
+    bool m_diasLidos = true;
 };

@@ -61,6 +61,7 @@ bool IncluiComentario(const QString& tabela, long idRegistro, const QString& tex
     return false;
 }
 
+// acts on nothing: the comment is only shown.
 QString BuscaUltimoComentario(const QString& tabela, long idRegistro)
 {
     QString r;
@@ -72,6 +73,7 @@ QString BuscaUltimoComentario(const QString& tabela, long idRegistro)
     return r;
 }
 
+// acts on nothing: the history is only shown (a new comment is stored by itself).
 void BuscaComentarios(QString& texto, const QString& tabela, long idRegistro)
 {
     if (idRegistro <= 0)

@@ -26,15 +26,16 @@ long idDoIniSAT(const char* chave, long padrao)
 
 } // namespace
 
-long RetornaIDAutorPorEmail(const QString& email)
+long RetornaIDAutorPorEmail(const QString& email, bool* consultou)
 {
+    Consultou(consultou);
     long id = 0;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT IDAUTOR FROM QVR_AUTORES ") +
-                              QStringLiteral(" WHERE AUT_STATUS=1 AND AUT_EMAIL=") + SqlQuote(rt::LCase(rt::Trim(email))) +
-                              QStringLiteral(" "),
-                          QStringLiteral("RetornaIDAutorPorEmail - Erro: "),
-                          [&](db::Recordset& rs) { id = CampoLong(rs.field(0)); });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT IDAUTOR FROM QVR_AUTORES ") +
+                                                   QStringLiteral(" WHERE AUT_STATUS=1 AND AUT_EMAIL=") + SqlQuote(rt::LCase(rt::Trim(email))) +
+                                                   QStringLiteral(" "),
+                                               QStringLiteral("RetornaIDAutorPorEmail - Erro: "),
+                                               [&](db::Recordset& rs) { id = CampoLong(rs.field(0)); }));
     return id;
 }
 

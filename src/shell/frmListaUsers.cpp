@@ -203,7 +203,8 @@ void frmListaUsers::BuscaUsuarios()
         if (usuarioEscolhido() < 0)
             m_idEscolhido = 0;
     } catch (const std::exception& e) {
-        GravaLog(Name() + QStringLiteral(".BuscaUsuarios - Erro: ") + DescricaoFalhaUsuarios(e));
+        m_usuarios.clear();
+        GridEX1->falhaLeitura(Name() + QStringLiteral(".BuscaUsuarios - Erro: ") + DescricaoFalhaUsuarios(e));
     }
 }
 
@@ -304,6 +305,7 @@ void frmListaUsers::ExcluiUsuario()
     BuscaUsuarios();
 }
 
+// acts on nothing: a user that could not be read opens no editor, so nothing is saved over it.
 void frmListaUsers::ExibeFormUsuario(long idUsuario)
 {
     if (VerificaFormCarregado(QStringLiteral("frmUsuarios")))

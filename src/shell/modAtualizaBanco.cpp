@@ -104,6 +104,7 @@ QString ComandoCriaCampo(const QString& tabela, const QString& campo, short tipo
     return sql;
 }
 
+// acts on nothing: a probe that cannot tell takes the column as present and alters nothing.
 bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short tamanho, db::Connection& cn)
 {
     const QString sonda = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela;

@@ -24,6 +24,7 @@ bool senhaConfere(const QString& nome, const QString& senha, const db::Field& ar
 
 } // namespace
 
+// acts on nothing: a user that could not be read is not logged in (0).
 long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QString& senha, long& direitos)
 {
     direitos = 0;

@@ -32,18 +32,22 @@
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/monitoring/modCarregaContrato.h"
 #include "contracts/registry/frmContratos.h"
+#include "contracts/registry/frmNegociaContrato.h"
 #include "contracts/franchise/frmModContratos.h"
 #include "contracts/registry/modCombosParceiros.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "market/frmSeriesEconomicas.h"
 #include "core/grid/QuadroLista.h"
 #include "portal/commands/frmProgGeral.h"
+#include "portal/commands/frmProgRelogio.h"
 #include "portal/points/frmParametros.h"
 #include "portal/gateways/frmDetalhesGW.h"
+#include "portal/gateways/frmHistoricoGW.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmBaixaOP.h"
 #include "service/frmOrdemServico.h"
+#include "service/frmSATs.h"
 #include "service/modServicos.h"
 #include "production/frmOrdemProducao.h"
 #include "portal/users/frmUsuariosKPZ.h"
@@ -52,6 +56,7 @@
 #include "shell/modSenha.h"
 #include "shell/modDireitos.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QAction>
 #include <QDir>
@@ -1183,6 +1188,125 @@ CasoAcao passoDaOrdemDeServico()
     return k;
 }
 
+// A service order deleted from the list of orders frees the gateway it holds; one another
+// workstation deleted first is told gone, and nothing is written.
+CasoAcao ordemDeServicoExcluida()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("sats.excluir");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=") + n(m.id[QStringLiteral("os")]) + QStringLiteral(" WHERE SERIALNUMBER=501"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_SAT FROM QVR_SERVICOS") + onde(m)), QStringList{});
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=501")), QStringList{QStringLiteral("0")});
+    };
+    k.desvios = {
+        {"deleted",
+         [onde](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m));
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0") + onde(m));
+         },
+         U("Esta Ordem de Serviço foi excluída por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->cboStatus->setCurrentIndex(f->cboStatus->count() - 1);
+        f->txtNumero->setText(QStringLiteral("41"));
+        QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
+        int linha = -1;
+        for (int i = 0; i < f->linhas().size(); ++i)
+            if (f->linhas().at(i).ID_SAT == m.id[QStringLiteral("os")])
+                linha = i;
+        ASSERT_GE(linha, 0);
+        QTableView* v = f->quadro()->GridEX1->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+        naPergunta(U("Deseja excluir Ordem de Serviço n. 41"), outra);
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmSATs"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE SERIALNUMBER<>501")};
+    return k;
+}
+
+// A comment added on a service order goes to the order only while it is stored.
+CasoAcao comentarioDaOS()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.comentario");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.negocio(QStringLiteral("INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES ('QVR_SERVICOS', ")
+                  + n(m.id[QStringLiteral("os")] - 1) + QStringLiteral(", 'ANA', '2024-01-02 10:00:00', 'vizinho')"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT TABELA, TEXTO FROM QVR_COMENTARIOS WHERE IDTABELA=") + n(m.id[QStringLiteral("os")])),
+                  QStringList{QStringLiteral("QVR_SERVICOS|aguardando gateway")});
+    };
+    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m)); },
+                  U("Esta Ordem de Serviço foi excluída por outro usuário: o comentário não foi gravado.")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
+        f->show();
+        ASSERT_TRUE(f->ativado());
+        outra();
+        f->txtComentario->setPlainText(QStringLiteral("aguardando gateway"));
+        f->cmdIncluiComentario_Click();
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"),
+                  QStringLiteral("N:SELECT * FROM QVR_COMENTARIOS WHERE IDTABELA<>{os}")};
+    return k;
+}
+
+// A negotiation registered on a contract goes to the contract as it stands; a contract deleted
+// meanwhile is told, and nothing is written.
+CasoAcao negociacaoDoContrato()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contrato.negocia");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, "
+                                 "NUM_ANEXO_CONT, TIPO_CONTRATO, VALOR_NEGOCIADO) VALUES (")
+                  + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", 0, 78, 0, 0, 12)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_ANEXO_CONT=3") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUM_ANEXO_CONT, VALOR_NEGOCIADO, RTRIM(OBSERVACAO_NEGOCIACAO) FROM QVR_CONTRATOS") + onde(m)),
+                  QStringList{QStringLiteral("3|950|acordo")});
+    };
+    k.desvios = {{"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+                  U("Este contrato foi excluído por outro usuário: nada foi gravado.")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmNegociaContrato>(QStringLiteral("frmNegociaContrato"));
+        ASSERT_NE(f, nullptr);
+        f->DefineContrato(m.id[QStringLiteral("contrato")]);
+        outra();
+        f->txtValorNegociado->setText(QStringLiteral("950,00"));
+        f->txtDataBase->setText(QStringLiteral("01/06/2024"));
+        f->cboAutor->setCurrentIndex(0);
+        f->txtObs->setPlainText(QStringLiteral("acordo"));
+        f->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmNegociaContrato"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}")};
+    return k;
+}
+
 // The sales-order code typed on a service order's label goes to the order only while it is in the
 // billing state (and holds the code) the editor loaded.
 CasoAcao ordemDeVendaDaOS()
@@ -1352,6 +1476,88 @@ CasoAcao programacaoGeral()
     return k;
 }
 
+// The defects marked in a gateway's history go over the ones the boxes showed only: the total loss is
+// recorded once, from what is stored; a gateway another workstation marked or deleted meanwhile gets
+// nothing, and the user is told.
+CasoAcao defeitosDoGateway()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("historicogw.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, PERDATOTAL) VALUES ('GW 9', 900, 0)"));
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, PERDATOTAL) VALUES ('GW 8', 800, 5)"));
+        m.portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, P1, P2, P3) "
+                                "VALUES (800, 0, 10010, '2024-03-01 10:00:00', 0, 0, 0)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME='GW Nove'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERNAME, PERDATOTAL FROM CONTROLLERS") + onde(m)),
+                  QStringList{QStringLiteral("GW Nove|8")});
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE ControllerNS=900 AND CodOcorrencia=10010")),
+                  QStringLiteral("1"));
+    };
+    k.desvios = {
+        {"marked by another", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=2") + onde(m)); },
+         U("Os defeitos deste gateway foram alterados por outro usuário: nada foi gravado.")},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM CONTROLLERS") + onde(m)); },
+         U("Este gateway foi excluído por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
+        ASSERT_NE(h, nullptr);
+        h->RecebeControllerID(m.id[QStringLiteral("gw")]);
+        h->RecebeSerialNumber(900);
+        mensagens::onNextModal(QStringLiteral("frmHistoricoGW"), [&](QDialog* d) {
+            auto* f = static_cast<frmHistoricoGW*>(d);
+            QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); });
+            outra();
+            f->chkDefeito[3]->setChecked(true);
+            f->cmdSalvar_Click();
+            if (Forms::isLoaded(QStringLiteral("frmHistoricoGW")))
+                f->unload();
+        });
+        h->exec();
+        Forms::unload(QStringLiteral("frmHistoricoGW"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}"),
+                  QStringLiteral("P:SELECT * FROM OCORRENCIAS WHERE ControllerNS<>900")};
+    return k;
+}
+
+// The gateway clock's programming writes only what the user changed: another workstation's quarter-
+// hour adjustment stays; a programming deleted meanwhile is told, and no command goes.
+CasoAcao programacaoRelogio()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prog.relogio");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+        for (int gw : {30, 31, 32})
+            m.portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (") + n(gw)
+                     + QStringLiteral(", 'GW A', 0, 30, 0, 0, 0)"));
+    };
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PROGGERAL SET SINC=1 WHERE CONTROLLERID=31")); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=31")),
+                  QStringList{QStringLiteral("2|1")});
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), QStringLiteral("2"));
+    };
+    k.desvios = {{"deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM PROGGERAL WHERE CONTROLLERID=31")); },
+                  U("A programação deste gateway foi excluída por outro usuário: nada foi gravado.")}};
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmProgRelogio>(QStringLiteral("frmProgRelogio"));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242), Q_ARG(long, 31), Q_ARG(long, 3000)));
+        outra();
+        f->optAuto[2]->setChecked(true);
+        f->cmdAplicar_Click();
+        Forms::unload(QStringLiteral("frmProgRelogio"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM PROGGERAL WHERE CONTROLLERID<>31")};
+    return k;
+}
+
 // A dated parameter edited in its frame writes only what the user changed: another workstation's
 // e-mail stays; a parameter deleted meanwhile is told, not written.
 CasoAcao parametroDatado()
@@ -1478,8 +1684,8 @@ QList<CasoAcao> casos()
             empresaExcluida(), usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true),
             empresaBloqueio(), empresaCodigoSAP(),
             entregaDaOrdem(), datasDoGateway(), cobrancaProRata(), contratoExcluido(), passoDoContrato(false),
-            passoDoContrato(true), trocaDeCadastro(), passoDaOrdemDeServico(), ordemDeVendaDaOS(), ordemDeVendaDaFatura(),
-            serieEconomica(), programacaoGeral(), parametroDatado(), modeloDeContrato()};
+            passoDoContrato(true), trocaDeCadastro(), passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), negociacaoDoContrato(), ordemDeVendaDaOS(), ordemDeVendaDaFatura(),
+            serieEconomica(), programacaoGeral(), programacaoRelogio(), defeitosDoGateway(), parametroDatado(), modeloDeContrato()};
 }
 
 class AcoesDuasEstacoes : public ::testing::Test {
@@ -1581,6 +1787,24 @@ TEST_F(AcoesDuasEstacoes, EveryCaseNamesAnActionOfTheTableThatAsksForIt)
         EXPECT_TRUE(k.age && k.semeia && (k.muda || !k.desvios.isEmpty())) << k.acao.toStdString();
         EXPECT_EQ(bool(k.muda), bool(k.confere)) << k.acao.toStdString();
     }
+    // Every action of the table is tried here or says why it needs no trial: an action added without
+    // either fails, so the next place that writes cannot skip the rule. The actions still open are
+    // named here, one by one, until their case is written; one that gets a case or a reason leaves
+    // the list.
+    const QStringList abertas = {
+        QStringLiteral("grupo.exportacao"), // writes over the group's points as listed, tells success for every one
+        QStringLiteral("rateio.salvar"),    // rewrites every column of the group's pro-rata settings as loaded
+    };
+    for (const AcaoEscrita& a : AcoesDeEscrita()) {
+        const bool coberta = nomes.contains(a.id) || !a.duasEstacoes.trimmed().isEmpty();
+        if (abertas.contains(a.id))
+            EXPECT_FALSE(coberta) << a.id.toStdString() << " is covered now: take it off the list of open actions";
+        else
+            EXPECT_TRUE(coberta) << a.id.toStdString() << " has neither a case in this table nor a reason in the table of actions";
+    }
+    for (const QString& id : abertas)
+        EXPECT_TRUE(std::any_of(AcoesDeEscrita().cbegin(), AcoesDeEscrita().cend(), [&](const AcaoEscrita& a) { return a.id == id; }))
+            << id.toStdString();
 }
 
 } // namespace

@@ -273,6 +273,57 @@ TEST_F(Grafico, PricesWindowFillsWeeksChartsASubmarketAndExports)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("imgExcel_Click - Erro: ")));
 }
 
+// Prices read in part are no period's prices: a read that fails charts none of them, the chart says
+// they could not be read (not that the period holds none) and so does a message; the log keeps its line.
+TEST_F(Grafico, PricesThatCouldNotBeReadChartNothingAndSaySo)
+{
+    const PeriodoGrafico p = CalculaPeriodo(2, true);
+    const auto insere = [&](const QDateTime& quando, const QString& preco) {
+        QString sql = QStringLiteral("INSERT INTO ML_PRECOSMAE (DataVigencia, SulLeve, SulMedia, SulPesada, SudesteLeve, "
+                                     "SudesteMedia, SudestePesada, NordesteLeve, NordesteMedia, NordestePesada, NorteLeve, "
+                                     "NorteMedia, NortePesada) VALUES (") +
+                      FormatDateSQL(quando, 2) + QStringLiteral(", 1, 1, 1, %1, 1, 1, 1, 1, 1, 1, 1, 1)").arg(preco);
+        ASSERT_TRUE(dbs.portal().execute(sql)) << dbs.portal().errors().join(u' ').toStdString();
+    };
+    insere(p.dtaInicio, QStringLiteral("100"));
+    insere(p.dtaInicio.addDays(7), QStringLiteral("NULL"));  // the read fails at the second week
+    mensagens::setScripted(true);
+    auto* f = Forms::get<frmPrecosMAE>(QStringLiteral("frmPrecosMAE"));
+    QuadroGrafico* q = f->quadro();
+    GraficoPeriodo* g = q->Chart2D1;
+    mensagens::clear();
+    mensagens::setScripted(true);
+    q->cboPrazo->setCurrentIndex(0);
+    f->cboPrazo_Click();
+    EXPECT_FALSE(f->precosLidos());
+    EXPECT_TRUE(g->semValores());
+    for (const auto& s : f->semanas())
+        for (float v : s.precos)
+            EXPECT_EQ(v, MarcaSemValor);
+    const QString naoLidos = QString::fromUtf8("Não foi possível ler os preços do período no banco de dados.");
+    EXPECT_EQ(g->chart()->title(), naoLidos);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, naoLidos);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmPrecosMAE.BuscaIndicadores - Erro: ")));
+    // A redraw (another submarket) says it again in the chart, and nothing more.
+    q->cboIndicador->setCurrentIndex(0);
+    f->cmdOK_Click();
+    EXPECT_EQ(g->chart()->title(), naoLidos);
+    EXPECT_EQ(mensagens::shown().size(), 1);
+
+    // The row mended, the same period charts its prices, and a period without rows says it has none.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE ML_PRECOSMAE SET SudesteLeve=110 WHERE SudesteLeve IS NULL")));
+    q->cboIndicador->setCurrentIndex(1);
+    f->cboPrazo_Click();
+    EXPECT_TRUE(f->precosLidos());
+    EXPECT_EQ(g->pontosDesenhados(0).mid(0, 2), (QVector<QPointF>{{1, 100}, {2, 110}}));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM ML_PRECOSMAE")));
+    f->cboPrazo_Click();
+    EXPECT_TRUE(g->semValores());
+    EXPECT_EQ(g->chart()->title(), QString::fromUtf8("Não há valores no período escolhido."));
+    EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
 TEST_F(Grafico, WeeklyConsumptionOfTheChosenMonth)
 {
     const QDate hoje = QDate::currentDate();

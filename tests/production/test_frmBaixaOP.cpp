@@ -1,5 +1,6 @@
 // The delivery dialog: its contract list, the quantity rule against an open production-order editor,
 // the outcome of Salvar / Cancelar / Esc, the phone box and the gateway picker's answer.
+#include "ArquivoBanco.h"
 #include "ProducaoTeste.h"
 
 #include "core/files/IniFile.h"
@@ -131,6 +132,49 @@ TEST_F(BaixaOP, PresetContractNumberSelectsAndLocksTheCombo)
     f->cmdSalvar_Click();
     EXPECT_EQ(f->lngIDContrato, c45);
     EXPECT_EQ(f->lngNumContrato, 45);
+}
+
+// The company's contracts could not be read: that is no "no contract". The frame is not disabled as
+// for none, and "Salvar" refuses and says so: the opener's preset contract is not wiped, the delivery
+// not recorded without its contract. Read whole again, "Salvar" returns the contract.
+TEST_F(BaixaOP, ContractsThatCouldNotBeReadAreNoContractAndSalvarRefuses)
+{
+    const long c45 = contrato(45, 0, acme, acme, 0, 1, QStringLiteral("Matriz"));
+    intBotaoBaixaOP = 0;
+    mensagens::clear();
+    mensagens::setScripted(true);
+    frmBaixaOP* f = nullptr;
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("WHERE (IDEMPRESA_CONT=") + QString::number(acme),
+                                      {QStringLiteral("QVR_CONTRATOS")});
+        f = abre(acme);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(f->ContratosLidos());
+    EXPECT_TRUE(f->Contratos().isEmpty());
+    EXPECT_TRUE(f->frameContrato->isEnabled());
+    f->lngIDContrato = c45;   // as the production-order editor presets them
+    f->lngNumContrato = 45;
+    f->Form_Activate();
+    f->cmdSalvar_Click();
+    EXPECT_EQ(intBotaoBaixaOP, 2);
+    EXPECT_EQ(f->lngIDContrato, c45);
+    EXPECT_EQ(f->lngNumContrato, 45);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler os contratos da empresa no banco de dados: a "
+                                                          "entrega não foi registrada."));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmBaixaOP.PreencheCboContratos - Erro: ")));
+    Forms::unload(kBaixa);
+
+    f = abre(acme);
+    EXPECT_TRUE(f->ContratosLidos());
+    f->lngNumContrato = 45;
+    f->Form_Activate();
+    f->cmdSalvar_Click();
+    EXPECT_EQ(intBotaoBaixaOP, 1);
+    EXPECT_EQ(f->lngIDContrato, c45);
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    Forms::unload(kBaixa);
 }
 
 TEST_F(BaixaOP, OutcomeAfterSalvarCancelarAndEsc)

@@ -12,6 +12,7 @@
 #include "sales/frmIndicadores.h"
 #include "core/text/Runtime.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -161,12 +162,25 @@ TEST_F(Indicadores, APeriodWithoutRowsOrAFailedReadShowsNoFiguresOfTheLastPeriod
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaIndicadores - Erro: ")));
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("ALTER TABLE IND_FORA RENAME TO QVR_INDICADORES")));
 
-    // A Null stops the reading at its row; the days read before it stay.
+    // A Null stops the reading at its row: the days read before it are no figures of the period
+    // either; the chart says the period could not be read, and so does a box.
     dia(2, {"ID_Vendas"}, {7});
     dia(1, {"ID_Vendas", "ID_GWTotal"}, {8, N});
+    mensagens::clear();
+    mensagens::setScripted(true);
+    escolhe(f, 0);
+    EXPECT_TRUE(desenhados(f).empty());
+    EXPECT_TRUE(std::none_of(f->dias().cbegin(), f->dias().cend(), [](const auto& d) { return d.lido; }));
+    const QString naoLidos = QString::fromUtf8("Não foi possível ler os indicadores do período no banco de dados.");
+    EXPECT_EQ(f->quadro()->Chart2D1->chart()->title(), naoLidos);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, naoLidos);
+    // Read whole again, the period's own figures.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_INDICADORES SET ID_GWTotal=0")));
     escolhe(f, 0);
     EXPECT_EQ(f->dias().at(f->dias().size() - 2).valores[0], 8.0f);
     EXPECT_TRUE(desenhados(f).count(2));
+    EXPECT_EQ(mensagens::shown().size(), 1);
 }
 
 TEST_F(Indicadores, TheSpreadsheetHoldsTheChartedPeriodsDaysWithAValue)

@@ -159,16 +159,23 @@ TEST_F(Ranking, GroupsHaveFiveColumnsAndOnlyCompaniesOpenTheEditor)
     EXPECT_TRUE(bolHabContratos && bolHabContas && bolHabOrdemProducao && bolHabImpressao);
 }
 
-TEST_F(Ranking, AFailedReadKeepsTheRankingShown)
+// A ranking that could not be read is no ranking: the earlier criterion's rows are not shown under the
+// new one; the list is emptied, its heading reset, and the user told.
+TEST_F(Ranking, AFailedReadShowsNoRankingAndTells)
 {
     empresa(1, QStringLiteral("Alfa"), QStringLiteral("Campinas"), QStringLiteral("SP"),
             QStringLiteral("1, 0, 0, 0, 0, 0, 0, 0, 0"));
     auto* f = Forms::get<frmRanking>(QStringLiteral("frmRanking"));
     ASSERT_EQ(f->linhas().size(), 1);
     executa(QStringLiteral("ALTER TABLE QVR_EMPRESAS RENAME TO EMPRESAS_FORA"));
+    mensagens::clear();
+    mensagens::setScripted(true);
     f->cmdOK_Click();
-    EXPECT_EQ(f->linhas().size(), 1);
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 1);
+    EXPECT_EQ(f->linhas().size(), 0);
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ranking de Vendas"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível ler a lista")));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmRanking.BuscaRanking - Erro: ")));
     executa(QStringLiteral("ALTER TABLE EMPRESAS_FORA RENAME TO QVR_EMPRESAS"));
 }

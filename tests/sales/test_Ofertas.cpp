@@ -827,6 +827,119 @@ TEST_F(Ofertas, ANewOfferNeverProducesADelegationWhoeverIsItsResponsible)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), 0);
 }
 
+// An offer is stored only for a company that exists as it is stored, and with the company's contacts read
+// whole: a typed number that names no company ("4711"), a company another workstation deleted after
+// "Busca", and a contact list that could not be read are each refused with a message, the editor open
+// and nothing stored or announced; the offer beside them stays as it was. Read whole, the offer is stored
+// with the contact chosen.
+TEST_F(Ofertas, AnOfferNeedsACompanyThatExistsAndItsContactsReadWhole)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 2, 0, 10, D(2023, 5, 6, 7, 8));
+    const QString vizinha = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS"));
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QStringList recusas;
+    bool fechou = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        const auto preenche = [&] {
+            o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+            o->cboStatus->setCurrentIndex(soEmAnalise);
+            o->txtValorOferta->setText(QStringLiteral("5.000,00"));
+        };
+        const auto salvaRecusada = [&](const char* caso) {
+            mensagens::clear();
+            mensagens::setScripted(true);
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(o->isVisible()) << caso;
+            EXPECT_EQ(mensagens::shown().size(), 1) << caso;
+            recusas << mensagens::last().prompt;
+            EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS")), vizinha) << caso;
+            EXPECT_TRUE(emails().isEmpty()) << caso;
+        };
+        // A number that names no company.
+        o->txtInstEmpresa->setText(QStringLiteral("4711"));
+        QTest::mouseClick(o->cmdBusca, Qt::LeftButton);
+        preenche();
+        salvaRecusada("typed number");
+        // A company found, then deleted by another workstation before the save.
+        o->txtInstEmpresa->setText(QStringLiteral("2"));
+        QTest::mouseClick(o->cmdBusca, Qt::LeftButton);
+        ASSERT_EQ(o->txtInstEmpresa->text(), QStringLiteral("Beta SA"));
+        preenche();
+        {
+            db::Connection outraEstacao;
+            ASSERT_TRUE(outraEstacao.open(dbs.connectionString(QStringLiteral("business"))));
+            ASSERT_TRUE(outraEstacao.execute(QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=2")));
+        }
+        salvaRecusada("deleted meanwhile");
+        // A company whose contacts could not be read.
+        o->txtInstEmpresa->setText(QStringLiteral("1"));
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("IDCONTATO, CONT_NOME, CONT_CARGO"),
+                                          {QStringLiteral("QVR_CONTATOS")});
+            QTest::mouseClick(o->cmdBusca, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(o->txtInstEmpresa->text(), QStringLiteral("Alfa Ltda"));
+        EXPECT_EQ(o->cboContato->count(), 1);
+        preenche();
+        salvaRecusada("contacts not read");
+        // "Busca" again reads them: the contact rule applies, and the offer is stored with its contact.
+        o->txtInstEmpresa->setText(QStringLiteral("1"));
+        QTest::mouseClick(o->cmdBusca, Qt::LeftButton);
+        ASSERT_EQ(o->cboContato->count(), 3);
+        preenche();
+        mensagens::clear();
+        mensagens::setScripted(true);
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Cadastre o contato !!!"));
+        o->cboContato->setCurrentIndex(2);
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        fechou = !o->isVisible();
+    });
+    QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+    EXPECT_EQ(recusas, (QStringList{QString::fromUtf8("A empresa 4711 não está cadastrada: a oferta não foi gravada."),
+                                    QString::fromUtf8("A empresa 2 não está cadastrada: a oferta não foi gravada."),
+                                    QString::fromUtf8("Não foi possível ler os contatos da empresa no banco de dados: a "
+                                                      "oferta não foi gravada. Use \"Busca\" para ler a empresa de novo.")}));
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT ID_Pessoa_Contato FROM QVR_OFERTAS WHERE IDEmpresa=1")), 2);
+}
+
+// The company could not be read as the offer is stored: nothing is stored, and the user is told.
+TEST_F(Ofertas, ACompanyThatCouldNotBeReadAtTheSaveStoresNoOffer)
+{
+    cenario();
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(1));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    quandoEditorPronto([&](frmOferta* o) {
+        o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+        o->cboContato->setCurrentIndex(1);
+        mensagens::clear();
+        mensagens::setScripted(true);
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT IDEMPRESA FROM QVR_EMPRESAS WHERE IDEMPRESA=1"),
+                                          {QStringLiteral("QVR_EMPRESAS")});
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_TRUE(o->isVisible());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a empresa da oferta no banco de dados: a oferta não foi gravada."));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 0);
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(o->isVisible());
+    });
+    QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS WHERE IDEmpresa=1")), 1);
+}
+
 // A new offer the database refuses to store: the user is told, the editor stays open with what was
 // typed, nothing is recorded or announced; the next save stores it once.
 TEST_F(Ofertas, ANewOfferTheDatabaseRefusesKeepsTheEditorOpenWithWhatWasTyped)

@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -661,7 +662,20 @@ TEST_F(Usuarios, FailedSaveAndDeleteTellTheUser)
         [&] { clica(f, QStringLiteral("CARLOS"), true); }));
     EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).nome, QStringLiteral("CARLOS"));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmUsuarios.cmdSalvar - Erro: ")));
+    // The list read again without its connection is no list: emptied, and said.
+    mensagens::clear();
+    mensagens::setScripted(true);
+    f->BuscaUsuarios();
+    EXPECT_TRUE(nomes(f).isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    ASSERT_TRUE(propria->open(dbs.connectionString(QStringLiteral("business"))));
+    f->BuscaUsuarios();
+    ASSERT_EQ(nomes(f).size(), 4);
 
+    // A delete the database refuses.
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_AUTORES")));
     mensagens::clear();
     mensagens::queueAnswer(vbYes);
     clica(f, QStringLiteral("BRUNO"));
@@ -672,7 +686,11 @@ TEST_F(Usuarios, FailedSaveAndDeleteTellTheUser)
     // Whether CARLOS is the last user with every right cannot be asked: he stays, and the user is told.
     mensagens::clear();
     clica(f, QStringLiteral("CARLOS"));
-    botao(f, "EXCLUIRPROD");
+    {
+        LeituraNegada negada(*propria, {QStringLiteral("QVR_AUTORES")}, 1);
+        botao(f, "EXCLUIRPROD");
+        EXPECT_TRUE(negada.recusou());
+    }
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível excluir o usuário CARLOS !!!"));
     EXPECT_EQ(linha(idDe(QStringLiteral("CARLOS"))).status, 1);

@@ -218,6 +218,10 @@ const QString kCriaLinhas = QStringLiteral("creates new rows only: it reads no s
 const QString kFaturamento = QStringLiteral(
     "bills, posts or hands over only the record in the billing state its editor loaded (EstadoFaturamento: held in the "
     "WHERE clause, row counted), tried with the record billed, posted or deleted meanwhile in the editor's own tests");
+const QString kExcluiPorChave = QStringLiteral(
+    "deletes one row, and what hangs on it, by its key as it stands when the deletion runs: nothing it writes comes from "
+    "what the window read, and a row another workstation deleted first leaves nothing to delete and is gone from the "
+    "list shown after it; nothing is told as done");
 const QString kComandos = QStringLiteral(
     "queues gateway commands with its programming row in one portal transaction: new command rows, nothing stored is "
     "rewritten");
@@ -249,9 +253,11 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "production/modOrdemProducao.cpp:RetornaNumOP"},
              kEditores);
         acao("producao.excluir", "frmOrdemProducao, frmFaturaOP", "cmdExcluir \"&Excluir\"",
-             {"production/modCamposOP.cpp:ConfirmaExclusaoOP", "production/modOrdemProducao.cpp:ExcluiOrdemProducao"});
+             {"production/modCamposOP.cpp:ConfirmaExclusaoOP", "production/modOrdemProducao.cpp:ExcluiOrdemProducao"},
+             kExcluiPorChave);
         acao("producao.lista.excluir", "frmListOrdemProd", "button bar \"Excluir\"",
-             {"production/frmListOrdemProd.cpp:frmListOrdemProd::Excluir_OrdemProducao"});
+             {"production/frmListOrdemProd.cpp:frmListOrdemProd::Excluir_OrdemProducao"},
+             kExcluiPorChave);
         acao("produtos.salvar", "frmProdutos", "cmdSalvar \"&Salvar\"",
              {"production/frmProdutos.cpp:frmProdutos::Atualiza_Dados_Produto", "production/frmProdutos.cpp:frmProdutos::Salvar_Dados_Produto",
               "production/frmProdutos.cpp:frmProdutos::Salvar_Produto_Novo"},
@@ -284,7 +290,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("fatcontrato.ov", "frmFatContrato", "double-click on the sales-order label lblOVBaaN",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::lblOVBaaN_DblClick"});
         acao("fatcontrato.abrir", "frmFatContrato, frmFaturasEmit", "opening a stored invoice row",
-             {"billing/invoices/modCarregaFatContrato.cpp:CarregaDadosFatContrato"});
+             {"billing/invoices/modCarregaFatContrato.cpp:CarregaDadosFatContrato"},
+             QStringLiteral("copies onto the invoice row the ERP's status of that invoice, read from the ERP as it writes: nothing the window read earlier is written back"));
         acao("prorata", "frmContratoMonit, frmContratoAnexo", "\"Sim\" to \"Deseja cobrar mensalidade pró-rata ?\" in the save",
              {"billing/invoices/modFaturaContrato.cpp:cobraContrato", "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato"});
         acao("projetos.mes", "frmMenu", "the main window's activation (the month's ERP project codes)",
@@ -349,7 +356,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
              {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato",
               "customers/records/frmContatos.cpp:frmContatos::Salvar_Dados_Contatos", "customers/records/frmContatos.cpp:executaContatos",
-              "customers/records/frmContatos.cpp:frmContatos::AplicaTransferencia"});
+              "customers/records/frmContatos.cpp:frmContatos::AplicaTransferencia"},
+             QStringLiteral("tried on two workstations in its window's own tests (tests/customers/records/test_frmContatos.cpp: a field another workstation stored, a contact deleted or moved to another company meanwhile)"));
         acao("cadastro.rapido", "frmGrupos, frmRamoAtividade, frmFormaPagamento, frmAutor", "\"Salvar\" of the quick-add dialog",
              {"customers/records/DialogoCadastroRapido.cpp:DialogoCadastroRapido::cmdSalvar_Click"}, kCriaLinhas);
         acao("etiqueta.remetente", "frmEtiqueta", "printing with the sender chosen",
@@ -359,8 +367,10 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
 
         // Market reference data.
         acao("parcont.excluir", "frmListaParCont", "button bar \"Excluir Parâmetro Selecionado\"",
-             {"market/frmListaParCont.cpp:frmListaParCont::Excluir_ParCont"});
-        acao("parcont.salvar", "frmParContratos", "cmdSalvar \"&Salvar\"", {"market/frmParContratos.cpp:frmParContratos::cmdSalvar_Click"});
+             {"market/frmListaParCont.cpp:frmListaParCont::Excluir_ParCont"},
+             kExcluiPorChave);
+        acao("parcont.salvar", "frmParContratos", "cmdSalvar \"&Salvar\"", {"market/frmParContratos.cpp:frmParContratos::cmdSalvar_Click"},
+             QStringLiteral("tried with the parameter deleted meanwhile in its window's own tests (tests/market/test_ListasReferencia.cpp, AParameterRenamedAfterItWasDeletedMeanwhileIsToldGone)"));
         acao("referencia.gravar", "frmFeriados, frmSeriesEconomicas", "\"Ok\" of the entry panel, and the button bar's delete",
              {"market/modDadosReferencia.cpp:GravaReferencia"});
 
@@ -381,12 +391,14 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdSalvar_Click", "portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::salvaData",
               "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
         acao("detalhesgw.excluir", "frmDetalhesGW", "cmdExcluir \"&Excluir\"",
-             {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"});
+             {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"},
+             QStringLiteral("deletes the gateway by its key with what hangs on it, reading its serial number and points in the deletion itself, not when the window opened"));
         acao("detalhesweb.salvar", "frmDetalhesWeb", "cmdSalvar \"&Salvar\" and its plan and logo icons",
              {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal"},
              kEditores);
         acao("gateways.lista", "frmGateways", "the search of a contract selection (a link missing on one side)",
-             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"});
+             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"},
+             QStringLiteral("fills a link missing on one side from the other in the search itself, right after reading both sides: no value waits on the user between the read and the write"));
         acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
              {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
         acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",
@@ -415,14 +427,18 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
                             "(tests/portal/points/test_IntFaturas.cpp)"));
         acao("manutencao.salvar", "frmManutencao", "cmdSalvar \"&Salvar\" of each panel (export, offsets, owner, rename, interval)",
              {"portal/points/frmManutencao.cpp:frmManutencao::cmdSalvar_Click", "portal/points/modCorrecaoDados.cpp:GravaIntervaloDemanda",
-              "portal/points/modManutencaoPonto.cpp:ExportaDadosSQL", "portal/services/modVinculoGateway.cpp:SalvaEmpresaDona"});
+              "portal/points/modManutencaoPonto.cpp:ExportaDadosSQL", "portal/services/modVinculoGateway.cpp:SalvaEmpresaDona"},
+             QStringLiteral("tried with the point deleted or the interval changed meanwhile in the window's own tests (tests/portal/points/test_Manutencao.cpp, APanelSavedOverAPointDeletedMeanwhileIsToldSo; tests/portal/points/test_CorrecaoDados.cpp, AnIntervalChangedMeanwhileIsToldAndGetsNothing)"));
         acao("manutencao.gateway", "frmManutencao", "\"Associa a Gate&way\" (the gateway picker's choice)",
-             {"portal/points/frmManutencao.cpp:frmManutencao::gravaGatewayEscolhido"});
+             {"portal/points/frmManutencao.cpp:frmManutencao::gravaGatewayEscolhido"},
+             QStringLiteral("links the point to the gateway chosen by a statement over the point's key, the rows it changed counted and a point deleted meanwhile told (frmManutencao::gravaGatewayEscolhido)"));
         acao("manutencao.tarefas", "frmManutencao", "the task menus (consolidate, details, target, weekly report, scheduled task)",
-             {"portal/points/frmManutencao.cpp:frmManutencao::agendaTarefa", "portal/services/modTarefas.cpp:executa"});
+             {"portal/points/frmManutencao.cpp:frmManutencao::agendaTarefa", "portal/services/modTarefas.cpp:executa"},
+             QStringLiteral("queues new tasks for the point: nothing stored is rewritten"));
         acao("manutencao.operacoes", "frmManutencao", "cmdAcao of the frame \"Operação\" and the menu \"&Deleta Ponto de Medição\"",
              {"portal/points/frmManutencao.cpp:frmManutencao::apagaFaturas", "portal/points/modCorrecaoDados.cpp:ApagaDadosFuturos",
-              "portal/points/modCorrecaoDados.cpp:ApagaPontoMedicao", "portal/points/modCorrecaoDados.cpp:EnviaAvisoEmergencial"});
+              "portal/points/modCorrecaoDados.cpp:ApagaPontoMedicao", "portal/points/modCorrecaoDados.cpp:EnviaAvisoEmergencial"},
+             QStringLiteral("deletes by statements over the point as it stands when they run; bills of a point deleted meanwhile are not told deleted (tests/portal/points/test_CorrecaoDados.cpp, BillsOfAPointDeletedMeanwhileAreNotToldDeleted)"));
         acao("manutencao.zeros", "frmManutencao", "no screen offers it (the zero fill of a period)",
              {"portal/points/modCorrecaoDados.cpp:PreencheHistComZeros"},
              QStringLiteral("no window runs it: the zero fill is kept for the interval correction's row format only"));
@@ -442,16 +458,20 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              QStringLiteral("replaces one address in the e-mail places as they stand: each row rewritten from its text as "
                             "read in the replacement itself"));
         acao("usuarioskpz.excluir", "frmListaUsersKPZ", "button bar \"Excluir\"",
-             {"portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ExcluiUsuario"});
+             {"portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ExcluiUsuario"},
+             kExcluiPorChave);
         acao("usuarioskpz.salvar", "frmUsuariosKPZ", "cmdSalvar \"&Salvar\"", {"portal/users/frmUsuariosKPZ.cpp:frmUsuariosKPZ::Salva"});
         acao("tarefas.excluir", "frmTarefasKPZ", "imgDeleta (delete a task)",
-             {"portal/users/frmTarefasKPZ.cpp:frmTarefasKPZ::imgDeleta_Click"});
+             {"portal/users/frmTarefasKPZ.cpp:frmTarefasKPZ::imgDeleta_Click"},
+             QStringLiteral("deletes a task only while the server has not taken it: the state in the WHERE clause, the row counted and told (tests/portal/users/test_TarefasKPZ.cpp)"));
 
         // Offers.
         acao("oferta.salvar", "frmOferta", "cmdSalvar \"&Salvar\"",
              {"sales/frmOferta.cpp:frmOferta::salva", "sales/modOfertas.cpp:NumeroProximaOferta"}, kEditores);
-        acao("oferta.arquivo", "frmOferta", "cmdFile \"&Arquivo\" and the comment button", {"service/modComentarios.cpp:IncluiComentario"});
-        acao("ofertas.excluir", "frmOfertas", "cmdExcluir \"Excluir\"", {"sales/frmOfertas.cpp:frmOfertas::cmdExcluir_Click"});
+        acao("oferta.arquivo", "frmOferta", "cmdFile \"&Arquivo\" and the comment button", {"service/modComentarios.cpp:IncluiComentario"},
+             QStringLiteral("tried with the offer deleted meanwhile in its window's own tests (tests/sales/test_Ofertas.cpp, ACommentForAnOfferDeletedMeanwhileIsToldAndNotStored)"));
+        acao("ofertas.excluir", "frmOfertas", "cmdExcluir \"Excluir\"", {"sales/frmOfertas.cpp:frmOfertas::cmdExcluir_Click"},
+             kExcluiPorChave);
 
         // Service orders.
         acao("os.salvar", "frmOrdemServico", "cmdSalvar \"&Salvar\"",
@@ -465,6 +485,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::cmdContaCorrente_Click",
               "service/frmOrdemServico.cpp:frmOrdemServico::PoeSATNaCC"},
              kFaturamento);
+        acao("os.comentario", "frmOrdemServico", "cmdIncluiComentario (add a comment)", {"service/modComentarios.cpp:IncluiComentario"});
         acao("os.ov", "frmOrdemServico", "double-click on the sales-order label lblOVBaaN",
              {"service/frmOrdemServico.cpp:frmOrdemServico::lblOVBaaN_DblClick"});
         acao("sats.excluir", "frmSATs", "cmdExcluir \"Excluir\"", {"service/frmSATs.cpp:frmSATs::cmdExcluir_Click"});
@@ -568,6 +589,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              QStringLiteral("not yet in the kill-point table: each button's order columns become one transaction with the "
                             "rows-as-they-stand work, their occurrences owed through PortalDaAcao")},
             {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement and the order's billed mark (PoeSATNaCC)")},
+            {QStringLiteral("os.comentario"), umaLinha},
             {QStringLiteral("os.ov"), umaLinha},
             {QStringLiteral("usuarios.excluir"), umaLinha},
             {QStringLiteral("usuarios.salvar"), umaLinha},
@@ -602,7 +624,7 @@ const QMap<QString, QString>& LugaresIsentos()
         {QStringLiteral("core/db/Connection.cpp:Connection::execute"), QStringLiteral("the database layer")},
         {QStringLiteral("core/db/Connection.cpp:Connection::takeSessionSettings"),
          QStringLiteral("the database layer: the session settings of a connection being opened")},
-        {QStringLiteral("portal/services/modGateways.cpp:ExecutaOuFalha"), QStringLiteral("the portal's one-statement write itself")},
+        {QStringLiteral("core/app/modConsulta.cpp:ExecutaOuFalha"), QStringLiteral("the portal's one-statement write itself")},
         {QStringLiteral("portal/services/modOcorrencias.cpp:InsereOcorrenciaGW"), QStringLiteral("the occurrence write itself")},
         {QStringLiteral("portal/services/modOcorrencias.cpp:InsereOcorrencias"), QStringLiteral("the occurrence write itself")},
         {QStringLiteral("portal/commands/modPelk.cpp:WrRegs"), QStringLiteral("the gateway command write itself")},

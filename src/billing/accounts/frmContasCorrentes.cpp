@@ -349,15 +349,16 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
         }
         rs->close();
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("BuscaCC - Erro: ") + DescricaoErro(e));
-        m_carregando = false;
+        naoLida(QStringLiteral("BuscaCC - Erro: ") + DescricaoErro(e));
         return;
     }
     ++m_cargas;
     m_linhas = linhas;
-    if (m_historico && !m_linhas.isEmpty()) {
-        PegaHistFats(m_numContrato, m_numAnexo, ultima, idxUltima, m_saldo);
-        PegaHistSATs(m_idContrato, ultima, idxUltima, m_saldo);
+    if (m_historico && !m_linhas.isEmpty()
+        && !(PegaHistFats(m_numContrato, m_numAnexo, ultima, idxUltima, m_saldo)
+             && PegaHistSATs(m_idContrato, ultima, idxUltima, m_saldo))) {
+        naoLida(QString());
+        return;
     }
     GridEX1->setNumeroRegistros(int(m_linhas.size()));
     if (m_historico) {
@@ -386,7 +387,19 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
     m_carregando = false;
 }
 
-void frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo)
+void frmContasCorrentes::naoLida(const QString& linhaLog)
+{
+    // Movements of another filter, or a part of the account, never stand for the account: nothing
+    // listed to close, no balance to send.
+    m_linhas.clear();
+    m_saldo = 0;
+    lblValTotal->clear();
+    cmdEmail->setEnabled(false);
+    GridEX1->falhaLeitura(linhaLog);
+    m_carregando = false;
+}
+
+bool frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo)
 {
     CursorAmpulheta ampulheta;
     try {
@@ -426,10 +439,12 @@ void frmContasCorrentes::PegaHistFats(long numContrato, long numAnexo, QDateTime
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PegaHistFats - Erro: ") + DescricaoErro(e));
+        return false;
     }
+    return true;
 }
 
-void frmContasCorrentes::PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo)
+bool frmContasCorrentes::PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo)
 {
     CursorAmpulheta ampulheta;
     try {
@@ -464,7 +479,9 @@ void frmContasCorrentes::PegaHistSATs(long idContrato, QDateTime& ultima, int& i
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PegaHistSATs - Erro: ") + DescricaoErro(e));
+        return false;
     }
+    return true;
 }
 
 QString frmContasCorrentes::extrato() const

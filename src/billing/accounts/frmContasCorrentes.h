@@ -75,8 +75,12 @@ private:
     void clicaLinha(int registro);
     void clicaCabecalho(int coluna);
     void abreLinha(int registro);
-    void PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo);
-    void PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo);
+    // The invoiced contract invoices and service orders of the history; false (logged) when they
+    // could not be read whole.
+    bool PegaHistFats(long numContrato, long numAnexo, QDateTime& ultima, int& idxUltima, double& saldo);
+    bool PegaHistSATs(long idContrato, QDateTime& ultima, int& idxUltima, double& saldo);
+    // A load that failed: the list emptied and told (`linhaLog` as ListaGrid::falhaLeitura takes it).
+    void naoLida(const QString& linhaLog);
 
     long m_idEmpresa = 0;
     bool m_historico = false;

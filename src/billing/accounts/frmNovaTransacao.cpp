@@ -326,6 +326,7 @@ void frmNovaTransacao::showEvent(QShowEvent* e)
             }
             m_fechamento = lido;
         } catch (const std::exception& e) {
+            // No state read is the deletion's "could not ask": it refuses and tells the user.
             m_fechamento.reset();
             GravaLog(kNomeNovaTransacao + QStringLiteral(".Form_Activate - Erro: ") + DescricaoErro(e));
         }

@@ -121,6 +121,7 @@ bool RetornaOVGeradaBaaN(db::Connection& conexaoERP, long idRegFat, long& status
     return true;
 }
 
+// could not ask: false, after its log line; the invoice is then left as it is.
 bool RetornaStatusFaturaBaaN(long idRegFat, long& numeroOV, long& numeroNF, QDateTime& dataNF, QDateTime& vencimento,
                              long& status, QString& mensagem)
 {

@@ -80,15 +80,16 @@ QString MensagemFechamentoCC(FechamentoCC resultado)
     return {};
 }
 
-bool TemContaCorrente(long idEmpresa)
+bool TemContaCorrente(long idEmpresa, bool* consultou)
 {
+    Consultou(consultou);
     if (idEmpresa <= 0)
         return false;
     bool tem = false;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT TIPO_CONTRATO FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT = ") + QString::number(idEmpresa)
-                              + QStringLiteral(")  AND TIPO_CONTRATO=1"),
-                          QStringLiteral("TemContaCorrente - Erro: "), [&](db::Recordset&) { tem = true; });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT TIPO_CONTRATO FROM QVR_CONTRATOS  WHERE (IDEMPRESA_CONT = ") + QString::number(idEmpresa)
+                                                   + QStringLiteral(")  AND TIPO_CONTRATO=1"),
+                                               QStringLiteral("TemContaCorrente - Erro: "), [&](db::Recordset&) { tem = true; }));
     return tem;
 }
 

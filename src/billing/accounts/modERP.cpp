@@ -30,8 +30,9 @@ long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QStri
     }
 }
 
-QString RetornaCodigoEmpresaBaaN(long idEmpresa)
+QString RetornaCodigoEmpresaBaaN(long idEmpresa, bool* consultou)
 {
+    Consultou(consultou);
     try {
         if (!cnLocal)
             return {};
@@ -44,6 +45,7 @@ QString RetornaCodigoEmpresaBaaN(long idEmpresa)
             return {};
         return campo.toString().trimmed();
     } catch (const db::DbError& e) {
+        Consultou(consultou, false);
         GravaLog(QStringLiteral("RetornaCodigoEmpresaBaaN - Erro: ") + e.message());
         return {};
     }

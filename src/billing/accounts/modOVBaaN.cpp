@@ -137,6 +137,7 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     };
     dlg->txtRefA->clear();
     dlg->txtRefB->clear();
+    // acts on nothing: the company boxes are only shown; the order takes the ERP data read below.
     CarregaDadosEmpresa(idEmpresa, dlg);
 
     QString codigoSAP, tipoOrdem;

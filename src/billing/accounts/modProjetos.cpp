@@ -74,8 +74,9 @@ QString CodigoProjetoMes(short funcaoId, const QDate& data)
         + QString::number(data.month()).rightJustified(2, u'0');
 }
 
-QString PegaNumeroProjeto(short tipo)
+QString PegaNumeroProjeto(short tipo, bool* consultou)
 {
+    Consultou(consultou);
     int funcao = 0;
     if (tipo == 0 || tipo == 4)
         funcao = 1;
@@ -84,12 +85,12 @@ QString PegaNumeroProjeto(short tipo)
     else
         return {};
     QString codigo;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT NUMPROJETO FROM CodigoProjetos WHERE DATAPROJETO = ")
-                              + FormatDateSQL(primeiroDiaMesProjeto(), intTipoBanco, true) + QStringLiteral(" AND FuncaoId = ")
-                              + QString::number(funcao),
-                          QStringLiteral("PegaNumeroProjeto - "),
-                          [&](db::Recordset& rs) { codigo = rs.field(0).toString().left(6).trimmed().toUpper(); });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT NUMPROJETO FROM CodigoProjetos WHERE DATAPROJETO = ")
+                                                   + FormatDateSQL(primeiroDiaMesProjeto(), intTipoBanco, true) + QStringLiteral(" AND FuncaoId = ")
+                                                   + QString::number(funcao),
+                                               QStringLiteral("PegaNumeroProjeto - "),
+                                               [&](db::Recordset& rs) { codigo = rs.field(0).toString().left(6).trimmed().toUpper(); }));
     return codigo;
 }
 
@@ -116,10 +117,12 @@ void VerificaProjetosMes()
     if (!UsuariosProjetos().contains(lngIDUsuario))
         return;
     const QDate hoje = QDate::currentDate();
+    // A code that could not be read is no missing code: creating it would give the month a second one.
+    bool leu = true;
     bool criou = true;
-    if (PegaNumeroProjeto(0).isEmpty())
+    if (PegaNumeroProjeto(0, &leu).isEmpty() && leu)
         criou = CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
-    if (PegaNumeroProjeto(3).isEmpty())
+    if (PegaNumeroProjeto(3, &leu).isEmpty() && leu)
         criou = CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2) && criou;
     if (!criou)
         MsgBox(QString::fromUtf8("Os códigos de projeto do mês não puderam ser criados: veja o log do dia."), vbExclamation);

@@ -958,6 +958,7 @@ QString frmFatContrato::avisoMudanca(const QString& consequencia) const
     return MudancaFaturaContrato(m_faturamentoCarregado, agora) + QStringLiteral(": ") + consequencia;
 }
 
+// acts on nothing: the code is only shown; nothing is written from it.
 QString frmFatContrato::getSigla(long iContrato, long iAnexo)
 {
     long idContrato = 0;
@@ -975,6 +976,7 @@ QString frmFatContrato::getSigla(long iContrato, long iAnexo)
     return sigla;
 }
 
+// acts on nothing: the id is only shown; nothing is written from it.
 long frmFatContrato::BuscaNumUltFatContrato(long idEmpresa)
 {
     long id = 0;

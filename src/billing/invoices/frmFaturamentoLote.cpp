@@ -201,7 +201,10 @@ void frmFaturamentoLote::cmdOK_Click()
         AlargaColunasAoConteudo(grdFaturas);
         frmFaturar->setEnabled(!m_linhas.isEmpty());
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("cmdOK_Click - Erro: ") + DescricaoErro(e));
+        // Another contract's invoices never stay under the number just typed, ready to be billed.
+        m_linhas.clear();
+        frmFaturar->setEnabled(false);
+        grdFaturas->falhaLeitura(QStringLiteral("cmdOK_Click - Erro: ") + DescricaoErro(e));
     }
 }
 

@@ -129,9 +129,12 @@ void frmHistFaturas::Form_Activate()
 
 void frmHistFaturas::BuscaHistFat()
 {
-    // A failed read keeps the rows shown (it is logged).
-    if (!BuscaHistoricoFaturas(m_idEmpresa, m_numContrato, m_numAnexo, chkTodos->isChecked(), m_hist))
+    // A history that could not be read whole is not shown in part: emptied and told (the read logged).
+    if (!BuscaHistoricoFaturas(m_idEmpresa, m_numContrato, m_numAnexo, chkTodos->isChecked(), m_hist)) {
+        m_hist = HistoricoFaturas();
+        GridEX1->falhaLeitura(QString());
         return;
+    }
     GridEX1->modelo()->ordena(hfData, Qt::DescendingOrder);
     GridEX1->setNumeroRegistros(int(m_hist.linhas.size()));
     AlargaColunasAoConteudo(GridEX1);

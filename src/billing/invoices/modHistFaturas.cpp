@@ -143,17 +143,19 @@ void leHistoricoHF(const QString& sql, RegHistFatura (*ler)(db::Recordset&), boo
 
 } // namespace
 
-void BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima)
+bool BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima)
 {
     if (idEmpresa <= 0)
-        return;
+        return true;
     CursorAmpulheta ampulheta;
     try {
         // An order dated on the day of the latest invoice row leaves that row current.
         leHistoricoHF(MontaBuscaHistSATs(idEmpresa), LeHistSAT, false, historico, maxima);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaHistSATs - Erro: ") + DescricaoErro(e));
+        return false;
     }
+    return true;
 }
 
 bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool todos, HistoricoFaturas& historico)
@@ -167,7 +169,8 @@ bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool
         GravaLog(QStringLiteral("BuscaHistFat - Erro: ") + DescricaoErro(e));
         return false;
     }
-    BuscaHistSATs(idEmpresa, novo, maxima);
+    if (!BuscaHistSATs(idEmpresa, novo, maxima))
+        return false;
     historico = std::move(novo);
     return true;
 }

@@ -47,16 +47,16 @@ struct HistoricoFaturas {
     QVector<RegHistFatura> linhas;
     int ultima = -1;
 };
-// Reads both kinds. A failed read of the invoice rows is logged ("BuscaHistFat - Erro: ...") and gives
-// false (the caller keeps what it shows); a failed read of the service orders is logged
-// ("BuscaHistSATs - Erro: ...") and keeps the invoice rows and the orders read before the failure.
+// Reads both kinds. A failed read of the invoice rows ("BuscaHistFat - Erro: ...") or of the service
+// orders ("BuscaHistSATs - Erro: ...") is logged and gives false, `historico` untouched: a part of the
+// history never stands for the whole (the caller empties its list and tells the user).
 // Service orders are listed only for a company (id above 0): a history without a company would
 // otherwise list every company's orders.
 bool BuscaHistoricoFaturas(long idEmpresa, long numContrato, long numAnexo, bool todos, HistoricoFaturas& historico);
 // The service-order part of it: the company's orders appended after the rows already listed, `maxima`
 // the running maximum date of the latest row. Nothing for a company id of 0 or less; a failure is
-// logged and keeps the orders read before it.
-void BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima);
+// logged and gives false (the orders read before it appended).
+bool BuscaHistSATs(long idEmpresa, HistoricoFaturas& historico, QDateTime& maxima);
 
 // The value a grid cell sorts by, and the text the column shows for that value.
 QVariant ValorCelulaHist(const RegHistFatura& r, int coluna);

@@ -924,6 +924,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     unload();
 }
 
+// could not ask: false, and the point is told as not put in the group.
 bool frmContratoAnexo::IncluiPontoNoGrupo(long idPonto, long idGrupo)
 {
     std::unique_ptr<db::Recordset> rs;

@@ -12,6 +12,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
@@ -154,9 +155,12 @@ void frmModContratos::montaTela()
 
 void frmModContratos::Form_Load()
 {
-    BuscaTiposServicos();
+    m_tiposLidos = BuscaTiposServicos();
     m_mostrando = true;
     PreencheModContratos(this, false);
+    // The screen opens on the first model: the list itself chooses none.
+    if (cboModContrato->count() > 0)
+        cboModContrato->setCurrentIndex(0);
     m_mostrando = false;
     MostraModelo();
 }
@@ -173,8 +177,11 @@ void frmModContratos::MostraModelo()
     chkAtivo->setChecked(true);
     chkSuporte->setChecked(false);
     chkComissao->setChecked(false);
+    // What could not be read shows as zeros and empty boxes: the screen says so and "Salvar" writes
+    // none of it (a second all-zero price row per service, a model's name and order wiped).
+    bool lido = m_tiposLidos;
     if (modelo > 0) {
-        ConsultaPrimeiraLinha(cnLocal,
+        lido = ConsultaPrimeiraLinha(cnLocal,
                               QStringLiteral("SELECT Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO FROM QVR_MODELOSCONTRATOS ")
                                   + QStringLiteral(" WHERE ID_ModeloContrato=") + QString::number(modelo),
                               QStringLiteral("frmModContratos.MostraModelo - Erro: "), [&](db::Recordset& rs) {
@@ -183,13 +190,15 @@ void frmModContratos::MostraModelo()
                                   txtOrdem->setText(QString::number(rs.field(2).isNull() ? 0 : rs.field(2).toLong()));
                                   chkSuporte->setChecked(!rs.field(3).isNull() && rs.field(3).toLong() == 1);
                                   chkComissao->setChecked(!rs.field(4).isNull() && rs.field(4).toLong() == 1);
-                              });
+                              }) && lido;
     }
     for (TipoServico& t : arrTiposServicos) {
         t.IDPreco = 0;
         t.TaxaAdesao = t.NotaFiscal = t.Mensalidade = 0;
-        if (modelo > 0)
-            BuscaPrecosContrato(modelo, t.IDTipoServico, t.TaxaAdesao, t.NotaFiscal, t.Mensalidade, t.IDPreco);
+        bool leuPreco = true;
+        if (modelo > 0 && lido)
+            BuscaPrecosContrato(modelo, t.IDTipoServico, t.TaxaAdesao, t.NotaFiscal, t.Mensalidade, t.IDPreco, &leuPreco);
+        lido = lido && leuPreco;
     }
     GridPrecos->setNumeroRegistros(int(arrTiposServicos.size()));
     if (!arrTiposServicos.isEmpty())
@@ -197,6 +206,11 @@ void frmModContratos::MostraModelo()
     linhaParaCaixas();
     m_modeloCarregado = InstantaneoDe(colunasModelo());
     m_precosCarregados = arrTiposServicos;
+    MarcaLeituraIncompleta(this, !lido);
+    if (!lido)
+        MsgBox(QString::fromUtf8("Não foi possível ler o modelo e seus preços do banco de dados: os valores mostrados "
+                                 "não são os gravados e não serão salvos."),
+               vbExclamation);
 }
 
 QList<ColunaRegistro> frmModContratos::colunasModelo() const
@@ -277,6 +291,7 @@ void frmModContratos::cmdNovo_Click()
         return;
     }
     m_mostrando = true;
+    // acts on nothing: the list is filled again after the write, to show the new model.
     PreencheModContratos(this, false);
     for (int i = 0; i < cboModContrato->count(); ++i)
         if (ItemData(cboModContrato, i) == id)
@@ -294,6 +309,8 @@ void frmModContratos::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("Você não está autorizado a executar esta operação !!! "), vbExclamation);
         return;
     }
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     const auto ordem = LeNumeroDigitado(txtOrdem->text());
     if (!ordem) {
         MsgBox(QString::fromUtf8("Ordem inválida !!!"), vbExclamation);
@@ -364,6 +381,7 @@ void frmModContratos::cmdSalvar_Click()
     if (!outroUsuario.isEmpty())
         MsgBox(AvisoOutroUsuario(outroUsuario), vbExclamation);
     m_mostrando = true;
+    // acts on nothing: the list is filled again after the write, to show the model saved.
     PreencheModContratos(this, false);
     for (int i = 0; i < cboModContrato->count(); ++i)
         if (ItemData(cboModContrato, i) == modelo)

@@ -50,6 +50,8 @@ private:
     QList<ColunaRegistro> colunasModelo() const;
     InstantaneoRegistro m_modeloCarregado;
     QVector<TipoServico> m_precosCarregados;
+    // Whether the load read the service types whole: a table read in part is no table to save prices of.
+    bool m_tiposLidos = true;
 
 public:
     QComboBox* cboModContrato = nullptr;

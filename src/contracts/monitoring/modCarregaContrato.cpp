@@ -46,6 +46,8 @@ void descarregaEditor(const QString& nomeForm)
 
 } // namespace
 
+// acts on nothing: a contract that could not be read whole is not shown in its editor, so nothing is saved over
+// it.
 bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeForm, long numContrato, const QString& sql,
                              const PreencheEditorContrato& preenche)
 {
@@ -83,7 +85,12 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
 
 void SelecionaContatoContrato(QWidget* editor, long idEmpresaCont, long idEmpresaInst, const QVariant& idContato)
 {
-    PreencheCboContatos(editor, idEmpresaCont, idEmpresaInst);
+    // A contact list that could not be read would show the stored contact as "--- Não definido ---",
+    // and a save would write that: the load fails as it does on a contact it cannot read.
+    bool consultou = true;
+    PreencheCboContatos(editor, idEmpresaCont, idEmpresaInst, &consultou);
+    if (!consultou)
+        throw ErroConversao(QString::fromUtf8("os contatos da empresa não puderam ser lidos"));
     auto* combo = editor->findChild<QComboBox*>(QStringLiteral("cboContato"));
     if (idContato.isNull())
         throw ErroConversao(QStringLiteral("ID_PESSOA_CONTATO nulo"));

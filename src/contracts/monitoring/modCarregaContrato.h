@@ -31,7 +31,8 @@ bool CarregaContratoNoEditor(const QString& nomeCarregador, const QString& nomeF
 
 // Contact preselection: fills the editor's cboContato with the contacts of both companies; a stored
 // contact below 1 selects entry 1 when the list holds two or more entries (else entry 0), otherwise
-// the entry of that contact (0 when it is not listed). A Null contact is a failure (throws).
+// the entry of that contact (0 when it is not listed). A Null contact, or contacts that could not be
+// read, is a failure (throws).
 void SelecionaContatoContrato(QWidget* editor, long idEmpresaCont, long idEmpresaInst, const QVariant& idContato);
 
 // Rescission display: Null gives "Não definida"; a date earlier than now plus 190 days is shown as

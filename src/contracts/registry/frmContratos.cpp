@@ -243,7 +243,8 @@ void frmContratos::Form_Activate()
     // While the franchise chooser is open its choice stands; the list is not rebuilt under it.
     if (!VerificaFormCarregado(kChooser)) {
         m_franquias = BuscaContratos();
-        lblValTotal->setText(QStringLiteral("Total dos Contratos: R$ ") + rt::Format(m_total, u"###,###,##0.00"));
+        lblValTotal->setText(m_franquias < 0 ? QString()
+                                             : QStringLiteral("Total dos Contratos: R$ ") + rt::Format(m_total, u"###,###,##0.00"));
     }
     lblValTotal->setVisible(!bolModoDiscreto);
     if (m_franquias <= 0) {
@@ -365,10 +366,15 @@ long frmContratos::BuscaContratos()
             Label8->setText(QStringLiteral("Contratos (") + QString::number(contagemTitulo) + u')');
         GridEX1->modelo()->ordena(ccAnexo, Qt::DescendingOrder);
     } catch (const std::exception& e) {
-        GravaLog(kNomeFormContratos + QStringLiteral(".BuscaContratos - Erro: ") + DescricaoErro(e));
-        // The rows read before the failure are shown; the grid never shows rows it has not got.
-        m_linhas = std::move(linhas);
-        GridEX1->setNumeroRegistros(int(m_linhas.size()));
+        // A part of the company's contracts never stands for them: no rows, no total, no franchise
+        // to add an annex to (the next annex number is not known).
+        m_linhas.clear();
+        m_total = 0;
+        m_numFranquia = 0;
+        m_proxAnexo = 0;
+        m_selecionado = -1;
+        GridEX1->falhaLeitura(kNomeFormContratos + QStringLiteral(".BuscaContratos - Erro: ") + DescricaoErro(e));
+        return -1;
     }
     ++m_proxAnexo;
     if (!m_linhas.isEmpty()) {

@@ -30,7 +30,7 @@ public:
     Q_INVOKABLE void CriaFranquia(long lngNumContrato, short IndiceReaj, short FreqReaj);
 
     // Rebuilds the row array and the grid; returns the number of listed franchise contracts that
-    // are not rescinded.
+    // are not rescinded, or -1 when the contracts could not be read (the list emptied and told).
     long BuscaContratos();
 
     // The activation: company header, list, total and buttons. Also run by "Mostrar rescindidos".

@@ -119,7 +119,8 @@ void frmContratosOpcoes::BuscaContratosDisponiveis(long idEmpresa)
         }
         GridEX1->recarrega();
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("BuscaReajusteContrato - Erro: ") + DescricaoErro(e));
+        m_linhas.clear();
+        GridEX1->falhaLeitura(QStringLiteral("BuscaReajusteContrato - Erro: ") + DescricaoErro(e));
     }
 }
 
@@ -136,21 +137,22 @@ void frmContratosOpcoes::escolhe()
         hide();
 }
 
-void BuscaReajusteContrato(long numContrato, short& indice, short& frequencia, long& idContato)
+void BuscaReajusteContrato(long numContrato, short& indice, short& frequencia, long& idContato, bool* consultou)
 {
+    Consultou(consultou);
     indice = -1;
     frequencia = -1;
     if (numContrato <= 0)
         return;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, ") + QStringLiteral(" ID_PESSOA_CONTATO FROM QVR_CONTRATOS ")
-                              + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
-                              + QStringLiteral(" AND TIPO_CONTRATO=1 AND NUM_ANEXO_CONT=0"),
-                          QStringLiteral("BuscaReajusteContrato - Erro: "), [&](db::Recordset& rs) {
-                              if (!rs.field(0).isNull())
-                                  indice = CampoInt(rs.field(0));
-                              if (!rs.field(1).isNull())
-                                  frequencia = CampoInt(rs.field(1));
-                              idContato = CampoLong(rs.field(2));
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, ") + QStringLiteral(" ID_PESSOA_CONTATO FROM QVR_CONTRATOS ")
+                                                   + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)
+                                                   + QStringLiteral(" AND TIPO_CONTRATO=1 AND NUM_ANEXO_CONT=0"),
+                                               QStringLiteral("BuscaReajusteContrato - Erro: "), [&](db::Recordset& rs) {
+                                                   if (!rs.field(0).isNull())
+                                                       indice = CampoInt(rs.field(0));
+                                                   if (!rs.field(1).isNull())
+                                                       frequencia = CampoInt(rs.field(1));
+                                                   idContato = CampoLong(rs.field(2));
+                                               }));
 }

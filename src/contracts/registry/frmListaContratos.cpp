@@ -413,147 +413,158 @@ void frmListaContratos::BuscaListaContratos()
 {
     if (!m_carregado || m_buscando)
         return;
-    // One search at a time: the wait box holds the other windows' input while this one runs.
-    OperacaoLonga operacao(QString(), false);
-    if (!operacao)
-        return;
-    m_buscando = true;
+    QString falha;
     bool cancelada = false;
-    QVector<LinhaContrato> linhas;
-    double total = 0;
-    long contagem = 0;
-    try {
-        if (cboTipoContrato->currentIndex() >= slPasseVipQuorvane) {
-            txtNumContrato->clear();
-            txtNumAnexo->clear();
-        }
-        FiltrosListaContratos filtros;
-        filtros.tipo = cboTipoContrato->currentIndex();
-        filtros.numContrato = txtNumContrato->text();
-        filtros.numAnexo = txtNumAnexo->text();
-        filtros.periodo = chkDatas->isChecked();
-        filtros.tipoData = qMax(0, cboTipoData->currentIndex());
-        if (filtros.periodo) {
-            const auto inicio = rt::CDate(rt::Trim(txtDataInicio->text()));
-            const auto fim = rt::CDate(rt::Trim(txtDataFinal->text()));
-            if (!inicio || !fim)
-                throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (período)"));
-            filtros.inicio = *inicio;
-            filtros.fim = *fim;
-        }
-        if (cboAutor->currentIndex() > 0)
-            filtros.gerente = long(cboAutor->currentData().toLongLong());
-        filtros.atividade = cboAtividade->currentIndex();
-        const int pagamento = cboPagtos->currentIndex();
-        const QDateTime agora = rt::Now();
+    {
+        // One search at a time: the wait box holds the other windows' input while this one runs.
+        OperacaoLonga operacao(QString(), false);
+        if (!operacao)
+            return;
+        m_buscando = true;
+        QVector<LinhaContrato> linhas;
+        double total = 0;
+        long contagem = 0;
+        try {
+            if (cboTipoContrato->currentIndex() >= slPasseVipQuorvane) {
+                txtNumContrato->clear();
+                txtNumAnexo->clear();
+            }
+            FiltrosListaContratos filtros;
+            filtros.tipo = cboTipoContrato->currentIndex();
+            filtros.numContrato = txtNumContrato->text();
+            filtros.numAnexo = txtNumAnexo->text();
+            filtros.periodo = chkDatas->isChecked();
+            filtros.tipoData = qMax(0, cboTipoData->currentIndex());
+            if (filtros.periodo) {
+                const auto inicio = rt::CDate(rt::Trim(txtDataInicio->text()));
+                const auto fim = rt::CDate(rt::Trim(txtDataFinal->text()));
+                if (!inicio || !fim)
+                    throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (período)"));
+                filtros.inicio = *inicio;
+                filtros.fim = *fim;
+            }
+            if (cboAutor->currentIndex() > 0)
+                filtros.gerente = long(cboAutor->currentData().toLongLong());
+            filtros.atividade = cboAtividade->currentIndex();
+            const int pagamento = cboPagtos->currentIndex();
+            const QDateTime agora = rt::Now();
 
-        // The rows are read as they come: only the columns the list keeps are converted.
-        auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaListaContratos(filtros, agora));
-        const int campoData = kTiposData[qBound(0, filtros.tipoData, kNumTiposData - 1)].campo;
-        const QDateTime proximoAno = rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
-        const QDateTime daquiDezAnos = rt::DataHora(QDate(agora.date().year() + 10, 1, 1));
-        // Room for as many rows as the last search found: a list of tens of thousands of contracts
-        // is not moved again and again while it grows.
-        linhas.reserve(qMax<qsizetype>(m_linhas.size(), 256));
-        QElapsedTimer bomba; // started at the first row: the wait box shows the read has begun
-        for (; !rs->eof(); rs->moveNext()) {
-            auto campo = [&rs](int i) { return db::Field(QString(), rs->value(i)); };
-            const int status = int(CampoLong(campo(cpStatusCobranca)));
-            const double fatUlt3Meses = numeroObrigatorio(campo(cpFatUlt3Meses));
-            bool mantem = true;
-            if (pagamento == 1)
-                mantem = status == 1 || fatUlt3Meses > 0;
-            else if (pagamento == 2)
-                mantem = status == 2 || (status == 0 && fatUlt3Meses == 0);
-            const db::Field rescisao = campo(cpDataRescisao);
-            if (mantem && !filtros.periodo)
-                mantem = !((rescisao.isNull() ? proximoAno : CampoData(rescisao)) < agora);
-            if (mantem) {
-                LinhaContrato& l = linhas.emplaceBack();
-                const db::Field numero = campo(cpNumContrato), anexo = campo(cpNumAnexo);
-                l.NumContrato = numero.isNull() ? 0 : CampoLong(numero);
-                l.NumAnexo = anexo.isNull() ? 0 : CampoLong(anexo);
-                l.IDEmpresa = CampoLong(campo(cpIdEmpresa));
-                const db::Field inst = campo(cpIdEmpresaInst);
-                l.IDEmpresaInst = inst.isNull() ? l.IDEmpresa : CampoLong(inst);
-                const db::Field controller = campo(cpController);
-                l.IDController = controller.isNull() ? 0 : CampoLong(controller);
-                l.Online = CampoLong(campo(cpPasseVip)) == 1;
-                l.Proforma = CampoLong(campo(cpProforma)) == 1;
-                l.Bloqueio = int(CampoLong(campo(cpBloqueio)));
-                const db::Field inicio = campo(cpDataInicio);
-                const QDateTime dataInicio = inicio.isNull() ? QDateTime() : CampoData(inicio);
-                if (!filtros.periodo || campoData == cpDataInicio) {
-                    l.DataLista = dataInicio;
-                } else {
-                    const db::Field dataLista = campo(campoData);
-                    if (!dataLista.isNull())
-                        l.DataLista = CampoData(dataLista);
+            // The rows are read as they come: only the columns the list keeps are converted.
+            auto rs = ConexaoAberta(cnLocal).openRecordset(MontaBuscaListaContratos(filtros, agora));
+            const int campoData = kTiposData[qBound(0, filtros.tipoData, kNumTiposData - 1)].campo;
+            const QDateTime proximoAno = rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
+            const QDateTime daquiDezAnos = rt::DataHora(QDate(agora.date().year() + 10, 1, 1));
+            // Room for as many rows as the last search found: a list of tens of thousands of contracts
+            // is not moved again and again while it grows.
+            linhas.reserve(qMax<qsizetype>(m_linhas.size(), 256));
+            QElapsedTimer bomba; // started at the first row: the wait box shows the read has begun
+            for (; !rs->eof(); rs->moveNext()) {
+                auto campo = [&rs](int i) { return db::Field(QString(), rs->value(i)); };
+                const int status = int(CampoLong(campo(cpStatusCobranca)));
+                const double fatUlt3Meses = numeroObrigatorio(campo(cpFatUlt3Meses));
+                bool mantem = true;
+                if (pagamento == 1)
+                    mantem = status == 1 || fatUlt3Meses > 0;
+                else if (pagamento == 2)
+                    mantem = status == 2 || (status == 0 && fatUlt3Meses == 0);
+                const db::Field rescisao = campo(cpDataRescisao);
+                if (mantem && !filtros.periodo)
+                    mantem = !((rescisao.isNull() ? proximoAno : CampoData(rescisao)) < agora);
+                if (mantem) {
+                    LinhaContrato& l = linhas.emplaceBack();
+                    const db::Field numero = campo(cpNumContrato), anexo = campo(cpNumAnexo);
+                    l.NumContrato = numero.isNull() ? 0 : CampoLong(numero);
+                    l.NumAnexo = anexo.isNull() ? 0 : CampoLong(anexo);
+                    l.IDEmpresa = CampoLong(campo(cpIdEmpresa));
+                    const db::Field inst = campo(cpIdEmpresaInst);
+                    l.IDEmpresaInst = inst.isNull() ? l.IDEmpresa : CampoLong(inst);
+                    const db::Field controller = campo(cpController);
+                    l.IDController = controller.isNull() ? 0 : CampoLong(controller);
+                    l.Online = CampoLong(campo(cpPasseVip)) == 1;
+                    l.Proforma = CampoLong(campo(cpProforma)) == 1;
+                    l.Bloqueio = int(CampoLong(campo(cpBloqueio)));
+                    const db::Field inicio = campo(cpDataInicio);
+                    const QDateTime dataInicio = inicio.isNull() ? QDateTime() : CampoData(inicio);
+                    if (!filtros.periodo || campoData == cpDataInicio) {
+                        l.DataLista = dataInicio;
+                    } else {
+                        const db::Field dataLista = campo(campoData);
+                        if (!dataLista.isNull())
+                            l.DataLista = CampoData(dataLista);
+                    }
+                    const db::Field fim = campo(cpDataFinal);
+                    l.DataFinal = fim.isNull() ? proximoAno : CampoData(fim);
+                    l.DataRescisao = rescisao.isNull() ? daquiDezAnos : CampoData(rescisao);
+                    const db::Field descricao = campo(cpDescricao), id = campo(cpIdContrato);
+                    if (!descricao.isNull())
+                        l.Descricao = descricao.toString();
+                    if (!id.isNull())
+                        l.IDContrato = CampoLong(id);
+                    l.TotalMensal = Trunca(numeroObrigatorio(campo(cpTotalReaj)), 2);
+                    const long diasDemo = dataInicio.isValid() ? CampoLong(campo(cpDiasDemo)) : 0;
+                    CalculaEstadoContrato(l, agora, dataInicio, diasDemo);
+                    if (l.TotalMensal > 0)
+                        total += l.TotalMensal;
+                    l.TipoContrato = int(CampoLong(campo(cpTipo)));
+                    l.ModeloContrato = CampoLong(campo(cpModelo));
+                    l.IDGerente = CampoLong(campo(cpGerente));
+                    const db::Field fantasia = campo(cpNomeFantasia);
+                    if (fantasia.isNull())
+                        throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
+                    l.NomeFantasia = rt::Trim(fantasia.toString());
+                    l.FatUlt3Meses = fatUlt3Meses;
+                    l.StatusCobrancaGravado = status;
+                    l.StatusCobranca = StatusCobrancaEfetivo(status, fatUlt3Meses);
+                    const db::Field indice = campo(cpIndice), frequencia = campo(cpFrequencia);
+                    if (!indice.isNull())
+                        l.IndiceReajuste = int(CampoLong(indice));
+                    if (!frequencia.isNull())
+                        l.FrequenciaReajuste = int(CampoLong(frequencia));
+                    ++contagem;
                 }
-                const db::Field fim = campo(cpDataFinal);
-                l.DataFinal = fim.isNull() ? proximoAno : CampoData(fim);
-                l.DataRescisao = rescisao.isNull() ? daquiDezAnos : CampoData(rescisao);
-                const db::Field descricao = campo(cpDescricao), id = campo(cpIdContrato);
-                if (!descricao.isNull())
-                    l.Descricao = descricao.toString();
-                if (!id.isNull())
-                    l.IDContrato = CampoLong(id);
-                l.TotalMensal = Trunca(numeroObrigatorio(campo(cpTotalReaj)), 2);
-                const long diasDemo = dataInicio.isValid() ? CampoLong(campo(cpDiasDemo)) : 0;
-                CalculaEstadoContrato(l, agora, dataInicio, diasDemo);
-                if (l.TotalMensal > 0)
-                    total += l.TotalMensal;
-                l.TipoContrato = int(CampoLong(campo(cpTipo)));
-                l.ModeloContrato = CampoLong(campo(cpModelo));
-                l.IDGerente = CampoLong(campo(cpGerente));
-                const db::Field fantasia = campo(cpNomeFantasia);
-                if (fantasia.isNull())
-                    throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
-                l.NomeFantasia = rt::Trim(fantasia.toString());
-                l.FatUlt3Meses = fatUlt3Meses;
-                l.StatusCobrancaGravado = status;
-                l.StatusCobranca = StatusCobrancaEfetivo(status, fatUlt3Meses);
-                const db::Field indice = campo(cpIndice), frequencia = campo(cpFrequencia);
-                if (!indice.isNull())
-                    l.IndiceReajuste = int(CampoLong(indice));
-                if (!frequencia.isNull())
-                    l.FrequenciaReajuste = int(CampoLong(frequencia));
-                ++contagem;
-            }
-            // The wait box and the windows repaint now and then, and a cancel is seen.
-            if (!bomba.isValid() || bomba.elapsed() >= kIntervaloBombaMs) {
-                bomba.start();
-                if (operacao.cancelada()) {
-                    cancelada = true;
-                    break;
-                }
-            }
-        }
-        // A result its connection dropped before the end reads as ended: the rows read so far are not
-        // the list, and the search fails as any other.
-        if (!cancelada && !rs->isOpen())
-            throw db::DbError(QStringLiteral("leitura interrompida antes do fim da lista"));
-        rs->close();
-        if (!cancelada) {
-            // The contract that was current stays current when it is listed again.
-            const long idAtual = m_selecionado >= 0 && m_selecionado < m_linhas.size() ? m_linhas[m_selecionado].IDContrato : 0;
-            m_linhas = std::move(linhas);
-            m_total = total;
-            m_contagem = contagem;
-            m_selecionado = -1;
-            m_quadro->GridEX1->setNumeroRegistros(int(m_linhas.size()));
-            mostraTitulo();
-            if (idAtual > 0)
-                for (int r = 0; r < m_linhas.size(); ++r)
-                    if (m_linhas[r].IDContrato == idAtual) {
-                        m_quadro->GridEX1->setRegistroAtual(r);
+                // The wait box and the windows repaint now and then, and a cancel is seen.
+                if (!bomba.isValid() || bomba.elapsed() >= kIntervaloBombaMs) {
+                    bomba.start();
+                    if (operacao.cancelada()) {
+                        cancelada = true;
                         break;
                     }
+                }
+            }
+            // A result its connection dropped before the end reads as ended: the rows read so far are not
+            // the list, and the search fails as any other.
+            if (!cancelada && !rs->isOpen())
+                throw db::DbError(QStringLiteral("leitura interrompida antes do fim da lista"));
+            rs->close();
+            if (!cancelada) {
+                // The contract that was current stays current when it is listed again.
+                const long idAtual = m_selecionado >= 0 && m_selecionado < m_linhas.size() ? m_linhas[m_selecionado].IDContrato : 0;
+                m_linhas = std::move(linhas);
+                m_total = total;
+                m_contagem = contagem;
+                m_selecionado = -1;
+                m_quadro->GridEX1->setNumeroRegistros(int(m_linhas.size()));
+                mostraTitulo();
+                if (idAtual > 0)
+                    for (int r = 0; r < m_linhas.size(); ++r)
+                        if (m_linhas[r].IDContrato == idAtual) {
+                            m_quadro->GridEX1->setRegistroAtual(r);
+                            break;
+                        }
+            }
+        } catch (const std::exception& e) {
+            // Never the previous list, count and title under the new filters: emptied, and told once the
+            // wait box is gone.
+            m_linhas.clear();
+            m_total = 0;
+            m_contagem = 0;
+            m_selecionado = -1;
+            m_quadro->lblTitulo->setText(QString::fromUtf8("Gestão de Contratos"));
+            falha = kNomeFormLista + QStringLiteral(".BuscaListaContratos - Erro: ") + DescricaoErro(e);
         }
-    } catch (const std::exception& e) {
-        // The previous list, its count and its title stay as they were.
-        GravaLog(kNomeFormLista + QStringLiteral(".BuscaListaContratos - Erro: ") + DescricaoErro(e));
     }
+    if (!falha.isEmpty())
+        m_quadro->GridEX1->falhaLeitura(falha);
     m_buscando = false;
     if (cancelada)
         unload();

@@ -1,4 +1,5 @@
 #include "contracts/registry/frmNegociaContrato.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -211,8 +212,15 @@ void frmNegociaContrato::cmdSalvar_Click()
                             + QStringLiteral(", ") + QStringLiteral(" NEGOCIADOR=") + QString::number(cboAutor->currentData().toLongLong())
                             + QStringLiteral(", ") + QStringLiteral(" OBSERVACAO_NEGOCIACAO=") + SqlQuote(rt::Trim(Texto(txtObs)))
                             + QStringLiteral(" ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(lngIDContrato);
-        if (!ExecutaSQL(c, sql)) {
+        long long linhas = 0;
+        if (!ExecutaSQL(c, sql, nullptr, &linhas)) {
             GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: "));
+            return;
+        }
+        // A contract another workstation deleted meanwhile: the negotiation has nowhere to go, and
+        // the editor is not given values as if they were stored.
+        if (linhas == 0) {
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este contrato foi excluído")), vbExclamation);
             return;
         }
     } catch (const std::exception& e) {

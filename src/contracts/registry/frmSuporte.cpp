@@ -182,8 +182,8 @@ void frmSuporte::BuscaSuporte()
             return l;
         },
         QStringLiteral("BuscaSuporte - Erro: "));
-    if (lido)
-        m_quadro->lblTitulo->setText(QStringLiteral("Total de Pontos = ") + rt::Format(double(m_linhas.size()), u"#####0"));
+    m_quadro->lblTitulo->setText(lido ? QStringLiteral("Total de Pontos = ") + rt::Format(double(m_linhas.size()), u"#####0")
+                                      : QString::fromUtf8("Suporte Técnico"));
 }
 
 void frmSuporte::GridEX1_DblClick()

@@ -30,8 +30,9 @@ QString textoParceiro(const QVariant& fantasia, const QVariant& estado)
 }
 
 void preencheParceiros(QWidget* form, const QStringList& combos, const QString& condicaoTipo, const QString& condicaoModelo,
-                       const QString& rotina)
+                       const QString& rotina, bool* consultou)
 {
+    Consultou(consultou);
     try {
         QList<QComboBox*> cs;
         for (const QString& nome : combos) {
@@ -53,6 +54,7 @@ void preencheParceiros(QWidget* form, const QStringList& combos, const QString& 
                 AdicionaItem(c, textoParceiro(l.value(1), l.value(2)), int(l.value(0).toLongLong()));
     } catch (const std::exception& e) {
         GravaLog(rotina + QStringLiteral(" - Erro: ") + DescricaoErro(e));
+        Consultou(consultou, false);
     }
 }
 
@@ -73,21 +75,22 @@ int indiceNoCombo(QWidget* form, const QString& nome, long id, int primeira, con
 
 } // namespace
 
-void PreencheCboSuporte(QWidget* form)
+void PreencheCboSuporte(QWidget* form, bool* consultou)
 {
     preencheParceiros(form, {QStringLiteral("cboSuporte")}, QStringLiteral(" AND (QVR_CONTRATOS.TIPO_CONTRATO=1) "),
-                      QStringLiteral(" AND (QVR_MODELOSCONTRATOS.PRESTA_SUPORTE=1) "), QStringLiteral("PreencheCboSuporte"));
+                      QStringLiteral(" AND (QVR_MODELOSCONTRATOS.PRESTA_SUPORTE=1) "), QStringLiteral("PreencheCboSuporte"), consultou);
 }
 
-void PreencheCboComissao(QWidget* form)
+void PreencheCboComissao(QWidget* form, bool* consultou)
 {
     preencheParceiros(form, {QStringLiteral("cboComissao1"), QStringLiteral("cboComissao2")},
                       QStringLiteral(" AND (QVR_CONTRATOS.TIPO_CONTRATO = 1) "), QStringLiteral(" AND (QVR_MODELOSCONTRATOS.RECEBE_COMISSAO=1) "),
-                      QStringLiteral("PreencheCboComissao"));
+                      QStringLiteral("PreencheCboComissao"), consultou);
 }
 
-void PreencheCboMoeda(QWidget* form)
+void PreencheCboMoeda(QWidget* form, bool* consultou)
 {
+    Consultou(consultou);
     try {
         QComboBox* c = comboParceiro(form, QStringLiteral("cboMoeda"));
         c->clear();
@@ -102,6 +105,7 @@ void PreencheCboMoeda(QWidget* form)
             AdicionaItem(c, l.value(1).toString(), int(l.value(0).toLongLong()));
         }
     } catch (const std::exception& e) {
+        Consultou(consultou, false);
         GravaLog(QStringLiteral("PreencheCboMoeda - Erro: ") + DescricaoErro(e));
     }
 }

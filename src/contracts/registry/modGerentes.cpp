@@ -44,8 +44,9 @@ QString MensagemGerentePortal()
                              "do portal.\rVerifique a conexão com o portal e grave novamente.");
 }
 
-long BuscaGerente(long numContrato, long numAnexo)
+long BuscaGerente(long numContrato, long numAnexo, bool* consultou)
 {
+    Consultou(consultou);
     long r = 0;
     if (numContrato < 1)
         return r;
@@ -53,15 +54,16 @@ long BuscaGerente(long numContrato, long numAnexo)
                   + QString::number(numContrato);
     if (numAnexo > 0)
         sql += QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo);
-    ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral("BuscaGerente - Erro: "), [&](db::Recordset& rs) {
-        if (!rs.field(0).isNull())
-            r = CampoLong(rs.field(0));
-    });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QStringLiteral("BuscaGerente - Erro: "), [&](db::Recordset& rs) {
+                             if (!rs.field(0).isNull())
+                                 r = CampoLong(rs.field(0));
+                         }));
     return r;
 }
 
-void PreencheCboGerente(QWidget* form)
+void PreencheCboGerente(QWidget* form, bool* consultou)
 {
+    Consultou(consultou);
     QComboBox* c = comboGerente(form);
     if (!c)
         return;
@@ -81,6 +83,7 @@ void PreencheCboGerente(QWidget* form)
             AdicionaItem(c, l.value(1).toString(), int(l.value(0).toLongLong()));
         }
     } catch (const std::exception& e) {
+        Consultou(consultou, false);
         GravaLog(QStringLiteral("PreencheCboGerente - Erro: ") + DescricaoErro(e));
     }
 }
@@ -93,18 +96,19 @@ void MostraGerentesContrato(QWidget* form, long idGerente)
         c->setCurrentIndex(RetornaGerenteIndex(form, idGerente));
 }
 
-long RetornaGerenteID(long controllerId)
+long RetornaGerenteID(long controllerId, bool* consultou)
 {
+    Consultou(consultou);
     long r = 0;
     if (controllerId < 1)
         return r;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT GERENTEID ") + QStringLiteral(" FROM SUBSTATIONS ")
-                              + QStringLiteral(" WHERE SUBSTATIONTYPE<>99 AND CONTROLLERID=") + QString::number(controllerId),
-                          QStringLiteral("RetornaGerenteID - Erro: "), [&](db::Recordset& rs) {
-                              if (!rs.field(0).isNull())
-                                  r = static_cast<long>(rs.field(0).toString().trimmed().toLongLong());
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT GERENTEID ") + QStringLiteral(" FROM SUBSTATIONS ")
+                                                   + QStringLiteral(" WHERE SUBSTATIONTYPE<>99 AND CONTROLLERID=") + QString::number(controllerId),
+                                               QStringLiteral("RetornaGerenteID - Erro: "), [&](db::Recordset& rs) {
+                                                   if (!rs.field(0).isNull())
+                                                       r = static_cast<long>(rs.field(0).toString().trimmed().toLongLong());
+                                               }));
     return r;
 }
 
@@ -121,15 +125,16 @@ int RetornaGerenteIndex(QWidget* form, long idGerente)
     return -1;
 }
 
-QString RetornaNomeGerente(long idGerente)
+QString RetornaNomeGerente(long idGerente, bool* consultou)
 {
+    Consultou(consultou);
     QString r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT GERNOME FROM GERENTES ") + QStringLiteral(" WHERE GERENTEID=") + QString::number(idGerente),
-                          QStringLiteral("RetornaNomeGerente - Erro: "), [&](db::Recordset& rs) {
-                              const db::Field f = rs.field(QStringLiteral("Gernome"));
-                              if (!f.isNull())
-                                  r = f.toString();
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT GERNOME FROM GERENTES ") + QStringLiteral(" WHERE GERENTEID=") + QString::number(idGerente),
+                                               QStringLiteral("RetornaNomeGerente - Erro: "), [&](db::Recordset& rs) {
+                                                   const db::Field f = rs.field(QStringLiteral("Gernome"));
+                                                   if (!f.isNull())
+                                                       r = f.toString();
+                                               }));
     return r;
 }
 
@@ -169,6 +174,7 @@ long RetornaWebGerID(long idAutor, bool* consultou)
     return r;
 }
 
+// could not ask: false, after telling the user what was not written.
 bool CadastraGerenteContrato(long numContrato, long idGerente)
 {
     // One change in both databases: every row of the number takes the executive, and the points of
@@ -224,6 +230,7 @@ bool CadastraGerenteContrato(long numContrato, long idGerente)
     return enviou;
 }
 
+// could not ask: the contracts read inside the change failing undoes it whole, and the user is told.
 bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
 {
     bool leu = true;
@@ -285,6 +292,7 @@ QString ComandoGerenteDoContrato(long idContrato, long idGerente)
         + u')';
 }
 
+// could not ask: false, which its caller counts and tells.
 bool IndicaNovoGerenteParaContrato(long idContrato, long idGerente)
 {
     try {

@@ -10,20 +10,20 @@ class QWidget;
 
 // GERENTEID of the contract row (annex 0: the first row of the number, contract or annex); 0 when
 // none or for a number below 1 (no query).
-long BuscaGerente(long numContrato, long numAnexo);
+long BuscaGerente(long numContrato, long numAnexo, bool* consultou = nullptr);
 // Refills the form's cboGerente with the portal's account executives (GERNOME, item data GERENTEID);
 // a single blank entry when the portal is not connected.
-void PreencheCboGerente(QWidget* form);
+void PreencheCboGerente(QWidget* form, bool* consultou = nullptr);
 // "Mostra Gerente" of the contract editors: cboGerente refilled (PreencheCboGerente) with the
 // contract's stored account executive `idGerente` selected again, so that a refill alone changes
 // nothing the save writes; with none (0) nothing is selected, never the first executive listed.
 void MostraGerentesContrato(QWidget* form, long idGerente);
 // GERENTEID of the points (not of type 99) of a gateway; 0 when none.
-long RetornaGerenteID(long controllerId);
+long RetornaGerenteID(long controllerId, bool* consultou = nullptr);
 // Position in the form's cboGerente of the entry of that id; -1 for an id below 1 or not listed.
 int RetornaGerenteIndex(QWidget* form, long idGerente);
 // GERNOME of the account executive; "" when none.
-QString RetornaNomeGerente(long idGerente);
+QString RetornaNomeGerente(long idGerente, bool* consultou = nullptr);
 // E-mail of a program user, trimmed and in lower case: by account executive id (WebGerenteID) when
 // `porGerente`, else by user id. "" when none (a Null address is logged as a failure, yet counts as
 // none for `consultou`, as in Consultou of modGateways.h).

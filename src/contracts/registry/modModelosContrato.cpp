@@ -52,33 +52,34 @@ void MostraComboServico(QWidget* form, int linha, double codigo)
     }
 }
 
-void PreencheModContratos(QWidget* form, bool comBranco)
+void PreencheModContratos(QWidget* form, bool comBranco, bool* consultou)
 {
+    Consultou(consultou);
     auto* c = form ? qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboModContrato"))) : nullptr;
     if (!c)
         return;
     c->clear();
     if (comBranco)
         AdicionaItem(c, QString::fromUtf8("---- Não definido ----"), 0);
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT ID_ModeloContrato, Descr_Mod_Contrato ") + QStringLiteral("FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ")
-                              + QStringLiteral("ORDER BY ORDEM DESC"),
-                          QStringLiteral("PreencheModContratos - Erro: "), [&](db::Recordset& rs) {
-                              for (; !rs.eof(); rs.moveNext()) {
-                                  const db::Field nome = rs.field(1);
-                                  if (nome.isNull())
-                                      throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
-                                  AdicionaItem(c, nome.toString(), int(CampoLong(rs.field(0))));
-                              }
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT ID_ModeloContrato, Descr_Mod_Contrato ") + QStringLiteral("FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1 ")
+                                                   + QStringLiteral("ORDER BY ORDEM DESC"),
+                                               QStringLiteral("PreencheModContratos - Erro: "), [&](db::Recordset& rs) {
+                                                   for (; !rs.eof(); rs.moveNext()) {
+                                                       const db::Field nome = rs.field(1);
+                                                       if (nome.isNull())
+                                                           throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
+                                                       AdicionaItem(c, nome.toString(), int(CampoLong(rs.field(0))));
+                                                   }
+                                               }));
 }
 
 void BuscaPrecosContrato(long idModelo, long codigoServico, double& taxaAdesao, double& notaFiscal, double& mensalidade,
-                         long& idPreco)
+                         long& idPreco, bool* consultou)
 {
     taxaAdesao = notaFiscal = mensalidade = 0;
     idPreco = 0;
-    ConsultaPrimeiraLinha(cnLocal,
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
                           QStringLiteral("SELECT Taxa_Adesao, Nota_Fiscal, Valor_Mensalidade, ID_PrecoContrato ")
                               + QStringLiteral(" FROM QVR_PRECOSCONTRATOS ") + QStringLiteral(" WHERE ID_ModeloContrato=") + QString::number(idModelo)
                               + QStringLiteral(" AND CodigoServico=") + QString::number(codigoServico),
@@ -87,5 +88,5 @@ void BuscaPrecosContrato(long idModelo, long codigoServico, double& taxaAdesao, 
                               mensalidade = campoValor(rs.field(2));
                               notaFiscal = campoValor(rs.field(1));
                               idPreco = CampoLong(rs.field(3));
-                          });
+                          }));
 }

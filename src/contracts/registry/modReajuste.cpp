@@ -153,20 +153,21 @@ double CalculaIndiceReajuste(const QDateTime& inicio, const QDateTime& fim, shor
     return faltando.isEmpty() ? ultimo / primeiro : semCalculo();
 }
 
-void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor)
+void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor, bool* consultou)
 {
+    Consultou(consultou);
     valor = 0;
     dataBase = rt::DataHora(QDate(1900, 1, 1));
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA ") + QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
-                              + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
-                          QStringLiteral("BuscaDadosNegociados - Erro: "), [&](db::Recordset& rs) {
-                              const db::Field v = rs.field(0);
-                              if (v.isNull())
-                                  throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
-                              valor = v.toDouble();
-                              dataBase = CampoData(rs.field(1));
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA ") + QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
+                                                   + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
+                                               QStringLiteral("BuscaDadosNegociados - Erro: "), [&](db::Recordset& rs) {
+                                                   const db::Field v = rs.field(0);
+                                                   if (v.isNull())
+                                                       throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
+                                                   valor = v.toDouble();
+                                                   dataBase = CampoData(rs.field(1));
+                                               }));
 }
 
 bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& frequencia, QDateTime& dataBase,

@@ -51,7 +51,7 @@ QString AvisoReajusteNaoCalculado(short indice, const QStringList& mesesFaltando
 bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& frequencia, QDateTime& dataBase,
                       const QDateTime& referencia);
 // The negotiated value and its base date of the row (presets 0 and 1900-01-01).
-void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor);
+void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor, bool* consultou = nullptr);
 // Factor of a contract for a billing period: from its base date (anniversary before `inicio`) to `fim`.
 // When the series lacks months, `aviso` says which (AvisoReajusteNaoCalculado); else it is emptied.
 double CalculaValorReajContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim,

@@ -344,7 +344,15 @@ bool LinhasServicoContrato::aplicaPrecoServico(int linha, long modelo) const
         return false;
     double taxa = 0, nf = 0, mensalidade = 0;
     long idPreco = 0;
-    BuscaPrecosContrato(modelo, codigo, taxa, nf, mensalidade, idPreco);
+    bool consultou = true;
+    BuscaPrecosContrato(modelo, codigo, taxa, nf, mensalidade, idPreco, &consultou);
+    // Prices that could not be read are no prices of 0,00: the line keeps what it holds.
+    if (!consultou) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os preços do serviço no banco de dados: os valores da linha "
+                                 "não foram mudados."),
+               vbExclamation);
+        return false;
+    }
     txtAdesao[linha]->setText(rt::Format(taxa, u"###,###,##0.00"));
     txtMensal[linha]->setText(rt::Format(mensalidade, u"###,###,##0.00"));
     if (NumeroCaixaContrato(txtQtde[linha]->text()) <= 0)

@@ -106,7 +106,8 @@ struct LinhasServicoContrato {
     // The caption of the gateway button that follows line 0.
     QString legendaBotaoGateway() const;
     // The prices of the model for the service chosen on `linha` (quantity 1 when it had none);
-    // false when no service is chosen there.
+    // false when no service is chosen there, or when the prices could not be read (told; the line
+    // keeps the values it held).
     bool aplicaPrecoServico(int linha, long modelo) const;
     // A quantity left empty or not a number becomes 0, with a beep.
     void confereQtde(int linha) const;

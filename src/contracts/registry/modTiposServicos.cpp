@@ -21,7 +21,7 @@ QVariant NaoNulo(const QVariant& v, const char* coluna)
 
 } // namespace
 
-void BuscaTiposServicos(bool* consultou)
+bool BuscaTiposServicos(bool* consultou)
 {
     Consultou(consultou, false);
     try {
@@ -34,7 +34,7 @@ void BuscaTiposServicos(bool* consultou)
         rs.reset();
         Consultou(consultou, true);
         if (linhas.isEmpty())
-            return;
+            return true;
         arrTiposServicos = QVector<TipoServico>(linhas.size());
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             arrTiposServicos[i].IDTipoServico = long(NaoNulo(linhas[i][0], "ID_TipoServico").toLongLong());
@@ -42,5 +42,7 @@ void BuscaTiposServicos(bool* consultou)
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaTiposServicos - Erro: ") + QString::fromUtf8(e.what()));
+        return false;
     }
+    return true;
 }

@@ -19,7 +19,8 @@ extern QVector<TipoServico> arrTiposServicos;
 
 // Reloads arrTiposServicos from cnLocal. With no active type the table keeps what it held. A failure
 // (a Null id or description among them) writes "BuscaTiposServicos - Erro: " + the description and
-// stops: the elements read so far keep their values, the rest stay zero and empty. `consultou` (when
+// stops: the elements read so far keep their values, the rest stay zero and empty, and the answer is
+// false (a table read in part is no table to write prices from); true otherwise. `consultou` (when
 // given) is false when the table could not be read at all: what arrTiposServicos holds is then no
 // answer of the database's.
-void BuscaTiposServicos(bool* consultou = nullptr);
+bool BuscaTiposServicos(bool* consultou = nullptr);

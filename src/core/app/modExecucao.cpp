@@ -307,6 +307,7 @@ QString insercaoAplicada(const QString& marca, const QString& idLog)
 }
 
 // One step of the replay: true when the head of the queue was sent (or dropped, or found sent).
+// acts on nothing: a queue that could not be read stays as it is and is replayed at the next tick.
 bool transfereUm()
 {
     if (!bolConectadoWeb || !cnWeb || !cnLocal)
@@ -390,6 +391,7 @@ namespace {
 
 // The queue row of an owed statement, inside the caller's transaction on cnLocal; its key (what the
 // replay would write in the portal) in `marca` when asked. False (log line) when it was not written.
+// could not ask: false, and the caller's transaction does not commit.
 bool anotaDevido(const QString& sql, QString* marca, long long* idLog)
 {
     const Auditoria a = analisa(sql);

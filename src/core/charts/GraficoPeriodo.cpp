@@ -148,7 +148,7 @@ void GraficoPeriodo::RepaintChart(const Tabela& DataArray, const QDateTime& Star
         }
         if (menor > maior) {
             eixoY->setRange(0, 1);
-            c->setTitle(QString::fromUtf8("Não há valores no período escolhido."));
+            c->setTitle(textoSemValores_);
         } else if (desdeZero_) {
             eixoY->setRange(0, qMax(maior, 0.0) * 1.05 + (maior > 0 ? 0 : 1));
             eixoY->applyNiceNumbers();
@@ -185,6 +185,8 @@ QStringList GraficoPeriodo::rotulosEixoX() const
         return c->categoriesLabels();
     return {};
 }
+
+QString GraficoPeriodo::textoPeriodoVazio() { return QString::fromUtf8("Não há valores no período escolhido."); }
 
 bool GraficoPeriodo::semValores() const
 {

@@ -45,6 +45,10 @@ public:
     void setNomesSeries(const QStringList& nomes) { nomes_ = nomes; }
     // The value axis starts at 0 whatever the values (its top still follows them).
     void setEixoDesdeZero(bool desdeZero) { desdeZero_ = desdeZero; }
+    // What the chart says when every point is marked: by default that the period holds nothing; a
+    // window whose values could not be read says that instead, so no answer is read from a failure.
+    void setTextoSemValores(const QString& texto) { textoSemValores_ = texto; }
+    static QString textoPeriodoVazio();
 
     // Draws `Window` points of every series of the table, point i dated StartDate + (i - 1) units.
     // A window of 0 or less, or a table shorter than the window, draws nothing (logged). When every
@@ -77,6 +81,7 @@ private:
     QString mascara_ = QStringLiteral("dd/mm");
     QStringList nomes_;
     bool desdeZero_ = false;
+    QString textoSemValores_ = textoPeriodoVazio();
     Tabela tabela_;
     QDateTime inicio_;
     int janela_ = 0;

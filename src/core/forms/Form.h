@@ -56,6 +56,8 @@ public:
     // caller can still read the form's results after exec(). Returns false when the form refused.
     bool unload();
     bool isUnloading() const { return m_descarregando; }
+    // Whether the form was unloaded (it may still exist until its deletion).
+    bool isUnloaded() const { return m_descarregado; }
 
     // Modal show. Returns as QDialog::exec; a form unloaded during the loop also ends it.
     int exec() override;

@@ -98,6 +98,7 @@ void FormataLinhaCampo(QString& texto, const QString& nomeCampo, const QVariant&
     texto += linha + QStringLiteral("\r\n");
 }
 
+// acts on nothing: the raw row is only shown.
 QString RetornaDadosTabela(db::Connection* conexao, const QString& tabela, const QString& condicao)
 {
     QString texto;

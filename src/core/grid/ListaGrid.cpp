@@ -1,5 +1,10 @@
 #include "core/grid/ListaGrid.h"
 
+#include "core/app/modConsulta.h"
+#include "core/files/modLog.h"
+#include "core/forms/Form.h"
+#include "core/forms/Mensagens.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -265,6 +270,28 @@ void ListaGrid::setNumeroRegistros(int n)
 {
     modelo_->setNumeroRegistros(n);
     aposReorganizar(-1);
+}
+
+QString grid::DescricaoFalha(const std::exception& e) { return DescricaoErro(e); }
+
+void ListaGrid::falhaLeitura(const QString& linhaLog)
+{
+    if (!linhaLog.isEmpty())
+        GravaLog(linhaLog);
+    setNumeroRegistros(0);
+    // A window that went away meanwhile (its lost connection closed it, and said so) tells nothing more.
+    if (const auto* janela = qobject_cast<const Form*>(window()); janela && (janela->isUnloading() || janela->isUnloaded()))
+        return;
+    // The box is read with the normal pointer, whatever wait the fill had put up.
+    QList<QCursor> cursores;
+    while (QApplication::overrideCursor()) {
+        cursores.prepend(*QApplication::overrideCursor());
+        QApplication::restoreOverrideCursor();
+    }
+    MsgBox(QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."),
+           vbExclamation, window()->windowTitle());
+    for (const QCursor& c : std::as_const(cursores))
+        QApplication::setOverrideCursor(c);
 }
 
 int ListaGrid::linhaAtual() const

@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <exception>
+
 class QLabel;
 class QToolButton;
 
@@ -114,6 +116,18 @@ public:
     void setCoresAlternadas(const QColor& par, const QColor& impar) { modelo_->setCoresAlternadas(par, impar); }
     // Sets the record count and reads the rows again, keeping the sort and grouping in force.
     void setNumeroRegistros(int n);
+    // The one way a list is filled from a read: `monta()` returns every row (it may throw: the
+    // database, a value that does not convert). When the whole read worked, `linhas` takes the rows,
+    // the grid their count, and the result is true. When it failed, the line `textoLog`, the
+    // description and `sufixoLog` go to the daily log, the list is emptied (rows and count: the rows
+    // of an earlier read, another key's or another day's, never stand in for this one's answer) and
+    // the user is told that it could not be read; false.
+    template <class Linhas, class Monta>
+    bool preenche(Linhas& linhas, Monta monta, const QString& textoLog, const QString& sufixoLog = QString());
+    // The failure half of `preenche`, for a fill whose rows are not one container: the log line
+    // `linhaLog` (none when it is empty: the failed read logged itself), the grid emptied (the caller
+    // empties its rows), the user told.
+    void falhaLeitura(const QString& linhaLog);
     int numeroRegistros() const { return modelo_->numeroRegistros(); }
     void recarrega() { setNumeroRegistros(numeroRegistros()); }
     // Display rows, group rows included.
@@ -161,3 +175,23 @@ private:
     CaixaAgrupamento* caixa_;
     bool fechaComEsc_ = true;
 };
+
+namespace grid {
+// The description of a failure met while reading rows (a value that did not convert names its column).
+QString DescricaoFalha(const std::exception& e);
+} // namespace grid
+
+template <class Linhas, class Monta>
+bool ListaGrid::preenche(Linhas& linhas, Monta monta, const QString& textoLog, const QString& sufixoLog)
+{
+    try {
+        Linhas lidas = monta();
+        linhas = std::move(lidas);
+        setNumeroRegistros(int(linhas.size()));
+        return true;
+    } catch (const std::exception& e) {
+        linhas = Linhas();
+        falhaLeitura(textoLog + grid::DescricaoFalha(e) + sufixoLog);
+        return false;
+    }
+}

@@ -6,9 +6,9 @@
 // in every window:
 //
 //   - reload: `recarrega(conexao, sql, m_linhas, leitor, textoLog)` reads the whole result into a
-//     fresh array and only then replaces the window's rows and the grid's count, so a failed read
-//     (logged) leaves the list as it was; the result is read before the reader runs, so the reader
-//     may query the same connection;
+//     fresh array and only then replaces the window's rows and the grid's count; a failed read is
+//     logged, empties the list and is told (ListaGrid::preenche); the result is read before the
+//     reader runs, so the reader may query the same connection;
 //   - the remembered row: the record of the row the user last clicked or double-clicked (-1 until
 //     then); a reload does not reset it, sorting does not move it (it is a record, not a position);
 //   - double-click or Enter on a listed row: `duploClique(registro)`;
@@ -73,8 +73,8 @@ public:
 
     // Reads `sql` on `conexao` into a new array with `le(recordset)` per row (which may throw on a
     // value it cannot convert), then replaces `linhas` and sets the grid's count. On any failure the
-    // line `textoLog` + the description goes to the daily log and `linhas` and the grid are left as
-    // they were. Returns whether the rows were replaced.
+    // line `textoLog` + the description goes to the daily log, `linhas` and the grid are emptied and
+    // the user is told (ListaGrid::preenche). Returns whether the rows were read.
     template <class Linha, class Leitor>
     bool recarrega(db::Connection* conexao, const QString& sql, QVector<Linha>& linhas, Leitor le,
                    const QString& textoLog);
@@ -172,15 +172,7 @@ template <class Linha, class Monta>
 bool QuadroLista::recarregaCom(QVector<Linha>& linhas, Monta monta, const QString& textoLog)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool trocou = false;
-    try {
-        QVector<Linha> lidas = monta();
-        linhas = std::move(lidas);
-        GridEX1->setNumeroRegistros(int(linhas.size()));
-        trocou = true;
-    } catch (const std::exception& e) {
-        quadro::GravaFalha(textoLog, e);
-    }
+    const bool trocou = GridEX1->preenche(linhas, monta, textoLog);
     QApplication::restoreOverrideCursor();
     return trocou;
 }

@@ -195,7 +195,8 @@ void frmListContatos::BuscaContatos(const QString& strContato)
             txtContato->setFocus();
         }
     } catch (const std::exception& e) {
-        GravaLog(kNomeListaContatos + QStringLiteral(".BuscaContatos - Erro: ") + erroLista(e));
+        m_linhas.clear();
+        GridEX1->falhaLeitura(kNomeListaContatos + QStringLiteral(".BuscaContatos - Erro: ") + erroLista(e));
     }
     QApplication::restoreOverrideCursor();
 }

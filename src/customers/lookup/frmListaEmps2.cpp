@@ -413,7 +413,9 @@ void frmListaEmps2::BuscaEmpresas(const QString& texto, const QString& cidade)
             txtEmpresa->setFocus();
         }
     } catch (const std::exception& e) {
-        GravaLog(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricaoFalhaLista(e));
+        m_linhas.clear();
+        lblTitulo->setText(QStringLiteral("Empresas "));
+        GridEX1->falhaLeitura(kNomeForm + QStringLiteral(".BuscaEmpresas - Erro: ") + descricaoFalhaLista(e));
     }
     QApplication::restoreOverrideCursor();
 }

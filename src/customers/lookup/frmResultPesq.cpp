@@ -34,6 +34,7 @@ bool foraDaFaixa(double x, double minimo, double maximo)
 }
 
 // The executive's name; "" when the point has none or the portal cannot say.
+// acts on nothing: the name is a cell of the result list only.
 QString nomeGerente(long idGerente)
 {
     QString nome;
@@ -161,96 +162,105 @@ void frmResultPesq::RecebeStrBusca(const QString& strBusca)
 void frmResultPesq::BuscaClientes()
 {
     m_cancelada = false;
-    OperacaoLonga op(QString(), true);
-    if (!op)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        if (!cnWeb)
-            throw db::DbError(QStringLiteral("sem conexão com o portal"));
-        auto rs = cnWeb->openRecordset(m_sql);
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<LinhaCliente> linhas;
-        if (!dados.isEmpty()) {
-            // The criteria window's boxes are read as they stand; while the walk runs the wait box
-            // keeps input away from them, so they cannot change under it.
-            auto* criterios = qobject_cast<frmPesquisa*>(Forms::find(QStringLiteral("frmPesquisa")));
-            const LimitesPesquisa limites = criterios ? criterios->limites() : LimitesPesquisa{};
-            QSet<long> listados;
-            // Many points share an executive: each name is asked of the portal once per search.
-            QHash<long, QString> gerentes;
-            auto num = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
-            for (qsizetype r = 0; r < dados.size(); ++r) {
-                if (r % kFaturasPorAndamento == 0) {
-                    MostraAndamento(QString::number(r));
-                    if (op.cancelada()) {
-                        m_cancelada = true;
-                        break;
+    QString falha;
+    {
+        OperacaoLonga op(QString(), true);
+        if (!op)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            if (!cnWeb)
+                throw db::DbError(QStringLiteral("sem conexão com o portal"));
+            auto rs = cnWeb->openRecordset(m_sql);
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<LinhaCliente> linhas;
+            if (!dados.isEmpty()) {
+                // The criteria window's boxes are read as they stand; while the walk runs the wait box
+                // keeps input away from them, so they cannot change under it.
+                auto* criterios = qobject_cast<frmPesquisa*>(Forms::find(QStringLiteral("frmPesquisa")));
+                const LimitesPesquisa limites = criterios ? criterios->limites() : LimitesPesquisa{};
+                QSet<long> listados;
+                // Many points share an executive: each name is asked of the portal once per search.
+                QHash<long, QString> gerentes;
+                auto num = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+                for (qsizetype r = 0; r < dados.size(); ++r) {
+                    if (r % kFaturasPorAndamento == 0) {
+                        MostraAndamento(QString::number(r));
+                        if (op.cancelada()) {
+                            m_cancelada = true;
+                            break;
+                        }
                     }
+                    const auto& d = dados.at(r);
+                    // A bill of a point or gateway missing its identity is not listed.
+                    bool falta = false;
+                    for (int c : {0, 1, 2, 4, 6, 7})
+                        falta = falta || d.value(c).isNull();
+                    if (falta || d.value(28).isNull())
+                        continue;
+                    FaturaPesquisa f;
+                    f.demandaForaPonta = num(d.value(8));
+                    f.demandaPonta = num(d.value(9));
+                    f.valorDemandaForaPonta = num(d.value(10));
+                    f.valorDemandaPonta = num(d.value(11));
+                    f.multaDemandaForaPonta = num(d.value(12));
+                    f.multaDemandaPonta = num(d.value(13));
+                    f.multaFPForaPonta = num(d.value(14));
+                    f.multaFPPonta = num(d.value(15));
+                    f.consumoForaPonta = num(d.value(16));
+                    f.consumoPonta = num(d.value(17));
+                    f.valorConsumoForaPonta = num(d.value(18));
+                    f.valorConsumoPonta = num(d.value(19));
+                    f.intervalosForaPonta = num(d.value(20));
+                    f.intervalosPonta = num(d.value(21));
+                    f.economiaDemanda = num(d.value(23));
+                    f.economiaFP = num(d.value(24));
+                    f.economiaTarifacao = num(d.value(25));
+                    f.economiaGeracao = num(d.value(26));
+                    f.valorFatura = num(d.value(27));
+                    f.economiaICMS = num(d.value(29));
+                    f.economiaMercLivre = num(d.value(30));
+                    if (!FaturaAtendeCriterios(f, limites))
+                        continue;
+                    const long ponto = long(d.value(0).toLongLong());
+                    if (listados.contains(ponto))
+                        continue;
+                    listados.insert(ponto);
+                    LinhaCliente l;
+                    l.idPonto = ponto;
+                    const QString alternativo = d.value(31).toString().trimmed();
+                    const QString fantasia = d.value(3).toString();
+                    l.nome = (alternativo.isEmpty() ? d.value(6).toString().trimmed() : alternativo) + QStringLiteral(" (")
+                             + (fantasia.isEmpty() ? d.value(2).toString() : fantasia) + QStringLiteral(")");
+                    l.demanda = rt::Format(qMax(f.demandaForaPonta, f.demandaPonta), u"###,###,##0") + QStringLiteral(" kW");
+                    l.tarifa = RetornaTipoTarifa(qint16(num(d.value(22))));
+                    const long idGerente = long(num(d.value(5)));
+                    auto g = gerentes.constFind(idGerente);
+                    if (g == gerentes.constEnd())
+                        g = gerentes.insert(idGerente, nomeGerente(idGerente));
+                    l.gerente = *g;
+                    linhas.append(std::move(l));
                 }
-                const auto& d = dados.at(r);
-                // A bill of a point or gateway missing its identity is not listed.
-                bool falta = false;
-                for (int c : {0, 1, 2, 4, 6, 7})
-                    falta = falta || d.value(c).isNull();
-                if (falta || d.value(28).isNull())
-                    continue;
-                FaturaPesquisa f;
-                f.demandaForaPonta = num(d.value(8));
-                f.demandaPonta = num(d.value(9));
-                f.valorDemandaForaPonta = num(d.value(10));
-                f.valorDemandaPonta = num(d.value(11));
-                f.multaDemandaForaPonta = num(d.value(12));
-                f.multaDemandaPonta = num(d.value(13));
-                f.multaFPForaPonta = num(d.value(14));
-                f.multaFPPonta = num(d.value(15));
-                f.consumoForaPonta = num(d.value(16));
-                f.consumoPonta = num(d.value(17));
-                f.valorConsumoForaPonta = num(d.value(18));
-                f.valorConsumoPonta = num(d.value(19));
-                f.intervalosForaPonta = num(d.value(20));
-                f.intervalosPonta = num(d.value(21));
-                f.economiaDemanda = num(d.value(23));
-                f.economiaFP = num(d.value(24));
-                f.economiaTarifacao = num(d.value(25));
-                f.economiaGeracao = num(d.value(26));
-                f.valorFatura = num(d.value(27));
-                f.economiaICMS = num(d.value(29));
-                f.economiaMercLivre = num(d.value(30));
-                if (!FaturaAtendeCriterios(f, limites))
-                    continue;
-                const long ponto = long(d.value(0).toLongLong());
-                if (listados.contains(ponto))
-                    continue;
-                listados.insert(ponto);
-                LinhaCliente l;
-                l.idPonto = ponto;
-                const QString alternativo = d.value(31).toString().trimmed();
-                const QString fantasia = d.value(3).toString();
-                l.nome = (alternativo.isEmpty() ? d.value(6).toString().trimmed() : alternativo) + QStringLiteral(" (")
-                         + (fantasia.isEmpty() ? d.value(2).toString() : fantasia) + QStringLiteral(")");
-                l.demanda = rt::Format(qMax(f.demandaForaPonta, f.demandaPonta), u"###,###,##0") + QStringLiteral(" kW");
-                l.tarifa = RetornaTipoTarifa(qint16(num(d.value(22))));
-                const long idGerente = long(num(d.value(5)));
-                auto g = gerentes.constFind(idGerente);
-                if (g == gerentes.constEnd())
-                    g = gerentes.insert(idGerente, nomeGerente(idGerente));
-                l.gerente = *g;
-                linhas.append(std::move(l));
             }
+            if (!m_cancelada) {
+                arrClientes = std::move(linhas);
+                GridEX1->setNumeroRegistros(int(arrClientes.size()));
+                Label8->setText(QStringLiteral("Pesquisa de Clientes = ") + QString::number(arrClientes.size()));
+            }
+        } catch (const std::exception& e) {
+            arrClientes.clear();
+            Label8->setText(QStringLiteral("Pesquisa de Clientes"));
+            falha = QStringLiteral("frmResultPesq.BuscaClientes: \r") + QString::fromUtf8(e.what());
         }
-        if (!m_cancelada) {
-            arrClientes = std::move(linhas);
-            GridEX1->setNumeroRegistros(int(arrClientes.size()));
-            Label8->setText(QStringLiteral("Pesquisa de Clientes = ") + QString::number(arrClientes.size()));
-        }
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("frmResultPesq.BuscaClientes: \r") + QString::fromUtf8(e.what()));
+        QApplication::restoreOverrideCursor();
     }
-    QApplication::restoreOverrideCursor();
+    // Told once the wait is over.
+    if (!falha.isEmpty())
+        GridEX1->falhaLeitura(falha);
 }
 
+// acts on nothing: the contract id only opens the gateway window, whose save checks the contract first.
 void frmResultPesq::abrePonto(int registro)
 {
     if (registro < 0 || registro >= arrClientes.size())

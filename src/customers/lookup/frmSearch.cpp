@@ -138,7 +138,8 @@ void frmSearch::BuscaFirmas()
         m_linhas = std::move(linhas);
         GridEX1->setNumeroRegistros(int(m_linhas.size()));
     } catch (const std::exception& e) {
-        GravaLog(kNomeFormBusca + QStringLiteral(".BuscaFirmas - Erro: ") + QString::fromUtf8(e.what()));
+        m_linhas.clear();
+        GridEX1->falhaLeitura(kNomeFormBusca + QStringLiteral(".BuscaFirmas - Erro: ") + QString::fromUtf8(e.what()));
     }
     QApplication::restoreOverrideCursor();
 }

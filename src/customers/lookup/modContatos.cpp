@@ -1,6 +1,7 @@
 #include "customers/lookup/modContatos.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/app/modEmail.h"
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
@@ -81,6 +82,7 @@ long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& t
     return resultado;
 }
 
+// acts on nothing: the recipients fill a box the user reads and edits before anything is sent.
 QString BuscaEmailsEmpresa(long idEmpresa)
 {
     QString lista;
@@ -109,8 +111,9 @@ QString BuscaEmailsEmpresa(long idEmpresa)
     return lista;
 }
 
-void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2)
+void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2, bool* consultou)
 {
+    Consultou(consultou);
     try {
         QComboBox* combo = comboContato(form);
         combo->clear();
@@ -138,6 +141,7 @@ void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2)
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboContatos - Erro: ") + erroDe(e));
+        Consultou(consultou, false);
     }
 }
 
@@ -156,6 +160,7 @@ int RetornaContatoIndex(QWidget* form, long idContato)
     return 0;
 }
 
+// acts on nothing: the phone is only shown beside the contact.
 QString RetornaTelefoneContato(long idContato)
 {
     if (idContato <= 0)
@@ -203,8 +208,8 @@ int ContratosDoContato(long idContato)
         return int(rs->field(0).toLong());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("ContratosDoContato - Erro: ") + erroDe(e));
+        return -1;
     }
-    return -1;
 }
 
 
@@ -267,6 +272,9 @@ ExclusaoContato ExcluiContato(long idContato, long idEmpresa, const QString& nom
             existe = !rs->eof();
             agora = existe ? long(rs->field(0).toLong()) : 0;
         } catch (const std::exception& e) {
+            // The read only chooses the words, so its failure acts on nothing: nothing was deleted either
+            // way, and the user is told so.
+            existe = false;
             GravaLog(QStringLiteral("ExcluiContato - Erro: ") + erroDe(e));
         }
         r.aviso = AvisoOutroUsuario(existe && agora != idEmpresa ? QString::fromUtf8("Este contato foi transferido para outra empresa")

@@ -14,7 +14,7 @@ class QWidget;
 // Data of the contact `idContato` (when above 0; the company is then not used) or of the company's
 // first contact. Returns the contact's id, 0 when none was found (the three texts then empty). An
 // empty phone (blanks only) is replaced by the mobile. A failure is logged and gives 0 (`consultou` as in
-// Consultou of modGateways.h).
+// Consultou of core/app/modConsulta.h).
 long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email,
                        bool* consultou = nullptr);
 
@@ -23,8 +23,10 @@ long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& t
 QString BuscaEmailsEmpresa(long idEmpresa);
 
 // Fills the form's combo "cboContato": "--- Não definido ---" (ItemData 0), then the contacts of the
-// company (and of the second company when it is above 0) as "name (job title)".
-void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2 = 0);
+// company (and of the second company when it is above 0) as "name (job title)". A failure is logged and
+// leaves the entries added so far (`consultou`, as Consultou of core/app/modConsulta.h, tells a list
+// read in part from a company without more contacts).
+void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2 = 0, bool* consultou = nullptr);
 
 // The index of the entry of the form's "cboContato" whose ItemData is the contact; 0 when none is.
 int RetornaContatoIndex(QWidget* form, long idContato);

@@ -134,13 +134,6 @@ void DialogoCadastroRapido::devolve(long chave, const QString& nome)
                               Q_ARG(long, chave), Q_ARG(QString, nome));
 }
 
-// A name the database did not take is told: the dialog stays with it, never silently.
-void DialogoCadastroRapido::naoGravado(const QString& descricao)
-{
-    MsgBox(QString::fromUtf8("O cadastro não foi gravado.") + (descricao.isEmpty() ? QString() : QStringLiteral("\r") + descricao),
-           vbCritical);
-}
-
 void DialogoCadastroRapido::cmdSalvar_Click()
 {
     const QString nome = LimpaNomeCadastro(m_def.maiusculas ? caixaNome->text().toUpper() : caixaNome->text());
@@ -187,10 +180,11 @@ void DialogoCadastroRapido::cmdSalvar_Click()
         caixaNome->setFocus();
     } catch (const FalhaGravacao& f) {
         GravaLog(m_def.logErro + f.descricao);
-        naoGravado(f.descricao);
+        MsgBox(QString::fromUtf8("Não foi possível gravar o cadastro: ") + f.descricao, vbCritical);
     } catch (const db::DbError& e) {
+        // The name could not be looked for (or stored): nothing was added, and the user is told.
         GravaLog(m_def.logErro + e.message());
-        naoGravado(e.message());
+        MsgBox(QString::fromUtf8("Não foi possível gravar o cadastro: ") + e.message(), vbCritical);
     }
 }
 

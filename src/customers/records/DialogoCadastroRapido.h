@@ -50,7 +50,6 @@ public:
     short origem() const { return m_origem; }
 
     void cmdSalvar_Click();
-    void naoGravado(const QString& descricao);
     void cmdCancelar_Click();
 
     QLabel* Label1;

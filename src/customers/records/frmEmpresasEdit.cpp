@@ -875,9 +875,13 @@ void frmEmpresasEdit::Image3_DblClick()
             lblBlockFinanceiro->setVisible(rs->field(0).toLong() > 0);
             aviso = AvisoOutroUsuario(QString::fromUtf8("O bloqueio financeiro desta empresa foi alterado"));
         }
-    } catch (const std::exception& e) {
+    } catch (const GravacaoRecusada& e) {
+        // The audited execution has shown the database's refusal already.
         GravaLog(Name() + QStringLiteral(".Image3_Click - Erro: ") + DescricaoErro(e));
         return;
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".Image3_Click - Erro: ") + DescricaoErro(e));
+        aviso = QString::fromUtf8("Não foi possível alterar o bloqueio financeiro desta empresa.");
     }
     MsgBox(aviso, vbExclamation);
 }
@@ -886,8 +890,9 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
 {
     if (!bolERPBaaN || !VerificaDireito(dirContratosClientes))
         return;
-    const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"),
-                                    QString::fromUtf8("Código SAP"), RetornaCodigoEmpresaBaaN(m_idEmpresa))
+    // acts on nothing: the stored code only proposes the box's text, which the user reads and confirms.
+    const QString proposto = RetornaCodigoEmpresaBaaN(m_idEmpresa);
+    const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto)
                                .trimmed();
     if (codigo.isEmpty()) {
         MsgBox(QString::fromUtf8("Código inválido!"));
@@ -1089,9 +1094,11 @@ void frmEmpresasEdit::BuscaContatos()
         m_contatos = lidos;
         GridEX1->setNumeroRegistros(static_cast<int>(m_contatos.size()));
     } catch (const Falha& f) {
-        GravaLog(Name() + QStringLiteral(".BuscaContatos - Erro: ") + f.descricao);
+        m_contatos.clear();
+        GridEX1->falhaLeitura(Name() + QStringLiteral(".BuscaContatos - Erro: ") + f.descricao);
     } catch (const db::DbError& e) {
-        GravaLog(Name() + QStringLiteral(".BuscaContatos - Erro: ") + e.message());
+        m_contatos.clear();
+        GridEX1->falhaLeitura(Name() + QStringLiteral(".BuscaContatos - Erro: ") + e.message());
     }
 }
 

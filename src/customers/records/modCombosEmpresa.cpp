@@ -167,6 +167,8 @@ void MostraComboFPagtoVazio(QWidget* /*form*/, QComboBox* combo)
         }
 }
 
+// acts on nothing: the name is only shown (the visit sheet, a group report's rows); a failed read shows it
+// empty.
 QString RetornaRamoAtividade(long idRamoAtividade)
 {
     try {

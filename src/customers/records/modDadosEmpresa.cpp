@@ -33,8 +33,9 @@ const ColunasEndereco kCobranca{"CarregaDadosCobrancaEmpresa", "EMP_EstadoCob", 
 
 QString textoColunaEmpresa(const db::Field& f) { return f.isNull() ? QString() : f.toString().trimmed(); }
 
-void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
+void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c, bool* consultou)
 {
+    Consultou(consultou);
     if (!form)
         return;
     const QString sql = QStringLiteral("SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, ")
@@ -43,60 +44,60 @@ void preencheBloco(long idEmpresa, QWidget* form, const ColunasEndereco& c)
                         + (c.cobranca ? QStringLiteral("EMP_FormaPagto") : QStringLiteral("CondPgtoId")) + QStringLiteral(", ")
                         + QString::fromLatin1(c.endereco) + QStringLiteral(", ") + QString::fromLatin1(c.bairro)
                         + QStringLiteral(" FROM QVR_EMPRESAS WHERE QVR_EMPRESAS.IDEMPRESA = ") + QString::number(idEmpresa);
-    ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(c.rotina) + QStringLiteral(" - Erro: "), [&](db::Recordset& rs) {
-        auto caixa = [&](const char* nome, int coluna) {
-            if (QWidget* w = Controle(form, QString::fromLatin1(nome)))
-                DefineTexto(w, textoColunaEmpresa(rs.field(coluna)));
-        };
-        caixa("txtNomeFantasia", 0);
-        caixa("txtRazaoSocial", 1);
-        caixa("txtTelefone", 2);
-        caixa("txtFax", 3);
-        QWidget* estado = Controle(form, QStringLiteral("txtEstado"));
-        if (estado)
-            DefineTexto(estado, textoColunaEmpresa(rs.field(4)));
-        if (QWidget* cidade = Controle(form, QStringLiteral("txtCidade"))) {
-            DefineTexto(cidade, textoColunaEmpresa(rs.field(5)));
-            if (!estado && !rs.field(4).isNull()) {
-                const QString uf = rs.field(4).toString().trimmed();
-                const QString nome = textoColunaEmpresa(rs.field(5));
-                if (!nome.isEmpty()) {
-                    if (!uf.isEmpty())
-                        DefineTexto(cidade, Texto(cidade) + u'/' + uf);
-                } else {
-                    DefineTexto(cidade, uf);
-                }
-            }
-        }
-        caixa("txtCEP", 6);
-        caixa("txtCNPJ", 7);
-        caixa("txtIE", 8);
-        const db::Field combo = rs.field(9);
-        if (!c.cobranca) {
-            auto* cbo = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboCondPgto")));
-            if (cbo && !combo.isNull()) {
-                // The combo lists the cached conditions in cache order, less the closing empty slot.
-                const long id = CampoLong(combo);
-                const int listadas = qMin(int(arrCondPgto.size()) - 1, cbo->count());
-                for (int i = 0; i < listadas; ++i) {
-                    if (arrCondPgto[i].id == id) {
-                        cbo->setCurrentIndex(i);
-                        break;
-                    }
-                }
-            }
-        } else {
-            auto* cbo = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboFormaPagto")));
-            if (cbo && !combo.isNull() && !combo.toString().trimmed().isEmpty())
-                MostraInfoCombo(cbo, CampoLong(combo), QString());
-        }
-        if (QWidget* endereco = Controle(form, QStringLiteral("txtEndereco"))) {
-            DefineTexto(endereco, textoColunaEmpresa(rs.field(10)));
-            // The district is appended as stored, blanks and all.
-            if (!rs.field(11).isNull())
-                DefineTexto(endereco, Texto(endereco) + QStringLiteral(", ") + rs.field(11).toString());
-        }
-    });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, QString::fromLatin1(c.rotina) + QStringLiteral(" - Erro: "), [&](db::Recordset& rs) {
+                             auto caixa = [&](const char* nome, int coluna) {
+                                 if (QWidget* w = Controle(form, QString::fromLatin1(nome)))
+                                     DefineTexto(w, textoColunaEmpresa(rs.field(coluna)));
+                             };
+                             caixa("txtNomeFantasia", 0);
+                             caixa("txtRazaoSocial", 1);
+                             caixa("txtTelefone", 2);
+                             caixa("txtFax", 3);
+                             QWidget* estado = Controle(form, QStringLiteral("txtEstado"));
+                             if (estado)
+                                 DefineTexto(estado, textoColunaEmpresa(rs.field(4)));
+                             if (QWidget* cidade = Controle(form, QStringLiteral("txtCidade"))) {
+                                 DefineTexto(cidade, textoColunaEmpresa(rs.field(5)));
+                                 if (!estado && !rs.field(4).isNull()) {
+                                     const QString uf = rs.field(4).toString().trimmed();
+                                     const QString nome = textoColunaEmpresa(rs.field(5));
+                                     if (!nome.isEmpty()) {
+                                         if (!uf.isEmpty())
+                                             DefineTexto(cidade, Texto(cidade) + u'/' + uf);
+                                     } else {
+                                         DefineTexto(cidade, uf);
+                                     }
+                                 }
+                             }
+                             caixa("txtCEP", 6);
+                             caixa("txtCNPJ", 7);
+                             caixa("txtIE", 8);
+                             const db::Field combo = rs.field(9);
+                             if (!c.cobranca) {
+                                 auto* cbo = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboCondPgto")));
+                                 if (cbo && !combo.isNull()) {
+                                     // The combo lists the cached conditions in cache order, less the closing empty slot.
+                                     const long id = CampoLong(combo);
+                                     const int listadas = qMin(int(arrCondPgto.size()) - 1, cbo->count());
+                                     for (int i = 0; i < listadas; ++i) {
+                                         if (arrCondPgto[i].id == id) {
+                                             cbo->setCurrentIndex(i);
+                                             break;
+                                         }
+                                     }
+                                 }
+                             } else {
+                                 auto* cbo = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboFormaPagto")));
+                                 if (cbo && !combo.isNull() && !combo.toString().trimmed().isEmpty())
+                                     MostraInfoCombo(cbo, CampoLong(combo), QString());
+                             }
+                             if (QWidget* endereco = Controle(form, QStringLiteral("txtEndereco"))) {
+                                 DefineTexto(endereco, textoColunaEmpresa(rs.field(10)));
+                                 // The district is appended as stored, blanks and all.
+                                 if (!rs.field(11).isNull())
+                                     DefineTexto(endereco, Texto(endereco) + QStringLiteral(", ") + rs.field(11).toString());
+                             }
+                         }));
 }
 
 // The column's value untouched; the empty text for Null.
@@ -144,9 +145,12 @@ QWidget* descricaoVazia(QWidget* form)
 
 } // namespace
 
-void CarregaDadosEmpresa(long idEmpresa, QWidget* form) { preencheBloco(idEmpresa, form, kPrincipal); }
+void CarregaDadosEmpresa(long idEmpresa, QWidget* form, bool* consultou) { preencheBloco(idEmpresa, form, kPrincipal, consultou); }
 
-void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form) { preencheBloco(idEmpresa, form, kCobranca); }
+void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form, bool* consultou)
+{
+    preencheBloco(idEmpresa, form, kCobranca, consultou);
+}
 
 long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados, bool* consultou)
 {
@@ -190,8 +194,9 @@ QString CoordenadaSQL(const QString& texto)
     return ok ? FormatNumSQL(valor) : QStringLiteral("0");
 }
 
-void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form)
+void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou)
 {
+    Consultou(consultou);
     if (!form)
         return;
     const QString log = QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ");
@@ -216,10 +221,10 @@ void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form)
             poeSeExiste(form, "txtInstCNPJ", textoAparado(rs, "EMP_CNPJ"));
             poeSeExiste(form, "txtInstIEst", textoAparado(rs, "EMP_IE"));
         });
-    if (!leu)
+    if (!Consultou(consultou, leu))
         return;
     if (achou) {
-        CarregaDadosContato(idEmpresa, form);
+        CarregaDadosContato(idEmpresa, form, consultou);
         return;
     }
     try {
@@ -230,23 +235,25 @@ void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form)
             DefineTexto(controleObrigatorio(form, nome), QString());
     } catch (const std::exception& e) {
         GravaLog(log + DescricaoErro(e));
+        Consultou(consultou, false);
     }
 }
 
-void CarregaDadosContato(long idEmpresa, QWidget* form)
+void CarregaDadosContato(long idEmpresa, QWidget* form, bool* consultou)
 {
+    Consultou(consultou);
     if (!form)
         return;
     for (const char* nome : {"txtInstContato", "txtInstCargo", "txtInstEmail"})
         poeSeExiste(form, nome, QString());
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT * FROM QVR_CONTATOS  WHERE IDEMPRESA=") + QString::number(idEmpresa) +
-                              QStringLiteral(" ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"),
-                          QStringLiteral("CarregaDadosContato - Erro: "), [&](db::Recordset& rs) {
-                              DefineTexto(controleObrigatorio(form, "txtInstContato"), textoAparado(rs, "Cont_Nome"));
-                              DefineTexto(controleObrigatorio(form, "txtInstCargo"), textoAparado(rs, "Cont_Cargo"));
-                              poeSeExiste(form, "txtInstEmail", textoAparado(rs, "Cont_Email"));
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT * FROM QVR_CONTATOS  WHERE IDEMPRESA=") + QString::number(idEmpresa) +
+                                                   QStringLiteral(" ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"),
+                                               QStringLiteral("CarregaDadosContato - Erro: "), [&](db::Recordset& rs) {
+                                                   DefineTexto(controleObrigatorio(form, "txtInstContato"), textoAparado(rs, "Cont_Nome"));
+                                                   DefineTexto(controleObrigatorio(form, "txtInstCargo"), textoAparado(rs, "Cont_Cargo"));
+                                                   poeSeExiste(form, "txtInstEmail", textoAparado(rs, "Cont_Email"));
+                                               }));
 }
 
 QString BuscaEstadoUF(long idEmpresa, bool* consultou)

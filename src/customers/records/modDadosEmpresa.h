@@ -10,9 +10,9 @@ class QWidget;
 
 // From the fiscal (main) address; cboCondPgto, filled by PreencheCboCondPgto, selects the
 // company's payment condition. Without txtEstado on the form, txtCidade shows "city/state".
-void CarregaDadosEmpresa(long idEmpresa, QWidget* form);
+void CarregaDadosEmpresa(long idEmpresa, QWidget* form, bool* consultou = nullptr);
 // From the billing address; cboFormaPagto selects the company's payment form by item data.
-void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form);
+void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form, bool* consultou = nullptr);
 
 // One company's names, fiscal address, phones, tax ids and coordinates, each as stored (Null gives
 // the empty text; nothing is trimmed); the coordinates as numbers with every digit they have, a point
@@ -47,10 +47,10 @@ QString CoordenadaSQL(const QString& texto);
 // ("frmContratoAnexo") an empty txtDescricao becomes "Monitoração " + the trade name in capitals. A
 // company without a row empties the required boxes and, on any form, an empty txtDescricao becomes
 // "Monitoração ".
-void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form);
+void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou = nullptr);
 // The contact boxes of that block (txtInstContato, txtInstCargo, and txtInstEmail when present) from the
 // company's principal contact, or its first by name; emptied when the company has no contact.
-void CarregaDadosContato(long idEmpresa, QWidget* form);
+void CarregaDadosContato(long idEmpresa, QWidget* form, bool* consultou = nullptr);
 // The company's state, trimmed; "" when there is none (or on failure, which is logged).
 QString BuscaEstadoUF(long idEmpresa, bool* consultou = nullptr);
 // The company's line of business (IDRamoAtividade); 0 when there is none (or on failure, logged).

@@ -112,6 +112,7 @@ QString comBranco(const db::Field& f)
 
 } // namespace
 
+// acts on nothing: the sheet is only printed or shown; what could not be read prints empty.
 Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& contatos, bool* achou)
 {
     Relatorio r(QString::fromUtf8("Relatório de Visita a Clientes"));

@@ -1,4 +1,5 @@
 #include "portal/commands/frmProgRelogio.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
@@ -12,6 +13,7 @@
 #include "portal/commands/modProgramacao.h"
 #include "portal/services/modGateways.h"
 
+#include <stdexcept>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -96,6 +98,7 @@ void frmProgRelogio::CarregaDados(long ControllerId)
 {
     m_modo = 0;
     m_sinc = 0;
+    m_lida = false;
     MarcaLeituraIncompleta(this, false);
     try {
         auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=") +
@@ -103,6 +106,7 @@ void frmProgRelogio::CarregaDados(long ControllerId)
         if (!rs->eof()) {
             m_sinc = CampoLong(rs->field(1));
             m_modo = CampoLong(rs->field(0));
+            m_lida = true;
         }
     } catch (const std::exception& e) {
         // The dialog still opens with what it could show; applying it would send those values over the
@@ -133,13 +137,33 @@ bool frmProgRelogio::cmdAplicar_Click()
         if (optAuto[i]->isChecked())
             modo = i;
     const long sinc = chkAjusteQuartoHora->isChecked() ? 1 : 0;
+    bool sumiu = false;
     const bool gravou = GravaProgramacao(kNomeProgRelogio + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
-        ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET SINC = ") + QString::number(sinc) +
-                                QStringLiteral(", TSMODE = ") + QString::number(modo) +
-                                QStringLiteral(" WHERE CONTROLLERID=") + QString::number(m_controllerId));
+        // Only the values the user changed: another workstation's change of the other one stays. With
+        // none changed the row is still counted, so a row deleted meanwhile is never programmed.
+        QStringList sets;
+        if (sinc != m_sinc)
+            sets << QStringLiteral(" SINC = ") + QString::number(sinc);
+        if (modo != m_modo)
+            sets << QStringLiteral(" TSMODE = ") + QString::number(modo);
+        if (sets.isEmpty())
+            sets << QStringLiteral(" TSMODE = TSMODE");
+        long long linhas = 0;
+        ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET ") + sets.join(u',') + QStringLiteral(" WHERE CONTROLLERID=") +
+                                QString::number(m_controllerId),
+                       &linhas);
+        // The row read was deleted meanwhile: its commands go back with it.
+        if (linhas == 0 && m_lida) {
+            sumiu = true;
+            throw std::runtime_error("PROGGERAL excluída por outro usuário");
+        }
         EnviaRegistros(m_serial, tvRegistro16, kRegistroModoRelogio, 1, {modo});
         EnviaRegistros(m_serial, tvRegistro16, kRegistroSincronismo, 1, {sinc});
     });
+    if (sumiu) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A programação deste gateway foi excluída")), vbExclamation);
+        return false;
+    }
     if (!gravou) {
         MsgBox(kErroGravaProgramacao, vbCritical);
         return false;

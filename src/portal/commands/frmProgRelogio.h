@@ -34,4 +34,5 @@ private:
 
     long m_serial = 0, m_controllerId = 0;
     long m_modo = 0, m_sinc = 0;
+    bool m_lida = false; // the gateway's row was there when the dialog read it
 };

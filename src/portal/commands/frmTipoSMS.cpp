@@ -144,7 +144,8 @@ void frmTipoSMS::BuscaMensagens()
             lidas.append(o);
         }
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("BuscaMensagens - Erro: \r") + DescricaoErro(e));
+        m_linhas.clear();
+        GridEX1->falhaLeitura(QStringLiteral("BuscaMensagens - Erro: \r") + DescricaoErro(e));
         return;
     }
     m_linhas = std::move(lidas);

@@ -57,6 +57,7 @@ QString MontaPayloadRegistros(long Tipo, long PrimeiroRegistro, long Quantidade,
     return payload;
 }
 
+// could not ask: true (failed), and nothing is queued.
 bool WrRegs(long SerialNumber, long Tipo, long PrimeiroRegistro, long Quantidade, const QVector<long>& Valores)
 {
     try {

@@ -192,30 +192,22 @@ void frmCaveira::RefreshGrid(const QDateTime& Dia)
     m_dia = Dia.date();
     lblData->setText(QStringLiteral("Data: ") + m_dia.toString(QStringLiteral("dd/MM/yyyy")));
     const QString sql = MontaBuscaCaveira(m_dia);
-    try {
-        if (!cnWeb || !cnWeb->isOpen())
-            throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
-        auto rs = cnWeb->openRecordset(sql);
-        QVector<Linha> lidas;
-        try {
-            for (; !rs->eof(); rs->moveNext()) {
+    // A day that could not be read shows no gateways under its date, and says so: never the day
+    // before's list under the new date, nor an empty list that would read as a day without problems.
+    m_quadro->GridEX1->preenche(
+        m_linhas,
+        [&] {
+            return quadro::LeLinhas<Linha>(cnWeb.get(), sql, [](db::Recordset& rs) {
                 Linha l(11);
                 for (int i = 0; i < 11; ++i)
-                    l[i] = rs->value(i);
-                lidas.append(std::move(l));
-            }
-        } catch (...) {
-            rs->close();
-            throw;
-        }
-        rs->close();
-        m_linhas = std::move(lidas);
-        m_quadro->GridEX1->setNumeroRegistros(int(m_linhas.size()));
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("frmCaveira:RefreshGrid - ") + descricaoCaveira(e) + QStringLiteral("- ") + sql);
-    }
+                    l[i] = rs.value(i);
+                return l;
+            });
+        },
+        QStringLiteral("frmCaveira:RefreshGrid - "), QStringLiteral("- ") + sql);
 }
 
+// acts on nothing: the counters are only shown; a failed read leaves them empty.
 void frmCaveira::GridEX1_Click()
 {
     CursorAmpulheta ampulheta;

@@ -431,6 +431,7 @@ bool frmDetalhesGW::eventFilter(QObject* alvo, QEvent* e)
     return Form::eventFilter(alvo, e);
 }
 
+// acts on nothing: a contract that could not be read is taken as absent, and the gateway is not saved.
 bool frmDetalhesGW::contratoExiste()
 {
     bool existe = false;

@@ -866,8 +866,13 @@ void frmDetalhesWeb::BuscaPontosMedicao(long IDController)
                 nomes.append(nome);
             }
         });
-    if (!ok)
+    if (!ok) {
+        // Logged by the read; another gateway's points never stay listed under this one.
+        m_idsPontos.clear();
+        m_nomesPontos.clear();
+        GridEX1->falhaLeitura(QString());
         return;
+    }
     if (achou) {
         m_idsPontos = ids;
         m_nomesPontos = nomes;

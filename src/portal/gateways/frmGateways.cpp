@@ -305,6 +305,7 @@ void frmGateways::BuscaGateways()
     const QString texto = TextoBuscaGateways(txtNomeGW->text());
     bool cancelada = false;
     int vinculosNaoLidos = 0;
+    QString falha;
     {
         OperacaoLonga op(QString(), true);
         if (!op)
@@ -362,12 +363,18 @@ void frmGateways::BuscaGateways()
                 Label8->setText(QStringLiteral("Total de Gateways = ") + rt::Format(double(m_linhas.size()), u"#####0"));
             }
         } catch (const std::exception& e) {
+            m_linhas.clear();
+            Label8->setText(QStringLiteral("Gateways"));
+            falha = QStringLiteral("BuscaGateways - Erro: \r") + DescricaoErro(e);
             if (cnWeb)
                 VerificaErroConexao(cnWeb.get(), this);
-            GravaLog(QStringLiteral("BuscaGateways - Erro: \r") + DescricaoErro(e));
         }
         QApplication::restoreOverrideCursor();
     }
+    // A list that could not be read is emptied and told, once the wait is over; a window the lost
+    // connection closes has said so already.
+    if (!falha.isEmpty())
+        GridEX1->falhaLeitura(falha);
     if (vinculosNaoLidos > 0)
         MsgBox(QString::fromUtf8("Não foi possível ler no portal ") + QString::number(vinculosNaoLidos)
                    + QString::fromUtf8(" gateway(s) da lista: o vínculo deles com os contratos não foi conferido nem "

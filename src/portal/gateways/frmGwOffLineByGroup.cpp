@@ -1,6 +1,7 @@
 #include "portal/gateways/frmGwOffLineByGroup.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/db/Command.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -127,11 +128,7 @@ void frmGwOffLineByGroup::setVisible(bool visible)
 QVector<frmGwOffLineByGroup::Linha> frmGwOffLineByGroup::GetGwOffLineByGroup(qint32 grupo)
 {
     QVector<Linha> linhas;
-    if (!cnWeb || !cnWeb->isOpen()) {
-        GravaLog(kNomeGwOff + QStringLiteral(".GetGwOffLineByGroup - Erro: ") + QString::fromUtf8("Sem conexão com o banco de dados"));
-        return linhas;
-    }
-    db::Connection& c = *cnWeb;
+    db::Connection& c = ConexaoAberta(cnWeb);
     const int tempoAnterior = c.commandTimeout();
     c.setCommandTimeout(60);
     try {
@@ -145,14 +142,15 @@ QVector<frmGwOffLineByGroup::Linha> frmGwOffLineByGroup::GetGwOffLineByGroup(qin
         for (; !rs->eof(); rs->moveNext())
             linhas.append({rs->value(0), rs->value(1)});
         rs->close();
-        if (linhas.isEmpty())
-            GravaLog(kNomeGwOff + QStringLiteral(".GetGwOffLineByGroup - Erro: ") +
-                     QString::fromUtf8("nenhum gateway fora do ar no grupo ") + QString::number(grupo));
-    } catch (const std::exception& e) {
-        GravaLog(kNomeGwOff + QStringLiteral(".GetGwOffLineByGroup - Erro: ") + quadro::Descricao(e));
-        linhas.clear();
+    } catch (...) {
+        c.setCommandTimeout(tempoAnterior);
+        throw;
     }
     c.setCommandTimeout(tempoAnterior);
+    // The procedure's empty answer is logged as the old row fetch reported it; it is an answer.
+    if (linhas.isEmpty())
+        GravaLog(kNomeGwOff + QStringLiteral(".GetGwOffLineByGroup - Erro: ") +
+                 QString::fromUtf8("nenhum gateway fora do ar no grupo ") + QString::number(grupo));
     return linhas;
 }
 
@@ -165,7 +163,8 @@ void frmGwOffLineByGroup::btnSearch_Click()
     lblMesage->repaint();
     BombeiaEventos(1, QEventLoop::ExcludeUserInputEvents);
     const qint32 grupo = cmbOperator->currentIndex() >= 0 ? cmbOperator->currentData().toInt() : 0;
-    m_linhas = GetGwOffLineByGroup(grupo);
-    g->setNumeroRegistros(int(m_linhas.size()));
-    lblMesage->setText(QStringLiteral("Total de Registros: ") + QString::number(m_linhas.size()));
+    // A search that failed counts nothing: no "0" that would read as an operator without gateways off line.
+    const bool lido = g->preenche(m_linhas, [&] { return GetGwOffLineByGroup(grupo); },
+                                  kNomeGwOff + QStringLiteral(".GetGwOffLineByGroup - Erro: "));
+    lblMesage->setText(lido ? QStringLiteral("Total de Registros: ") + QString::number(m_linhas.size()) : QString());
 }

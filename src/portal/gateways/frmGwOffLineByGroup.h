@@ -18,7 +18,8 @@ public:
 
     frmGwOffLineByGroup();
 
-    // The offline gateways of a group (id, name); empty on a failure (logged).
+    // The offline gateways of a group (id, name); an empty answer is logged. A failure (no portal, the
+    // procedure refused or timed out) raises, the connection's time-out given back.
     QVector<Linha> GetGwOffLineByGroup(qint32 grupo);
     void btnSearch_Click();
 

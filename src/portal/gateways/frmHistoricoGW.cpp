@@ -1,4 +1,5 @@
 #include "portal/gateways/frmHistoricoGW.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
@@ -75,6 +76,7 @@ QString TextoOcorrenciaLogistica(long codigo, const QString& nomeEmpresa, long s
     }
 }
 
+// acts on nothing: the history is only shown.
 QString BuscaHistGW(long serialNumber)
 {
     QString texto;
@@ -220,27 +222,44 @@ void frmHistoricoGW::cmdSalvar_Click()
     if (RecusaGravarLeituraIncompleta(this))
         return;
     const long novo = CodigoMarcado();
+    // The defects go over the ones the boxes showed only: the total loss is recorded or withdrawn from
+    // what is stored, never twice nor over another workstation's marks.
+    const QString mostrado = m_codigoAtual == 0 ? QStringLiteral(" AND (PERDATOTAL=0 OR PERDATOTAL IS NULL)")
+                                                : QStringLiteral(" AND PERDATOTAL=") + QString::number(m_codigoAtual);
     // The total loss carries the company that held the gateway, so the history can name where it was.
     // A company that could not be read is left out (0), as an occurrence without one.
     bool leuEmpresa = true;
     const long empresa = BuscaEmpresaInstController(m_controllerId, &leuEmpresa);
-    const bool registra = (m_codigoAbertura == 0) != (novo == 0);
+    const bool registra = (m_codigoAtual == 0) != (novo == 0);
+    long long linhas = 0;
     // The defects and the occurrence of a total loss recorded or withdrawn are one: both or neither.
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
         db::Transaction t(web);
-        ExecutaOuFalha(web, QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=") + QString::number(novo) +
-                                QStringLiteral(" WHERE CONTROLLERID=") + QString::number(m_controllerId));
-        const QString ocorrencia = registra ? ComandoOcorrenciaGW(novo != 0 ? coPerdaTotal : -coPerdaTotal, rt::Now(), m_serialNumber,
-                                                                  leuEmpresa ? empresa : 0, 0, 0, QString())
-                                            : QString();
-        if (!ocorrencia.isEmpty())
-            ExecutaOuFalha(web, ocorrencia);
-        t.commit();
+        ExecutaOuFalha(web,
+                       QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=") + QString::number(novo) + QStringLiteral(" WHERE CONTROLLERID=") +
+                           QString::number(m_controllerId) + mostrado,
+                       &linhas);
+        if (linhas != 0) {
+            const QString ocorrencia = registra ? ComandoOcorrenciaGW(novo != 0 ? coPerdaTotal : -coPerdaTotal, rt::Now(), m_serialNumber,
+                                                                      leuEmpresa ? empresa : 0, 0, 0, QString())
+                                                : QString();
+            if (!ocorrencia.isEmpty())
+                ExecutaOuFalha(web, ocorrencia);
+            t.commit();
+        }
     } catch (const std::exception& e) {
         GravaLog(kNomeHistorico + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("Não foi possível salvar os defeitos do gateway no portal.\r") + DescricaoErro(e),
                vbCritical, QString::fromUtf8("Histórico do Gateway"));
+        return;
+    }
+    if (linhas == 0) {
+        bool leu = true;
+        const bool existe = RetornaSerialNumber(m_controllerId, &leu) != 0 || !leu;
+        MsgBox(AvisoOutroUsuario(existe ? QString::fromUtf8("Os defeitos deste gateway foram alterados")
+                                        : QString::fromUtf8("Este gateway foi excluído")),
+               vbExclamation, QString::fromUtf8("Histórico do Gateway"));
         return;
     }
     if (registra && !leuEmpresa && novo != 0)

@@ -7,6 +7,7 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LacosDeEventos.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/modLiterais.h"
@@ -29,6 +30,7 @@ REGISTRA_FORM(frmHitsUpload);
 namespace {
 
 const QString kNomeHitsUpload = QStringLiteral("frmHitsUpload");
+const QString kHitsNaoLidos = QString::fromUtf8("Não foi possível ler os hits do dia no banco de dados.");
 
 QString textoSqlHitsUpload(const QDateTime& inicio, const QDateTime& fim)
 {
@@ -154,7 +156,10 @@ QVector<HitsMinuto> frmHitsUpload::BuscaIndicadores(const QDateTime& inicio, con
     } catch (const std::exception& e) {
         GravaLog(kNomeHitsUpload + QStringLiteral(".BuscaIndicadores - Erro: ") + quadro::Descricao(e) +
                  QStringLiteral(" - ") + sql);
+        m_hitsLidos = false;
+        return {};
     }
+    m_hitsLidos = true;
     return linhas;
 }
 
@@ -168,13 +173,20 @@ void frmHitsUpload::cmdOK_Click()
     const int emCurso = agora >= m_inicio && agora < m_fim ? int(m_inicio.secsTo(agora) / 60) : -1;
     QVector<float> serie = SerieHitsMinutos(linhas, janela, emCurso);
     PreencheLacunas(serie);
+    // A day that could not be read is no day without hits: nothing is drawn, and the chart says why.
+    if (!m_hitsLidos)
+        serie.fill(MarcaSemValor);
+    grafico()->setTextoSemValores(m_hitsLidos ? GraficoPeriodo::textoPeriodoVazio() : kHitsNaoLidos);
     grafico()->RepaintChart({serie}, m_inicio, janela);
     lblTitulo->setText(BuscaTotalHits());
     grafico()->show();
     // The chart's margins are see-through: the waiting texts go when it is back.
     m_espera->hide();
+    if (!m_hitsLidos)
+        MsgBox(kHitsNaoLidos, vbExclamation, windowTitle());
 }
 
+// acts on nothing: the title shows no number when the total could not be read.
 QString frmHitsUpload::BuscaTotalHits()
 {
     try {

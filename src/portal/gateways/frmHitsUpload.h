@@ -59,4 +59,6 @@ private:
     QWidget* m_espera;
     QDateTime m_inicio;
     QDateTime m_fim;
+    // Whether the last day's hits were read; a day that could not be read charts nothing.
+    bool m_hitsLidos = true;
 };

@@ -257,12 +257,13 @@ void frmLocalizaController::BuscaControolers()
         GridEX1->setNumeroRegistros(int(m_linhas.size()));
         setWindowTitle(QStringLiteral("Total de Controladores: ") + QString::number(m_linhas.size()));
     } catch (const std::exception& e) {
-        // The grid never shows more rows than the list holds.
+        // The grid never shows more rows than the list holds, and a failed search is told.
         m_linhas.clear();
-        GridEX1->setNumeroRegistros(0);
+        setWindowTitle(QStringLiteral("Gateways Cadastrados no Sistema"));
+        const QString falha = kNomePicker + QStringLiteral(".BuscaControolers - Erro: ") + DescricaoErro(e);
         if (cnWeb)
             VerificaErroConexao(cnWeb.get(), this);
-        GravaLog(kNomePicker + QStringLiteral(".BuscaControolers - Erro: ") + DescricaoErro(e));
+        GridEX1->falhaLeitura(falha);
     }
     QApplication::restoreOverrideCursor();
     if (Forms::isLoaded(kNomePicker) && !isUnloading()) {
@@ -297,10 +298,11 @@ void frmLocalizaController::BuscaGWSobressalente()
         setWindowTitle(QStringLiteral("Gateways Sobressalentes - Total: ") + QString::number(m_linhas.size()));
     } catch (const std::exception& e) {
         m_linhas.clear();
-        GridEX1->setNumeroRegistros(0);
+        setWindowTitle(QStringLiteral("Gateways Sobressalentes"));
+        const QString falha = kNomePicker + QStringLiteral(".BuscaGWSobressalente - Erro: ") + DescricaoErro(e);
         if (cnWeb)
             VerificaErroConexao(cnWeb.get(), this);
-        GravaLog(kNomePicker + QStringLiteral(".BuscaGWSobressalente - Erro: ") + DescricaoErro(e));
+        GridEX1->falhaLeitura(falha);
     }
     QApplication::restoreOverrideCursor();
 }

@@ -185,9 +185,12 @@ void frmQueimados::BuscaGWQueimados()
         GridEX1->setNumeroRegistros(int(m_linhas.size()));
         Label8->setText(QStringLiteral("Total de Gateways = ") + rt::Format(double(m_linhas.size()), u"#####0"));
     } catch (const std::exception& e) {
+        m_linhas.clear();
+        Label8->setText(QStringLiteral("Gateways Queimados"));
+        const QString falha = QStringLiteral("BuscaGWQueimados - Erro: \r") + DescricaoErro(e);
         if (cnWeb)
             VerificaErroConexao(cnWeb.get(), this);
-        GravaLog(QStringLiteral("BuscaGWQueimados - Erro: \r") + DescricaoErro(e));
+        GridEX1->falhaLeitura(falha);
     }
     QApplication::restoreOverrideCursor();
 }

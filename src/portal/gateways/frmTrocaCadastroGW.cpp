@@ -180,9 +180,12 @@ void frmTrocaCadastroGW::BuscaControllers()
             lidos.append(c);
         }
     } catch (const std::exception& e) {
+        // The contracts of an earlier reading never stay to be chosen for a swap.
+        m_contratos.clear();
+        const QString falha = kNomeTrocaCadastro + QStringLiteral(".BuscaControllers - Erro: ") + DescricaoErro(e);
         if (cnWeb)
             VerificaErroConexao(cnWeb.get(), this);
-        GravaLog(kNomeTrocaCadastro + QStringLiteral(".BuscaControllers - Erro: ") + DescricaoErro(e));
+        GridEX1->falhaLeitura(falha);
         return;
     }
     m_contratos = std::move(lidos);

@@ -13,6 +13,7 @@
 namespace {
 
 // Contract and annex numbers of a contract id; false when there is no such row or it cannot be read.
+// acts on nothing: the numbers only title the gateway window.
 bool numerosContrato(long idContrato, long& numero, long& anexo)
 {
     numero = 0;

@@ -540,10 +540,9 @@ void frmGrupoKPZ::BuscaDados(long idGrupo)
         }
         GridEX1->setNumeroRegistros(lngLinhasGrid1);
     } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("frmGrupoKPZ.BuscaDados - Erro: ") + QString::fromUtf8(e.what()));
         lngLinhasGrid1 = 0;
         lngGrupoCarregado = -1;
-        GridEX1->setNumeroRegistros(0);
+        GridEX1->falhaLeitura(QStringLiteral("frmGrupoKPZ.BuscaDados - Erro: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -870,6 +869,7 @@ QString frmGrupoKPZ::RetornaEmailGerenteGrupo(long idGrupo, bool* consultou)
     return email;
 }
 
+// acts on nothing: the name only labels a task and the report; the group is given by its id.
 QString frmGrupoKPZ::BuscaNomeGrupo(long idGrupo)
 {
     QString nome;
@@ -930,6 +930,8 @@ void frmGrupoKPZ::AtualizaEntradasAcoes()
     mnuUsuariosAcesso->setEnabled(Forms::exists(QStringLiteral("frmListaUsersKPZ")));
 }
 
+// acts on nothing: 0 reaches no gateway; a gateway whose version or serial number could not be read is left out
+// of a command, as one without them.
 long frmGrupoKPZ::LeCampoGatewayDoPonto(const char* coluna, const char* rotina, long SubID) const
 {
     const QString sql = QStringLiteral("SELECT ") + QLatin1String(coluna) +

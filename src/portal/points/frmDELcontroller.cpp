@@ -126,37 +126,37 @@ void frmDELcontroller::Form_Load()
 
 bool frmDELcontroller::BuscarGW()
 {
-    try {
-        CursorAmpulheta ampulheta;
-        auto rs = ConexaoAberta(cnWeb).openRecordset(
-            QStringLiteral("SELECT TOP 500 ASSET_ID, ASSET_TYPE, ")
-            + QStringLiteral("FORMAT(CREATED_ON, 'dd/MM/yyyy HH:mm') AS CREATED_ON , ")
-            + QStringLiteral("CASE WHEN DEL_BEGIN IS NULL THEN '' ELSE FORMAT(DEL_BEGIN, 'dd/MM/yyyy HH:mm') END AS DEL_BEGIN, ")
-            + QStringLiteral("CASE WHEN DEL_END IS NULL THEN '' ELSE FORMAT(DEL_END, 'dd/MM/yyyy HH:mm') END AS DEL_END, ")
-            + QStringLiteral("ISNULL(DEL_STATUS, 0) AS DEL_STATUS, ") + QStringLiteral("ISNULL(MESSAGE, '') AS MESSAGE ")
-            + QStringLiteral("FROM dbo.DEL_ASSET ORDER BY ID DESC;"));
-        const auto dados = rs->getRows();
-        rs->close();
-        QVector<Pedido> pedidos;
-        pedidos.reserve(dados.size());
-        for (const auto& d : dados) {
-            Pedido p;
-            p.assetId = long(d.value(0).toLongLong());
-            p.assetType = long(d.value(1).toLongLong());
-            p.criado = d.value(2).toString();
-            p.inicio = d.value(3).toString();
-            p.fim = d.value(4).toString();
-            p.estado = long(d.value(5).toLongLong());
-            p.mensagem = d.value(6).toString();
-            pedidos.append(p);
-        }
-        m_pedidos = std::move(pedidos);
-        GridEX1->setNumeroRegistros(int(m_pedidos.size()));
-        return true;
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral(" frmDELcontroller :: BuscarGW - ") + DescricaoErro(e));
-        return false;
-    }
+    CursorAmpulheta ampulheta;
+    // A list that could not be read is emptied and told: without the request just queued, it would
+    // invite a second one.
+    return GridEX1->preenche(
+        m_pedidos,
+        [] {
+            auto rs = ConexaoAberta(cnWeb).openRecordset(
+                QStringLiteral("SELECT TOP 500 ASSET_ID, ASSET_TYPE, ")
+                + QStringLiteral("FORMAT(CREATED_ON, 'dd/MM/yyyy HH:mm') AS CREATED_ON , ")
+                + QStringLiteral("CASE WHEN DEL_BEGIN IS NULL THEN '' ELSE FORMAT(DEL_BEGIN, 'dd/MM/yyyy HH:mm') END AS DEL_BEGIN, ")
+                + QStringLiteral("CASE WHEN DEL_END IS NULL THEN '' ELSE FORMAT(DEL_END, 'dd/MM/yyyy HH:mm') END AS DEL_END, ")
+                + QStringLiteral("ISNULL(DEL_STATUS, 0) AS DEL_STATUS, ") + QStringLiteral("ISNULL(MESSAGE, '') AS MESSAGE ")
+                + QStringLiteral("FROM dbo.DEL_ASSET ORDER BY ID DESC;"));
+            const auto dados = rs->getRows();
+            rs->close();
+            QVector<Pedido> pedidos;
+            pedidos.reserve(dados.size());
+            for (const auto& d : dados) {
+                Pedido p;
+                p.assetId = long(d.value(0).toLongLong());
+                p.assetType = long(d.value(1).toLongLong());
+                p.criado = d.value(2).toString();
+                p.inicio = d.value(3).toString();
+                p.fim = d.value(4).toString();
+                p.estado = long(d.value(5).toLongLong());
+                p.mensagem = d.value(6).toString();
+                pedidos.append(p);
+            }
+            return pedidos;
+        },
+        QStringLiteral(" frmDELcontroller :: BuscarGW - "));
 }
 
 bool frmDELcontroller::InserirItem(long id, long tipo)

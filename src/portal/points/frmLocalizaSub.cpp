@@ -165,9 +165,13 @@ void frmLocalizaSub::BuscaPontos()
         GridEX1->setNumeroRegistros(int(m_pontos.size()));
         setWindowTitle(QStringLiteral("Total de Pontos = ") + rt::Format(double(m_pontos.size()), u"#####0"));
     } catch (const std::exception& e) {
+        // The points of another search never stay to be chosen under this one.
+        m_pontos.clear();
+        setWindowTitle(QStringLiteral("Total de Pontos"));
+        const QString falha = kNomeLocalizaSub + QStringLiteral(".BuscaPontos - Erro: ") + DescricaoErro(e);
         if (cnWeb)
             VerificaErroConexao(cnWeb.get(), this);
-        GravaLog(kNomeLocalizaSub + QStringLiteral(".BuscaPontos - Erro: ") + DescricaoErro(e));
+        GridEX1->falhaLeitura(falha);
     }
     if (Forms::isLoaded(kNomeLocalizaSub) && !isUnloading())
         txtNomeGW->setFocus();

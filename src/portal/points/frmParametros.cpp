@@ -246,6 +246,7 @@ void frmParametros::Navegacao()
 void frmParametros::PreencheCboTipoPar()
 {
     cboTipoPar->clear();
+    m_tiposLidos = true;
     try {
         if (!m_conexao || !m_conexao->isOpen())
             throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
@@ -257,6 +258,7 @@ void frmParametros::PreencheCboTipoPar()
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboTipoPar - Erro: ") + quadro::Descricao(e));
+        m_tiposLidos = false;
     }
 }
 
@@ -267,6 +269,7 @@ void frmParametros::PreencheCboParametros(long tipo)
     arrNomesParametros = QStringList(kUltimoCodigoNomeado + 1);
     arrNomesParametros[0] = QString::fromUtf8("---Não definido---");
     cboParConc->clear();
+    m_parametrosLidos = true;
     try {
         if (!m_conexao || !m_conexao->isOpen())
             throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
@@ -289,6 +292,7 @@ void frmParametros::PreencheCboParametros(long tipo)
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboParametros - Erro: ") + quadro::Descricao(e));
+        m_parametrosLidos = false;
     }
 }
 
@@ -297,6 +301,7 @@ void frmParametros::PreencheCboChaveBusca(int posicao)
     CursorAmpulheta ampulheta;
     cboChaveBusca->clear();
     AdicionaItem(cboChaveBusca, QStringLiteral("-- N.D. --"), 0);
+    m_chavesLidas = true;
     try {
         if (!m_conexao || !m_conexao->isOpen())
             throw db::DbError(QString::fromUtf8("Sem conexão com o banco de dados"), db::errObjectClosed);
@@ -323,6 +328,8 @@ void frmParametros::PreencheCboChaveBusca(int posicao)
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboChaveBusca - Erro: ") + quadro::Descricao(e));
+        // The business copy holds none of the key tables: there, "-- N.D. --" alone is the list.
+        m_chavesLidas = m_conexao.get() == cnLocal.get();
     }
 }
 
@@ -334,6 +341,7 @@ void frmParametros::cboTipoPar_Click()
     intTipoAnterior = posicao;
     CursorAmpulheta ampulheta;
     cboChaveBusca->setVisible(false);
+    m_chavesLidas = true;
     PreencheCboParametros(long(cboTipoPar->currentData().toLongLong()));
     if (posicao >= 1 && posicao <= 5) {
         PreencheCboChaveBusca(posicao);
@@ -446,6 +454,14 @@ void frmParametros::cmdSalvar_Click()
     if (!data) {
         MsgBox(QString::fromUtf8("Data inválida !!!"), vbCritical | vbOKOnly);
         txtDataDado->setFocus();
+        return;
+    }
+    // The type, code and key come from those lists: one read in part would file the row under
+    // another type, code or key (the key "-- N.D. --" alone reads as key 0).
+    if (!m_tiposLidos || !m_parametrosLidos || !m_chavesLidas) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os tipos, os parâmetros ou as chaves do banco de dados: o "
+                                 "parâmetro não foi gravado."),
+               vbCritical | vbOKOnly);
         return;
     }
     if (cboParConc->currentIndex() < 0) {

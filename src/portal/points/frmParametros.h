@@ -91,6 +91,11 @@ private:
     QStringList arrNomesParametros;
     bool bolEditando = false;
     long m_idEditado = 0;
+    // Whether the type, parameter and key lists were read: a row is never stored under a type, code
+    // or key taken from a list that could not be read.
+    bool m_tiposLidos = true;
+    bool m_parametrosLidos = true;
+    bool m_chavesLidas = true;
     int intTipoAnterior = -1;
     // The edited row's columns as the frame shows them (`agora`: the stamp written with a change), and
     // as it showed them once the row was loaded: a save writes only what the user changed, so another

@@ -207,6 +207,7 @@ void frmSubstations::BuscaPontosMedicao()
     // A flag that another window's wait box left raised is no answer to this search.
     bolCancelaBusca = false;
     bool cancelada = false;
+    QString falha;
     m_buscando = true;
     {
         OperacaoLonga op(QString(), true);
@@ -245,16 +246,25 @@ void frmSubstations::BuscaPontosMedicao()
             }
         } catch (const std::exception& e) {
             linhas.clear();
+            falha = QStringLiteral("BuscaPontosMedicao - Erro: \r") + DescricaoErro(e);
             if (cnWeb)
                 VerificaErroConexao(cnWeb.get(), this);
-            GravaLog(QStringLiteral("BuscaPontosMedicao - Erro: \r") + DescricaoErro(e));
         }
         m_linhas = std::move(linhas);
         GridEX1->setNumeroRegistros(int(m_linhas.size()));
-        Label8->setText(totalPontos(long(m_linhas.size())));
+        // A search that failed counts nothing: no "0" that would read as no point found.
+        Label8->setText(falha.isEmpty() ? totalPontos(long(m_linhas.size())) : QString::fromUtf8("Pontos de Medição"));
         QApplication::restoreOverrideCursor();
     }
     m_buscando = false;
+    // Told once the wait is over; a window that is closing (the lost connection said so, or "Sair")
+    // only logs it.
+    if (!falha.isEmpty()) {
+        if (cancelada || m_fechaAposBusca)
+            GravaLog(falha);
+        else
+            GridEX1->falhaLeitura(falha);
+    }
     // "Sair" stops the listing and closes the window; so does a close asked for during the search.
     if ((cancelada || m_fechaAposBusca) && Forms::isLoaded(kNomeBrowserPontos)) {
         m_fechaAposBusca = false;

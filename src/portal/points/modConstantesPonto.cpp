@@ -33,6 +33,7 @@ QDateTime dezAnosAFrente() { return rt::DataHora(QDate::currentDate().addYears(1
 
 } // namespace
 
+// could not ask: the not-found mark, which leaves the value unknown, and the constant is then not computed.
 double BuscaParametro(long substationId, long codigo)
 {
     double resultado = kParametroNaoEncontrado;

@@ -48,6 +48,7 @@ bool ContaIntervalosTarifarios(const QDateTime& data, long& intervalosForaPonta,
     return true;
 }
 
+// could not ask: false, as for no point; the bill entry takes no bill for a point it could not read.
 bool RetornaDadosPtoMedicao(long substationId, QString& nomePonto, QString& nomeFantasia, short& tipoTarifa,
                             short& idConcessionaria, QString& nomeControlador, double& demandaForaPonta,
                             double& demandaPonta)

@@ -9,124 +9,13 @@
 #include <QComboBox>
 #include <QWidget>
 
-#include <limits>
 
 namespace {
-
-const QString kUsoInvalidoNull = QStringLiteral("Uso inválido de Null");
-const QString kEstouro = QStringLiteral("Estouro");
-
-// A whole number of the column within [minimo, maximo], rounded as the old run time converted.
-long long campoInteiro(const db::Field& campo, long long minimo, long long maximo)
-{
-    if (campo.isNull())
-        throw ErroConversao(kUsoInvalidoNull, campo.name());
-    const QVariant& v = campo.value();
-    long long n = 0;
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        n = campo.toLong();
-        break;
-    case QMetaType::Double: {
-        const auto r = rt::CLng(v.toDouble());
-        if (!r)
-            throw ErroConversao(kEstouro, campo.name());
-        n = *r;
-        break;
-    }
-    default: {
-        const auto r = rt::CDbl(v.toString());
-        if (!r)
-            throw ErroConversao(QStringLiteral("Tipos incompatíveis"), campo.name());
-        const auto l = rt::CLng(*r);
-        if (!l)
-            throw ErroConversao(kEstouro, campo.name());
-        n = *l;
-    }
-    }
-    if (n < minimo || n > maximo)
-        throw ErroConversao(kEstouro, campo.name());
-    return n;
-}
 
 // The text of a column that the lookup tests for Null before reading.
 QString texto(const db::Field& campo) { return campo.toString(); }
 
 } // namespace
-
-QString DescricaoErro(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
-    if (const auto* c = dynamic_cast<const ErroConversao*>(&e))
-        return c->coluna().isEmpty() ? c->descricao() : c->descricao() + QStringLiteral(" (coluna ") + c->coluna() + u')';
-    return QString::fromUtf8(e.what());
-}
-
-db::Connection& ConexaoAberta(const db::ConnectionPtr& conexao)
-{
-    if (!conexao || !conexao->isOpen())
-        throw db::DbError(QStringLiteral("A conexão com o banco de dados não está aberta."), db::errObjectClosed);
-    return *conexao;
-}
-
-void ExecutaOuFalha(db::Connection& conexao, const QString& sql, long long* linhasAfetadas)
-{
-    conexao.clearErrors();
-    if (!conexao.execute(sql, linhasAfetadas))
-        throw db::DbError(conexao.errors().isEmpty() ? QString() : conexao.errors().constLast(), db::errCommandText);
-}
-
-bool ConsultaPrimeiraLinha(const db::ConnectionPtr& conexao, const QString& sql, const QString& textoLog,
-                           const std::function<void(db::Recordset&)>& le, const QString& sufixoLog)
-{
-    std::unique_ptr<db::Recordset> rs;
-    bool ok = true;
-    try {
-        rs = ConexaoAberta(conexao).openRecordset(sql);
-        if (!rs->eof())
-            le(*rs);
-    } catch (const std::exception& e) {
-        GravaLog(textoLog + DescricaoErro(e) + sufixoLog);
-        ok = false;
-    }
-    if (rs) {
-        try {
-            rs->close();
-        } catch (...) {
-        }
-    }
-    return ok;
-}
-
-long CampoLong(const db::Field& campo)
-{
-    return static_cast<long>(campoInteiro(campo, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-}
-
-short CampoInt(const db::Field& campo)
-{
-    return static_cast<short>(campoInteiro(campo, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
-}
-
-bool CampoBool(const db::Field& campo)
-{
-    if (campo.isNull())
-        throw ErroConversao(kUsoInvalidoNull, campo.name());
-    return campo.toBool();
-}
-
-QDateTime CampoData(const db::Field& campo)
-{
-    if (campo.isNull())
-        throw ErroConversao(kUsoInvalidoNull, campo.name());
-    const QDateTime d = campo.toDateTime();
-    if (!d.isValid())
-        throw ErroConversao(QStringLiteral("Tipos incompatíveis"), campo.name());
-    return d;
-}
 
 long BuscaControllerID(long substationId, bool* consultou)
 {
@@ -216,29 +105,29 @@ long BuscaSerialNumber(long controllerId, bool* consultou)
 
 namespace {
 
-long contratoDoGateway(const QString& coluna, long controllerId, const QString& textoLog)
+long contratoDoGateway(const QString& coluna, long controllerId, const QString& textoLog, bool* consultou)
 {
     long r = 0;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTROLLERS ")
-                                     + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
-                          textoLog, [&](db::Recordset& rs) {
-                              if (!rs[0].isNull())
-                                  r = CampoLong(rs[0]);
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTROLLERS ")
+                                                          + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
+                                               textoLog, [&](db::Recordset& rs) {
+                                                   if (!rs[0].isNull())
+                                                       r = CampoLong(rs[0]);
+                                               }));
     return r;
 }
 
 } // namespace
 
-long RetornaIDContrato(long controllerId)
+long RetornaIDContrato(long controllerId, bool* consultou)
 {
-    return contratoDoGateway(QStringLiteral("ID_CONTRATO"), controllerId, QStringLiteral("RetornaIDContrato - Erro: "));
+    return contratoDoGateway(QStringLiteral("ID_CONTRATO"), controllerId, QStringLiteral("RetornaIDContrato - Erro: "), consultou);
 }
 
-long RetornaContratoController(long controllerId)
+long RetornaContratoController(long controllerId, bool* consultou)
 {
     return contratoDoGateway(QStringLiteral("ID_Contrato "), controllerId,
-                             QStringLiteral("RetornaContratoController - Erro: "));
+                             QStringLiteral("RetornaContratoController - Erro: "), consultou);
 }
 
 long RetornaCID(long serialNumber, bool* consultou)
@@ -254,47 +143,50 @@ long RetornaCID(long serialNumber, bool* consultou)
     return r;
 }
 
-bool IsQz(long controllerId)
+bool IsQz(long controllerId, bool* consultou)
 {
+    Consultou(consultou);
     bool r = false;
     if (controllerId <= 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT TP=ISNULL(RSP_ID, '') FROM dbo.CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
-                          QStringLiteral("IsQz - Erro: "),
-                          [&](db::Recordset& rs) { r = rs[QStringLiteral("TP")].toString().isEmpty(); });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT TP=ISNULL(RSP_ID, '') FROM dbo.CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
+                                               QStringLiteral("IsQz - Erro: "),
+                                               [&](db::Recordset& rs) { r = rs[QStringLiteral("TP")].toString().isEmpty(); }));
     return r;
 }
 
-QString RetornaNumeroSIMMCard(long controllerId)
+QString RetornaNumeroSIMMCard(long controllerId, bool* consultou)
 {
+    Consultou(consultou);
     QString r;
     if (controllerId <= 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT SIM, Linha_Tel_Gat, NUMEROTELEFONE ")
-                              + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
-                          QStringLiteral("RetornaNumeroSIMMCard - Erro: "), [&](db::Recordset& rs) {
-                              const db::Field sim = rs[QStringLiteral("SIM")];
-                              if (!sim.isNull() && rt::Trim(sim.toString()).size() >= 10)
-                                  r = rt::Trim(sim.toString());
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT SIM, Linha_Tel_Gat, NUMEROTELEFONE ")
+                                                   + QStringLiteral(" FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(controllerId),
+                                               QStringLiteral("RetornaNumeroSIMMCard - Erro: "), [&](db::Recordset& rs) {
+                                                   const db::Field sim = rs[QStringLiteral("SIM")];
+                                                   if (!sim.isNull() && rt::Trim(sim.toString()).size() >= 10)
+                                                       r = rt::Trim(sim.toString());
+                                               }));
     return r;
 }
 
-QString RetornaNumeroCelular(const QString& numeroSIM)
+QString RetornaNumeroCelular(const QString& numeroSIM, bool* consultou)
 {
+    Consultou(consultou);
     QString r;
     const QString sim = rt::Trim(numeroSIM);
     if (sim.isEmpty())
         return r;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT NumeroTelefone ") + QStringLiteral(" FROM QVR_Componentes WHERE TipoComponente=3 ")
-                              + QStringLiteral(" AND NumeroSerie=") + SqlQuote(sim),
-                          QStringLiteral("RetornaNumeroCelular - Erro: "), [&](db::Recordset& rs) {
-                              const db::Field tel = rs[QStringLiteral("NumeroTelefone")];
-                              if (!tel.isNull() && rt::Trim(tel.toString()).size() >= 8)
-                                  r = rt::Trim(tel.toString());
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
+                                               QStringLiteral("SELECT NumeroTelefone ") + QStringLiteral(" FROM QVR_Componentes WHERE TipoComponente=3 ")
+                                                   + QStringLiteral(" AND NumeroSerie=") + SqlQuote(sim),
+                                               QStringLiteral("RetornaNumeroCelular - Erro: "), [&](db::Recordset& rs) {
+                                                   const db::Field tel = rs[QStringLiteral("NumeroTelefone")];
+                                                   if (!tel.isNull() && rt::Trim(tel.toString()).size() >= 8)
+                                                       r = rt::Trim(tel.toString());
+                                               }));
     return r;
 }
 

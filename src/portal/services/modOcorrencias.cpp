@@ -23,6 +23,7 @@ QString filtroJanela(long codigo, const QDateTime& data, long controllerNS)
 }
 
 // The merge test; empty when the portal could not answer (logged).
+// could not ask: empty (std::nullopt), and the statement then carries the merge test.
 std::optional<long> procuraOcorrencia(long codigo, const QDateTime& data, long controllerNS)
 {
     try {

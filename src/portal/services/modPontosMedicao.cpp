@@ -16,67 +16,70 @@ QString preenchido(const db::Field& campo) { return campo.isNull() ? QString() :
 QDateTime data1900() { return rt::DataHora(QDate(1900, 1, 1)); }
 
 // Live daily rows with off-peak consumption dated after the cut-off.
-long diasComConsumo(long substationId, const QDateTime& corte, const QString& textoLog)
+long diasComConsumo(long substationId, const QDateTime& corte, const QString& textoLog, bool* consultou)
 {
     long n = 0;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT COUNT(DTDATA) AS NUMEVENTS FROM GRANDEZASDIARIAS ")
-                              + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId) + QStringLiteral(" AND DTDATA>")
-                              + FormatDateSQL(corte, intTipoBanco, true) + QStringLiteral(" AND (CONSUMOFORAPONTA<>0) ")
-                              + QStringLiteral(" AND (Flag_Deletado=0) "),
-                          textoLog, [&](db::Recordset& rs) { n = CampoLong(rs[QStringLiteral("NUMEVENTS")]); });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT COUNT(DTDATA) AS NUMEVENTS FROM GRANDEZASDIARIAS ")
+                                                   + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId) + QStringLiteral(" AND DTDATA>")
+                                                   + FormatDateSQL(corte, intTipoBanco, true) + QStringLiteral(" AND (CONSUMOFORAPONTA<>0) ")
+                                                   + QStringLiteral(" AND (Flag_Deletado=0) "),
+                                               textoLog, [&](db::Recordset& rs) { n = CampoLong(rs[QStringLiteral("NUMEVENTS")]); }));
     return n;
 }
 
 } // namespace
 
-QString RetornaNomePontoMedicao(long substationId)
+QString RetornaNomePontoMedicao(long substationId, bool* consultou)
 {
+    Consultou(consultou);
     QString r;
-    ConsultaPrimeiraLinha(
-        cnWeb,
-        QStringLiteral("SELECT SUBSTATIONS.SUBSTATIONNAME, SUBSTATIONS.NOMEFANTASIA, ")
-            + QStringLiteral(" CONTROLLERS.CONTROLLERNAME, CONTROLLERS.NOMEALTERNATIVO ")
-            + QStringLiteral(" FROM SUBSTATIONS, CONTROLLERS ") + QStringLiteral(" WHERE SUBSTATIONS.SUBSTATIONID=") + QString::number(substationId)
-            + QStringLiteral(" AND (SUBSTATIONS.CONTROLLERID = CONTROLLERS.CONTROLLERID)"),
-        QStringLiteral("RetornaNomePontoMedicao - Erro: "), [&](db::Recordset& rs) {
-            QString ponto = preenchido(rs[QStringLiteral("SUBSTATIONNAME")]);
-            if (const QString fantasia = preenchido(rs[QStringLiteral("NOMEFANTASIA")]); !fantasia.isEmpty())
-                ponto = fantasia;
-            const db::Field nomeGateway = rs[QStringLiteral("CONTROLLERNAME")];
-            if (nomeGateway.isNull()) {
-                r = ponto;
-                return;
-            }
-            QString gateway = rt::Trim(nomeGateway.toString());
-            if (const QString alternativo = preenchido(rs[QStringLiteral("NOMEALTERNATIVO")]); !alternativo.isEmpty())
-                gateway = alternativo;
-            r = ponto.size() >= 2 ? gateway + QStringLiteral(" (") + ponto + QStringLiteral(")") : gateway;
-        });
+    Consultou(consultou, ConsultaPrimeiraLinha(
+                             cnWeb,
+                             QStringLiteral("SELECT SUBSTATIONS.SUBSTATIONNAME, SUBSTATIONS.NOMEFANTASIA, ")
+                                 + QStringLiteral(" CONTROLLERS.CONTROLLERNAME, CONTROLLERS.NOMEALTERNATIVO ")
+                                 + QStringLiteral(" FROM SUBSTATIONS, CONTROLLERS ") + QStringLiteral(" WHERE SUBSTATIONS.SUBSTATIONID=") + QString::number(substationId)
+                                 + QStringLiteral(" AND (SUBSTATIONS.CONTROLLERID = CONTROLLERS.CONTROLLERID)"),
+                             QStringLiteral("RetornaNomePontoMedicao - Erro: "), [&](db::Recordset& rs) {
+                                 QString ponto = preenchido(rs[QStringLiteral("SUBSTATIONNAME")]);
+                                 if (const QString fantasia = preenchido(rs[QStringLiteral("NOMEFANTASIA")]); !fantasia.isEmpty())
+                                     ponto = fantasia;
+                                 const db::Field nomeGateway = rs[QStringLiteral("CONTROLLERNAME")];
+                                 if (nomeGateway.isNull()) {
+                                     r = ponto;
+                                     return;
+                                 }
+                                 QString gateway = rt::Trim(nomeGateway.toString());
+                                 if (const QString alternativo = preenchido(rs[QStringLiteral("NOMEALTERNATIVO")]); !alternativo.isEmpty())
+                                     gateway = alternativo;
+                                 r = ponto.size() >= 2 ? gateway + QStringLiteral(" (") + ponto + QStringLiteral(")") : gateway;
+                             }));
     return r;
 }
 
-QString RetornaEmailRelSemanal(long substationId)
+QString RetornaEmailRelSemanal(long substationId, bool* consultou)
 {
+    Consultou(consultou);
     QString r;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT EMAILRELSEM ") + QStringLiteral(" FROM SUBSTATIONS ")
-                              + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
-                          QStringLiteral("RetornaEmailRelSemanal - Erro: "),
-                          [&](db::Recordset& rs) { r = preenchido(rs[QStringLiteral("EMAILRELSEM")]); });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT EMAILRELSEM ") + QStringLiteral(" FROM SUBSTATIONS ")
+                                                   + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(substationId),
+                                               QStringLiteral("RetornaEmailRelSemanal - Erro: "),
+                                               [&](db::Recordset& rs) { r = preenchido(rs[QStringLiteral("EMAILRELSEM")]); }));
     return r;
 }
 
-long BuscaSubstationType(long substationId)
+long BuscaSubstationType(long substationId, bool* consultou)
 {
+    Consultou(consultou);
     long r = 0;
     if (substationId <= 0)
         return r;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT SUBSTATIONTYPE FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=")
-                              + QString::number(substationId),
-                          QStringLiteral("BuscaSubstationType - Erro: "),
-                          [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("SUBSTATIONTYPE")]); });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT SUBSTATIONTYPE FROM SUBSTATIONS ") + QStringLiteral(" WHERE SUBSTATIONID=")
+                                                   + QString::number(substationId),
+                                               QStringLiteral("BuscaSubstationType - Erro: "),
+                                               [&](db::Recordset& rs) { r = CampoLong(rs[QStringLiteral("SUBSTATIONTYPE")]); }));
     return r;
 }
 
@@ -127,6 +130,7 @@ long RetornaSubstationID(long controllerId, bool* consultou)
     return r;
 }
 
+// acts on nothing: the name is a cell of the gateway lists and a caption only.
 QString RetornaNomePrimeiraSubstacao(long controllerId)
 {
     QString r;
@@ -143,6 +147,7 @@ QString RetornaNomePrimeiraSubstacao(long controllerId)
     return r;
 }
 
+// acts on nothing: the frequency is a cell of the gateway list only.
 short RetornaFrequenciaUpload(long controllerId)
 {
     short r = -1;
@@ -161,6 +166,7 @@ long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDa
                             QDateTime& primeiraAtualizacao, short& codigoFranquia, QDateTime& dataConsolidada,
                             bool* consultou)
 {
+    Consultou(consultou);
     long r = 0;
     codigoFranquia = 0;
     Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
@@ -185,43 +191,44 @@ long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDa
 }
 
 void BuscaFlagsFiltros(long substationId, bool& filtraPicos, bool& preencheBuracos, bool& preenchePassado,
-                       bool& usaOcorrencias)
+                       bool& usaOcorrencias, bool* consultou)
 {
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, ")
-                              + QStringLiteral(" USAOCORRENCIAS FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONID = ")
-                              + QString::number(substationId) + QStringLiteral(")"),
-                          QStringLiteral("BuscaFlagsFiltros - Erro: "), [&](db::Recordset& rs) {
-                              filtraPicos = CampoBool(rs[QStringLiteral("FILTRAPICOS")]);
-                              preencheBuracos = CampoBool(rs[QStringLiteral("PREENCHEBURACOS")]);
-                              preenchePassado = CampoBool(rs[QStringLiteral("PREENCHEPASSADO")]);
-                              usaOcorrencias = CampoBool(rs[QStringLiteral("USAOCORRENCIAS")]);
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, ")
+                                                   + QStringLiteral(" USAOCORRENCIAS FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONID = ")
+                                                   + QString::number(substationId) + QStringLiteral(")"),
+                                               QStringLiteral("BuscaFlagsFiltros - Erro: "), [&](db::Recordset& rs) {
+                                                   filtraPicos = CampoBool(rs[QStringLiteral("FILTRAPICOS")]);
+                                                   preencheBuracos = CampoBool(rs[QStringLiteral("PREENCHEBURACOS")]);
+                                                   preenchePassado = CampoBool(rs[QStringLiteral("PREENCHEPASSADO")]);
+                                                   usaOcorrencias = CampoBool(rs[QStringLiteral("USAOCORRENCIAS")]);
+                                               }));
 }
 
-bool PontoAtivo(long substationId)
+bool PontoAtivo(long substationId, bool* consultou)
 {
     const QDateTime corte = rt::DateAdd(u"d", -14, rt::Now());
-    return diasComConsumo(substationId, corte, QStringLiteral("PontoAtivo - Erro: ")) > 2;
+    return diasComConsumo(substationId, corte, QStringLiteral("PontoAtivo - Erro: "), consultou) > 2;
 }
 
-bool PontoValidado(long substationId)
+bool PontoValidado(long substationId, bool* consultou)
 {
     const QDateTime corte = rt::DateAdd(u"m", -2, rt::Now());
-    return diasComConsumo(substationId, corte, QStringLiteral("PontoValidado - Erro: ")) > 14;
+    return diasComConsumo(substationId, corte, QStringLiteral("PontoValidado - Erro: "), consultou) > 14;
 }
 
-bool PontoOnLine(long substationId)
+bool PontoOnLine(long substationId, bool* consultou)
 {
+    Consultou(consultou);
     bool r = false;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT LastUpdate FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONID=")
-                              + QString::number(substationId) + QStringLiteral(")"),
-                          QStringLiteral("PontoOnLine - Erro: "), [&](db::Recordset& rs) {
-                              const db::Field f = rs[QStringLiteral("LastUpdate")];
-                              if (!f.isNull())
-                                  r = CampoData(f) > rt::DateAdd(u"h", -12, rt::Now());
-                          });
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT LastUpdate FROM SUBSTATIONS ") + QStringLiteral(" WHERE (SUBSTATIONID=")
+                                                   + QString::number(substationId) + QStringLiteral(")"),
+                                               QStringLiteral("PontoOnLine - Erro: "), [&](db::Recordset& rs) {
+                                                   const db::Field f = rs[QStringLiteral("LastUpdate")];
+                                                   if (!f.isNull())
+                                                       r = CampoData(f) > rt::DateAdd(u"h", -12, rt::Now());
+                                               }));
     return r;
 }
 

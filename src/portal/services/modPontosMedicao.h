@@ -10,11 +10,11 @@
 
 // Display text of a point: "<gateway> (<point>)", the trade name and the gateway's alternative name
 // preferred when not blank; the gateway text alone when the point text is shorter than 2 characters.
-QString RetornaNomePontoMedicao(long substationId);
+QString RetornaNomePontoMedicao(long substationId, bool* consultou = nullptr);
 // The trimmed weekly-report address, "" when none.
-QString RetornaEmailRelSemanal(long substationId);
+QString RetornaEmailRelSemanal(long substationId, bool* consultou = nullptr);
 // SUBSTATIONTYPE of the point; 0 for an id of 0 or below, no row, Null or failure.
-long BuscaSubstationType(long substationId);
+long BuscaSubstationType(long substationId, bool* consultou = nullptr);
 // First day with off-peak consumption among the point's live daily rows; 1900-01-01 when none.
 QDateTime RetornaPrimeiraLeitura(long substationId, bool* consultou = nullptr);
 // The measurement point of a gateway: among its points with a positive device address that are not
@@ -33,13 +33,13 @@ long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDa
 // The data-treatment flags, in column order; outputs are not cleared first, and a Null flag stops the
 // reading there (log line) leaving it and the ones after it as the caller passed them.
 void BuscaFlagsFiltros(long substationId, bool& filtraPicos, bool& preencheBuracos, bool& preenchePassado,
-                       bool& usaOcorrencias);
+                       bool& usaOcorrencias, bool* consultou = nullptr);
 // More than 2 live daily rows with off-peak consumption in the last 14 days.
-bool PontoAtivo(long substationId);
+bool PontoAtivo(long substationId, bool* consultou = nullptr);
 // More than 14 such rows in the last 2 months.
-bool PontoValidado(long substationId);
+bool PontoValidado(long substationId, bool* consultou = nullptr);
 // LastUpdate within the last 12 hours.
-bool PontoOnLine(long substationId);
+bool PontoOnLine(long substationId, bool* consultou = nullptr);
 // Member, taking part in the sharing, of a group whose cost sharing is configured.
 bool PontoParticipaAlgumRateio(long substationId, bool* consultou = nullptr);
 

@@ -162,6 +162,7 @@ QString ComandoInsereTarefa(long SubstationId, const QString& SubstationName, co
                             ValorMedido, ValorLimite, Email, limpaNome(ControllerName), false);
 }
 
+// could not ask: ResultadoTarefa::Falhou, and no task is written.
 ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,
                             int Evento, double ValorMedido, double ValorLimite, const QString& Email,
                             const QString& ControllerName, bool soPontoExistente)

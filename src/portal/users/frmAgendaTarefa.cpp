@@ -152,6 +152,7 @@ void frmAgendaTarefa::Form_Activate()
     cboTarefa_Click();
 }
 
+// acts on nothing: the list fills a box the user reads and edits before the task is stored.
 QString frmAgendaTarefa::ListaDoPonto(const char* coluna) const
 {
     long ponto = 0;

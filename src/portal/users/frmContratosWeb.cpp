@@ -440,6 +440,7 @@ void frmContratosWeb::BuscaGateways()
         return;
     m_buscando = true;
     QPointer<frmContratosWeb> vivo(this);
+    QString falha;
     {
         const FiltroContratosWeb filtro = Filtro();
         CursorAmpulheta ampulheta;
@@ -494,13 +495,24 @@ void frmContratosWeb::BuscaGateways()
                                 rt::Format(double(lngTotalPontos), u"#####0") + QStringLiteral(" Pontos "));
             }
         } catch (const std::exception& e) {
-            if (vivo)
+            falha = QStringLiteral("BuscaGateways - Erro: \r") + DescricaoErro(e);
+            if (vivo) {
+                arrContratosWeb.clear();
+                lngQtdeContratos = 0;
+                Label8->setText(QStringLiteral("Contratos Zentrova"));
                 VerificaErroConexao(cnWeb.get(), this);
-            GravaLog(QStringLiteral("BuscaGateways - Erro: \r") + DescricaoErro(e));
+            }
         }
     }
-    if (!vivo)
+    if (!vivo) {
+        if (!falha.isEmpty())
+            GravaLog(falha);
         return;
+    }
+    // A list that could not be read is emptied and told; a window the lost connection closes has
+    // said so already.
+    if (!falha.isEmpty())
+        GridEX1->falhaLeitura(falha);
     m_buscando = false;
     if (bolCancelaBusca) {
         bolCancelaBusca = false;

@@ -216,8 +216,9 @@ void frmListaGruposKPZ::BuscaGruposKPZ()
         }
         arrGrupos = std::move(lidos);
     } catch (const std::exception& e) {
-        GravaLog(objectName() + QStringLiteral(".BuscaGruposKPZ - Erro: ") + DescricaoErro(e));
         arrGrupos.clear();
+        GridEX1->falhaLeitura(objectName() + QStringLiteral(".BuscaGruposKPZ - Erro: ") + DescricaoErro(e));
+        return;
     }
     GridEX1->setNumeroRegistros(arrGrupos.size());
 }

@@ -188,9 +188,8 @@ void frmListaUsersKPZ::BuscaUsuarios()
             return u;
         },
         Name() + QStringLiteral(".BuscaUsuarios - Erro: "));
-    if (lido)
-        Label8->setText(arrUsuariosKPZ.isEmpty() ? QString::fromUtf8(kTituloListaUsersKPZ)
-                                                 : QStringLiteral("Usuários Web: ") + QString::number(arrUsuariosKPZ.size()));
+    Label8->setText(!lido || arrUsuariosKPZ.isEmpty() ? QString::fromUtf8(kTituloListaUsersKPZ)
+                                                      : QStringLiteral("Usuários Web: ") + QString::number(arrUsuariosKPZ.size()));
 }
 
 void frmListaUsersKPZ::Escolhe(int registro)
@@ -214,6 +213,7 @@ void frmListaUsersKPZ::ButtonBar1_Click(const QString& chave)
     }
 }
 
+// acts on nothing: a user that could not be read opens no editor, so nothing is saved over it.
 void frmListaUsersKPZ::ExibeFormUsuario(long id)
 {
     if (VerificaFormCarregado(QStringLiteral("frmUsuariosKPZ")))

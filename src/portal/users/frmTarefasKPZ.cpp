@@ -203,6 +203,7 @@ void frmTarefasKPZ::imgRefresh_Click()
     Ativa();
 }
 
+// acts on nothing: a summary that could not be read only lets the list of tasks show.
 int frmTarefasKPZ::ResumoTarefas()
 {
     try {
@@ -260,6 +261,7 @@ void frmTarefasKPZ::BuscaTarefas()
     m_carregando = true;
     QPointer<frmTarefasKPZ> vivo(this);
     bool fechar = false;
+    QString falha;
     {
         CursorAmpulheta ampulheta;
         BombeiaEventos();
@@ -325,17 +327,26 @@ void frmTarefasKPZ::BuscaTarefas()
                                              : QStringLiteral("Número de Tarefas para o Ponto = ")) +
                                 rt::Format(double(GridEX1->numeroRegistros()), u"#####0"));
         } catch (const std::exception& e) {
-            if (vivo)
+            falha = QStringLiteral("BuscaTarefas - Erro: ") + DescricaoErro(e);
+            if (vivo) {
+                // Tasks of another point, or another moment, never stand for these: one of them could be deleted.
+                arrTarefas.clear();
+                Label8->setText(QStringLiteral("Tarefas no Servidor"));
                 VerificaErroConexao(cnWeb.get(), this);
-            GravaLog(QStringLiteral("BuscaTarefas - Erro: ") + DescricaoErro(e));
+            }
         }
         if (bolCancelaBusca) {
             bolCancelaBusca = false;
             fechar = true;
         }
     }
-    if (!vivo)
+    if (!vivo) {
+        if (!falha.isEmpty())
+            GravaLog(falha);
         return;
+    }
+    if (!falha.isEmpty())
+        GridEX1->falhaLeitura(falha);
     m_carregando = false;
     if (fechar)
         unload();

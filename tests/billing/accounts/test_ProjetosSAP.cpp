@@ -85,13 +85,38 @@ TEST_F(ProjetosSAP, TheMonthsMissingCodesAreCreatedOncePerRunByTheProjectUsers)
     VerificaProjetosMes();
     EXPECT_TRUE(codigos().isEmpty());
 
-    // A failing procedure is tried once in the run and logged.
+    // Codes that could not be read are not missing ones: the check is made once in the run, logged,
+    // and creates none (a second code of the month otherwise). A failing procedure is logged.
     lngIDUsuario = 56;
     executa(QStringLiteral("DROP TABLE CodigoProjetos"));
     bolProjetosVerificados = false;
     VerificaProjetosMes();
     EXPECT_TRUE(bolProjetosVerificados);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("PegaNumeroProjeto - ")));
+    EXPECT_FALSE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
+    EXPECT_FALSE(CriaCodigoProjeto(x1, 1));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
+}
+
+// Each month's code read failing alone (the other answering) creates none for that function and the
+// other's as usual.
+TEST_F(ProjetosSAP, ACodeThatCouldNotBeReadIsNotCreatedAgain)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString x1 = CodigoProjetoMes(1, hoje), x2 = CodigoProjetoMes(2, hoje);
+    for (const char* funcao : {"FuncaoId = 1", "FuncaoId = 2"}) {
+        SCOPED_TRACE(funcao);
+        executa(QStringLiteral("DELETE FROM CodigoProjetos"));
+        lngIDUsuario = UsuariosProjetos().value(0);
+        bolProjetosVerificados = false;
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QLatin1String(funcao), {QStringLiteral("CodigoProjetos")});
+            VerificaProjetosMes();
+            EXPECT_TRUE(negada.recusou());
+        }
+        const bool primeira = QLatin1String(funcao) == QLatin1String("FuncaoId = 1");
+        EXPECT_EQ(codigos(), (QStringList{primeira ? x2 + QStringLiteral("/2") : x1 + QStringLiteral("/1")}));
+    }
 }
 
 TEST_F(ProjetosSAP, SettingsDialogReadsRefusesAndSaves)

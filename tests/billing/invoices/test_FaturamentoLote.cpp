@@ -121,12 +121,22 @@ TEST_F(FaturamentoLote, ListsTheOpenRowsOfEveryAnnexOfTheContract)
     busca(QStringLiteral("abc"));
     EXPECT_TRUE(valores().isEmpty());
     EXPECT_EQ(f->grdFaturas->numeroRegistros(), 3);
-    // A company ERP code that is no number fails the search: logged, the rows shown stay.
+    // A company ERP code that is no number fails the search: logged and told, and the rows of the
+    // search before never stay under the number typed, ready to be billed.
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='ABC' WHERE IDEMPRESA=%1").arg(idBeta));
+    busca(QStringLiteral("40001"));
+    ASSERT_EQ(f->grdFaturas->numeroRegistros(), 1);
+    ASSERT_TRUE(f->frmFaturar->isEnabled());
+    mensagens::clear();
+    mensagens::setScripted(true);
     busca(QStringLiteral("40000"));
-    EXPECT_EQ(f->grdFaturas->numeroRegistros(), 3);
-    EXPECT_EQ(f->arrFaturasLote().size(), 3);
+    EXPECT_EQ(f->grdFaturas->numeroRegistros(), 0);
+    EXPECT_TRUE(f->arrFaturasLote().isEmpty());
+    EXPECT_FALSE(f->frmFaturar->isEnabled());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("cmdOK_Click - Erro: ")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
     // Nothing is written.
     EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL"))->field(0).toLong(), 0);
 }

@@ -182,26 +182,39 @@ TEST_F(HistFaturas, AContractListsItsOwnRowsAndTheCompanysOrders)
     });
 }
 
-TEST_F(HistFaturas, FailedReadsAreLoggedAndKeepWhatWasRead)
+// A history read in part is no history: an order that fails the read of the orders, or an invoice row
+// that fails the read of the invoices, empties the list and says so; the log names what failed.
+TEST_F(HistFaturas, AHistoryThatCouldNotBeReadWholeIsEmptiedAndTold)
 {
     fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QStringLiteral("Mensalidade"));
     ordem(idAcme, dataSQL(2024, 3, 5), 50, QStringLiteral("Visita"), QStringLiteral("12"));
     ordem(idAcme, dataSQL(2024, 3, 1), 60, QStringLiteral("Troca"), QStringLiteral("OV-X"));
+    mensagens::clear();
+    mensagens::setScripted(true);
     abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
-        // An order whose ERP code is no number ends the orders there; the rows before it stay.
+        // An order whose ERP code is no number fails the orders' read.
+        EXPECT_TRUE(f->arrHistFaturas().isEmpty());
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaHistSATs - Erro: ")));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+
+        // Mended, the history is read whole.
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='13' WHERE CODIGO_ERP='OV-X'"));
+        f->Form_Activate();
         QStringList descricoes;
         for (const RegHistFatura& r : f->arrHistFaturas())
             descricoes << r.Descricao;
-        EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Mensalidade"), QStringLiteral("Visita")}));
-        EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
-        EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaHistSATs - Erro: ")));
+        EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Mensalidade"), QStringLiteral("Visita"), QStringLiteral("Troca")}));
 
-        // An invoice row whose sales order is out of range fails the whole read: the list shown stays.
+        // An invoice row whose sales order is out of range fails the whole read.
         fatura(idAcme, 45, 7, dataSQL(2024, 4, 1), 10, QStringLiteral("Nova"), QStringLiteral(", CODIGO_ERP"), QStringLiteral(", '9999999999'"));
         f->Form_Activate();
-        EXPECT_EQ(f->GridEX1->numeroRegistros(), 2);
-        EXPECT_EQ(f->arrHistFaturas().size(), 2);
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        EXPECT_TRUE(f->arrHistFaturas().isEmpty());
         EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaHistFat - Erro: ")));
+        EXPECT_EQ(mensagens::shown().size(), 2);
         f->unload();
     });
 }

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -530,6 +531,119 @@ TEST_F(ContratosFranquia, ARefusedModelSaveKeepsNothingAndIsToldAfterItsTransact
                   + despejo(c, QStringLiteral("SELECT * FROM QVR_PRECOSCONTRATOS ORDER BY 1")),
               antes);
     EXPECT_FALSE(c.inTransaction());
+}
+
+// The models screen shows what it read of a model; what it could not read is no zero: each read failing
+// alone (the service types, the model's row, its prices), the screen says so and "Salvar" writes nothing
+// (no second all-zero price row, no name wiped); the other model and its prices stay as stored. Read
+// again whole, the model is saved over its own rows.
+TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
+{
+    auto& c = dbs.business();
+    ASSERT_TRUE(c.execute(QStringLiteral("UPDATE QVR_MODELOSCONTRATOS SET ORDEM=9 WHERE ID_ModeloContrato=") + n(modelo)));
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM) VALUES ('Vizinho', 1, 2)")));
+    const long vizinho = long(c.lastInsertId());
+    for (const auto& [m, servico, mensal] : {std::tuple{modelo, 1, 90}, std::tuple{modelo, 2, 40}, std::tuple{vizinho, 1, 5}})
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                             "Nota_Fiscal, Valor_Mensalidade) VALUES (%1, %2, 500, 50, %3)")
+                                  .arg(m)
+                                  .arg(servico)
+                                  .arg(mensal)));
+    const auto tudo = [&] {
+        return despejo(c, QStringLiteral("SELECT * FROM QVR_MODELOSCONTRATOS ORDER BY 1")) + u'|'
+               + despejo(c, QStringLiteral("SELECT * FROM QVR_PRECOSCONTRATOS ORDER BY 1"));
+    };
+    const QString antes = tudo();
+    struct Caso {
+        const char* nome;
+        const char* trecho;
+        const char* tabela;
+    };
+    const Caso casos[] = {
+        {"service types", "FROM QVR_TIPOSSERVICOS", "QVR_TIPOSSERVICOS"},
+        {"the model's row", "RECEBE_COMISSAO FROM QVR_MODELOSCONTRATOS", "QVR_MODELOSCONTRATOS"},
+        {"its prices", "FROM QVR_PRECOSCONTRATOS", "QVR_PRECOSCONTRATOS"},
+    };
+    const QString naoLido = QString::fromUtf8("Não foi possível ler o modelo e seus preços do banco de dados: os valores "
+                                              "mostrados não são os gravados e não serão salvos.");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        mensagens::clear();
+        mensagens::setScripted(true);
+        frmModContratos* f = nullptr;
+        {
+            LeituraNegadaNoComando negada(c, QLatin1String(caso.trecho), {QLatin1String(caso.tabela)});
+            f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_NE(f, nullptr);
+        f->Form_Activate();
+        ASSERT_EQ(f->modeloAtual(), modelo);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, naoLido);
+        mensagens::clear();
+        mensagens::setScripted(true);
+        f->cmdSalvar_Click();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Este registro não pôde ser lido por inteiro")));
+        EXPECT_EQ(tudo(), antes);
+        Forms::unload(QStringLiteral("frmModContratos"));
+        // The types read again: the next screen reads them whole (start-up keeps what it read).
+        BuscaTiposServicos();
+    }
+
+    // The model shown again after a failed read is read whole and saves over its own rows.
+    mensagens::clear();
+    mensagens::setScripted(true);
+    auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+    f->Form_Activate();
+    {
+        LeituraNegadaNoComando negada(c, QStringLiteral("FROM QVR_PRECOSCONTRATOS"), {QStringLiteral("QVR_PRECOSCONTRATOS")});
+        f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, vizinho));
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, modelo));
+    EXPECT_EQ(f->GridPrecos->modelo()->index(1, 3).data().toString(), QStringLiteral("40,00"));
+    f->cmdSalvar_Click();
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(tudo(), antes);
+    Forms::unload(QStringLiteral("frmModContratos"));
+}
+
+// A contract line's service chosen while its prices cannot be read keeps the prices typed in it, and
+// says so; read again, the line takes the model's prices.
+TEST_F(ContratosFranquia, ALinesServiceWhosePricesCouldNotBeReadKeepsThePricesTyped)
+{
+    auto& c = dbs.business();
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM) VALUES ('M', 1, 0)")));
+    ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, "
+                                         "Valor_Mensalidade) VALUES (7, 1, 1375, 110, 219.89)")));
+    mensagens::clear();
+    mensagens::setScripted(true);
+    auto* m = Forms::get<frmContratoMonit>(QStringLiteral("frmContratoMonit"));
+    m->RecebeIdEmpresaContMonit(empresa);
+    m->DefineAcaoCM(1);
+    m->Form_Activate();
+    m->txtAdesao[0]->setText(QStringLiteral("250,00"));
+    m->txtMensal[0]->setText(QStringLiteral("80,00"));
+    {
+        LeituraNegadaNoComando negada(c, QStringLiteral("FROM QVR_PRECOSCONTRATOS"), {QStringLiteral("QVR_PRECOSCONTRATOS")});
+        m->cboServico[0]->setCurrentIndex(1);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(m->txtAdesao[0]->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(m->txtMensal[0]->text(), QStringLiteral("80,00"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler os preços do serviço no banco de dados: "
+                                                          "os valores da linha não foram mudados."));
+    m->cboServico[0]->setCurrentIndex(0);
+    m->cboServico[0]->setCurrentIndex(1);
+    EXPECT_EQ(m->txtAdesao[0]->text(), QStringLiteral("1.375,00"));
+    EXPECT_EQ(m->txtMensal[0]->text(), QStringLiteral("219,89"));
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    Forms::unload(QStringLiteral("frmContratoMonit"));
 }
 
 TEST_F(ContratosFranquia, ModelsScreenExportsItsPricesAndRefusesSavingWithoutRight8)

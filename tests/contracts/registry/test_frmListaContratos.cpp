@@ -12,6 +12,7 @@
 #include "core/text/Runtime.h"
 #include "shell/modExibeForm.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QTableView>
 
@@ -337,28 +338,44 @@ TEST_F(ListaContratos, ContractNumbersAndCodesPast16BitsAreHeld)
     EXPECT_EQ(f->linhas()[0].IDGerente, 100000);
 }
 
-TEST_F(ListaContratos, AFailedSearchLeavesListCountAndTitleTogether)
+// A search that fails never leaves the previous list, count and title under the new filters: all three
+// are emptied together (the title no count) and the user is told, once the wait box is gone.
+TEST_F(ListaContratos, AFailedSearchEmptiesListCountAndTitleTogetherAndSaysSo)
 {
     frmListaContratos* f = abre();
     semFiltros(f);
     ASSERT_EQ(f->linhas().size(), 7);
-    const QString antes = titulo(f);
+    const QString vazio = QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo.");
+    Qt::CursorShape cursor = Qt::WaitCursor;
+    bool aguardeAberto = true;
+    mensagens::clear();
+    mensagens::setScripted(true);
+    mensagens::onShown([&](const mensagens::Shown&) {
+        aguardeAberto = Forms::isLoaded(QStringLiteral("frmAguarde"));
+        cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    });
     // A period that is no date.
     f->chkDatas->click();
     f->txtDataInicio->setText(QStringLiteral("31/02/2024"));
     f->cmdBuscaContrato->click();
-    EXPECT_EQ(f->linhas().size(), 7);
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
-    EXPECT_EQ(titulo(f), antes);
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(titulo(f), QString::fromUtf8("Gestão de Contratos"));
     EXPECT_TRUE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: ")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, vazio);
+    EXPECT_FALSE(aguardeAberto);
+    EXPECT_EQ(cursor, Qt::ArrowCursor);
     f->chkDatas->click();
     // A Null read without a test (a company without trade name) fails the whole search the same way.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia=NULL WHERE IDEMPRESA=") + n(beta)));
     f->cboTipoContrato->setCurrentIndex(1);
-    EXPECT_EQ(f->linhas().size(), 7);
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
-    EXPECT_EQ(titulo(f), antes);
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(titulo(f), QString::fromUtf8("Gestão de Contratos"));
+    EXPECT_EQ(mensagens::shown().size(), 2);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmAguarde")));
+    mensagens::onShown({});
 }
 
 // The search reads its rows across its pumps. The main window's tick inside them neither reopens the
@@ -391,22 +408,24 @@ TEST_F(ListaContratos, TheMainWindowsTickInsideTheSearchLeavesItTheWholeList)
 
 // A result its connection dropped in the middle of the read (the connection closed and opened again
 // under it) ends early: the rows read so far are not shown as the list. The search fails as any other,
-// leaving the previous list, count and title together.
+// emptying the list, count and title together, and says so.
 TEST_F(ListaContratos, AReadCutShortUnderItsPumpIsNotShownAsTheList)
 {
     frmListaContratos* f = abre();
     semFiltros(f);
     ASSERT_EQ(f->linhas().size(), 7);
-    const QString antes = titulo(f);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")));
+    mensagens::clear();
+    mensagens::setScripted(true);
     {
         QuedaNasBombas queda; // the first pump inside the read drops it
         f->cmdBuscaContrato->click();
         ASSERT_GT(queda.vezes(), 0);
     }
-    EXPECT_EQ(f->linhas().size(), 7);
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 7);
-    EXPECT_EQ(titulo(f), antes);
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(titulo(f), QString::fromUtf8("Gestão de Contratos"));
+    EXPECT_EQ(mensagens::shown().size(), 1);
     EXPECT_TRUE(log().contains(QStringLiteral("frmListaContratos.BuscaListaContratos - Erro: leitura interrompida")))
         << log().toStdString();
     // Read whole, the same search lists the six.

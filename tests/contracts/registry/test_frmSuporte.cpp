@@ -80,14 +80,21 @@ TEST_F(Suporte, ListsEveryPartnersContractsOrOnePartners)
     EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Total de Pontos = 0"));
 }
 
-TEST_F(Suporte, ASearchThatFailsKeepsTheList)
+// A search that fails shows no rows and no count (neither the partner's earlier rows nor "0" stand for
+// its answer), logs and tells.
+TEST_F(Suporte, ASearchThatFailsEmptiesTheListAndTells)
 {
     frmSuporte* f = abre();
     ASSERT_EQ(f->linhas().size(), 3);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=60")));
+    mensagens::clear();
+    mensagens::setScripted(true);
     f->cmdBuscaContrato->click();
-    EXPECT_EQ(f->linhas().size(), 3);
-    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 3);
+    EXPECT_EQ(f->linhas().size(), 0);
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QString::fromUtf8("Suporte Técnico"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível ler a lista")));
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaSuporte - Erro: ")));
 }
 

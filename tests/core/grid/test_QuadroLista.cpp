@@ -7,6 +7,7 @@
 #include "core/grid/QuadroLista.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -97,34 +98,61 @@ protected:
     JanelaTeste* j = nullptr;
 };
 
-TEST_F(Quadro, ReloadReplacesRowsOnlyWhenTheWholeReadWorked)
+TEST_F(Quadro, AReadThatFailsEmptiesTheListAndSaysSoAndTheNextReadFillsIt)
 {
     QAbstractItemModelTester tester(j->quadro->GridEX1->modelo());
+    mensagens::setScripted(true);
+    j->setWindowTitle(QStringLiteral("Lista de teste"));
     j->show();
     j->quadro->ativacao();
     EXPECT_EQ(nomes(), (QStringList{"Carla", "Ana", "Bia"}));
-    EXPECT_EQ(j->windowTitle(), QStringLiteral("Título"));
+    EXPECT_EQ(j->windowTitle(), QStringLiteral("Lista de teste"));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 
-    // A Null in the third row: the read fails, the list stays as it was, one log line.
+    // A Null in the third row: the read fails whole; the rows read before it are no answer, nor are the
+    // rows of the read before. One log line, one message, an empty list behind it.
     ASSERT_TRUE(j->conexao.execute(QStringLiteral("UPDATE T SET valor=NULL WHERE id=3; UPDATE T SET nome='Zé' WHERE id=1")));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape cursorDaCaixa = Qt::WaitCursor;
+    mensagens::onShown([&](const mensagens::Shown&) {
+        cursorDaCaixa = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    });
     EXPECT_FALSE(j->recarrega());
-    EXPECT_EQ(nomes(), (QStringList{"Carla", "Ana", "Bia"}));
+    EXPECT_TRUE(nomes().isEmpty());
+    EXPECT_TRUE(j->linhas.isEmpty());
+    EXPECT_EQ(j->quadro->GridEX1->numeroRegistros(), 0);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("Teste.recarrega - Erro: Null")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_EQ(mensagens::last().title, QStringLiteral("Lista de teste"));
+    EXPECT_EQ(mensagens::last().style, int(vbExclamation));
+    // The box is read with the normal pointer; the caller's wait pointer is back afterwards.
+    EXPECT_EQ(cursorDaCaixa, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    // A rejected query too.
+    // A rejected query too; a double-click then opens nothing.
+    ASSERT_TRUE(j->conexao.execute(QStringLiteral("UPDATE T SET valor=30 WHERE id=3")));
+    j->quadro->ativacao();
+    EXPECT_EQ(nomes(), (QStringList{"Zé", "Ana", "Bia"}));
     j->sql = QStringLiteral("SELECT id, nome, valor FROM Nada");
     EXPECT_FALSE(j->recarrega());
-    EXPECT_EQ(j->linhas.size(), 3);
-
-    // An empty result empties the grid, and a double-click then does nothing.
-    j->sql = QStringLiteral("SELECT id, nome, valor FROM T WHERE id>99");
-    EXPECT_TRUE(j->recarrega());
-    EXPECT_EQ(j->quadro->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(j->linhas.size(), 0);
+    EXPECT_EQ(mensagens::shown().size(), 2);
     int duplos = 0;
     QObject::connect(j->quadro, &QuadroLista::duploClique, [&](int) { ++duplos; });
     QTest::mouseDClick(j->quadro->GridEX1->view()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(duplos, 0);
     EXPECT_EQ(j->quadro->registroLembradoListado(), -1);
+
+    // An empty result is an answer: empty, and nothing said.
+    j->sql = QStringLiteral("SELECT id, nome, valor FROM T WHERE id>99");
+    EXPECT_TRUE(j->recarrega());
+    EXPECT_EQ(j->quadro->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(mensagens::shown().size(), 2);
 }
 
 TEST_F(Quadro, SortKeepsTheRememberedRecordOnTheRowShown)

@@ -457,15 +457,22 @@ TEST_F(ListaEmpresas, AFailedDeleteUndoesTheWholeDeletion)
     EXPECT_TRUE(logDoDia().contains("frmListaEmps2.Excluir_Empresa - Erro: "));
 }
 
-TEST_F(ListaEmpresas, AFailedSearchKeepsTheList)
+// A search that fails never leaves the last search's companies under the new text, where "Excluir"
+// would act on one of them: the list is emptied, the title counts nothing, and the user is told.
+TEST_F(ListaEmpresas, AFailedSearchEmptiesTheListAndSaysSo)
 {
     busca("ALFA");
     ASSERT_EQ(fantasias(), QStringList({"ALFA"}));
     ASSERT_TRUE(cnLocal->execute("DROP TABLE QVR_GRUPOS"));
+    mensagens::clear();
+    mensagens::setScripted(true);
     busca("BETA");
-    EXPECT_EQ(fantasias(), QStringList({"ALFA"}));
-    EXPECT_EQ(lblTitulo->text(), "Empresas = 1");
+    EXPECT_TRUE(fantasias().isEmpty());
+    EXPECT_EQ(lblTitulo->text(), "Empresas ");
     EXPECT_TRUE(logDoDia().contains("frmListaEmps2.BuscaEmpresas - Erro: "));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
 }
 
 TEST_F(ListaEmpresas, RankingNeedsRightTenAndTheModule)

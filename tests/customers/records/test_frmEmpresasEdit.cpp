@@ -18,6 +18,7 @@
 #include "customers/records/frmEmpresasEdit.h"
 #include "shell/modDireitos.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -594,6 +595,43 @@ TEST_F(EscritaEmpresa, FinancialBlockIsWrittenForThisCompanyOnly)
     }
     // Reopened, the banner follows what was stored.
     abre(idAcme, [&](frmEmpresasEdit* f) { EXPECT_TRUE(f->lblBlockFinanceiro->isVisible()); });
+}
+
+// A toggle the database refuses is told once, by the database's own refusal; one whose re-read after
+// another workstation's change fails is told as not done. The stored blocks stay as they were.
+TEST_F(EscritaEmpresa, FinancialBlockThatCouldNotBeWrittenIsToldOnce)
+{
+    const auto bloqueio = [&](long id) {
+        return dbs.business()
+            .openRecordset(QStringLiteral("SELECT BLOCK_FINANCEIRO FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(id))
+            ->field(0)
+            .toLong();
+    };
+    const QString naoFeito = QString::fromUtf8("Não foi possível alterar o bloqueio financeiro desta empresa.");
+    {
+        const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+        ExecutaNoArquivo(arquivo, QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF BLOCK_FINANCEIRO ON QVR_EMPRESAS "
+                                                 "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+        mensagens::clear();
+        abre(idAcme, [&](frmEmpresasEdit* f) { QTest::mouseDClick(f->Image3, Qt::LeftButton); });
+        EXPECT_EQ(mensagens::shown().size(), 1);
+        for (const auto& m : mensagens::shown())
+            EXPECT_NE(m.prompt, naoFeito);
+        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+    }
+    EXPECT_EQ(bloqueio(idAcme), 1);
+    EXPECT_EQ(bloqueio(vizinha.id()), 0);
+    // Another workstation releases Acme while the editor shows it blocked; the re-read fails.
+    mensagens::clear();
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET BLOCK_FINANCEIRO=0 WHERE IDEMPRESA=%1").arg(idAcme));
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT BLOCK_FINANCEIRO FROM"), {QStringLiteral("QVR_EMPRESAS")});
+        QTest::mouseDClick(f->Image3, Qt::LeftButton);
+        EXPECT_TRUE(negada.recusou());
+    });
+    EXPECT_EQ(mensagens::last().prompt, naoFeito);
+    EXPECT_EQ(bloqueio(idAcme), 0);
+    EXPECT_EQ(bloqueio(vizinha.id()), 0);
 }
 
 TEST_F(EscritaEmpresa, RoadFromTheCompanyListToTheAuditRow)

@@ -170,7 +170,7 @@ TEST_F(CadastroRapidoTeste, BlankNamesDuplicatesAndOrigins)
     }
 }
 
-TEST_F(CadastroRapidoTeste, FailedInsertIsToldLoggedAndKeepsTheDialogOpen)
+TEST_F(CadastroRapidoTeste, FailedInsertIsLoggedToldAndKeepsTheDialogOpen)
 {
     // A name longer than the column cannot be typed (60 characters); a database that refuses the
     // insert is the failure left to test.
@@ -178,15 +178,16 @@ TEST_F(CadastroRapidoTeste, FailedInsertIsToldLoggedAndKeepsTheDialogOpen)
     auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(QStringLiteral("frmFormaPagamento")));
     ASSERT_NE(d, nullptr);
     d->RecebeFormOrigem(ofEmpresasEdit);
+    mensagens::clear();
+    mensagens::setScripted(true);
     mensagens::onNextModal(QStringLiteral("frmFormaPagamento"), [](QDialog* dlg) {
         digitaESalva(dlg, QStringLiteral("txtFormaPagto"), QStringLiteral("Pix"));
         EXPECT_TRUE(dlg->isVisible());
     });
     d->exec();
-    // The dialog stays with the name, and says why: a silent dialog reads as a save not yet done.
     ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("O cadastro não foi gravado.\r")))
-        << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível gravar o cadastro: ")));
+    EXPECT_EQ(mensagens::last().style & 0xF0, int(vbCritical));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmFormaPagamento.cmdSalva_Click - Erro:"))) << logDoDia().toStdString();
     EXPECT_EQ(d->caixaNome->maxLength(), 60);
 }

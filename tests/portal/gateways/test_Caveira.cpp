@@ -1,5 +1,6 @@
 // The problem-gateway list of a day: the decoding of the joined rows, the day arrows, the counters of
 // a clicked gateway and the export.
+#include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
 #include "core/grid/ListaGrid.h"
@@ -208,17 +209,42 @@ TEST_F(Caveira, SetasDoDiaSemLimite)
     EXPECT_EQ(g->numeroLinhas(), 2);
 }
 
-TEST_F(Caveira, FalhaDaBuscaGuardaALista)
+// A day that could not be read shows no gateways under its date and says so: never the day before's
+// gateways under the new date, nor an empty list that reads as a day without problems. The log keeps
+// its line, with the statement.
+TEST_F(Caveira, UmDiaQueNaoPodeSerLidoNaoMostraOutroDia)
 {
+    const QDate hoje = QDate::currentDate();
     const long gw = gateway(QStringLiteral("CONTROLLERNAME"), QStringLiteral("'Alfa'"));
-    diag(gw, QDate::currentDate(), 5);
+    diag(gw, hoje, 5);
+    diag(gw, hoje.addDays(-1), 3);
+    mensagens::setScripted(true);
     auto* f = Forms::get<frmCaveira>(QStringLiteral("frmCaveira"));
-    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 1);
+    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 2);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    {
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("GWDIAG"), {QStringLiteral("GWDIAG")});
+        f->pctAnterior->click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(f->diaAtual(), hoje.addDays(-1));
+    EXPECT_EQ(f->lblData->text(), QStringLiteral("Data: ") + hoje.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(f->quadro()->GridEX1->numeroLinhas(), 0);
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmCaveira:RefreshGrid - "))) << logDoDia().toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("- ") + MontaBuscaCaveira(hoje.addDays(-1)))) << logDoDia().toStdString();
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    // Read again, the day shows its gateway (a row per stored day of it, as the join gives them).
+    f->imgRefresh->click();
+    ASSERT_EQ(f->quadro()->GridEX1->numeroLinhas(), 2);
+    EXPECT_TRUE(celula(f->quadro()->GridEX1, 0, 0).startsWith(QStringLiteral("Alfa")));
+    // Without the portal at all, the same.
     tiraPortal(Queda::Fechada);
     f->pctAnterior->click();
-    EXPECT_EQ(f->quadro()->GridEX1->numeroLinhas(), 1);
-    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmCaveira:RefreshGrid - "))) << logDoDia().toStdString();
-    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(f->quadro()->GridEX1->numeroLinhas(), 0);
+    EXPECT_EQ(mensagens::shown().size(), 2);
 }
 
 TEST_F(Caveira, ExportacaoEAberturaPeloNavegador)

@@ -1,5 +1,6 @@
 // Offline gateways of an operator: the embedded procedures on seeded groups, points and gateways, and
 // the window that lists them.
+#include "ArquivoBanco.h"
 #include "GatewaysTest.h"
 
 #include "core/db/Command.h"
@@ -145,6 +146,34 @@ TEST_F(GwOffLine, JanelaListaConsultaEExporta)
     EXPECT_EQ(QDir(dbs.folder()).entryList({QStringLiteral("GWOFF_*.csv")}).size(), 1);
     // The connection's own time-out is back after the call.
     EXPECT_EQ(dbs.portal().commandTimeout(), 30);
+
+    // A search that fails counts nothing (no "0" that would read as an operator without gateways off
+    // line) and says so; the time-out is given back; the log keeps its line.
+    mensagens::clear();
+    mensagens::setScripted(true);
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")}, 1);
+        f->btnSearch->click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_TRUE(f->lblMesage->text().isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_EQ(dbs.portal().commandTimeout(), 30);
+    // The portal gone: the same, and the next search with it back lists again.
+    mensagens::clear();
+    mensagens::setScripted(true);
+    tiraPortal(Queda::Fechada);
+    f->btnSearch->click();
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    EXPECT_EQ(mensagens::shown().size(), 1);
+    devolvePortal();
+    f->btnSearch->click();
+    EXPECT_EQ(g->numeroLinhas(), 12);
+    EXPECT_EQ(f->lblMesage->text(), QStringLiteral("Total de Registros: 12"));
 }
 
 TEST_F(GwOffLine, SemOperadoresAJanelaAvisaEFecha)

@@ -172,15 +172,23 @@ TEST_F(HitsUpload, OTimerDaJanelaSoLeOPortalOndeElaEspera)
     EXPECT_EQ(f->lblTitulo->text(), QStringLiteral("Hits em ") + hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": 7"));
 }
 
-TEST_F(HitsUpload, FalhaDaLeituraNaoMostraNada)
+// A day whose hits could not be read draws nothing and says so, in the chart and in a message: never a
+// day without hits. A day read whole without hits says it has none, and nothing more.
+TEST_F(HitsUpload, FalhaDaLeituraNaoMostraNadaEDizPorQue)
 {
     auto* f = Forms::get<frmHitsUpload>(QStringLiteral("frmHitsUpload"));
+    EXPECT_EQ(f->grafico()->chart()->title(), QString::fromUtf8("Não há valores no período escolhido."));
+    mensagens::clear();
+    mensagens::setScripted(true);
     portal(QStringLiteral("DROP TABLE HitsUpload"));
     f->cmdOK_Click();
     EXPECT_TRUE(f->grafico()->semValores());
     EXPECT_EQ(f->lblTitulo->text(), QString());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmHitsUpload.BuscaIndicadores - Erro: "))) << logDoDia().toStdString();
-    EXPECT_TRUE(mensagens::shown().isEmpty());
+    const QString naoLidos = QString::fromUtf8("Não foi possível ler os hits do dia no banco de dados.");
+    EXPECT_EQ(f->grafico()->chart()->title(), naoLidos);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, naoLidos);
 }
 
 TEST_F(HitsUpload, JanelaDeDetalhes)

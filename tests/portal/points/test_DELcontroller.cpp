@@ -118,11 +118,45 @@ TEST_F(DELcontroller, ListShowsTheLast500WithTheirStates)
     }
     // Reading cells never asks anything.
     EXPECT_TRUE(mensagens::shown().isEmpty());
-    // A failed reading keeps the list.
+    // A failed reading empties the list and says so (the log keeps its line).
+    mensagens::setScripted(true);
     tiraPortal(Queda::Fechada);
     EXPECT_FALSE(f->BuscarGW());
-    EXPECT_EQ(f->GridEX1->numeroRegistros(), 500);
+    EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+    EXPECT_TRUE(f->pedidos().isEmpty());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral(" frmDELcontroller :: BuscarGW - ")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+}
+
+// The list read after a request is queued fails: the list never stands without the request just
+// queued, inviting a second one; it is emptied and told, and the request is stored once.
+TEST_F(DELcontroller, AListThatCouldNotBeReadAfterARequestStandsForNothing)
+{
+    portal(QStringLiteral("INSERT INTO DEL_ASSET (ASSET_ID, ASSET_TYPE, CREATED_ON, DEL_STATUS) VALUES (7, 1, '2024-03-15 10:30', 1)"));
+    auto* f = abre();
+    ASSERT_EQ(f->GridEX1->numeroRegistros(), 1);
+    mensagens::clear();
+    mensagens::setScripted(true);
+    f->txtControllerId->setText(QStringLiteral("12"));
+    f->cmbAssetType->setCurrentIndex(1);
+    mensagens::queueAnswer(vbYes);
+    {
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("FROM dbo.DEL_ASSET"), {QStringLiteral("DEL_ASSET")});
+        f->cmd_salvar->click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET WHERE ASSET_ID=12")), 1);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM DEL_ASSET WHERE ASSET_ID=7 AND DEL_STATUS=1")), 1);
+    // Read again, the request is on top.
+    EXPECT_TRUE(f->BuscarGW());
+    ASSERT_EQ(f->GridEX1->numeroRegistros(), 2);
+    EXPECT_EQ(celula(f, 0, 0), QStringLiteral("12"));
 }
 
 } // namespace

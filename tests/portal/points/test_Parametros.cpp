@@ -1,5 +1,6 @@
 // The dated-parameter window: key lists by type, listing and filters, entry, edit and delete on the
 // portal and on the business copy, and the analysis list window.
+#include "ArquivoBanco.h"
 #include "PontosTest.h"
 #include "RelogioDoCarimbo.h"
 
@@ -336,6 +337,114 @@ TEST_P(ParametrosGravacao, IncluiEditaExclui)
 }
 
 INSTANTIATE_TEST_SUITE_P(PortalOuCopia, ParametrosGravacao, ::testing::Values(false, true));
+
+// The rows of a key that could not be read are none: the previous key's rows never stay under the key
+// just chosen, where "Excluir" would delete one of them; the window says so, and the log keeps its line.
+// The type, parameter and key lists are where a new row takes its type, code and key: one that could
+// not be read stores nothing.
+TEST_F(Parametros, AListThatCouldNotBeReadStandsForNothingAndStoresNothing)
+{
+    db::Connection& c = dbs.portal();
+    tipos(c);
+    portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+    portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (10, 'Sol')"));
+    const long daLuz = parametro(c, 1, 4, 9, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("1"), QStringLiteral("'da Luz'"));
+    const long doSol = parametro(c, 1, 4, 10, QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("2"), QStringLiteral("'do Sol'"));
+    const auto linhas = [&] {
+        QStringList r;
+        auto rs = c.openRecordset(QStringLiteral("SELECT ID_GERAL, PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_Valor, PAR_Texto "
+                                                 "FROM PARAMETROS ORDER BY ID_GERAL"));
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < 6; ++i)
+                campos << rs->value(i).toString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    const QStringList antes = linhas();
+    ASSERT_EQ(antes.size(), 2);
+
+    mensagens::setScripted(true);
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 1);
+    ASSERT_EQ(itens(f->cboChaveBusca), (QStringList{QStringLiteral("-- N.D. --=0"), QStringLiteral("Luz=9"), QStringLiteral("Sol=10")}));
+    f->cboChaveBusca->setCurrentIndex(1);
+    f->BuscaListaParametros();
+    ListaGrid* g = f->quadro()->GridEX1;
+    ASSERT_EQ(f->registros().size(), 1);
+    EXPECT_EQ(f->registros()[0].id, daLuz);
+    mensagens::clear();
+    mensagens::setScripted(true);
+
+    // "Sol" chosen while its rows cannot be read.
+    {
+        LeituraNegadaNoComando negada(c, QStringLiteral("FROM PARAMETROS"), {QStringLiteral("PARAMETROS")});
+        f->cboChaveBusca->setCurrentIndex(2);
+        f->BuscaListaParametros();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(f->cboChaveBusca->currentText(), QStringLiteral("Sol"));
+    EXPECT_TRUE(f->registros().isEmpty());
+    EXPECT_EQ(g->numeroLinhas(), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaListaParametros - Erro: ")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    // "Excluir" has nothing to delete: no question, no row of "Luz" (nor of "Sol") gone.
+    mensagens::clear();
+    mensagens::setScripted(true);
+    mensagens::queueAnswer(vbYes);
+    f->Excluir_ParConc();
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(linhas(), antes);
+    // Read again, "Sol" lists its own row.
+    f->BuscaListaParametros();
+    ASSERT_EQ(f->registros().size(), 1);
+    EXPECT_EQ(f->registros()[0].id, doSol);
+
+    // The key list of the type could not be read ("-- N.D. --" alone): a new row is not filed under key 0.
+    struct Caso {
+        const char* nome;
+        const char* trecho;
+        const char* tabela;
+    };
+    const Caso casos[] = {{"keys", "FROM Concessionarias", "Concessionarias"},
+                          {"parameters", "FROM PARAMETROS_LISTA", "PARAMETROS_LISTA"}};
+    for (const Caso& caso : casos) {
+        escolheTipo(f, 3);
+        {
+            LeituraNegadaNoComando negada(c, QLatin1String(caso.trecho), {QLatin1String(caso.tabela)});
+            escolheTipo(f, 1);
+            EXPECT_TRUE(negada.recusou()) << caso.nome;
+        }
+        f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+        if (f->cboParConc->currentIndex() < 0)
+            f->cboParConc->setCurrentIndex(0);
+        f->txtDataDado->setText(QStringLiteral("05/03/2024"));
+        f->txtValorDado->setText(QStringLiteral("3"));
+        mensagens::clear();
+        mensagens::setScripted(true);
+        f->cmdSalvar_Click();
+        ASSERT_EQ(mensagens::shown().size(), 1) << caso.nome;
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler os tipos, os parâmetros ou as chaves do "
+                                                              "banco de dados: o parâmetro não foi gravado."))
+            << caso.nome;
+        EXPECT_TRUE(f->quadro()->painelAberto()) << caso.nome;
+        EXPECT_EQ(linhas(), antes) << caso.nome;
+        f->cmdCancelar_Click();
+    }
+    // Read whole again, the same entry is stored under the key chosen.
+    escolheTipo(f, 3);
+    escolheTipo(f, 1);
+    f->cboChaveBusca->setCurrentIndex(2);
+    f->quadro()->ButtonBar1->botao(QStringLiteral("NOVOFER"))->trigger();
+    f->txtDataDado->setText(QStringLiteral("05/03/2024"));
+    f->txtValorDado->setText(QStringLiteral("3"));
+    f->cmdSalvar_Click();
+    EXPECT_EQ(PortalTest::conta(c, QStringLiteral("SELECT COUNT(*) FROM PARAMETROS WHERE PAR_Chave=10 AND PAR_Valor=3")), 1);
+    EXPECT_EQ(linhas().mid(0, 2), antes);
+}
 
 // A row opened for editing shows its text and e-mail as stored (CR LF, LF, a non-breaking space, a
 // tab), after another row was open in the frame; a save that changes only the value keeps them, and

@@ -239,18 +239,26 @@ TEST_F(Substations, PortalDownOrFailingGivesAnEmptyListAndALogLine)
     auto* f = abre();
     f->cmdOK->click();
     ASSERT_EQ(f->lngTotalPontos(), 3);
-    // No portal connection: no message (there is nothing to report errors), an empty grid.
+    // No portal connection: an empty grid that counts nothing (no "0 points" that would read as an
+    // answer), and the user told that the list could not be read.
+    mensagens::clear();
+    mensagens::setScripted(true);
     tiraPortal(Queda::Ausente);
     f->cmdOK->click();
     EXPECT_TRUE(aberto());
     EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
-    EXPECT_EQ(f->Label8->text(), QStringLiteral("Total de Pontos = 0"));
-    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(f->Label8->text(), QString::fromUtf8("Pontos de Medição"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaPontosMedicao - Erro: ")));
     devolvePortal();
     // A query the portal refuses: the connection error message, and the window closes.
     portal(QStringLiteral("DROP TABLE SUBSTATIONS"));
+    mensagens::clear();
+    mensagens::setScripted(true);
     f->cmdOK->click();
+    ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
     EXPECT_FALSE(aberto());
 }

@@ -4,12 +4,21 @@
 // why a failed read acts on nothing there ("acts on nothing: ..."). The rule reads the sources: the
 // next caller that acts on a lookup without asking whether it could ask fails here, named by file and
 // line.
+//
+// Its sibling, the rule of the silent reads: every function that reads the database and whose failure
+// only reaches the log (a caught failure that tells nobody, a lookup's answer thrown away) can say
+// "could not ask" to its caller (`bool* consultou`, a result or flag that says it), tells the user (a
+// message, the list frame's failed read), marks its window unread (the incomplete-read refusal), or
+// says above it or in it why a failed read acts on nothing ("acts on nothing: ...") or how it answers
+// when it could not ask ("could not ask: ..."). The next read that only logs its failure fails here.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -184,6 +193,217 @@ TEST(RegraConsultou, EveryCallerThatActsOnALookupAsksWhetherItCouldAsk)
     EXPECT_TRUE(achadas.isEmpty()) << "A caller acts on a lookup that may not have asked; pass `consultou` and refuse "
                                       "when it is false, or say why a failed read acts on nothing there:\n"
                                    << achadas.join(u'\n').toStdString();
+}
+
+// ---- the silent reads ---------------------------------------------------------------------------------
+
+// A function of a source file: its signature, the comment lines right above it, its body, and the
+// 1-based line of its signature's first line.
+struct Funcao {
+    QString assinatura;
+    QString comentario;
+    QString corpo;
+    int linha = 0;
+    QString nome() const
+    {
+        static const QRegularExpression nome(QStringLiteral(R"(([A-Za-z_~][\w:]*)\s*\()"));
+        const auto m = nome.match(assinatura);
+        return m.hasMatch() ? m.captured(1) : assinatura.left(30);
+    }
+};
+
+QVector<Funcao> funcoesDe(const QString& texto)
+{
+    QVector<Funcao> funcoes;
+    const QStringList linhas = texto.split(u'\n');
+    int inicio = -1;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linhas[i] == u"{") {
+            inicio = i;
+            continue;
+        }
+        if (inicio < 0 || !linhas[i].startsWith(u'}'))
+            continue;
+        Funcao f;
+        int j = inicio - 1;
+        QStringList assinatura;
+        for (; j >= 0; --j) {
+            const QString l = linhas[j];
+            const QString a = l.trimmed();
+            if (a.isEmpty() || a.endsWith(u';') || l.startsWith(u'}') || a.startsWith(QStringLiteral("//")) || l.startsWith(u'#')
+                || a.endsWith(u'{'))
+                break;
+            assinatura.prepend(l);
+        }
+        QStringList comentario;
+        for (int k = j; k >= 0 && linhas[k].trimmed().startsWith(QStringLiteral("//")); --k)
+            comentario.prepend(linhas[k]);
+        f.assinatura = assinatura.join(u'\n');
+        f.comentario = comentario.join(u'\n');
+        f.corpo = linhas.mid(inicio + 1, i - inicio - 1).join(u'\n');
+        f.linha = j + 2;
+        funcoes.append(f);
+        inicio = -1;
+    }
+    return funcoes;
+}
+
+// The text without its comments (blanked, so positions stay).
+QString semComentarios(const QString& texto)
+{
+    static const QRegularExpression comentario(QStringLiteral(R"(//[^\n]*)"));
+    QString codigo = texto;
+    for (auto it = comentario.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        codigo.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), u' '));
+    }
+    return codigo;
+}
+
+// The bodies of the catch blocks of a function's code.
+QStringList blocosCatch(const QString& codigo)
+{
+    static const QRegularExpression captura(QStringLiteral(R"(\bcatch\s*\(([^)]*)\))"));
+    QStringList blocos;
+    for (auto it = captura.globalMatch(codigo); it.hasNext();) {
+        const auto m = it.next();
+        // A statement the database refused through the audited execution has been told already.
+        if (m.captured(1).contains(QStringLiteral("GravacaoRecusada")))
+            continue;
+        const int abre = int(codigo.indexOf(u'{', m.capturedEnd()));
+        if (abre < 0)
+            continue;
+        int nivel = 0, fim = abre;
+        for (; fim < codigo.size(); ++fim) {
+            if (codigo[fim] == u'{')
+                ++nivel;
+            else if (codigo[fim] == u'}' && --nivel == 0)
+                break;
+        }
+        blocos << codigo.mid(abre + 1, fim - abre - 1);
+    }
+    return blocos;
+}
+
+// The functions of one source file that read the database and whose failure only reaches the log,
+// "file:line: Function"; `contam` are the functions (of any file) that tell the user themselves, so
+// that a catch calling one of them tells.
+QStringList leiturasCaladas(const QString& arquivo, const QString& texto, const QSet<QString>& contam)
+{
+    static const QRegularExpression le(QStringLiteral(
+        R"(\b(ConsultaPrimeiraLinha|openRecordset|openRecordsetWhole|getRows)\s*\(|\bLeLinhas\s*[<(]|\bdb::Command\b)"));
+    static const QRegularExpression podeDizer(QStringLiteral(R"(\bbool\s*\*\s*consultou\b)"));
+    static const QRegularExpression marca(QStringLiteral(R"(\bMarcaLeituraIncompleta\s*\()"));
+    static const QRegularExpression sinal(
+        QStringLiteral(R"(\b\w*(falh|Falh|[lL]id[oa]s?\b|naoLid|consultou|verific)\w*\s*=[^=])"));
+    static const QRegularExpression descarta(QStringLiteral(R"((^|[;{}])\s*ConsultaPrimeiraLinha\s*\()"),
+                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression diz(QStringLiteral(
+        R"(\b(MsgBox|falhaLeitura|MarcaLeituraIncompleta|Consultou)\s*\(|\bthrow\b|\breturn\s+(false|std::nullopt|-1|[\w:]*Falh\w*)\s*;)"
+        R"(|\bok\s*=\s*false\b|\bgravou\s*=\s*false\b|\b(\w+\.)?(aviso|erro)\s*=[^=]|\b\w*(falh|Falh|[lL]id[oa]s?|naoLid|consultou|verific)\w*\s*=[^=])"));
+    static const QRegularExpression razao(QStringLiteral("acts on nothing|could not ask"));
+    QRegularExpression chamaQuemConta;
+    if (!contam.isEmpty()) {
+        QStringList nomes = contam.values();
+        nomes.sort();
+        chamaQuemConta.setPattern(QStringLiteral(R"(\b()") + nomes.join(u'|') + QStringLiteral(R"()\s*\()"));
+    }
+    QStringList achadas;
+    for (const Funcao& f : funcoesDe(texto)) {
+        const QString codigo = semComentarios(f.corpo);
+        if (!le.match(codigo).hasMatch() || podeDizer.match(f.assinatura).hasMatch() || marca.match(codigo).hasMatch()
+            || sinal.match(codigo).hasMatch() || razao.match(f.corpo + f.comentario).hasMatch())
+            continue;
+        bool calada = descarta.match(codigo).hasMatch();
+        for (const QString& bloco : blocosCatch(codigo)) {
+            if (bloco.trimmed().isEmpty() || diz.match(bloco).hasMatch()
+                || (chamaQuemConta.isValid() && !contam.isEmpty() && chamaQuemConta.match(bloco).hasMatch()))
+                continue;
+            calada = true;
+        }
+        if (calada)
+            achadas << arquivo + u':' + QString::number(f.linha) + QStringLiteral(": ") + f.nome();
+    }
+    return achadas;
+}
+
+// The functions that tell the user themselves (a message, a list's failed read, an unread window).
+QSet<QString> quemConta(const QString& texto)
+{
+    static const QRegularExpression conta(QStringLiteral(R"(\b(MsgBox|falhaLeitura|MarcaLeituraIncompleta)\s*\()"));
+    QSet<QString> nomes;
+    for (const Funcao& f : funcoesDe(texto))
+        if (conta.match(semComentarios(f.corpo)).hasMatch())
+            nomes.insert(f.nome().section(QStringLiteral("::"), -1));
+    return nomes;
+}
+
+TEST(RegraConsultou, TheSiblingRuleFindsAReadThatOnlyLogsItsFailureAndAcceptsTheOthers)
+{
+    const QString fonte = QStringLiteral(
+        "long leNome(long id)\n{\n    long r = 0;\n    ConsultaPrimeiraLinha(cnLocal, sql(id), log, le);\n    return r;\n}\n\n"
+        "void Janela::BuscaLista()\n{\n    try {\n        auto rs = c.openRecordset(sql);\n    } catch (const std::exception& e) {\n"
+        "        GravaLog(x);\n    }\n}\n\n"
+        "long leCodigo(long id, bool* consultou)\n{\n    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, s, l, f));\n}\n\n"
+        "bool leTudo()\n{\n    const bool ok = ConsultaPrimeiraLinha(cnLocal, s, l, f);\n    return ok;\n}\n\n"
+        "void Janela::BuscaOutra()\n{\n    try {\n        auto rs = c.openRecordset(sql);\n    } catch (const std::exception& e) {\n"
+        "        avisa(e);\n    }\n    try {\n        rs->close();\n    } catch (...) {\n    }\n}\n\n"
+        "void Janela::avisa(const std::exception& e)\n{\n    MsgBox(x);\n}\n\n"
+        "// acts on nothing: the name is only shown.\nQString mostraNome(long id)\n{\n    ConsultaPrimeiraLinha(cnLocal, s, l, f);\n}\n\n"
+        "void carrega()\n{\n    m_lido = ConsultaPrimeiraLinha(cnLocal, s, l, f);\n}\n\n"
+        "void Janela::exclui()\n{\n    try {\n        auto rs = c.openRecordset(sql);\n    } catch (const GravacaoRecusada&) {\n"
+        "        return;\n    } catch (const std::exception& e) {\n        r.aviso = x;\n    }\n}\n\n"
+        "void Janela::calada()\n{\n    try {\n        auto rs = c.openRecordset(sql);\n    } catch (const GravacaoRecusada&) {\n"
+        "        return;\n    } catch (const std::exception& e) {\n        GravaLog(x);\n    }\n}\n\n"
+        "void semLeitura()\n{\n    try {\n        faz();\n    } catch (...) {\n        GravaLog(x);\n    }\n}\n");
+    const QSet<QString> contam = quemConta(fonte);
+    EXPECT_EQ(contam, (QSet<QString>{QStringLiteral("avisa")}));
+    EXPECT_EQ(leiturasCaladas(QStringLiteral("f.cpp"), fonte, contam),
+              (QStringList{QStringLiteral("f.cpp:1: leNome"), QStringLiteral("f.cpp:8: Janela::BuscaLista"),
+                           QStringLiteral("f.cpp:68: Janela::calada")}));
+}
+
+// Window loaders that still only log a failed read; their windows are to refuse their write action
+// through the incomplete-read refusal, as every editor does. The rule holds them to this list: another
+// one fails it, and one that stops being silent must leave it.
+const QStringList kCarregadoresPorRecusar = {
+    QStringLiteral("shell/modSistema.cpp: BuscaURLDownload"),
+    QStringLiteral("billing/accounts/frmFaturaOP.cpp: frmFaturaOP::BuscaOrdemProducaoEdicao"),
+    QStringLiteral("production/frmOrdemProducao.cpp: frmOrdemProducao::BuscaOrdemProducaoEdicao"),
+    QStringLiteral("portal/groups/frmRateioConfig.cpp: frmRateioConfig::BuscaPontosParticipantesRateio"),
+};
+
+TEST(RegraConsultou, EveryReadThatOnlyLogsItsFailureSaysWhyOrCanSaySo)
+{
+    QSet<QString> contam;
+    QMap<QString, QString> textos;
+    const QDir raiz(fontes());
+    for (QDirIterator it(fontes(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString caminho = it.next();
+        const QString texto = leTexto(caminho);
+        textos.insert(raiz.relativeFilePath(caminho), texto);
+        contam.unite(quemConta(texto));
+    }
+    ASSERT_GT(textos.size(), 100);
+    QStringList achadas;
+    for (auto it = textos.cbegin(); it != textos.cend(); ++it)
+        achadas += leiturasCaladas(it.key(), it.value(), contam);
+    // Listed by file and name: the lines move.
+    QStringList semLinha;
+    for (const QString& a : std::as_const(achadas))
+        semLinha << a.section(u':', 0, 0) + QStringLiteral(": ") + a.section(QStringLiteral(": "), 1);
+    QStringList novas, saidas;
+    for (int i = 0; i < achadas.size(); ++i)
+        if (!kCarregadoresPorRecusar.contains(semLinha[i]))
+            novas << achadas[i];
+    for (const QString& c : kCarregadoresPorRecusar)
+        if (!semLinha.contains(c))
+            saidas << c;
+    EXPECT_TRUE(novas.isEmpty()) << "A read only logs its failure; let it say \"could not ask\" (bool* consultou), tell the "
+                                    "user, mark its window unread, or say why a failed read acts on nothing there:\n"
+                                 << novas.join(u'\n').toStdString();
+    EXPECT_TRUE(saidas.isEmpty()) << "No longer a silent read: take it off kCarregadoresPorRecusar:\n"
+                                  << saidas.join(u'\n').toStdString();
 }
 
 } // namespace

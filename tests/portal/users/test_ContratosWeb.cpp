@@ -329,7 +329,10 @@ TEST_F(ContratosWeb, CellTexts)
     EXPECT_EQ(coluna(f->GridEX1, 1), QStringList({"Apelido", "GW DOIS"}));
 }
 
-TEST_F(ContratosWeb, FailedOrCancelledSearchKeepsThePreviousResult)
+// A search that fails never leaves the previous result under the new choices: emptied, the title
+// counting nothing, and the user told; a statement the portal refuses closes the window, which says that
+// alone.
+TEST_F(ContratosWeb, AFailedSearchEmptiesTheResultAndSaysSo)
 {
     semeia();
     auto* f = abre();
@@ -337,20 +340,28 @@ TEST_F(ContratosWeb, FailedOrCancelledSearchKeepsThePreviousResult)
     busca(f, 0, 0, 0);
     ASSERT_EQ(f->GridEX1->numeroRegistros(), 3);
 
+    mensagens::clear();
+    mensagens::setScripted(true);
     tiraPortal(Queda::Ausente);
     busca(f, 3, 0, 0);
-    EXPECT_EQ(f->GridEX1->numeroRegistros(), 3);
-    EXPECT_EQ(ids(f), QList<long>({3, 1, 9}));
-    EXPECT_EQ(f->Label8->text(), QStringLiteral("3 Contratos - 8 Pontos "));
+    EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+    EXPECT_TRUE(ids(f).isEmpty());
+    EXPECT_EQ(f->Label8->text(), QStringLiteral("Contratos Zentrova"));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaGateways - Erro: ")));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
     devolvePortal();
 
     // A statement the portal refuses: the connection's error closes the window.
     exec("ALTER TABLE CONTROLLERS RENAME COLUMN CT_DiasDemo TO CT_DiasDemo2");
     QPointer<frmContratosWeb> vivo(f);
+    mensagens::clear();
+    mensagens::setScripted(true);
     busca(f, 0, 0, 0);
     QTest::qWaitFor([&] { return !vivo; });
     EXPECT_FALSE(vivo);
+    ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
 }
 
