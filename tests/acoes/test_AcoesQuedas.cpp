@@ -26,6 +26,7 @@
 #include "customers/records/frmContatos.h"
 #include "market/modDadosReferencia.h"
 #include "portal/gateways/frmTrocaCadastroGW.h"
+#include "portal/points/modCorrecaoDados.h"
 #include "portal/services/modManutencaoGateway.h"
 #include "production/frmBaixaOP.h"
 #include "production/frmOrdemProducao.h"
@@ -640,10 +641,135 @@ CasoQueda entregaDaOrdem()
     return k;
 }
 
+// A new production order and the notice that tells the production coordination of it: one
+// transaction. The order's number is taken before, on its own: a kill after it leaves a gap in the
+// numbering, as a server's identity would, and no order.
+CasoQueda novaOrdem()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("producao.salvar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        const long autor = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        const long produto = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
+                                                      "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        const long e = empresa(m, QStringLiteral("Acme"));
+        m.id[QStringLiteral("empresa")] = e;
+        // An order of the company before, with its notice: both stay as they are.
+        m.id[QStringLiteral("vizinha")] = m.negocio(
+            QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                           "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IdAutor, PDC_IDFormaPagto, PDC_Baixa, PDC_Faturado) VALUES (40, ")
+            + n(e) + QStringLiteral(", ") + n(produto) + QStringLiteral(", 2, 2, 1000, 250.5, ") + n(autor) + QStringLiteral(", 1, 0, 0)"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_NOVOSEMAILS (TXTEMAIL, ACAO, ASSUNTO, TXTMENSAGEM) VALUES ('producao@q.com', 1, "
+                                 "'OP 40 cadastrada - R$ 2.501,00', 'x')"));
+        strEmailCoordProd = QStringLiteral("producao@q.com");
+    };
+    k.age = [](Mundo& m) {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(aeNovo, 0);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(m.id[QStringLiteral("empresa")]);
+        noModal(
+            QStringLiteral("frmOrdemProducao"),
+            [&](QDialog*) {
+                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
+                    const int i = c->findText(c == f->cboProduto ? QStringLiteral("GW-01") : QStringLiteral("ANA"));
+                    ASSERT_GE(i, 0);
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                }
+                f->txtQtde->setText(QStringLiteral("3"));
+                f->cboCondPgtoOp->setCurrentIndex(0);
+                mensagens::queueAnswer(vbNo); // "more orders for this company?"
+                f->cmdSalvar->click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        // Not killed, the order was stored: the run to the end is the state after.
+        EXPECT_EQ(BancosDoFilho::valor(m.dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toInt(), 2);
+    };
+    // The company's orders besides the neighbour | their notices.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDEmpresa={empresa} AND PDC_IDOP<>{vizinha}"), id)))
+            + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP % cadastrada%' AND ASSUNTO NOT LIKE 'OP 40 %'")));
+    };
+    k.antes = QStringLiteral("0|0");
+    k.depois = QStringLiteral("1|1");
+    k.vizinhos = {QStringLiteral("N:SELECT PDC_IDOP, PDC_NumOP, PDC_Quantidade, PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP={vizinha}"),
+                  QStringLiteral("N:SELECT TXTEMAIL, ASSUNTO FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP 40 %'")};
+    return k;
+}
+
+// One quarter hour of a point that exports its data, rewritten: the corrected rows, the
+// reconsolidation task and the export copy are one portal transaction.
+CasoQueda intervaloDemanda()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("manutencao.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("gw")] = gateway(m, QStringLiteral("Um"), 7001);
+        m.id[QStringLiteral("ponto")] = ponto(m, m.id[QStringLiteral("gw")], QStringLiteral("P1"));
+        m.id[QStringLiteral("outro")] = ponto(m, m.id[QStringLiteral("gw")], QStringLiteral("P2"));
+        m.portal(QStringLiteral("CREATE TABLE EXPORTA_CLI1 (COLE_NR_CLIENTE INT, COLE_CD_MEDIDOR INT, COLE_NR_TAG INT, "
+                                "COLE_IN_TIPO INT, COLE_MD_VALOR FLOAT, COLE_IN_POSTO INT, COLE_DT_TIMESTAMP DATETIME, "
+                                "COLE_DT_DATAHORA DATETIME, COLE_NR_UC INT)"));
+        m.portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_TABELA='exporta_cli1', UNID_CONSUMIDORA='98765-4'"));
+        const auto demanda = [&](long p, long grandeza, const char* horario, int valor) {
+            return m.portal(QStringLiteral("INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO) "
+                                           "VALUES (")
+                            + n(p) + QStringLiteral(", ") + n(grandeza) + QStringLiteral(", '") + QLatin1String(horario)
+                            + QStringLiteral("', ") + n(valor) + QStringLiteral(", 1, 0)"));
+        };
+        // The active demand of the quarter hour is stored, its reactive one is not; the quarter hour
+        // after it and the other point's same quarter hour are the neighbours.
+        m.id[QStringLiteral("ativa")] = demanda(m.id[QStringLiteral("ponto")], 30, "2024-03-15 10:15:00", 6);
+        demanda(m.id[QStringLiteral("ponto")], 30, "2024-03-15 10:30:00", 7);
+        demanda(m.id[QStringLiteral("outro")], 30, "2024-03-15 10:15:00", 8);
+        m.portal(QStringLiteral("INSERT INTO EXPORTA_CLI1 (COLE_NR_CLIENTE, COLE_CD_MEDIDOR, COLE_NR_TAG, COLE_MD_VALOR) VALUES (")
+                 + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("outro")]) + QStringLiteral(", 30, 8)"));
+    };
+    k.age = [](Mundo& m) {
+        GravacaoIntervalo g;
+        g.substationId = m.id[QStringLiteral("ponto")];
+        g.intervalo = rt::DataHora(QDate(2024, 3, 15), QTime(10, 15));
+        g.ativaDigitada = 400;
+        g.reativaDigitada = 80;
+        g.posto = 1;
+        g.constante = 40;
+        long ativa = m.id[QStringLiteral("ativa")], reativa = 0;
+        bool exportou = false;
+        QString erro;
+        EXPECT_TRUE(GravaIntervaloDemanda(g, ativa, reativa, exportou, erro)) << erro.toStdString();
+        EXPECT_TRUE(exportou);
+    };
+    // The quarter hour's rows (quantity=value) | the point's export rows | its reconsolidation tasks.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return r.linhas(troca(QStringLiteral("P:SELECT IDGRANDEZA, VALOR, TIPO FROM HISTORICODEMANDAS WHERE IDSUBSTATION={ponto} AND "
+                                             "HORARIO='2024-03-15 10:15:00' ORDER BY IDGRANDEZA"),
+                              id))
+                   .replace(u'\n', u',')
+            + u'|' + r.linhas(troca(QStringLiteral("P:SELECT COLE_NR_TAG, COLE_MD_VALOR FROM EXPORTA_CLI1 WHERE COLE_CD_MEDIDOR={ponto} "
+                                                   "ORDER BY COLE_NR_TAG"),
+                                    id))
+                         .replace(u'\n', u',')
+            + u'|' + n(r.n(troca(QStringLiteral("P:SELECT COUNT(*) FROM TAREFAS WHERE EVENTO=56 AND SUBSTATIONID={ponto}"), id)));
+    };
+    k.antes = QStringLiteral("30|6|0||0");
+    k.depois = QStringLiteral("30|10|7,31|2|7|30|400,31|80|1");
+    k.vizinhos = {QStringLiteral("P:SELECT IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, TIPO FROM HISTORICODEMANDAS WHERE "
+                                 "IDSUBSTATION<>{ponto} OR HORARIO<>'2024-03-15 10:15:00' ORDER BY IDHISTDEM"),
+                  QStringLiteral("P:SELECT COLE_CD_MEDIDOR, COLE_MD_VALOR FROM EXPORTA_CLI1 WHERE COLE_CD_MEDIDOR<>{ponto}"),
+                  QStringLiteral("P:SELECT COUNT(*) FROM TAREFAS WHERE SUBSTATIONID<>{ponto}")};
+    return k;
+}
+
 QList<CasoQueda> casos()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
-            exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem()};
+            exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
+            novaOrdem(),      intervaloDemanda()};
 }
 
 // The session of every case: all rights, an installation with every module and a portal.

@@ -501,9 +501,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         const QString umaLinha = QStringLiteral("one statement with its audit row, in one transaction: nothing to leave half done");
         const QString umaTransacao = QStringLiteral("all its rows in one transaction of one database: ");
         const QMap<QString, QString> quedas = {
-            {QStringLiteral("producao.salvar"),
-             QStringLiteral("not yet in the kill-point table: a new order and its notice in one transaction "
-                            "(Salvar_Dados_OrdemProducao); an edit is one row (RegravaRegistro)")},
             {QStringLiteral("producao.excluir"), umaTransacao + QStringLiteral("the order and its deliveries (ExcluiOrdemProducao)")},
             {QStringLiteral("producao.lista.excluir"), umaTransacao + QStringLiteral("the order and its deliveries")},
             {QStringLiteral("produtos.salvar"), umaLinha},
@@ -566,9 +563,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("rateio.salvar"), umaTransacao + QStringLiteral("the group's sharing rows")},
             {QStringLiteral("pontos.excluir.pedido"), umaLinha},
             {QStringLiteral("pontos.fatura"), umaLinha},
-            {QStringLiteral("manutencao.salvar"),
-             QStringLiteral("not yet in the kill-point table: the demand-interval rewrite and its export copy become one portal "
-                            "transaction with the rows-as-they-stand work on the interval")},
             {QStringLiteral("manutencao.gateway"), umaLinha},
             {QStringLiteral("manutencao.tarefas"), QStringLiteral("one task per choice")},
             {QStringLiteral("manutencao.operacoes"), umaTransacao + QStringLiteral("the point's deletion and its occurrence (ApagaPontoMedicao)")},
