@@ -92,6 +92,6 @@ int main(int argc, char** argv)
     const double b = median(bare), a = median(audited);
     std::printf("%d INSERTs: sqlite3 C API %.1f ms, ExecutaSQL %.1f ms (%d failed; medians of 5)\n", kRows, b, a,
                 failures);
-    std::printf("ratio audited_write: %.2f (target <= 2.0)\n", a / b);
+    std::printf("ratio audited_write: %.2f (target <= 1.5)\n", a / b);
     return 0;
 }

@@ -17,17 +17,38 @@ bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QS
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
         return false;
     }
-    long long linhas = 0;
-    if (!sqlLocal.isEmpty() && !ExecutaSQL(*cnLocal, sqlLocal, nullptr, &linhas))
+    const bool comPortal = PortalTemCopiaReferencia() && !sqlPortal.isEmpty();
+    if (sqlLocal.isEmpty() && !comPortal)
         return false;
-    if (!sqlLocal.isEmpty() && linhas == 0 && !semLinha.isEmpty()) {
+    // Both copies are one change: the portal's is owed in the business copy's transaction and taken
+    // right after it commits (or, the portal down, sent by the replay), never one copy alone. A stored
+    // row another workstation deleted meanwhile sends the portal nothing.
+    bool local = false, gravou = false, sumiu = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+        {
+            db::Transaction tx(*cnLocal);
+            long long linhas = 0;
+            local = sqlLocal.isEmpty() || ExecutaSQL(*cnLocal, sqlLocal, nullptr, &linhas);
+            sumiu = local && !sqlLocal.isEmpty() && linhas == 0 && !semLinha.isEmpty();
+            gravou = local && !sumiu && (!comPortal || portal.deve(sqlPortal));
+            if (gravou)
+                tx.commit();
+        }
+        if (gravou)
+            portal.envia();
+    }
+    if (sumiu) {
         MsgBox(AvisoOutroUsuario(semLinha, consequencia), vbExclamation + vbOKOnly);
         return linhaSumidaBasta;
     }
-    if (!PortalTemCopiaReferencia() || sqlPortal.isEmpty())
-        return !sqlLocal.isEmpty();
-    const bool portal = ExecutaSQL_Web(sqlPortal);
-    return portal || !sqlLocal.isEmpty();
+    if (!gravou) {
+        // A business refusal was told by the audited execution.
+        if (local)
+            MsgBox(QString::fromUtf8("A cópia do portal não pôde ser gravada nem guardada para ele: nada foi gravado."), vbCritical);
+        return false;
+    }
+    return true;
 }
 
 QString ComandoCopiaPortal(bool portalLido, long idPortal, const QString& porId, const QString& porData)

@@ -22,15 +22,18 @@ bool PortalTemCopiaReferencia();
 // Whether the portal's copy can be read now: the installation has one and the portal is connected.
 bool PortalCopiaLegivel();
 
-// Runs `sqlLocal` (when not empty) on the business database through ExecutaSQL (audit row; the user is
-// told when it fails) and, when that worked (or there was none) and the installation has a portal,
-// `sqlPortal` (when not empty) through ExecutaSQL_Web. Returns whether the change was made or queued.
+// One change of both copies: `sqlLocal` (when not empty) on the business database through ExecutaSQL
+// (audit row) and, when the installation has a portal, `sqlPortal` (when not empty) owed to the portal
+// in the same business transaction (PortalDaAcao): taken by the portal right after, or queued while it
+// is down or refuses it (as ExecutaSQL_Web stores it). Both or neither: a copy that can be neither
+// written nor stored for the portal is told and nothing is written. Returns whether the change was
+// made (the portal's part possibly queued).
 // With `semLinha` ("Este feriado foi excluído"), a local statement over a stored row that changed none
-// (another workstation deleted it meanwhile) sends nothing to the portal, tells the user
-// "`semLinha` por outro usuário: `consequencia`." and returns `linhaSumidaBasta` (a deletion whose row
-// is gone all the same).
-bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QString& semLinha = QString(),
-                     const QString& consequencia = QString::fromUtf8("nada foi gravado"), bool linhaSumidaBasta = false);
+// (another workstation deleted it meanwhile) writes nothing and sends nothing to the portal, tells the
+// user "`semLinha` por outro usuário: `consequencia`." and returns `linhaSumidaBasta` (a deletion whose
+// row is gone all the same).
+[[nodiscard]] bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QString& semLinha = QString(),
+                                   const QString& consequencia = QString::fromUtf8("nada foi gravado"), bool linhaSumidaBasta = false);
 
 // Looks for another row of `tabela` whose date column falls in [inicio, fim) in the business copy (leaving
 // out the row of id `idLocalExcluido`) and, when it can be read, in the portal's (leaving out

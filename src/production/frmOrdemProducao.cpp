@@ -522,14 +522,7 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
                             "PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, PDC_IDProduto, PDC_Data_Pedido, PDC_Dolar, "
                             "PDC_Equip_Rest, PDC_IDEmpresa, PDC_Baixa, PDC_Faturado) VALUES (")
         + valores.join(QStringLiteral(", ")) + QStringLiteral(", 0, 0)");
-    if (!cnLocal || !ExecutaSQL(*cnLocal, sql)) {
-        GravaLog(log + QString::fromUtf8("instrução não executada"));
-        return false;
-    }
-    m_precoServ = numeros[1];
-    m_precoProd = numeros[2];
-
-    const double valor = double(quantidade) * (m_precoServ + m_precoProd);
+    const double valor = double(quantidade) * (numeros[1] + numeros[2]);
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
     const QString num = rt::Format(double(numero), u"######0");
     const QString br = QStringLiteral("vbCrLf");
@@ -541,9 +534,34 @@ bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
         + QStringLiteral("R.Social: ") + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ")
         + rt::Format(double(quantidade), u"#####0") + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br
         + QStringLiteral("Valor   : ") + textoValor + br + br + br;
-    if (PoeEmailnaTabela(strEmailCoordProd, assunto, mensagem, QString()) != reEmailNaFila)
+    // The order and its notice are one: stored together or not at all. Without a coordinator's
+    // address there is nobody to tell: the order is stored and the user told.
+    const bool temDestinatario = rt::Trim(strEmailCoordProd).size() >= 5;
+    bool gravou = false, avisou = false;
+    if (cnLocal) {
+        AvisoErroAdiado aviso;
+        db::Transaction tx(*cnLocal);
+        gravou = ExecutaSQL(*cnLocal, sql);
+        avisou = gravou && (!temDestinatario || PoeEmailnaTabela(strEmailCoordProd, assunto, mensagem, QString()) == reEmailNaFila);
+        if (avisou)
+            tx.commit();
+    }
+    if (!gravou) {
+        GravaLog(log + QString::fromUtf8("instrução não executada"));
+        return false;
+    }
+    if (!avisou) {
+        GravaLog(log + QString::fromUtf8("o aviso da OP não foi posto na fila"));
+        MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a emissão da Ordem de Produção: a Ordem de "
+                                 "Produção não foi gravada."),
+               vbExclamation, QStringLiteral(" "));
+        return false;
+    }
+    if (!temDestinatario)
         MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a emissão da Ordem de Produção"),
                vbExclamation, QStringLiteral(" "));
+    m_precoServ = numeros[1];
+    m_precoProd = numeros[2];
     return true;
 }
 
@@ -720,46 +738,39 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
     cm->cboPropEqptos->setCurrentIndex(1);
     cm->txtNumOP->setText(txtNumOP->text());
     cm->CalculaTotais();
-    long long marcada = 0;
-    try {
-        marcada = ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numero)
-                                                              + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP));
-    } catch (const std::exception& e) {
-        GravaLog(log + DescricaoErro(e));
-        Forms::unload(QStringLiteral("frmContratoMonit"));
-        return false;
-    }
-    // An order deleted meanwhile gets no pass.
-    if (marcada == 0) {
-        Forms::unload(QStringLiteral("frmContratoMonit"));
+    // The pass and the order that points to it are one: the order's pointer is written inside the
+    // contract's own save, so either both are stored or neither (the number is the one stored, should
+    // the save have had to take another).
+    long id = 0;
+    long numeroGravado = 0;
+    bool ordemExcluida = false;
+    cm->NaGravacao = [this, cm, &id, &numeroGravado, &ordemExcluida](db::Connection& c, long idContrato) {
+        numeroGravado = long(NumeroCaixaContrato(cm->txtNumContrato->text()));
+        // An order deleted meanwhile gets no pass: the contract goes back with it.
+        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=") + QString::number(numeroGravado)
+                                   + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(m_idOP))
+            == 0) {
+            ordemExcluida = true;
+            throw std::runtime_error("a ordem de produção foi excluída por outro usuário");
+        }
+        id = idContrato;
+    };
+    cm->cmdSalvar_Click();
+    // The contract's save unloads it; one that stopped at a check keeps it, unsaved.
+    Forms::unload(QStringLiteral("frmContratoMonit"));
+    if (id == 0 && ordemExcluida) {
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"), QString::fromUtf8("a entrega não foi aberta")),
                vbExclamation);
         return false;
     }
-    cm->cmdSalvar_Click();
-    Forms::unload(QStringLiteral("frmContratoMonit"));
-    // The contract just stored, by the number reserved for it and this order: later undone by its id.
-    long id = 0;
-    const bool leuContrato = ConsultaPrimeiraLinha(
-        cnLocal,
-        QStringLiteral("SELECT MAX(ID_CONTRATO) FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=") + QString::number(numero)
-            + QStringLiteral(" AND NUM_ANEXO_CONT=0 AND NUM_OP=") + QString::number(numOP),
-        log, [&](db::Recordset& rs) { id = rs.field(0).isNull() ? 0 : long(rs.field(0).toLong()); });
-    if (!leuContrato) {
-        // The contract may well be stored: the order keeps pointing to its number, and the delivery waits.
-        MsgBox(QString::fromUtf8("Não foi possível ler o contrato do Passe VIP: a entrega não foi aberta."), vbExclamation);
-        return false;
-    }
     if (id == 0) {
-        // Not stored (the editor refused or failed): the order does not point to it.
-        ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0 WHERE PDC_IDOP=")
-                                               + QString::number(m_idOP));
+        // Not stored (the editor refused or failed): neither is the order's pointer.
         GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi gravado"));
         MsgBox(QString::fromUtf8("Não foi possível gravar o contrato do Passe VIP: a entrega não foi aberta."), vbExclamation);
         return false;
     }
     m_idContratoVIP = id;
-    m_numContrato = numero;
+    m_numContrato = numeroGravado;
     return true;
 }
 
@@ -807,16 +818,28 @@ void frmOrdemProducao::TrataResultadoEntrega()
         if (resultado == 2) {
             if (m_idContratoVIP == 0)
                 return;
-            if (!ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=")
-                                                        + QString::number(m_idContratoVIP))) {
+            // The pass and the order's pointer to it go together, or both stay.
+            bool desfez = false;
+            {
+                AvisoErroAdiado aviso;
+                db::Connection& c = ConexaoAberta(cnLocal);
+                db::Transaction tx(c);
+                if (ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_CONTRATOS  WHERE ID_CONTRATO=") + QString::number(m_idContratoVIP))
+                    && ExecutaSQL(c, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
+                                         + QString::number(m_idOP))) {
+                    tx.commit();
+                    desfez = true;
+                }
+            }
+            if (!desfez) {
                 GravaLog(log + QString::fromUtf8("o contrato do Passe VIP não foi excluído"));
+                MsgBox(QString::fromUtf8("A entrega foi cancelada, mas o contrato do Passe VIP não pôde ser excluído: "
+                                         "exclua-o pela lista de contratos."),
+                       vbExclamation);
                 return;
             }
             m_idContratoVIP = 0;
             m_numContrato = 0;
-            if (!ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_NumContrato=0") + QStringLiteral(" WHERE PDC_IDOP=")
-                                          + QString::number(m_idOP)))
-                GravaLog(log + QString::fromUtf8("a OP não foi atualizada"));
             return;
         }
         auto* d = qobject_cast<frmBaixaOP*>(Forms::find(QStringLiteral("frmBaixaOP")));
@@ -850,6 +873,7 @@ void frmOrdemProducao::TrataResultadoEntrega()
     }
 }
 
+// could not ask: a link the portal could not be read for, or that was not written whole, is told and not made.
 bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data)
 {
     const QString log = kNomeOP + QStringLiteral(".form_activate - Erro: ");
@@ -870,59 +894,115 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
         return semVinculo(QString::fromUtf8("sem conexão com o portal"));
     const QString operadora = RetornaCodigoOperadora(d->cboOperadora->currentText());
     const QString linha = d->txtNumTelefone->text().trimmed();
+    const QString c = QString::number(contrato), g = QString::number(gateway);
+    // What the portal shows of the link now: the gateway's contract and the contract's other
+    // gateways. The portal's share moves only what still stands as read, so a replay after a crash
+    // never carries a gateway that has since gone to another contract.
+    long antes = 0;
+    QStringList outros;
     try {
-        ExecutaOuFalha(*cnWeb, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + QString::number(contrato) + QStringLiteral(", ")
-                               + QStringLiteral(" NUMSERIE=") + SqlQuote(d->txtNumSerie->text().trimmed()) + QStringLiteral(", ")
-                               + QStringLiteral(" MACADDRESS=") + SqlQuote(d->txtMacAddress->text().trimmed()) + QStringLiteral(", ")
-                               + QStringLiteral(" VERSAO=") + SqlQuote(d->txtVersao->text().trimmed()) + QStringLiteral(", ")
-                               + QStringLiteral(" OBSERVACAO=") + SqlQuote(d->txtObs->text().trimmed()) + QStringLiteral(", ")
-                               + QStringLiteral(" OPERADORA=") + operadora + QStringLiteral(", ")
-                               + QStringLiteral(" Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", ")
-                               + QStringLiteral(" NUMEROTELEFONE=") + QString::number(qint64(rt::Val(linha)))
-                               + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(gateway));
+        db::Connection& web = ConexaoAberta(cnWeb);
+        auto rs = web.openRecordsetWhole(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + g);
+        antes = rs->eof() || rs->field(0).isNull() ? 0 : CampoLong(rs->field(0));
+        for (auto o = web.openRecordsetWhole(QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + c
+                                             + QStringLiteral(" AND CONTROLLERID<>") + g);
+             !o->eof(); o->moveNext())
+            outros << QString::number(CampoLong(o->field(0)));
     } catch (const std::exception& e) {
         return semVinculo(DescricaoErro(e));
     }
     const auto dataDigitada = rt::CDate(data.trimmed());
     const QDateTime entrega = dataDigitada ? *dataDigitada : rt::Date();
-    long long ligado = 0;
-    try {
-        ligado = ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + QString::number(gateway)
-                                                             + QStringLiteral(", DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
-                                                             + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(contrato));
-    } catch (const std::exception& e) {
-        GravaLog(log + QString::fromUtf8("o contrato não recebeu o gateway: ") + DescricaoErro(e));
-        return false;
-    }
-    if (ligado == 0) {
-        GravaLog(log + QString::fromUtf8("o contrato ") + QString::number(contrato) + QString::fromUtf8(" não existe mais"));
-        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído"),
-                                 QString::fromUtf8("o gateway não foi gravado nele")),
-               vbExclamation);
-        return true;
-    }
     // The gateway's site, plan and sending follow the contract: what of them could not be read is
     // left out (never the site of company 0, a plan of 0 or an occurrence without its gateway), and
     // told once.
     QStringList faltam;
     bool leuInstalacao = true, leuPlano = true, leuSerie = true;
     const long instalacao = RetornaIdEmpresaInst(contrato, 0, 0, &leuInstalacao);
-    if (!leuInstalacao || !GravaLocalInstalacaoGateway(gateway, instalacao, 0))
-        faltam << QString::fromUtf8("o local de instalação");
     const short plano = BuscaPlanoContrato(contrato, &leuPlano);
-    if (!leuPlano)
-        faltam << QStringLiteral("o plano");
-    else if (plano > 0)
-        GravaPlanoGerenteGateway(gateway, plano, std::nullopt);
-    if (MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes) {
-        CursorAmpulheta ampulheta;
-        DeletaDadosController(gateway);
-    }
     const long serie = RetornaControllerSerialNumber(gateway, &leuSerie);
-    if (!leuSerie)
-        faltam << QString::fromUtf8("a ocorrência do envio");
-    else if (serie > 0)
-        InsereOcorrenciaGW(10001, rt::Now(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString());
+    // Asked before anything is written: nobody waits on a box while the link is being written.
+    const bool apagaDados = MsgBox(QStringLiteral("Deseja apagar os dados deste gateway ?"), vbYesNo | vbCritical) == vbYes;
+
+    // One action in both databases: the contract takes the gateway (any other row that claimed it
+    // lets it go) with its delivery date, and what the portal is owed - the link with the delivery
+    // data, the site, the plan and the sending occurrence - is noted in the same transaction and taken
+    // by the portal right after it commits (PortalDaAcao).
+    const QString doContrato = QStringLiteral(" AND ID_CONTRATO=") + c;
+    bool vinculou = false, contratoExcluido = false;
+    {
+        PortalDaAcao portal;
+        try {
+            db::Connection& local = ConexaoAberta(cnLocal);
+            db::Transaction tx(local);
+            // A contract deleted meanwhile takes nothing, in neither database.
+            if (ExecutaGuardado(local, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA=") + FormatDateSQL(entrega, intTipoBanco, true)
+                                           + QStringLiteral(" WHERE ID_CONTRATO=") + c)
+                == 0) {
+                contratoExcluido = true;
+                throw std::runtime_error("o contrato não existe mais");
+            }
+            VinculaGatewayNoContrato(local, contrato, gateway);
+            QString vinculo;
+            if (!outros.isEmpty())
+                vinculo = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID IN (") + outros.join(QStringLiteral(", "))
+                    + QStringLiteral(")") + doContrato + QStringLiteral("; ");
+            vinculo += QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + c + QStringLiteral(", ")
+                       + QStringLiteral(" NUMSERIE=") + SqlQuote(d->txtNumSerie->text().trimmed()) + QStringLiteral(", ")
+                       + QStringLiteral(" MACADDRESS=") + SqlQuote(d->txtMacAddress->text().trimmed()) + QStringLiteral(", ")
+                       + QStringLiteral(" VERSAO=") + SqlQuote(d->txtVersao->text().trimmed()) + QStringLiteral(", ")
+                       + QStringLiteral(" OBSERVACAO=") + SqlQuote(d->txtObs->text().trimmed()) + QStringLiteral(", ")
+                       + QStringLiteral(" OPERADORA=") + operadora + QStringLiteral(", ")
+                       + QStringLiteral(" Linha_Tel_Gat=") + SqlQuote(linha) + QStringLiteral(", ")
+                       + QStringLiteral(" NUMEROTELEFONE=") + QString::number(qint64(rt::Val(linha)))
+                       + QStringLiteral(" WHERE CONTROLLERID=") + g + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0)=") + QString::number(antes);
+            if (!portal.deve(vinculo))
+                throw std::runtime_error("o portal recusou o vínculo do gateway");
+            bool leuEmpresa = true, leuContato = true;
+            const QString local_ = leuInstalacao ? ComandoLocalInstalacaoGateway(gateway, instalacao, 0, leuEmpresa, leuContato) : QString();
+            if (!leuInstalacao || !leuEmpresa || !leuContato)
+                faltam << QString::fromUtf8("o local de instalação");
+            if (!local_.isEmpty() && !portal.deve(local_ + doContrato))
+                throw std::runtime_error("o portal recusou o local de instalação");
+            if (!leuPlano)
+                faltam << QStringLiteral("o plano");
+            else if (plano > 0
+                     && !portal.deve(ComandoPlanoGerenteGateway(gateway, plano, std::nullopt)
+                                     + QStringLiteral(" AND CONTROLLERID IN (SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + c
+                                     + QStringLiteral(")")))
+                throw std::runtime_error("o portal recusou o plano");
+            if (!leuSerie)
+                faltam << QString::fromUtf8("a ocorrência do envio");
+            else if (serie > 0
+                     && !portal.deve(ComandoOcorrenciaGW(coEnviadoCliente, rt::Now(), serie, leuInstalacao ? instalacao : 0, 0, 0, QString())))
+                throw std::runtime_error("o portal recusou a ocorrência do envio");
+            tx.commit();
+            vinculou = true;
+        } catch (const std::exception& e) {
+            GravaLog(log + DescricaoErro(e));
+        }
+        if (vinculou)
+            portal.envia();
+    }
+    if (contratoExcluido) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído"),
+                                 QString::fromUtf8("o gateway não foi gravado nele")),
+               vbExclamation);
+        return true;
+    }
+    if (!vinculou) {
+        MsgBox(QString::fromUtf8("A entrega foi registrada, mas o gateway não foi vinculado ao contrato ")
+                   + rt::Format(double(d->lngNumContrato), u"#####0")
+                   + QString::fromUtf8(": nada do vínculo foi gravado. Faça o vínculo pelo contrato (botão do gateway)."),
+               vbExclamation);
+        // The delivery stands; the editor stays open on it.
+        return false;
+    }
+    if (apagaDados) {
+        CursorAmpulheta ampulheta;
+        if (!DeletaDadosController(gateway))
+            faltam << QString::fromUtf8("a limpeza dos dados antigos do gateway");
+    }
     if (!faltam.isEmpty())
         MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
                    + faltam.join(QStringLiteral(", "))
@@ -941,6 +1021,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
     }
     double numeros[4] = {};
     QDateTime entrega;
+    bool semDestinatario = false;
     try {
         // What the delivery row takes from the editor, read before anything is written.
         long idForma = 0;
@@ -1018,7 +1099,7 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                 FormatDateSQL(entrega, intTipoBanco, true),
                 SqlQuote(QStringLiteral("BAAN")),
             };
-            ExecutaGuardado(c, QStringLiteral("INSERT INTO QVR_ENTREGAS (") + QStringLiteral(" PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, ")
+            const long long entregas = ExecutaGuardado(c, QStringLiteral("INSERT INTO QVR_ENTREGAS (") + QStringLiteral(" PDC_NumOP, PDC_Prioridade, PDC_Vendedor, PDC_ISS, ")
                                    + QStringLiteral(" PDC_Preco_Serv, PDC_Preco_Prod, PDC_IPI, PDC_OBS_2, ")
                                    + QStringLiteral(" PDC_Quantidade, PDC_Prazo_Entrega, PDC_Obs, PDC_Pedido, ")
                                    + QStringLiteral(" PDC_Local_Entrega, PDC_IDFormaPagto, PDC_IdAutor, ")
@@ -1028,6 +1109,11 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                                    + QStringLiteral(" PDC_Data_Entrega, PDC_NumContrato, CODIGO_ERP, ")
                                    + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) VALUES (") + valores.join(QStringLiteral(", "))
                                    + QStringLiteral(")"));
+            if (entregas != 1)
+                throw db::DbError(QString::fromUtf8("a linha da entrega não foi gravada"));
+            // The delivery's notices go with it: never a delivery whose announcement was lost.
+            if (!avisaEntrega(quantidade, entrega, numeros, semDestinatario))
+                throw std::runtime_error("o aviso da entrega não foi posto na fila de e-mails");
             t.commit();
             m_equipRest = novo;
         }
@@ -1040,12 +1126,15 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
         return r;
     }
     r.gravada = true;
-    avisaEntrega(quantidade, entrega, numeros);
+    if (semDestinatario)
+        MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
     return r;
 }
 
-void frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4])
+bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4], bool& semDestinatario)
 {
+    // Without an address for deliveries there is nobody to tell: nothing refused, the user told after.
+    semDestinatario = rt::Trim(strEmailEntregaOP).size() < 5;
     const QString valor = QStringLiteral("R$ ") + rt::Format((m_precoServ + m_precoProd) * double(quantidade), u"##,###,##0.00");
     const QString num = txtNumOP->text();
     const QString br = QStringLiteral("vbCrLf");
@@ -1055,11 +1144,12 @@ void frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, c
                           + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
                           + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
                           + valor + br + br + br;
-    if (PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
-        != reEmailNaFila)
-        MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a baixa da OP"), vbExclamation);
-    EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, numeros[1], numeros[2], txtNomeFantasia->text(),
-                         txtRazaoSocial->text(), cboProduto->currentText());
+    if (!semDestinatario
+        && PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
+               != reEmailNaFila)
+        return false;
+    return EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, numeros[1], numeros[2], txtNomeFantasia->text(),
+                                txtRazaoSocial->text(), cboProduto->currentText());
 }
 
 void frmOrdemProducao::cmdExcluir_Click()

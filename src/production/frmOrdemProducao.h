@@ -119,15 +119,16 @@ private:
         QString aviso;
     };
     Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data);
-    // The delivery and billing notices of a recorded delivery.
-    void avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4]);
+    // The delivery and billing notices of a delivery, inside its transaction; false when one was not
+    // queued. `semDestinatario`: no address for deliveries, that notice left out (told after).
+    [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4], bool& semDestinatario);
     void preparaModo();
     // Loads the order; false when there is none.
     bool BuscaOrdemProducaoEdicao(long id);
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
     bool colunas(QList<ColunaRegistro>& col, bool acertaTela) const;
-    bool Salvar_Dados_OrdemProducao();
-    bool Atualiza_Dados_OrdemProducao();
+    [[nodiscard]] bool Salvar_Dados_OrdemProducao();
+    [[nodiscard]] bool Atualiza_Dados_OrdemProducao();
     void copiaPrecos();
     // The payment condition to store: the listed one chosen, or the stored one when it is not listed.
     bool condicaoPagamento(long& id) const;

@@ -61,9 +61,9 @@ protected:
 private:
     void BuscaProdutoEdicao(long id);
     // Each returns false when the input was refused (the editor stays open).
-    bool Salvar_Dados_Produto();
-    bool Atualiza_Dados_Produto();
-    bool Salvar_Produto_Novo();
+    [[nodiscard]] bool Salvar_Dados_Produto();
+    [[nodiscard]] bool Atualiza_Dados_Produto();
+    [[nodiscard]] bool Salvar_Produto_Novo();
     bool camposObrigatorios(const QString& mensagem, bool focaCodigo);
     void recusaCodigo(const QString& mensagem);
     // True (after its message) when the code is another product's, or when that could not be checked.

@@ -24,7 +24,7 @@ long RetornaNumOP();
 
 // Deletes the production order with this number and every delivery of it through the audited
 // execution, in one transaction: both or neither. False (and a log line) when anything failed.
-bool ExcluiOrdemProducao(long numOP);
+[[nodiscard]] bool ExcluiOrdemProducao(long numOP);
 
 // The number of contracts made from the order with this number (any type, annex or state); 0 on a
 // failure (`consultou` as in Consultou of modGateways.h).

@@ -587,10 +587,15 @@ void frmOferta::cmdIncluiComentario_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A stored offer gets the comment only while it is still stored.
     bool semRegistro = false;
-    IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario),
-                     lngIDOferta > 0 ? QStringLiteral("IDOferta") : QString(), &semRegistro);
+    const bool gravou = IncluiComentario(kTabelaOfertas, long(lngIDOferta), Texto(txtComentario),
+                                         lngIDOferta > 0 ? QStringLiteral("IDOferta") : QString(), &semRegistro);
     MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
     QApplication::restoreOverrideCursor();
+    // A comment the database refused stays in its box, to be added again.
+    if (!gravou && !semRegistro) {
+        MsgBox(QString::fromUtf8("O comentário não foi gravado."), vbExclamation);
+        return;
+    }
     txtComentario->clear();
     if (semRegistro)
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta oferta foi excluída"), QString::fromUtf8("o comentário não foi gravado")),
@@ -787,48 +792,8 @@ bool frmOferta::salva(QString& erro)
               QStringLiteral(", ") + QString::number(IDCriador) + QStringLiteral(")");
     }
 
-    long long idNovo = 0;
-    db::Connection& conexao = ConexaoAberta(cnLocal);
-    if (lngIDOferta != 0) {
-        // Only what the user changed, over an offer that is still there.
-        const QList<ColunaRegistro> col = colunas();
-        Regravacao r;
-        try {
-            r = RegravaRegistro(conexao, kTabelaOfertas, col, QStringLiteral("IDOFERTA=") + QString::number(lngIDOferta),
-                                m_instantaneo ? &*m_instantaneo : nullptr);
-        } catch (const GravacaoRecusada& e) {
-            // The audited execution has told the user already.
-            GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + e.message());
-            return false;
-        }
-        if (r == Regravacao::SemLinha) {
-            MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta oferta foi excluída")), vbExclamation);
-            return false;
-        }
-        m_instantaneo = InstantaneoDe(col);
-    } else if (!ExecutaSQL(conexao, sql, &idNovo)) {
-        erro = conexao.errors().join(QLatin1Char(' '));
-        // ExecutaSQL has told the user already.
-        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + erro);
-        erro = QString();
-        return false;
-    } else {
-        lngIDOferta = idNovo;
-    }
-
-    // The delegation is recorded only with the stored offer.
-    QString emailDelegado;
-    bool leuDelegado = true;
-    if (delegada) {
-        // A name that could not be read is the one the list of responsibles shows.
-        bool leuNome = true;
-        const QString nome = RetornaNomeAutor(responsavel, &leuNome);
-        DefineTexto(txtComentario, QStringLiteral("Oferta delegada para ")
-                                    + (leuNome ? nome : rt::UCase(rt::Trim(cboAutor->currentText()))));
-        cmdIncluiComentario_Click();
-        emailDelegado = RetornaEmailAutor(responsavel, &leuDelegado);
-    }
-
+    // The offer, its delegation comment and its notices are one: stored together or not at all, so a
+    // sent offer never goes without its notice.
     DadosAvisosOferta d;
     d.numero = txtNumero->text();
     d.agora = rt::Now();
@@ -839,18 +804,70 @@ bool frmOferta::salva(QString& erro)
     d.valor = valor;
     d.produto = cboProduto->currentText();
     d.projeto = txtProjeto->text();
-    d.historico = Texto(txtSolucao);
     d.pdfs = m_pdfs;
     d.usuario = strNomeUsuario;
-    d.emailDelegado = emailDelegado;
     d.statusAbertura = m_statusAbertura;
     d.status = status;
     d.idProduto = produto.toLong();
     d.idFilial = filial.toLong();
     d.idEmpresa = long(lngIDEmpresa);
-    bool leuGerenteGrupo = true;
-    for (const AvisoOferta& a : MontaAvisosOferta(d, &leuGerenteGrupo))
-        PoeEmailnaTabela(a.destinatarios, a.assunto, a.corpo, a.anexos);
+    bool leuDelegado = true, leuGerenteGrupo = true;
+    long long idNovo = 0;
+    bool excluida = false;
+    // Only what the user changed, over an offer that is still there.
+    const QList<ColunaRegistro> col = lngIDOferta != 0 ? colunas() : QList<ColunaRegistro>();
+    db::Connection& conexao = ConexaoAberta(cnLocal);
+    {
+        AvisoErroAdiado avisoAdiado;
+        db::Transaction tx(conexao);
+        if (lngIDOferta != 0) {
+            Regravacao r;
+            try {
+                r = RegravaRegistro(conexao, kTabelaOfertas, col, QStringLiteral("IDOFERTA=") + QString::number(lngIDOferta),
+                                    m_instantaneo ? &*m_instantaneo : nullptr);
+            } catch (const GravacaoRecusada& e) {
+                // The audited execution tells the user once the transaction is over.
+                GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + e.message());
+                return false;
+            }
+            excluida = r == Regravacao::SemLinha;
+        } else if (!ExecutaSQL(conexao, sql, &idNovo)) {
+            // ExecutaSQL tells the user once the transaction is over.
+            GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + conexao.errors().join(QLatin1Char(' ')));
+            return false;
+        }
+        if (!excluida) {
+            const long idOferta = lngIDOferta != 0 ? long(lngIDOferta) : long(idNovo);
+            // The delegation is recorded only with the stored offer.
+            if (delegada) {
+                // A name that could not be read is the one the list of responsibles shows.
+                bool leuNome = true;
+                const QString nome = RetornaNomeAutor(responsavel, &leuNome);
+                if (!IncluiComentario(kTabelaOfertas, idOferta,
+                                      QStringLiteral("Oferta delegada para ")
+                                          + (leuNome ? nome : rt::UCase(rt::Trim(cboAutor->currentText())))))
+                    throw std::runtime_error("o comentário da delegação não foi gravado");
+                d.emailDelegado = RetornaEmailAutor(responsavel, &leuDelegado);
+            }
+            // The history as it stands with this save's delegation.
+            QString historico;
+            BuscaComentarios(historico, kTabelaOfertas, idOferta);
+            d.historico = historico;
+            for (const AvisoOferta& a : MontaAvisosOferta(d, &leuGerenteGrupo))
+                if (PoeEmailnaTabela(a.destinatarios, a.assunto, a.corpo, a.anexos) != reEmailNaFila)
+                    throw std::runtime_error("um aviso da oferta não foi posto na fila de e-mails");
+            tx.commit();
+        }
+    }
+    if (excluida) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta oferta foi excluída")), vbExclamation);
+        return false;
+    }
+    if (lngIDOferta != 0)
+        m_instantaneo = InstantaneoDe(col);
+    else
+        lngIDOferta = idNovo;
+    MostraComentarios(txtSolucao, kTabelaOfertas, long(lngIDOferta));
 
     // What could not be read is told once, after the offer is stored.
     QStringList naoLidos;

@@ -1411,7 +1411,19 @@ long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QStri
 
 void frmOrdemServico::ocorrencia(long codigo, long serial, long outro)
 {
-    InsereOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString());
+    // Written or queued for the portal; one that could not be either is told, never passed over.
+    if (!InsereOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString()))
+        MsgBox(QString::fromUtf8("A ocorrência ") + QString::number(codigo) + QString::fromUtf8(" do gateway SN:")
+                   + QString::number(serial) + QString::fromUtf8(" não foi registrada."),
+               vbExclamation);
+}
+
+void frmOrdemServico::gravaAndamento()
+{
+    // The progress, gateways and status the buttons left: a row that did not take them is told.
+    if (!SalvaStatus())
+        MsgBox(QString::fromUtf8("O andamento da troca de gateways não foi gravado na Ordem de Serviço."), vbExclamation);
+    AjustaBotoesTroca();
 }
 
 bool frmOrdemServico::gravaGatewayOS(const char* coluna, long valor, const char* passo)
@@ -1490,8 +1502,7 @@ void frmOrdemServico::cmdSendGW_Click()
     }
     if (!gravaGatewayOS("CONTROLLER2", m_gatewayNovo, "cmdSendGW"))
         return;
-    SalvaStatus();
-    AjustaBotoesTroca();
+    gravaAndamento();
 }
 
 void frmOrdemServico::cmdChangeGW_Click()
@@ -1517,8 +1528,7 @@ void frmOrdemServico::cmdChangeGW_Click()
         if ((evento == eoTrocaGateway || evento == eoUsoSobressalente) && StatusTroca == atGatewayEnviado)
             StatusTroca = atGatewayEnviado | atGatewaysTrocados;
     }
-    SalvaStatus();
-    AjustaBotoesTroca();
+    gravaAndamento();
 }
 
 void frmOrdemServico::cmdRcvGW_Click()
@@ -1546,8 +1556,7 @@ void frmOrdemServico::cmdRcvGW_Click()
         if (StatusTroca == (atGatewayEnviado | atGatewaysTrocados))
             StatusTroca = atGatewayEnviado | atGatewaysTrocados | atGatewayRecebido;
     }
-    SalvaStatus();
-    AjustaBotoesTroca();
+    gravaAndamento();
 }
 
 void frmOrdemServico::cmdSelectGW_Click() { recebeGatewayAntigo(false, "cmdSelectGW"); }
@@ -1568,8 +1577,7 @@ void frmOrdemServico::recebeGatewayAntigo(bool troca, const char* passo)
         return;
     if (m_gatewayAntigo > 0)
         ocorrencia(coRecebidoConserto, m_gatewayAntigo, 0);
-    SalvaStatus();
-    AjustaBotoesTroca();
+    gravaAndamento();
 }
 
 void frmOrdemServico::cmdEscolheGW2_Click()
@@ -1586,8 +1594,7 @@ void frmOrdemServico::cmdEscolheGW2_Click()
     mostraGatewayNovo();
     if (!gravaGatewayOS("CONTROLLER2", m_gatewayNovo, "cmdEscolheGW2"))
         return;
-    SalvaStatus();
-    AjustaBotoesTroca();
+    gravaAndamento();
 }
 
 // ---- billing ----------------------------------------------------------------------------------------
@@ -1721,7 +1728,8 @@ void frmOrdemServico::cmdContaCorrente_Click()
             MsgBox(QString::fromUtf8("Não há conta-corrente para lançar esta Ordem de Serviço."), vbExclamation);
             return;
         }
-        PoeSATNaCC();
+        // A posting that failed is told by it; the save goes on as before.
+        (void)PoeSATNaCC();
     }
     cmdSalvar_Click();
 }

@@ -173,11 +173,13 @@ private:
     // The swap-button state (captions, visibility, enabling of the gateway steps).
     void AjustaBotoesTroca();
     // Writes the order's gateway columns, progress, status and solution date. False when not written.
-    bool SalvaStatus();
+    [[nodiscard]] bool SalvaStatus();
     // The gateway picker for this order (origin 4); the chosen serial number, 0 for none.
     long escolheGateway(long tipoBusca, long idEmpresa, const QString& nome);
     // One gateway occurrence of this order's company.
     void ocorrencia(long codigo, long serial, long outro);
+    // SalvaStatus, then AjustaBotoesTroca; a refused SalvaStatus is told.
+    void gravaAndamento();
     // "UPDATE QVR_SERVICOS SET <coluna>=<valor>" of this order through the audited path; a failure
     // is logged under the step's name.
     bool gravaGatewayOS(const char* coluna, long valor, const char* passo);
@@ -185,7 +187,7 @@ private:
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
     void recebeGatewayAntigo(bool troca, const char* passo);
     // Posts the order's value to the current account chosen by m_destinoCC. False when nothing was posted.
-    bool PoeSATNaCC();
+    [[nodiscard]] bool PoeSATNaCC();
     bool linkNotaFiscal() const;
     // The save's steps; each throws with what failed. `feitos` collects what is already written.
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);

@@ -371,27 +371,44 @@ void frmSATs::cmdExcluir_Click()
                    QStringLiteral(" ?"),
                vbQuestion + vbYesNo) != vbYes)
         return;
-    try {
-        long long excluidas = 0;
-        if (!ExecutaSQL(ConexaoAberta(cnLocal),
-                        QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(l.ID_SAT),
-                        nullptr, &excluidas)) {
-            GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + cnLocal->errors().join(QLatin1Char(' ')));
-            return;
+    // The order goes and its gateways are free again, as one: the portal's share is owed in the
+    // deletion's transaction (a portal that is down gets it through the queue).
+    bool excluiu = false;
+    bool jaExcluida = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction tx(c);
+            long long excluidas = 0;
+            if (!ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_SERVICOS ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(l.ID_SAT),
+                            nullptr, &excluidas)) {
+                GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + c.errors().join(QLatin1Char(' ')));
+            } else if (excluidas == 0) {
+                // An order another workstation deleted since the list was read: its gateways went with
+                // that deletion (or were taken by another order since), so they are left as they stand.
+                jaExcluida = true;
+            } else if (portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 ") + QStringLiteral(" WHERE ID_SAT=")
+                                   + QString::number(l.ID_SAT))) {
+                tx.commit();
+                excluiu = true;
+            } else {
+                GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + c.errors().join(QLatin1Char(' ')));
+            }
+        } catch (const std::exception& e) {
+            GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
         }
-        // An order another workstation deleted since the list was read: its gateways went with that
-        // deletion (or were taken by another order since), so they are left as they stand.
-        if (excluidas == 0) {
-            MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("nada foi excluído")),
-                   vbExclamation);
-            Form_Activate();
-            return;
-        }
-        // The order's gateways are free again; a portal that is down gets it through the queue.
-        ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 ") + QStringLiteral(" WHERE ID_SAT=") +
-                       QString::number(l.ID_SAT));
-    } catch (const std::exception& e) {
-        GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+        if (excluiu)
+            portal.envia();
+    }
+    if (jaExcluida) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta Ordem de Serviço foi excluída"), QString::fromUtf8("nada foi excluído")),
+               vbExclamation);
+        Form_Activate();
+        return;
+    }
+    if (!excluiu) {
+        MsgBox(QString::fromUtf8("A Ordem de Serviço não foi excluída."), vbCritical);
         return;
     }
     Form_Activate();

@@ -9,8 +9,8 @@ class QWidget;
 // user's name in upper case. False when the comment could not be stored (a blank one needs nothing).
 // With `chave` (the record's key column in `tabela`), the comment is added only while the record is
 // stored when it is written; `semRegistro` (when given) says that another workstation had deleted it.
-bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto, const QString& chave = QString(),
-                      bool* semRegistro = nullptr);
+[[nodiscard]] bool IncluiComentario(const QString& tabela, long idRegistro, const QString& texto, const QString& chave = QString(),
+                                    bool* semRegistro = nullptr);
 // The newest comment of the record, in its shown form; "" when none or the id is 0 or below.
 QString BuscaUltimoComentario(const QString& tabela, long idRegistro);
 // Appends every comment of the record, newest first, one per line, to `texto` (a text already there

@@ -283,8 +283,10 @@ void frmListaUsers::ExcluiUsuario()
             aviso = kUltimoComTodosDireitos;
         else {
             // A user row is never removed: an inactive user leaves the list.
-            ExecutaGuardado(c, QStringLiteral(" UPDATE QVR_AUTORES SET AUT_STATUS=0 ") + ativo, false);
-            t.commit();
+            if (ExecutaGuardado(c, QStringLiteral(" UPDATE QVR_AUTORES SET AUT_STATUS=0 ") + ativo, false) == 0)
+                aviso = AvisoOutroUsuario(QString::fromUtf8("Este usuário foi excluído"), QString::fromUtf8("nada foi excluído"));
+            else
+                t.commit();
         }
     } catch (const std::exception& e) {
         erro = DescricaoFalhaUsuarios(e);

@@ -52,7 +52,10 @@ db::ConnectionPtr abreEmbutido(const QString& banco, const QString& esquema, QSt
         return nullptr;
     }
     auto c = std::make_shared<db::Connection>();
-    if (!c->open(conexaoEmbutida(banco)) || !c->ensureSchema(esquema)) {
+    const bool abriu = c->open(conexaoEmbutida(banco));
+    for (const QString& aviso : c->notices())
+        GravaLog(QStringLiteral("frmPrimeiraExecucao - Aviso: ") + aviso);
+    if (!abriu || !c->ensureSchema(esquema)) {
         if (erro)
             *erro = c->errors().join(QStringLiteral("; "));
         return nullptr;

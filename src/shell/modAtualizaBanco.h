@@ -18,7 +18,7 @@ QString ComandoCriaCampo(const QString& tabela, const QString& campo, short tipo
 // column (or table) is unknown, adds it in the dialect intTipoBanco. True when the column was there
 // or was added; False (and one log line "CriaCampo - " + the database's message) when the addition
 // failed.
-bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short tamanho, db::Connection& cn);
+[[nodiscard]] bool CriaCampo(const QString& tabela, const QString& campo, short tipo, short tamanho, db::Connection& cn);
 
 // One column of the upgrade list, its type resolved for a dialect (the date columns are "datetime"
 // for SQL Server, "DATE" for Oracle).

@@ -6,6 +6,7 @@
 #include "core/forms/LacosDeEventos.h"
 #include "core/forms/Mensagens.h"
 #include "core/db/ConnectionString.h"
+#include "core/db/IdentityReserve.h"
 #include "core/forms/modAguarde.h"
 #include "core/files/modLog.h"
 #include "core/app/modRede.h"
@@ -99,11 +100,15 @@ void Libera(db::ConnectionPtr& cn)
 }
 
 // Opens a connection the way both databases are opened. An embedded database gets its missing tables
-// and columns, so a file made by an older build works at once.
-bool Abre(db::Connection& cn, const QString& esquema)
+// and columns, so a file made by an older build works at once; what its opening repaired on its own
+// (an identity reserve rebuilt) goes to the log under `rotina`.
+bool Abre(db::Connection& cn, const QString& esquema, const QString& rotina)
 {
     try {
-        if (!cn.open())
+        const bool abriu = cn.open();
+        for (const QString& aviso : cn.notices())
+            GravaLog(rotina + QStringLiteral(" - Aviso: ") + aviso);
+        if (!abriu)
             return false;
         if (cn.isEmbedded() && !cn.ensureSchema(esquema))
             return false;
@@ -163,7 +168,7 @@ bool OpenDB()
             cnLocal = std::make_shared<db::Connection>();
             cnLocal->setConnectionString(strConexaoLocal);
             cnLocal->setConnectionTimeout(kTempoConexaoLocal);
-            if (Abre(*cnLocal, QStringLiteral("business"))) {
+            if (Abre(*cnLocal, QStringLiteral("business"), QStringLiteral("OpenDB"))) {
                 resultado = true;
                 bolConectadoLocal = true;
                 GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("1"));
@@ -175,6 +180,16 @@ bool OpenDB()
             GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("0"));
             // The server answered but would read dates another way: the location is right, so the
             // dialog alone would not tell what is wrong.
+            // The identity reserve beside the database file could be neither opened nor rebuilt: the
+            // location is right, the file named in the message is what stands in the way.
+            if (erros.contains(QLatin1String(db::kIdentityReserveFailed))) {
+                Forms::unload(QStringLiteral("frmAguarde"));
+                MsgBox(QString::fromUtf8("O banco de dados local não pôde ser aberto: a reserva de identidades ao lado do "
+                                         "arquivo do banco não pôde ser refeita. Remova ou renomeie o arquivo indicado "
+                                         "e abra o programa de novo.\r\n")
+                           + erros,
+                       vbCritical, QString::fromLatin1(kTituloPrograma));
+            }
             if (erros.contains(QLatin1String(db::kSessionRefused))) {
                 Forms::unload(QStringLiteral("frmAguarde"));
                 MsgBox(QString::fromUtf8("O servidor de banco de dados recusou o ajuste de datas da conexão "
@@ -239,7 +254,7 @@ void OpenDB_Web()
         cnWeb->setConnectionString(strConexaoWeb);
         cnWeb->setConnectionTimeout(kTempoConexaoWeb);
         cnWeb->setCommandTimeout(kTempoComandoWeb);
-        if (Abre(*cnWeb, QStringLiteral("portal"))) {
+        if (Abre(*cnWeb, QStringLiteral("portal"), QStringLiteral("OpenDB_Web"))) {
             bolConectadoWeb = true;
             GravaSecaoSQL(kChaveConexaoWeb, QStringLiteral("1"));
         } else {

@@ -18,7 +18,7 @@ long RetornaUsuarioLogin(db::Connection* conexao, const QString& nome, const QSt
 // password matches the stored digest and the new one is not blank. Both are trimmed and lower-cased
 // here. The new digest is written directly on the connection (no audit row). False for passwords
 // that the digest cannot hold.
-bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& senhaVelha, const QString& senhaNova);
+[[nodiscard]] bool AlteraSenhaLogin(db::Connection* conexao, long idUsuario, const QString& senhaVelha, const QString& senhaNova);
 
 // Users who can log in (not deleted) and hold every right (kTodosDireitos), the user `exceto` left
 // out. Someone must keep them: only such a user manages the users. Inside a transaction the rows

@@ -468,9 +468,9 @@ TEST_F(ListasReferencia, AnInstallationWithoutPortalKeepsItsHolidaysInTheBusines
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
 }
 
-// The business copy took the holiday but the portal's queue could not keep its statement: the user
-// is told, and the window shows what the business copy now holds.
-TEST_F(ListasReferencia, HolidayStoredWhileThePortalsQueueRefusesIsShownAsStored)
+// The portal's queue cannot keep the portal's copy: a holiday in one copy only would never reach the
+// other, so neither takes it; the user is told and the panel keeps what was typed.
+TEST_F(ListasReferencia, AHolidayWhosePortalCopyCannotBeKeptIsStoredInNeither)
 {
     bolConectadoWeb = false;
     auto* f = abre<frmFeriados>("frmFeriados");
@@ -478,10 +478,10 @@ TEST_F(ListasReferencia, HolidayStoredWhileThePortalsQueueRefusesIsShownAsStored
     botao(f->quadro(), "NOVOFER");
     digita(f->txtFeriado, QStringLiteral("25/12/2099"));
     QTest::mouseClick(f->cmdOk, Qt::LeftButton);
-    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
-    EXPECT_FALSE(f->quadro()->painelAberto());
-    EXPECT_EQ(coluna(f->quadro(), 0), QStringList{"25/12/2099"});
-    EXPECT_EQ(dias(dbs.business()), QStringList{"25/12/2099"});
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("A cópia do portal não pôde ser gravada nem guardada para ele: nada foi gravado."));
+    EXPECT_TRUE(f->quadro()->painelAberto());
+    EXPECT_TRUE(dias(dbs.business()).isEmpty());
     EXPECT_TRUE(dias(dbs.portal()).isEmpty());
 }
 

@@ -552,6 +552,120 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
 }
 
+// An order another workstation deletes while its VIP pass is being stored gets no pass: the
+// contract goes back with the order's pointer, and the user reads why; the other order stays.
+TEST_F(EntregaOP, AnOrderDeletedWhileItsVipPassIsStoredGetsNoPass)
+{
+    executa(QStringLiteral("UPDATE QVR_PRODUTOS SET gerapassevip=1 WHERE IDPRODUTO=%1").arg(idGW));
+    bolUsaPasseVip = true;
+    const long vizinha = ordem(420, 2, 2);
+    const long id = ordem(421, 2, 2);
+    const QString antes = valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString();
+    // The other workstation's deletion, as the pass's row goes in: inside the save's transaction.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    const QByteArray gatilho = QStringLiteral("CREATE TRIGGER outra AFTER INSERT ON QVR_CONTRATOS BEGIN "
+                                              "DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP=%1; END").arg(id).toUtf8();
+    ASSERT_EQ(sqlite3_exec(arquivo, gatilho.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    mensagens::clear();
+    naOrdem(id, [&](frmOrdemProducao* f) { f->cmdBaixar->click(); });
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER outra", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Esta ordem de produção foi excluída por outro usuário: a entrega não foi aberta."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS")).toString(), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PDC_NumContrato FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP IN (420, 421)")).toInt(), 0);
+    bolUsaPasseVip = false;
+}
+
+// The delivery's two notices go with it: a notice the e-mail queue refuses records nothing of the
+// delivery, and the user reads why; without an address for deliveries there is nobody to tell, the
+// delivery and its billing notice are stored and the user is told. The other order stays as it was.
+TEST_F(EntregaOP, ADeliveryWhoseNoticeIsRefusedRecordsNothing)
+{
+    const long vizinha = ordem(730, 2, 2);
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    const struct {
+        const char* nome;
+        const char* assunto; // the notice the queue refuses ("" none)
+        const char* entregas; // the address for deliveries
+        int restante, linhas, avisos;
+        const char* mensagem;
+    } casos[] = {
+        {"delivery notice refused", "OP %", "entregas@quorvane.com", 2, 0, 0,
+         "Não foi possível registrar a entrega: o aviso da entrega não foi posto na fila de e-mails"},
+        {"billing notice refused", "Faturamento OP %", "entregas@quorvane.com", 2, 0, 0,
+         "Não foi possível registrar a entrega: o aviso da entrega não foi posto na fila de e-mails"},
+        {"no address for deliveries", "", "", 1, 1, 1, "Não foi possível enviar email comunicando a baixa da OP"},
+    };
+    long numero = 740;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = ordem(++numero, 2, 2);
+        strEmailEntregaOP = QString::fromUtf8(c.entregas);
+        if (*c.assunto)
+            ASSERT_EQ(sqlite3_exec(arquivo,
+                                   (QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON QVR_NOVOSEMAILS WHEN NEW.ASSUNTO LIKE '")
+                                    + QString::fromUtf8(c.assunto) + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'recusado'); END"))
+                                       .toUtf8()
+                                       .constData(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        mensagens::clear();
+        entrega(id, [](frmBaixaOP* d) { d->txtQtdeBaixa->setText(QStringLiteral("1")); });
+        sqlite3_exec(arquivo, "DROP TRIGGER IF EXISTS recusa", nullptr, nullptr, nullptr);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), c.restante);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=%1").arg(numero)).toInt(), c.linhas);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE '%OP %1 %'").arg(numero)).toInt(),
+                  c.avisos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha)).toInt(), 2);
+    }
+    sqlite3_close(arquivo);
+}
+
+// A contract another workstation deletes between the delivery and the gateway's link takes nothing,
+// in neither database: the delivery stands and the user reads why; the other contract keeps its date.
+TEST_F(EntregaOP, AContractDeletedBeforeTheLinkTakesNoGateway)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
+    const long gw = long(p.lastInsertId());
+    const QString contratoSql = QStringLiteral(
+        "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, DESCRICAO_CONT, "
+        "PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID, DATA_ENTREGA) VALUES (%1, 0, 0, %2, %2, 'Matriz', 1, 1, 1, 0, '2024-01-02')");
+    const long contrato = insere(contratoSql.arg(77).arg(idEmpresa));
+    const long vizinho = insere(contratoSql.arg(78).arg(insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"))));
+    // The other workstation's deletion, as the delivery row goes in: committed with the delivery.
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    const QByteArray gatilho = QStringLiteral("CREATE TRIGGER outra AFTER INSERT ON QVR_ENTREGAS BEGIN "
+                                              "DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1; END").arg(contrato).toUtf8();
+    ASSERT_EQ(sqlite3_exec(arquivo, gatilho.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    mensagens::clear();
+    entrega(ordem(760, 1, 1), [&](frmBaixaOP* d) {
+        d->cboContrato->setCurrentIndex(0);
+        d->lngIdController = gw;
+        d->txtQtdeBaixa->setText(QStringLiteral("1"));
+        mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+    });
+    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER outra", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(arquivo);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("A entrega foi registrada, mas o contrato escolhido foi excluído por outro usuário: o gateway não foi "
+                                "gravado nele."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=760")).toInt(), 1);
+    EXPECT_EQ(portal(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)).toDateTime().date(),
+              QDate(2024, 1, 2));
+}
+
 TEST_F(EntregaOP, DeleteRemovesTheOrderAndItsDeliveriesTogether)
 {
     const long id = ordem(800, 2, 2);

@@ -227,6 +227,43 @@ TEST_F(ConexaoTest, ADatabaseFileThatCannotBeUsedIsToldByNameNotRefilled)
     QDir(raiz).removeRecursively();
 }
 
+// The identity reserve beside the business database: damaged, it is rebuilt (logged) and the program
+// starts; where it cannot be rebuilt the user is told which file and why, not only that there is no
+// connection.
+TEST_F(ConexaoTest, AnIdentityReserveIsRebuiltOrToldByName)
+{
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("x")));
+    ASSERT_TRUE(OpenDB());
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('G')")));
+    EsqueceConexoes();
+    const QString reserva = QDir(PadraoServidorBanco()).filePath(QStringLiteral("telvira.db-identity"));
+    for (const char* resto : {"", "-wal", "-shm"})
+        QFile::remove(reserva + QLatin1String(resto));
+    ASSERT_TRUE(QDir().mkpath(reserva));
+    EXPECT_TRUE(OpenDB());
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("OpenDB - Aviso: Identity reserve \"") + reserva
+                                    + QStringLiteral("\" rebuilt from the database's counters, 10000 above each: a folder stood in its place")));
+    EsqueceConexoes();
+
+    // A second folder where the first one was put aside: nothing can be rebuilt.
+    for (const char* resto : {"", "-wal", "-shm"})
+        QFile::remove(reserva + QLatin1String(resto));
+    ASSERT_TRUE(QDir().mkpath(reserva));
+    queueDialogo([](frmBancoDados2* f) { QTest::mouseClick(f->cmdCancelar, Qt::LeftButton); });
+    EXPECT_FALSE(OpenDB());
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    const QString motivo = QStringLiteral("Cannot rebuild the identity reserve \"") + reserva
+        + QStringLiteral("\": a folder stood in its place, and \"") + reserva
+        + QStringLiteral(".danificada\" already exists, so the damaged one cannot be put aside");
+    EXPECT_EQ(mensagens::shown().at(0).prompt,
+              QString::fromUtf8("O banco de dados local não pôde ser aberto: a reserva de identidades ao lado do arquivo do "
+                                "banco não pôde ser refeita. Remova ou renomeie o arquivo indicado e abra o programa de novo.\r\n")
+                  + motivo);
+    EXPECT_EQ(mensagens::shown().at(1).prompt, QStringLiteral("Não foi possível estabelecer conexão com o banco local !!!"));
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("OpenDB - Erro: ") + motivo));
+}
+
 TEST_F(ConexaoTest, ConnectionStringHasTheFixedProviderAndThePiecesInOrder)
 {
     EXPECT_EQ(MontaStringConexao(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("b"), QStringLiteral("s")),

@@ -9,14 +9,15 @@
 
 namespace {
 
-// The calls that write: the audited execution and the portal queue, a statement run straight on a
-// connection, a prepared bulk statement, a stored procedure, a record editor's save, and the queues of
-// tasks, gateway commands, occurrences, e-mails and current-account movements; an action's guarded write.
+// The calls that write: the audited execution and the portal queue (an action's owed share among it:
+// DevePortal, PortalDaAcao::deve), a statement run straight on a connection, a prepared bulk
+// statement, a stored procedure, a record editor's save, and the queues of tasks, gateway commands,
+// occurrences, e-mails and current-account movements.
 const QRegularExpression& escrita()
 {
     static const QRegularExpression r(QStringLiteral(
-        R"(\b(ExecutaSQL|ExecutaSQL_Web|ExecutaOuFalha|ExecutaGuardado|RegravaRegistro|MarcaTarefa\w*|PoeEmailnaTabela|InsereOcorrencia\w*)"
-        R"(|WrRegs|IncluiContaCorrente)\s*\(|(\.|->)execute\s*\(|\bdb::prepare\s*\(|\bdb::Command\b)"));
+        R"(\b(ExecutaSQL|ExecutaSQL_Web|ExecutaOuFalha|RegravaRegistro|MarcaTarefa\w*|PoeEmailnaTabela|InsereOcorrencia\w*)"
+        R"(|WrRegs|IncluiContaCorrente|DevePortal|ExecutaGuardado)\s*\(|(\.|->)(execute|deve)\s*\(|\bdb::prepare\s*\(|\bdb::Command\b)"));
     return r;
 }
 
@@ -172,8 +173,9 @@ QStringList EscritasSemLugar(const QString& caminho, const QString& texto)
     for (const Corpo& c : corposDe(linhas))
         for (int k = c.assinatura; k <= c.fim && k < linhas.size(); ++k)
             coberta[k] = true;
-    // A declaration of one of the writing functions themselves: a type, then the name.
-    static const QRegularExpression declaracao(QStringLiteral(R"(^\s*(?:[\w:<>,]+[\s&*]+)+$)"));
+    // A declaration of one of the writing functions themselves: a type (an attribute before it), then
+    // the name.
+    static const QRegularExpression declaracao(QStringLiteral(R"(^\s*(?:\[\[\w+\]\]\s*)?(?:[\w:<>,]+[\s&*]+)+$)"));
     static const QRegularExpression palavraDeCodigo(QStringLiteral(R"(\b(return|co_return|else|case|do)[\s&*]*$)"));
     QStringList achadas;
     for (int i = 0; i < linhas.size(); ++i) {
@@ -352,7 +354,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("contatos.lista.excluir", "frmListContatos", "button bar \"Excluir\"",
              {"customers/lookup/modContatos.cpp:ExcluiContato"});
         acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
-             {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato", "customers/records/frmContatos.cpp:executaContatos",
+             {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato",
+              "customers/records/frmContatos.cpp:frmContatos::Salvar_Dados_Contatos", "customers/records/frmContatos.cpp:executaContatos",
               "customers/records/frmContatos.cpp:frmContatos::AplicaTransferencia"},
              QStringLiteral("tried on two workstations in its window's own tests (tests/customers/records/test_frmContatos.cpp: a field another workstation stored, a contact deleted or moved to another company meanwhile)"));
         acao("cadastro.rapido", "frmGrupos, frmRamoAtividade, frmFormaPagamento, frmAutor", "\"Salvar\" of the quick-add dialog",
@@ -399,7 +402,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
              {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
         acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",
-             {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click"});
+             {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click",
+              "portal/gateways/frmTrocaCadastroGW.cpp:devePortalSeHouver"});
         acao("trocagateway", "frmTrocaGateway", "cmdSalvar \"Trocar\"",
              {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::cmdSalvar_Click", "portal/services/modManutencaoGateway.cpp:TrocaGWs"},
              QStringLiteral("the portal's procedure swaps the two gateways as they stand when it runs, and refuses one "
@@ -491,6 +495,101 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("usuarios.salvar", "frmUsuarios", "cmdSalvar \"&Salvar\"", {"shell/frmUsuarios.cpp:frmUsuarios::cmdSalvar_Click"});
         acao("senha.alterar", "frmMudaSenha", "\"OK\" of the password change", {"shell/modLogin.cpp:AlteraSenhaLogin"},
              QStringLiteral("the logged-in user's own password, checked against the stored digest in its WHERE clause"));
+        // What the kill-point rule (tests/acoes/test_AcoesQuedas.cpp) says of each action without a
+        // case there: why a kill cannot leave it half done.
+        const QString umaLinha = QStringLiteral("one statement with its audit row, in one transaction: nothing to leave half done");
+        const QString umaTransacao = QStringLiteral("all its rows in one transaction of one database: ");
+        const QMap<QString, QString> quedas = {
+            {QStringLiteral("producao.excluir"), umaTransacao + QStringLiteral("the order and its deliveries (ExcluiOrdemProducao)")},
+            {QStringLiteral("producao.lista.excluir"), umaTransacao + QStringLiteral("the order and its deliveries")},
+            {QStringLiteral("produtos.salvar"), umaLinha},
+            {QStringLiteral("faturaop.salvar"), umaLinha},
+            {QStringLiteral("contas.movimento.salvar"), umaLinha},
+            {QStringLiteral("contas.movimento.excluir"), umaLinha},
+            {QStringLiteral("contas.fechamento"), umaTransacao + QStringLiteral("the movements and the invoice's mark (FechaMovimentosCC)")},
+            {QStringLiteral("sap.salvar"), umaLinha},
+            {QStringLiteral("fatcontrato.salvar"),
+             umaTransacao + QStringLiteral("the row, its mark and its billing notices (a notice refused is told)")},
+            {QStringLiteral("fatcontrato.excluir"), umaLinha},
+            {QStringLiteral("fatcontrato.conta"), umaTransacao + QStringLiteral("the movement and the row's deletion (PoeFatContNaCC)")},
+            {QStringLiteral("fatcontrato.ov"), umaLinha},
+            {QStringLiteral("fatcontrato.abrir"), umaLinha},
+            {QStringLiteral("prorata"), umaTransacao + QStringLiteral("each charge row with the contract's last-invoice date (FaturaContrato)")},
+            {QStringLiteral("projetos.mes"), QStringLiteral("one procedure call per code, which skips a code already there")},
+            {QStringLiteral("contrato.monit.salvar"),
+             QStringLiteral("its own kill-point test: tests/contracts/monitoring/test_frmContratoMonit.cpp")},
+            {QStringLiteral("contrato.anexo.salvar"),
+             QStringLiteral("its own kill-point test: tests/contracts/franchise/test_frmContratoAnexo.cpp")},
+            {QStringLiteral("contrato.servico.salvar"), umaLinha},
+            {QStringLiteral("contrato.negocia"), umaLinha},
+            {QStringLiteral("contratos.lista.excluir"),
+             QStringLiteral("not yet in the kill-point table: the deletion and the portal's release become one action with the "
+                            "rows-as-they-stand work, through PortalDaAcao")},
+            {QStringLiteral("contratos.lista.bloqueio"),
+             QStringLiteral("not yet in the kill-point table: the blocking of both databases becomes one action with the "
+                            "rows-as-they-stand work, through PortalDaAcao")},
+            {QStringLiteral("contratos.lista.cobranca"), umaLinha},
+            {QStringLiteral("contratos.modelos.salvar"), umaTransacao + QStringLiteral("every price row of the model")},
+            {QStringLiteral("contratos.modelos.novo"), umaLinha},
+            {QStringLiteral("empresa.contato.excluir"), umaLinha},
+            {QStringLiteral("empresa.bloqueio"), umaLinha},
+            {QStringLiteral("empresa.codigosap"), umaLinha},
+            {QStringLiteral("empresa.nova"),
+             QStringLiteral("the company is stored first on purpose and the form says so; its contacts go in one transaction of "
+                            "their own, written again by the next save (tests/customers/records/test_frmEmpresas.cpp)")},
+            {QStringLiteral("empresas.lista.excluir"), umaTransacao + QStringLiteral("the company, checked for dependants inside it")},
+            {QStringLiteral("contatos.lista.excluir"), umaLinha},
+            {QStringLiteral("cadastro.rapido"), umaLinha},
+            {QStringLiteral("etiqueta.remetente"), umaLinha},
+            {QStringLiteral("email.enviar"), umaLinha},
+            {QStringLiteral("parcont.excluir"), umaTransacao + QStringLiteral("the name and the contract parameters that use it")},
+            {QStringLiteral("parcont.salvar"), umaLinha},
+            {QStringLiteral("prog.geral"), umaTransacao + QStringLiteral("the commands and PROGGERAL (GravaProgramacao)")},
+            {QStringLiteral("prog.relogio"), umaTransacao + QStringLiteral("the commands and PROGGERAL (GravaProgramacao)")},
+            {QStringLiteral("prog.comandos"), umaTransacao + QStringLiteral("the commands of one programming")},
+            {QStringLiteral("prog.sms"), umaTransacao + QStringLiteral("the command row and its occurrence")},
+            {QStringLiteral("detalhesgw.salvar"), umaLinha},
+            {QStringLiteral("detalhesweb.salvar"),
+             umaTransacao + QStringLiteral("the gateway row, then its points in one portal transaction; the plan and logo icons are "
+                                           "one statement each, and what the portal did not take is told")},
+            {QStringLiteral("gateways.lista"), QStringLiteral("one statement, mending one side of a link; the next listing tries again")},
+            {QStringLiteral("historicogw.salvar"),
+             umaTransacao + QStringLiteral("the defects and the total-loss occurrence in one portal transaction")},
+            {QStringLiteral("trocagateway"),
+             QStringLiteral("the portal's procedure is the swap, in its own transaction; its occurrences follow through the queue")},
+            {QStringLiteral("grupo.exportacao"), umaTransacao + QStringLiteral("the export settings of every point of the group")},
+            {QStringLiteral("grupo.tarefas"), QStringLiteral("one task or command per point, each whole; none depends on another")},
+            {QStringLiteral("rateio.salvar"), umaTransacao + QStringLiteral("the group's sharing rows")},
+            {QStringLiteral("pontos.excluir.pedido"), umaLinha},
+            {QStringLiteral("pontos.fatura"), umaLinha},
+            {QStringLiteral("manutencao.gateway"), umaLinha},
+            {QStringLiteral("manutencao.tarefas"), QStringLiteral("one task per choice")},
+            {QStringLiteral("manutencao.operacoes"), umaTransacao + QStringLiteral("the point's deletion and its occurrence (ApagaPontoMedicao)")},
+            {QStringLiteral("manutencao.zeros"), QStringLiteral("no window runs it")},
+            {QStringLiteral("parametros.salvar"), umaLinha},
+            {QStringLiteral("pontos.importa"), umaTransacao + QStringLiteral("the file's rows and task 56 (ImportaHistorico)")},
+            {QStringLiteral("pontos.transferencia"), umaTransacao + QStringLiteral("the moved rows and their tasks, in one portal transaction")},
+            {QStringLiteral("geremails"), umaTransacao + QStringLiteral("every e-mail place rewritten")},
+            {QStringLiteral("usuarioskpz.excluir"), umaLinha},
+            {QStringLiteral("usuarioskpz.salvar"), umaLinha},
+            {QStringLiteral("tarefas.excluir"), umaLinha},
+            {QStringLiteral("oferta.arquivo"), umaLinha},
+            {QStringLiteral("ofertas.excluir"), umaLinha},
+            {QStringLiteral("os.salvar"),
+             QStringLiteral("not yet in the kill-point table: its steps (the row, the sales order with its request, the portal's "
+                            "ties, the transfer notice, the hand-over) commit one by one, and a failed step tells which were done")},
+            {QStringLiteral("os.gateway"),
+             QStringLiteral("not yet in the kill-point table: each button's order columns become one transaction with the "
+                            "rows-as-they-stand work, their occurrences owed through PortalDaAcao")},
+            {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement and the order's billed mark (PoeSATNaCC)")},
+            {QStringLiteral("os.comentario"), umaLinha},
+            {QStringLiteral("os.ov"), umaLinha},
+            {QStringLiteral("usuarios.excluir"), umaLinha},
+            {QStringLiteral("usuarios.salvar"), umaLinha},
+            {QStringLiteral("senha.alterar"), umaLinha},
+        };
+        for (AcaoEscrita& acaoEscrita : a)
+            acaoEscrita.quedas = quedas.value(acaoEscrita.id);
         return a;
     }();
     return r;
@@ -502,7 +601,14 @@ const QMap<QString, QString>& LugaresIsentos()
         // The write mechanisms: their callers are the places.
         {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL"), QStringLiteral("the audited write itself")},
         {QStringLiteral("core/app/modExecucao.cpp:ExecutaSQL_Web"), QStringLiteral("the portal write queue itself")},
-        {QStringLiteral("core/app/modExecucao.cpp:TransfereSQLWeb"), QStringLiteral("the replay of the portal write queue")},
+        {QStringLiteral("core/app/modExecucao.cpp:transfereUm"), QStringLiteral("the replay of the portal write queue")},
+        {QStringLiteral("core/app/modExecucao.cpp:anotaDevido"),
+         QStringLiteral("the portal's share of an action, noted in the portal write queue (DevePortal, PortalDaAcao)")},
+        {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::deve"),
+         QStringLiteral("the portal's share of an action, run at once in the portal transaction held open")},
+        {QStringLiteral("core/app/modExecucao.cpp:PortalDaAcao::envia"),
+         QStringLiteral("the portal's share of an action marked sent once its portal transaction committed")},
+        {QStringLiteral("core/app/modRegravacao.cpp:ExecutaGuardado"), QStringLiteral("the guarded write itself (rows counted)")},
         {QStringLiteral("core/app/modExecucao.cpp:armazenaNaFila"), QStringLiteral("the portal write queue itself")},
         {QStringLiteral("core/app/modExecucao.cpp:executaContinuando"), QStringLiteral("the audited write itself")},
         {QStringLiteral("core/app/modRegravacao.cpp:RegravaRegistro"), QStringLiteral("the record editors' save itself")},

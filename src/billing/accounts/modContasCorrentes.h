@@ -15,7 +15,7 @@ enum TipoMovimentoCC : short { tmDebito = 0, tmCredito = 1 };
 // (Trunca) and the cut value is left in `valor`. Texts are quoted. False, with the log line
 // "IncluiContaCorrente - Erro: ...", when the row was not written; inside the caller's transaction
 // a failure leaves the transaction for the caller to undo.
-bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato, long numAnexo, const QString& descricao,
+[[nodiscard]] bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato, long numAnexo, const QString& descricao,
                          double& valor, const QString& detalhes, short tipo);
 
 // How closing movements into an invoice ended.

@@ -9,9 +9,14 @@
 
 #include <exception>
 
-void EnviaEmail_Fatura_OP(const QDateTime& dataFatura, long numOP, long quantidade, double precoServ, double precoProd,
+bool EnviaEmail_Fatura_OP(const QDateTime& dataFatura, long numOP, long quantidade, double precoServ, double precoProd,
                           const QString& nomeFantasia, const QString& razaoSocial, const QString& produto)
 {
+    // Without a management address there is nobody to tell: nothing to queue, nothing refused.
+    if (rt::Trim(strEmailGerencia).size() < 5) {
+        GravaLog(QStringLiteral("EnviaEmail_Fatura_OP - Aviso: sem endereço da gerência, o e-mail não foi posto na fila"));
+        return true;
+    }
     try {
         const QString quebra = QStringLiteral("vbCrLf");
         const QString valor = QStringLiteral("R$ ") + rt::Format((precoServ + precoProd) * double(quantidade), u"##,###,##0.00");
@@ -26,10 +31,11 @@ void EnviaEmail_Fatura_OP(const QDateTime& dataFatura, long numOP, long quantida
                               + QStringLiteral("Valor   : ") + valor + quebra + quebra;
         if (PoeEmailnaTabela(strEmailGerencia, QStringLiteral("Faturamento OP ") + numero + QStringLiteral(" - ") + valor, corpo,
                              QString())
-            != reEmailNaFila)
-            MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando o faturamento da Ordem de Produção"),
-                   vbExclamation);
+            == reEmailNaFila)
+            return true;
+        GravaLog(QStringLiteral("EnviaEmail_Fatura_OP - Erro: o e-mail não foi posto na fila"));
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("EnviaEmail_Fatura_OP - Erro: ") + DescricaoErro(e));
     }
+    return false;
 }

@@ -5,6 +5,7 @@
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -73,8 +74,12 @@ ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, l
                                        double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
                                        const QString& produto)
 {
+    // The billing and its announcement are one: both or neither.
+    bool avisou = true;
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
+        db::Transaction tx(cn);
         // Only a delivery not invoiced yet: one billed or posted meanwhile keeps its first billing
         // date, and its announcement is not sent twice.
         const QString sql = QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, PDC_Data_Fatura=")
@@ -94,11 +99,17 @@ ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, l
                 return ResultadoFaturaOP::JaPostada;
             return ResultadoFaturaOP::JaFaturada;
         }
+        avisou = EnviaEmail_Fatura_OP(dataFatura, numOP, quantidade, precoServ, precoProd, nomeFantasia, razaoSocial, produto);
+        if (avisou)
+            tx.commit();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + DescricaoErro(e));
         return ResultadoFaturaOP::Falhou;
     }
-    EnviaEmail_Fatura_OP(dataFatura, numOP, quantidade, precoServ, precoProd, nomeFantasia, razaoSocial, produto);
+    if (!avisou) {
+        MsgBox(QString::fromUtf8(kMsgEmailFaturaOP) + QString::fromUtf8(": a entrega não foi faturada."), vbExclamation);
+        return ResultadoFaturaOP::Falhou;
+    }
     return ResultadoFaturaOP::Faturada;
 }
 

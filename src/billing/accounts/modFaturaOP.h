@@ -23,7 +23,7 @@ enum class ResultadoFaturaOP { Faturada, JaPostada, JaFaturada, Excluida, Falhou
 // account (CONTACORRENTE 1) or invoiced already, also by another workstation a moment before, is left
 // alone (JaPostada, JaFaturada), and so is one deleted meanwhile (Excluida). Falhou (log line
 // "Fatura_OrdemProducao - Erro: ...") when the statement failed. No e-mail but for Faturada.
-ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
+[[nodiscard]] ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
                                        double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
                                        const QString& produto);
 
@@ -63,4 +63,4 @@ enum class ResultadoContaOP { Postada, JaPostada, Falhou };
 // posted already, also by another workstation after the caller looked, is refused (JaPostada) and
 // nothing is written. On Falhou `erro` holds the reason (a delivery that is gone: "entrega não
 // encontrada"); the transaction is already undone when this returns.
-ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& erro);
+[[nodiscard]] ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& erro);

@@ -5,6 +5,7 @@
 #include "core/db/ProcedureRegistry.h"
 #include "core/db/SqlDates.h"
 #include "core/files/modLog.h"
+#include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 #include "core/text/modLiterais.h"
 #include "portal/services/modGateways.h"
@@ -118,8 +119,11 @@ void VerificaProjetosMes()
     const QDate hoje = QDate::currentDate();
     // A code that could not be read is no missing code: creating it would give the month a second one.
     bool leu = true;
+    bool criou = true;
     if (PegaNumeroProjeto(0, &leu).isEmpty() && leu)
-        CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
+        criou = CriaCodigoProjeto(CodigoProjetoMes(1, hoje), 1);
     if (PegaNumeroProjeto(3, &leu).isEmpty() && leu)
-        CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2);
+        criou = CriaCodigoProjeto(CodigoProjetoMes(2, hoje), 2) && criou;
+    if (!criou)
+        MsgBox(QString::fromUtf8("Os códigos de projeto do mês não puderam ser criados: veja o log do dia."), vbExclamation);
 }

@@ -20,7 +20,7 @@ QString PegaNumeroProjeto(short tipo, bool* consultou = nullptr);
 
 // Runs SET_PROJ for the first day of this month on cnLocal (no audit row). False, after its log
 // line, when the procedure failed.
-bool CriaCodigoProjeto(const QString& codigo, short funcaoId);
+[[nodiscard]] bool CriaCodigoProjeto(const QString& codigo, short funcaoId);
 
 // The month's check (see above); sets bolProjetosVerificados first, so a failure is not retried in
 // the same run.

@@ -529,8 +529,9 @@ void frmFatContrato::cmdExcluir_Click()
 
 void frmFatContrato::cmdContaCorrente_Click()
 {
+    // A movement that was not made has been told by PoeFatContNaCC; the editor closes either way.
     if (MsgBox(QStringLiteral("Confirma envio deste faturamento para a Conta-Corrente ?"), vbYesNo | vbExclamation) == vbYes)
-        PoeFatContNaCC();
+        (void)PoeFatContNaCC();
     unload();
 }
 
@@ -552,7 +553,7 @@ bool frmFatContrato::PoeFatContNaCC()
         c.clearErrors();
         db::Transaction tx(c);
         // Contract and annex go in as the numbers they are ("45/001" would be a division).
-        c.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
+        const bool incluiu = c.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
                   + QStringLiteral(" DESCRICAO, VALOR_MOV, DETALHES, TIPO, ") + QStringLiteral(" IDEMPRESA) VALUES (")
                   + dataSQLFC(txtDataFatura->text()) + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumContrato->text()))
                   + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumAnexo->text())) + QStringLiteral(", ")
@@ -563,11 +564,11 @@ bool frmFatContrato::PoeFatContNaCC()
         // Only the row as loaded leaves for the account: one invoiced, handed to the ERP, given an order
         // code or moved by another workstation in between takes this movement back with it.
         long long linhas = 0;
-        if (c.errors().isEmpty())
-            c.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=") + QString::number(IDFatContrato)
-                          + m_faturamentoCarregado.condicao(),
-                      &linhas);
-        jaFaturada = c.errors().isEmpty() && linhas != 1;
+        const bool apagou = incluiu && c.errors().isEmpty()
+            && c.execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS ") + QStringLiteral(" WHERE ID_REG_FAT=")
+                             + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao(),
+                         &linhas);
+        jaFaturada = apagou && c.errors().isEmpty() && linhas != 1;
         if (c.errors().isEmpty() && !jaFaturada) {
             tx.commit();
             moveu = true;
@@ -940,6 +941,7 @@ void frmFatContrato::lblOVBaaN_DblClick()
         }
     } catch (const std::exception& e) {
         GravaLog(kNomeFatContrato + QStringLiteral(".lblOVBaaN_DblClick - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("A ordem de venda não foi gravada na fatura.\r") + DescricaoErro(e), vbCritical);
         return;
     }
     // The code written here is part of what this editor's later writes hold the row to.

@@ -87,7 +87,7 @@ public:
     // The "-> SAP" rule: whether the row may be handed to the ERP now.
     void RegraBotaoSAP();
     // Moves the row into the company's current account (one transaction); false when nothing changed.
-    bool PoeFatContNaCC();
+    [[nodiscard]] bool PoeFatContNaCC();
 
 protected:
     void Form_Load() override;

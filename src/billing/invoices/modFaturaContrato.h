@@ -32,7 +32,7 @@ struct ResultadoProRata {
 // nothing. A failure (log line "FaturaContrato - Erro: ...") leaves nothing of its row behind and the
 // rows after it are not tried; the rows charged before it stay and are named in the result. Shows no
 // message.
-ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal);
+[[nodiscard]] ResultadoProRata FaturaContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal);
 // FaturaContrato as the contract editors reach it (registered with RegistraFaturaContrato): what to
 // tell the user after the save, "" when nothing failed.
 QString CobraProRataContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim, double valorMensal);

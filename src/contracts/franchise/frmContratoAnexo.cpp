@@ -775,6 +775,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
+    bool ocorrenciasOk = true;
     bool portalTrocado = false, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
     PortalPendente pendente;
@@ -800,6 +801,9 @@ void frmContratoAnexo::cmdSalvar_Click()
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
+        // The change's occurrences are owed with the row: a program ended after the commit still
+        // records them (the replay sends them).
+        ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
         // What the portal is owed once the row is stored (the first gateway's point also joins the
         // franchise's group): noted with the row, sent after the commit.
@@ -851,7 +855,6 @@ void frmContratoAnexo::cmdSalvar_Click()
         VinculoPortalAnterior substituido;
         portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
     }
-    const bool ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
     // A rectification sends the gateway's site, plan and coordinates again, unless it changed nothing;
     // always to the gateway the stored row holds.
     if (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha) || pendente.pendente)) {
@@ -891,6 +894,9 @@ void frmContratoAnexo::cmdSalvar_Click()
             portalOk = GravaEntregaGateway(fBaixa, gravado.gateway, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
     }
+    // What the queue holds (the change's occurrences among it) goes now.
+    if (trocaGw && ocorrenciasOk)
+        EnviaDevidoPortal();
     if (!portalOk)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "
                                  "(local de instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.")

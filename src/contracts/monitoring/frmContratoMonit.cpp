@@ -656,6 +656,7 @@ void frmContratoMonit::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
+    bool ocorrenciasOk = true;
     bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
     PortalPendente pendente;
@@ -687,6 +688,9 @@ void frmContratoMonit::cmdSalvar_Click()
         }
         if (trocaGw)
             TrocaGatewayContrato(c, m_idContrato, novo, gwNovo, anterior, portalTrocado);
+        // The change's occurrences are owed with the row: a program ended after the commit still
+        // records them (the replay sends them).
+        ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
         // What the portal is owed once the row is stored: noted with the row, sent after the commit.
         devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
@@ -705,6 +709,11 @@ void frmContratoMonit::cmdSalvar_Click()
         if (cobraDiferenca && totalAdesao > antes.totalAdesao
             && !IncluiFaturaRetificacaoAdesao(numero, 0, m_idEmpresa, descricao, totalAdesao - antes.totalAdesao, inicio))
             throw ErroConversao(QString::fromUtf8("fatura da diferença de adesão recusada"));
+        // The notices go with the contract: never a stored contract whose notice was lost.
+        if (!enviaEmails(novo, primeiroGw, jaFaturada, entrega))
+            throw ErroConversao(QString::fromUtf8("o aviso por e-mail do contrato não foi posto na fila"));
+        if (NaGravacao)
+            NaGravacao(c, m_idContrato);
     }, falha);
 
     if (!gravou) {
@@ -724,7 +733,6 @@ void frmContratoMonit::cmdSalvar_Click()
         VinculoPortalAnterior substituido;
         portalOk = VinculaGatewayNoPortal(m_idContrato, gravado.gateway, substituido);
     }
-    const bool ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
     // A rectification sends the gateway's site and plan again, unless it changed nothing; always to the
     // gateway the stored row holds, with what the row holds; what an earlier save left owed, the
     // executive included.
@@ -739,6 +747,9 @@ void frmContratoMonit::cmdSalvar_Click()
             portalOk = GravaEntregaGateway(fBaixa, gravado.gateway, QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")) && portalOk;
         Forms::unload(QStringLiteral("frmBaixaOP"));
     }
+    // What the queue holds (the change's occurrences among it) goes now.
+    if (trocaGw && ocorrenciasOk)
+        EnviaDevidoPortal();
     if (!portalOk)
         MsgBox(QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "
                                  "(local de instalação, plano ou entrega). Confira o gateway na tela de gateways.")
@@ -750,7 +761,6 @@ void frmContratoMonit::cmdSalvar_Click()
         MsgBox(MsgOcorrenciasTrocaNaoRegistradas(QStringLiteral("contrato")), vbExclamation);
     if (!trocaGw && gravado.gateway != lngIdControllerOriginal)
         MsgBox(MsgGatewayTrocadoContrato(QStringLiteral("contrato"), lngIdControllerOriginal, gravado.gateway), vbExclamation);
-    enviaEmails(novo, primeiroGw, jaFaturada, entrega);
     if (m_retificando && !novo && totalMensal != m_totalMensalAntes && ExisteFaturaContrato()
         && MsgBox(QString::fromUtf8("Deseja cobrar mensalidade pró-rata ?"), vbYesNo | vbQuestion) == vbYes) {
         const QString aviso =
@@ -764,11 +774,12 @@ void frmContratoMonit::cmdSalvar_Click()
     unload();
 }
 
-void frmContratoMonit::enviaEmails(bool novo, bool primeiroGateway, bool jaFaturada, const QDateTime& entrega)
+bool frmContratoMonit::enviaEmails(bool novo, bool primeiroGateway, bool jaFaturada, const QDateTime& entrega)
 {
     const QString para = varEmailContratoLib.isNull() ? QString() : varEmailContratoLib.toString().trimmed();
-    if (para.isEmpty())
-        return;
+    // A recipient too short to be an address gets nothing (PoeEmailnaTabela would refuse it): no failure.
+    if (para.size() < 5)
+        return true;
     const QString cab = QStringLiteral(" - ") + txtNomeFantasia->text().trimmed() + QStringLiteral(" (") + txtCidade->text().trimmed()
         + QStringLiteral(")");
     const QString num = txtNumContrato->text().trimmed();
@@ -781,7 +792,8 @@ void frmContratoMonit::enviaEmails(bool novo, bool primeiroGateway, bool jaFatur
                                  QString::fromUtf8("Início: ") + txtDataInicio->text() + QStringLiteral(" - Final: ") + txtDataFinal->text(),
                                  QString::fromUtf8("Taxa de adesão: R$ ") + TotalAdesao->text(),
                                  QStringLiteral("Mensalidade: R$ ") + TotalMensal->text()};
-        PoeEmailnaTabela(para, QString::fromUtf8("Contrato de Monitoração n. ") + num + cab, linhas.join(quebra));
+        if (PoeEmailnaTabela(para, QString::fromUtf8("Contrato de Monitoração n. ") + num + cab, linhas.join(quebra)) != reEmailNaFila)
+            return false;
     }
     if (primeiroGateway || entrega.isValid()) {
         QStringList linhas{QStringLiteral("Entrega do contrato n. ") + num,
@@ -793,8 +805,11 @@ void frmContratoMonit::enviaEmails(bool novo, bool primeiroGateway, bool jaFatur
             linhas << QStringLiteral("Data de entrega: ") + rt::Format(entrega, u"dd/mm/yyyy");
         if (primeiroGateway && jaFaturada)
             linhas << QStringLiteral("-- SIMPLES REMESSA --");
-        PoeEmailnaTabela(para, QString::fromUtf8("Entrega - Contrato de Monitoração n. ") + num + cab, linhas.join(quebra));
+        if (PoeEmailnaTabela(para, QString::fromUtf8("Entrega - Contrato de Monitoração n. ") + num + cab, linhas.join(quebra))
+            != reEmailNaFila)
+            return false;
     }
+    return true;
 }
 
 void ExibeFormContratoMonit(long numContrato)

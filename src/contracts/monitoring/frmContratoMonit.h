@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -58,6 +59,10 @@ public:
 
     long lngIdController = 0;
     long lngIdControllerOriginal = 0;
+    // Run inside the save's transaction once the row is written, with its key: what a caller writes
+    // with the contract (the production order that points to its VIP pass) commits or rolls back with
+    // it. A refusal throws.
+    std::function<void(db::Connection&, long idContrato)> NaGravacao;
     double ValorNegociado = 0;
     QDateTime DataBaseNegociada;
 
@@ -98,7 +103,8 @@ private:
     double totalLido(const QLabel* l) const;
     // The row's columns as the screen says them.
     QList<ColunaContrato> colunas() const;
-    void enviaEmails(bool novo, bool primeiroGateway, bool jaFaturada, const QDateTime& entrega);
+    // The save's notices, inside its transaction; false when one could not be queued.
+    bool enviaEmails(bool novo, bool primeiroGateway, bool jaFaturada, const QDateTime& entrega);
 
     long m_acao = 0;
     long m_idContrato = 0;

@@ -137,10 +137,14 @@ bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo)
     const long snNovo = gwNovo > 0 ? RetornaControllerSerialNumber(gwNovo, &leuNovo) : 0;
     if (!leuAntigo || !leuNovo)
         return false;
+    auto deve = [](const QString& sql) {
+        if (!sql.isEmpty() && !DevePortal(sql))
+            throw ErroConversao(QString::fromUtf8("a ocorrência da troca de gateway não foi anotada para o portal"));
+    };
     if (gwAntigo > 0)
-        InsereOcorrenciaGW(coRetiradoContrato, agora, snAntigo, idEmpresa, snNovo, 0, QString());
+        deve(ComandoOcorrenciaGW(coRetiradoContrato, agora, snAntigo, idEmpresa, snNovo, 0, QString()));
     if (gwNovo > 0)
-        InsereOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString());
+        deve(ComandoOcorrenciaGW(coEnviadoCliente, agora, snNovo, idEmpresa, snAntigo, 0, QString()));
     return true;
 }
 
@@ -155,6 +159,14 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
 {
     if (controllerId <= 0)
         return true;
+    bool leuEmpresa = true, leuContato = true;
+    const QString sql = ComandoLocalInstalacaoGateway(controllerId, idEmpresaInst, idContato, leuEmpresa, leuContato);
+    return leuEmpresa && executaPortalContrato(sql, QStringLiteral("GravaLocalInstalacaoGateway - Erro: ")) && leuContato;
+}
+
+QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato)
+{
+    leuEmpresa = leuContato = true;
     QString endereco, cidade, estado;
     const bool leu = ConsultaPrimeiraLinha(
         cnLocal,
@@ -168,55 +180,61 @@ bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idC
             cidade = t(2);
             estado = t(3);
         });
-    if (!leu)
-        return false;
+    if (!leu) {
+        leuEmpresa = false;
+        return QString();
+    }
     // A contact that could not be read is left out: the gateway keeps the one it has.
     QString nome, telefone, email;
-    bool leuContato = true;
     BuscaDadosContato(idEmpresaInst, idContato, nome, telefone, email, &leuContato);
     QString contato;
     if (leuContato)
         contato = QStringLiteral(", Contato_Local=") + SqlQuote(rt::Left(nome, 50))
             + QStringLiteral(", Telefone_Contato=") + SqlQuote(rt::Left(telefone, 50))
             + QStringLiteral(", Email_Contato=") + SqlQuote(rt::Left(email, 256));
-    return executaPortalContrato(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" Ende_Instalacao=") + SqlQuote(rt::Left(endereco, 255))
-                             + QStringLiteral(", Cidade_Instalacao=") + SqlQuote(rt::Left(cidade, 50))
-                             + QStringLiteral(", Estado_Instalacao=") + SqlQuote(rt::Left(estado, 2)) + contato
-                             + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
-                         QStringLiteral("GravaLocalInstalacaoGateway - Erro: "))
-        && leuContato;
+    return QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" Ende_Instalacao=") + SqlQuote(rt::Left(endereco, 255))
+        + QStringLiteral(", Cidade_Instalacao=") + SqlQuote(rt::Left(cidade, 50))
+        + QStringLiteral(", Estado_Instalacao=") + SqlQuote(rt::Left(estado, 2)) + contato
+        + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
 bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente)
 {
     if (controllerId <= 0)
         return true;
+    return executaPortalContrato(ComandoPlanoGerenteGateway(controllerId, plano, idGerente),
+                                 QStringLiteral("GravaPlanoGerenteGateway - Erro: "));
+}
+
+QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente)
+{
     QString sets = QStringLiteral(" PlanoContratado=") + rt::Format(double(plano + kDeslocamentoPlanoPortal), u"#0");
     if (idGerente)
         sets += QStringLiteral(", GERENTEID=") + QString::number(*idGerente);
-    return executaPortalContrato(QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=")
-                             + QString::number(controllerId),
-                         QStringLiteral("GravaPlanoGerenteGateway - Erro: "));
+    return QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
 bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog)
 {
     if (!dialogo || controllerId <= 0)
         return true;
+    return executaPortalContrato(ComandoEntregaGateway(dialogo, controllerId), textoLog);
+}
+
+QString ComandoEntregaGateway(const QWidget* dialogo, long controllerId)
+{
     auto texto = [dialogo](const char* nome) {
         const QWidget* w = Controle(dialogo, QString::fromLatin1(nome));
         return w ? Texto(w).trimmed() : QString();
     };
     const QString linha = texto("txtNumTelefone");
     auto* operadora = dialogo->findChild<QComboBox*>(QStringLiteral("cboOperadora"));
-    return executaPortalContrato(
-        QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(texto("txtNumSerie")) + QStringLiteral(", MACADDRESS=")
-            + SqlQuote(texto("txtMacAddress")) + QStringLiteral(", VERSAO=") + SqlQuote(texto("txtVersao"))
-            + QStringLiteral(", OBSERVACAO=") + SqlQuote(texto("txtObs")) + QStringLiteral(", OPERADORA=")
-            + RetornaCodigoOperadora(operadora ? operadora->currentText() : QString()) + QStringLiteral(", Linha_Tel_Gat=")
-            + SqlQuote(linha) + QStringLiteral(", NUMEROTELEFONE=") + SqlQuote(QString::number(qint64(rt::Val(linha))))
-            + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId),
-        textoLog);
+    return QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE=") + SqlQuote(texto("txtNumSerie")) + QStringLiteral(", MACADDRESS=")
+        + SqlQuote(texto("txtMacAddress")) + QStringLiteral(", VERSAO=") + SqlQuote(texto("txtVersao"))
+        + QStringLiteral(", OBSERVACAO=") + SqlQuote(texto("txtObs")) + QStringLiteral(", OPERADORA=")
+        + RetornaCodigoOperadora(operadora ? operadora->currentText() : QString()) + QStringLiteral(", Linha_Tel_Gat=")
+        + SqlQuote(linha) + QStringLiteral(", NUMEROTELEFONE=") + SqlQuote(QString::number(qint64(rt::Val(linha))))
+        + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
 PortalPendente PortalPendenteContrato(db::Connection& conexao, long idContrato)
@@ -402,7 +420,9 @@ bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDado
 {
     if (apagaDados) {
         CursorAmpulheta ampulheta;
-        DeletaDadosController(gravado.gateway);
+        // The wipe tells its success itself; a wipe that failed part-way is told here.
+        if (!DeletaDadosController(gravado.gateway))
+            MsgBox(QString::fromUtf8("Os dados antigos do gateway não foram todos apagados: veja o log do dia."), vbExclamation);
     }
     bool ok = GravaLocalInstalacaoGateway(gravado.gateway, gravado.empresaInst, gravado.contato);
     ok = GravaPlanoGerenteGateway(gravado.gateway, short(gravado.plano), comGerente ? std::optional<long>(gravado.gerente) : std::nullopt)

@@ -25,7 +25,7 @@ inline constexpr long kServicoComGateway = 1;
 // One contract invoice row "to invoice" (the ten columns every contract charge writes; the others
 // keep the table's defaults), through the audited execution on cnLocal. False when it was refused;
 // throws db::DbError when cnLocal is not open.
-bool IncluiLinhaFatContrato(long numContrato, long numAnexo, const QDateTime& data, long idEmpresa, double valorNominal,
+[[nodiscard]] bool IncluiLinhaFatContrato(long numContrato, long numAnexo, const QDateTime& data, long idEmpresa, double valorNominal,
                             double valorReal, const QDateTime& inicio, const QDateTime& fim, const QString& detalhes,
                             const QString& descricao);
 
@@ -39,40 +39,50 @@ QString DetalhesFaturaContrato(long numContrato, const QString& descricao, doubl
 // the last row taking the rest), dated a month apart from today, described "Taxa de Adesão " +
 // description (+ " n/N" per instalment). Nothing for a total of 0 or less. False when a row could not
 // be written (the caller's transaction then undoes the others).
-bool IncluiFaturasAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
+[[nodiscard]] bool IncluiFaturasAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
                          long vezes, const QDateTime& inicio);
 // The row of a charged difference of the adhesion fee ("Retificação de Taxa de Adesão " + description).
-bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao,
+[[nodiscard]] bool IncluiFaturaRetificacaoAdesao(long numContrato, long numAnexo, long idEmpresa, const QString& descricao,
                                    double diferenca, const QDateTime& inicio);
 
 // The start-up service order of a contract's first gateway: number from BuscaNumProxSAT, company,
 // now, author 0, the responsible user of spare-gateway orders and the start-up product (both
 // settings, ResponsavelNovaOS / ProdutoStartupOS), priority 3, event 2, status 0, the contract's row
 // key and "Start-up - " + description. Returns the order number, 0 when none was written.
-long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao);
+[[nodiscard]] long IncluiSATStartup(long idEmpresa, long idContrato, const QString& descricao);
 // What the user is told when the contract (`oQue`: "contrato", "anexo") was stored without its
 // start-up order.
 QString MsgSATStartupNaoGravada(const QString& oQue);
 
 // Occurrences of a gateway change: 10005 for the old gateway, 10001 for the new one (P1 the
-// company, P2 the other gateway's serial number or 0). Queued when the portal is down. False, with
-// nothing recorded, when a gateway's serial number could not be read (MsgOcorrenciasTrocaNaoRegistradas).
-bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
+// company, P2 the other gateway's serial number or 0). Inside the save's transaction: owed to the
+// portal with the row (DevePortal), sent after the commit by EnviaDevidoPortal or, after a crash, by
+// the replay. False, with nothing owed, when a gateway's serial number could not be read
+// (MsgOcorrenciasTrocaNaoRegistradas); throws when a note is refused (the save rolls back).
+[[nodiscard]] bool RegistraOcorrenciasTrocaGateway(long idEmpresa, long gwAntigo, long gwNovo);
 QString MsgOcorrenciasTrocaNaoRegistradas(const QString& oQue);
 
 // The installation site of the gateway in the portal: the company's street, city and state and the
 // contact (the given one, else the company's first) with phone and e-mail. False when the portal
 // could not be written or the company not read (nothing written), or the contact not read (the
 // address written, the gateway's contact left as it was).
-bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
+[[nodiscard]] bool GravaLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato);
 // The contract's plan on the gateway's points (portal code = plan + 2) and, when given, the account
 // executive (0, none, included: the points hold what the contract holds). False when the portal could
 // not be written.
-bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
+[[nodiscard]] bool GravaPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
+// The same as one statement (ends with "WHERE CONTROLLERID=<gateway>").
+QString ComandoEntregaGateway(const QWidget* dialogo, long controllerId);
+// The statements of the two above, for an action that owes them to the portal (PortalDaAcao); each
+// ends with "WHERE CONTROLLERID=<gateway>", so a caller may add its guard. The site: "" with
+// `leuEmpresa` false when the company could not be read; without the contact when it could not be
+// (`leuContato` false).
+QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato);
+QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // What the delivery dialog (frmBaixaOP) holds of the gateway - serial number, MAC address, firmware,
 // notes, operator (as the portal's operator code) and SIM line - written on its portal record. False (one log line, prefixed by
 // textoLog) when the portal could not be written.
-bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog);
+[[nodiscard]] bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog);
 
 // The steps the monitoring and annex editors' saves share. Before anything is written: whether to
 // wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to
@@ -137,7 +147,7 @@ QString FalhaGravacaoContrato(const QString& oQue, const QString& falha, bool po
 // wipe (when asked), the installation site with the contact, the plan and, with `comGerente` (the
 // save changed the executive or linked the gateway), the account executive. False when the portal
 // did not take all of it.
-bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente);
+[[nodiscard]] bool GravaGatewayContratoNoPortal(const ContratoGravado& gravado, bool apagaDados, bool comGerente);
 
 // What a save owes the portal once its transaction committed - the link of a new contract's gateway,
 // the installation site, the plan and account executive of the points, an annex's coordinates and
@@ -155,7 +165,7 @@ PortalPendente PortalPendenteContrato(db::Connection& conexao, long idContrato);
 void MarcaPortalPendenteContrato(db::Connection& conexao, long idContrato, bool grupo);
 // After the portal took all of it: the note removed. False (log line) when it could not be: the next
 // save sends it again, which changes nothing.
-bool BaixaPortalPendenteContrato(long idContrato);
+[[nodiscard]] bool BaixaPortalPendenteContrato(long idContrato);
 // What the user is told after the portal did not take all of a save (`oQue`: "contrato", "anexo"),
 // when the note stays ("" when it does not).
 QString MsgPortalPendenteContrato(const QString& oQue, bool pendente);

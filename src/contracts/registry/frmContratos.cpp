@@ -770,7 +770,10 @@ void frmContratos::cmdExcluir_Click()
         return;
     }
     // No gateway may still point to the deleted row.
-    ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(l.IDContrato));
+    if (!ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=")
+                        + QString::number(l.IDContrato)))
+        MsgBox(QString::fromUtf8("O contrato foi excluído, mas o portal não liberou o gateway dele: libere-o pela tela de gateways."),
+               vbExclamation);
     m_selecionado = -1;
     Form_Activate();
 }
@@ -803,14 +806,23 @@ bool frmContratos::gravaBloqueio(long idController, short valor, short anterior,
                         + QStringLiteral(" WHERE CONTROLLERID=") + gw)) {
         GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: portal não gravado, CONTROLLERID=") + gw);
         // The contracts go back to what the portal still holds, so the two do not disagree silently.
+        // Rows another workstation changed meanwhile (none taken back) keep what it wrote.
+        bool voltou = true;
         try {
-            ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=")
-                                                        + QString::number(anterior) + linhas + QStringLiteral(" AND BLOQUEIO=")
-                                                        + QString::number(valor));
+            (void)ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=")
+                                                              + QString::number(anterior) + linhas + QStringLiteral(" AND BLOQUEIO=")
+                                                              + QString::number(valor));
         } catch (const std::exception& e) {
             GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + DescricaoErro(e));
+            voltou = false;
         }
-        MsgBox(QString::fromUtf8("O bloqueio não pôde ser gravado no portal. Nada foi alterado no gateway ") + gw + u'.', vbCritical);
+        if (voltou)
+            MsgBox(QString::fromUtf8("O bloqueio não pôde ser gravado no portal. Nada foi alterado no gateway ") + gw + u'.', vbCritical);
+        else
+            MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
+                       + QString::fromUtf8(" não pôde ser gravado no portal, e os contratos ficaram com o bloqueio novo: corrija-o "
+                                           "pela tela de contratos."),
+                   vbCritical);
         return false;
     }
     return true;

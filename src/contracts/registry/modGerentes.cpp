@@ -177,62 +177,60 @@ long RetornaWebGerID(long idAutor, bool* consultou)
 // could not ask: false, after telling the user what was not written.
 bool CadastraGerenteContrato(long numContrato, long idGerente)
 {
-    QVector<QVector<QVariant>> linhas;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
-        if (!ExecutaSQL(c, QStringLiteral(" UPDATE QVR_CONTRATOS SET GERENTEID=") + QString::number(idGerente)
-                               + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)))
-            throw FalhaGerente{c.errors().isEmpty() ? QString() : c.errors().constLast()};
-        auto rs = c.openRecordset(QStringLiteral(" SELECT CONTROLLERID, DATA_RESCISAO_CONT FROM QVR_CONTRATOS ")
-                                  + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato));
-        linhas = rs->getRows();
-        rs->close();
-    } catch (const FalhaGerente& f) {
-        GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + f.descricao);
-        MsgBox(QStringLiteral("Erro ao cadastrar gerente. Tente novamente."), vbCritical);
-        return false;
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + DescricaoErro(e));
-        MsgBox(QStringLiteral("Erro ao cadastrar gerente. Tente novamente."), vbCritical);
-        return false;
-    }
-    if (linhas.isEmpty())
-        return true;
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QDateTime agora = rt::Now();
-    bool portalOk = true;
-    for (const auto& l : linhas) {
-        const QVariant rescisao = l.value(1);
-        if (rescisao.isNull())
-            continue;
-        const QDateTime data = rescisao.toDateTime();
-        if (data.date().year() > 2000 && data < agora)
-            continue;   // rescinded: its points keep their account executive
-        const long controller = static_cast<long>(l.value(0).toLongLong());
-        if (controller <= 0)
-            continue;
-        // One gateway that fails does not stop the others.
-        QString erro;
+    // One change in both databases: every row of the number takes the executive, and the points of
+    // the gateways of its rows that are not rescinded are owed it in the same business transaction
+    // (PortalDaAcao): taken by the portal right after, or sent by the replay. Each point's statement
+    // holds its guard: never while the portal gives the gateway to another contract.
+    bool gravou = false, enviou = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
         try {
-            if (!portalConectado())
-                throw db::DbError(QStringLiteral("sem conexão com o portal"));
-            if (!executaNoPortal(QStringLiteral("UPDATE SUBSTATIONS SET GERENTEID=") + QString::number(idGerente)
-                                     + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controller),
-                                 erro))
-                throw db::DbError(erro);
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction tx(c);
+            c.clearErrors();
+            if (!ExecutaSQL(c, QStringLiteral(" UPDATE QVR_CONTRATOS SET GERENTEID=") + QString::number(idGerente)
+                                   + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)))
+                throw FalhaGerente{c.errors().isEmpty() ? QString() : c.errors().constLast()};
+            auto rs = c.openRecordset(QStringLiteral(" SELECT CONTROLLERID, DATA_RESCISAO_CONT, ID_CONTRATO FROM QVR_CONTRATOS ")
+                                      + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato));
+            const auto linhas = rs->getRows();
+            rs->close();
+            const QDateTime agora = rt::Now();
+            for (const auto& l : linhas) {
+                const QVariant rescisao = l.value(1);
+                if (rescisao.isNull())
+                    continue;
+                const QDateTime data = rescisao.toDateTime();
+                if (data.date().year() > 2000 && data < agora)
+                    continue;   // rescinded: its points keep their account executive
+                const long controller = static_cast<long>(l.value(0).toLongLong());
+                if (controller <= 0)
+                    continue;
+                const QString gw = QString::number(controller);
+                if (!portal.deve(QStringLiteral("UPDATE SUBSTATIONS SET GERENTEID=") + QString::number(idGerente)
+                                 + QStringLiteral(" WHERE CONTROLLERID=") + gw
+                                 + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CONTROLLERS WHERE CONTROLLERID=") + gw
+                                 + QStringLiteral(" AND ID_CONTRATO>0 AND ID_CONTRATO<>") + QString::number(l.value(2).toLongLong()) + u')'))
+                    throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do gateway ") + gw};
+            }
+            tx.commit();
+            gravou = true;
+        } catch (const FalhaGerente& f) {
+            GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + f.descricao);
         } catch (const std::exception& e) {
             GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + DescricaoErro(e));
-            portalOk = false;
         }
+        if (gravou)
+            enviou = portal.envia();
     }
-    QApplication::restoreOverrideCursor();
-    if (!portalOk)
-        MsgBox(MensagemGerentePortal(), vbExclamation);
-    return portalOk;
+    if (!gravou) {
+        MsgBox(QStringLiteral("Erro ao cadastrar gerente. Tente novamente."), vbCritical);
+        return false;
+    }
+    return enviou;
 }
 
+// could not ask: the contracts read inside the change failing undoes it whole, and the user is told.
 bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
 {
     bool leu = true;
@@ -246,37 +244,52 @@ bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
     }
     if (gerente < 1)
         return true;
-    bool tudoGravado = true;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        c.clearErrors();
-        // A business write like any other: it leaves its audit row.
-        if (!ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=") + QString::number(gerente)
-                               + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
-                               + QStringLiteral(" OR IDEMPRESA_INST=") + QString::number(idEmpresa)))
-            throw FalhaGerente{QStringLiteral("UPDATE QVR_CONTRATOS recusado")};
-        auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE IDEMPRESA_CONT= ")
-                                  + QString::number(idEmpresa) + QStringLiteral(" OR IDEMPRESA_INST= ") + QString::number(idEmpresa));
-        const auto linhas = rs->getRows();
-        rs->close();
-        if (linhas.isEmpty())
-            return true;
-        BombeiaEventos();
-        for (const auto& linha : linhas) {
-            BombeiaEventos();
-            if (!IndicaNovoGerenteParaContrato(static_cast<long>(linha.value(0).toLongLong()), gerente))
-                tudoGravado = false;
+    // One change in both databases: the company's contract rows take the executive, and the points
+    // of the gateways the portal links to each of those rows are owed it in the same transaction. The
+    // portal finds the gateways itself when the statement runs, so a late one never reaches a gateway
+    // that has since gone to another contract.
+    bool gravou = false, enviou = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction tx(c);
+            c.clearErrors();
+            // A business write like any other: it leaves its audit row.
+            if (!ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=") + QString::number(gerente)
+                                   + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
+                                   + QStringLiteral(" OR IDEMPRESA_INST=") + QString::number(idEmpresa)))
+                throw FalhaGerente{QStringLiteral("UPDATE QVR_CONTRATOS recusado")};
+            auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE IDEMPRESA_CONT= ")
+                                      + QString::number(idEmpresa) + QStringLiteral(" OR IDEMPRESA_INST= ") + QString::number(idEmpresa));
+            const auto linhas = rs->getRows();
+            rs->close();
+            for (const auto& linha : linhas)
+                if (!portal.deve(ComandoGerenteDoContrato(long(linha.value(0).toLongLong()), gerente)))
+                    throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do contrato ")
+                                       + QString::number(linha.value(0).toLongLong())};
+            tx.commit();
+            gravou = true;
+        } catch (const FalhaGerente& f) {
+            GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + f.descricao);
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + DescricaoErro(e));
         }
-    } catch (const FalhaGerente& f) {
-        GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + f.descricao);
-        return false;
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + DescricaoErro(e));
+        if (gravou)
+            enviou = portal.envia();
+    }
+    if (!gravou) {
+        MsgBox(QString::fromUtf8("O novo responsável não foi aplicado aos contratos da empresa: nada foi gravado."), vbExclamation);
         return false;
     }
-    if (!tudoGravado)
-        MsgBox(MensagemGerentePortal(), vbExclamation);
-    return tudoGravado;
+    return enviou;
+}
+
+QString ComandoGerenteDoContrato(long idContrato, long idGerente)
+{
+    return QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" GerenteID=") + QString::number(idGerente)
+        + QStringLiteral(" WHERE CONTROLLERID IN (SELECT CONTROLLERID FROM CONTROLLERS WHERE ID_CONTRATO=") + QString::number(idContrato)
+        + u')';
 }
 
 // could not ask: false, which its caller counts and tells.

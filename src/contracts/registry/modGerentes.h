@@ -33,24 +33,28 @@ QString BuscaEmailAutor(long id, bool porGerente, bool* consultou = nullptr);
 // Null id is logged as a failure, yet counts as none for `consultou`).
 long RetornaWebGerID(long idAutor, bool* consultou = nullptr);
 
-// Gives the account executive to every row of the contract number (audited) and to the points of
-// the gateways of its rows that are not rescinded (directly on the portal). A failed business write
-// tells the user "Erro ao cadastrar gerente. Tente novamente."; a portal point that could not be
-// written (portal down or statement refused) tells the user once that the portal kept the old one.
-// True when everything was written.
-bool CadastraGerenteContrato(long numContrato, long idGerente);
+// Gives the account executive to every row of the contract number (audited) and, in the same action
+// (PortalDaAcao), to the points of the gateways of its rows that are not rescinded: owed to the portal
+// in the business transaction, each only while the portal still links that gateway to the row. A
+// refusal of either database writes nothing and tells the user "Erro ao cadastrar gerente. Tente
+// novamente."; a portal that is down gets its part through the queue ("Comando armazenado !!!").
+// True when everything was written (the portal's part possibly queued: false then, the user told).
+[[nodiscard]] bool CadastraGerenteContrato(long numContrato, long idGerente);
 
 // Gives the user's account-executive id to every contract row in which the company is the contracting
-// or the installation party, and to the portal points of the gateways serving those rows. A user who
-// is no account executive changes nothing; a user whose account-executive id could not be read changes
-// nothing either, and the user is told. When the portal points could not all be written the user is
-// told once. True when everything was written (or nothing had to be).
-bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor);
+// or the installation party and, in the same action, to the portal points of the gateways the portal
+// links to those rows (owed as CadastraGerenteContrato owes its part). A user who is no account
+// executive changes nothing; a user whose account-executive id could not be read changes nothing
+// either, and the user is told, as for a refusal. True when everything was written (or nothing had to be).
+[[nodiscard]] bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor);
 
 // Gives the account executive to the points of every gateway whose portal record serves the contract
 // row (CONTROLLERS.ID_CONTRATO), directly on the portal connection. False (after its log line) when
 // the portal could not be read or written.
-bool IndicaNovoGerenteParaContrato(long idContrato, long idGerente);
+[[nodiscard]] bool IndicaNovoGerenteParaContrato(long idContrato, long idGerente);
+// The same as one statement, for an action that owes it to the portal: the portal finds the contract
+// row's gateways when it runs it.
+QString ComandoGerenteDoContrato(long idContrato, long idGerente);
 
 // What the user is told when account executives could not reach the portal's points.
 QString MensagemGerentePortal();

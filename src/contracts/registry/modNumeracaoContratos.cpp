@@ -170,7 +170,7 @@ bool JaFaturouAdesao(long numContrato, long numAnexo, bool* consultou)
     if (d.ultFatura.isValid()) {
         // Already in billing: the fee counts as billed on the day of the last invoice. A failed
         // marking does not change the answer; the next call marks it again.
-        MarcaFaturamentoAdesao(numContrato, numAnexo, d.ultFatura);
+        (void)MarcaFaturamentoAdesao(numContrato, numAnexo, d.ultFatura);
         return true;
     }
     bool consultouAtivo = true;

@@ -22,7 +22,7 @@ long BuscaNumProxAnexo(long numContrato);
 // and must not be acted on as "not billed").
 bool JaFaturouAdesao(long numContrato, long numAnexo, bool* consultou = nullptr);
 // Records the day the adhesion fee was billed (audited write). False when the write failed.
-bool MarcaFaturamentoAdesao(long numContrato, long numAnexo, const QDateTime& data);
+[[nodiscard]] bool MarcaFaturamentoAdesao(long numContrato, long numAnexo, const QDateTime& data);
 // Whether the last invoice lies less than 60 calendar days from today, either way. A Null last
 // invoice or a missing row gives False.
 bool ContratoAtivo(long numContrato, long numAnexo, bool* consultou = nullptr);

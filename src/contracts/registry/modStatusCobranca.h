@@ -19,6 +19,6 @@ int ProximoStatusCobranca(int status);
 // stands (Alterado, Excluido), and the caller tells the user with AvisoStatusCobranca. A failure is
 // told by the audited write itself; a lost connection goes to the log as `origemLog` + " - Erro: ".
 enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, Falhou };
-GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int status, const QString& origemLog);
+[[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int status, const QString& origemLog);
 // The user's words for a status not written because of another workstation; empty for the others.
 QString AvisoStatusCobranca(GravacaoStatusCobranca r);

@@ -252,7 +252,7 @@ bool AtualizaContratoAlterado(db::Connection& conexao, const QList<ColunaContrat
                               const InstantaneoContrato* instantaneo);
 // Runs `passos` in one transaction on cnLocal: true when all of it was committed; otherwise false,
 // the description in `falha` and the log line "<quem> - Erro: <description>".
-bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);
+[[nodiscard]] bool GravaTransacaoContrato(const QString& quem, const std::function<void(db::Connection&)>& passos, QString& falha);
 // The annex number a new row takes: the reserved one while it is free, else the next one of the
 // contract, written back in `txtNumAnexo`. Throws "não foi possível obter um número para o <oQue>".
 long AnexoLivreContrato(long numContrato, long anexo, QLineEdit* txtNumAnexo, const QString& oQue);

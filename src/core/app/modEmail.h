@@ -12,7 +12,7 @@ enum ResultadoEmail : int { reEmailNaFila = 1, reEmailNaoEnviado = 2 };
 // Queues one mail through the audited write path. The recipient (it may be a list of addresses) is
 // stored trimmed and in lower case; apostrophes of the subject and body become blanks. A recipient
 // shorter than five characters is not queued. The fourth text is accepted and not used.
-int PoeEmailnaTabela(const QString& destinatario, const QString& assunto, const QString& mensagem,
+[[nodiscard]] int PoeEmailnaTabela(const QString& destinatario, const QString& assunto, const QString& mensagem,
                      const QString& anexo = QString());
 
 // The address test of the editors: an at sign at the second position or later with at least three

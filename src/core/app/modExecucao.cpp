@@ -118,7 +118,9 @@ QString linhaAuditoria(const QString& inicio, const Auditoria& a, const QString&
 void executaContinuando(db::Connection& c, const QString& sql, long long* linhas = nullptr)
 {
     try {
-        c.execute(sql, linhas);
+        // A refusal is in the connection's error list, which the caller reads.
+        if (!c.execute(sql, linhas) && c.errors().isEmpty())
+            c.addError(QStringLiteral("statement refused"));
     } catch (const db::DbError& e) {
         c.addError(e.message());
     }
@@ -161,14 +163,15 @@ bool armazenaNaFila(const Auditoria& a)
     }
     const QString fila = linhaAuditoria(QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, "), a,
                                         DobraApostrofos(a.limpo));
+    bool armazenou = false;
     try {
         cnLocal->clearErrors();
-        cnLocal->execute(fila);
+        armazenou = cnLocal->execute(fila) && cnLocal->errors().isEmpty();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("ExecutaSQL_Web - Erro: ") + e.message() + QStringLiteral(" - SQL: ") + a.limpo);
         return false;
     }
-    if (cnLocal->errors().isEmpty()) {
+    if (armazenou) {
         MsgBox(QStringLiteral("Comando armazenado !!!"), vbCritical + vbOKOnly);
         return true;
     }
@@ -268,8 +271,7 @@ bool ExecutaSQL_Web(const QString& sql)
     if (bolConectadoWeb && cnWeb) {
         try {
             cnWeb->clearErrors();
-            cnWeb->execute(a.limpo);
-            if (cnWeb->errors().isEmpty())
+            if (cnWeb->execute(a.limpo) && cnWeb->errors().isEmpty())
                 return true;
         } catch (const db::DbError& e) {
             // The portal went away under us: keep the statement for the replay instead of losing it.
@@ -289,11 +291,27 @@ bool ExecutaSQL_Web(const QString& sql)
 // QVR_LOGSQL_WEB_APLICADOS in the same portal transaction, and a key found there is only marked
 // done here, so a failure (or the end of the program) between the portal's commit and the mark
 // does not run it twice.
+namespace {
+
+// The key that names a queue row for good: its number, when it was queued and what it says.
+QString marcaDaFila(const QString& idLog, const QString& evento, const QString& comando)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((idLog + u'|' + evento + u'|' + comando).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString insercaoAplicada(const QString& marca, const QString& idLog)
+{
+    return QStringLiteral("INSERT INTO QVR_LOGSQL_WEB_APLICADOS (CHAVE, IDLOG, DataAplicacao) VALUES ('") + marca
+        + QStringLiteral("', ") + idLog + QStringLiteral(", ") + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')';
+}
+
+// One step of the replay: true when the head of the queue was sent (or dropped, or found sent).
 // acts on nothing: a queue that could not be read stays as it is and is replayed at the next tick.
-void TransfereSQLWeb()
+bool transfereUm()
 {
     if (!bolConectadoWeb || !cnWeb || !cnLocal)
-        return;
+        return false;
 
     long long id = 0;
     QString texto;
@@ -304,7 +322,7 @@ void TransfereSQLWeb()
                                          + QStringLiteral("FROM LOGSQL_WEB WHERE STATUS>=10 ORDER BY PRIORIDADE, IDLOG"));
         if (rs->eof()) {
             rs->close();
-            return;
+            return false;
         }
         id = rs->field(QStringLiteral("IDLOG")).toLong();
         nulo = rs->field(QStringLiteral("STRINGSQL")).isNull();
@@ -313,28 +331,26 @@ void TransfereSQLWeb()
         rs->close();
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
-        return;
+        return false;
     }
 
     const QString chave = QString::number(id);
     auto executaLocal = [](const QString& sql) {
         try {
             cnLocal->clearErrors();
-            if (!cnLocal->execute(sql))
-                GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
+            if (cnLocal->execute(sql))
+                return true;
+            GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
         } catch (const db::DbError& e) {
             GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
         }
+        return false;
     };
-    if (nulo || trimBlanks(texto).size() < 4) {
-        executaLocal(QStringLiteral("DELETE FROM LOGSQL_WEB WHERE IDLOG=") + chave);
-        return;
-    }
+    if (nulo || trimBlanks(texto).size() < 4)
+        return executaLocal(QStringLiteral("DELETE FROM LOGSQL_WEB WHERE IDLOG=") + chave);
 
     const QString comando = trimBlanks(texto);
-    // The key names this queue row for good: its number, when it was queued and what it says.
-    const QString marca = QString::fromLatin1(
-        QCryptographicHash::hash((chave + u'|' + evento + u'|' + comando).toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QString marca = marcaDaFila(chave, evento, comando);
     try {
         bool aplicado = false;
         {
@@ -349,22 +365,170 @@ void TransfereSQLWeb()
                 // Left at the head of the queue: what follows waits, so nothing overtakes it.
                 GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnWeb->errors().join(QStringLiteral("; "))
                          + QStringLiteral(" - SQL: ") + comando);
-                return;
+                return false;
             }
-            if (!cnWeb->execute(QStringLiteral("INSERT INTO QVR_LOGSQL_WEB_APLICADOS (CHAVE, IDLOG, DataAplicacao) VALUES ('")
-                                + marca + QStringLiteral("', ") + chave + QStringLiteral(", ")
-                                + FormatDateSQL(rt::Now(), intTipoBanco, true) + u')')) {
+            if (!cnWeb->execute(insercaoAplicada(marca, chave))) {
                 GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + cnWeb->errors().join(QStringLiteral("; ")));
-                return;
+                return false;
             }
             tx.commit();
         }
     } catch (const db::DbError& e) {
         GravaLog(QStringLiteral("TransfereSQLWeb - Erro: ") + e.message());
-        return;
+        return false;
     }
 
-    executaLocal(QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, ") + QStringLiteral(" DATATRANSFER=")
+    return executaLocal(QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, ") + QStringLiteral(" DATATRANSFER=")
                  + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(" WHERE IDLOG=")
                  + chave);
+}
+
+} // namespace
+
+void TransfereSQLWeb() { (void)transfereUm(); }
+
+namespace {
+
+// The queue row of an owed statement, inside the caller's transaction on cnLocal; its key (what the
+// replay would write in the portal) in `marca` when asked. False (log line) when it was not written.
+// could not ask: false, and the caller's transaction does not commit.
+bool anotaDevido(const QString& sql, QString* marca, long long* idLog)
+{
+    const Auditoria a = analisa(sql);
+    if (a.limpo.isEmpty() || temNul(sql) || !cnLocal) {
+        GravaLog(QStringLiteral("DevePortal - Erro: comando vazio, com NUL ou banco local fechado - SQL: ") + textoParaLog(a.limpo));
+        return false;
+    }
+    const QString fila = linhaAuditoria(QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, "), a, DobraApostrofos(a.limpo));
+    try {
+        cnLocal->clearErrors();
+        if (cnLocal->execute(fila) && cnLocal->errors().isEmpty()) {
+            if (!marca)
+                return true;
+            *idLog = cnLocal->lastInsertId();
+            auto rs = cnLocal->openRecordset(QStringLiteral("SELECT DATAEVENTO, STRINGSQL FROM LOGSQL_WEB WHERE IDLOG=")
+                                             + QString::number(*idLog));
+            if (!rs->eof()) {
+                *marca = marcaDaFila(QString::number(*idLog), rs->field(QStringLiteral("DATAEVENTO")).toString(),
+                                     trimBlanks(rs->field(QStringLiteral("STRINGSQL")).toString()));
+                rs->close();
+                return true;
+            }
+            rs->close();
+        }
+        GravaLog(QStringLiteral("DevePortal - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")) + QStringLiteral(" - SQL: ")
+                 + a.limpo);
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("DevePortal - Erro: ") + e.message() + QStringLiteral(" - SQL: ") + a.limpo);
+    }
+    return false;
+}
+
+} // namespace
+
+bool DevePortal(const QString& sql) { return anotaDevido(sql, nullptr, nullptr); }
+
+PortalDaAcao::PortalDaAcao(Recusa recusa) : m_recusa(recusa) {}
+
+PortalDaAcao::~PortalDaAcao()
+{
+    // Not sent: the business transaction did not commit, so neither does the portal's.
+    m_transacao.reset();
+}
+
+bool PortalDaAcao::deve(const QString& sql)
+{
+    if (!m_decidido) {
+        m_decidido = true;
+        // Straight to the portal only while it is there and nothing older waits in the queue: what
+        // was queued before goes first.
+        m_direto = bolConectadoWeb && cnWeb && cnWeb->isOpen() && pendentesNaFila() == 0;
+        if (m_direto) {
+            try {
+                m_transacao.emplace(*cnWeb);
+            } catch (const db::DbError& e) {
+                GravaLog(QStringLiteral("DevePortal - Erro: ") + e.message());
+                return false;
+            }
+        }
+    }
+    if (!m_direto)
+        return anotaDevido(sql, nullptr, nullptr);
+    // Refused before: nothing more goes in.
+    if (!m_transacao)
+        return false;
+    QString marca;
+    long long id = 0;
+    if (!anotaDevido(sql, &marca, &id)) {
+        m_transacao.reset();
+        return false;
+    }
+    const QString limpo = analisa(sql).limpo;
+    try {
+        cnWeb->clearErrors();
+        if (cnWeb->execute(limpo) && cnWeb->errors().isEmpty() && cnWeb->execute(insercaoAplicada(marca, QString::number(id)))
+            && cnWeb->errors().isEmpty()) {
+            m_aplicados << id;
+            return true;
+        }
+        GravaLog(QStringLiteral("DevePortal - Erro: ") + cnWeb->errors().join(QStringLiteral("; ")) + QStringLiteral(" - SQL: ")
+                 + limpo);
+    } catch (const db::DbError& e) {
+        GravaLog(QStringLiteral("DevePortal - Erro: ") + e.message() + QStringLiteral(" - SQL: ") + limpo);
+    }
+    // The portal's part goes back now, before anyone is told: the action is refused, or all of its
+    // share goes to the queue (the notes are there) and the portal counts as away.
+    m_transacao.reset();
+    if (m_recusa == Recusa::Exige)
+        return false;
+    m_aplicados.clear();
+    m_direto = false;
+    bolConectadoWeb = false;
+    lngTempoOcioso = 885; // the main timer reconnects a quarter of a minute from now
+    return true;
+}
+
+bool PortalDaAcao::envia()
+{
+    if (!m_decidido)
+        return true;
+    if (m_transacao) {
+        bool confirmou = false;
+        try {
+            m_transacao->commit();
+            confirmou = true;
+        } catch (const db::DbError& e) {
+            GravaLog(QStringLiteral("DevePortal - Erro: ") + e.message());
+        }
+        m_transacao.reset();
+        // Marked sent here; a mark that fails is made by the next replay, which finds the keys.
+        if (confirmou && !m_aplicados.isEmpty()) {
+            QStringList ids;
+            for (const long long id : std::as_const(m_aplicados))
+                ids << QString::number(id);
+            try {
+                cnLocal->clearErrors();
+                if (!cnLocal->execute(QStringLiteral("UPDATE LOGSQL_WEB SET STATUS=1, DATATRANSFER=")
+                                      + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(" WHERE IDLOG IN (")
+                                      + ids.join(QStringLiteral(", ")) + u')'))
+                    GravaLog(QStringLiteral("DevePortal - Erro: ") + cnLocal->errors().join(QStringLiteral("; ")));
+            } catch (const db::DbError& e) {
+                GravaLog(QStringLiteral("DevePortal - Erro: ") + e.message());
+            }
+        }
+    }
+    m_aplicados.clear();
+    return EnviaDevidoPortal();
+}
+
+bool EnviaDevidoPortal()
+{
+    // What was pending when the action committed, its own rows among them; rows that other
+    // workstations add meanwhile do not keep this loop going.
+    for (long long pendentes = pendentesNaFila(); pendentes > 0 && transfereUm(); --pendentes) {
+    }
+    if (pendentesNaFila() == 0)
+        return true;
+    MsgBox(QStringLiteral("Comando armazenado !!!"), vbCritical + vbOKOnly);
+    return false;
 }

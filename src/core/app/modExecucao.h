@@ -2,13 +2,15 @@
 // The audited write path to the business database and the store-and-forward path to the portal.
 #include "core/db/Connection.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 // Runs one statement and its audit row. For an INSERT, `idInserido` (when given) receives the identity
 // the statement itself assigned, read before the audit row is written; `linhasAfetadas` (when given)
 // receives the rows the statement itself changed (0 when it failed), so a write guarded by its WHERE
 // clause can tell that another workstation got there first.
-bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInserido = nullptr, long long* linhasAfetadas = nullptr);
+[[nodiscard]] bool ExecutaSQL(db::Connection& conexao, const QString& sql, long long* idInserido = nullptr, long long* linhasAfetadas = nullptr);
 
 // While one of these lives, a statement ExecutaSQL sees refused is told ("Erro no acesso ao banco de
 // dados !!!") only when the last of them ends, once. Declared before a db::Transaction, it ends after
@@ -20,5 +22,52 @@ public:
     AvisoErroAdiado(const AvisoErroAdiado&) = delete;
     AvisoErroAdiado& operator=(const AvisoErroAdiado&) = delete;
 };
-bool ExecutaSQL_Web(const QString& sql);
+[[nodiscard]] bool ExecutaSQL_Web(const QString& sql);
 void TransfereSQLWeb();
+
+// The portal's share of an action that writes both databases. Inside the action's business
+// transaction each portal statement it owes is noted as a row of the portal write queue (LogSQL_Web,
+// as ExecutaSQL_Web stores one), so that it commits or rolls back with the business rows; once that
+// transaction committed, EnviaDevidoPortal replays the queue, in its order, each statement once
+// (TransfereSQLWeb). A crash in between leaves the rows pending, and the next replay (this program's
+// timer, or another workstation's) sends them. Statements are written to be right whenever they run:
+// one that concerns a gateway of a contract holds its guard (the portal's link) in its own text.
+// DevePortal: false (log line) when the row could not be written: the caller's transaction must not
+// commit. Runs on cnLocal; nothing is shown.
+[[nodiscard]] bool DevePortal(const QString& sql);
+// After the commit: what the queue holds is sent now, while the portal takes it. False when something
+// stays queued; the user is told then ("Comando armazenado !!!"), as for a statement stored by
+// ExecutaSQL_Web.
+bool EnviaDevidoPortal();
+
+// The portal's share of one action, as one with its business transaction. Declared before that
+// transaction (so it goes after it); `deve` inside it notes each statement (DevePortal) and, while
+// the portal is there and nothing older waits in the queue, runs it at once in one portal
+// transaction held open, with the key the replay would write. A statement the portal refuses then
+// either refuses the action (`Exige`: false, the caller's transaction must roll back, and the portal's
+// already did), as the portal's own maintenance writes do; or (`Fila`) leaves the whole share to the
+// queue, the portal's transaction undone and the portal marked away, as ExecutaSQL_Web stores a
+// refused statement. `envia`, once the business transaction committed, commits the portal's and marks
+// the notes sent, then sends whatever else the queue holds (EnviaDevidoPortal). A program killed
+// between the two commits leaves the notes pending and the portal without them: the replay sends
+// them once. It holds back the audited write's error box (AvisoErroAdiado) until it goes, so the
+// caller declares none of its own inside its reach.
+class PortalDaAcao {
+public:
+    enum class Recusa { Exige, Fila };
+    explicit PortalDaAcao(Recusa recusa = Recusa::Exige);
+    ~PortalDaAcao();
+    PortalDaAcao(const PortalDaAcao&) = delete;
+    PortalDaAcao& operator=(const PortalDaAcao&) = delete;
+    [[nodiscard]] bool deve(const QString& sql);
+    bool envia();
+
+private:
+    // What the audited writes refused is told once the action is over, after both transactions.
+    AvisoErroAdiado m_aviso;
+    Recusa m_recusa;
+    bool m_direto = true;
+    bool m_decidido = false;
+    std::optional<db::Transaction> m_transacao;
+    QList<long long> m_aplicados;
+};

@@ -67,7 +67,7 @@ enum class Regravacao {
 // the columns it names (a billing state); the caller reads the row again to tell which. A statement
 // the database refuses throws GravacaoRecusada (the audited execution has told the user, unless an
 // AvisoErroAdiado holds its message back); a connection that fails throws db::DbError.
-Regravacao RegravaRegistro(db::Connection& conexao, const QString& tabela, const QList<ColunaRegistro>& colunas,
+[[nodiscard]] Regravacao RegravaRegistro(db::Connection& conexao, const QString& tabela, const QList<ColunaRegistro>& colunas,
                            const QString& onde, const InstantaneoRegistro* instantaneo, bool auditada = true,
                            const QString& guarda = QString());
 // Whether a row of `tabela` where `onde` holds is there; a failed read throws.
@@ -78,7 +78,7 @@ bool RegistroExiste(db::Connection& conexao, const QString& tabela, const QStrin
 // changed, 0 when another workstation deleted the row or changed what the guard holds. A statement the
 // database refuses throws GravacaoRecusada (told as RegravaRegistro tells it); a connection that fails
 // throws db::DbError.
-long long ExecutaGuardado(db::Connection& conexao, const QString& sql, bool auditada = true);
+[[nodiscard]] long long ExecutaGuardado(db::Connection& conexao, const QString& sql, bool auditada = true);
 
 // The user's words for an action that found its row changed or gone: `oQue` ("Este contato foi
 // transferido para outra empresa") + " por outro usuário: " + `consequencia` + ".".

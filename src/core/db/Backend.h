@@ -26,7 +26,7 @@ public:
     virtual void close() = 0;
     virtual void setCommandTimeout(int seconds) = 0;
 
-    virtual bool execute(const QString& sql, long long* rowsAffected) = 0;
+    [[nodiscard]] virtual bool execute(const QString& sql, long long* rowsAffected) = 0;
     virtual std::unique_ptr<Recordset> openRecordset(const QString& sql) = 0;
     virtual long long lastInsertId() = 0;
     virtual void beginTrans() = 0;

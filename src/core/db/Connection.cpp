@@ -121,6 +121,7 @@ bool Connection::open(const QString& connectionString)
         m_connectionString = connectionString;
     close();
     m_errors.clear();
+    m_notices.clear();
     const ConnectionString cs(m_connectionString);
     if (cs.isEmbedded())
         return openEmbedded(cs.embeddedFile());
@@ -169,6 +170,7 @@ bool Connection::openEmbedded(const QString& filePath)
 {
     close();
     m_errors.clear();
+    m_notices.clear();
     auto backend = std::make_unique<SqliteBackend>(*this);
     QString error;
     if (!backend->open(filePath, m_commandTimeout, error)) {
@@ -183,6 +185,7 @@ bool Connection::openOdbc(const QString& odbcConnectionString, bool translate)
 {
     close();
     m_errors.clear();
+    m_notices.clear();
     return openServer(odbcConnectionString, translate, QString());
 }
 

@@ -100,7 +100,7 @@ public:
 
     // Runs a batch (statements separated by ";"). Returns false when the database reported errors,
     // which are appended to errors(). Throws DbError on a raised failure.
-    bool execute(const QString& sql, long long* rowsAffected = nullptr);
+    [[nodiscard]] bool execute(const QString& sql, long long* rowsAffected = nullptr);
 
     // Forward-only, read-only recordset over the first result of the batch. A rejected query
     // throws DbError as well (a caller cannot read what does not exist) and records the message.
@@ -115,6 +115,10 @@ public:
     const QStringList& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
     void addError(const QString& e) { m_errors.append(e); }
+    // What the opening repaired on its own and the program should log (an embedded database's
+    // identity reserve rebuilt, and why); cleared by open().
+    const QStringList& notices() const { return m_notices; }
+    void addNotice(const QString& n) { m_notices.append(n); }
 
     // `where` names the code that began the transaction (openTransactions()).
     void beginTrans(std::source_location where = std::source_location::current());
@@ -171,6 +175,7 @@ private:
     int m_connectTimeout = 15;
     int m_commandTimeout = 30;
     QStringList m_errors;
+    QStringList m_notices;
     std::unique_ptr<Backend> m_backend;
     int m_savepoints = 0;
     std::shared_ptr<ResultWatch> m_reading = std::make_shared<ResultWatch>();

@@ -2,6 +2,7 @@
 
 #include "core/db/DbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -37,41 +38,168 @@ private:
 
 IdentityReserve::~IdentityReserve() { close(); }
 
-bool IdentityReserve::open(sqlite3* main, const QString& file, QString& error)
+namespace {
+
+// The two copies of the WAL index header at the start of the reserve's "-shm" file (48 bytes each).
+constexpr qint64 kCabecalho = 96;
+
+QString entreAspas(const QString& caminho) { return u'"' + caminho + u'"'; }
+
+// A damaged reserve (or the folder in its place) goes aside, with the journal files of what stood
+// there; false, with the reason, when it cannot.
+bool poeDeLado(const QString& caminho, QString& motivo)
+{
+    const QString lado = caminho + QStringLiteral(".danificada");
+    if (QFileInfo::exists(lado) || QFileInfo(lado).isSymLink()) {
+        motivo = entreAspas(lado) + QStringLiteral(" already exists, so the damaged one cannot be put aside");
+        return false;
+    }
+    if (!QDir().rename(caminho, lado)) {
+        motivo = QStringLiteral("it cannot be renamed to ") + entreAspas(lado);
+        return false;
+    }
+    for (const char* resto : {"-wal", "-shm"})
+        if (QFileInfo::exists(caminho + QLatin1String(resto)))
+            QFile::rename(caminho + QLatin1String(resto), lado + QLatin1String(resto));
+    return true;
+}
+
+} // namespace
+
+bool IdentityReserve::openFile(const QString& caminho, QString& error, int& code)
+{
+    const QByteArray nome = caminho.toUtf8();
+    code = sqlite3_open_v2(nome.constData(), &m_reserve, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(m_reserve, 30000);
+        code = sqlite3_exec(m_reserve, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; SELECT count(*) FROM sqlite_master;",
+                            nullptr, nullptr, nullptr);
+    }
+    if (code == SQLITE_OK)
+        return true;
+    error = QString::fromUtf8(m_reserve ? sqlite3_errmsg(m_reserve) : sqlite3_errstr(code));
+    sqlite3_close(m_reserve);
+    m_reserve = nullptr;
+    return false;
+}
+
+bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, QString& error, QString& notice)
 {
     close();
     const QString caminho = file.isEmpty() ? QStringLiteral(":memory:") : file + QStringLiteral("-identity");
-    const bool novo = !file.isEmpty() && !QFileInfo::exists(caminho);
-    const QByteArray nome = caminho.toUtf8();
-    if (sqlite3_open_v2(nome.constData(), &m_reserve, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        error = QStringLiteral("Cannot open the identity reserve %1: %2")
-                    .arg(caminho, QString::fromUtf8(m_reserve ? sqlite3_errmsg(m_reserve) : "out of memory"));
+    const QFileInfo fi(caminho);
+    bool existia = !file.isEmpty() && fi.exists();
+    QString motivo; // why it is rebuilt; "" when it is not
+    QString falha;
+    auto recusa = [&](const QString& porque) {
+        error = QLatin1String(kIdentityReserveFailed) + u' ' + entreAspas(caminho) + QStringLiteral(": ") + porque;
         close();
         return false;
+    };
+    if (!file.isEmpty() && fi.isDir()) {
+        motivo = QStringLiteral("a folder stood in its place");
+        if (!poeDeLado(caminho, falha))
+            return recusa(motivo + QStringLiteral(", and ") + falha);
+        existia = false;
+    } else if (!file.isEmpty() && !existia && !mainIsNew) {
+        motivo = QStringLiteral("it was missing");
+    }
+    int codigo = SQLITE_OK;
+    if (!openFile(caminho, falha, codigo)) {
+        // A file that is no database is put aside and made anew; one that is busy, or cannot be read
+        // for another reason, may be sound: the opening stops.
+        if (!existia || (codigo != SQLITE_NOTADB && codigo != SQLITE_CORRUPT && codigo != SQLITE_CANTOPEN))
+            return recusa(falha);
+        motivo = QStringLiteral("it was damaged (") + falha + u')';
+        if (!poeDeLado(caminho, falha) || !openFile(caminho, falha, codigo))
+            return recusa(motivo + QStringLiteral(", and ") + falha);
+        existia = false;
+    }
+    // A reserve without its table (an empty file among them) holds nothing: as good as missing.
+    {
+        Comando tabela(m_reserve, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'reserve'");
+        if (existia && motivo.isEmpty() && tabela.ok() && tabela.passo() != SQLITE_ROW)
+            motivo = QStringLiteral("it was empty");
     }
     // Readable by its owner only, as the database beside it.
-    if (novo)
+    if (!existia && !file.isEmpty())
         QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    sqlite3_busy_timeout(m_reserve, 30000);
-    char* msg = nullptr;
-    if (sqlite3_exec(m_reserve,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                     " CREATE TABLE IF NOT EXISTS reserve (tbl TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);",
-                     nullptr, nullptr, &msg)
+    if (sqlite3_exec(m_reserve, "CREATE TABLE IF NOT EXISTS reserve (tbl TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);",
+                     nullptr, nullptr, nullptr)
             != SQLITE_OK
-        || sqlite3_prepare_v2(m_reserve, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK) {
-        error = QStringLiteral("Cannot open the identity reserve %1: %2").arg(caminho, QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_reserve)));
-        sqlite3_free(msg);
-        close();
-        return false;
-    }
+        || sqlite3_prepare_v2(m_reserve, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK)
+        return recusa(QString::fromUtf8(sqlite3_errmsg(m_reserve)));
     m_main = main;
+    if (!motivo.isEmpty()) {
+        if (!rebuild(falha))
+            return recusa(motivo + QStringLiteral(", and rebuilding it failed: ") + falha);
+        notice = QStringLiteral("Identity reserve ") + entreAspas(caminho) + QStringLiteral(" rebuilt from the database's counters, ")
+            + QString::number(kIdentityRebuildMargin) + QStringLiteral(" above each: ") + motivo;
+    }
     sqlite3_update_hook(main, &IdentityReserve::onUpdate, this);
     sqlite3_rollback_hook(
         main, [](void* self) { static_cast<IdentityReserve*>(self)->countersWentBack(); }, this);
     m_countersBack = true;
+    if (!file.isEmpty())
+        mapHeader(caminho + QStringLiteral("-shm"));
     return true;
+}
+
+bool IdentityReserve::rebuild(QString& error)
+{
+    try {
+        QList<QByteArray> tabelas;
+        {
+            Comando c(m_main, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%AUTOINCREMENT%'");
+            if (!c.ok())
+                fail(m_main, "reading the tables");
+            while (c.passo() == SQLITE_ROW)
+                tabelas << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(*c, 0)), sqlite3_column_bytes(*c, 0));
+        }
+        QHash<QByteArray, long long> valores;
+        for (const QByteArray& t : std::as_const(tabelas))
+            valores.insert(t, qMax(0LL, counter(t)) + kIdentityRebuildMargin);
+        if (!valores.isEmpty())
+            writeReserve(valores, nullptr);
+        return true;
+    } catch (const DbError& e) {
+        error = e.message();
+        return false;
+    }
+}
+
+void IdentityReserve::mapHeader(const QString& path)
+{
+    m_shm.setFileName(path);
+    if (m_shm.open(QIODevice::ReadOnly) && m_shm.size() >= kCabecalho)
+        m_header = m_shm.map(0, kCabecalho);
+    if (!m_header)
+        m_shm.close();
+}
+
+bool IdentityReserve::headerUnchanged() const
+{
+    if (!m_header || m_seenHeader.size() != kCabecalho)
+        return false;
+    const volatile uchar* h = m_header;
+    for (qint64 i = 0; i < kCabecalho; ++i)
+        if (h[i] != uchar(m_seenHeader.at(i)))
+            return false;
+    return true;
+}
+
+void IdentityReserve::keepHeader()
+{
+    m_seenHeader.clear();
+    if (!m_header)
+        return;
+    QByteArray copia(kCabecalho, Qt::Uninitialized);
+    const volatile uchar* h = m_header;
+    for (qint64 i = 0; i < kCabecalho; ++i)
+        copia[i] = char(h[i]);
+    // Two copies that differ: a commit under way; the next check reads the reserve again.
+    if (copia.left(kCabecalho / 2) == copia.mid(kCabecalho / 2))
+        m_seenHeader = copia;
 }
 
 void IdentityReserve::close()
@@ -81,6 +209,9 @@ void IdentityReserve::close()
         sqlite3_rollback_hook(m_main, nullptr, nullptr);
         m_main = nullptr;
     }
+    m_header = nullptr;
+    m_shm.close();
+    m_seenHeader.clear();
     sqlite3_finalize(m_version);
     m_version = nullptr;
     if (m_reserve)
@@ -147,6 +278,11 @@ void IdentityReserve::beforeWrite()
 {
     if (!m_main || m_checked)
         return;
+    if (!m_countersBack && headerUnchanged()) {
+        m_checked = !sqlite3_get_autocommit(m_main);
+        return;
+    }
+    keepHeader();
     if (sqlite3_step(m_version) != SQLITE_ROW) {
         sqlite3_reset(m_version);
         fail(m_reserve, "reading its version");

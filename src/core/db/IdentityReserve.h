@@ -10,9 +10,14 @@
 // another workstation's rollback) is raised to it. A value the program never saw (its row neither
 // read nor committed, the program killed) may come again: nobody holds it.
 //
-// The reserve holds nothing the database needs to open: a database file without it (or with a stale
-// one) keeps its rows and goes on from its own counters, at worst leaving a gap.
+// The reserve holds nothing the database needs to open. One that is missing beside a database that
+// existed, empty, or damaged (not a database, a folder in its place) is rebuilt at the opening from
+// the database's counters with a margin, as SQL Server leaves a gap after a restart: the values a
+// lost reserve held were taken by transactions that never committed, and the margin lies above them.
+// A damaged one is put aside ("<file>-identity.danificada") first. Only a reserve that cannot be
+// rebuilt stops the opening, with the file and the reason.
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -22,6 +27,13 @@ struct sqlite3_stmt;
 
 namespace db {
 
+// What the opening says when a reserve can be neither opened nor rebuilt (followed by the file, quoted,
+// and the reason).
+inline constexpr const char* kIdentityReserveFailed = "Cannot rebuild the identity reserve";
+// How far above a table's counter a rebuilt reserve starts: well above what a transaction reserves
+// ahead of the values it took (kAdiante), and above the values of a long import undone.
+inline constexpr long long kIdentityRebuildMargin = 10000;
+
 class IdentityReserve {
 public:
     IdentityReserve() = default;
@@ -30,8 +42,10 @@ public:
     IdentityReserve& operator=(const IdentityReserve&) = delete;
 
     // The reserve of the database `main`, whose file is `file` ("" for a memory database, whose
-    // reserve lives in memory too). False with the reason in `error`.
-    bool open(sqlite3* main, const QString& file, QString& error);
+    // reserve lives in memory too); `mainIsNew` when this opening created that file (its reserve is
+    // then missing by right). False with the file and the reason in `error`; a reserve rebuilt leaves
+    // what was done, and why, in `notice`.
+    bool open(sqlite3* main, const QString& file, bool mainIsNew, QString& error, QString& notice);
     void close();
 
     // Before a statement that writes: the counters raised to the reserve where it is ahead. Inside a
@@ -56,11 +70,22 @@ private:
     bool hasIdentity(const QByteArray& table);
     void writeReserve(const QHash<QByteArray, long long>& values, const QHash<QByteArray, long long>* onlyIf);
     void fail(sqlite3* handle, const char* what);
+    bool openFile(const QString& path, QString& error, int& code);
+    bool rebuild(QString& error);
+    void mapHeader(const QString& path);
+    bool headerUnchanged() const;
+    void keepHeader();
 
     sqlite3* m_main = nullptr;
     sqlite3* m_reserve = nullptr;
     sqlite3_stmt* m_version = nullptr;
     long long m_seenVersion = -1;
+    // The reserve's WAL index, mapped: its header changes with every commit to the reserve, so while
+    // it reads as it did at the last check nobody wrote the reserve and it need not be read again
+    // (reading it takes the file's locks before every transaction that writes).
+    QFile m_shm;
+    const uchar* m_header = nullptr;
+    QByteArray m_seenHeader;
     bool m_countersBack = true;   // the counters may stand below the reserve
     bool m_checked = false;       // checked inside the transaction now open
     // The transaction now open: the highest value taken per table, and what it reserved.

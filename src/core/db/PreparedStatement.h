@@ -19,8 +19,8 @@ public:
     // Runs once with these values, one per mark in order. False with the message in the
     // connection's errors() when the database rejects the row; throws DbError on a raised failure
     // (also when the connection was closed since).
-    virtual bool run(const QVariant* values, int count) = 0;
-    bool run(std::initializer_list<QVariant> values) { return run(values.begin(), int(values.size())); }
+    [[nodiscard]] virtual bool run(const QVariant* values, int count) = 0;
+    [[nodiscard]] bool run(std::initializer_list<QVariant> values) { return run(values.begin(), int(values.size())); }
 
     // The connection is closing: the compiled statement goes with it.
     virtual void detach() = 0;

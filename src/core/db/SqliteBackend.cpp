@@ -213,11 +213,14 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
         return false;
     }
     const char* arquivo = sqlite3_db_filename(h, "main");
-    if (!m_identities.open(h, arquivo ? QString::fromUtf8(arquivo) : QString(), error)) {
+    QString aviso;
+    if (!m_identities.open(h, arquivo ? QString::fromUtf8(arquivo) : QString(), novo, error, aviso)) {
         sqlite3_close(h);
         m_db = nullptr;
         return false;
     }
+    if (!aviso.isEmpty())
+        m_owner.addNotice(aviso);
     registerSqlServerFunctions(h);
     registerTableFunctions(h, m_owner);
     setCommandTimeout(commandTimeout);

@@ -339,9 +339,10 @@ void frmEtiqueta::GravaEmpresaDefault()
     const std::optional<qint32> novo = rt::CLng(valor);
     if (!novo || !cnLocal)
         return;
-    m_idEmpresaDefault = *novo;
-    ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_GESTRIX SET  IDEMPRESA_DEFAULT=") + QString::number(*novo) +
-                             QStringLiteral(" WHERE ID_GESTRIX=") + QString::number(lngCodigoDonoSessao));
+    // A refused write (told by the audited execution) leaves the default as it was.
+    if (ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_GESTRIX SET  IDEMPRESA_DEFAULT=") + QString::number(*novo) +
+                                 QStringLiteral(" WHERE ID_GESTRIX=") + QString::number(lngCodigoDonoSessao)))
+        m_idEmpresaDefault = *novo;
 }
 
 Relatorio frmEtiqueta::Etiqueta(int copias) const

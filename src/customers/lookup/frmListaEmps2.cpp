@@ -526,8 +526,9 @@ void frmListaEmps2::Excluir_Empresa()
                     aviso = QStringLiteral("Não é possível excluir Empresa !\r\nExistem ") + agora.join(QStringLiteral(", "))
                         + QStringLiteral(" relacionados.");
                 } else {
-                    ExecutaGuardado(*cnLocal, QStringLiteral("DELETE FROM QVR_CONTATOS WHERE QVR_CONTATOS.IDEMPRESA = ") + id);
-                    ExecutaGuardado(*cnLocal, QStringLiteral("DELETE FROM QVR_OBS WHERE QVR_OBS.IDEMPRESA = ") + id);
+                    // A company may have no contacts or notes: any count is right; a refusal throws.
+                    (void)ExecutaGuardado(*cnLocal, QStringLiteral("DELETE FROM QVR_CONTATOS WHERE QVR_CONTATOS.IDEMPRESA = ") + id);
+                    (void)ExecutaGuardado(*cnLocal, QStringLiteral("DELETE FROM QVR_OBS WHERE QVR_OBS.IDEMPRESA = ") + id);
                     transacao.commit();
                 }
             } catch (const GravacaoRecusada& e) {

@@ -79,15 +79,17 @@ bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou)
     return false;
 }
 
-void AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica)
+bool AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica)
 {
     if (!aplica)
-        return;
+        return true;
     const QString sql = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" ID_PESSOA_CONTATO=")
                         + QString::number(idContato) + QStringLiteral(" WHERE IDEMPRESA_CONT=")
                         + QString::number(idEmpresa) + QStringLiteral(" AND DATA_RESCISAO_CONT>") + hojeSQL();
-    if (!executaContatos(sql))
-        GravaLog(QStringLiteral("AplicaContatoPrincipalEmpresa - Erro: ") + ultimoErro());
+    if (executaContatos(sql))
+        return true;
+    GravaLog(QStringLiteral("AplicaContatoPrincipalEmpresa - Erro: ") + ultimoErro());
+    return false;
 }
 
 frmContatos::frmContatos() : Form(QStringLiteral("frmContatos"))
@@ -307,25 +309,21 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
     const QString sql = QStringLiteral(" INSERT INTO ") + kTabelaContatos + kCrLfContatos + QStringLiteral(" (") + colunas
                         + QStringLiteral(") ") + kCrLfContatos + QStringLiteral(" VALUES  ") + kCrLfContatos
                         + QStringLiteral(" (") + valores + QStringLiteral(") ");
-    if (!executaContatos(sql)) {
+    // The contact and the principal rule it brings are one: the question first, then every write in
+    // one transaction.
+    const bool aplica = principal && perguntaAplicaPrincipal();
+    bool gravou = false;
+    if (cnLocal) {
+        AvisoErroAdiado aviso;
+        db::Transaction tx(*cnLocal);
+        long long novo = 0;
+        gravou = ExecutaSQL(*cnLocal, sql, &novo) && (!principal || aplicaRegraPrincipal(long(novo), aplica));
+        if (gravou)
+            tx.commit();
+    }
+    if (!gravou) {
         GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + ultimoErro());
         return Resultado::Falhou;
-    }
-    if (principal) {
-        try {
-            // The newest principal contact of the company is the one just inserted.
-            auto rs = cnLocal->openRecordset(QStringLiteral("SELECT MAX(IDCONTATO) FROM QVR_CONTATOS WHERE IDEmpresa=")
-                                             + QString::number(m_idEmpresa) + QStringLiteral(" AND CONT_PRINCIPAL=1"));
-            const long novo = long(rs->field(0).toLong());
-            rs->close();
-            if (novo > 0)
-                aplicaRegraPrincipal(novo, false);
-        } catch (const std::exception& e) {
-            GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + QString::fromUtf8(e.what()));
-            MsgBox(QString::fromUtf8("O contato foi gravado, mas não foi possível lê-lo de volta: os outros contatos da "
-                                     "empresa continuam principais."),
-                   vbExclamation);
-        }
     }
     return Resultado::Gravou;
 }
@@ -343,12 +341,22 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
         return Resultado::Recusou;
     }
     const QList<ColunaRegistro> col = colunas();
-    Regravacao r;
+    // The contact and the principal rule it brings are one: the question first, then every write in
+    // one transaction.
+    const bool principal = chkPrincipal->isChecked() && m_idEmpresa > 0;
+    const bool aplica = principal && m_principalCarregado != 1 && perguntaAplicaPrincipal();
+    Regravacao r = Regravacao::SemLinha;
+    bool gravou = false;
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
+        AvisoErroAdiado aviso;
+        db::Transaction tx(*cnLocal);
         r = RegravaRegistro(*cnLocal, QStringLiteral("QVR_CONTATOS"), col, QStringLiteral("IDContato=") + QString::number(m_idContato),
                             m_instantaneo ? &*m_instantaneo : nullptr);
+        gravou = r != Regravacao::SemLinha && (!principal || aplicaRegraPrincipal(m_idContato, aplica));
+        if (gravou)
+            tx.commit();
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + QString::fromUtf8(e.what()));
         return Resultado::Falhou;
@@ -357,10 +365,9 @@ frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
         MsgBox(AvisoRegistroExcluido(QStringLiteral("Este contato foi excluído")), vbExclamation);
         return Resultado::Recusou;
     }
-    m_instantaneo = InstantaneoDe(col);
-    const int principal = chkPrincipal->isChecked() ? 1 : 0;
-    if (principal == 1 && m_idEmpresa > 0 && !aplicaRegraPrincipal(m_idContato, m_principalCarregado == 1))
+    if (!gravou)
         return Resultado::Falhou;
+    m_instantaneo = InstantaneoDe(col);
     return Resultado::Gravou;
 }
 
@@ -382,7 +389,15 @@ QList<ColunaRegistro> frmContatos::colunas() const
     return c;
 }
 
-bool frmContatos::aplicaRegraPrincipal(long idContato, bool eraPrincipal)
+bool frmContatos::perguntaAplicaPrincipal()
+{
+    return MsgBox(QStringLiteral("Deseja aplicar este novo contato principal") + u'\r'
+                      + QStringLiteral("a todos os contratos desta empresa ?"),
+                  vbYesNo | vbQuestion)
+        == vbYes;
+}
+
+bool frmContatos::aplicaRegraPrincipal(long idContato, bool aplica)
 {
     // Every other contact of the company stops being principal.
     if (!executaContatos(QStringLiteral("UPDATE QVR_CONTATOS SET CONT_PRINCIPAL=0 ") + QStringLiteral(" WHERE IDEmpresa=")
@@ -390,13 +405,7 @@ bool frmContatos::aplicaRegraPrincipal(long idContato, bool eraPrincipal)
         GravaLog(Name() + QStringLiteral(".Atualiza_Dados_Contato - Erro: ") + ultimoErro());
         return false;
     }
-    if (!eraPrincipal
-        && MsgBox(QStringLiteral("Deseja aplicar este novo contato principal") + u'\r'
-                      + QStringLiteral("a todos os contratos desta empresa ?"),
-                  vbYesNo | vbQuestion)
-               == vbYes)
-        AplicaContatoPrincipalEmpresa(m_idEmpresa, idContato, true);
-    return true;
+    return AplicaContatoPrincipalEmpresa(m_idEmpresa, idContato, aplica);
 }
 
 void frmContatos::cmdEmail_Click()

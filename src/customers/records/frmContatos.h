@@ -19,7 +19,7 @@ class QPushButton;
 // is logged and gives false (`consultou` as in Consultou of modGateways.h).
 bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou = nullptr);
 // Makes the contact the contact person of the company's contracts in force (rescission after today).
-void AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica);
+[[nodiscard]] bool AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica);
 
 class frmContatos : public Form {
     Q_OBJECT
@@ -62,10 +62,14 @@ private:
     enum class Resultado { Gravou, Recusou, Falhou };
 
     void BuscaContatoEdicao(long id);
-    Resultado Salvar_Dados_Contatos(bool copia = false);
-    Resultado Atualiza_Dados_Contato();
+    [[nodiscard]] Resultado Salvar_Dados_Contatos(bool copia = false);
+    [[nodiscard]] Resultado Atualiza_Dados_Contato();
     void AplicaTransferencia();
-    bool aplicaRegraPrincipal(long idContato, bool eraPrincipal);
+    // Inside the save's transaction: the other contacts of the company stop being principal and, when
+    // `aplica`, the company's open contracts take this one. False (log line) when refused.
+    bool aplicaRegraPrincipal(long idContato, bool aplica);
+    // Whether the new principal contact goes to every contract of the company (asked before writing).
+    bool perguntaAplicaPrincipal();
     void limpaDataInvalida();
     // The contact's columns as the editor shows them.
     QList<ColunaRegistro> colunas() const;

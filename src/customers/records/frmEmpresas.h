@@ -82,8 +82,8 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
-    bool Salvar_Dados_Empresa();
-    bool SalvarContatos(long idEmpresa);
+    [[nodiscard]] bool Salvar_Dados_Empresa();
+    [[nodiscard]] bool SalvarContatos(long idEmpresa);
     void mostraEmpresaGravada();
     bool teclaDigitada(QObject* alvo, QKeyEvent* e);
     void focoNaCaixa(QLineEdit* caixa);

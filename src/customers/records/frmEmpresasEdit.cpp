@@ -744,7 +744,8 @@ void frmEmpresasEdit::cmdGravar_Click()
                    vbYesNo | vbQuestion)
             == vbYes) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            IndicaNovoResponsavelPelaEmpresa(m_idEmpresa, ItemData(cboAutor, cboAutor->currentIndex()));
+            // What it could not write it tells the user itself.
+            (void)IndicaNovoResponsavelPelaEmpresa(m_idEmpresa, ItemData(cboAutor, cboAutor->currentIndex()));
             QApplication::restoreOverrideCursor();
         }
     }

@@ -136,7 +136,7 @@ private:
 
     void BuscaEmpresaEdicao(long id);
     void MostraDadosSAP();
-    bool Atualizar_Dados_Empresa();
+    [[nodiscard]] bool Atualizar_Dados_Empresa();
     // The row's columns as the editor shows them (`acertaTela` false: the boxes are left as they are).
     bool colunas(QList<ColunaRegistro>& col, bool acertaTela);
     // The save that the contracts, ledger and production-order buttons run first when the input

@@ -24,7 +24,7 @@ QString MontaComandoSMS(QString& texto, long codigo);
 
 // Inserts one COMANDOS row (DATA and DATAAGEND now, STATUS 1, STATUS2 0) on the portal connection.
 // False when it was not stored (logged "SalvaComandoGW - Erro: ").
-bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload);
+[[nodiscard]] bool SalvaComandoGW(long comando, long userId, long subDeviceId, const QString& payload);
 
 // Queues the SMS command `codigo` for the phone text `texto` (user kUsuarioSMS).
-bool EnviaComandoSMS(QString texto, long codigo);
+[[nodiscard]] bool EnviaComandoSMS(QString texto, long codigo);

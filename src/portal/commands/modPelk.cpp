@@ -77,8 +77,11 @@ bool WrRegs(long SerialNumber, long Tipo, long PrimeiroRegistro, long Quantidade
 
         // The occurrence tells who asked for the write: it must never stand without its command.
         db::Transaction t(web);
-        InsereOcorrencias(cnWeb, SerialNumber, 0, coComandoEscritaRegistro, rt::Now(),
-                          NomeProprio(strNomeUsuario), QString::number(PrimeiroRegistro), QString::number(Valores.at(0)));
+        // A serial number of 0 names no gateway: the command goes without an occurrence.
+        if (SerialNumber > 0
+            && !InsereOcorrencias(cnWeb, SerialNumber, 0, coComandoEscritaRegistro, rt::Now(), NomeProprio(strNomeUsuario),
+                                  QString::number(PrimeiroRegistro), QString::number(Valores.at(0))))
+            throw std::runtime_error("a ocorrência do comando foi recusada");
         GravaLog(QStringLiteral("WrRegs ") + QString::number(PrimeiroRegistro) + u':' + QString::number(Valores.at(0)));
         ExecutaOuFalha(web, QStringLiteral("INSERT INTO COMANDOS (DATA, DATAAGEND, COMANDO, USERID, CMDABNT, "
                                            "SUBDEVICEID, STATUS, STATUS2 ) VALUES (GETDATE(),GETDATE(),") +

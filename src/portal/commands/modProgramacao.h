@@ -13,7 +13,7 @@ class QWidget;
 
 // Runs `escritas` in one transaction on the portal connection: true when all of it was written, false
 // (nothing written, logged as `origem` + "-" + the error) when any step failed.
-bool GravaProgramacao(const QString& origem, const std::function<void(db::Connection&)>& escritas);
+[[nodiscard]] bool GravaProgramacao(const QString& origem, const std::function<void(db::Connection&)>& escritas);
 
 // A register write inside GravaProgramacao: throws when WrRegs could not queue it.
 void EnviaRegistros(long SerialNumber, long Tipo, long PrimeiroRegistro, long Quantidade, const QVector<long>& Valores);

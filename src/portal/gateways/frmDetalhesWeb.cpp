@@ -1005,31 +1005,49 @@ void frmDetalhesWeb::abreManutencao(int registro)
     f->exec();
 }
 
+// A logo or plan the portal did not take is told: the point keeps what it had, and the user must
+// not read the icon's silence as saved.
 void frmDetalhesWeb::pctSalvaLogo_Click()
 {
     if (RecusaGravarLeituraIncompleta(cboLogotipo))
         return;
-    const int i = cboLogotipo->currentIndex();
-    const short codigo = i < 0 ? 0 : short(ItemData(cboLogotipo, i));
-    try {
-        executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  CODIGOFRANQUIA=") + QString::number(codigo) +
-                      QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
-    } catch (const std::exception& e) {
-        GravaLog(kNomeDetalhesWeb + QStringLiteral(".pctSalvaLogo_Click - Erro: ") + DescricaoErro(e));
-    }
+    if (!gravaLogo())
+        MsgBox(QString::fromUtf8("O logotipo do ponto não foi gravado no portal."), vbExclamation);
 }
 
 void frmDetalhesWeb::pctSalvaPlano_Click()
 {
     if (RecusaGravarLeituraIncompleta(cboPlano))
         return;
+    if (!gravaPlano())
+        MsgBox(QString::fromUtf8("O pacote de serviços do ponto não foi gravado no portal."), vbExclamation);
+}
+
+bool frmDetalhesWeb::gravaLogo()
+{
+    const int i = cboLogotipo->currentIndex();
+    const short codigo = i < 0 ? 0 : short(ItemData(cboLogotipo, i));
+    try {
+        executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  CODIGOFRANQUIA=") + QString::number(codigo) +
+                      QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(kNomeDetalhesWeb + QStringLiteral(".pctSalvaLogo_Click - Erro: ") + DescricaoErro(e));
+    }
+    return false;
+}
+
+bool frmDetalhesWeb::gravaPlano()
+{
     const int valor = cboPlano->currentIndex() + 2;
     try {
         executaPortal(QStringLiteral("UPDATE SUBSTATIONS SET  PLANOCONTRATADO=") + QString::number(valor) +
                       QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(m_pontoAtual));
+        return true;
     } catch (const std::exception& e) {
         GravaLog(kNomeDetalhesWeb + QStringLiteral(".pctSalvaPlano_Click - Erro: ") + DescricaoErro(e));
     }
+    return false;
 }
 
 // ---- the save ---------------------------------------------------------------------------------------
@@ -1078,6 +1096,7 @@ void frmDetalhesWeb::cmdSalvar_Click()
     const QList<ColunaRegistro> colunas = ColunasControllers(g);
     const bool donoMudou = AlteraAlgumaDe(colunas, instantaneo, {QStringLiteral("CODIGODONO")});
     QString falha;
+    QStringList naoGravados; // what the portal did not take besides the gateway row
     bool excluido = false;
     try {
         excluido = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("dbo.CONTROLLERS"), colunas,
@@ -1098,14 +1117,17 @@ void frmDetalhesWeb::cmdSalvar_Click()
         // The icons are shown to users who may change logo and plan (hidden, not merely off screen). An
         // entry left as shown is not written: a logo the list does not hold, or a plan without a value,
         // would otherwise be replaced by what the entry stands for.
-        if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado)
-            pctSalvaLogo_Click();
-        if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado)
-            pctSalvaPlano_Click();
+        if (!pctSalvaLogo->isHidden() && cboLogotipo->currentIndex() != m_indiceLogoMostrado
+            && !RecusaGravarLeituraIncompleta(cboLogotipo) && !gravaLogo())
+            naoGravados << QString::fromUtf8("o logotipo do ponto");
+        if (!pctSalvaPlano->isHidden() && cboPlano->currentIndex() != m_indicePlanoMostrado
+            && !RecusaGravarLeituraIncompleta(cboPlano) && !gravaPlano())
+            naoGravados << QString::fromUtf8("o pacote de serviços do ponto");
         if (g.gravaDeltaTempo) {
             m_deltaTempo = g.deltaTempo;
-            InsereOcorrenciaGW(coFusoHorarioAlterado, rt::Now(), m_serialNumber, g.deltaTempo,
-                               lngCodigoDonoSessao, lngIDUsuario, strNomeUsuario);
+            if (!InsereOcorrenciaGW(coFusoHorarioAlterado, rt::Now(), m_serialNumber, g.deltaTempo, lngCodigoDonoSessao,
+                                    lngIDUsuario, strNomeUsuario))
+                naoGravados << QString::fromUtf8("a ocorrência da mudança de fuso horário");
         }
         // The points, in one transaction: the owner of all of them when the gateway's owner changed,
         // and each point's filling flags the user changed.
@@ -1134,6 +1156,9 @@ void frmDetalhesWeb::cmdSalvar_Click()
                vbCritical, QString::fromUtf8("Salvar Configurações"));
         return;
     }
+    if (!naoGravados.isEmpty())
+        MsgBox(QString::fromUtf8("O gateway foi gravado, mas o portal não recebeu ") + naoGravados.join(QStringLiteral(", ")) + u'.',
+               vbExclamation, QString::fromUtf8("Salvar Configurações"));
     unload();
 }
 

@@ -55,6 +55,9 @@ public:
     // Save icons of the current point's logo and plan.
     void pctSalvaLogo_Click();
     void pctSalvaPlano_Click();
+    // The logo and plan of the current point written in the portal; false (log line) when refused.
+    bool gravaLogo();
+    bool gravaPlano();
     // Remote programming: the item of the "GWPROG" menu by name ("mnuUpload", ...), as its click runs it.
     void AbreProgramacao(const QString& item);
     // The leave rules of the entry boxes, as leaving the box runs them.

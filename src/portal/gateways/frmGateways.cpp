@@ -66,11 +66,13 @@ bool linhaDeContrato(const QVector<QVariant>& d, short codigo, const QDateTime& 
     if (!leu) {
         ++naoLidos;
     } else if (idContratoPortal != idContratoLinha) {
+        // The listing mends a link held on one side only; a side that refused (logged by it) keeps
+        // what it had and is listed so, and the next listing tries again.
         if (idContratoPortal == 0) {
-            SalvaIDContratoNoGW(l.IDController, idContratoLinha);
-            l.IDContrato = idContratoLinha;
+            if (SalvaIDContratoNoGW(l.IDController, idContratoLinha))
+                l.IDContrato = idContratoLinha;
         } else if (idContratoLinha == 0) {
-            SalvaGWNoContrato(idContratoPortal, l.IDController);
+            (void)SalvaGWNoContrato(idContratoPortal, l.IDController);
         }
     }
     if (modelo == 1002 || !PassaFiltroMidia(midia, modelo, l.SIM))

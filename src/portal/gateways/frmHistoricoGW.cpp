@@ -226,12 +226,28 @@ void frmHistoricoGW::cmdSalvar_Click()
     // what is stored, never twice nor over another workstation's marks.
     const QString mostrado = m_codigoAtual == 0 ? QStringLiteral(" AND (PERDATOTAL=0 OR PERDATOTAL IS NULL)")
                                                 : QStringLiteral(" AND PERDATOTAL=") + QString::number(m_codigoAtual);
+    // The total loss carries the company that held the gateway, so the history can name where it was.
+    // A company that could not be read is left out (0), as an occurrence without one.
+    bool leuEmpresa = true;
+    const long empresa = BuscaEmpresaInstController(m_controllerId, &leuEmpresa);
+    const bool registra = (m_codigoAtual == 0) != (novo == 0);
     long long linhas = 0;
+    // The defects and the occurrence of a total loss recorded or withdrawn are one: both or neither.
     try {
-        ExecutaOuFalha(ConexaoAberta(cnWeb),
+        db::Connection& web = ConexaoAberta(cnWeb);
+        db::Transaction t(web);
+        ExecutaOuFalha(web,
                        QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=") + QString::number(novo) + QStringLiteral(" WHERE CONTROLLERID=") +
                            QString::number(m_controllerId) + mostrado,
                        &linhas);
+        if (linhas != 0) {
+            const QString ocorrencia = registra ? ComandoOcorrenciaGW(novo != 0 ? coPerdaTotal : -coPerdaTotal, rt::Now(), m_serialNumber,
+                                                                      leuEmpresa ? empresa : 0, 0, 0, QString())
+                                                : QString();
+            if (!ocorrencia.isEmpty())
+                ExecutaOuFalha(web, ocorrencia);
+            t.commit();
+        }
     } catch (const std::exception& e) {
         GravaLog(kNomeHistorico + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QString::fromUtf8("Não foi possível salvar os defeitos do gateway no portal.\r") + DescricaoErro(e),
@@ -246,14 +262,6 @@ void frmHistoricoGW::cmdSalvar_Click()
                vbExclamation, QString::fromUtf8("Histórico do Gateway"));
         return;
     }
-    // The total loss carries the company that held the gateway, so the history can name where it was.
-    // A company that could not be read is left out (0), as an occurrence without one.
-    bool leuEmpresa = true;
-    const long empresa = BuscaEmpresaInstController(m_controllerId, &leuEmpresa);
-    const bool registra = (m_codigoAtual == 0) != (novo == 0);
-    if (registra)
-        InsereOcorrenciaGW(novo != 0 ? coPerdaTotal : -coPerdaTotal, rt::Now(), m_serialNumber,
-                           leuEmpresa ? empresa : 0, 0, 0, QString());
     if (registra && !leuEmpresa && novo != 0)
         MsgBox(QString::fromUtf8("Os defeitos foram salvos, mas não foi possível ler a empresa do contrato do gateway: "
                                  "a perda total foi registrada sem ela."),

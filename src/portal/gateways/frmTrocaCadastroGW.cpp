@@ -31,25 +31,32 @@ namespace {
 const QString kNomeTrocaCadastro = QStringLiteral("frmTrocaCadastroGW");
 
 // ID_CONTRATO of a gateway as a SQL value ("NULL" when it holds none), to put it back.
-QString contratoDoGatewaySQL(db::Connection& web, long idController)
+long contratoDoGateway(db::Connection& web, long idController)
 {
     auto rs = web.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") +
                                 QString::number(idController));
-    if (rs->eof() || rs->field(0).isNull())
-        return QStringLiteral("NULL");
-    return QString::number(CampoLong(rs->field(0)));
+    const long id = rs->eof() || rs->field(0).isNull() ? 0 : CampoLong(rs->field(0));
+    rs->close();
+    return id;
 }
 
-QString vinculoPortal(long idContrato, long idController)
+// Both gateways' portal links exchanged in one statement, only while both still name the contracts
+// they named when the exchange was read (a Null link reads as 0).
+QString trocaNoPortal(long gw1, long antes1, long paraGw1, long gw2, long antes2, long paraGw2)
 {
-    return QStringLiteral("UPDATE CONTROLLERS  SET ID_CONTRATO=") + QString::number(idContrato) +
-           QStringLiteral(" WHERE CONTROLLERID=") + QString::number(idController);
+    const QString g1 = QString::number(gw1), g2 = QString::number(gw2);
+    return QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=CASE WHEN CONTROLLERID=") + g1 + QStringLiteral(" THEN ")
+        + QString::number(paraGw1) + QStringLiteral(" ELSE ") + QString::number(paraGw2) + QStringLiteral(" END WHERE CONTROLLERID IN (")
+        + g1 + QStringLiteral(", ") + g2 + QStringLiteral(") AND (SELECT COUNT(*) FROM CONTROLLERS WHERE (CONTROLLERID=") + g1
+        + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0)=") + QString::number(antes1) + QStringLiteral(") OR (CONTROLLERID=") + g2
+        + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0)=") + QString::number(antes2) + QStringLiteral("))=")
+        + (gw1 == gw2 ? QStringLiteral("1") : QStringLiteral("2"));
 }
 
-QString vinculoPortalSQL(const QString& valor, long idController)
+// An occurrence owed when there is one to record (a serial number of 0 records none).
+bool devePortalSeHouver(PortalDaAcao& portal, const QString& sql)
 {
-    return QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + valor + QStringLiteral(" WHERE CONTROLLERID=") +
-           QString::number(idController);
+    return sql.isEmpty() || portal.deve(sql);
 }
 
 QString vinculoContrato(long idController, long idContrato)
@@ -266,74 +273,54 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         return false;
     }
 
-    // Portal side first, both links or neither.
-    QString antes1, antes2;
+    // One action in both databases: the two contracts' links in the business transaction, and what
+    // the portal is owed - both gateways' links in one statement, then the two occurrences - noted in
+    // it and taken by the portal right after it commits (PortalDaAcao). The portal's links move only
+    // while the portal still shows them as read here, so a replay after a crash never carries a
+    // gateway that has since gone to another contract.
+    long antes1 = 0, antes2 = 0;
     try {
         db::Connection& web = ConexaoAberta(cnWeb);
-        db::Transaction t(web);
-        antes1 = contratoDoGatewaySQL(web, gw1);
-        antes2 = contratoDoGatewaySQL(web, gw2);
-        ExecutaOuFalha(web, vinculoPortal(c1, gw2));
-        ExecutaOuFalha(web, vinculoPortal(c2, gw1));
-        t.commit();
+        antes1 = contratoDoGateway(web, gw1);
+        antes2 = contratoDoGateway(web, gw2);
     } catch (const std::exception& e) {
         GravaLog(prefixo + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") +
-                   DescricaoErro(e),
+        MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") + DescricaoErro(e),
                vbCritical);
         return false;
     }
-
-    // Business side, both contracts or neither.
     bool gravou = false;
     QString erro;
-    try {
-        if (!cnLocal)
-            throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
-        AvisoErroAdiado aviso;
-        db::Transaction t(*cnLocal);
-        // Each contract takes the other's gateway only over its own, as it was checked above.
-        gravou = ExecutaGuardado(*cnLocal, vinculoContrato(gw2, c1) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw1)) == 1
-            && ExecutaGuardado(*cnLocal, vinculoContrato(gw1, c2) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw2)) == 1;
+    {
+        PortalDaAcao portal;
+        try {
+            if (!cnLocal)
+                throw db::DbError(QString::fromUtf8("sem conexão com o banco de dados"), db::errObjectClosed);
+            db::Transaction t(*cnLocal);
+            const QDateTime agora = rt::Now();
+            // Each contract takes the other's gateway only over its own, as it was checked above.
+            const bool contratos =
+                ExecutaGuardado(*cnLocal, vinculoContrato(gw2, c1) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw1)) == 1
+                && ExecutaGuardado(*cnLocal, vinculoContrato(gw1, c2) + QStringLiteral(" AND CONTROLLERID=") + QString::number(gw2)) == 1;
+            if (!contratos)
+                erro = QString::fromUtf8("um dos contratos mudou durante a troca");
+            gravou = contratos && portal.deve(trocaNoPortal(gw1, antes1, c2, gw2, antes2, c1))
+                && devePortalSeHouver(portal, ComandoOcorrenciaGW(coTrocaRegistro, agora, serial1, IDEmpresa, serial2, 0, QString()))
+                && devePortalSeHouver(portal, ComandoOcorrenciaGW(coTrocaRegistro, agora, serial2, IDEmpresa, serial1, 0, QString()));
+            if (gravou)
+                t.commit();
+        } catch (const std::exception& e) {
+            gravou = false;
+            erro = DescricaoErro(e);
+        }
         if (gravou)
-            t.commit();
-        else
-            erro = QString::fromUtf8("um dos contratos mudou durante a troca");
-    } catch (const std::exception& e) {
-        gravou = false;
-        erro = DescricaoErro(e);
+            portal.envia();
     }
     if (!gravou) {
         GravaLog(prefixo + erro);
-        // Put the portal side back as it was.
-        const QString volta2 = vinculoPortalSQL(antes2, gw2);
-        const QString volta1 = vinculoPortalSQL(antes1, gw1);
-        try {
-            db::Connection& web = ConexaoAberta(cnWeb);
-            db::Transaction t(web);
-            ExecutaOuFalha(web, volta2);
-            ExecutaOuFalha(web, volta1);
-            t.commit();
-            MsgBox(QString::fromUtf8("A troca não pôde ser gravada nos contratos e foi desfeita no servidor: nada foi "
-                                     "alterado."),
-                   vbCritical);
-        } catch (const std::exception& e) {
-            GravaLog(prefixo + QString::fromUtf8("a troca não foi desfeita no servidor: ") + DescricaoErro(e));
-            ExecutaSQL_Web(volta2);
-            ExecutaSQL_Web(volta1);
-            MsgBox(QString::fromUtf8("A troca não pôde ser gravada nos contratos, que continuam como estavam. No "
-                                     "servidor, porém, o gateway ") +
-                       QString::number(gw2) + QString::fromUtf8(" ainda aponta para o contrato ") + QString::number(c1) +
-                       QString::fromUtf8(" e o gateway ") + QString::number(gw1) +
-                       QString::fromUtf8(" para o contrato ") + QString::number(c2) +
-                       QString::fromUtf8(". A correção foi armazenada e será aplicada quando o servidor responder."),
-                   vbCritical);
-        }
+        MsgBox(QString::fromUtf8("A troca não pôde ser gravada: nada foi alterado."), vbCritical);
         return false;
     }
-
-    InsereOcorrenciaGW(coTrocaRegistro, rt::Now(), serial1, IDEmpresa, serial2, 0, QString());
-    InsereOcorrenciaGW(coTrocaRegistro, rt::Now(), serial2, IDEmpresa, serial1, 0, QString());
     unload();
     return true;
 }

@@ -197,12 +197,11 @@ void frmTrocaGateway::cmdSalvar_Click()
             MsgBox(QString::fromUtf8("A troca foi feita, mas as ocorrências dela não foram registradas: a empresa do "
                                      "contrato do gateway não pôde ser lida."),
                    vbExclamation);
-        if (empresa > 0) {
-            InsereOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0,
-                               QString());
-            InsereOcorrenciaGW(coSubstituido, rt::Now(), serialAntigo, empresa, serialNovo, 0,
-                               QString());
-        }
+        if (empresa > 0
+            && !(InsereOcorrenciaGW(coInstaladoNoLugar, rt::Now(), serialNovo, empresa, serialAntigo, 0, QString())
+                 && InsereOcorrenciaGW(coSubstituido, rt::Now(), serialAntigo, empresa, serialNovo, 0, QString())))
+            MsgBox(QString::fromUtf8("A troca foi feita, mas as ocorrências dela não foram todas registradas: veja o log do dia."),
+                   vbExclamation);
     }
     unload();
 }

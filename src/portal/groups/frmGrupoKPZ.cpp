@@ -1198,6 +1198,8 @@ void frmGrupoKPZ::cmdSalvar_Click()
         tr.commit();
     } catch (const std::exception& e) {
         GravaLog(objectName() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+        // Told once the transaction is over: nothing of the settings was stored.
+        MsgBox(QString::fromUtf8("Os dados de exportação não foram gravados.\r") + DescricaoErro(e), vbCritical);
         return;
     }
     frmExportacao->hide();

@@ -64,7 +64,7 @@ public:
     // and its members as they stand. False (after telling the user) when nothing was saved; a group, a
     // changed member or a newly chosen main point another workstation took away meanwhile is told and
     // the configuration is read again.
-    bool Salva();
+    [[nodiscard]] bool Salva();
 
     const QVector<PontoRateio>& Pontos() const { return arrPontosRateio; }
     const ConfigRateioGrupo& Config() const { return m_config; }

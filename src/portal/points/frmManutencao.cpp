@@ -841,7 +841,8 @@ void frmManutencao::moveIntervalo(int minutos)
 
 void frmManutencao::Image1_Click() { moveIntervalo(-15); }
 void frmManutencao::Image2_Click() { moveIntervalo(15); }
-void frmManutencao::pctSalvaCobranca_Click() { AtualizaIntervaloDemanda(); }
+// Every failure of the rewrite is told by it.
+void frmManutencao::pctSalvaCobranca_Click() { (void)AtualizaIntervaloDemanda(); }
 
 bool frmManutencao::AtualizaIntervaloDemanda()
 {
@@ -925,13 +926,18 @@ void frmManutencao::mnuApagaPonto_Click()
     }
     if (indevida) {
         // The alert cannot go unnoticed for lack of an address: whoever is at the screen is told.
-        if (EmailSupervisor().isEmpty())
+        const bool semSupervisor = EmailSupervisor().isEmpty();
+        if (semSupervisor)
             MsgBox(QString::fromUtf8("O ponto de medição não foi apagado, e o aviso ao supervisor não pôde ser enviado: "
                                      "não há endereço de supervisor configurado (KPZ.ini, seção [USER], chave "
                                      "EmailSupervisor)."),
                    vbExclamation);
-        EnviaAvisoEmergencial(TextoAvisoExclusaoPonto(lngCodigoDonoSessao, gateway, lblControlador->text(), SubstationId,
-                                                      lblSubestacao->text()));
+        if (!EnviaAvisoEmergencial(TextoAvisoExclusaoPonto(lngCodigoDonoSessao, gateway, lblControlador->text(), SubstationId,
+                                                           lblSubestacao->text()))
+            && !semSupervisor)
+            MsgBox(QString::fromUtf8("O ponto de medição não foi apagado, e o aviso ao supervisor não pôde ser posto na fila "
+                                     "de e-mails."),
+                   vbExclamation);
         unload();
         return;
     }

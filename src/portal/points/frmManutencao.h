@@ -75,7 +75,7 @@ public:
     void Image2_Click();
     void pctSalvaCobranca_Click();
     // Writes the interval shown; false (told to the user) when nothing was stored.
-    bool AtualizaIntervaloDemanda();
+    [[nodiscard]] bool AtualizaIntervaloDemanda();
 
     // Deletion and the task menus.
     void mnuApagaPonto_Click();

@@ -28,5 +28,5 @@ void BuscaDadoCadastral(long substationId, long codigo, const QDateTime& instant
 // Refreshes the three entries (each only when the instant left its validity, or always when forced)
 // and sets the constant to their product (1 when the product is 0). False when any of the three is
 // unknown: the constant is then left as it was and must not be used to scale values.
-bool AtualizaConstante(long substationId, const QDateTime& instante, double& constante, DadosCadastrais& dados,
+[[nodiscard]] bool AtualizaConstante(long substationId, const QDateTime& instante, double& constante, DadosCadastrais& dados,
                        bool forca);

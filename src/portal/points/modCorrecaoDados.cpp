@@ -171,9 +171,18 @@ bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idRe
     }
     long novaAtiva = idAtiva;
     long novaReativa = idReativa;
+    // The copy for the export table needs the point's settings and gateway, read first: when they
+    // cannot be read the interval is stored without its copy and the copy is told missing.
+    bool exporta = false, leu = true;
+    QString banco, tabela, unidade;
+    BuscaParametrosExportacao(g.substationId, exporta, banco, tabela, unidade, &leu);
+    const long gateway = leu && exporta ? BuscaControllerID(g.substationId, &leu) : 0;
+    exportou = leu;
     QString mudou;
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
+        // The corrected rows, their reconsolidation task and their export copy are one: stored
+        // together or not at all.
         db::Transaction t(c);
         const auto grava = [&](long grandeza, double digitado, long& id) {
             long long linhas = 0;
@@ -196,6 +205,12 @@ bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idRe
         if (MarcaTarefa(g.substationId, QString(), g.intervalo, etReconsolidaDesdeData, 1, 0, QString(), QString())
             != ResultadoTarefa::Inserida)
             throw db::DbError(QString::fromUtf8("a tarefa de reconsolidação não pôde ser agendada."));
+        if (leu && exporta
+            && !(ExportaDadosSQL(g.substationId, kGrandezaDemandaAtiva, g.ativaDigitada, g.posto, g.intervalo, kTipoCorrigidoManual,
+                                 gateway, banco, tabela, unidade)
+                 && ExportaDadosSQL(g.substationId, kGrandezaDemandaReativa, g.reativaDigitada, g.posto, g.intervalo,
+                                    kTipoCorrigidoManual, gateway, banco, tabela, unidade)))
+            throw db::DbError(QString::fromUtf8("a cópia para a tabela de exportação não pôde ser gravada."));
         t.commit();
     } catch (const std::exception& e) {
         erro = mudou.isEmpty() ? DescricaoErro(e) : AvisoOutroUsuario(mudou);
@@ -204,22 +219,6 @@ bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idRe
     }
     idAtiva = novaAtiva;
     idReativa = novaReativa;
-
-    // The copy for the export table needs the point's settings and gateway: when they cannot be read
-    // the interval stays stored and the copy is told missing.
-    bool exporta = false, leu = true;
-    QString banco, tabela, unidade;
-    BuscaParametrosExportacao(g.substationId, exporta, banco, tabela, unidade, &leu);
-    const long gateway = leu && exporta ? BuscaControllerID(g.substationId, &leu) : 0;
-    if (!leu) {
-        exportou = false;
-    } else if (exporta) {
-        exportou = ExportaDadosSQL(g.substationId, kGrandezaDemandaAtiva, g.ativaDigitada, g.posto, g.intervalo,
-                                   kTipoCorrigidoManual, gateway, banco, tabela, unidade);
-        exportou = ExportaDadosSQL(g.substationId, kGrandezaDemandaReativa, g.reativaDigitada, g.posto, g.intervalo,
-                                   kTipoCorrigidoManual, gateway, banco, tabela, unidade)
-                   && exportou;
-    }
     return true;
 }
 

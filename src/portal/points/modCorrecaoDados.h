@@ -35,7 +35,7 @@ QString SqlApagaFaturas(long substationId, const QDateTime& data, bool paraFrent
 QStringList SqlApagaDadosFuturos(long substationId);
 // Runs them in one portal transaction. False (nothing changed) with the failing statement and the
 // reason when one fails or the portal is down.
-bool ApagaDadosFuturos(long substationId, QString& comando, QString& erro);
+[[nodiscard]] bool ApagaDadosFuturos(long substationId, QString& comando, QString& erro);
 
 // The two demand rows of a quarter hour as the correction frame shows them.
 struct IntervaloDemanda {
@@ -62,11 +62,11 @@ double ValorArmazenadoDemanda(double digitado, double constante);
 QString SqlGravaDemanda(long substationId, long grandeza, long idLinha, double valor, short posto,
                         const QDateTime& intervalo);
 
-// One interval save: the two rows (updated by id or inserted, new ids read back into `ids`) and the
-// reconsolidation task 56 from the interval on, all in one portal transaction; then, for a point that
-// exports its data, the two typed values into its export table. False with the reason when nothing
-// was stored. `exportou` is false when the rows were stored but the export failed, or the point's
-// export settings or gateway could not be read.
+// One interval save: the two rows (updated by id or inserted, new ids read back into `ids`), the
+// reconsolidation task 56 from the interval on and, for a point that exports its data, the two typed
+// values into its export table, all in one portal transaction. False with the reason when nothing was
+// stored (an export copy refused refuses the save). `exportou` is false when the rows were stored
+// without their copy because the point's export settings or gateway could not be read.
 struct GravacaoIntervalo {
     long substationId = 0;
     QDateTime intervalo;
@@ -75,7 +75,7 @@ struct GravacaoIntervalo {
     short posto = 0;
     double constante = 1;
 };
-bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idReativa, bool& exportou, QString& erro);
+[[nodiscard]] bool GravaIntervaloDemanda(const GravacaoIntervalo& g, long& idAtiva, long& idReativa, bool& exportou, QString& erro);
 
 // Sets to zero (VALOR 0, TIPO 6) every demand row of the point between the two instants, both
 // included, except rows of TIPO 5000 and above; for a point that exports its data, each zero also
@@ -97,10 +97,10 @@ QString TextoAvisoExclusaoPonto(long codigoDono, long controllerId, const QStrin
 QString EmailSupervisor();
 // Queues the alert mail to the supervisor's address. False (log line) when no address is configured
 // or the mail could not be queued.
-bool EnviaAvisoEmergencial(const QString& texto);
+[[nodiscard]] bool EnviaAvisoEmergencial(const QString& texto);
 // Deletes the point's row and records occurrence 996 (when its gateway has a serial number) in one
 // portal transaction. False with the reason when neither was stored.
-bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotuloPonto, QString& erro);
+[[nodiscard]] bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotuloPonto, QString& erro);
 
 // ---- task dates ---------------------------------------------------------------------------------
 

@@ -94,4 +94,4 @@ QDateTime InicioReconsolidacao(const QVector<LinhaHistorico>& linhas, long ponto
 bool ContaJaImportadas(const CargaHistorico& carga, long& quantas, QString& erro);
 // Inserts every line of the point of the file and queues task 56, all in one portal transaction.
 // False (nothing stored) with the reason; `importadas` is the number of rows written.
-bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro);
+[[nodiscard]] bool ImportaHistorico(const CargaHistorico& carga, int& importadas, QString& erro);

@@ -39,6 +39,6 @@ QString MontaExportacaoDados(long substationId, long grandeza, double valor, sho
 // Copies one corrected value into the point's export table, directly on cnWeb. A type above 5000 is
 // not exported (true). False when the row could not be written (bad table name, consumer unit out of
 // range, statement refused, portal down; one log line "ExportaDadosSQL - Erro: ...").
-bool ExportaDadosSQL(long substationId, long grandeza, double valor, short posto, const QDateTime& instante, long tipo,
+[[nodiscard]] bool ExportaDadosSQL(long substationId, long grandeza, double valor, short posto, const QDateTime& instante, long tipo,
                      long controllerId, const QString& nomeBanco, const QString& nomeTabela,
                      const QString& unidConsumidora);

@@ -16,8 +16,8 @@ QStringList TextosModosTransferencia();
 // "dd/mm/yyyy hh:mm:ss-dd/mm/yyyy hh:mm:ss": the period the server's tasks 25 and 26 carry over.
 QString TextoPeriodoTransferencia(const QDateTime& inicio, const QDateTime& fim);
 // Tasks 25 (history) and 26 (demand history) of `ponto` towards `outro`, dated two hours back.
-ResultadoTarefa MarcaTarefaTransfDados25(long ponto, long outro, const QDateTime& inicio, const QDateTime& fim);
-ResultadoTarefa MarcaTarefaTransfDados26(long ponto, long outro, const QDateTime& inicio, const QDateTime& fim);
+[[nodiscard]] ResultadoTarefa MarcaTarefaTransfDados25(long ponto, long outro, const QDateTime& inicio, const QDateTime& fim);
+[[nodiscard]] ResultadoTarefa MarcaTarefaTransfDados26(long ponto, long outro, const QDateTime& inicio, const QDateTime& fim);
 
 // Transfer: on-line values of the old point deleted; daily, monthly, bill and registration rows of the
 // new point deleted and the old point's moved to it.
@@ -29,4 +29,4 @@ QStringList SqlCopiaDados(long novo, const QDateTime& inicio, const QDateTime& f
 // task 29 of the old one (a day ahead). Copy: the deletions, then tasks 25, 26 and 56 (at the start).
 // All in one portal transaction: false (both points as they were, no task) with the failing step and
 // the reason when a statement is refused, a task cannot be queued, the portal is down or an id is 0.
-bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const QDateTime& fim, QString& erro);
+[[nodiscard]] bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const QDateTime& fim, QString& erro);

@@ -79,32 +79,44 @@ bool DeletaGateway(long ControllerID, QString* naoLido)
             throw ErroConversao(QString::fromUtf8("não foi possível ler ") + oQue);
         }
 
-        db::Connection& c = ConexaoAberta(cnWeb);
-        {
-            db::Transaction t(c);
-            c.clearErrors();
-            c.execute(QStringLiteral("DELETE FROM CONFIGGATEWAY WHERE CONTROLLERID=") + QString::number(ControllerID));
-            c.execute(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID));
-            c.execute(QStringLiteral("DELETE FROM STATS_CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID));
-            // Without a serial number these rows cannot be told apart from other gateways' rows.
-            if (serial != 0) {
-                c.execute(QStringLiteral("DELETE FROM RZ8S WHERE CONTROLLERNS=") + QString::number(serial));
-                c.execute(QStringLiteral("DELETE FROM TBESTATISTICA_GAT WHERE Num_Controlador=") + QString::number(serial));
-            }
-            if (!c.errors().isEmpty())
-                return false; // rolled back when t goes
-            t.commit();
-        }
-
-        // Only a gateway that is really gone may have its points deleted by the task server.
-        for (const long ponto : pontos)
-            MarcaTarefaDeletaPonto(ponto);
-        MarcaTarefa(serial, QString(), rt::Now(), etLimpaOcorrenciasGateway, 0, 0, QString(), QString());
-
+        // The contracts let the gateway go and the portal's share is owed in the same business
+        // transaction; the portal takes it in one transaction of its own committed right after, so
+        // a refusal there refuses the whole deletion, and a program ended in between leaves it owed
+        // to the replay. The gateway's rows go in one statement (one portal transaction at the replay
+        // too); the tasks follow it in the queue: only a gateway that is really gone may have its
+        // points deleted by the task server.
+        const QString id = QString::number(ControllerID);
+        QString apaga = QStringLiteral("DELETE FROM CONFIGGATEWAY WHERE CONTROLLERID=") + id
+            + QStringLiteral("; DELETE FROM CONTROLLERS WHERE CONTROLLERID=") + id
+            + QStringLiteral("; DELETE FROM STATS_CONTROLLERS WHERE CONTROLLERID=") + id;
+        // Without a serial number these rows cannot be told apart from other gateways' rows.
+        if (serial != 0)
+            apaga += QStringLiteral("; DELETE FROM RZ8S WHERE CONTROLLERNS=") + QString::number(serial)
+                + QStringLiteral("; DELETE FROM TBESTATISTICA_GAT WHERE Num_Controlador=") + QString::number(serial);
         db::Connection& local = ConexaoAberta(cnLocal);
-        if (ExecutaSQL(local, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=") + QString::number(ControllerID)))
-            return true;
-        GravaLog(QStringLiteral("DeletaGateway - Erro: ") + (local.errors().isEmpty() ? QString() : local.errors().constLast()));
+        // The portal must be there: a deletion it cannot take now is refused, never left queued.
+        (void)ConexaoAberta(cnWeb);
+        PortalDaAcao portal;
+        {
+            db::Transaction tx(local);
+            if (!portal.deve(apaga))
+                return false;
+            const QDateTime agora = rt::Now();
+            for (const long ponto : pontos)
+                if (!portal.deve(ComandoInsereTarefa(ponto, QString(), agora, etDeletaPonto, 0, 0, QString(), QString())))
+                    return false;
+            // A serial number of 0 gets no task: it would stand for no gateway.
+            if (serial != 0
+                && !portal.deve(ComandoInsereTarefa(serial, QString(), agora, etLimpaOcorrenciasGateway, 0, 0, QString(), QString())))
+                return false;
+            if (!ExecutaSQL(local, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE CONTROLLERID=") + id)) {
+                GravaLog(QStringLiteral("DeletaGateway - Erro: ") + (local.errors().isEmpty() ? QString() : local.errors().constLast()));
+                return false;
+            }
+            tx.commit();
+        }
+        portal.envia();
+        return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("DeletaGateway - Erro: ") + DescricaoErro(e));
     }

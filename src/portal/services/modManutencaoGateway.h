@@ -5,13 +5,15 @@
 #include <QString>
 #include <QVector>
 
-// Removes a gateway: its rows in CONFIGGATEWAY, CONTROLLERS, STATS_CONTROLLERS, RZ8S and
-// TBESTATISTICA_GAT in one portal transaction; once that has committed, queues the deletion of each
-// of its points (task 29) and the clearing of its occurrences (task 28), then clears it from the
-// contracts that held it. True only when the portal rows were deleted and the contracts updated. A
-// gateway whose serial number or points could not be read is not touched: false, with what could not
-// be read in `naoLido` (when given).
-bool DeletaGateway(long ControllerID, QString* naoLido = nullptr);
+// Removes a gateway, as one action in both databases (PortalDaAcao): the contracts that held it let
+// it go, and the portal's share - its rows in CONFIGGATEWAY, CONTROLLERS, STATS_CONTROLLERS, RZ8S and
+// TBESTATISTICA_GAT in one statement, then the deletion of each of its points (task 29) and the
+// clearing of its occurrences (task 28) - is owed in the same business transaction and taken by the
+// portal right after it commits. True only when all of it committed (a program ended between the two
+// commits leaves the portal's share to the replay); a statement refused by either database refuses
+// all of it. A gateway whose serial number or points could not be read, or a portal that is down, is
+// not touched: false, with what could not be read in `naoLido` (when given).
+[[nodiscard]] bool DeletaGateway(long ControllerID, QString* naoLido = nullptr);
 
 // The measurement points of a gateway, in the order the portal returns them. True when it has any.
 bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou = nullptr);
@@ -21,9 +23,9 @@ bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou 
 // !!!" and returns true only when every step succeeded; a failed step is logged and the wipe goes on
 // with the next point, but success is then neither shown nor returned. A serial number that could not
 // be read wipes nothing (a failure of its own: logged, false).
-bool DeletaDadosController(long ControllerID);
-bool DeletaDadosPtoMedicao(long SubstationId);
-bool DeletaOcorrenciasController(long SerialNumber);
+[[nodiscard]] bool DeletaDadosController(long ControllerID);
+[[nodiscard]] bool DeletaDadosPtoMedicao(long SubstationId);
+[[nodiscard]] bool DeletaOcorrenciasController(long SerialNumber);
 
 // TrocaGWs result codes.
 enum ResultadoTroca : short { rtTrocaFeita = 0, rtTrocaFalhou = 1, rtGatewayNaoEncontrado = 2 };

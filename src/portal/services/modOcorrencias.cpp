@@ -131,6 +131,15 @@ bool InsereOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia, lon
     }
 }
 
+QString ComandoOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS, long P1, long P2, long P3,
+                            const QString& P4)
+{
+    if (ControllerNS == 0)
+        return QString();
+    return composicaoCondicional(CodOcorrencia, FormatDateSQL(DataOcorrencia, intTipoBanco, true), ControllerNS, P1, P2, P3, P4,
+                                 DataOcorrencia);
+}
+
 bool InsereOcorrencias(const db::ConnectionPtr& Conexao, long ControllerNS, long DeviceID, long CodOcorrencia,
                        const QDateTime& DataOcorrencia, const QString& P1, const QString& P2, const QString& P3)
 {

@@ -31,8 +31,14 @@ enum CodigoOcorrencia : long {
 // refreshed instead (except 5010); a negative code removes that occurrence, and -10001 / -10002 with
 // nothing to remove record 10007 (shipment cancelled). Returns false when nothing could be written or
 // queued (ControllerNS 0, or the write queue failed).
-bool InsereOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS, long P1, long P2,
+[[nodiscard]] bool InsereOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS, long P1, long P2,
                         long P3, const QString& P4);
+
+// The same occurrence as one statement that carries its own twelve-hour test, so the portal decides
+// when it runs: inside a portal transaction of the caller's, or owed by an action (PortalDaAcao). ""
+// for a serial number of 0 (nothing to record).
+QString ComandoOcorrenciaGW(long CodOcorrencia, const QDateTime& DataOcorrencia, long ControllerNS, long P1, long P2, long P3,
+                            const QString& P4);
 
 // The id of an occurrence of the gateway and code dated after DataOcorrencia minus twelve hours;
 // 0 when there is none or the portal cannot be read.
@@ -40,5 +46,5 @@ long ExisteOcorrencia(long CodOcorrencia, const QDateTime& DataOcorrencia, long 
 
 // Inserts one occurrence of a device of the gateway on the given connection (the portal's). Returns
 // false when nothing was written (ControllerNS not above 0, no open connection, statement refused).
-bool InsereOcorrencias(const db::ConnectionPtr& Conexao, long ControllerNS, long DeviceID, long CodOcorrencia,
+[[nodiscard]] bool InsereOcorrencias(const db::ConnectionPtr& Conexao, long ControllerNS, long DeviceID, long CodOcorrencia,
                        const QDateTime& DataOcorrencia, const QString& P1, const QString& P2, const QString& P3);

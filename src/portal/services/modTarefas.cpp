@@ -134,6 +134,34 @@ bool EventoAlarme(int evento)
     return (evento >= 1 && evento <= 3) || (evento >= 14 && evento <= 21);
 }
 
+namespace {
+
+// The insertion of a pending task; `soPontoExistente` takes the row from the point's own row.
+QString composicaoTarefa(long SubstationId, const QString& nomePonto, const QString& dataEvento, int Evento, double ValorMedido,
+                         double ValorLimite, const QString& Email, const QString& nomeGateway, bool soPontoExistente)
+{
+    const QStringList valores{QString::number(Evento), QString::number(SubstationId), SqlQuote(nomePonto), dataEvento,
+                              FormatNumSQL(ValorMedido), FormatNumSQL(ValorLimite), SqlQuote(Email),
+                              QString::number(stTarefaPendente),
+                              FormatDateSQL(rt::Now(), intTipoBanco, true), SqlQuote(nomeGateway)};
+    QString sql = QStringLiteral("INSERT INTO TAREFAS (")
+        + QStringLiteral("EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, VALORMEDIDO, ")
+        + QStringLiteral("VALORLIMITE, EMAIL, STATUS, DATAINTRODUCAO, CONTROLLERNAME) ");
+    if (soPontoExistente)
+        return sql + QStringLiteral(" SELECT ") + valores.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId);
+    return sql + QStringLiteral(" VALUES (") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+} // namespace
+
+QString ComandoInsereTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento, int Evento,
+                            double ValorMedido, double ValorLimite, const QString& Email, const QString& ControllerName)
+{
+    return composicaoTarefa(SubstationId, limpaNome(SubstationName), FormatDateSQL(DataEvento, intTipoBanco, true), Evento,
+                            ValorMedido, ValorLimite, Email, limpaNome(ControllerName), false);
+}
+
 // could not ask: ResultadoTarefa::Falhou, and no task is written.
 ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,
                             int Evento, double ValorMedido, double ValorLimite, const QString& Email,
@@ -180,19 +208,9 @@ ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, co
 
             switch (alvo) {
             case Alvo::Insere: {
-                const QStringList valores{QString::number(Evento), QString::number(SubstationId), SqlQuote(nomePonto), dataEvento,
-                                          FormatNumSQL(ValorMedido), FormatNumSQL(ValorLimite), SqlQuote(Email),
-                                          QString::number(stTarefaPendente),
-                                          FormatDateSQL(rt::Now(), intTipoBanco, true), SqlQuote(nomeGateway)};
-                sql = QStringLiteral("INSERT INTO TAREFAS (")
-                      + QStringLiteral("EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, VALORMEDIDO, ")
-                      + QStringLiteral("VALORLIMITE, EMAIL, STATUS, DATAINTRODUCAO, CONTROLLERNAME) ");
                 // A point deleted meanwhile gets no task: the row is taken from the point's own row.
-                if (soPontoExistente)
-                    sql += QStringLiteral(" SELECT ") + valores.join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(SubstationId);
-                else
-                    sql += QStringLiteral(" VALUES (") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+                sql = composicaoTarefa(SubstationId, nomePonto, dataEvento, Evento, ValorMedido, ValorLimite, Email, nomeGateway,
+                                       soPontoExistente);
                 return executa(sql) == 0 && soPontoExistente ? ResultadoTarefa::SemPonto : ResultadoTarefa::Inserida;
             }
             case Alvo::Renova:

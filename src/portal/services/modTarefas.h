@@ -97,9 +97,15 @@ bool EventoAlarme(int evento);
 
 // `soPontoExistente`: the task is written only while the measurement point SubstationId is there (in
 // the same statement), so a point another workstation deleted gets none.
-ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,
+[[nodiscard]] ResultadoTarefa MarcaTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento,
                             int Evento, double ValorMedido, double ValorLimite, const QString& Email,
                             const QString& ControllerName, bool soPontoExistente = false);
 
+// The statement that queues a task that is not an alarm (a new pending row, names cleaned as
+// MarcaTarefa cleans them), for an action that owes it to the portal (DevePortal): nothing is asked
+// of the portal to compose it.
+QString ComandoInsereTarefa(long SubstationId, const QString& SubstationName, const QDateTime& DataEvento, int Evento,
+                            double ValorMedido, double ValorLimite, const QString& Email, const QString& ControllerName);
+
 // Queues the deletion of one measurement point (task 29). True only when the task is in the queue.
-bool MarcaTarefaDeletaPonto(long SubstationId);
+[[nodiscard]] bool MarcaTarefaDeletaPonto(long SubstationId);

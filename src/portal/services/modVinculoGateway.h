@@ -14,13 +14,13 @@ class Connection;
 
 // Portal side of the link. False (and a log line) when the portal is down or refused the statement;
 // a gateway id that does not exist changes nothing and is not a failure.
-bool SalvaIDContratoNoGW(long controllerId, long idContrato);
+[[nodiscard]] bool SalvaIDContratoNoGW(long controllerId, long idContrato);
 // Business side of the link, through the audited execution.
-bool SalvaGWNoContrato(long idContrato, long controllerId);
+[[nodiscard]] bool SalvaGWNoContrato(long idContrato, long controllerId);
 // Writes both sides of the link. The portal side goes first, so a portal that is down leaves both
 // sides untouched (false). When the portal side was written and the contract could not be, the link
 // is half done: it is logged, the user is told, and the result is false.
-bool VinculaGatewayContrato(long idContrato, long controllerId);
+[[nodiscard]] bool VinculaGatewayContrato(long idContrato, long controllerId);
 
 // ---- one link per gateway and per contract, as a contract save writes it ----
 
@@ -51,9 +51,9 @@ struct VinculoPortalAnterior {
 // contract, but `controllerId`, lets it go, and `controllerId` (when above 0) takes it, whatever it
 // named before. So the portal never shows two gateways on one contract. False (log line, nothing
 // changed) when the portal is down or refused a statement.
-bool VinculaGatewayNoPortal(long idContrato, long controllerId, VinculoPortalAnterior& anterior);
+[[nodiscard]] bool VinculaGatewayNoPortal(long idContrato, long controllerId, VinculoPortalAnterior& anterior);
 // Puts back what VinculaGatewayNoPortal changed. False (log line) when that failed too.
-bool DesfazVinculoNoPortal(long idContrato, long controllerId, const VinculoPortalAnterior& anterior);
+[[nodiscard]] bool DesfazVinculoNoPortal(long idContrato, long controllerId, const VinculoPortalAnterior& anterior);
 // The business side: the contract row takes the gateway and any other row that claimed it lets it go.
 // Runs on `conexao` (inside the caller's transaction); a refused statement throws.
 void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long controllerId);
@@ -68,4 +68,4 @@ long EmpresaDona(long controllerId, bool* consultou = nullptr);
 long RetornaEmpresaDona(long substationId);
 // Sets the owner of a gateway and of all its points, both or neither: the two statements run in one
 // portal transaction. False (log line) when the portal is down or refused either statement.
-bool SalvaEmpresaDona(long controllerId, long codigoDono);
+[[nodiscard]] bool SalvaEmpresaDona(long controllerId, long codigoDono);

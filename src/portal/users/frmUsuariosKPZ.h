@@ -27,7 +27,7 @@ public:
     // Fills the editor from the user's row ("SELECT * FROM Usuarios ..."), as the list does before showing it.
     void MostraUsuario(const db::Recordset& rs);
     // Writes the user; false (after telling the user why) when nothing was written.
-    bool Salva();
+    [[nodiscard]] bool Salva();
 
     long IDUsuario() const { return lngIDUserKPZ; }
     long TipoUsuario() const { return lngTipoUserKPZ; }

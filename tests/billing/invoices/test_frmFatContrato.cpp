@@ -778,6 +778,19 @@ TEST_F(FatContrato, DeleteAndTheSalesOrderCode)
         EXPECT_FALSE(f->cmdBaaN->isEnabled());
     });
     EXPECT_EQ(linha(id, "CODIGO_ERP").toString().trimmed(), QStringLiteral("9'9"));
+    // A code the database refuses is told, and the label keeps the stored one.
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                     GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_FATCONTRATOS")));
+    abre(id, [&](frmFatContrato* f) {
+        mensagens::clear();
+        mensagens::queueInput(QStringLiteral("77"));
+        f->lblOVBaaN_DblClick();
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(U("A ordem de venda não foi gravada na fatura.\r")))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(f->lblOVBaaN->text(), QStringLiteral("OV=9'9"));
+    });
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa"));
+    EXPECT_EQ(linha(id, "CODIGO_ERP").toString().trimmed(), QStringLiteral("9'9"));
 
     // Delete: No keeps the row and closes; Yes deletes.
     mensagens::queueAnswer(vbNo);

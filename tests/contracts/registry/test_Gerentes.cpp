@@ -6,6 +6,7 @@
 #include "TickDoMenu.h"
 
 #include "contracts/registry/modGerentes.h"
+#include "core/app/modExecucao.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
 
@@ -166,7 +167,9 @@ TEST_F(Gerentes, TheMainWindowsTickInTheRefusedWritesBoxLeavesTheSaveItsConnecti
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE GERENTEID=1")).toLongLong(), 2);
 }
 
-TEST_F(Gerentes, PortalFailuresAreReported)
+// The portal down: the contracts take the executive and the points are owed it, stored in the portal
+// queue with the contracts ("Comando armazenado !!!"); the replay sends it once the portal is back.
+TEST_F(Gerentes, WithThePortalDownThePointsAreOwedAndTheReplaySendsThem)
 {
     insere({{"NUM_CONTRATO_CONT", "20"}, {"CONTROLLERID", "62"}, {"IDEMPRESA_CONT", "5"},
             {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
@@ -175,17 +178,32 @@ TEST_F(Gerentes, PortalFailuresAreReported)
     const auto portal = cnWeb;
     cnWeb.reset();
     bolConectadoWeb = false;
-    EXPECT_FALSE(CadastraGerenteContrato(20, 2));
+    const auto devidos = [&] { return valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")).toLongLong(); };
+    EXPECT_FALSE(CadastraGerenteContrato(20, 3));
     ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, MensagemGerentePortal());
-    EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS")).toLongLong(), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS")).toLongLong(), 3);
+    EXPECT_EQ(devidos(), 1);
 
     mensagens::clear();
     EXPECT_FALSE(IndicaNovoResponsavelPelaEmpresa(5, idAbel));
     ASSERT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(mensagens::last().prompt, MensagemGerentePortal());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
+    EXPECT_EQ(devidos(), 2);
+    EXPECT_EQ(gerenteDoPonto(62), 0);
     cnWeb = portal;
     bolConectadoWeb = true;
+    // In the order they were stored: the later executive is the one the points keep.
+    TransfereSQLWeb();
+    EXPECT_EQ(gerenteDoPonto(62), 3);
+    TransfereSQLWeb();
+    EXPECT_EQ(gerenteDoPonto(62), 2);
+    EXPECT_EQ(devidos(), 0);
+    // A point whose gateway the portal has since given to another contract gets nothing.
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=99 WHERE CONTROLLERID=62")));
+    EXPECT_TRUE(CadastraGerenteContrato(20, 4));
+    EXPECT_EQ(gerenteDoPonto(62), 2);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=1 WHERE CONTROLLERID=62")));
 
     mensagens::clear();
     EXPECT_TRUE(IndicaNovoResponsavelPelaEmpresa(5, idAbel));

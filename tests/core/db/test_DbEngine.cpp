@@ -352,7 +352,7 @@ TEST_F(DbEngine, RejectedStatementsCompleteWithErrorsAndFailuresRaise)
     cn.close();
     EXPECT_FALSE(cn.isOpen());
     try {
-        cn.execute("SELECT 1");
+        (void)cn.execute("SELECT 1");
         ADD_FAILURE() << "no DbError";
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), db::errObjectClosed);
@@ -683,7 +683,7 @@ TEST_F(DbEngine, PreparedStatementReportsARejectedRowAndGoesOn)
 
     // A prepared statement outlives a closed connection without running.
     cn.close();
-    EXPECT_THROW(insere->run({3, QStringLiteral("z")}), DbError);
+    EXPECT_THROW((void)insere->run({3, QStringLiteral("z")}), DbError);
     EXPECT_THROW(db::prepare(cn, "INSERT INTO P (I) VALUES (?)"), DbError);
 }
 

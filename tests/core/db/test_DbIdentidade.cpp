@@ -1,16 +1,23 @@
 // Identity values of the embedded engine are never handed out twice, as on SQL Server: not after a
 // rollback, a rollback to a savepoint or a failed statement, not after another workstation's rollback,
 // not after a program killed before its commit; and a transaction of many rows leaves no gap once it
-// ends. A database file that has no reserve yet keeps its rows and goes on from them.
+// ends. A reserve lost or damaged is rebuilt above the counters, and an opening that cannot rebuild
+// it says which file and why.
 #include "core/db/Connection.h"
+#include "core/db/IdentityReserve.h"
 #include "core/db/PreparedStatement.h"
 
 #include "BancoDeTeste.h"
 #include "PontosDeQueda.h"
 
+#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using db::Connection;
 
@@ -139,18 +146,89 @@ TEST_F(DbIdentidade, EachTableGoesOnFromItsOwnValues)
     EXPECT_EQ(insere(a, "t"), 6);
 }
 
-// A file written before its reserve existed (or copied without it) opens with its rows and goes on.
-TEST_F(DbIdentidade, AFileWithoutItsReserveKeepsItsRowsAndGoesOn)
+// A reserve that is missing beside a database that existed, empty, not a database or a folder is
+// rebuilt at the opening, above the counters by a margin: a value seen and undone before it was lost is
+// not taken again, the rows stay, the rebuilding is told (for the log) and a damaged one is kept aside.
+TEST_F(DbIdentidade, ALostOrDamagedReserveIsRebuiltAboveTheCounters)
+{
+    const QString reserva = arquivo() + QStringLiteral("-identity");
+    const struct {
+        const char* caso;
+        std::function<void()> estraga;
+        const char* motivo;
+        bool deLado;
+    } casos[] = {
+        {"missing", [&] { QFile::remove(reserva); }, "it was missing", false},
+        {"empty", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); }, "it was empty", false},
+        {"not a database", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x')); }, "it was damaged (file is not a database)", true},
+        {"a folder", [&] { QFile::remove(reserva); ASSERT_TRUE(QDir().mkpath(reserva + QStringLiteral("/dentro"))); },
+         "a folder stood in its place", true},
+    };
+    long long visto = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        a.close();
+        QDir(pasta.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pasta.path()));
+        ASSERT_TRUE(a.openEmbedded(arquivo()));
+        executa(a, kTabela);
+        insere(a, "a");
+        insere(a, "b");
+        {
+            db::Transaction tx(a);
+            visto = insere(a, "c");   // seen, then undone
+        }
+        EXPECT_EQ(visto, 3);
+        a.close();
+        for (const char* resto : {"-identity-wal", "-identity-shm"})
+            QFile::remove(arquivo() + QLatin1String(resto));
+        c.estraga();
+        Connection d;
+        ASSERT_TRUE(d.openEmbedded(arquivo())) << d.errors().join(u' ').toStdString();
+        ASSERT_EQ(d.notices().size(), 1);
+        EXPECT_EQ(d.notices().at(0), QStringLiteral("Identity reserve \"") + reserva
+                                         + QStringLiteral("\" rebuilt from the database's counters, 10000 above each: ")
+                                         + QLatin1String(c.motivo));
+        EXPECT_EQ(ids(d), (QList<long long>{1, 2}));
+        EXPECT_EQ(insere(d, "d"), 2 + db::kIdentityRebuildMargin + 1);
+        EXPECT_EQ(QFileInfo::exists(reserva + QStringLiteral(".danificada")), c.deLado);
+        d.close();
+        // Rebuilt once: the next opening finds it sound and goes on from it.
+        Connection e;
+        ASSERT_TRUE(e.openEmbedded(arquivo()));
+        EXPECT_TRUE(e.notices().isEmpty());
+        EXPECT_EQ(insere(e, "e"), 2 + db::kIdentityRebuildMargin + 2);
+    }
+    // A new database has no reserve by right: nothing is rebuilt, its values start at 1.
+    QDir(pasta.path()).removeRecursively();
+    Connection novo;
+    ASSERT_TRUE(novo.openEmbedded(arquivo()));
+    EXPECT_TRUE(novo.notices().isEmpty());
+    executa(novo, kTabela);
+    EXPECT_EQ(insere(novo, "a"), 1);
+}
+
+// Only a reserve that cannot be rebuilt stops the opening: the message names the file and the reason.
+TEST_F(DbIdentidade, AReserveThatCannotBeRebuiltIsToldByName)
 {
     insere(a, "a");
-    insere(a, "b");
     a.close();
-    for (const char* resto : {"-identity", "-identity-wal", "-identity-shm"})
-        QFile::remove(arquivo() + QLatin1String(resto));
+    const QString reserva = arquivo() + QStringLiteral("-identity");
+    for (const char* resto : {"", "-wal", "-shm"})
+        QFile::remove(reserva + QLatin1String(resto));
+    ASSERT_TRUE(QDir().mkpath(reserva));
+    {
+        QFile lado(reserva + QStringLiteral(".danificada"));
+        ASSERT_TRUE(lado.open(QIODevice::WriteOnly));
+    }
     Connection c;
-    ASSERT_TRUE(c.openEmbedded(arquivo()));
-    EXPECT_EQ(ids(c), (QList<long long>{1, 2}));
-    EXPECT_EQ(insere(c, "c"), 3);
+    EXPECT_FALSE(c.openEmbedded(arquivo()));
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(c.errors(), QStringList{QStringLiteral("Cannot rebuild the identity reserve \"") + reserva
+                                      + QStringLiteral("\": a folder stood in its place, and \"") + reserva
+                                      + QStringLiteral(".danificada\" already exists, so the damaged one cannot be put aside")});
+    EXPECT_TRUE(QFileInfo(reserva).isDir());   // nothing of it touched
 }
 
 // Run by the test below in a child process: two rows in one transaction, each value told as it is
@@ -189,4 +267,37 @@ TEST(DbIdentidadeQueda, AProgramKilledBeforeItsCommitLeavesItsValuesTaken)
         EXPECT_GT(insere(c, "depois"), maior);
     });
     EXPECT_EQ(mortes, 3);   // before each of the two rows and before the commit
+}
+
+// Run by the test below in a child process: two rows in one transaction on the parent's database (its
+// folder in GX_PASTA_IDENTIDADE), each value told as it is taken, killed before the write named.
+TEST(DbIdentidadeFilho, DISABLED_InsereNaPastaDoPaiEMorre)
+{
+    const QString pasta = qEnvironmentVariable("GX_PASTA_IDENTIDADE");
+    ASSERT_FALSE(pasta.isEmpty());
+    Connection c;
+    ASSERT_TRUE(c.openEmbedded(pasta + QStringLiteral("/ident.db")));
+    ArmaQueda();
+    db::Transaction tx(c);
+    for (const char* n : {"a", "b"})
+        ImprimeParaOPai("id", QString::number(insere(c, QStringLiteral("f") + QString::number(QCoreApplication::applicationPid()) + QLatin1String(n))));
+    tx.commit();
+}
+
+// Another program killed after it saw its values, while this one stays open on the same file: this one
+// does not take them again (it notices the other's reserve without reading it before every write).
+TEST_F(DbIdentidade, AnotherProgramKilledAfterSeeingItsValuesLeavesThemTakenForAnOpenOne)
+{
+    insere(a, "antes");
+    qputenv("GX_PASTA_IDENTIDADE", pasta.path().toUtf8());
+    int n = 0;
+    const int mortes = CadaQueda("DbIdentidadeFilho.DISABLED_InsereNaPastaDoPaiEMorre", 20, [&](const Queda& q, const QString&) {
+        long long maior = 0;
+        for (const QByteArray& l : q.saida.split('\n'))
+            if (l.startsWith("id="))
+                maior = qMax(maior, l.mid(3).toLongLong());
+        EXPECT_GT(insere(a, QStringLiteral("p") + QString::number(++n)), maior);
+    });
+    qunsetenv("GX_PASTA_IDENTIDADE");
+    EXPECT_EQ(mortes, 3);
 }

@@ -80,7 +80,7 @@ TEST(DbOdbc, UnreachableServerFailsPromptlyWithoutRaising)
     ASSERT_EQ(cn.errors().size(), 1);
     EXPECT_FALSE(cn.errors()[0].isEmpty());
     EXPECT_FALSE(cn.errors()[0].contains("Segredo1"));
-    EXPECT_THROW(cn.execute("SELECT 1"), db::DbError);
+    EXPECT_THROW((void)cn.execute("SELECT 1"), db::DbError);
 }
 
 // A server connection takes the date settings as it opens, and one whose server refuses them is not
@@ -102,7 +102,7 @@ TEST(DbOdbc, AConnectionWhoseServerRefusesTheDateSettingsIsRefused)
     EXPECT_TRUE(cn.errors()[0].startsWith(QString::fromLatin1(db::kSessionRefused) + QStringLiteral(" (SET LANGUAGE us_english): ")))
         << cn.errors()[0].toStdString();
     EXPECT_GT(cn.errors()[0].size(), QString::fromLatin1(db::kSessionRefused).size() + 30);
-    EXPECT_THROW(cn.execute("SELECT 1"), db::DbError);
+    EXPECT_THROW((void)cn.execute("SELECT 1"), db::DbError);
 
     EXPECT_TRUE(cn.openOdbc(odbc, true)) << cn.errors().join(u' ').toStdString();
     EXPECT_TRUE(cn.isOpen());

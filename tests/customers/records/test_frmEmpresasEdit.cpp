@@ -9,6 +9,7 @@
 
 #include "core/forms/FormRegistry.h"
 #include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
 #include "core/grid/ListaGrid.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -704,7 +705,7 @@ TEST_F(EscritaEmpresa, DeletingAContactAsksFirst)
     EXPECT_EQ(auditorias(QStringLiteral("DELETE"), QStringLiteral("QVR_CONTATOS")), 1);
 }
 
-TEST_F(EscritaEmpresa, WithoutThePortalOnlyTheContractsTakeTheNewResponsiblePerson)
+TEST_F(EscritaEmpresa, WithoutThePortalThePointsAreOwedTheNewResponsiblePersonAndTheReplaySendsIt)
 {
     const auto portal = cnWeb;
     cnWeb.reset();
@@ -719,11 +720,20 @@ TEST_F(EscritaEmpresa, WithoutThePortalOnlyTheContractsTakeTheNewResponsiblePers
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmEmpresasEdit")));
     EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE GerenteID=77"))
                   ->field(0).toLong(), 2);
-    EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE GERENTEID=77"))
-                  ->field(0).toLong(), 0);
-    // One line per contract whose gateways could not be reached, and the user is told once.
-    EXPECT_EQ(logDoDia().count(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ")), 2);
+    const auto pontos77 = [&] {
+        return dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE GERENTEID=77"))->field(0).toLong();
+    };
+    EXPECT_EQ(pontos77(), 0);
+    // What the portal is owed, one statement per contract, stored with the contracts; the user is told
+    // it was stored, once.
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"))->field(0).toLong(), 2);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
     EXPECT_EQ(mensagens::shown().size(), 2);
+    // The portal back, the replay sends it.
+    TransfereSQLWeb();
+    TransfereSQLWeb();
+    EXPECT_GT(pontos77(), 0);
+    EXPECT_EQ(dbs.business().openRecordset(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"))->field(0).toLong(), 0);
 }
 
 namespace {

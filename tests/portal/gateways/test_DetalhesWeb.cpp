@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <functional>
 
 namespace {
 
@@ -991,6 +993,46 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     EXPECT_TRUE(valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1))
                     .isNull());
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1)), 2);
+}
+
+// A plan or logo the portal refuses is told, by its icon and by the save, and the point keeps what it
+// had: the icon's silence is never read as saved.
+TEST_F(DetalhesWeb, APlanOrLogoThePortalRefusesIsToldNotTakenAsSaved)
+{
+    const long id = gatewayCompleto();
+    const long p = ponto(QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA"),
+                         QString::number(id) + QStringLiteral(", 1, 'P1', 5, 5"));
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("portal.db"));
+    ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("SUBSTATIONS")));
+    abre(id, [&](frmDetalhesWeb* f) {
+        const struct {
+            std::function<void()> muda;
+            std::function<void()> clica;
+            const char* aviso;
+        } casos[] = {
+            {[f] { f->cboPlano->setCurrentIndex(1); }, [f] { f->pctSalvaPlano_Click(); },
+             "O pacote de serviços do ponto não foi gravado no portal."},
+            {[f] { f->cboLogotipo->setCurrentIndex(-1); }, [f] { f->pctSalvaLogo_Click(); },
+             "O logotipo do ponto não foi gravado no portal."},
+        };
+        for (const auto& c : casos) {
+            mensagens::clear();
+            c.muda();
+            c.clica();
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        }
+        // The save writes the gateway and tells what of the point the portal did not take.
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        // The save's question, then what the portal did not take.
+        ASSERT_EQ(mensagens::shown().size(), 2);
+        EXPECT_EQ(mensagens::shown().at(0).prompt, QString::fromUtf8("Deseja realmente salvar as alterações?"));
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("O gateway foi gravado, mas o portal não recebeu o logotipo do ponto, o pacote de serviços do ponto."));
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 5);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 5);
 }
 
 // A point whose plan could not be read shows no plan: neither "Standard" nor the plan of the point

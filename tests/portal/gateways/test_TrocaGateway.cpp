@@ -465,41 +465,39 @@ TEST_F(TrocaCadastroGW, SerialNumbersThatCouldNotBeReadExchangeNothing)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaSerialNumber: ")));
 }
 
-TEST_F(TrocaCadastroGW, FailureOnTheBusinessSideUndoesThePortal)
+// The exchange is one action in both databases: a side that refuses its write - the business
+// database or the portal - leaves both as they were, queues nothing and tells the user.
+TEST_F(TrocaCadastroGW, ARefusalOfEitherSideChangesNothing)
 {
-    // The second contract cannot be written: both contracts stay, the portal is put back.
-    sqliteDiretoTroca(dbs.business(), QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF CONTROLLERID ON QVR_CONTRATOS "
-                                                     "WHEN NEW.ID_CONTRATO=%1 BEGIN SELECT RAISE(ABORT, 'recusado'); END;")
-                                          .arg(c2)
-                                          .toUtf8()
-                                          .constData());
-    EXPECT_FALSE(troca());
-    EXPECT_EQ(estado(), inicial());
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("foi desfeita no servidor")));
-    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
-
-    // ... and when the portal cannot be put back, the repair is queued and the user told what is left.
-    sqliteDiretoTroca(dbs.portal(), QStringLiteral("CREATE TRIGGER desfaz BEFORE UPDATE OF ID_CONTRATO ON CONTROLLERS "
-                                                   "WHEN NEW.CONTROLLERID=%1 AND NEW.ID_CONTRATO=%2 BEGIN "
-                                                   "SELECT RAISE(ABORT, 'fora do ar'); END;")
-                                        .arg(g2)
-                                        .arg(c2)
-                                        .toUtf8()
-                                        .constData());
-    mensagens::clear();
-    EXPECT_FALSE(troca());
-    EXPECT_EQ(estado(), QStringLiteral("%1 %2 | %3 %4 | 0").arg(g1).arg(g2).arg(c2).arg(c1));
-    const QString aviso = mensagens::last().prompt;
-    EXPECT_TRUE(aviso.contains(QStringLiteral("o gateway %1 ainda aponta para o contrato %2").arg(g2).arg(c1))) << aviso.toStdString();
-    EXPECT_TRUE(aviso.contains(QString::fromUtf8("A correção foi armazenada")));
-    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 2);
-    // Once the portal takes it, the queued repair puts the portal back too.
-    sqliteDiretoTroca(dbs.portal(), "DROP TRIGGER desfaz;");
-    EXPECT_FALSE(bolConectadoWeb);   // the failed repair marked the portal away; the main timer reconnects
-    bolConectadoWeb = true;
-    TransfereSQLWeb();
-    TransfereSQLWeb();
-    EXPECT_EQ(estado(), inicial());
+    const struct {
+        const char* caso;
+        bool portal;
+        QString gatilho;
+    } casos[] = {
+        {"the second contract", false,
+         QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF CONTROLLERID ON QVR_CONTRATOS WHEN NEW.ID_CONTRATO=%1 BEGIN "
+                        "SELECT RAISE(ABORT, 'recusado'); END;")
+             .arg(c2)},
+        {"the portal's links", true,
+         QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE OF ID_CONTRATO ON CONTROLLERS BEGIN SELECT RAISE(ABORT, 'recusado'); END;")},
+        {"an occurrence", true,
+         QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON OCORRENCIAS BEGIN SELECT RAISE(ABORT, 'recusado'); END;")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db::Connection& banco = c.portal ? dbs.portal() : dbs.business();
+        sqliteDiretoTroca(banco, c.gatilho.toUtf8().constData());
+        mensagens::clear();
+        EXPECT_FALSE(troca());
+        sqliteDiretoTroca(banco, "DROP TRIGGER recusa;");
+        EXPECT_EQ(estado(), inicial());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A troca não pôde ser gravada: nada foi alterado."));
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")), 0);
+    }
+    // Nothing refused: all of it, the queue holding nothing owed.
+    EXPECT_TRUE(troca());
+    EXPECT_EQ(estado(), trocado());
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")), 0);
 }
 
 } // namespace

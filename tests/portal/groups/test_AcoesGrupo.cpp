@@ -523,10 +523,15 @@ TEST_F(AcoesGrupo, ExportSettingsOfThePoints)
     f->chkExporta->setChecked(true);
     f->txtBancoDados->setText(QStringLiteral("outro"));
     mensagens::queueAnswer(vbYes);
+    mensagens::clear();
     f->cmdSalvar->click();
     EXPECT_EQ(exporta().mid(0, 3), QStringList({"1|0||", "2|0||", "3|0||"}));
     EXPECT_FALSE(f->frmExportacao->isHidden());
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmGrupoKPZ.cmdSalvar_Click - Erro: ")));
+    // ... and tells the user that nothing was stored, never silent.
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Os dados de exportação não foram gravados.\r")))
+        << mensagens::last().prompt.toStdString();
 }
 
 TEST_F(AcoesGrupo, UsersWithAccessToTheGroup)

@@ -235,14 +235,41 @@ TEST_F(ManutencaoGateway, DeletionWithThePortalDownFailsAndLogs)
     EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
 }
 
-TEST_F(ManutencaoGateway, DeletionWhoseContractUpdateFailsIsNotASuccess)
+// The deletion is one action in both databases: a contract update, a point's task or the gateway's
+// own task that is refused refuses all of it - the gateway stays in the portal with its rows, no task
+// is queued, its contracts keep it, nothing stays owed - and it is no success.
+TEST_F(ManutencaoGateway, ARefusedWriteOfTheDeletionLeavesNothingOfIt)
 {
-    const long gw = gateway("555", 1);
-    ASSERT_TRUE(dbs.business().execute("DROP TABLE QVR_CONTRATOS"));
-    EXPECT_FALSE(DeletaGateway(gw));
-    EXPECT_EQ(restos(gw, 555), QList<long long>({0, 0, 0, 0, 0})); // the portal deletion stays committed
-    EXPECT_EQ(tarefas().size(), 2);
-    EXPECT_TRUE(logDoDia().contains("DeletaGateway - Erro: "));
+    const struct {
+        const char* caso;
+        const char* banco;
+        QString gatilho;
+    } casos[] = {
+        {"contract update", "business.db", GatilhoRecusa(QStringLiteral("UPDATE"), QStringLiteral("QVR_CONTRATOS"))},
+        {"a point's task", "portal.db", GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS"), QStringLiteral("NEW.EVENTO=29"))},
+        {"the gateway's task", "portal.db",
+         GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("TAREFAS"), QStringLiteral("NEW.EVENTO=28"))},
+    };
+    const long gw = gateway("555", 2);
+    contrato(gw);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString arquivo = QDir(dbs.folder()).filePath(QLatin1String(c.banco));
+        ExecutaNoArquivo(arquivo, c.gatilho);
+        EXPECT_FALSE(DeletaGateway(gw));
+        ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        EXPECT_EQ(restos(gw, 555), QList<long long>({1, 1, 1, 1, 1}));
+        EXPECT_TRUE(tarefas().isEmpty());
+        EXPECT_EQ(contratosCom(gw), 1);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 0);
+        EXPECT_TRUE(logDoDia().contains("DeletaGateway - Erro: ") || logDoDia().contains("DevePortal - Erro: "));
+    }
+    // Accepted again: all of it, and the queue keeps each statement as sent.
+    EXPECT_TRUE(DeletaGateway(gw));
+    EXPECT_EQ(restos(gw, 555), QList<long long>({0, 0, 0, 0, 0}));
+    EXPECT_EQ(tarefas().size(), 3);
+    EXPECT_EQ(contratosCom(gw), 0);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), 0);
 }
 
 // A refused contract write shows its box before the deletion reads the connection's errors: the main

@@ -1,0 +1,894 @@
+// The kill-point rule over the table of actions (tests/support/InventarioEscritas.h). Each action that
+// writes more than one row runs in a child process - this very program - killed before each of its
+// writes in turn (PontosDeQueda); the program is then started again on the files it left (the
+// databases opened as the program opens them) and the portal's write queue is replayed as the main
+// window's timer would. Both databases must then hold the state before the action or after it - never
+// a half: no sent offer without its notice, no gateway on two contracts or on none, no holiday in one
+// copy, no delivery billed without its announcement - and the rows around it stay as they were. Every
+// action of the table has its case here, or says in the table (`quedas`) why it has none.
+#include "ArquivoBanco.h"
+#include "GuardaEstado.h"
+#include "InventarioEscritas.h"
+#include "PontosDeQueda.h"
+#include "TestDatabases.h"
+
+#include "billing/accounts/modFaturaOP.h"
+#include "contracts/registry/modGerentes.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/forms/modFormularios.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/QuadroLista.h"
+#include "core/text/Runtime.h"
+#include "core/text/modLiterais.h"
+#include "customers/records/frmContatos.h"
+#include "market/modDadosReferencia.h"
+#include "portal/gateways/frmTrocaCadastroGW.h"
+#include "portal/points/modCorrecaoDados.h"
+#include "portal/services/modManutencaoGateway.h"
+#include "production/frmBaixaOP.h"
+#include "production/frmOrdemProducao.h"
+#include "sales/frmOferta.h"
+#include "sales/frmOfertas.h"
+#include "sales/modFiliaisProdutos.h"
+#include "service/frmSATs.h"
+#include "shell/modDireitos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString n(long long v) { return QString::number(v); }
+
+const char* const kCasoDaQueda = "GX_QUEDA_CASO";
+
+// The databases of one case and the ids of what was seeded, by name.
+class Mundo {
+public:
+    long negocio(const QString& sql) { return insere(dbs.business(), sql); }
+    long portal(const QString& sql) { return insere(dbs.portal(), sql); }
+    TestDatabases dbs;
+    QMap<QString, long> id;
+
+private:
+    static long insere(db::Connection& c, const QString& sql)
+    {
+        c.clearErrors();
+        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << " : " << c.errors().join(u' ').toStdString();
+        return long(c.lastInsertId());
+    }
+};
+
+// Every row of a query ("N:" business, "P:" portal), as text.
+QString linhasEm(db::Connection& negocio, db::Connection& portal, const QString& q)
+{
+    QStringList r;
+    auto rs = (q.startsWith(u'P') ? portal : negocio).openRecordsetWhole(q.mid(2));
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList campos;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            campos << (rs->field(i).isNull() ? QStringLiteral("<Null>") : rs->field(i).toString());
+        r << campos.join(u'|');
+    }
+    return r.join(u'\n');
+}
+
+// What the program finds when it starts again on the files a killed child left, once its portal
+// queue was replayed.
+class Retomada {
+public:
+    explicit Retomada(const QString& pasta) : m_b(pasta)
+    {
+        bolConectadoWeb = true;
+        for (int i = 0; i < 200 && pendentes() > 0; ++i)
+            TransfereSQLWeb();
+    }
+    long long pendentes() { return n(QStringLiteral("N:SELECT COUNT(*) FROM LOGSQL_WEB WHERE STATUS>=10")); }
+    // One number of the business ("N:...") or portal ("P:...") database; -1 without a row.
+    long long n(const QString& q)
+    {
+        const QVariant v = BancosDoFilho::valor(q.startsWith(u'P') ? *m_b.portal : *m_b.negocio, q.mid(2));
+        return v.isNull() ? -1 : v.toLongLong();
+    }
+    QString linhas(const QString& q) { return linhasEm(*m_b.negocio, *m_b.portal, q); }
+
+private:
+    BancosDoFilho m_b;
+};
+
+struct CasoQueda {
+    QString acao; // its id in the table of actions
+    // The rows the action works on, among neighbours.
+    std::function<void(Mundo&)> semeia;
+    // The user's action, in the child, killed at the write the parent names.
+    std::function<void(Mundo&)> age;
+    // Read after the restart: the action's rows, before or after it ("" when neither).
+    std::function<QString(Retomada&, const QMap<QString, long>& id)> estado;
+    QString antes, depois;
+    // A state between them the user is told of as its own step, with why (e.g. a delivery that stands
+    // while the gateway's link, a later step, was not made).
+    QString passo;
+    // Queries of the neighbours ("N:" business, "P:" portal, "{name}" the seeded id): their rows read
+    // the same after every kill as before the action.
+    QStringList vizinhos;
+    // The action writes both databases: some kill falls after its business commit and before the
+    // portal took its share, which the replay then sends.
+    bool duasBases = false;
+};
+
+QString troca(QString q, const QMap<QString, long>& id)
+{
+    for (auto it = id.cbegin(); it != id.cend(); ++it)
+        q.replace(u'{' + it.key() + u'}', n(it.value()));
+    return q;
+}
+
+// ---- the cases ----------------------------------------------------------------------------------
+
+long empresa(Mundo& m, const QString& nome)
+{
+    return m.negocio(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Cidade, EMP_Estado) VALUES ('")
+                     + nome + QStringLiteral(" Ltda', '") + nome + QStringLiteral("', 'Campinas', 'SP')"));
+}
+
+long contrato(Mundo& m, long numero, long idEmpresa, long gateway, long gerente = 1)
+{
+    return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, CONTROLLERID, "
+                                    "GERENTEID, DATA_RESCISAO_CONT, DESCRICAO_CONT) VALUES (")
+                     + n(numero) + QStringLiteral(", 0, ") + n(idEmpresa) + QStringLiteral(", ") + n(gateway) + QStringLiteral(", ")
+                     + n(gerente) + QStringLiteral(", '2030-01-01', 'Contrato ") + n(numero) + QStringLiteral("')"));
+}
+
+long gateway(Mundo& m, const QString& nome, long serie)
+{
+    return m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER) VALUES ('") + nome + QStringLiteral("', ")
+                    + n(serie) + QStringLiteral(")"));
+}
+
+long ponto(Mundo& m, long gw, const QString& nome)
+{
+    return m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONNAME, CONTROLLERID, SUBSTATIONTYPE, SUBDEVICEID, GERENTEID) "
+                                   "VALUES ('")
+                    + nome + QStringLiteral("', ") + n(gw) + QStringLiteral(", 1, 1, 1)"));
+}
+
+void liga(Mundo& m, long gw, long idContrato)
+{
+    m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(idContrato) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw));
+}
+
+// Two gateways, each on its contract of one company, with points; the second is the neighbour.
+void doisGateways(Mundo& m)
+{
+    m.id[QStringLiteral("empresa")] = empresa(m, QStringLiteral("Acme"));
+    m.id[QStringLiteral("gw")] = gateway(m, QStringLiteral("Um"), 7001);
+    m.id[QStringLiteral("vizinho")] = gateway(m, QStringLiteral("Dois"), 7002);
+    m.id[QStringLiteral("contrato")] = contrato(m, 20, m.id[QStringLiteral("empresa")], m.id[QStringLiteral("gw")]);
+    m.id[QStringLiteral("contratoVizinho")] = contrato(m, 21, m.id[QStringLiteral("empresa")], m.id[QStringLiteral("vizinho")]);
+    liga(m, m.id[QStringLiteral("gw")], m.id[QStringLiteral("contrato")]);
+    liga(m, m.id[QStringLiteral("vizinho")], m.id[QStringLiteral("contratoVizinho")]);
+    ponto(m, m.id[QStringLiteral("gw")], QStringLiteral("P1"));
+    ponto(m, m.id[QStringLiteral("gw")], QStringLiteral("P2"));
+    ponto(m, m.id[QStringLiteral("vizinho")], QStringLiteral("P3"));
+}
+
+const QStringList kVizinhosGateway = {
+    QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID, GERENTEID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"),
+    QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO, SERIALNUMBER FROM CONTROLLERS WHERE CONTROLLERID={vizinho}"),
+    QStringLiteral("P:SELECT SUBSTATIONID, GERENTEID FROM SUBSTATIONS WHERE CONTROLLERID={vizinho}"),
+};
+
+CasoQueda exclusaoGateway()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("detalhesgw.excluir");
+    k.semeia = [](Mundo& m) {
+        doisGateways(m);
+        m.portal(QStringLiteral("INSERT INTO CONFIGGATEWAY (CONTROLLERID, PARAMETRO, VALOR) VALUES (") + n(m.id[QStringLiteral("gw")])
+                 + QStringLiteral(", 'x', '1')"));
+    };
+    k.age = [](Mundo& m) { EXPECT_TRUE(DeletaGateway(m.id[QStringLiteral("gw")])); };
+    // The contract's gateway | the gateway's rows in the portal | its points' and its own tasks.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id)))
+            + n(r.n(troca(QStringLiteral("P:SELECT COUNT(*) FROM CONFIGGATEWAY WHERE CONTROLLERID={gw}"), id))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM TAREFAS WHERE EVENTO=29"))) + u'/'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM TAREFAS WHERE EVENTO=28 AND SUBSTATIONID=7001")));
+    };
+    k.antes = QStringLiteral("{gw}|11|0/0");
+    k.depois = QStringLiteral("0|00|2/1");
+    k.vizinhos = kVizinhosGateway;
+    k.duasBases = true;
+    return k;
+}
+
+CasoQueda feriado()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("referencia.gravar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES ('2030-01-01')"));
+        m.portal(QStringLiteral("INSERT INTO FERIADOS (DIA) VALUES ('2030-01-01')"));
+    };
+    k.age = [](Mundo&) {
+        // A new holiday, as the holiday window writes it: one copy in each database.
+        const QString sql = QStringLiteral(" INSERT INTO FERIADOS (DIA) VALUES (")
+            + FormatDateSQL(rt::DataHora(QDate(2030, 12, 25)), intTipoBanco, true) + QStringLiteral(") ");
+        EXPECT_TRUE(GravaReferencia(sql, sql));
+    };
+    k.estado = [](Retomada& r, const QMap<QString, long>&) {
+        return n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM FERIADOS WHERE DIA='2030-12-25'"))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM FERIADOS WHERE DIA='2030-12-25'")));
+    };
+    k.antes = QStringLiteral("0|0");
+    k.depois = QStringLiteral("1|1");
+    k.vizinhos = {QStringLiteral("N:SELECT DIA FROM FERIADOS WHERE DIA<>'2030-12-25'"),
+                  QStringLiteral("P:SELECT DIA FROM FERIADOS WHERE DIA<>'2030-12-25'")};
+    k.duasBases = true;
+    return k;
+}
+
+// The executive of a contract number, to the points of its gateways (the franchise editor's save).
+CasoQueda gerenteDoContrato()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("contrato.franquia.salvar");
+    k.semeia = [](Mundo& m) { doisGateways(m); };
+    k.age = [](Mundo&) { EXPECT_TRUE(CadastraGerenteContrato(20, 5)); };
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return r.linhas(troca(QStringLiteral("N:SELECT GERENTEID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id)) + u'|'
+            + r.linhas(troca(QStringLiteral("P:SELECT GERENTEID FROM SUBSTATIONS WHERE CONTROLLERID={gw} ORDER BY SUBSTATIONID"), id))
+                  .replace(u'\n', u',');
+    };
+    k.antes = QStringLiteral("1|1,1");
+    k.depois = QStringLiteral("5|5,5");
+    k.vizinhos = kVizinhosGateway;
+    k.duasBases = true;
+    return k;
+}
+
+// The company's new responsible to its contracts and their points (the company editor's save).
+CasoQueda responsavelDaEmpresa()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("empresa.salvar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_STATUS, WebGerenteID) VALUES (9, 'ANA', 1, 5)"));
+        doisGateways(m);
+        // The neighbour's contract belongs to another company.
+        const long outra = empresa(m, QStringLiteral("Beta"));
+        m.negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(outra) + QStringLiteral(" WHERE ID_CONTRATO=")
+                  + n(m.id[QStringLiteral("contratoVizinho")]));
+    };
+    k.age = [](Mundo& m) { EXPECT_TRUE(IndicaNovoResponsavelPelaEmpresa(m.id[QStringLiteral("empresa")], 9)); };
+    k.estado = gerenteDoContrato().estado;
+    k.antes = QStringLiteral("1|1,1");
+    k.depois = QStringLiteral("5|5,5");
+    k.vizinhos = kVizinhosGateway;
+    k.duasBases = true;
+    return k;
+}
+
+// Acts on a modal window once it is up.
+void noModal(const QString& nome, const std::function<void(QDialog*)>& acao, const std::function<void()>& abre)
+{
+    bool rodou = false;
+    mensagens::onNextModal(nome, [&](QDialog* d) {
+        rodou = true;
+        acao(d);
+    });
+    abre();
+    EXPECT_TRUE(rodou) << nome.toStdString();
+}
+
+bool espera(const std::function<bool()>& pronto)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pronto() && t.elapsed() < 5000)
+        QTest::qWait(5);
+    return pronto();
+}
+
+CasoQueda trocaCadastro()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("trocacadastro");
+    k.semeia = [](Mundo& m) {
+        doisGateways(m);
+        // A third contract of the company with its own gateway stays out of the exchange.
+        m.id[QStringLiteral("gwFora")] = gateway(m, QStringLiteral("Tres"), 7003);
+        m.id[QStringLiteral("contratoFora")] = contrato(m, 22, m.id[QStringLiteral("empresa")], m.id[QStringLiteral("gwFora")]);
+        liga(m, m.id[QStringLiteral("gwFora")], m.id[QStringLiteral("contratoFora")]);
+    };
+    k.age = [](Mundo& m) {
+        auto* f = Forms::get<frmTrocaCadastroGW>(QStringLiteral("frmTrocaCadastroGW"));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("IDEmpresa", qlonglong(m.id[QStringLiteral("empresa")]));
+        noModal(
+            QStringLiteral("frmTrocaCadastroGW"),
+            [&](QDialog* d) {
+                auto* t = static_cast<frmTrocaCadastroGW*>(d);
+                ASSERT_TRUE(espera([t] { return !t->contratos().isEmpty(); }));
+                for (long c : {m.id[QStringLiteral("contrato")], m.id[QStringLiteral("contratoVizinho")]})
+                    for (int i = 0; i < t->contratos().size(); ++i)
+                        if (t->contratos()[i].IdContrato == c)
+                            t->Escolhe(i);
+                mensagens::queueAnswer(vbYes);
+                EXPECT_TRUE(t->cmdSalvar_Click());
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
+    };
+    // Each contract's gateway and each gateway's contract, and the occurrences of the exchange.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("N:SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("P:SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID={vizinho}"), id))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10006")));
+    };
+    k.antes = QStringLiteral("{gw} {vizinho}|{contrato} {contratoVizinho}|0");
+    k.depois = QStringLiteral("{vizinho} {gw}|{contratoVizinho} {contrato}|2");
+    k.vizinhos = {QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoFora}"),
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID={gwFora}"),
+                  QStringLiteral("P:SELECT SUBSTATIONID, CONTROLLERID, GERENTEID FROM SUBSTATIONS ORDER BY SUBSTATIONID")};
+    k.duasBases = true;
+    return k;
+}
+
+CasoQueda exclusaoOrdemServico()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("sats.excluir");
+    k.semeia = [](Mundo& m) {
+        const long e = empresa(m, QStringLiteral("Acme"));
+        auto ordem = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, STATUS, TIPO_EVENTO) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(e) + QStringLiteral(", '2024-02-0") + n(numero - 19)
+                             + QStringLiteral(" 10:00:00', 0, 0)"));
+        };
+        m.id[QStringLiteral("vizinha")] = ordem(20);
+        m.id[QStringLiteral("ordem")] = ordem(21);
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (SERIALNUMBER, ID_SAT) VALUES (555, ") + n(m.id[QStringLiteral("ordem")])
+                 + QStringLiteral(")"));
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (SERIALNUMBER, ID_SAT) VALUES (556, ") + n(m.id[QStringLiteral("vizinha")])
+                 + QStringLiteral(")"));
+    };
+    k.age = [](Mundo& m) {
+        auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
+        ASSERT_EQ(f->linhas().size(), 2);
+        QTableView* v = f->quadro()->GridEX1->view();
+        int linha = -1;
+        for (int i = 0; i < f->linhas().size(); ++i)
+            if (f->linhas().at(i).ID_SAT == m.id[QStringLiteral("ordem")])
+                linha = i;
+        ASSERT_GE(linha, 0);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmSATs"));
+    };
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT COUNT(*) FROM QVR_SERVICOS WHERE ID_SAT={ordem}"), id))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=555")));
+    };
+    k.antes = QStringLiteral("1|{ordem}");
+    k.depois = QStringLiteral("0|0");
+    k.vizinhos = {QStringLiteral("N:SELECT ID_SAT, NUMERO FROM QVR_SERVICOS WHERE ID_SAT={vizinha}"),
+                  QStringLiteral("P:SELECT SERIALNUMBER, ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=556")};
+    k.duasBases = true;
+    return k;
+}
+
+// The offer editor, once it has finished opening (its company search lets events run meanwhile).
+void quandoOfertaPronta(std::function<void(frmOferta*)> acao)
+{
+    auto* relogio = new QTimer;
+    relogio->setInterval(0);
+    QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
+        auto* o = qobject_cast<frmOferta*>(Forms::find(QStringLiteral("frmOferta")));
+        if (!o || !o->isVisible() || !o->ativado())
+            return;
+        relogio->stop();
+        relogio->deleteLater();
+        QPointer<frmOferta> p(o);
+        acao(o);
+        if (p && p->isVisible())
+            p->unload();
+    });
+    relogio->start();
+}
+
+CasoQueda ofertaEnviada()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("oferta.salvar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (IDAutor, AUT_Nome, AUT_Email, AUT_STATUS) VALUES (1, 'VENDAS', "
+                                 "'vendas@quorvane.com', 1)"));
+        const long e = empresa(m, QStringLiteral("Alfa"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(e)
+                  + QStringLiteral(", 'Carla', 1)"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (4, 'Telemetria', 'prod@quorvane.com', 1, 1)"));
+        CarregaVetorTiposProduto(arrTiposProduto);
+        auto oferta = [&](const char* numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, "
+                                            "CanalVenda, Estado, NomeProjeto, DataPedido, DataEmissao, ValorOferta, TipoEnvio, IDAutor, "
+                                            "Status, DataUpdate, ValorNegociado, Observacao, NumeroSO, Filial, TipoProduto, "
+                                            "ID_Pessoa_Contato, IDCriadaPor) VALUES ('")
+                             + QLatin1String(numero) + QStringLiteral("', 0, ") + n(e)
+                             + QStringLiteral(", 0, 0, 0, 'SP', 'Projeto', '2024-05-06', '1900-01-01', 5000, 1, 1, 0, "
+                                              "'1900-01-01', 0, 'obs', 'SO-1', 0, 4, 1, 1)"));
+        };
+        m.id[QStringLiteral("vizinha")] = oferta("M3.09.24.05.0001");
+        m.id[QStringLiteral("oferta")] = oferta("M3.09.24.05.0002");
+    };
+    k.age = [](Mundo& m) {
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(1));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        ASSERT_TRUE(espera([f] { return f->linhas().size() == 2; }));
+        int linha = -1;
+        for (int i = 0; i < f->linhas().size(); ++i)
+            if (f->linhas().at(i).IDOferta == m.id[QStringLiteral("oferta")])
+                linha = i;
+        ASSERT_GE(linha, 0);
+        bool salvou = false;
+        quandoOfertaPronta([&](frmOferta* o) {
+            o->cboStatus->setCurrentIndex(soEmAnalise);
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            salvou = !o->isVisible();
+        });
+        emit f->quadro()->GridEX1->abreLinha(linha);
+        EXPECT_TRUE(espera([&] { return salvou; }));
+        Forms::unload(QStringLiteral("frmOfertas"));
+    };
+    // The offer's status | its notices.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT STATUS FROM QVR_OFERTAS WHERE IDOFERTA={oferta}"), id))) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'Gerada oferta M3.09.24.05.0002%'")));
+    };
+    k.antes = QStringLiteral("0|0");
+    k.depois = QStringLiteral("1|1");
+    k.vizinhos = {QStringLiteral("N:SELECT IDOFERTA, STATUS, NUMOFERTA FROM QVR_OFERTAS WHERE IDOFERTA={vizinha}"),
+                  QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO NOT LIKE 'Gerada oferta M3.09.24.05.0002%'")};
+    return k;
+}
+
+CasoQueda contatoPrincipal()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("contato.salvar");
+    k.semeia = [](Mundo& m) {
+        const long e = empresa(m, QStringLiteral("Alfa"));
+        m.id[QStringLiteral("empresa")] = e;
+        m.id[QStringLiteral("antigo")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (")
+                                                    + n(e) + QStringLiteral(", 'Carla', 1)"));
+        m.id[QStringLiteral("contato")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (")
+                                                     + n(e) + QStringLiteral(", 'Bruno', 0)"));
+        m.id[QStringLiteral("contrato")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, "
+                                                                    "IDEMPRESA_CONT, ID_PESSOA_CONTATO, DATA_RESCISAO_CONT) VALUES (30, 0, ")
+                                                      + n(e) + QStringLiteral(", ") + n(m.id[QStringLiteral("antigo")])
+                                                      + QStringLiteral(", '2030-01-01')"));
+        // Another company's contact and contract stay as they are.
+        const long outra = empresa(m, QStringLiteral("Beta"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(outra)
+                  + QStringLiteral(", 'Davi', 1)"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, ID_PESSOA_CONTATO, "
+                                 "DATA_RESCISAO_CONT) VALUES (31, 0, ")
+                  + n(outra) + QStringLiteral(", 0, '2030-01-01')"));
+    };
+    k.age = [](Mundo& m) {
+        auto* f = Forms::get<frmContatos>(QStringLiteral("frmContatos"));
+        f->DefineAcaoContato(2, m.id[QStringLiteral("contato")]);
+        f->RecebeIdEmpresa(m.id[QStringLiteral("empresa")]);
+        noModal(
+            QStringLiteral("frmContatos"),
+            [&](QDialog* d) {
+                // Activated as a person sees it: the contact is read then.
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                auto* c = static_cast<frmContatos*>(d);
+                c->chkPrincipal->setChecked(true);
+                mensagens::queueAnswer(vbYes); // to every contract of the company
+                c->cmdSalvar_Click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmContatos"));
+    };
+    // The contact, the former principal, the company's contract.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT Cont_Principal FROM QVR_CONTATOS WHERE IDCONTATO={contato}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("N:SELECT Cont_Principal FROM QVR_CONTATOS WHERE IDCONTATO={antigo}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("N:SELECT ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id)));
+    };
+    k.antes = QStringLiteral("0 1|{antigo}");
+    k.depois = QStringLiteral("1 0|{contato}");
+    k.vizinhos = {QStringLiteral("N:SELECT IDCONTATO, Cont_Principal FROM QVR_CONTATOS WHERE IDEmpresa<>{empresa}"),
+                  QStringLiteral("N:SELECT ID_CONTRATO, ID_PESSOA_CONTATO FROM QVR_CONTRATOS WHERE IDEMPRESA_CONT<>{empresa}")};
+    return k;
+}
+
+CasoQueda faturamentoEntrega()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("faturaop.faturar");
+    k.semeia = [](Mundo& m) {
+        auto entrega = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QTDENTREGUE, PDC_Preco_Serv, PDC_Preco_Prod, "
+                                            "PDC_Baixa, PDC_Faturado, CONTACORRENTE) VALUES (")
+                             + n(numero) + QStringLiteral(", 2, 10, 90, 1, 0, 0)"));
+        };
+        m.id[QStringLiteral("vizinha")] = entrega(70);
+        m.id[QStringLiteral("entrega")] = entrega(71);
+    };
+    k.age = [](Mundo& m) {
+        EXPECT_EQ(Fatura_OrdemProducao(m.id[QStringLiteral("entrega")], rt::DataHora(QDate(2024, 6, 3)), 71, 2, 10, 90,
+                                       QStringLiteral("Alfa"), QStringLiteral("Alfa Ltda"), QStringLiteral("Gateway")),
+                  ResultadoFaturaOP::Faturada);
+    };
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT PDC_FATURADO FROM QVR_ENTREGAS WHERE PDC_IDOP={entrega}"), id))) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'Faturamento OP 71 %'")));
+    };
+    k.antes = QStringLiteral("0|0");
+    k.depois = QStringLiteral("1|1");
+    k.vizinhos = {QStringLiteral("N:SELECT PDC_IDOP, PDC_FATURADO FROM QVR_ENTREGAS WHERE PDC_IDOP={vizinha}")};
+    return k;
+}
+
+// The production order's "&Entregar" with a gateway for a contract without one: the count-down, the
+// delivery row and its two notices are one transaction; the gateway's link is the next step, one
+// action in both databases. A kill may fall between the two steps: the delivery stands and the link
+// is made in neither database, never in one alone.
+CasoQueda entregaDaOrdem()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("producao.entregar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        const long autor = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        const long produto = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
+                                                      "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        const long e = empresa(m, QStringLiteral("Acme"));
+        m.id[QStringLiteral("empresa")] = e;
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(e) + QStringLiteral(", 'Bia', 1)"));
+        auto ordem = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                            "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Dolar, PDC_Data_Pedido, PDC_IdAutor, "
+                                            "PDC_IDFormaPagto, PDC_Prioridade, PDC_Prazo_Entrega, PDC_Pedido, PDC_Vendedor, PDC_Baixa, "
+                                            "PDC_Faturado, PDC_NumContrato, CODIGO_ERP) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(e) + QStringLiteral(", ") + n(produto)
+                             + QStringLiteral(", 5, 5, 1000, 250.5, 5, 2, 2.89, '2024-03-15', ") + n(autor)
+                             + QStringLiteral(", 1, 2, 30, 'PC-1', 'Rui', 0, 0, 0, 'OV1')"));
+        };
+        m.id[QStringLiteral("vizinha")] = ordem(100);
+        m.id[QStringLiteral("op")] = ordem(101);
+        m.id[QStringLiteral("gw")] = gateway(m, QStringLiteral("GW"), 4242);
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(m.id[QStringLiteral("gw")])
+                 + QStringLiteral(", 0)"));
+        m.id[QStringLiteral("contrato")] = m.negocio(
+            QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                           "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, CONTROLLERID, DATA_RESCISAO_CONT) VALUES (77, 0, 0, ")
+            + n(e) + QStringLiteral(", ") + n(e) + QStringLiteral(", 'Matriz', 0, 1, 1, 0, '2030-01-01')"));
+        // Another gateway on another contract stays as it is.
+        m.id[QStringLiteral("vizinho")] = gateway(m, QStringLiteral("Dois"), 4243);
+        m.id[QStringLiteral("contratoVizinho")] = contrato(m, 78, empresa(m, QStringLiteral("Beta")), m.id[QStringLiteral("vizinho")]);
+        liga(m, m.id[QStringLiteral("vizinho")], m.id[QStringLiteral("contratoVizinho")]);
+        strEmailEntregaOP = QStringLiteral("entregas@q.com");
+        strEmailGerencia = QStringLiteral("gerencia@q.com");
+    };
+    k.age = [](Mundo& m) {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(m.id[QStringLiteral("empresa")]);
+        noModal(
+            QStringLiteral("frmOrdemProducao"),
+            [&](QDialog*) {
+                mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+                    auto* b = static_cast<frmBaixaOP*>(d);
+                    QTest::qWaitForWindowActive(b, 2000);
+                    b->Form_Activate();
+                    b->cboContrato->setCurrentIndex(0);
+                    b->lngIdController = m.id[QStringLiteral("gw")];
+                    b->txtQtdeBaixa->setText(QStringLiteral("3"));
+                    b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
+                    b->cmdSalvar->click();
+                });
+                ASSERT_TRUE(f->cmdBaixar->isVisible());
+                f->cmdBaixar->click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+    };
+    // What remains | delivery rows | its notices | the contract's gateway, the gateway's contract.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO WHERE PDC_IDOP={op}"), id))) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=101"))) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP 101 entregue%' OR ASSUNTO LIKE "
+                                   "'Faturamento OP 101 %'"))) + u'|'
+            + n(r.n(troca(QStringLiteral("N:SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id)));
+    };
+    k.antes = QStringLiteral("5|0|0|0 0");
+    k.passo = QStringLiteral("2|1|2|0 0");
+    k.depois = QStringLiteral("2|1|2|{gw} {contrato}");
+    k.vizinhos = {QStringLiteral("N:SELECT PDC_IDOP, PDC_EQUIP_REST FROM QVR_PRODUCAO WHERE PDC_IDOP={vizinha}"),
+                  QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"),
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID={vizinho}")};
+    k.duasBases = true;
+    return k;
+}
+
+// A new production order and the notice that tells the production coordination of it: one
+// transaction. The order's number is taken before, on its own: a kill after it leaves a gap in the
+// numbering, as a server's identity would, and no order.
+CasoQueda novaOrdem()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("producao.salvar");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        const long autor = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
+        const long produto = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
+                                                      "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        const long e = empresa(m, QStringLiteral("Acme"));
+        m.id[QStringLiteral("empresa")] = e;
+        // An order of the company before, with its notice: both stay as they are.
+        m.id[QStringLiteral("vizinha")] = m.negocio(
+            QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                           "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IdAutor, PDC_IDFormaPagto, PDC_Baixa, PDC_Faturado) VALUES (40, ")
+            + n(e) + QStringLiteral(", ") + n(produto) + QStringLiteral(", 2, 2, 1000, 250.5, ") + n(autor) + QStringLiteral(", 1, 0, 0)"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_NOVOSEMAILS (TXTEMAIL, ACAO, ASSUNTO, TXTMENSAGEM) VALUES ('producao@q.com', 1, "
+                                 "'OP 40 cadastrada - R$ 2.501,00', 'x')"));
+        strEmailCoordProd = QStringLiteral("producao@q.com");
+    };
+    k.age = [](Mundo& m) {
+        lngContextoTela = ctOrdensProducao;
+        AbreEditorRegistro(aeNovo, 0);
+        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(m.id[QStringLiteral("empresa")]);
+        noModal(
+            QStringLiteral("frmOrdemProducao"),
+            [&](QDialog*) {
+                for (QComboBox* c : {f->cboProduto, f->cboAutor}) {
+                    const int i = c->findText(c == f->cboProduto ? QStringLiteral("GW-01") : QStringLiteral("ANA"));
+                    ASSERT_GE(i, 0);
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                }
+                f->txtQtde->setText(QStringLiteral("3"));
+                f->cboCondPgtoOp->setCurrentIndex(0);
+                mensagens::queueAnswer(vbNo); // "more orders for this company?"
+                f->cmdSalvar->click();
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        // Not killed, the order was stored: the run to the end is the state after.
+        EXPECT_EQ(BancosDoFilho::valor(m.dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO")).toInt(), 2);
+    };
+    // The company's orders besides the neighbour | their notices.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDEmpresa={empresa} AND PDC_IDOP<>{vizinha}"), id)))
+            + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP % cadastrada%' AND ASSUNTO NOT LIKE 'OP 40 %'")));
+    };
+    k.antes = QStringLiteral("0|0");
+    k.depois = QStringLiteral("1|1");
+    k.vizinhos = {QStringLiteral("N:SELECT PDC_IDOP, PDC_NumOP, PDC_Quantidade, PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP={vizinha}"),
+                  QStringLiteral("N:SELECT TXTEMAIL, ASSUNTO FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'OP 40 %'")};
+    return k;
+}
+
+// One quarter hour of a point that exports its data, rewritten: the corrected rows, the
+// reconsolidation task and the export copy are one portal transaction.
+CasoQueda intervaloDemanda()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("manutencao.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("gw")] = gateway(m, QStringLiteral("Um"), 7001);
+        m.id[QStringLiteral("ponto")] = ponto(m, m.id[QStringLiteral("gw")], QStringLiteral("P1"));
+        m.id[QStringLiteral("outro")] = ponto(m, m.id[QStringLiteral("gw")], QStringLiteral("P2"));
+        m.portal(QStringLiteral("CREATE TABLE EXPORTA_CLI1 (COLE_NR_CLIENTE INT, COLE_CD_MEDIDOR INT, COLE_NR_TAG INT, "
+                                "COLE_IN_TIPO INT, COLE_MD_VALOR FLOAT, COLE_IN_POSTO INT, COLE_DT_TIMESTAMP DATETIME, "
+                                "COLE_DT_DATAHORA DATETIME, COLE_NR_UC INT)"));
+        m.portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_TABELA='exporta_cli1', UNID_CONSUMIDORA='98765-4'"));
+        const auto demanda = [&](long p, long grandeza, const char* horario, int valor) {
+            return m.portal(QStringLiteral("INSERT INTO HISTORICODEMANDAS (IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, POSTOTARIFARIO, TIPO) "
+                                           "VALUES (")
+                            + n(p) + QStringLiteral(", ") + n(grandeza) + QStringLiteral(", '") + QLatin1String(horario)
+                            + QStringLiteral("', ") + n(valor) + QStringLiteral(", 1, 0)"));
+        };
+        // The active demand of the quarter hour is stored, its reactive one is not; the quarter hour
+        // after it and the other point's same quarter hour are the neighbours.
+        m.id[QStringLiteral("ativa")] = demanda(m.id[QStringLiteral("ponto")], 30, "2024-03-15 10:15:00", 6);
+        demanda(m.id[QStringLiteral("ponto")], 30, "2024-03-15 10:30:00", 7);
+        demanda(m.id[QStringLiteral("outro")], 30, "2024-03-15 10:15:00", 8);
+        m.portal(QStringLiteral("INSERT INTO EXPORTA_CLI1 (COLE_NR_CLIENTE, COLE_CD_MEDIDOR, COLE_NR_TAG, COLE_MD_VALOR) VALUES (")
+                 + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("outro")]) + QStringLiteral(", 30, 8)"));
+    };
+    k.age = [](Mundo& m) {
+        GravacaoIntervalo g;
+        g.substationId = m.id[QStringLiteral("ponto")];
+        g.intervalo = rt::DataHora(QDate(2024, 3, 15), QTime(10, 15));
+        g.ativaDigitada = 400;
+        g.reativaDigitada = 80;
+        g.posto = 1;
+        g.constante = 40;
+        long ativa = m.id[QStringLiteral("ativa")], reativa = 0;
+        bool exportou = false;
+        QString erro;
+        EXPECT_TRUE(GravaIntervaloDemanda(g, ativa, reativa, exportou, erro)) << erro.toStdString();
+        EXPECT_TRUE(exportou);
+    };
+    // The quarter hour's rows (quantity=value) | the point's export rows | its reconsolidation tasks.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return r.linhas(troca(QStringLiteral("P:SELECT IDGRANDEZA, VALOR, TIPO FROM HISTORICODEMANDAS WHERE IDSUBSTATION={ponto} AND "
+                                             "HORARIO='2024-03-15 10:15:00' ORDER BY IDGRANDEZA"),
+                              id))
+                   .replace(u'\n', u',')
+            + u'|' + r.linhas(troca(QStringLiteral("P:SELECT COLE_NR_TAG, COLE_MD_VALOR FROM EXPORTA_CLI1 WHERE COLE_CD_MEDIDOR={ponto} "
+                                                   "ORDER BY COLE_NR_TAG"),
+                                    id))
+                         .replace(u'\n', u',')
+            + u'|' + n(r.n(troca(QStringLiteral("P:SELECT COUNT(*) FROM TAREFAS WHERE EVENTO=56 AND SUBSTATIONID={ponto}"), id)));
+    };
+    k.antes = QStringLiteral("30|6|0||0");
+    k.depois = QStringLiteral("30|10|7,31|2|7|30|400,31|80|1");
+    k.vizinhos = {QStringLiteral("P:SELECT IDSUBSTATION, IDGRANDEZA, HORARIO, VALOR, TIPO FROM HISTORICODEMANDAS WHERE "
+                                 "IDSUBSTATION<>{ponto} OR HORARIO<>'2024-03-15 10:15:00' ORDER BY IDHISTDEM"),
+                  QStringLiteral("P:SELECT COLE_CD_MEDIDOR, COLE_MD_VALOR FROM EXPORTA_CLI1 WHERE COLE_CD_MEDIDOR<>{ponto}"),
+                  QStringLiteral("P:SELECT COUNT(*) FROM TAREFAS WHERE SUBSTATIONID<>{ponto}")};
+    return k;
+}
+
+QList<CasoQueda> casos()
+{
+    return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
+            exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
+            novaOrdem(),      intervaloDemanda()};
+}
+
+// The session of every case: all rights, an installation with every module and a portal.
+void sessao()
+{
+    lngIDUsuario = 1;
+    strNomeUsuario = QStringLiteral("Vendas");
+    strEmailUsuario = QStringLiteral("chefe@quorvane.com");
+    strEmailGerencia = QStringLiteral("chefe@quorvane.com");
+    lngDireitosUsuario = kTodosDireitos;
+    lngConfiguracao = 0;
+    lngCodigoDonoSessao = 1;
+    bolERPBaaN = false;
+    bolUsaPasseVip = false;
+    bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
+    mensagens::setScripted(true);
+    mensagens::clear();
+}
+
+QString idsEmTexto(const QMap<QString, long>& id)
+{
+    QStringList r;
+    for (auto it = id.cbegin(); it != id.cend(); ++it)
+        r << it.key() + u'=' + n(it.value());
+    return r.join(u';');
+}
+
+QMap<QString, long> idsDoTexto(const QString& texto)
+{
+    QMap<QString, long> r;
+    for (const QString& par : texto.split(u';', Qt::SkipEmptyParts))
+        r.insert(par.section(u'=', 0, 0), par.section(u'=', 1).toLong());
+    return r;
+}
+
+class AcoesQuedas : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mensagens::clear();
+        arrTiposProduto.clear();
+    }
+    GuardaEstado estado;
+};
+
+// The child: the case named by the parent, seeded, then run killed before the write the parent names.
+TEST_F(AcoesQuedas, DISABLED_NoFilho)
+{
+    const QString nome = qEnvironmentVariable(kCasoDaQueda);
+    for (const CasoQueda& k : casos()) {
+        if (k.acao != nome)
+            continue;
+        Mundo m;
+        sessao();
+        k.semeia(m);
+        ImprimeParaOPai("pasta", m.dbs.folder());
+        ImprimeParaOPai("ids", idsEmTexto(m.id));
+        ArmaQueda();
+        k.age(m);
+        return;
+    }
+    FAIL() << "no case " << nome.toStdString();
+}
+
+TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
+{
+    for (const CasoQueda& k : casos()) {
+        SCOPED_TRACE(k.acao.toStdString());
+        // The neighbours as seeded, and the state after the action, from a run that is not killed.
+        QString vizinhosAntes;
+        {
+            Mundo m;
+            sessao();
+            k.semeia(m);
+            QStringList r;
+            for (const QString& q : k.vizinhos)
+                r << q << linhasEm(m.dbs.business(), m.dbs.portal(), troca(q, m.id));
+            vizinhosAntes = r.join(u'\n');
+        }
+        qputenv(kCasoDaQueda, k.acao.toUtf8());
+        int depois = 0;
+        const int mortes = CadaQueda("AcoesQuedas.DISABLED_NoFilho", 400, [&](const Queda& q, const QString& pasta) {
+            const QMap<QString, long> id = idsDoTexto(q.valor("ids"));
+            Retomada r(pasta);
+            EXPECT_EQ(r.pendentes(), 0) << "the replay left the portal's share owed";
+            const QString agora = k.estado(r, id);
+            const QString antes = troca(k.antes, id), apos = troca(k.depois, id);
+            EXPECT_TRUE(agora == antes || agora == apos || (!k.passo.isEmpty() && agora == troca(k.passo, id)))
+                << "neither before (" << antes.toStdString() << ") nor after (" << apos.toStdString() << "): " << agora.toStdString();
+            depois += agora == apos;
+            QStringList v;
+            for (const QString& consulta : k.vizinhos)
+                v << consulta << r.linhas(troca(consulta, id));
+            EXPECT_EQ(v.join(u'\n').toStdString(), vizinhosAntes.toStdString());
+            mensagens::clear();
+        });
+        qunsetenv(kCasoDaQueda);
+        EXPECT_GE(mortes, 2);
+        if (k.duasBases)
+            EXPECT_GE(depois, 1) << "no kill fell between the business commit and the portal's: the replay was never tried";
+    }
+}
+
+TEST_F(AcoesQuedas, EveryMultiWriteActionHasACaseOrSaysWhyNot)
+{
+    QMap<QString, QString> tabela;
+    for (const AcaoEscrita& a : AcoesDeEscrita())
+        tabela.insert(a.id, a.quedas);
+    QStringList comCaso;
+    for (const CasoQueda& k : casos()) {
+        EXPECT_TRUE(tabela.contains(k.acao)) << k.acao.toStdString() << " is no action of the table";
+        EXPECT_TRUE(tabela.value(k.acao).isEmpty()) << k.acao.toStdString() << " has a case but the table says why it has none";
+        comCaso << k.acao;
+    }
+    for (auto it = tabela.cbegin(); it != tabela.cend(); ++it)
+        EXPECT_TRUE(comCaso.contains(it.key()) || !it.value().trimmed().isEmpty())
+            << it.key().toStdString() << ": neither a case of the kill-point rule nor a reason in the table (quedas)";
+}
+
+} // namespace
