@@ -617,6 +617,7 @@ TEST_F(EscritaEmpresa, FinancialBlockThatCouldNotBeWrittenIsToldOnce)
         EXPECT_EQ(mensagens::shown().size(), 1);
         for (const auto& m : mensagens::shown())
             EXPECT_NE(m.prompt, naoFeito);
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral(".Image3_Click - Erro: ")));
         ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
     }
     EXPECT_EQ(bloqueio(idAcme), 1);
