@@ -13,6 +13,7 @@
 #include "TestDatabases.h"
 
 #include "billing/accounts/modFaturaOP.h"
+#include "contracts/registry/frmContratos.h"
 #include "contracts/registry/modGerentes.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -765,11 +766,80 @@ CasoQueda intervaloDemanda()
     return k;
 }
 
+// The company's contract window on Acme, listed, with the row of `idContrato` current in `coluna`.
+frmContratos* janelaDeContratos(Mundo& m, long idContrato, int coluna)
+{
+    auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    EXPECT_NE(f, nullptr);
+    f->RecebeIdEmpresaContratos(m.id[QStringLiteral("empresa")]);
+    f->Form_Activate();
+    EXPECT_EQ(f->linhas().size(), 2);
+    for (int r = 0; r < f->linhas().size(); ++r)
+        if (f->linhas()[r].IDContrato == idContrato)
+            f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(f->grid()->modelo()->linhaDoRegistro(r), coluna));
+    return f;
+}
+
+// The contract list's "Excluir": the row goes and its gateway's link in the portal with it.
+CasoQueda contratoExcluido()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("contratos.lista.excluir");
+    k.semeia = [](Mundo& m) { doisGateways(m); };
+    k.age = [](Mundo& m) {
+        frmContratos* f = janelaDeContratos(m, m.id[QStringLiteral("contrato")], 0);
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id)));
+    };
+    k.antes = QStringLiteral("1|{contrato}");
+    k.depois = QStringLiteral("0|0");
+    k.vizinhos = kVizinhosGateway;
+    k.duasBases = true;
+    return k;
+}
+
+// The contract list's blocking level, chosen for every gateway of the company: each contract and
+// each gateway takes it, or none does. Another company's contract and gateway stay as they are.
+CasoQueda bloqueioDosContratos()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("contratos.lista.bloqueio");
+    k.semeia = [](Mundo& m) {
+        doisGateways(m);
+        m.id[QStringLiteral("gwFora")] = gateway(m, QStringLiteral("Tres"), 7003);
+        m.id[QStringLiteral("contratoFora")] = contrato(m, 22, empresa(m, QStringLiteral("Beta")), m.id[QStringLiteral("gwFora")]);
+        liga(m, m.id[QStringLiteral("gwFora")], m.id[QStringLiteral("contratoFora")]);
+    };
+    k.age = [](Mundo& m) {
+        frmContratos* f = janelaDeContratos(m, m.id[QStringLiteral("contrato")], 0);
+        f->findChild<QComboBox*>(QStringLiteral("cboBloqueio"))->setCurrentIndex(3); // "Demo encerrada"
+        f->cboBloqueio_Click();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT ISNULL(BLOQUEIO, 0) FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("N:SELECT ISNULL(BLOQUEIO, 0) FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(BLOQUEIO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(BLOQUEIO, 0) FROM CONTROLLERS WHERE CONTROLLERID={vizinho}"), id)));
+    };
+    k.antes = QStringLiteral("0 0|0 0");
+    k.depois = QStringLiteral("4 4|4 4");
+    k.vizinhos = {QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID, BLOQUEIO FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoFora}"),
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO, BLOQUEIO FROM CONTROLLERS WHERE CONTROLLERID={gwFora}")};
+    k.duasBases = true;
+    return k;
+}
+
 QList<CasoQueda> casos()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
             exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
-            novaOrdem(),      intervaloDemanda()};
+            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos()};
 }
 
 // The session of every case: all rights, an installation with every module and a portal.

@@ -523,12 +523,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              QStringLiteral("its own kill-point test: tests/contracts/franchise/test_frmContratoAnexo.cpp")},
             {QStringLiteral("contrato.servico.salvar"), umaLinha},
             {QStringLiteral("contrato.negocia"), umaLinha},
-            {QStringLiteral("contratos.lista.excluir"),
-             QStringLiteral("not yet in the kill-point table: the deletion and the portal's release become one action with the "
-                            "rows-as-they-stand work, through PortalDaAcao")},
-            {QStringLiteral("contratos.lista.bloqueio"),
-             QStringLiteral("not yet in the kill-point table: the blocking of both databases becomes one action with the "
-                            "rows-as-they-stand work, through PortalDaAcao")},
             {QStringLiteral("contratos.lista.cobranca"), umaLinha},
             {QStringLiteral("contratos.modelos.salvar"), umaTransacao + QStringLiteral("every price row of the model")},
             {QStringLiteral("contratos.modelos.novo"), umaLinha},
