@@ -479,8 +479,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "service/frmOrdemServico.cpp:frmOrdemServico::enfileiraPedidoFaturamento", "service/modServicos.cpp:BuscaNumProxSAT"},
              kEditores);
         acao("os.gateway", "frmOrdemServico", "the gateway buttons cmdSendGW, cmdChangeGW, cmdRcvGW, cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2",
-             {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaGatewayOS",
-              "service/frmOrdemServico.cpp:frmOrdemServico::cmdRcvGW_Click", "service/frmOrdemServico.cpp:frmOrdemServico::ocorrencia"});
+             {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaAndamento"});
         acao("os.faturar", "frmOrdemServico", "cmdFaturar \"&Faturar\" and cmdContaCorrente \"-> &Conta\"",
              {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::cmdContaCorrente_Click",
               "service/frmOrdemServico.cpp:frmOrdemServico::PoeSATNaCC"},
@@ -573,9 +572,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("os.salvar"),
              QStringLiteral("not yet in the kill-point table: its steps (the row, the sales order with its request, the portal's "
                             "ties, the transfer notice, the hand-over) commit one by one, and a failed step tells which were done")},
-            {QStringLiteral("os.gateway"),
-             QStringLiteral("not yet in the kill-point table: each button's order columns become one transaction with the "
-                            "rows-as-they-stand work, their occurrences owed through PortalDaAcao")},
             {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement and the order's billed mark (PoeSATNaCC)")},
             {QStringLiteral("os.comentario"), umaLinha},
             {QStringLiteral("os.ov"), umaLinha},
