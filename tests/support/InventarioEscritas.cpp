@@ -306,6 +306,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
                                           "contracts/monitoring/modGravaContrato.cpp:BaixaPortalPendenteContrato",
                                           "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
                                           "contracts/monitoring/modGravaContrato.cpp:RegistraOcorrenciasTrocaGateway",
+                                          "contracts/monitoring/modGravaContrato.cpp:DeveEntregaGateway",
                                           "portal/services/modVinculoGateway.cpp:VinculaGatewayNoPortal",
                                           "portal/services/modVinculoGateway.cpp:DesfazVinculoNoPortal"};
         acao("contrato.monit.salvar", "frmContratoMonit", "cmdSalvar \"&Salvar\"",

@@ -638,6 +638,33 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
 }
 
 // The negotiation, instalment and readjustment dialogs of the contract registry, driven from the editor.
+// The delivery data a save owes the portal reach the gateway whenever they are sent, but only while the
+// portal gives it to no contract or to the one saved: never to a gateway another workstation has since
+// given to another contract. The other gateway is never touched.
+TEST_F(ContratoMonit, TheOwedDeliveryDataReachOnlyAGatewayFreeOrOfTheContractSaved)
+{
+    const long id = contratoGravado(98);
+    const struct {
+        const char* nome;
+        long vinculo;
+        const char* serie;
+    } casos[] = {{"free", 0, "SN-77"}, {"of the contract saved", id, "SN-77"}, {"of another contract", id + 50, "SN-1"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE='SN-1', ID_CONTRATO=") + n(k.vinculo)
+                                         + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE='SN-2', ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw2)));
+        auto* b = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+        ASSERT_TRUE(b);
+        b->txtNumSerie->setText(QStringLiteral("SN-77"));
+        DeveEntregaGateway(b, gw, id);
+        Forms::unload(QStringLiteral("frmBaixaOP"));
+        EXPECT_TRUE(EnviaDevidoPortal());
+        EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QLatin1String(k.serie));
+        EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-2"));
+    }
+}
+
 TEST_F(ContratoMonit, NegotiationInstalmentsAndReadjustmentDialogsWorkFromTheEditor)
 {
     auto& c = dbs.business();
