@@ -1826,6 +1826,10 @@ TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
     f->Form_Activate();
     f->cboServico[0]->setCurrentIndex(1);
     f->setProperty("lngIdController", QVariant::fromValue(gw));
+    // The delivery dialog's data of the gateway go with the save.
+    auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+    ASSERT_TRUE(baixa);
+    baixa->txtNumSerie->setText(QStringLiteral("SN-77"));
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     ArmaQueda();
     f->cmdSalvar_Click();
@@ -1848,6 +1852,12 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
         const long ligado = long(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
         EXPECT_TRUE(ligado == 0 || ligado == id) << "the portal names contract " << ligado << ", stored: " << id;
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO<>0 AND CONTROLLERID<>") + n(gw)), 0);
+        // The delivery data reach the gateway with a stored contract only, once the queue is replayed.
+        bolConectadoWeb = true;
+        EXPECT_TRUE(EnviaDevidoPortal());
+        EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+                  id > 0 ? QStringLiteral("SN-77") : QString());
+        EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QString());
         // Another contract stored now: its key is no key the portal already names.
         ASSERT_TRUE(ExecutaSQL(negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
                                                        "IDEMPRESA_CONT) VALUES (500, 0, 0, ") + n(acme) + QStringLiteral(")")));
