@@ -1353,42 +1353,16 @@ bool frmOrdemServico::trocaComoCarregada()
     return false;
 }
 
-bool frmOrdemServico::SalvaStatus()
+bool frmOrdemServico::SalvaStatus(db::Connection& c, const QDateTime& solucao)
 {
-    const int status = cboStatus->currentIndex();
-    // A solved order keeps the moment it was solved (as the save does); only a fresh solution is
-    // stamped now.
-    QDateTime solucao = rt::DateSerial(1900, 1, 1);
-    if (status == soAtendido)
-        solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
-                                                                                              : rt::Now();
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        // Over the order as this editor last read or wrote it.
-        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") + QString::number(m_gatewayNovo)
-                                   + QStringLiteral(", ") + QStringLiteral(" CONTROLLERSN=") + QString::number(m_gatewayAntigo)
-                                   + QStringLiteral(", ") + QStringLiteral(" ANDAMENTOTROCA=") + QString::number(StatusTroca)
-                                   + QStringLiteral(", ") + QStringLiteral(" STATUS=") + QString::number(status)
-                                   + QStringLiteral(", DATA_SOLUCAO=") + FormatDateSQL(solucao, intTipoBanco, true)
-                                   + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) + m_trocaCarregada.condicao())
-            == 0) {
-            GravaLog(QStringLiteral("SalvaStatus: ") + QString::fromUtf8("a ordem de serviço mudou ou foi excluída"));
-            trocaComoCarregada();
-            return false;
-        }
-        m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLER2"), qlonglong(m_gatewayNovo));
-        m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLERSN"), qlonglong(m_gatewayAntigo));
-        m_trocaCarregada.poeNumero(QStringLiteral("ANDAMENTOTROCA"), qlonglong(StatusTroca));
-        m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
-        m_statusCarregado = status;
-        m_solucaoCarregada = solucao;
-        if (status == soAtendido)
-            m_dtaSolucao = SoData(solucao);
-        return true;
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("SalvaStatus: ") + DescricaoErro(e));
-        return false;
-    }
+    // Over the order as this editor last read or wrote it.
+    return ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" CONTROLLER2=") + QString::number(m_gatewayNovo)
+                                  + QStringLiteral(", ") + QStringLiteral(" CONTROLLERSN=") + QString::number(m_gatewayAntigo)
+                                  + QStringLiteral(", ") + QStringLiteral(" ANDAMENTOTROCA=") + QString::number(StatusTroca)
+                                  + QStringLiteral(", ") + QStringLiteral(" STATUS=") + QString::number(cboStatus->currentIndex())
+                                  + QStringLiteral(", DATA_SOLUCAO=") + FormatDateSQL(solucao, intTipoBanco, true)
+                                  + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) + m_trocaCarregada.condicao())
+        > 0;
 }
 
 long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QString& nome)
@@ -1409,42 +1383,69 @@ long frmOrdemServico::escolheGateway(long tipoBusca, long idEmpresa, const QStri
     return ControllerSNAux;
 }
 
-void frmOrdemServico::ocorrencia(long codigo, long serial, long outro)
+QString frmOrdemServico::ocorrencia(long codigo, long serial, long outro) const
 {
-    // Written or queued for the portal; one that could not be either is told, never passed over.
-    if (!InsereOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString()))
-        MsgBox(QString::fromUtf8("A ocorrência ") + QString::number(codigo) + QString::fromUtf8(" do gateway SN:")
-                   + QString::number(serial) + QString::fromUtf8(" não foi registrada."),
-               vbExclamation);
+    // Carries its own twelve-hour test: right whenever the portal runs it.
+    return ComandoOcorrenciaGW(codigo, rt::Now(), serial, m_idEmpresaOS, outro, 0, QString());
 }
 
-void frmOrdemServico::gravaAndamento()
+bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, const QString& recusado)
 {
-    // The progress, gateways and status the buttons left: a row that did not take them is told.
-    if (!SalvaStatus())
-        MsgBox(QString::fromUtf8("O andamento da troca de gateways não foi gravado na Ordem de Serviço."), vbExclamation);
-    AjustaBotoesTroca();
-}
-
-bool frmOrdemServico::gravaGatewayOS(const char* coluna, long valor, const char* passo)
-{
-    QString erro;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral(" ") + QLatin1String(coluna) + QStringLiteral("=")
-                                   + QString::number(valor) + QStringLiteral(" WHERE (ID_SAT = ") + QString::number(lngIDSAT)
-                                   + QStringLiteral(") ") + m_trocaCarregada.condicao())
-            > 0) {
-            m_trocaCarregada.poeNumero(QLatin1String(coluna), qlonglong(valor));
-            return true;
+    const int status = cboStatus->currentIndex();
+    // A solved order keeps the moment it was solved (as the save does); only a fresh solution is
+    // stamped now.
+    QDateTime solucao = rt::DateSerial(1900, 1, 1);
+    if (status == soAtendido)
+        solucao = m_statusCarregado == soAtendido && m_solucaoCarregada.date().year() > 1900 ? m_solucaoCarregada
+                                                                                              : rt::Now();
+    // The order's columns and the portal's share commit as one; the user is told once both
+    // transactions are over.
+    bool gravou = false, mudou = false, recusou = false;
+    {
+        PortalDaAcao portal(exige ? PortalDaAcao::Recusa::Exige : PortalDaAcao::Recusa::Fila);
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction t(c);
+            if (!SalvaStatus(c, solucao)) {
+                mudou = true;
+                GravaLog(QStringLiteral("SalvaStatus: ") + QString::fromUtf8("a ordem de serviço mudou ou foi excluída"));
+            } else {
+                bool anotou = true;
+                for (const QString& sql : devidos)
+                    if (!sql.isEmpty() && !portal.deve(sql)) {
+                        GravaLog(QStringLiteral("SalvaStatus: ") + QString::fromUtf8("o portal não tomou: ") + sql);
+                        anotou = false;
+                        recusou = true;
+                        break;
+                    }
+                if (anotou) {
+                    t.commit();
+                    gravou = true;
+                }
+            }
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral("SalvaStatus: ") + DescricaoErro(e));
         }
-        erro = QString::fromUtf8("a ordem de serviço mudou ou foi excluída");
-        trocaComoCarregada();
-    } catch (const std::exception& e) {
-        erro = DescricaoErro(e);
+        if (gravou)
+            portal.envia();
     }
-    GravaLog(Name() + QStringLiteral(".") + QLatin1String(passo) + QStringLiteral(" - Erro: ") + erro);
-    return false;
+    if (gravou) {
+        m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLER2"), qlonglong(m_gatewayNovo));
+        m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLERSN"), qlonglong(m_gatewayAntigo));
+        m_trocaCarregada.poeNumero(QStringLiteral("ANDAMENTOTROCA"), qlonglong(StatusTroca));
+        m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
+        m_statusCarregado = status;
+        m_solucaoCarregada = solucao;
+        if (status == soAtendido)
+            m_dtaSolucao = SoData(solucao);
+    } else if (recusou && !recusado.isEmpty()) {
+        MsgBox(recusado, vbCritical);
+    } else if (!mudou || trocaComoCarregada()) {
+        // trocaComoCarregada told the user of another workstation's change; anything else is told here.
+        MsgBox(QString::fromUtf8("O andamento da troca de gateways não foi gravado na Ordem de Serviço."), vbExclamation);
+    }
+    AjustaBotoesTroca();
+    return gravou;
 }
 
 void frmOrdemServico::mostraGatewayNovo()
@@ -1457,6 +1458,7 @@ void frmOrdemServico::mostraGatewayNovo()
 void frmOrdemServico::cmdSendGW_Click()
 {
     const int evento = cboEvento->currentIndex();
+    QStringList devidos;
     if (m_gatewayNovo != 0) {
         const QString pergunta = evento == eoTrocaGateway ? QStringLiteral("Deseja cancelar o envio do gateway SN:")
                                                           : QStringLiteral("Deseja cancelar a escolha do gateway SN:");
@@ -1464,7 +1466,7 @@ void frmOrdemServico::cmdSendGW_Click()
             if (!trocaComoCarregada())
                 return;
             if (evento == eoTrocaGateway)
-                ocorrencia(-coEnviadoCliente, m_gatewayNovo, 0);
+                devidos << ocorrencia(-coEnviadoCliente, m_gatewayNovo, 0);
             m_gatewayNovo = 0;
             txtController2->setText(kND);
             StatusTroca = 0;
@@ -1497,12 +1499,10 @@ void frmOrdemServico::cmdSendGW_Click()
             StatusTroca = atGatewayEnviado;
             mostraGatewayNovo();
             if (evento == eoTrocaGateway)
-                ocorrencia(coEnviadoCliente, m_gatewayNovo, 0);
+                devidos << ocorrencia(coEnviadoCliente, m_gatewayNovo, 0);
         }
     }
-    if (!gravaGatewayOS("CONTROLLER2", m_gatewayNovo, "cmdSendGW"))
-        return;
-    gravaAndamento();
+    gravaAndamento(devidos);
 }
 
 void frmOrdemServico::cmdChangeGW_Click()
@@ -1517,9 +1517,10 @@ void frmOrdemServico::cmdChangeGW_Click()
         CursorAmpulheta ampulheta;
         r = TrocaGWs(m_gatewayAntigo, m_gatewayNovo);
     }
-    if (r == rtTrocaFeita) {
-        ocorrencia(coInstaladoNoLugar, m_gatewayNovo, m_gatewayAntigo);
-        ocorrencia(coSubstituido, m_gatewayAntigo, m_gatewayNovo);
+    // A swap the portal did not make changes nothing on the order (TrocaGWs has told why).
+    if (r != rtTrocaFeita)
+        return;
+    {
         const int evento = cboEvento->currentIndex();
         if (evento == eoEquipamentoRecebido || evento == eoTrocaGateway)
             cboStatus->setCurrentIndex(soPendenciaCliente);
@@ -1528,7 +1529,7 @@ void frmOrdemServico::cmdChangeGW_Click()
         if ((evento == eoTrocaGateway || evento == eoUsoSobressalente) && StatusTroca == atGatewayEnviado)
             StatusTroca = atGatewayEnviado | atGatewaysTrocados;
     }
-    gravaAndamento();
+    gravaAndamento({ocorrencia(coInstaladoNoLugar, m_gatewayNovo, m_gatewayAntigo), ocorrencia(coSubstituido, m_gatewayAntigo, m_gatewayNovo)});
 }
 
 void frmOrdemServico::cmdRcvGW_Click()
@@ -1537,47 +1538,45 @@ void frmOrdemServico::cmdRcvGW_Click()
     if (!trocaComoCarregada())
         return;
     if (evento == eoEquipamentoRecebido) {
-        ocorrencia(coDevolvidoConserto, m_gatewayAntigo, 0);
+        gravaAndamento({ocorrencia(coDevolvidoConserto, m_gatewayAntigo, 0)});
     } else if (evento == eoTrocaGateway) {
-        // The old gateway leaves the customer's contract in the portal first: when the portal refuses,
-        // the user is told and the order is not marked received.
-        try {
-            ExecutaOuFalha(ConexaoAberta(cnWeb), QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") +
-                                                     QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(m_gatewayAntigo));
-        } catch (const std::exception& e) {
-            GravaLog(Name() + QStringLiteral(".cmdRcvGW - Erro: ") + DescricaoErro(e));
-            MsgBox(QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo) +
-                       QString::fromUtf8(" não pôde ser liberado do contrato no portal; o recebimento não foi registrado.") +
-                       QChar(13) + DescricaoErro(e),
-                   vbCritical);
-            return;
-        }
-        ocorrencia(coRecebidoTroca, m_gatewayAntigo, 0);
+        // The old gateway leaves the customer's contract in the portal with the receipt, never a
+        // contract another workstation gave it since. A release the portal refuses refuses the receipt.
+        const long andamento = StatusTroca;
         if (StatusTroca == (atGatewayEnviado | atGatewaysTrocados))
             StatusTroca = atGatewayEnviado | atGatewaysTrocados | atGatewayRecebido;
+        if (!gravaAndamento({QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE SERIALNUMBER=")
+                                 + QString::number(m_gatewayAntigo) + QStringLiteral(" AND ID_CONTRATO=") + QString::number(m_idContrato),
+                             ocorrencia(coRecebidoTroca, m_gatewayAntigo, 0)},
+                            true,
+                            QString::fromUtf8("O gateway SN:") + QString::number(m_gatewayAntigo)
+                                + QString::fromUtf8(" não pôde ser liberado do contrato no portal; o recebimento não foi registrado."))) {
+            StatusTroca = andamento;
+            AjustaBotoesTroca();
+        }
+    } else {
+        gravaAndamento();
     }
-    gravaAndamento();
 }
 
-void frmOrdemServico::cmdSelectGW_Click() { recebeGatewayAntigo(false, "cmdSelectGW"); }
+void frmOrdemServico::cmdSelectGW_Click() { recebeGatewayAntigo(false); }
 
-void frmOrdemServico::cmdEscolheGW1_Click() { recebeGatewayAntigo(true, "cmdEscolheGW1"); }
+void frmOrdemServico::cmdEscolheGW1_Click() { recebeGatewayAntigo(true); }
 
-void frmOrdemServico::recebeGatewayAntigo(bool troca, const char* passo)
+void frmOrdemServico::recebeGatewayAntigo(bool troca)
 {
     const long anterior = m_gatewayAntigo;
     const long escolhido = escolheGateway(tbSemDefeito, 0, QString());
     if (!trocaComoCarregada())
         return;
+    QStringList devidos;
     // Another gateway came in instead: the one recorded before was not received after all.
     if (troca && escolhido != anterior)
-        ocorrencia(-coRecebidoConserto, anterior, 0);
+        devidos << ocorrencia(-coRecebidoConserto, anterior, 0);
     m_gatewayAntigo = escolhido;
-    if (!gravaGatewayOS("CONTROLLERSN", m_gatewayAntigo, passo))
-        return;
     if (m_gatewayAntigo > 0)
-        ocorrencia(coRecebidoConserto, m_gatewayAntigo, 0);
-    gravaAndamento();
+        devidos << ocorrencia(coRecebidoConserto, m_gatewayAntigo, 0);
+    gravaAndamento(devidos);
 }
 
 void frmOrdemServico::cmdEscolheGW2_Click()
@@ -1592,8 +1591,6 @@ void frmOrdemServico::cmdEscolheGW2_Click()
         return;
     m_gatewayNovo = escolhido;
     mostraGatewayNovo();
-    if (!gravaGatewayOS("CONTROLLER2", m_gatewayNovo, "cmdEscolheGW2"))
-        return;
     gravaAndamento();
 }
 

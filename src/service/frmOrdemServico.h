@@ -172,20 +172,24 @@ private:
     bool txtVencto_LostFocus();
     // The swap-button state (captions, visibility, enabling of the gateway steps).
     void AjustaBotoesTroca();
-    // Writes the order's gateway columns, progress, status and solution date. False when not written.
-    [[nodiscard]] bool SalvaStatus();
+    // Writes the order's gateway columns, progress, status and `solucao` over the order as this editor
+    // last read or wrote it, on `c` (inside the step's transaction). False when the row no longer holds
+    // what was read (another workstation changed or deleted it); a refused statement throws.
+    [[nodiscard]] bool SalvaStatus(db::Connection& c, const QDateTime& solucao);
     // The gateway picker for this order (origin 4); the chosen serial number, 0 for none.
     long escolheGateway(long tipoBusca, long idEmpresa, const QString& nome);
-    // One gateway occurrence of this order's company.
-    void ocorrencia(long codigo, long serial, long outro);
-    // SalvaStatus, then AjustaBotoesTroca; a refused SalvaStatus is told.
-    void gravaAndamento();
-    // "UPDATE QVR_SERVICOS SET <coluna>=<valor>" of this order through the audited path; a failure
-    // is logged under the step's name.
-    bool gravaGatewayOS(const char* coluna, long valor, const char* passo);
+    // One gateway occurrence of this order's company, as the statement a step owes the portal ("" for
+    // no gateway).
+    QString ocorrencia(long codigo, long serial, long outro) const;
+    // One step of the gateway buttons, as one action: SalvaStatus and what the portal is owed for it
+    // (`devidos`: its occurrences, a gateway's release; "" skipped) in one business transaction
+    // (PortalDaAcao), taken by the portal right after or sent by the replay; then AjustaBotoesTroca.
+    // `exige`: a statement the portal refuses refuses the step, told by `recusado`. False, after telling
+    // the user, when nothing was written.
+    bool gravaAndamento(const QStringList& devidos = {}, bool exige = false, const QString& recusado = QString());
     void mostraGatewayNovo();
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
-    void recebeGatewayAntigo(bool troca, const char* passo);
+    void recebeGatewayAntigo(bool troca);
     // Posts the order's value to the current account chosen by m_destinoCC. False when nothing was posted.
     [[nodiscard]] bool PoeSATNaCC();
     bool linkNotaFiscal() const;

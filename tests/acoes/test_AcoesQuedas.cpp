@@ -13,6 +13,7 @@
 #include "TestDatabases.h"
 
 #include "billing/accounts/modFaturaOP.h"
+#include "contracts/registry/frmContratos.h"
 #include "contracts/registry/modGerentes.h"
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -33,7 +34,9 @@
 #include "sales/frmOferta.h"
 #include "sales/frmOfertas.h"
 #include "sales/modFiliaisProdutos.h"
+#include "service/frmOrdemServico.h"
 #include "service/frmSATs.h"
+#include "service/modServicos.h"
 #include "shell/modDireitos.h"
 
 #include <QCheckBox>
@@ -765,11 +768,131 @@ CasoQueda intervaloDemanda()
     return k;
 }
 
+// The company's contract window on Acme, listed, with the row of `idContrato` current in `coluna`.
+frmContratos* janelaDeContratos(Mundo& m, long idContrato, int coluna)
+{
+    auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    EXPECT_NE(f, nullptr);
+    f->RecebeIdEmpresaContratos(m.id[QStringLiteral("empresa")]);
+    f->Form_Activate();
+    EXPECT_EQ(f->linhas().size(), 2);
+    for (int r = 0; r < f->linhas().size(); ++r)
+        if (f->linhas()[r].IDContrato == idContrato)
+            f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(f->grid()->modelo()->linhaDoRegistro(r), coluna));
+    return f;
+}
+
+// The contract list's "Excluir": the row goes and its gateway's link in the portal with it.
+CasoQueda contratoExcluido()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("contratos.lista.excluir");
+    k.semeia = [](Mundo& m) { doisGateways(m); };
+    k.age = [](Mundo& m) {
+        frmContratos* f = janelaDeContratos(m, m.id[QStringLiteral("contrato")], 0);
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT COUNT(*) FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id)));
+    };
+    k.antes = QStringLiteral("1|{contrato}");
+    k.depois = QStringLiteral("0|0");
+    k.vizinhos = kVizinhosGateway;
+    k.duasBases = true;
+    return k;
+}
+
+// The contract list's blocking level, chosen for every gateway of the company: each contract and
+// each gateway takes it, or none does. Another company's contract and gateway stay as they are.
+CasoQueda bloqueioDosContratos()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("contratos.lista.bloqueio");
+    k.semeia = [](Mundo& m) {
+        doisGateways(m);
+        m.id[QStringLiteral("gwFora")] = gateway(m, QStringLiteral("Tres"), 7003);
+        m.id[QStringLiteral("contratoFora")] = contrato(m, 22, empresa(m, QStringLiteral("Beta")), m.id[QStringLiteral("gwFora")]);
+        liga(m, m.id[QStringLiteral("gwFora")], m.id[QStringLiteral("contratoFora")]);
+    };
+    k.age = [](Mundo& m) {
+        frmContratos* f = janelaDeContratos(m, m.id[QStringLiteral("contrato")], 0);
+        f->findChild<QComboBox*>(QStringLiteral("cboBloqueio"))->setCurrentIndex(3); // "Demo encerrada"
+        f->cboBloqueio_Click();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT ISNULL(BLOQUEIO, 0) FROM QVR_CONTRATOS WHERE ID_CONTRATO={contrato}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("N:SELECT ISNULL(BLOQUEIO, 0) FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoVizinho}"), id))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(BLOQUEIO, 0) FROM CONTROLLERS WHERE CONTROLLERID={gw}"), id))) + u' '
+            + n(r.n(troca(QStringLiteral("P:SELECT ISNULL(BLOQUEIO, 0) FROM CONTROLLERS WHERE CONTROLLERID={vizinho}"), id)));
+    };
+    k.antes = QStringLiteral("0 0|0 0");
+    k.depois = QStringLiteral("4 4|4 4");
+    k.vizinhos = {QStringLiteral("N:SELECT ID_CONTRATO, CONTROLLERID, BLOQUEIO FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoFora}"),
+                  QStringLiteral("P:SELECT CONTROLLERID, ID_CONTRATO, BLOQUEIO FROM CONTROLLERS WHERE CONTROLLERID={gwFora}")};
+    k.duasBases = true;
+    return k;
+}
+
+// A service order's old gateway received back after the swap: the order's progress, the gateway's
+// release from the customer's contract in the portal and its occurrence are one action.
+CasoQueda recebimentoDaOrdemDeServico()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("os.gateway");
+    k.semeia = [](Mundo& m) {
+        const long e = empresa(m, QStringLiteral("Sol"));
+        m.id[QStringLiteral("empresa")] = e;
+        m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+        m.id[QStringLiteral("contrato")] = contrato(m, 77, e, 0);
+        for (const char* sn : {"501", "502"})
+            m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('GW', ")
+                     + QLatin1String(sn) + QStringLiteral(", ") + n(m.id[QStringLiteral("contrato")]) + QStringLiteral(", 0, 0)"));
+        const auto ordem = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, "
+                                            "TIPO_EVENTO, STATUS, PROVIDENCIA, VALOR, IDCONTRATO, CONTROLLERSN, CONTROLLER2, ANDAMENTOTROCA, "
+                                            "DESCR_SOLUCAO) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(e) + QStringLiteral(", '2024-03-05 10:00:00', 1, 1, 2, ")
+                             + n(eoTrocaGateway) + QStringLiteral(", 1, 'Trocar', 0, ") + n(m.id[QStringLiteral("contrato")])
+                             + QStringLiteral(", 501, 502, 3, 'Visita')"));
+        };
+        m.id[QStringLiteral("vizinha")] = ordem(40);
+        m.id[QStringLiteral("os")] = ordem(41);
+    };
+    k.age = [](Mundo& m) {
+        auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+        ASSERT_NE(f, nullptr);
+        f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+        f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
+        f->show();
+        ASSERT_TRUE(f->ativado());
+        ASSERT_TRUE(f->cmdRcvGW->isEnabled());
+        QTest::mouseClick(f->cmdRcvGW, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    // The order's progress | the old gateway's contract in the portal | its received occurrences.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return n(r.n(troca(QStringLiteral("N:SELECT ANDAMENTOTROCA FROM QVR_SERVICOS WHERE ID_SAT={os}"), id))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT ID_CONTRATO FROM CONTROLLERS WHERE SERIALNUMBER=501"))) + u'|'
+            + n(r.n(QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE CONTROLLERNS=501 AND CODOCORRENCIA=10003")));
+    };
+    k.antes = QStringLiteral("3|{contrato}|0");
+    k.depois = QStringLiteral("7|0|1");
+    k.vizinhos = {QStringLiteral("N:SELECT ID_SAT, ANDAMENTOTROCA, STATUS, CONTROLLERSN, CONTROLLER2 FROM QVR_SERVICOS WHERE ID_SAT={vizinha}"),
+                  QStringLiteral("P:SELECT SERIALNUMBER, ID_CONTRATO FROM CONTROLLERS WHERE SERIALNUMBER<>501"),
+                  QStringLiteral("P:SELECT COUNT(*) FROM OCORRENCIAS WHERE CONTROLLERNS<>501")};
+    k.duasBases = true;
+    return k;
+}
+
 QList<CasoQueda> casos()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
             exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
-            novaOrdem(),      intervaloDemanda()};
+            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico()};
 }
 
 // The session of every case: all rights, an installation with every module and a portal.

@@ -1552,7 +1552,8 @@ TEST_F(PassosOS, EquipmentReceivedForRepairAndSentBack)
 
 TEST_F(PassosOS, FailedPortalStepsLeaveTheProgress)
 {
-    // The new gateway is not in the portal: the swap is refused, nothing recorded, the row rewritten.
+    // The new gateway is not in the portal: the swap is refused and told, and nothing is written on
+    // the order, not even the status changed on the screen.
     ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 999, 1);
     auto* f = abre(1, 0);
     f->cboStatus->setCurrentIndex(soPendenciaCliente);
@@ -1560,7 +1561,7 @@ TEST_F(PassosOS, FailedPortalStepsLeaveTheProgress)
     clica(f->cmdChangeGW);
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Erro ao localizar controlador 2.\rOperação abortada."));
     EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 1);
-    EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaCliente);
+    EXPECT_EQ(coluna("STATUS").toLongLong(), soPendenciaQuorvane);
     EXPECT_EQ(ocorrencias(), "");
     EXPECT_EQ(botoes(f), "-T-..");
     f->unload();
@@ -1576,6 +1577,40 @@ TEST_F(PassosOS, FailedPortalStepsLeaveTheProgress)
     EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 3);
     EXPECT_EQ(ocorrencias(), "");
     EXPECT_EQ(botoes(f), "--R..");
+}
+
+// A step's order columns and its occurrences are one action: a row the business database refuses
+// leaves the portal without the occurrence, and the user is told.
+TEST_F(PassosOS, AStepTheOrderRefusesSendsNoOccurrence)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501);
+    auto* f = abre(1, 0);
+    trigger("business.db", "CREATE TRIGGER recusa BEFORE UPDATE ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    picker(502, tbLivres, 0, "Sol");
+    clica(f->cmdSendGW);
+    bool avisou = false;
+    for (const auto& m : mensagens::shown())
+        avisou = avisou || m.prompt == QString::fromUtf8("O andamento da troca de gateways não foi gravado na Ordem de Serviço.");
+    EXPECT_TRUE(avisou);
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 0);
+    EXPECT_EQ(coluna("CONTROLLER2").toLongLong(), 0);
+    EXPECT_EQ(ocorrencias(), "");
+    EXPECT_EQ(contratosPortal(), "501:1 502:0 503:2");
+}
+
+// The old gateway's release reaches it only while it is still on the order's contract: one another
+// workstation gave to another contract meanwhile keeps it, and the receipt is recorded.
+TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayOnlyFromTheOrdersContract)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3);
+    auto* f = abre(1, 0);
+    ASSERT_EQ(botoes(f), "--R..");
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=2 WHERE SERIALNUMBER=501"));
+    clica(f->cmdRcvGW);
+    EXPECT_EQ(mensagens::pendingModals(), 0);
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 7);
+    EXPECT_EQ(ocorrencias(), "10003@501/1/0");
+    EXPECT_EQ(contratosPortal(), "501:2 502:0 503:2");
 }
 
 TEST_F(PassosOS, SwapTypeQuestionAnswers)

@@ -306,6 +306,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
                                           "contracts/monitoring/modGravaContrato.cpp:BaixaPortalPendenteContrato",
                                           "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
                                           "contracts/monitoring/modGravaContrato.cpp:RegistraOcorrenciasTrocaGateway",
+                                          "contracts/monitoring/modGravaContrato.cpp:DeveEntregaGateway",
                                           "portal/services/modVinculoGateway.cpp:VinculaGatewayNoPortal",
                                           "portal/services/modVinculoGateway.cpp:DesfazVinculoNoPortal"};
         acao("contrato.monit.salvar", "frmContratoMonit", "cmdSalvar \"&Salvar\"",
@@ -478,8 +479,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "service/frmOrdemServico.cpp:frmOrdemServico::enfileiraPedidoFaturamento", "service/modServicos.cpp:BuscaNumProxSAT"},
              kEditores);
         acao("os.gateway", "frmOrdemServico", "the gateway buttons cmdSendGW, cmdChangeGW, cmdRcvGW, cmdSelectGW, cmdEscolheGW1, cmdEscolheGW2",
-             {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaGatewayOS",
-              "service/frmOrdemServico.cpp:frmOrdemServico::cmdRcvGW_Click", "service/frmOrdemServico.cpp:frmOrdemServico::ocorrencia"});
+             {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaAndamento"});
         acao("os.faturar", "frmOrdemServico", "cmdFaturar \"&Faturar\" and cmdContaCorrente \"-> &Conta\"",
              {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::cmdContaCorrente_Click",
               "service/frmOrdemServico.cpp:frmOrdemServico::PoeSATNaCC"},
@@ -522,12 +522,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              QStringLiteral("its own kill-point test: tests/contracts/franchise/test_frmContratoAnexo.cpp")},
             {QStringLiteral("contrato.servico.salvar"), umaLinha},
             {QStringLiteral("contrato.negocia"), umaLinha},
-            {QStringLiteral("contratos.lista.excluir"),
-             QStringLiteral("not yet in the kill-point table: the deletion and the portal's release become one action with the "
-                            "rows-as-they-stand work, through PortalDaAcao")},
-            {QStringLiteral("contratos.lista.bloqueio"),
-             QStringLiteral("not yet in the kill-point table: the blocking of both databases becomes one action with the "
-                            "rows-as-they-stand work, through PortalDaAcao")},
             {QStringLiteral("contratos.lista.cobranca"), umaLinha},
             {QStringLiteral("contratos.modelos.salvar"), umaTransacao + QStringLiteral("every price row of the model")},
             {QStringLiteral("contratos.modelos.novo"), umaLinha},
@@ -578,9 +572,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("os.salvar"),
              QStringLiteral("not yet in the kill-point table: its steps (the row, the sales order with its request, the portal's "
                             "ties, the transfer notice, the hand-over) commit one by one, and a failed step tells which were done")},
-            {QStringLiteral("os.gateway"),
-             QStringLiteral("not yet in the kill-point table: each button's order columns become one transaction with the "
-                            "rows-as-they-stand work, their occurrences owed through PortalDaAcao")},
             {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement and the order's billed mark (PoeSATNaCC)")},
             {QStringLiteral("os.comentario"), umaLinha},
             {QStringLiteral("os.ov"), umaLinha},

@@ -775,7 +775,7 @@ void frmContratoAnexo::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool ocorrenciasOk = true;
+    bool ocorrenciasOk = true, entregaDevida = false;
     bool portalTrocado = false, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
     PortalPendente pendente;
@@ -805,6 +805,11 @@ void frmContratoAnexo::cmdSalvar_Click()
         // records them (the replay sends them).
         ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(idEmpresaInst, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
+        // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
+        if (fBaixa && gravado.gateway > 0) {
+            DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
+            entregaDevida = true;
+        }
         // What the portal is owed once the row is stored (the first gateway's point also joins the
         // franchise's group): noted with the row, sent after the commit.
         devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
@@ -889,13 +894,10 @@ void frmContratoAnexo::cmdSalvar_Click()
     const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && grupoLido && BaixaPortalPendenteContrato(m_idContrato));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
-    if (fBaixa) {
-        if (gravado.gateway > 0)
-            portalOk = GravaEntregaGateway(fBaixa, gravado.gateway, QStringLiteral("frmContratoAnexo.cmdSalvar_Click - Erro: ")) && portalOk;
+    if (fBaixa)
         Forms::unload(QStringLiteral("frmBaixaOP"));
-    }
-    // What the queue holds (the change's occurrences among it) goes now.
-    if (trocaGw && ocorrenciasOk)
+    // What the queue holds (the change's occurrences and the delivery data among it) goes now.
+    if ((trocaGw && ocorrenciasOk) || entregaDevida)
         EnviaDevidoPortal();
     if (!portalOk)
         MsgBox(QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway "

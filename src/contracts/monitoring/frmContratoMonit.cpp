@@ -656,7 +656,7 @@ void frmContratoMonit::cmdSalvar_Click()
     if (entrega.isValid())
         col.append({QStringLiteral("DATA_ENTREGA"), DataSqlContrato(entrega)});
 
-    bool ocorrenciasOk = true;
+    bool ocorrenciasOk = true, entregaDevida = false;
     bool portalTrocado = false, jaFaturada = true, satGravada = true, mudouLinha = true, devePortal = false;
     ContratoGravado antes, gravado;
     PortalPendente pendente;
@@ -692,6 +692,11 @@ void frmContratoMonit::cmdSalvar_Click()
         // records them (the replay sends them).
         ocorrenciasOk = !trocaGw || RegistraOcorrenciasTrocaGateway(m_idEmpresa, gwAntigo, gwNovo);
         gravado = LeContratoGravado(m_idContrato);
+        // The delivery dialog's data of the gateway is owed with the row, as the occurrences are.
+        if (fBaixa && gravado.gateway > 0) {
+            DeveEntregaGateway(fBaixa, gravado.gateway, m_idContrato);
+            entregaDevida = true;
+        }
         // What the portal is owed once the row is stored: noted with the row, sent after the commit.
         devePortal = (novo && trocaGw) || (gravado.gateway > 0 && (trocaGw || (m_retificando && mudouLinha)));
         if (devePortal)
@@ -742,13 +747,10 @@ void frmContratoMonit::cmdSalvar_Click()
     const bool portalPendente = (devePortal || pendente.pendente) && !(portalOk && BaixaPortalPendenteContrato(m_idContrato));
     if (fEntrega)
         Forms::unload(QStringLiteral("frmEntrega"));
-    if (fBaixa) {
-        if (gravado.gateway > 0)
-            portalOk = GravaEntregaGateway(fBaixa, gravado.gateway, QStringLiteral("frmContratoMonit.cmdSalvar_Click - Erro: ")) && portalOk;
+    if (fBaixa)
         Forms::unload(QStringLiteral("frmBaixaOP"));
-    }
-    // What the queue holds (the change's occurrences among it) goes now.
-    if (trocaGw && ocorrenciasOk)
+    // What the queue holds (the change's occurrences and the delivery data among it) goes now.
+    if ((trocaGw && ocorrenciasOk) || entregaDevida)
         EnviaDevidoPortal();
     if (!portalOk)
         MsgBox(QString::fromUtf8("O contrato foi gravado, mas o portal não recebeu todos os dados do gateway "

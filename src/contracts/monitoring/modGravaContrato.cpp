@@ -214,11 +214,13 @@ QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional
     return QStringLiteral("UPDATE SUBSTATIONS SET ") + sets + QStringLiteral(" WHERE CONTROLLERID=") + QString::number(controllerId);
 }
 
-bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog)
+void DeveEntregaGateway(const QWidget* dialogo, long controllerId, long idContrato)
 {
     if (!dialogo || controllerId <= 0)
-        return true;
-    return executaPortalContrato(ComandoEntregaGateway(dialogo, controllerId), textoLog);
+        return;
+    if (!DevePortal(ComandoEntregaGateway(dialogo, controllerId) + QStringLiteral(" AND (ISNULL(ID_CONTRATO, 0)=0 OR ID_CONTRATO=")
+                    + QString::number(idContrato) + u')'))
+        throw ErroConversao(QString::fromUtf8("os dados de entrega do gateway não foram anotados para o portal"));
 }
 
 QString ComandoEntregaGateway(const QWidget* dialogo, long controllerId)

@@ -80,9 +80,11 @@ QString ComandoEntregaGateway(const QWidget* dialogo, long controllerId);
 QString ComandoLocalInstalacaoGateway(long controllerId, long idEmpresaInst, long idContato, bool& leuEmpresa, bool& leuContato);
 QString ComandoPlanoGerenteGateway(long controllerId, short plano, std::optional<long> idGerente);
 // What the delivery dialog (frmBaixaOP) holds of the gateway - serial number, MAC address, firmware,
-// notes, operator (as the portal's operator code) and SIM line - written on its portal record. False (one log line, prefixed by
-// textoLog) when the portal could not be written.
-[[nodiscard]] bool GravaEntregaGateway(const QWidget* dialogo, long controllerId, const QString& textoLog);
+// notes, operator (as the portal's operator code) and SIM line - owed to its portal record inside the
+// save's transaction (DevePortal), sent after the commit or by the replay; the statement reaches the
+// gateway only while the portal gives it to no contract or to `idContrato`. Throws when the note is
+// refused (the save rolls back).
+void DeveEntregaGateway(const QWidget* dialogo, long controllerId, long idContrato);
 
 // The steps the monitoring and annex editors' saves share. Before anything is written: whether to
 // wipe the data of a gateway being linked ("Deseja apagar os dados deste gateway ?"), and whether to

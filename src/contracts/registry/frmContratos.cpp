@@ -737,31 +737,43 @@ void frmContratos::cmdExcluir_Click()
         return;
     }
     // The row first, then, with it taken, what depends on it checked again: another workstation may
-    // have added an invoice, an order or an annex while the question was up. One transaction; the user
-    // is told once it is over.
+    // have added an invoice, an order or an annex while the question was up. The gateway's release is
+    // owed to the portal in the same transaction (PortalDaAcao) and guarded by its own text: only a
+    // gateway still linked to this row lets it go, whenever the statement runs. The user is told once
+    // it is over.
     QString aviso;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        AvisoErroAdiado adiado;
-        db::Transaction t(c);
-        if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(l.IDContrato))
-            == 0) {
-            aviso = AvisoOutroUsuario(QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" foi excluído"), QString::fromUtf8("nada foi excluído"));
-        } else {
-            const QString agora = dependentesContrato(l, verificou);
-            if (!verificou)
-                aviso = QString::fromUtf8("Não foi possível verificar o que depende do Contrato ") + texto + QString::fromUtf8(". Nada foi excluído.");
-            else if (!agora.isEmpty())
-                aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pode ser excluído: ainda tem ") + agora + QStringLiteral(".");
-            else
-                t.commit();
+    bool excluiu = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction t(c);
+            const QString id = QString::number(l.IDContrato);
+            if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + id) == 0) {
+                aviso = AvisoOutroUsuario(QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" foi excluído"),
+                                          QString::fromUtf8("nada foi excluído"));
+            } else {
+                const QString agora = dependentesContrato(l, verificou);
+                if (!verificou)
+                    aviso = QString::fromUtf8("Não foi possível verificar o que depende do Contrato ") + texto
+                        + QString::fromUtf8(". Nada foi excluído.");
+                else if (!agora.isEmpty())
+                    aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pode ser excluído: ainda tem ") + agora
+                        + QStringLiteral(".");
+                else if (!portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=") + id))
+                    aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pôde ser excluído. Nada foi excluído.");
+                else {
+                    t.commit();
+                    excluiu = true;
+                }
+            }
+        } catch (const std::exception& e) {
+            // A refused statement was told by the audited write, once the action is over.
+            GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
+            return;
         }
-    } catch (const GravacaoRecusada& e) {
-        GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
-        return;
-    } catch (const std::exception& e) {
-        GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
-        return;
+        if (excluiu)
+            portal.envia();
     }
     if (!aviso.isEmpty()) {
         MsgBox(aviso, vbExclamation);
@@ -769,63 +781,63 @@ void frmContratos::cmdExcluir_Click()
         Form_Activate();
         return;
     }
-    // No gateway may still point to the deleted row.
-    if (!ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=")
-                        + QString::number(l.IDContrato)))
-        MsgBox(QString::fromUtf8("O contrato foi excluído, mas o portal não liberou o gateway dele: libere-o pela tela de gateways."),
-               vbExclamation);
     m_selecionado = -1;
     Form_Activate();
 }
 
-bool frmContratos::gravaBloqueio(long idController, short valor, short anterior, bool guarda)
+bool frmContratos::gravaBloqueio(const QList<std::pair<long, short>>& gateways, short valor, bool guarda)
 {
-    const QString gw = QString::number(idController);
-    // Only this company's rows of the gateway take the value, written first: the portal then follows
-    // what the contracts hold.
+    // Only this company's rows of each gateway take the value; the gateway's portal row is owed it in
+    // the same transaction, guarded by its own text: never while the portal gives the gateway to a
+    // contract that is not one of these rows (another workstation moved it meanwhile).
     const QString empresa = QString::number(m_idEmpresa);
-    const QString linhas = QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
-        + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')';
-    long long gravadas = 0;
-    try {
-        gravadas = ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=")
-                                                               + QString::number(valor) + linhas
-                                                               + (guarda ? QStringLiteral(" AND ISNULL(BLOQUEIO, 0)=") + QString::number(anterior)
-                                                                         : QString()));
-    } catch (const std::exception& e) {
-        GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado nos contratos. Nada foi alterado."),
-               vbCritical);
-        return false;
-    }
-    if (gravadas == 0) {
-        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" foi alterado")), vbExclamation);
-        return false;
-    }
-    if (!ExecutaSQL_Web(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
-                        + QStringLiteral(" WHERE CONTROLLERID=") + gw)) {
-        GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: portal não gravado, CONTROLLERID=") + gw);
-        // The contracts go back to what the portal still holds, so the two do not disagree silently.
-        // Rows another workstation changed meanwhile (none taken back) keep what it wrote.
-        bool voltou = true;
+    QString gw, aviso;
+    bool critico = false, gravou = false;
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
         try {
-            (void)ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=")
-                                                              + QString::number(anterior) + linhas + QStringLiteral(" AND BLOQUEIO=")
-                                                              + QString::number(valor));
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction t(c);
+            for (const auto& [idController, anterior] : gateways) {
+                gw = QString::number(idController);
+                const QString linhas = QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
+                    + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')';
+                if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
+                                           + linhas
+                                           + (guarda ? QStringLiteral(" AND ISNULL(BLOQUEIO, 0)=") + QString::number(anterior) : QString()))
+                    == 0) {
+                    aviso = AvisoOutroUsuario(QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" foi alterado"));
+                    break;
+                }
+                QStringList contratos{QStringLiteral("0")};
+                auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + linhas);
+                for (; !rs->eof(); rs->moveNext())
+                    contratos << QString::number(rs->field(0).toLong());
+                rs->close();
+                if (!portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
+                                 + QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0) IN (")
+                                 + contratos.join(QStringLiteral(", ")) + u')')) {
+                    GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: portal não anotado, CONTROLLERID=") + gw);
+                    aviso = QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado. Nada foi alterado.");
+                    critico = true;
+                    break;
+                }
+            }
+            if (aviso.isEmpty()) {
+                t.commit();
+                gravou = true;
+            }
         } catch (const std::exception& e) {
             GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + DescricaoErro(e));
-            voltou = false;
+            aviso = QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado nos contratos. Nada foi alterado.");
+            critico = true;
         }
-        if (voltou)
-            MsgBox(QString::fromUtf8("O bloqueio não pôde ser gravado no portal. Nada foi alterado no gateway ") + gw + u'.', vbCritical);
-        else
-            MsgBox(QString::fromUtf8("O bloqueio do gateway ") + gw
-                       + QString::fromUtf8(" não pôde ser gravado no portal, e os contratos ficaram com o bloqueio novo: corrija-o "
-                                           "pela tela de contratos."),
-                   vbCritical);
-        return false;
+        if (gravou)
+            portal.envia();
     }
-    return true;
+    if (!gravou)
+        MsgBox(aviso, critico ? vbCritical : vbExclamation);
+    return gravou;
 }
 
 void frmContratos::cboBloqueio_Click()
@@ -837,14 +849,17 @@ void frmContratos::cboBloqueio_Click()
     const short valor = BloqueioDaPosicao(posicao);
     {
         AmpulhetaContratos ampulheta;
+        QList<std::pair<long, short>> gateways;
         QList<long> feitos;
         for (const LinhaContrato& l : std::as_const(m_linhas)) {
             if (l.IDController <= 0 || feitos.contains(l.IDController))
                 continue;
             feitos << l.IDController;
-            if (!gravaBloqueio(l.IDController, valor, l.Bloqueio))
-                return;
+            gateways.append({l.IDController, l.Bloqueio});
         }
+        // Every gateway of the list, as one action: none or all of them take the level.
+        if (!gravaBloqueio(gateways, valor))
+            return;
     }
     Form_Activate();
 }
@@ -882,7 +897,7 @@ void frmContratos::GridEX1_DblClick()
                 novo = 4;
             else if (novo > 2)
                 novo = 0;
-            gravaBloqueio(l.IDController, novo, l.Bloqueio, true);
+            gravaBloqueio({{l.IDController, l.Bloqueio}}, novo, true);
             BuscaContratos();
             return;
         }

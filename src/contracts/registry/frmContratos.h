@@ -7,7 +7,9 @@
 #include "contracts/registry/LinhaContrato.h"
 #include "core/forms/Form.h"
 
+#include <QList>
 #include <QVector>
+#include <utility>
 
 class ListaGrid;
 class QCheckBox;
@@ -76,12 +78,13 @@ private:
     bool escolheFranquia();
     Form* abreEditorNovo(const QString& nome, const char* recebeEmpresa);
     void copiaCabecalho(Form* editor, bool condicaoPagamento);
-    // Writes a blocking value for one gateway in both databases (portal first). False, after telling
-    // the user, when either side could not be written.
-    // Writes a gateway's blocking into this company's rows of it and then the portal. With `guarda`
-    // (the step of the "Status" column, computed from the blocking the list read) only rows that still
-    // hold `anterior` take it: a blocking another workstation changed meanwhile is told, not stepped.
-    bool gravaBloqueio(long idController, short valor, short anterior, bool guarda = false);
+    // Writes a blocking level into this company's rows of each gateway (with the level the list read
+    // for it) and owes it to each gateway's portal row, as one action: one business transaction holding
+    // the portal's share (PortalDaAcao). With `guarda` (the step of the "Status" column, computed from
+    // the blocking the list read) only rows that still hold the level read take it: a blocking another
+    // workstation changed meanwhile is told, not stepped. False, after telling the user, when nothing
+    // was written.
+    bool gravaBloqueio(const QList<std::pair<long, short>>& gateways, short valor, bool guarda = false);
     QString dependentesContrato(const LinhaContrato& l, bool& verificou);
 
     long m_idEmpresa = 0;

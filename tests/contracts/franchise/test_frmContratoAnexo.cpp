@@ -15,6 +15,8 @@
 #include "contracts/registry/modAbreContrato.h"
 #include "contracts/registry/modContratos.h"
 #include "contracts/registry/modTiposServicos.h"
+#include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
@@ -1265,7 +1267,9 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
     avisaReenvio();
 
-    // A first gateway from the delivery dialog whose data the portal refuses: linked, and told.
+    // A first gateway from the delivery dialog whose data the portal refuses: linked, the data owed
+    // with the row in the portal's write queue (told as stored), and sent by the replay once the
+    // portal takes them.
     auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
     ASSERT_TRUE(baixa);
     baixa->txtNumSerie->setText(QStringLiteral("SN-3"));
@@ -1277,9 +1281,13 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     f->cmdSalvar_Click();
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    EXPECT_EQ(mensagens::last().prompt, aviso);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
     EXPECT_EQ(portalDe(gw2), BuscaIDContrato(120, 3));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+    EXPECT_NE(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-3"));
+    bolConectadoWeb = true;
+    EXPECT_TRUE(EnviaDevidoPortal());
+    EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-3"));
 }
 
 TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeReadJoinsAndRecordsNothingAndSaysSo)

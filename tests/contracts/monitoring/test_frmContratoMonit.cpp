@@ -638,6 +638,33 @@ TEST_F(ContratoMonit, FirstGatewayComesThroughTheDeliveryDialog)
 }
 
 // The negotiation, instalment and readjustment dialogs of the contract registry, driven from the editor.
+// The delivery data a save owes the portal reach the gateway whenever they are sent, but only while the
+// portal gives it to no contract or to the one saved: never to a gateway another workstation has since
+// given to another contract. The other gateway is never touched.
+TEST_F(ContratoMonit, TheOwedDeliveryDataReachOnlyAGatewayFreeOrOfTheContractSaved)
+{
+    const long id = contratoGravado(98);
+    const struct {
+        const char* nome;
+        long vinculo;
+        const char* serie;
+    } casos[] = {{"free", 0, "SN-77"}, {"of the contract saved", id, "SN-77"}, {"of another contract", id + 50, "SN-1"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE='SN-1', ID_CONTRATO=") + n(k.vinculo)
+                                         + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET NUMSERIE='SN-2', ID_CONTRATO=0 WHERE CONTROLLERID=") + n(gw2)));
+        auto* b = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+        ASSERT_TRUE(b);
+        b->txtNumSerie->setText(QStringLiteral("SN-77"));
+        DeveEntregaGateway(b, gw, id);
+        Forms::unload(QStringLiteral("frmBaixaOP"));
+        EXPECT_TRUE(EnviaDevidoPortal());
+        EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(), QLatin1String(k.serie));
+        EXPECT_EQ(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-2"));
+    }
+}
+
 TEST_F(ContratoMonit, NegotiationInstalmentsAndReadjustmentDialogsWorkFromTheEditor)
 {
     auto& c = dbs.business();
@@ -1799,6 +1826,10 @@ TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
     f->Form_Activate();
     f->cboServico[0]->setCurrentIndex(1);
     f->setProperty("lngIdController", QVariant::fromValue(gw));
+    // The delivery dialog's data of the gateway go with the save.
+    auto* baixa = qobject_cast<frmBaixaOP*>(Forms::load(QStringLiteral("frmBaixaOP")));
+    ASSERT_TRUE(baixa);
+    baixa->txtNumSerie->setText(QStringLiteral("SN-77"));
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     ArmaQueda();
     f->cmdSalvar_Click();
@@ -1821,6 +1852,12 @@ TEST_F(ContratoMonit, AKillAtAnyWriteOfANewContractLeavesNoLinkToAMissingContrac
         const long ligado = long(valorEm(web, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)));
         EXPECT_TRUE(ligado == 0 || ligado == id) << "the portal names contract " << ligado << ", stored: " << id;
         EXPECT_EQ(valorEm(web, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID_CONTRATO<>0 AND CONTROLLERID<>") + n(gw)), 0);
+        // The delivery data reach the gateway with a stored contract only, once the queue is replayed.
+        bolConectadoWeb = true;
+        EXPECT_TRUE(EnviaDevidoPortal());
+        EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw)).toString(),
+                  id > 0 ? QStringLiteral("SN-77") : QString());
+        EXPECT_EQ(BancosDoFilho::valor(web, QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QString());
         // Another contract stored now: its key is no key the portal already names.
         ASSERT_TRUE(ExecutaSQL(negocio, QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, "
                                                        "IDEMPRESA_CONT) VALUES (500, 0, 0, ") + n(acme) + QStringLiteral(")")));

@@ -210,6 +210,26 @@ TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)
     EXPECT_EQ(bloqueioContrato(42, 0), 0);
 }
 
+// A gateway the portal gives to another company's contract (moved on another workstation) keeps its
+// level there; the company's contracts and its other gateway take it.
+TEST_F(AcoesContratos, BlockingReachesNoGatewayThePortalGivesToAnotherContract)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO, ID_CONTRATO) VALUES (501, 0, ")
+                                     + n(idDe(42, 0)) + QStringLiteral(")")));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO, ID_CONTRATO) VALUES (502, 0, ")
+                                     + n(idDe(60, 0)) + QStringLiteral(")")));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=501 WHERE NUM_CONTRATO_CONT=42"));
+    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=502 WHERE NUM_CONTRATO_CONT=44"));
+    frmContratos* f = abre(acme);
+    f->findChild<QComboBox*>("cboBloqueio")->setCurrentIndex(1);
+    f->cboBloqueio_Click();
+    EXPECT_EQ(bloqueioPortal(501), 1);
+    EXPECT_EQ(bloqueioPortal(502), 0);
+    EXPECT_EQ(bloqueioContrato(42, 0), 1);
+    EXPECT_EQ(bloqueioContrato(44, 0), 1);
+    EXPECT_EQ(bloqueioContrato(60, 0), 0);
+}
+
 // The contracts are written first: a blocking they refuse never reaches the portal.
 TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndLeavesThePortal)
 {
