@@ -952,8 +952,14 @@ TEST_F(AcoesQuedas, DISABLED_NoFilho)
         k.semeia(m);
         ImprimeParaOPai("pasta", m.dbs.folder());
         ImprimeParaOPai("ids", idsEmTexto(m.id));
-        ArmaQueda();
+        const bool armada = ArmaQueda();
         k.age(m);
+        // Not killed: the action ran to its end, and what it left, once replayed, is the state after.
+        if (armada) {
+            db::setBeforeWriteHook({});
+            Retomada r(m.dbs.folder());
+            EXPECT_EQ(k.estado(r, m.id).toStdString(), troca(k.depois, m.id).toStdString());
+        }
         return;
     }
     FAIL() << "no case " << nome.toStdString();

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -695,4 +696,74 @@ TEST_F(OrdemTeste, CompanyEditorOpensTheCompanysOrders)
         EXPECT_EQ(lngContextoTela, ctEmpresaEdit);
     });
     editor->exec();
+}
+
+TEST_F(OrdemTeste, ANewOrderIsStoredWithItsNoticeOrNotAtAll)
+{
+    // Another order of the company stays as it is whatever happens to the new one.
+    const long vizinha = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, "
+                                               "PDC_Equip_Rest, PDC_IdAutor, PDC_IDFormaPagto, PDC_Baixa, PDC_Faturado) VALUES (40, ")
+                                + QString::number(idEmpresa) + QStringLiteral(", ") + QString::number(idGW) + QStringLiteral(", 2, 2, ")
+                                + QString::number(idAna) + QStringLiteral(", 1, 0, 0)"));
+    const QString vizinhaAntes = coluna("PDC_NumOP", vizinha) + u'|' + coluna("PDC_Quantidade", vizinha) + u'|'
+                                 + coluna("PDC_Equip_Rest", vizinha);
+    const QString recusada = QString::fromUtf8("Não foi possível enviar email comunicando a emissão da Ordem de Produção: a Ordem de "
+                                               "Produção não foi gravada.");
+    const QString semDestinatario = QString::fromUtf8("Não foi possível enviar email comunicando a emissão da Ordem de Produção");
+    const QString maisOPs = QStringLiteral("Desja incluir mais OPs para este cliente ? ");
+    struct Caso {
+        const char* nome;
+        const char* coordenador;
+        bool recusaAviso; // the database refuses the notice's row
+        int ordens, avisos;
+        const QString* mensagem; // the one word about the notice, or none
+        bool pergunta;           // saved: the editor asks for another order
+    };
+    const Caso casos[] = {
+        {"told", "producao@empresa.com.br", false, 1, 1, nullptr, true},
+        {"nobody to tell: stored and said", "", false, 1, 0, &semDestinatario, true},
+        {"notice refused: nothing stored", "producao@empresa.com.br", true, 0, 0, &recusada, false},
+    };
+    const QString arquivo = QDir(dbs.folder()).filePath(QStringLiteral("business.db"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_PRODUCAO WHERE PDC_IDOP<>") + QString::number(vizinha));
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        if (c.recusaAviso)
+            ExecutaNoArquivo(arquivo, GatilhoRecusa(QStringLiteral("INSERT"), QStringLiteral("QVR_NOVOSEMAILS")));
+        strEmailCoordProd = QString::fromUtf8(c.coordenador);
+        mensagens::clear();
+        auto* f = abreEditor(aeNovo, 0);
+        QPointer<frmOrdemProducao> p(f);
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog*) {
+            escolhe(f->cboProduto, QStringLiteral("GW-01"));
+            escolhe(f->cboAutor, QStringLiteral("ANA"));
+            f->txtQtde->setText(QStringLiteral("3"));
+            f->cboCondPgtoOp->setCurrentIndex(0);
+            if (c.mensagem && c.pergunta)
+                mensagens::queueAnswer(vbOK);
+            mensagens::queueAnswer(vbNo); // no more orders
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            // Not stored, the editor stays with what was typed.
+            EXPECT_EQ(p && p->isVisible(), !c.pergunta);
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.recusaAviso)
+            ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_IDOP<>") + QString::number(vizinha)).toInt(), c.ordens);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toInt(), c.avisos);
+        EXPECT_EQ(coluna("PDC_NumOP", vizinha) + u'|' + coluna("PDC_Quantidade", vizinha) + u'|' + coluna("PDC_Equip_Rest", vizinha),
+                  vizinhaAntes);
+        QStringList ditas;
+        bool perguntou = false;
+        for (const auto& m : mensagens::shown()) {
+            if (m.prompt.contains(QString::fromUtf8("comunicando a emissão")))
+                ditas << m.prompt;
+            perguntou = perguntou || m.prompt == maisOPs;
+        }
+        EXPECT_EQ(ditas, c.mensagem ? QStringList{*c.mensagem} : QStringList{});
+        EXPECT_EQ(perguntou, c.pergunta);
+    }
 }
