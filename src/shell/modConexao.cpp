@@ -178,8 +178,6 @@ bool OpenDB()
             const QString erros = cnLocal->errors().join(QStringLiteral(" | "));
             GravaLog(QStringLiteral("OpenDB - Erro: ") + erros);
             GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("0"));
-            // The server answered but would read dates another way: the location is right, so the
-            // dialog alone would not tell what is wrong.
             // The identity reserve beside the database file could be neither opened nor rebuilt: the
             // location is right, the file named in the message is what stands in the way.
             if (erros.contains(QLatin1String(db::kIdentityReserveFailed))) {
@@ -190,6 +188,8 @@ bool OpenDB()
                            + erros,
                        vbCritical, QString::fromLatin1(kTituloPrograma));
             }
+            // The server answered but would read dates another way: the location is right, so the
+            // dialog alone would not tell what is wrong.
             if (erros.contains(QLatin1String(db::kSessionRefused))) {
                 Forms::unload(QStringLiteral("frmAguarde"));
                 MsgBox(QString::fromUtf8("O servidor de banco de dados recusou o ajuste de datas da conexão "

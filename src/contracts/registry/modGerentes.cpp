@@ -11,6 +11,7 @@
 #include "core/text/Runtime.h"
 
 #include <QApplication>
+#include <functional>
 #include <QComboBox>
 
 namespace {
@@ -34,6 +35,31 @@ bool executaNoPortal(const QString& sql, QString& erro)
         return true;
     erro = cnWeb->errors().isEmpty() ? QString() : cnWeb->errors().constLast();
     return false;
+}
+
+// One change in both databases, as one action: `corpo` writes the business rows and owes the portal
+// its share inside one business transaction (PortalDaAcao); the share is sent right after the
+// commit, or by the replay. True when the transaction committed; `enviou` says whether the portal
+// took its share now.
+bool gravaComPortal(const QString& origem, const std::function<void(db::Connection&, PortalDaAcao&)>& corpo, bool& enviou)
+{
+    bool gravou = false;
+    PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction tx(c);
+        c.clearErrors();
+        corpo(c, portal);
+        tx.commit();
+        gravou = true;
+    } catch (const FalhaGerente& f) {
+        GravaLog(origem + QStringLiteral(" - Erro: ") + f.descricao);
+    } catch (const std::exception& e) {
+        GravaLog(origem + QStringLiteral(" - Erro: ") + DescricaoErro(e));
+    }
+    if (gravou)
+        enviou = portal.envia();
+    return gravou;
 }
 
 } // namespace
@@ -181,48 +207,34 @@ bool CadastraGerenteContrato(long numContrato, long idGerente)
     // the gateways of its rows that are not rescinded are owed it in the same business transaction
     // (PortalDaAcao): taken by the portal right after, or sent by the replay. Each point's statement
     // holds its guard: never while the portal gives the gateway to another contract.
-    bool gravou = false, enviou = false;
-    {
-        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
-        try {
-            db::Connection& c = ConexaoAberta(cnLocal);
-            db::Transaction tx(c);
-            c.clearErrors();
-            if (!ExecutaSQL(c, QStringLiteral(" UPDATE QVR_CONTRATOS SET GERENTEID=") + QString::number(idGerente)
-                                   + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)))
-                throw FalhaGerente{c.errors().isEmpty() ? QString() : c.errors().constLast()};
-            auto rs = c.openRecordset(QStringLiteral(" SELECT CONTROLLERID, DATA_RESCISAO_CONT, ID_CONTRATO FROM QVR_CONTRATOS ")
-                                      + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato));
-            const auto linhas = rs->getRows();
-            rs->close();
-            const QDateTime agora = rt::Now();
-            for (const auto& l : linhas) {
-                const QVariant rescisao = l.value(1);
-                if (rescisao.isNull())
-                    continue;
-                const QDateTime data = rescisao.toDateTime();
-                if (data.date().year() > 2000 && data < agora)
-                    continue;   // rescinded: its points keep their account executive
-                const long controller = static_cast<long>(l.value(0).toLongLong());
-                if (controller <= 0)
-                    continue;
-                const QString gw = QString::number(controller);
-                if (!portal.deve(QStringLiteral("UPDATE SUBSTATIONS SET GERENTEID=") + QString::number(idGerente)
-                                 + QStringLiteral(" WHERE CONTROLLERID=") + gw
-                                 + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CONTROLLERS WHERE CONTROLLERID=") + gw
-                                 + QStringLiteral(" AND ID_CONTRATO>0 AND ID_CONTRATO<>") + QString::number(l.value(2).toLongLong()) + u')'))
-                    throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do gateway ") + gw};
-            }
-            tx.commit();
-            gravou = true;
-        } catch (const FalhaGerente& f) {
-            GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + f.descricao);
-        } catch (const std::exception& e) {
-            GravaLog(QStringLiteral("CadastraGerenteContrato - Erro: ") + DescricaoErro(e));
+    bool enviou = false;
+    const bool gravou = gravaComPortal(QStringLiteral("CadastraGerenteContrato"), [&](db::Connection& c, PortalDaAcao& portal) {
+        if (!ExecutaSQL(c, QStringLiteral(" UPDATE QVR_CONTRATOS SET GERENTEID=") + QString::number(idGerente)
+                               + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)))
+            throw FalhaGerente{c.errors().isEmpty() ? QString() : c.errors().constLast()};
+        auto rs = c.openRecordset(QStringLiteral(" SELECT CONTROLLERID, DATA_RESCISAO_CONT, ID_CONTRATO FROM QVR_CONTRATOS ")
+                                  + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato));
+        const auto linhas = rs->getRows();
+        rs->close();
+        const QDateTime agora = rt::Now();
+        for (const auto& l : linhas) {
+            const QVariant rescisao = l.value(1);
+            if (rescisao.isNull())
+                continue;
+            const QDateTime data = rescisao.toDateTime();
+            if (data.date().year() > 2000 && data < agora)
+                continue;   // rescinded: its points keep their account executive
+            const long controller = static_cast<long>(l.value(0).toLongLong());
+            if (controller <= 0)
+                continue;
+            const QString gw = QString::number(controller);
+            if (!portal.deve(QStringLiteral("UPDATE SUBSTATIONS SET GERENTEID=") + QString::number(idGerente)
+                             + QStringLiteral(" WHERE CONTROLLERID=") + gw
+                             + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CONTROLLERS WHERE CONTROLLERID=") + gw
+                             + QStringLiteral(" AND ID_CONTRATO>0 AND ID_CONTRATO<>") + QString::number(l.value(2).toLongLong()) + u')'))
+                throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do gateway ") + gw};
         }
-        if (gravou)
-            enviou = portal.envia();
-    }
+    }, enviou);
     if (!gravou) {
         MsgBox(QStringLiteral("Erro ao cadastrar gerente. Tente novamente."), vbCritical);
         return false;
@@ -248,36 +260,22 @@ bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
     // of the gateways the portal links to each of those rows are owed it in the same transaction. The
     // portal finds the gateways itself when the statement runs, so a late one never reaches a gateway
     // that has since gone to another contract.
-    bool gravou = false, enviou = false;
-    {
-        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
-        try {
-            db::Connection& c = ConexaoAberta(cnLocal);
-            db::Transaction tx(c);
-            c.clearErrors();
-            // A business write like any other: it leaves its audit row.
-            if (!ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=") + QString::number(gerente)
-                                   + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
-                                   + QStringLiteral(" OR IDEMPRESA_INST=") + QString::number(idEmpresa)))
-                throw FalhaGerente{QStringLiteral("UPDATE QVR_CONTRATOS recusado")};
-            auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE IDEMPRESA_CONT= ")
-                                      + QString::number(idEmpresa) + QStringLiteral(" OR IDEMPRESA_INST= ") + QString::number(idEmpresa));
-            const auto linhas = rs->getRows();
-            rs->close();
-            for (const auto& linha : linhas)
-                if (!portal.deve(ComandoGerenteDoContrato(long(linha.value(0).toLongLong()), gerente)))
-                    throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do contrato ")
-                                       + QString::number(linha.value(0).toLongLong())};
-            tx.commit();
-            gravou = true;
-        } catch (const FalhaGerente& f) {
-            GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + f.descricao);
-        } catch (const std::exception& e) {
-            GravaLog(QStringLiteral("IndicaNovoResponsavelPelaEmpresa - Erro: ") + DescricaoErro(e));
-        }
-        if (gravou)
-            enviou = portal.envia();
-    }
+    bool enviou = false;
+    const bool gravou = gravaComPortal(QStringLiteral("IndicaNovoResponsavelPelaEmpresa"), [&](db::Connection& c, PortalDaAcao& portal) {
+        // A business write like any other: it leaves its audit row.
+        if (!ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=") + QString::number(gerente)
+                               + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
+                               + QStringLiteral(" OR IDEMPRESA_INST=") + QString::number(idEmpresa)))
+            throw FalhaGerente{QStringLiteral("UPDATE QVR_CONTRATOS recusado")};
+        auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE IDEMPRESA_CONT= ")
+                                  + QString::number(idEmpresa) + QStringLiteral(" OR IDEMPRESA_INST= ") + QString::number(idEmpresa));
+        const auto linhas = rs->getRows();
+        rs->close();
+        for (const auto& linha : linhas)
+            if (!portal.deve(ComandoGerenteDoContrato(long(linha.value(0).toLongLong()), gerente)))
+                throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do contrato ")
+                                   + QString::number(linha.value(0).toLongLong())};
+    }, enviou);
     if (!gravou) {
         MsgBox(QString::fromUtf8("O novo responsável não foi aplicado aos contratos da empresa: nada foi gravado."), vbExclamation);
         return false;
