@@ -1598,6 +1598,27 @@ TEST_F(PassosOS, AStepTheOrderRefusesSendsNoOccurrence)
     EXPECT_EQ(contratosPortal(), "501:1 502:0 503:2");
 }
 
+// A receipt the business database refuses is told as the order's step not stored, never as the
+// portal's refusal to free the old gateway; the old gateway stays on the contract.
+TEST_F(PassosOS, AReceiptTheOrderRefusesIsToldAsTheOrdersAndFreesNothing)
+{
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 501, 502, 3);
+    auto* f = abre(1, 0);
+    ASSERT_EQ(botoes(f), "--R..");
+    trigger("business.db", "CREATE TRIGGER recusa BEFORE UPDATE ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
+    clica(f->cmdRcvGW);
+    bool avisou = false;
+    for (const auto& m : mensagens::shown()) {
+        avisou = avisou || m.prompt == QString::fromUtf8("O andamento da troca de gateways não foi gravado na Ordem de Serviço.");
+        EXPECT_FALSE(m.prompt.contains(QString::fromUtf8("não pôde ser liberado do contrato no portal"))) << m.prompt.toStdString();
+    }
+    EXPECT_TRUE(avisou);
+    EXPECT_EQ(coluna("ANDAMENTOTROCA").toLongLong(), 3);
+    EXPECT_EQ(ocorrencias(), "");
+    EXPECT_EQ(contratosPortal(), "501:1 502:0 503:2");
+    EXPECT_EQ(botoes(f), "--R..");
+}
+
 // The old gateway's release reaches it only while it is still on the order's contract: one another
 // workstation gave to another contract meanwhile keeps it, and the receipt is recorded.
 TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayOnlyFromTheOrdersContract)

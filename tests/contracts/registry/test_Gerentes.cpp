@@ -245,4 +245,16 @@ TEST_F(Gerentes, AnExecutiveThatCouldNotBeReadIsAppliedToNothingAndTheUserIsTold
     EXPECT_EQ(gerenteDoPonto(62), 2);
 }
 
+// A company without contracts: the change owes the portal nothing and is done, told as such to the
+// caller with no box; the other company's contract keeps its executive.
+TEST_F(Gerentes, ACompanyWithoutContractsTakesTheExecutiveAsDone)
+{
+    insere({{"NUM_CONTRATO_CONT", "21"}, {"CONTROLLERID", "63"}, {"IDEMPRESA_CONT", "6"}, {"GERENTEID", "1"},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+    EXPECT_TRUE(IndicaNovoResponsavelPelaEmpresa(5, idAbel));
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT GERENTEID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=21")).toLongLong(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")).toLongLong(), 0);
+}
+
 } // namespace

@@ -478,3 +478,98 @@ TEST_F(Execucao, KilledDuringABurstEveryRowHasItsAuditRow)
     EXPECT_EQ(semAuditoria, 0) << "of " << linhas << " rows";
     EXPECT_EQ(auditadas.size(), linhas);
 }
+
+namespace {
+
+// One action as the screens write it: a business row and its portal share, the business transaction
+// committed only when every statement of the share was taken. True when the action was stored.
+bool acao(PortalDaAcao& portal, int id, const QStringList& devidos)
+{
+    {
+        db::Transaction tx(*cnLocal);
+        if (!cnLocal->execute(QStringLiteral("INSERT INTO CLIENTES (ID, NOME) VALUES (%1, 'acao')").arg(id)))
+            return false;
+        for (const QString& sql : devidos)
+            if (!portal.deve(sql))
+                return false;
+        tx.commit();
+    }
+    return true;
+}
+
+} // namespace
+
+// The action marks sent only the notes it sent itself: rows another workstation queued meanwhile stay
+// pending, and the replay after the action sends them, each once.
+TEST_F(Execucao, ActionMarksOnlyItsOwnShareAndAnotherWorkstationsRowsGoByTheReplay)
+{
+    ASSERT_TRUE(dbs.business().execute("INSERT INTO CLIENTES (ID, NOME) VALUES (1, 'vizinho')"));
+    PortalDaAcao portal(PortalDaAcao::Recusa::Exige);
+    ASSERT_TRUE(acao(portal, 2, {"INSERT INTO CONTROLLERS (ID, NOME) VALUES (10, 'a')"}));
+    // Between the business commit and the portal's, workstation B queues two statements of its own.
+    db::Connection estacaoB;
+    ASSERT_TRUE(estacaoB.open(dbs.connectionString(QStringLiteral("business"))));
+    for (const int id : {20, 21})
+        ASSERT_TRUE(estacaoB.execute(QStringLiteral("INSERT INTO LogSQL_Web (StringSQL, PRIORIDADE) VALUES "
+                                                    "('INSERT INTO CONTROLLERS (ID, NOME) VALUES (%1, ''b'')', 0)")
+                                         .arg(id)));
+    EXPECT_TRUE(portal.envia());
+    for (const int id : {10, 20, 21})
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID=%1").arg(id)), 1) << id;
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 3);
+    EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM QVR_LOGSQL_WEB_APLICADOS"), 3);
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CLIENTES WHERE ID=1 AND NOME='vizinho'"), 1);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
+// A share the portal refuses: an Exige action is refused whole (neither database keeps anything of
+// it, its earlier statement on the portal included); a Fila one is stored with its whole share queued,
+// the portal marked away and the user told the commands were stored, and the replay sends the share
+// once the portal takes it.
+TEST_F(Execucao, PortalRefusingAShareRefusesOrQueuesTheAction)
+{
+    struct Caso {
+        PortalDaAcao::Recusa recusa;
+        bool guardada;
+    };
+    for (const Caso caso : {Caso{PortalDaAcao::Recusa::Exige, false}, Caso{PortalDaAcao::Recusa::Fila, true}}) {
+        SCOPED_TRACE(caso.guardada ? "Fila" : "Exige");
+        mensagens::clear();
+        bolConectadoWeb = true;
+        lngTempoOcioso = 0;
+        ASSERT_TRUE(dbs.business().execute("DELETE FROM CLIENTES"));
+        ASSERT_TRUE(dbs.business().execute("DELETE FROM LogSQL_Web"));
+        ASSERT_TRUE(dbs.portal().execute("DELETE FROM CONTROLLERS"));
+        (void)dbs.portal().execute("DROP TABLE NOVA");
+        ASSERT_TRUE(dbs.business().execute("INSERT INTO CLIENTES (ID, NOME) VALUES (1, 'vizinho')"));
+        ASSERT_TRUE(dbs.portal().execute("INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'vizinho')"));
+        bool enviou = false;
+        bool guardou = false;
+        {
+            PortalDaAcao portal(caso.recusa);
+            guardou = acao(portal, 2, {"INSERT INTO CONTROLLERS (ID, NOME) VALUES (10, 'a')", "INSERT INTO NOVA (ID) VALUES (1)"});
+            if (guardou)
+                enviou = portal.envia();
+        }
+        EXPECT_EQ(guardou, caso.guardada);
+        EXPECT_FALSE(enviou);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CLIENTES WHERE ID=2"), caso.guardada ? 1 : 0);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10"), caso.guardada ? 2 : 0);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 0);
+        EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=10"), 0);
+        EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM QVR_LOGSQL_WEB_APLICADOS"), 0);
+        EXPECT_EQ(bolConectadoWeb, !caso.guardada);
+        EXPECT_EQ(lngTempoOcioso, caso.guardada ? 885 : 0);
+        if (caso.guardada) {
+            EXPECT_EQ(mensagens::last().prompt, "Comando armazenado !!!");
+            ASSERT_TRUE(dbs.portal().execute("CREATE TABLE NOVA (ID int)"));
+            bolConectadoWeb = true;
+            EXPECT_TRUE(EnviaDevidoPortal());
+            EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=10"), 1);
+            EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM NOVA"), 1);
+            EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1"), 2);
+        }
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM CLIENTES WHERE ID=1 AND NOME='vizinho'"), 1);
+        EXPECT_EQ(conta(dbs.portal(), "SELECT COUNT(*) FROM CONTROLLERS WHERE ID=1 AND NOME='vizinho'"), 1);
+    }
+}
