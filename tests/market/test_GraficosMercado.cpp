@@ -17,6 +17,7 @@
 #include "market/frmSemanaMAE.h"
 #include "market/modSemanaMAE.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QComboBox>
 #include <QDir>
@@ -368,3 +369,38 @@ TEST_F(Grafico, WeeklyConsumptionOfTheChosenMonth)
 }
 
 } // namespace
+
+// The wait pointer of a prices read is put away whatever the read gave: the box of a failed read is
+// read with the normal pointer, and no pointer is left waiting over the window after either outcome.
+TEST_F(Grafico, APricesReadPutsItsWaitPointerAwayReadOrNot)
+{
+    const PeriodoGrafico p = CalculaPeriodo(2, true);
+    ASSERT_TRUE(dbs.portal().execute(
+        QStringLiteral("INSERT INTO ML_PRECOSMAE (DataVigencia, SulLeve, SulMedia, SulPesada, SudesteLeve, SudesteMedia, "
+                       "SudestePesada, NordesteLeve, NordesteMedia, NordestePesada, NorteLeve, NorteMedia, NortePesada) "
+                       "VALUES (") + FormatDateSQL(p.dtaInicio, 2) + QStringLiteral(", 1, 1, 1, 5, 1, 1, 1, 1, 1, 1, 1, 1)")));
+    mensagens::setScripted(true);
+    auto* f = Forms::get<frmPrecosMAE>(QStringLiteral("frmPrecosMAE"));
+    QuadroGrafico* q = f->quadro();
+    struct Caso {
+        const char* nome;
+        const char* sudesteLeve;
+        bool lidos;
+    };
+    for (const Caso& c : {Caso{"a price the read cannot take", "NULL", false}, Caso{"a price read", "7", true}}) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE ML_PRECOSMAE SET SudesteLeve=") + QLatin1String(c.sudesteLeve)));
+        mensagens::clear();
+        mensagens::setScripted(true);
+        bool caixaComEspera = false;
+        mensagens::onShown([&](const mensagens::Shown&) { caixaComEspera = QApplication::overrideCursor() != nullptr; });
+        q->cboPrazo->setCurrentIndex(0);
+        f->cboPrazo_Click();
+        EXPECT_EQ(f->precosLidos(), c.lidos);
+        EXPECT_EQ(mensagens::shown().size(), c.lidos ? 0 : 1);
+        EXPECT_FALSE(caixaComEspera);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+}

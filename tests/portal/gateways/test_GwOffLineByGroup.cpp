@@ -204,3 +204,22 @@ TEST_F(GwOffLine, SemOperadoresAJanelaAvisaEFecha)
 }
 
 } // namespace
+
+// The operator shown first is searched by its own group: its off-line gateway is listed, and the
+// other operator's is not.
+TEST_F(GwOffLine, OPrimeiroOperadorDaListaEBuscadoPeloSeuGrupo)
+{
+    grupo(1, QStringLiteral("Centro"));
+    grupo(2, QStringLiteral("Sul"));
+    const long centro = gatewayNoGrupo(QStringLiteral("GWCENTRO"), 1, {24});
+    gatewayNoGrupo(QStringLiteral("GWSUL"), 2, {24});
+    auto* f = Forms::get<frmGwOffLineByGroup>(QStringLiteral("frmGwOffLineByGroup"));
+    ASSERT_EQ(f->cmbOperator->currentIndex(), 0);
+    ASSERT_EQ(f->cmbOperator->currentData().toInt(), 1);
+    f->btnSearch->click();
+    ListaGrid* g = f->quadro()->GridEX1;
+    ASSERT_EQ(g->numeroLinhas(), 1);
+    EXPECT_EQ(g->modelo()->index(0, 0).data().toString(), QString::number(centro));
+    EXPECT_EQ(g->modelo()->index(0, 1).data().toString(), QStringLiteral("GWCENTRO"));
+    EXPECT_EQ(f->lblMesage->text(), QStringLiteral("Total de Registros: 1"));
+}
