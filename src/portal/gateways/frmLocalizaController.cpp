@@ -292,7 +292,12 @@ void frmLocalizaController::BuscaGWSobressalente()
                 l.idController = long(d.value(0).toLongLong());
                 long idContrato = 0, modelo = 0;
                 QString versao, sim, telefone;
-                BuscaDetalhesGateway(l.idController, l.nome, idContrato, versao, sim, modelo, l.serialNumber, telefone);
+                bool leu = true;
+                BuscaDetalhesGateway(l.idController, l.nome, idContrato, versao, sim, modelo, l.serialNumber, telefone, &leu);
+                // A gateway whose details could not be read would be listed nameless with serial 0.
+                if (!leu)
+                    throw db::DbError(QString::fromUtf8("os detalhes do gateway ") + QString::number(l.idController) +
+                                      QString::fromUtf8(" não puderam ser lidos"));
                 linhas.append(l);
             }
             m_linhas = std::move(linhas);

@@ -261,17 +261,12 @@ TEST_F(LocalizaController, ASearchThatCouldNotBeReadShowsNoRowAndNoCountAndARefu
              p->BuscaGWSobressalente();
              EXPECT_TRUE(negada.recusou());
          },
-         // The spare list's portal reads are the gateways' details, which go unread without failing
-         // the list; the portal connection keeps their error, and the contracts that then cannot be
-         // read close the picker on it.
+         // The spare list's portal reads are the gateways' details: one that cannot be read stops the
+         // search, never a gateway listed nameless with serial 0: here the first gateway's details are
+         // read and the second's are not.
          [&](frmLocalizaController* p) {
-             {
-                 LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")});
-                 p->BuscaGWSobressalente();
-                 EXPECT_TRUE(negada.recusou());
-             }
-             ASSERT_EQ(p->linhas().size(), 2);
-             LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+             LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("WHERE CONTROLLERID=") + QString::number(comContrato),
+                                           {QStringLiteral("CONTROLLERS")});
              p->BuscaGWSobressalente();
              EXPECT_TRUE(negada.recusou());
          }},
