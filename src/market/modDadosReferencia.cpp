@@ -23,28 +23,25 @@ bool GravaReferencia(const QString& sqlLocal, const QString& sqlPortal, const QS
     // Both copies are one change: the portal's is owed in the business copy's transaction and taken
     // right after it commits (or, the portal down, sent by the replay), never one copy alone. A stored
     // row another workstation deleted meanwhile sends the portal nothing.
-    bool local = false, gravou = false, sumiu = false;
-    {
-        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
-        {
-            db::Transaction tx(*cnLocal);
-            long long linhas = 0;
-            local = sqlLocal.isEmpty() || ExecutaSQL(*cnLocal, sqlLocal, nullptr, &linhas);
-            sumiu = local && !sqlLocal.isEmpty() && linhas == 0 && !semLinha.isEmpty();
-            gravou = local && !sumiu && (!comPortal || portal.deve(sqlPortal));
-            if (gravou)
-                tx.commit();
-        }
-        if (gravou)
-            portal.envia();
-    }
+    bool correu = false, local = false, sumiu = false, pronto = false;
+    const bool gravou = GravaComPortal(QStringLiteral("GravaReferencia"), [&](db::Connection& c, PortalDaAcao& portal) {
+        correu = true;
+        long long linhas = 0;
+        local = sqlLocal.isEmpty() || ExecutaSQL(c, sqlLocal, nullptr, &linhas);
+        sumiu = local && !sqlLocal.isEmpty() && linhas == 0 && !semLinha.isEmpty();
+        pronto = local && !sumiu && (!comPortal || portal.deve(sqlPortal));
+        return pronto;
+    });
     if (sumiu) {
         MsgBox(AvisoOutroUsuario(semLinha, consequencia), vbExclamation + vbOKOnly);
         return linhaSumidaBasta;
     }
     if (!gravou) {
-        // A business refusal was told by the audited execution.
-        if (local)
+        // A business refusal was told by the audited execution. The transaction that could not begin
+        // or commit was logged: the user reads it as any refusal of the business database.
+        if (!correu || pronto)
+            MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
+        else if (local)
             MsgBox(QString::fromUtf8("A cópia do portal não pôde ser gravada nem guardada para ele: nada foi gravado."), vbCritical);
         return false;
     }

@@ -26,8 +26,9 @@ bool PortalCopiaLegivel();
 // (audit row) and, when the installation has a portal, `sqlPortal` (when not empty) owed to the portal
 // in the same business transaction (PortalDaAcao): taken by the portal right after, or queued while it
 // is down or refuses it (as ExecutaSQL_Web stores it). Both or neither: a copy that can be neither
-// written nor stored for the portal is told and nothing is written. Returns whether the change was
-// made (the portal's part possibly queued).
+// written nor stored for the portal is told and nothing is written, and so is a transaction the
+// business database refuses to begin or commit. Returns whether the change was made (the portal's
+// part possibly queued).
 // With `semLinha` ("Este feriado foi excluído"), a local statement over a stored row that changed none
 // (another workstation deleted it meanwhile) writes nothing and sends nothing to the portal, tells the
 // user "`semLinha` por outro usuário: `consequencia`." and returns `linhaSumidaBasta` (a deletion whose

@@ -6,6 +6,7 @@
 #include "ArquivoBanco.h"
 #include "core/app/modExecucao.h"
 #include "core/app/Globals.h"
+#include "core/db/DbError.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
@@ -483,6 +484,46 @@ TEST_F(ListasReferencia, AHolidayWhosePortalCopyCannotBeKeptIsStoredInNeither)
     EXPECT_TRUE(f->quadro()->painelAberto());
     EXPECT_TRUE(dias(dbs.business()).isEmpty());
     EXPECT_TRUE(dias(dbs.portal()).isEmpty());
+}
+
+// The business database refuses to begin or to commit the holiday's transaction: neither copy takes
+// it (the portal's, taken at once while it is there, goes back too), nothing is left queued, the user
+// reads the refusal and the panel keeps what was typed.
+TEST_F(ListasReferencia, AHolidayWhoseTransactionIsRefusedIsToldAndStoredInNeither)
+{
+    insereFeriado(dbs.business(), 2099, 1, 1);
+    insereFeriado(dbs.portal(), 2099, 1, 1);
+    auto* f = abre<frmFeriados>("frmFeriados");
+    const QString auditadas = QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE Tabela='FERIADOS'");
+    const long long auditadasAntes = conta(dbs.business(), auditadas);
+    for (const QString recusado : {QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("COMMIT TRANSACTION")}) {
+        SCOPED_TRACE(recusado.toStdString());
+        bool recusou = false;
+        db::StatementObserver anterior;
+        anterior = db::setStatementObserver([&](const QString& sql) {
+            if (anterior)
+                anterior(sql);
+            if (!recusou && sql == recusado) {
+                recusou = true;
+                throw db::DbError(QStringLiteral("transação recusada pelo servidor"), db::errGeneric);
+            }
+        });
+        botao(f->quadro(), "NOVOFER");
+        digita(f->txtFeriado, QStringLiteral("25/12/2099"));
+        mensagens::clear();
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        db::setStatementObserver(std::move(anterior));
+        EXPECT_TRUE(recusou);
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro no acesso ao banco de dados !!!"));
+        EXPECT_TRUE(f->quadro()->painelAberto());
+        EXPECT_EQ(f->txtFeriado->text(), QStringLiteral("25/12/2099"));
+        f->quadro()->fechaPainel();
+        EXPECT_EQ(dias(dbs.business()), QStringList{"01/01/2099"});
+        EXPECT_EQ(dias(dbs.portal()), QStringList{"01/01/2099"});
+        EXPECT_EQ(conta(dbs.business(), auditadas), auditadasAntes);
+        EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+    }
+    EXPECT_TRUE(logDoDia().contains(QString::fromUtf8("GravaReferencia - Erro: transação recusada pelo servidor")));
 }
 
 // ---- economic series --------------------------------------------------------------------------

@@ -742,39 +742,28 @@ void frmContratos::cmdExcluir_Click()
     // gateway still linked to this row lets it go, whenever the statement runs. The user is told once
     // it is over.
     QString aviso;
-    bool excluiu = false;
-    {
-        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
-        try {
-            db::Connection& c = ConexaoAberta(cnLocal);
-            db::Transaction t(c);
-            const QString id = QString::number(l.IDContrato);
-            if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + id) == 0) {
-                aviso = AvisoOutroUsuario(QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" foi excluído"),
-                                          QString::fromUtf8("nada foi excluído"));
-            } else {
-                const QString agora = dependentesContrato(l, verificou);
-                if (!verificou)
-                    aviso = QString::fromUtf8("Não foi possível verificar o que depende do Contrato ") + texto
-                        + QString::fromUtf8(". Nada foi excluído.");
-                else if (!agora.isEmpty())
-                    aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pode ser excluído: ainda tem ") + agora
-                        + QStringLiteral(".");
-                else if (!portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=") + id))
-                    aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pôde ser excluído. Nada foi excluído.");
-                else {
-                    t.commit();
-                    excluiu = true;
-                }
-            }
-        } catch (const std::exception& e) {
-            // A refused statement was told by the audited write, once the action is over.
-            GravaLog(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
-            return;
+    const bool excluiu = GravaComPortal(kNomeFormContratos + QStringLiteral(".cmdExcluir_Click"), [&](db::Connection& c, PortalDaAcao& portal) {
+        const QString id = QString::number(l.IDContrato);
+        if (ExecutaGuardado(c, QStringLiteral("DELETE FROM QVR_CONTRATOS ") + QStringLiteral(" WHERE ID_CONTRATO=") + id) == 0) {
+            aviso = AvisoOutroUsuario(QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" foi excluído"),
+                                      QString::fromUtf8("nada foi excluído"));
+            return false;
         }
-        if (excluiu)
-            portal.envia();
-    }
+        const QString agora = dependentesContrato(l, verificou);
+        if (!verificou)
+            aviso = QString::fromUtf8("Não foi possível verificar o que depende do Contrato ") + texto
+                + QString::fromUtf8(". Nada foi excluído.");
+        else if (!agora.isEmpty())
+            aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pode ser excluído: ainda tem ") + agora
+                + QStringLiteral(".");
+        else if (!portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 ") + QStringLiteral(" WHERE ID_CONTRATO=") + id))
+            aviso = QStringLiteral("O Contrato ") + texto + QString::fromUtf8(" não pôde ser excluído. Nada foi excluído.");
+        return aviso.isEmpty();
+    });
+    // Neither written nor a reason kept: a failure the routine logged, and a refused statement the
+    // audited write told.
+    if (!excluiu && aviso.isEmpty())
+        return;
     if (!aviso.isEmpty()) {
         MsgBox(aviso, vbExclamation);
         m_selecionado = -1;
@@ -792,48 +781,39 @@ bool frmContratos::gravaBloqueio(const QList<std::pair<long, short>>& gateways, 
     // contract that is not one of these rows (another workstation moved it meanwhile).
     const QString empresa = QString::number(m_idEmpresa);
     QString gw, aviso;
-    bool critico = false, gravou = false;
-    {
-        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
-        try {
-            db::Connection& c = ConexaoAberta(cnLocal);
-            db::Transaction t(c);
-            for (const auto& [idController, anterior] : gateways) {
-                gw = QString::number(idController);
-                const QString linhas = QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
-                    + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')';
-                if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
-                                           + linhas
-                                           + (guarda ? QStringLiteral(" AND ISNULL(BLOQUEIO, 0)=") + QString::number(anterior) : QString()))
-                    == 0) {
-                    aviso = AvisoOutroUsuario(QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" foi alterado"));
-                    break;
-                }
-                QStringList contratos{QStringLiteral("0")};
-                auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + linhas);
-                for (; !rs->eof(); rs->moveNext())
-                    contratos << QString::number(rs->field(0).toLong());
-                rs->close();
-                if (!portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
-                                 + QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0) IN (")
-                                 + contratos.join(QStringLiteral(", ")) + u')')) {
-                    GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: portal não anotado, CONTROLLERID=") + gw);
-                    aviso = QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado. Nada foi alterado.");
-                    critico = true;
-                    break;
-                }
+    bool critico = false;
+    const bool gravou = GravaComPortal(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click"), [&](db::Connection& c, PortalDaAcao& portal) {
+        for (const auto& [idController, anterior] : gateways) {
+            gw = QString::number(idController);
+            const QString linhas = QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND (IDEMPRESA_CONT=") + empresa
+                + QStringLiteral(" OR IDEMPRESA_INST=") + empresa + u')';
+            if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
+                                       + linhas
+                                       + (guarda ? QStringLiteral(" AND ISNULL(BLOQUEIO, 0)=") + QString::number(anterior) : QString()))
+                == 0) {
+                aviso = AvisoOutroUsuario(QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" foi alterado"));
+                return false;
             }
-            if (aviso.isEmpty()) {
-                t.commit();
-                gravou = true;
+            QStringList contratos{QStringLiteral("0")};
+            auto rs = c.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS ") + linhas);
+            for (; !rs->eof(); rs->moveNext())
+                contratos << QString::number(rs->field(0).toLong());
+            rs->close();
+            if (!portal.deve(QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" BLOQUEIO=") + QString::number(valor)
+                             + QStringLiteral(" WHERE CONTROLLERID=") + gw + QStringLiteral(" AND ISNULL(ID_CONTRATO, 0) IN (")
+                             + contratos.join(QStringLiteral(", ")) + u')')) {
+                GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: portal não anotado, CONTROLLERID=") + gw);
+                aviso = QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado. Nada foi alterado.");
+                critico = true;
+                return false;
             }
-        } catch (const std::exception& e) {
-            GravaLog(kNomeFormContratos + QStringLiteral(".cboBloqueio_Click - Erro: ") + DescricaoErro(e));
-            aviso = QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado nos contratos. Nada foi alterado.");
-            critico = true;
         }
-        if (gravou)
-            portal.envia();
+        return true;
+    });
+    // Without a reason kept, the routine logged a failure of the business database.
+    if (!gravou && aviso.isEmpty()) {
+        aviso = QString::fromUtf8("O bloqueio do gateway ") + gw + QString::fromUtf8(" não pôde ser gravado nos contratos. Nada foi alterado.");
+        critico = true;
     }
     if (!gravou)
         MsgBox(aviso, critico ? vbCritical : vbExclamation);

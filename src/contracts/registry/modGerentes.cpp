@@ -11,12 +11,15 @@
 #include "core/text/Runtime.h"
 
 #include <QApplication>
-#include <functional>
+#include <stdexcept>
 #include <QComboBox>
 
 namespace {
 
-struct FalhaGerente {
+// A refusal inside a change, with what was refused; a std::exception so that the routine running the
+// change logs it like any other failure.
+struct FalhaGerente : std::runtime_error {
+    explicit FalhaGerente(const QString& d) : std::runtime_error(d.toStdString()), descricao(d) {}
     QString descricao;
 };
 
@@ -35,31 +38,6 @@ bool executaNoPortal(const QString& sql, QString& erro)
         return true;
     erro = cnWeb->errors().isEmpty() ? QString() : cnWeb->errors().constLast();
     return false;
-}
-
-// One change in both databases, as one action: `corpo` writes the business rows and owes the portal
-// its share inside one business transaction (PortalDaAcao); the share is sent right after the
-// commit, or by the replay. True when the transaction committed; `enviou` says whether the portal
-// took its share now.
-bool gravaComPortal(const QString& origem, const std::function<void(db::Connection&, PortalDaAcao&)>& corpo, bool& enviou)
-{
-    bool gravou = false;
-    PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
-        db::Transaction tx(c);
-        c.clearErrors();
-        corpo(c, portal);
-        tx.commit();
-        gravou = true;
-    } catch (const FalhaGerente& f) {
-        GravaLog(origem + QStringLiteral(" - Erro: ") + f.descricao);
-    } catch (const std::exception& e) {
-        GravaLog(origem + QStringLiteral(" - Erro: ") + DescricaoErro(e));
-    }
-    if (gravou)
-        enviou = portal.envia();
-    return gravou;
 }
 
 } // namespace
@@ -208,7 +186,7 @@ bool CadastraGerenteContrato(long numContrato, long idGerente)
     // (PortalDaAcao): taken by the portal right after, or sent by the replay. Each point's statement
     // holds its guard: never while the portal gives the gateway to another contract.
     bool enviou = false;
-    const bool gravou = gravaComPortal(QStringLiteral("CadastraGerenteContrato"), [&](db::Connection& c, PortalDaAcao& portal) {
+    const bool gravou = GravaComPortal(QStringLiteral("CadastraGerenteContrato"), [&](db::Connection& c, PortalDaAcao& portal) {
         if (!ExecutaSQL(c, QStringLiteral(" UPDATE QVR_CONTRATOS SET GERENTEID=") + QString::number(idGerente)
                                + QStringLiteral(" WHERE NUM_CONTRATO_CONT=") + QString::number(numContrato)))
             throw FalhaGerente{c.errors().isEmpty() ? QString() : c.errors().constLast()};
@@ -234,7 +212,8 @@ bool CadastraGerenteContrato(long numContrato, long idGerente)
                              + QStringLiteral(" AND ID_CONTRATO>0 AND ID_CONTRATO<>") + QString::number(l.value(2).toLongLong()) + u')'))
                 throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do gateway ") + gw};
         }
-    }, enviou);
+        return true;
+    }, &enviou);
     if (!gravou) {
         MsgBox(QStringLiteral("Erro ao cadastrar gerente. Tente novamente."), vbCritical);
         return false;
@@ -261,7 +240,7 @@ bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
     // portal finds the gateways itself when the statement runs, so a late one never reaches a gateway
     // that has since gone to another contract.
     bool enviou = false;
-    const bool gravou = gravaComPortal(QStringLiteral("IndicaNovoResponsavelPelaEmpresa"), [&](db::Connection& c, PortalDaAcao& portal) {
+    const bool gravou = GravaComPortal(QStringLiteral("IndicaNovoResponsavelPelaEmpresa"), [&](db::Connection& c, PortalDaAcao& portal) {
         // A business write like any other: it leaves its audit row.
         if (!ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" GerenteID=") + QString::number(gerente)
                                + QStringLiteral(" WHERE IDEMPRESA_CONT=") + QString::number(idEmpresa)
@@ -275,7 +254,8 @@ bool IndicaNovoResponsavelPelaEmpresa(long idEmpresa, long idAutor)
             if (!portal.deve(ComandoGerenteDoContrato(long(linha.value(0).toLongLong()), gerente)))
                 throw FalhaGerente{QString::fromUtf8("o portal recusou o gerente dos pontos do contrato ")
                                    + QString::number(linha.value(0).toLongLong())};
-    }, enviou);
+        return true;
+    }, &enviou);
     if (!gravou) {
         MsgBox(QString::fromUtf8("O novo responsável não foi aplicado aos contratos da empresa: nada foi gravado."), vbExclamation);
         return false;

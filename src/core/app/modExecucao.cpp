@@ -1,6 +1,7 @@
 #include "core/app/modExecucao.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
 #include "core/files/modLog.h"
@@ -519,6 +520,31 @@ bool PortalDaAcao::envia()
     }
     m_aplicados.clear();
     return EnviaDevidoPortal();
+}
+
+bool GravaComPortal(const QString& origem, const std::function<bool(db::Connection&, PortalDaAcao&)>& corpo, bool* enviou,
+                    std::source_location onde)
+{
+    bool gravou = false;
+    // Declared before the transaction, so that it ends after it: nothing is told while it is open.
+    PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        db::Transaction tx(c, onde);
+        c.clearErrors();
+        if (corpo(c, portal)) {
+            tx.commit();
+            gravou = true;
+        }
+    } catch (const std::exception& e) {
+        GravaLog(origem + QStringLiteral(" - Erro: ") + DescricaoErro(e));
+    }
+    if (gravou) {
+        const bool foi = portal.envia();
+        if (enviou)
+            *enviou = foi;
+    }
+    return gravou;
 }
 
 bool EnviaDevidoPortal()

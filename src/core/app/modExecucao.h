@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <source_location>
 
 // Runs one statement and its audit row. For an INSERT, `idInserido` (when given) receives the identity
 // the statement itself assigned, read before the audit row is written; `linhasAfetadas` (when given)
@@ -71,3 +73,14 @@ private:
     std::optional<db::Transaction> m_transacao;
     QList<long long> m_aplicados;
 };
+
+// One action in both databases, as one: `corpo` writes the business rows on the open business
+// connection and owes the portal its share through `portal` (a share the portal refuses goes to the
+// queue whole: Recusa::Fila), all in one business transaction. It commits only when `corpo` returns
+// true; false (the caller keeps why) or a throw (one log line, "`origem` - Erro: ...") leaves nothing
+// written in either database. Once committed, the share is sent (PortalDaAcao::envia) and `*enviou`
+// says whether the portal took it now. Returns whether the transaction committed. Nothing waits on a
+// box while it is open: an audited write's refusal is told once both transactions are over. The
+// transaction carries the caller's name (db::openTransactions).
+[[nodiscard]] bool GravaComPortal(const QString& origem, const std::function<bool(db::Connection&, PortalDaAcao&)>& corpo,
+                                  bool* enviou = nullptr, std::source_location onde = std::source_location::current());
