@@ -37,6 +37,9 @@ QString trimBlanks(const QString& s)
 // "1WHERE".
 QString removeQuebrasDeLayout(const QString& sql)
 {
+    // Most statements are written on one line: nothing to remove, and no copy made.
+    if (!sql.contains(QLatin1String("\r\n")))
+        return sql;
     QString out;
     out.reserve(sql.size());
     const qsizetype n = sql.size();
@@ -105,13 +108,26 @@ Auditoria analisa(const QString& sql)
 }
 
 // The audit and queue rows share everything but the table they go to and how the statement is kept.
+// Built in one buffer: every audited write builds one, and the statement it carries may be long.
 QString linhaAuditoria(const QString& inicio, const Auditoria& a, const QString& textoGuardado)
 {
-    return inicio + QStringLiteral("Tabela, Comando, StringSQL) VALUES (")
-           + FormatDateSQL(rt::Now(), intTipoBanco, true) + QStringLiteral(", ")
-           + QString::number(lngIDUsuario) + QStringLiteral(", '") + DobraApostrofos(a.tabela)
-           + QStringLiteral("', '") + a.comando + QStringLiteral("', '") + textoGuardado
-           + QStringLiteral("')");
+    const QString data = FormatDateSQL(rt::Now(), intTipoBanco, true);
+    const QString tabela = DobraApostrofos(a.tabela);
+    QString linha;
+    linha.reserve(inicio.size() + data.size() + tabela.size() + a.comando.size() + textoGuardado.size() + 80);
+    linha += inicio;
+    linha += QLatin1String("Tabela, Comando, StringSQL) VALUES (");
+    linha += data;
+    linha += QLatin1String(", ");
+    linha += QString::number(lngIDUsuario);
+    linha += QLatin1String(", '");
+    linha += tabela;
+    linha += QLatin1String("', '");
+    linha += a.comando;
+    linha += QLatin1String("', '");
+    linha += textoGuardado;
+    linha += QLatin1String("')");
+    return linha;
 }
 
 // Runs a statement, turning a raised failure into an entry of the connection's error list, so the

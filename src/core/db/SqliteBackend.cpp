@@ -352,6 +352,9 @@ void SqliteBackend::close()
     for (sqlite3_stmt* s : std::as_const(m_idle))
         sqlite3_finalize(s);
     m_idle.clear();
+    sqlite3_finalize(m_begin);
+    sqlite3_finalize(m_commit);
+    m_begin = m_commit = nullptr;
     if (m_db) {
         // Statements of detached recordsets.
         while (sqlite3_stmt* s = sqlite3_next_stmt(m_db, nullptr))
@@ -664,10 +667,26 @@ void SqliteBackend::plain(const char* sql)
     }
 }
 
-void SqliteBackend::beginTrans() { plain("BEGIN IMMEDIATE"); }
+void SqliteBackend::plainKept(sqlite3_stmt*& kept, const char* sql)
+{
+    ensureOpen();
+    if (!kept && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+        const QString m = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(kept);
+        kept = nullptr;
+        throw DbError(m, errGeneric);
+    }
+    const int rc = sqlite3_step(kept);
+    const QString m = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(kept);
+    if (rc != SQLITE_DONE)
+        throw DbError(m, errGeneric);
+}
+
+void SqliteBackend::beginTrans() { plainKept(m_begin, "BEGIN IMMEDIATE"); }
 void SqliteBackend::commitTrans()
 {
-    plain("COMMIT");
+    plainKept(m_commit, "COMMIT");
     m_identities.transactionEnded();
 }
 void SqliteBackend::rollbackTrans()

@@ -79,6 +79,8 @@ private:
     bool bind(sqlite3_stmt* s, const TranslatedStatement& st, const QVector<Literal>& literals);
     void ensureOpen() const;
     void plain(const char* sql);
+    // A statement that every transaction runs, compiled once and kept (`kept` holds it).
+    void plainKept(sqlite3_stmt*& kept, const char* sql);
     static int progress(void* self);
 
     // The date columns of the open file, read from it when a statement first names a table.
@@ -99,6 +101,8 @@ private:
     EngineSchema m_schema{*this};
     SqlTranslator m_translator;
     QHash<QByteArray, sqlite3_stmt*> m_idle;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
     std::set<SqliteRecordset*> m_live;
     int m_timeout = 30;
     std::chrono::steady_clock::time_point m_deadline;

@@ -6,6 +6,7 @@
 #include "TestDatabases.h"
 
 #include "core/text/CodePage1252.h"
+#include "core/text/Runtime.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -99,8 +100,11 @@ TEST_F(Execucao, AuditsEveryStatementWithTableAndCommand)
         {"DELETE FROM CLIENTES WHERE ID=99", "CLIENTES", "DELETE"},
         {"insert into CLIENTES (ID, NOME) VALUES (2, 'x')", "", ""},
     };
+    QDateTime antes = rt::Now();
+    antes.setTime(QTime(antes.time().hour(), antes.time().minute(), antes.time().second()));
     for (const Caso& c : casos)
         EXPECT_TRUE(ExecutaSQL(*cnLocal, c.sql)) << c.sql.toStdString();
+    const QDateTime depois = rt::Now();
 
     const auto linhas = auditoria(dbs.business());
     ASSERT_EQ(linhas.size(), casos.size());
@@ -108,6 +112,14 @@ TEST_F(Execucao, AuditsEveryStatementWithTableAndCommand)
         EXPECT_EQ(linhas[i].tabela, casos[i].tabela);
         EXPECT_EQ(linhas[i].comando, casos[i].comando);
         EXPECT_EQ(linhas[i].userId, 7);
+    }
+    // Each row is stamped with the moment it was written, to the second, in local time.
+    for (auto rs = dbs.business().openRecordset(QStringLiteral("SELECT DataEvento FROM LogSQL ORDER BY IDLOG")); !rs->eof();
+         rs->moveNext()) {
+        const QDateTime quando = rs->field(0).toDateTime();
+        EXPECT_TRUE(quando >= antes && quando <= depois)
+            << quando.toString(Qt::ISODate).toStdString() << " outside " << antes.toString(Qt::ISODate).toStdString()
+            << " .. " << depois.toString(Qt::ISODate).toStdString();
     }
     // Apostrophes are audited as acute accents and the statement itself ran unchanged.
     EXPECT_EQ(linhas[1].texto, QString::fromUtf8("UPDATE CLIENTES SET NOME=´Bia´ WHERE ID=1"));

@@ -762,3 +762,54 @@ TEST_F(DbEngine, GuardedCreationsDifferingOnlyInALiteralKeepTheirOwnText)
         ASSERT_TRUE(run("DROP TABLE QVR_P"));
     }
 }
+
+// Two workstations on one file: a transaction the other one's write holds back is refused with the
+// engine's reason and leaves nothing open; the next one begins and commits as usual, and a connection
+// opened again on another file begins and commits there.
+TEST(DbEngineFiles, TransactionRefusedWhileAnotherWritesLeavesTheNextOneWhole)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("dados.db");
+    Connection um;
+    Connection outro;
+    ASSERT_TRUE(um.openEmbedded(arquivo)) << um.errors().join(u' ').toStdString();
+    ASSERT_TRUE(outro.openEmbedded(arquivo)) << outro.errors().join(u' ').toStdString();
+    ASSERT_TRUE(um.execute("CREATE TABLE T (ID int IDENTITY (1, 1), A varchar(10)); INSERT INTO T (A) VALUES ('vizinho')"));
+    outro.setCommandTimeout(1);
+    ASSERT_TRUE(outro.execute("UPDATE T SET A = A WHERE ID = 0"));
+
+    um.beginTrans();
+    ASSERT_TRUE(um.execute("INSERT INTO T (A) VALUES ('um')"));
+    try {
+        outro.beginTrans();
+        ADD_FAILURE() << "began while the other workstation writes";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("locked"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(outro.inTransaction());
+    um.commitTrans();
+
+    for (int vez = 0; vez < 2; ++vez) {
+        outro.beginTrans();
+        ASSERT_TRUE(outro.execute(QStringLiteral("INSERT INTO T (A) VALUES ('outro%1')").arg(vez)));
+        outro.commitTrans();
+        EXPECT_FALSE(outro.inTransaction());
+    }
+    EXPECT_THROW(outro.commitTrans(), DbError); // nothing left to commit
+
+    um.close();
+    const QString segundo = dir.filePath("segundo.db");
+    ASSERT_TRUE(um.openEmbedded(segundo)) << um.errors().join(u' ').toStdString();
+    ASSERT_TRUE(um.execute("CREATE TABLE U (A varchar(10))"));
+    um.beginTrans();
+    ASSERT_TRUE(um.execute("INSERT INTO U (A) VALUES ('segundo')"));
+    um.commitTrans();
+
+    QStringList linhas;
+    for (auto rs = outro.openRecordset("SELECT ID, A FROM T ORDER BY ID"); !rs->eof(); rs->moveNext())
+        linhas << rs->field(0).toString() + u'=' + rs->field(1).toString();
+    EXPECT_EQ(linhas, QStringList({"1=vizinho", "2=um", "3=outro0", "4=outro1"}));
+    Connection leitor;
+    ASSERT_TRUE(leitor.openEmbedded(segundo));
+    EXPECT_EQ(leitor.openRecordset("SELECT COUNT(*) FROM U")->field(0).toLong(), 1);
+}
