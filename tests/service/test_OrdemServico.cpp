@@ -757,32 +757,43 @@ TEST_F(OrdemServico, WithThePortalAwayTheSaveIsWholeAndItsTiesAreOwed)
     const QString antes = vizinha();
     const auto devidos = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")).toLongLong(); };
 
-    // The token history refused: nothing of the save stands, the editor keeps what was typed.
+    // A statement of the save refused - the token history, or the note of what the portal is owed:
+    // nothing of the save stands, the editor keeps what was typed.
     auto* f = abre(1, 0);
     f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
     f->txtDescricao->setText(QStringLiteral("Nova providencia"));
-    sqlite3* arquivo = nullptr;
-    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE UPDATE OF PASSAGEM_TOKEN ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
     bool emTransacao = false;
     mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction() || cnWeb->inTransaction(); });
-    f->cmdSalvar_Click();
-    ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(arquivo);
-    EXPECT_FALSE(fechou());
-    EXPECT_FALSE(emTransacao);
-    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.\r") +
-                                                    QString::fromUtf8("A passagem da Ordem de Serviço não pôde ser registrada")))
-        << mensagens::last().prompt.toStdString();
-    EXPECT_TRUE(mensagens::last().prompt.endsWith(QStringLiteral("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
-    EXPECT_EQ(coluna("PROVIDENCIA").toString(), "Trocar Gateway");
-    EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 2);
-    EXPECT_EQ(emails(), 0);
-    EXPECT_EQ(presos(1), QList<long>{});
-    EXPECT_EQ(devidos(), 0);
-    EXPECT_EQ(f->txtDescricao->text(), "Nova providencia");
+    const std::pair<const char*, const char*> recusas[] = {
+        {"BEFORE UPDATE OF PASSAGEM_TOKEN ON QVR_SERVICOS", "A passagem da Ordem de Serviço não pôde ser registrada"},
+        {"BEFORE INSERT ON LogSQL_Web", "Os gateways não puderam ser ligados à Ordem de Serviço no portal."},
+    };
+    for (const auto& [gatilho, motivo] : recusas) {
+        SCOPED_TRACE(gatilho);
+        sqlite3* arquivo = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(arquivo, (QStringLiteral("CREATE TRIGGER recusa ") + QLatin1String(gatilho)
+                                         + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusada'); END")).toUtf8().constData(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(arquivo);
+        EXPECT_FALSE(fechou());
+        EXPECT_FALSE(emTransacao);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.\r") +
+                                                        QString::fromUtf8(motivo)))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(QStringLiteral("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna("PROVIDENCIA").toString(), "Trocar Gateway");
+        EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 2);
+        EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA");
+        EXPECT_EQ(emails(), 0);
+        EXPECT_EQ(presos(1), QList<long>{});
+        EXPECT_EQ(devidos(), 0);
+        EXPECT_EQ(f->txtDescricao->text(), "Nova providencia");
+    }
 
     // The portal away: all of it stored, the ties owed.
     dbs.portal().close();
