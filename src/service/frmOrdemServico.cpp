@@ -960,16 +960,15 @@ void frmOrdemServico::cmdSalvar_Click()
     if (!validaGravacao(dataEvento, condPgto))
         return;
     m_idEmpresaOV = m_idEmpresaFatura > 0 ? m_idEmpresaFatura : long(lngIDEmpresaSAT);
-    QStringList feitos;
     bool fecha = true;
     bool falhou = false;
     QString falha;
     try {
         CursorAmpulheta ampulheta;
         if (lngIDSAT == 0)
-            gravaNova(dataEvento, condPgto, feitos);
+            gravaNova(dataEvento, condPgto);
         else
-            fecha = gravaExistente(dataEvento, condPgto, feitos);
+            fecha = gravaExistente(dataEvento, condPgto);
     } catch (const FalhaGravacaoOS& f) {
         falhou = true;
         falha = f.descricao;
@@ -979,10 +978,9 @@ void frmOrdemServico::cmdSalvar_Click()
     }
     if (falhou) {
         GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + falha);
-        // The editor stays open with what was typed; the user learns what is already stored.
+        // The save is one transaction: nothing of it stands, and the editor keeps what was typed.
         MsgBox(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.") + QChar(13) + falha + QChar(13) +
-                   (feitos.isEmpty() ? QStringLiteral("Nada foi gravado.")
-                                     : QString::fromUtf8("Já gravado: ") + feitos.join(QStringLiteral("; ")) + QStringLiteral(".")),
+                   QStringLiteral("Nada foi gravado."),
                vbCritical);
         return;
     }
@@ -990,9 +988,8 @@ void frmOrdemServico::cmdSalvar_Click()
         unload();
 }
 
-void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+void frmOrdemServico::gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto)
 {
-    Q_UNUSED(feitos);
     const long numero = BuscaNumProxSAT();
     if (numero <= 0)
         throw FalhaGravacaoOS{QString::fromUtf8("Não foi possível obter o número da Ordem de Serviço.")};
@@ -1068,7 +1065,53 @@ void frmOrdemServico::tiraInstantaneo()
     m_instantaneo = InstantaneoDe(ColunasSAT(ordemDaTela(*dataEvento, condPgto)));
 }
 
-bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos)
+QMap<long, QList<long>> frmOrdemServico::contratosDasLigacoes(int status) const
+{
+    QMap<long, QList<long>> r;
+    QStringList series;
+    for (long serial : {m_gatewayAntigo, m_gatewayNovo})
+        if (serial > 0 && !r.contains(serial)) {
+            r.insert(serial, {0, m_idContrato});
+            series << QString::number(serial);
+        }
+    if (status == soAtendido || series.isEmpty() || !bolConectadoWeb || !cnWeb || !cnWeb->isOpen())
+        return r;
+    try {
+        QMap<long, QList<long>> lidos;
+        for (auto it = r.cbegin(); it != r.cend(); ++it)
+            lidos.insert(it.key(), {0});
+        auto rs = ConexaoAberta(cnWeb).openRecordsetWhole(QStringLiteral("SELECT SERIALNUMBER, ISNULL(ID_CONTRATO, 0) FROM CONTROLLERS ")
+                                                          + QStringLiteral(" WHERE SERIALNUMBER IN (") + series.join(QStringLiteral(", ")) + u')');
+        for (; !rs->eof(); rs->moveNext())
+            lidos.insert(CampoLong(rs->field(0)), {CampoLong(rs->field(1))});
+        return lidos;
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + DescricaoErro(e));
+    }
+    return r;
+}
+
+namespace {
+
+// What one run of the save's transaction writes: everything (`Normal`, or `Fatura` with the billed
+// mark and the billing request of a sales order), everything but the billing request (`SemFatura`:
+// the ERP took no order), or the order's row alone (`SoLinha`: the user cancelled the sales order).
+enum class ModoGravacaoOS { Normal, Fatura, SemFatura, SoLinha };
+
+// How that run ended, told once the transaction is over.
+struct GravacaoOS {
+    bool gravou = false;
+    bool semLinha = false;      // the order gone, or no longer billed as loaded where the save changes what billing fixes
+    bool jaFaturada = false;    // billed by another workstation since the load: the mark reached no row
+    bool marcaRecusada = false; // the billed mark refused by the database
+    QString falha;              // what was refused (nothing stands)
+    bool transferenciaRecusada = false;
+    int emailsRecusados = 0;
+};
+
+} // namespace
+
+bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto)
 {
     const long idSat = long(lngIDSAT);
     const bool temResponsavel = cboAutor->currentIndex() >= 0;
@@ -1081,108 +1124,58 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
 
     // Only what the user changed, over an order that is still there; its value, status and solution
     // only while it is billed (or not) as loaded: an order billed meanwhile keeps its billed amount.
-    db::Connection& local = ConexaoAberta(cnLocal);
     const QList<ColunaRegistro> col = ColunasSAT(o);
     const InstantaneoRegistro* instantaneo = m_instantaneo ? &*m_instantaneo : nullptr;
     const QString guarda = AlteraAlgumaDe(col, instantaneo, ColunasFaturadasSAT()) ? m_faturamentoCarregado.condicao() : QString();
-    if (RegravaRegistro(local, kTabelaSAT, col, QStringLiteral("ID_SAT=") + QString::number(idSat), instantaneo, true, guarda)
-        == Regravacao::SemLinha) {
-        MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
-        return false;
-    }
-    m_instantaneo = InstantaneoDe(col);
-    feitos << QString::fromUtf8("os dados da Ordem de Serviço");
-    m_statusCarregado = status;
-    m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
-    m_solucaoCarregada = o.dataSolucao;
+    // Read before the transaction, so that nothing waits on the portal or on a box while it holds the
+    // order: the gateways' contracts that guard the ties, and the new responsible's address.
+    const QStringList ligacoes = MontaLigacoesPortalSAT(idSat, status, m_gatewayAntigo, m_gatewayNovo, contratosDasLigacoes(status));
+    const bool passa = temResponsavel && responsavel != m_idRespAnterior;
+    bool leuEmail = true;
+    QString email;
+    if (passa && (status == soPendenciaQuorvane || status == soPendenciaCliente))
+        email = BuscaEmailAutor(responsavel, false, &leuEmail);
+    const QString historico = passa ? HistoricoToken(m_historicoToken, QDate::currentDate(), cboAutor->currentText()) : QString();
+    const QString notaFiscal = rt::Trim(txtNotaFiscal->text());
+    const bool notaDigitada = !notaFiscal.isEmpty() && notaFiscal != m_notaFiscalOS;
+    // The order is marked billed only while it is still unbilled: another workstation's billing in
+    // between takes the whole save back, the sales order with it.
+    const QString marcacao = QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
+                             FormatDateSQL(m_dtaSolucao, intTipoBanco, true) + QStringLiteral(", ") +
+                             QStringLiteral(" NOTA_FISCAL='BAAN' WHERE ID_SAT=") + QString::number(idSat) + kSoNaoFaturada;
 
-    // The sales order of the ERP is asked for only by the billing action, and only for an order not
-    // billed yet. The order is marked billed in the sales order's own transaction, and only while it
-    // is still unbilled: another workstation's billing in between takes the sales order back.
-    int resultadoOV = ovGerada;
-    if (m_geraOV && !m_faturado) {
-        const QString marcacao = QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, ") + QStringLiteral(" DATA_FATURA=") +
-                                 FormatDateSQL(m_dtaSolucao, intTipoBanco, true) + QStringLiteral(", ") +
-                                 QStringLiteral(" NOTA_FISCAL='BAAN' WHERE ID_SAT=") + QString::number(idSat) + kSoNaoFaturada;
-        bool jaFaturada = false;
-        const MarcaEnvioOV marcaBilling = MarcaEnvioPorUpdate(marcacao, jaFaturada);
-        // The billing request goes with the billed mark, in its transaction: queued exactly when the
-        // order is billed, whatever happens to the editor afterwards.
-        int emailsRecusados = 0;
-        const MarcaEnvioOV marca = [&](db::Connection& c) {
-            if (!marcaBilling(c))
+    // One transaction of the business database holds all the save writes there: the row, the billed
+    // mark (with the sales order, when the ERP takes one), the transfer notice, the token history and
+    // the billing request; the portal's ties are owed in it (PortalDaAcao) and sent once it committed.
+    // Killed anywhere, the order is as before the save or as after it.
+    GravacaoOS g;
+    const auto grava = [&](db::Connection& c, PortalDaAcao& portal, ModoGravacaoOS modo) {
+        g = GravacaoOS{};
+        try {
+            if (RegravaRegistro(c, kTabelaSAT, col, QStringLiteral("ID_SAT=") + QString::number(idSat), instantaneo, true, guarda)
+                == Regravacao::SemLinha) {
+                g.semLinha = true;
                 return false;
-            emailsRecusados = enfileiraPedidoFaturamento(true);
-            return true;
-        };
-        resultadoOV = geraOrdemVenda(dataEvento, marca);
-        if (resultadoOV == ovCancelada)
-            return false;
-        if (resultadoOV == ovJaEnviada) {
-            // The ERP has this order's sales order already: the order counts as sent and is marked
-            // now, unless it was billed meanwhile.
-            bool marcou = false;
-            {
-                AvisoErroAdiado aviso;
-                db::Transaction t(local);
-                marcou = marca(local);
-                if (marcou)
-                    t.commit();
             }
-            if (!marcou && !jaFaturada)
-                throw FalhaGravacaoOS{QString::fromUtf8("A ordem de venda já está no SAP, mas a Ordem de Serviço não pôde ser marcada como faturada: ") +
-                                      local.errors().join(QLatin1Char(' '))};
-            resultadoOV = jaFaturada ? ovNaoMarcada : ovGerada;
-        } else if (resultadoOV == ovNaoMarcada && !jaFaturada) {
-            throw FalhaGravacaoOS{QString::fromUtf8("A Ordem de Serviço não pôde ser marcada como faturada; nada foi enviado para o SAP: ") +
-                                  local.errors().join(QLatin1Char(' '))};
-        }
-        if (resultadoOV == ovNaoMarcada) {
-            m_faturado = true;
-            AjustaFaturamento();
-            MsgBox(QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi enviado para o SAP."),
-                   vbExclamation);
-            return false;
-        }
-        if (resultadoOV == ovGerada) {
-            txtNotaFiscal->setText(QStringLiteral("BAAN"));
-            // Billed, its request queued: a retry of the save must not ask the ERP for a second order
-            // nor queue the request again, and still owes the success message when a later step fails.
-            m_faturado = true;
-            m_notaFiscalOS = QStringLiteral("BAAN");
-            m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
-            m_faturamentoCarregado.poeTexto(QStringLiteral("NOTA_FISCAL"), m_notaFiscalOS);
-            // The editor stays open when a later step fails: it offers no second billing on top.
-            AjustaFaturamento();
-            m_ovPorAvisar = true;
-            feitos << QStringLiteral("a ordem de venda no SAP");
-            for (int i = 0; i < emailsRecusados; ++i)
-                MsgBox(QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT"), vbExclamation);
-        }
-    }
-
-    // Portal ties: released and tied again together, or not at all.
-    try {
-        db::Connection& web = ConexaoAberta(cnWeb);
-        db::Transaction t(web);
-        for (const QString& sql : MontaLigacoesPortalSAT(idSat, status, m_gatewayAntigo, m_gatewayNovo))
-            ExecutaOuFalha(web, sql);
-        t.commit();
-    } catch (const std::exception& e) {
-        throw FalhaGravacaoOS{QString::fromUtf8("Os gateways não puderam ser ligados à Ordem de Serviço no portal: ") +
-                              DescricaoErro(e)};
-    }
-    feitos << QStringLiteral("os gateways no portal");
-
-    if (temResponsavel && responsavel != m_idRespAnterior) {
-        if (status == soPendenciaQuorvane || status == soPendenciaCliente) {
-            bool leuEmail = true;
-            const QString email = BuscaEmailAutor(responsavel, false, &leuEmail);
-            // The transfer stands; only its notice is lost, and that is said.
-            if (!leuEmail)
-                MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a transferencia da SAT: o endereço do "
-                                         "novo responsável não pôde ser lido."),
-                       vbExclamation);
+            if (modo == ModoGravacaoOS::SoLinha)
+                return g.gravou = true;
+            if (modo == ModoGravacaoOS::Fatura) {
+                long long linhas = 0;
+                if (!ExecutaSQL(c, marcacao, nullptr, &linhas)) {
+                    g.marcaRecusada = true;
+                    g.falha = c.errors().join(QLatin1Char(' '));
+                    return false;
+                }
+                if (linhas != 1) {
+                    g.jaFaturada = true;
+                    return false;
+                }
+            }
+            for (const QString& sql : ligacoes)
+                if (!portal.deve(sql)) {
+                    g.falha = QString::fromUtf8("Os gateways não puderam ser ligados à Ordem de Serviço no portal.");
+                    return false;
+                }
             if (IsEmailAddress(email)) {
                 DadosTransferenciaSAT d;
                 d.idRespAnterior = m_idRespAnterior;
@@ -1194,36 +1187,117 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                 d.providencia = txtDescricao->text();
                 d.problema = Texto(txtObs);
                 d.andamento = Texto(txtSolucao);
-                if (PoeEmailnaTabela(email, AssuntoTransferenciaSAT(d.numero), CorpoTransferenciaSAT(d), QString()) != reEmailNaFila)
-                    MsgBox(QStringLiteral("Não foi possível enviar email comunicando a transferencia da SAT"), vbExclamation);
+                // The transfer stands without its notice; that is said.
+                g.transferenciaRecusada =
+                    PoeEmailnaTabela(email, AssuntoTransferenciaSAT(d.numero), CorpoTransferenciaSAT(d), QString()) != reEmailNaFila;
+            }
+            if (passa && !ExecutaSQL(c, MontaUpdateTokenSAT(idSat, historico))) {
+                g.falha = QString::fromUtf8("A passagem da Ordem de Serviço não pôde ser registrada: ") + c.errors().join(QLatin1Char(' '));
+                return false;
+            }
+            // The billing request: to both lists with a sales order; to the management for an invoice
+            // number typed by hand; none when the ERP took no order.
+            if (modo == ModoGravacaoOS::Fatura)
+                g.emailsRecusados = enfileiraPedidoFaturamento(true);
+            else if (modo == ModoGravacaoOS::Normal && notaDigitada)
+                g.emailsRecusados = enfileiraPedidoFaturamento(false);
+            return g.gravou = true;
+        } catch (const std::exception& e) {
+            g.falha = DescricaoErro(e);
+            return false;
+        }
+    };
+    const auto gravaSemOV = [&](ModoGravacaoOS modo) {
+        bool commitou = false;
+        PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+        {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction t(c);
+            if (grava(c, portal, modo)) {
+                t.commit();
+                commitou = true;
             }
         }
-        const QString historico = HistoricoToken(m_historicoToken, QDate::currentDate(), cboAutor->currentText());
-        if (!ExecutaSQL(local, MontaUpdateTokenSAT(idSat, historico)))
-            throw FalhaGravacaoOS{QString::fromUtf8("A passagem da Ordem de Serviço não pôde ser registrada: ") +
-                                  local.errors().join(QLatin1Char(' '))};
+        if (commitou)
+            portal.envia();
+        return commitou;
+    };
+
+    // The sales order of the ERP is asked for only by the billing action, and only for an order not
+    // billed yet; the ERP's dialog is over before the transaction begins.
+    int resultadoOV = ovGerada;
+    ModoGravacaoOS modo = ModoGravacaoOS::Normal;
+    bool gravou = false;
+    if (m_geraOV && !m_faturado) {
+        resultadoOV = geraOrdemVenda(dataEvento, [&](db::Connection& c, PortalDaAcao& portal) { return grava(c, portal, ModoGravacaoOS::Fatura); });
+        if (resultadoOV == ovGerada) {
+            modo = ModoGravacaoOS::Fatura;
+            gravou = true;
+        } else if (resultadoOV == ovJaEnviada) {
+            // The ERP has this order's sales order already: the order counts as sent and is marked
+            // now, with the rest of the save.
+            modo = ModoGravacaoOS::Fatura;
+            gravou = gravaSemOV(modo);
+            resultadoOV = ovGerada;
+            if (g.marcaRecusada)
+                g.falha = QString::fromUtf8("A ordem de venda já está no SAP, mas a Ordem de Serviço não pôde ser marcada como faturada: ") + g.falha;
+        } else if (resultadoOV == ovNaoMarcada) {
+            if (g.marcaRecusada)
+                g.falha = QString::fromUtf8("A Ordem de Serviço não pôde ser marcada como faturada; nada foi enviado para o SAP: ") + g.falha;
+        } else {
+            modo = resultadoOV == ovCancelada ? ModoGravacaoOS::SoLinha : ModoGravacaoOS::SemFatura;
+            gravou = gravaSemOV(modo);
+        }
+    } else {
+        gravou = gravaSemOV(modo);
+    }
+
+    if (!gravou) {
+        if (g.semLinha || g.jaFaturada) {
+            if (g.jaFaturada) {
+                m_faturado = true;
+                AjustaFaturamento();
+            }
+            MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
+            return false;
+        }
+        throw FalhaGravacaoOS{g.falha.isEmpty() ? QString::fromUtf8("a gravação não foi concluída") : g.falha};
+    }
+    m_instantaneo = InstantaneoDe(col);
+    m_statusCarregado = status;
+    m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
+    m_solucaoCarregada = o.dataSolucao;
+    if (modo == ModoGravacaoOS::SoLinha)
+        return false;
+    if (passa) {
         m_historicoToken = historico;
         DefineTexto(txtTokenPass, historico);
         m_idRespAnterior = responsavel;
         m_respAnterior = rt::Trim(cboAutor->currentText());
-        feitos << QStringLiteral("a passagem para o novo responsável");
     }
 
-    if (resultadoOV == 0 || resultadoOV == 2) {
+    // Told once the transaction is over, in the order of the steps.
+    const QString falhaFaturamento = QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT");
+    if (modo == ModoGravacaoOS::Fatura)
+        for (int i = 0; i < g.emailsRecusados; ++i)
+            MsgBox(falhaFaturamento, vbExclamation);
+    if (!leuEmail)
+        MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a transferencia da SAT: o endereço do "
+                                 "novo responsável não pôde ser lido."),
+               vbExclamation);
+    if (g.transferenciaRecusada)
+        MsgBox(QStringLiteral("Não foi possível enviar email comunicando a transferencia da SAT"), vbExclamation);
+    if (modo == ModoGravacaoOS::SemFatura) {
         MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
         return false;
     }
-
-    // An invoice number typed by hand: the management list is told (a sales order's request went
-    // with its mark).
-    const QString notaFiscal = rt::Trim(txtNotaFiscal->text());
-    if (!notaFiscal.isEmpty() && notaFiscal != m_notaFiscalOS) {
-        if (enfileiraPedidoFaturamento(false) > 0)
-            MsgBox(QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT"), vbExclamation);
+    if (modo == ModoGravacaoOS::Normal && notaDigitada) {
+        if (g.emailsRecusados > 0)
+            MsgBox(falhaFaturamento, vbExclamation);
         m_notaFiscalOS = notaFiscal;
     }
-    if (m_ovPorAvisar) {
-        m_ovPorAvisar = false;
+    if (modo == ModoGravacaoOS::Fatura) {
+        txtNotaFiscal->setText(QStringLiteral("BAAN"));
         MsgBox(QStringLiteral("Faturamento enviado para o SAP com sucesso!"), vbOKOnly);
     }
     return true;
@@ -1260,16 +1334,23 @@ QString frmOrdemServico::avisoMudanca(const QString& consequencia) const
     return MudancaFaturamentoOS(m_faturamentoCarregado, agora) + QStringLiteral(": ") + consequencia;
 }
 
-int frmOrdemServico::geraOrdemVenda(const QDateTime& dataEvento, const MarcaEnvioOV& marca)
+int frmOrdemServico::geraOrdemVenda(const QDateTime& dataEvento, const std::function<bool(db::Connection&, PortalDaAcao&)>& grava)
 {
     const int i = cboCondPgto->currentIndex();
     const CondicaoPagamento condicao = i >= 0 && i < arrCondPgto.size() ? arrCondPgto.at(i) : CondicaoPagamento{};
     int tentativa = 1;
     for (;;) {
-        const short r = GeraOVBaaN(ovOrdemServico, m_codigoClienteOV, condicao.dias, long(lngIDSAT), txtPedidoCliente->text(),
-                                   short(cboCodServico->currentIndex()), txtDescricao->text(), TextoParaNumero(txtValor->text()),
-                                   m_numContrato, rt::Format(dataEvento, u"dd/mm/yyyy"), rt::Format(m_dtaSolucao, u"dd/mm/yyyy"),
-                                   m_idEmpresaOV, m_numAnexo, m_idEmpresaFatura, condicao.sapCode, marca);
+        short r = ovNaoGerada;
+        {
+            // The portal's share belongs to this attempt's transaction, and is gone before any question.
+            PortalDaAcao portal(PortalDaAcao::Recusa::Fila);
+            r = GeraOVBaaN(ovOrdemServico, m_codigoClienteOV, condicao.dias, long(lngIDSAT), txtPedidoCliente->text(),
+                           short(cboCodServico->currentIndex()), txtDescricao->text(), TextoParaNumero(txtValor->text()), m_numContrato,
+                           rt::Format(dataEvento, u"dd/mm/yyyy"), rt::Format(m_dtaSolucao, u"dd/mm/yyyy"), m_idEmpresaOV, m_numAnexo,
+                           m_idEmpresaFatura, condicao.sapCode, [&](db::Connection& c) { return grava(c, portal); });
+            if (r == ovGerada)
+                portal.envia();
+        }
         if (r != ovNaoGerada)
             return r;
         // A refused order is asked again a few times before the user is asked.

@@ -16,10 +16,17 @@
 #include "core/forms/Form.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
+class PortalDaAcao;
+namespace db {
+class Connection;
+}
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -193,19 +200,25 @@ private:
     // Posts the order's value to the current account chosen by m_destinoCC. False when nothing was posted.
     [[nodiscard]] bool PoeSATNaCC();
     bool linkNotaFiscal() const;
-    // The save's steps; each throws with what failed. `feitos` collects what is already written.
+    // The save's steps; each throws with what failed, and then nothing of it stands.
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
-    void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
-    bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto, QStringList& feitos);
+    void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto);
+    bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto);
+    // The contracts each gateway the save ties may be on when the tie reaches the portal
+    // (MontaLigacoesPortalSAT): the one the portal gives it now; without a portal to read, none or the
+    // order's own.
+    QMap<long, QList<long>> contratosDasLigacoes(int status) const;
     // The stored order as the screen says it, with the event date and payment condition given.
     OrdemParaGravar ordemDaTela(const QDateTime& dataEvento, std::optional<long> condPgto) const;
     // Keeps what the screen says of a stored order once loaded, for the save to write only changes.
     void tiraInstantaneo();
-    // The ERP sales order of the save (ResultadoOVBaaN), asked again as the user decides.
-    int geraOrdemVenda(const QDateTime& dataEvento, const MarcaEnvioOV& marca);
+    // The ERP sales order of the save (ResultadoOVBaaN), asked again as the user decides; `grava`
+    // writes the rest of the save inside each attempt's transaction, its portal share owed to the
+    // attempt's PortalDaAcao (sent once the sales order committed).
+    int geraOrdemVenda(const QDateTime& dataEvento, const std::function<bool(db::Connection&, PortalDaAcao&)>& grava);
     // The order's billing request queued: to the ERP billing list when `listaERP`, and to the
     // management list for an order solved within the last 30 days. Shows nothing (it runs inside the
-    // sales order's transaction); answers how many e-mails could not be queued.
+    // save's transaction); answers how many e-mails could not be queued.
     int enfileiraPedidoFaturamento(bool listaERP);
     // The message for a billing write that found the order no longer as loaded: what happened
     // meanwhile (the order read again), then `consequencia` ("nada foi faturado.").
@@ -247,7 +260,4 @@ private:
     QDateTime m_dataFatura;
     bool m_geraOV = false;
     QString m_codigoClienteOV;
-    // The sales order went to the ERP and its billing e-mail and success message are still owed (a
-    // step after it failed; the retry of the save delivers them).
-    bool m_ovPorAvisar = false;
 };

@@ -114,15 +114,21 @@ const QStringList& ColunasFaturadasSAT()
     return colunas;
 }
 
-QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo)
+QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo,
+                                   const QMap<long, QList<long>>& contratos)
 {
     QStringList sql{QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0 WHERE ID_SAT=") + QString::number(idSat)};
     if (status == soAtendido)
         return sql;
     for (long serial : {gatewayAntigo, gatewayNovo})
-        if (serial > 0)
+        if (serial > 0) {
+            QStringList lidos;
+            for (long c : contratos.value(serial, {0}))
+                lidos << QString::number(c);
             sql << QStringLiteral("UPDATE CONTROLLERS SET ") + QStringLiteral(" ID_SAT=") + QString::number(idSat) +
-                       QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(serial);
+                       QStringLiteral(" WHERE SERIALNUMBER=") + QString::number(serial) +
+                       QStringLiteral(" AND ISNULL(ID_CONTRATO, 0) IN (") + lidos.join(QStringLiteral(", ")) + u')';
+        }
     return sql;
 }
 

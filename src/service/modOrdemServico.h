@@ -7,6 +7,8 @@
 #include "core/app/modRegravacao.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -58,8 +60,13 @@ QList<ColunaRegistro> ColunasSAT(const OrdemParaGravar& o);
 // (or not) as the editor loaded it.
 const QStringList& ColunasFaturadasSAT();
 // The portal statements of a stored order's save: release every gateway the order holds, then, while
-// the order is not solved, tie its old and its new gateway (serials above 0) to it again.
-QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo);
+// the order is not solved, tie its old and its new gateway (serials above 0) to it again. The portal
+// may run them late (the write queue, after a crash), so each tie holds only while its gateway's
+// contract in the portal is still one of `contratos`' values for its serial (what the portal said at
+// the save; 0 for none): a gateway moved meanwhile to another contract is never tied. A serial
+// missing from `contratos` is tied only while it is on no contract.
+QStringList MontaLigacoesPortalSAT(long idSat, int status, long gatewayAntigo, long gatewayNovo,
+                                   const QMap<long, QList<long>>& contratos);
 // The statement that records an order's token history.
 QString MontaUpdateTokenSAT(long idSat, const QString& historico);
 

@@ -114,6 +114,7 @@ private:
 
 struct CasoQueda {
     QString acao; // its id in the table of actions
+    QString variante; // one action tried in more than one way: which way
     // The rows the action works on, among neighbours.
     std::function<void(Mundo&)> semeia;
     // The user's action, in the child, killed at the write the parent names.
@@ -131,6 +132,9 @@ struct CasoQueda {
     // portal took its share, which the replay then sends.
     bool duasBases = false;
 };
+
+// The case's name for the child process.
+QString nomeDoCaso(const CasoQueda& k) { return k.variante.isEmpty() ? k.acao : k.acao + u'/' + k.variante; }
 
 QString troca(QString q, const QMap<QString, long>& id)
 {
@@ -888,11 +892,126 @@ CasoQueda recebimentoDaOrdemDeServico()
     return k;
 }
 
+// A stored service order saved from its editor, among neighbours: another order of the company
+// holding another gateway of the same contract. Gateway 501 is on the customer's contract, 502 free
+// (the replacement), 501 tied to the order when `presa`; the user hands the order from ANA to BETO.
+void ordensDeServico(Mundo& m, int status, bool presa)
+{
+    const long e = empresa(m, QStringLiteral("Sol"));
+    m.id[QStringLiteral("empresa")] = e;
+    m.negocio(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR' WHERE IDEMPRESA=") + n(e));
+    strEmailFatBaaN = QStringLiteral("fat@q.com");
+    m.id[QStringLiteral("ana")] = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+    m.id[QStringLiteral("beto")] = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('BETO', 'beto@q.com', 1)"));
+    m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+    m.id[QStringLiteral("contrato")] = contrato(m, 77, e, 0);
+    const QString c = n(m.id[QStringLiteral("contrato")]);
+    const auto ordem = [&](long numero, long serial, int estado) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, "
+                                        "TIPO_EVENTO, STATUS, PROVIDENCIA, VALOR, IDCONTRATO, CONTROLLERSN, CONTROLLER2, ANDAMENTOTROCA, "
+                                        "DESCR_SOLUCAO, PASSAGEM_TOKEN, DATA_SOLUCAO, CondPgtoId) VALUES (")
+                         + n(numero) + QStringLiteral(", ") + n(e) + QStringLiteral(", '2024-03-05 10:00:00', ") + n(m.id[QStringLiteral("ana")])
+                         + QStringLiteral(", ") + n(m.id[QStringLiteral("ana")]) + QStringLiteral(", 2, ") + n(eoTrocaGateway) + QStringLiteral(", ")
+                         + n(estado) + QStringLiteral(", 'Trocar', 150.5, ") + c + QStringLiteral(", ") + n(serial)
+                         + QStringLiteral(", ") + (serial == 501 ? QStringLiteral("502") : QStringLiteral("0"))
+                         + QStringLiteral(", 0, 'Visita', '01/03->ANA', ")
+                         + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), intTipoBanco, true) + QStringLiteral(", 1)"));
+    };
+    m.id[QStringLiteral("vizinha")] = ordem(40, 503, soPendenciaQuorvane);
+    m.id[QStringLiteral("os")] = ordem(41, 501, status);
+    const auto gw = [&](long serial, const QString& contrato, long sat) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('GW', ")
+                 + n(serial) + QStringLiteral(", ") + contrato + QStringLiteral(", 0, ") + n(sat) + QStringLiteral(")"));
+    };
+    gw(501, c, presa ? m.id[QStringLiteral("os")] : 0);
+    gw(502, QStringLiteral("0"), 0);
+    gw(503, c, m.id[QStringLiteral("vizinha")]);
+}
+
+void salvaOrdemDeServico(Mundo& m, bool fatura)
+{
+    auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+    ASSERT_NE(f, nullptr);
+    f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("empresa")]));
+    f->show();
+    ASSERT_TRUE(f->ativado());
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+    f->txtDescricao->setText(QStringLiteral("Trocada"));
+    QPointer<frmOrdemServico> p(f);
+    if (fatura) {
+        f->cboCodServico->setCurrentIndex(0);
+        mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+        });
+        f->SalvaComOrdemVenda(QStringLiteral("70211"));
+    } else {
+        f->cmdSalvar_Click();
+    }
+    if (p)
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+}
+
+const QStringList kVizinhosOrdemDeServico = {
+    QStringLiteral("N:SELECT ID_SAT, NUMERO, ID_RESPONSAVEL, PROVIDENCIA, STATUS, FATURADO, NOTA_FISCAL, PASSAGEM_TOKEN FROM QVR_SERVICOS "
+                   "WHERE ID_SAT={vizinha}"),
+    QStringLiteral("P:SELECT SERIALNUMBER, ID_CONTRATO, ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=503"),
+};
+
+// The save of a pending order handing it to another responsible: the row, the transfer notice and
+// the token history in the business database, the ties of its two gateways in the portal.
+CasoQueda ordemDeServicoSalva()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("os.salvar");
+    k.semeia = [](Mundo& m) { ordensDeServico(m, soPendenciaQuorvane, false); };
+    k.age = [](Mundo& m) { salvaOrdemDeServico(m, false); };
+    // The row (description, responsible, token handed to BETO) | transfer notices | the order's ties.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return r.linhas(troca(QStringLiteral("N:SELECT PROVIDENCIA, ID_RESPONSAVEL, CASE WHEN PASSAGEM_TOKEN LIKE '%->BETO' THEN 1 ELSE 0 END "
+                                             "FROM QVR_SERVICOS WHERE ID_SAT={os}"), id)) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO='Transferencia da SAT 41' AND TXTEMAIL='beto@q.com'")))
+            + u'|' + r.linhas(troca(QStringLiteral("P:SELECT SERIALNUMBER FROM CONTROLLERS WHERE ID_SAT={os} ORDER BY SERIALNUMBER"), id)).replace(u'\n', u',');
+    };
+    k.antes = QStringLiteral("Trocar|{ana}|0|0|");
+    k.depois = QStringLiteral("Trocada|{beto}|1|1|501,502");
+    k.vizinhos = kVizinhosOrdemDeServico;
+    k.duasBases = true;
+    return k;
+}
+
+// The billing save of a solved order handing it to another responsible: the sales order of the ERP,
+// the billed mark, the billing request and the token history in the business database, the release
+// of its gateway in the portal.
+CasoQueda ordemDeServicoFaturada()
+{
+    CasoQueda k;
+    k.acao = QStringLiteral("os.salvar");
+    k.variante = QStringLiteral("faturando");
+    k.semeia = [](Mundo& m) { ordensDeServico(m, soAtendido, true); };
+    k.age = [](Mundo& m) { salvaOrdemDeServico(m, true); };
+    // The row (billed, description, token) | the ERP's order rows | billing requests | the order's ties.
+    k.estado = [](Retomada& r, const QMap<QString, long>& id) {
+        return r.linhas(troca(QStringLiteral("N:SELECT FATURADO, NOTA_FISCAL, PROVIDENCIA, CASE WHEN PASSAGEM_TOKEN LIKE '%->BETO' THEN 1 ELSE 0 END "
+                                             "FROM QVR_SERVICOS WHERE ID_SAT={os}"), id)) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='ZN") + n(id.value(QStringLiteral("os"))) + u'\''))
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM TSCINT993150"))) + u'|'
+            + n(r.n(QStringLiteral("N:SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'Faturamento SAT 41 %'"))) + u'|'
+            + n(r.n(troca(QStringLiteral("P:SELECT COUNT(*) FROM CONTROLLERS WHERE ID_SAT={os}"), id)));
+    };
+    k.antes = QStringLiteral("0|<Null>|Trocar|0|00|0|1");
+    k.depois = QStringLiteral("1|BAAN|Trocada|1|11|2|0");
+    k.vizinhos = kVizinhosOrdemDeServico;
+    k.duasBases = true;
+    return k;
+}
+
 QList<CasoQueda> casos()
 {
     return {exclusaoGateway(), feriado(),          gerenteDoContrato(), responsavelDaEmpresa(), trocaCadastro(),
             exclusaoOrdemServico(), ofertaEnviada(), contatoPrincipal(),  faturamentoEntrega(), entregaDaOrdem(),
-            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico()};
+            novaOrdem(),      intervaloDemanda(),  contratoExcluido(), bloqueioDosContratos(), recebimentoDaOrdemDeServico(),
+            ordemDeServicoSalva(), ordemDeServicoFaturada()};
 }
 
 // The session of every case: all rights, an installation with every module and a portal.
@@ -945,7 +1064,7 @@ TEST_F(AcoesQuedas, DISABLED_NoFilho)
 {
     const QString nome = qEnvironmentVariable(kCasoDaQueda);
     for (const CasoQueda& k : casos()) {
-        if (k.acao != nome)
+        if (nomeDoCaso(k) != nome)
             continue;
         Mundo m;
         sessao();
@@ -968,7 +1087,7 @@ TEST_F(AcoesQuedas, DISABLED_NoFilho)
 TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
 {
     for (const CasoQueda& k : casos()) {
-        SCOPED_TRACE(k.acao.toStdString());
+        SCOPED_TRACE(nomeDoCaso(k).toStdString());
         // The neighbours as seeded, and the state after the action, from a run that is not killed.
         QString vizinhosAntes;
         {
@@ -980,7 +1099,7 @@ TEST_F(AcoesQuedas, KilledAtAnyWriteEachActionIsWholeOrOwedToTheReplay)
                 r << q << linhasEm(m.dbs.business(), m.dbs.portal(), troca(q, m.id));
             vizinhosAntes = r.join(u'\n');
         }
-        qputenv(kCasoDaQueda, k.acao.toUtf8());
+        qputenv(kCasoDaQueda, nomeDoCaso(k).toUtf8());
         int depois = 0;
         const int mortes = CadaQueda("AcoesQuedas.DISABLED_NoFilho", 400, [&](const Queda& q, const QString& pasta) {
             const QMap<QString, long> id = idsDoTexto(q.valor("ids"));

@@ -9,6 +9,7 @@
 #include "billing/accounts/modBaaN.h"
 #include "billing/invoices/modCondPgto.h"
 #include "core/app/Globals.h"
+#include "core/app/modExecucao.h"
 #include "core/files/IniFile.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -740,33 +741,78 @@ TEST_F(OrdemServico, HandOverAndBillingMailsAsGoldenStrings)
         EXPECT_EQ(HistoricoToken(QString::fromLatin1(c.atual), QDate(2024, 3, 5), QStringLiteral(" BETO ")), c.esperado) << c.atual;
 }
 
-TEST_F(OrdemServico, APortalThatCannotBeWrittenKeepsTheEditorAndSaysWhatWasStored)
+// With the portal away the save still stores the order whole - the row, the hand-over's notice and
+// token - and owes the portal its ties ("Comando armazenado !!!"), which the replay sends once the
+// portal is back. A statement refused in the save's transaction takes all of it back.
+TEST_F(OrdemServico, WithThePortalAwayTheSaveIsWholeAndItsTiesAreOwed)
 {
     ordemGuardada(soPendenciaQuorvane);
+    ordemGuardada(soPendenciaQuorvane);   // a neighbour, tied to 503
+    for (int serial : {501, 502, 503})
+        portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('GW', %1, %2)").arg(serial).arg(serial == 503 ? 2 : 0));
+    const auto vizinha = [&] {
+        return coluna("PROVIDENCIA", 2).toString() + u'|' + coluna("ID_RESPONSAVEL", 2).toString() + u'|' + coluna("PASSAGEM_TOKEN", 2).toString()
+            + u'|' + valor(dbs.portal(), QStringLiteral("SELECT ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=503")).toString();
+    };
+    const QString antes = vizinha();
+    const auto devidos = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")).toLongLong(); };
+
+    // A statement of the save refused - the token history, or the note of what the portal is owed:
+    // nothing of the save stands, the editor keeps what was typed.
     auto* f = abre(1, 0);
     f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
     f->txtDescricao->setText(QStringLiteral("Nova providencia"));
-    dbs.portal().close();
-    f->cmdSalvar_Click();
-    EXPECT_FALSE(fechou());
-    const QString aviso = mensagens::last().prompt;
-    EXPECT_TRUE(aviso.startsWith(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.\r") +
-                                 QString::fromUtf8("Os gateways não puderam ser ligados à Ordem de Serviço no portal")))
-        << aviso.toStdString();
-    EXPECT_TRUE(aviso.endsWith(QString::fromUtf8("Já gravado: os dados da Ordem de Serviço."))) << aviso.toStdString();
-    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmOrdemServico.cmdSalvar - Erro: "))) << logDoDia().toStdString();
-    EXPECT_EQ(coluna("PROVIDENCIA").toString(), "Nova providencia");
-    // The hand-over waits for a save that gets through.
-    EXPECT_EQ(emails(), 0);
-    EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA");
-    EXPECT_EQ(f->txtDescricao->text(), "Nova providencia");
+    bool emTransacao = false;
+    mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction() || cnWeb->inTransaction(); });
+    const std::pair<const char*, const char*> recusas[] = {
+        {"BEFORE UPDATE OF PASSAGEM_TOKEN ON QVR_SERVICOS", "A passagem da Ordem de Serviço não pôde ser registrada"},
+        {"BEFORE INSERT ON LogSQL_Web", "Os gateways não puderam ser ligados à Ordem de Serviço no portal."},
+    };
+    for (const auto& [gatilho, motivo] : recusas) {
+        SCOPED_TRACE(gatilho);
+        sqlite3* arquivo = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(arquivo, (QStringLiteral("CREATE TRIGGER recusa ") + QLatin1String(gatilho)
+                                         + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'recusada'); END")).toUtf8().constData(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(arquivo);
+        EXPECT_FALSE(fechou());
+        EXPECT_FALSE(emTransacao);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível concluir a gravação da Ordem de Serviço.\r") +
+                                                        QString::fromUtf8(motivo)))
+            << mensagens::last().prompt.toStdString();
+        EXPECT_TRUE(mensagens::last().prompt.endsWith(QStringLiteral("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna("PROVIDENCIA").toString(), "Trocar Gateway");
+        EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 2);
+        EXPECT_EQ(coluna("PASSAGEM_TOKEN").toString(), "01/03->ANA");
+        EXPECT_EQ(emails(), 0);
+        EXPECT_EQ(presos(1), QList<long>{});
+        EXPECT_EQ(devidos(), 0);
+        EXPECT_EQ(f->txtDescricao->text(), "Nova providencia");
+    }
 
-    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    // The portal away: all of it stored, the ties owed.
+    dbs.portal().close();
     mensagens::clear();
     f->cmdSalvar_Click();
     EXPECT_TRUE(fechou());
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
+    EXPECT_EQ(coluna("PROVIDENCIA").toString(), "Nova providencia");
+    EXPECT_EQ(coluna("ID_RESPONSAVEL").toLongLong(), 3);
     EXPECT_EQ(emails(), 1);
     EXPECT_TRUE(coluna("PASSAGEM_TOKEN").toString().endsWith("->BETO"));
+    EXPECT_EQ(devidos(), 3);
+    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    for (int i = 0; i < 10 && devidos() > 0; ++i)
+        TransfereSQLWeb();
+    EXPECT_EQ(devidos(), 0);
+    EXPECT_EQ(presos(1), (QList<long>{501, 502}));
+    EXPECT_EQ(vizinha(), antes);
 }
 
 TEST_F(OrdemServico, CommentsAreAddedAndAFailedOneStaysInItsBox)
@@ -1035,28 +1081,23 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
     ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(arquivo);
 
-    // Sent, then the portal step fails: what was sent stays, the billing request with it (queued in
-    // the mark's transaction); the retry sends and queues nothing again but still tells the success.
+    // Sent with the portal away: the sales order, the mark and the billing request are stored as one,
+    // the release of the order's gateways owed to the portal; told, and the success with it.
     mensagens::clear();
     vigia();
     dbs.portal().close();
     f = envia(1, ok);
-    EXPECT_FALSE(fechou());
-    EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Já gravado: os dados da Ordem de Serviço; a ordem de venda no SAP.")))
-        << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(fechou());
+    EXPECT_FALSE(emTransacao);
+    QStringList vistas;
+    for (const auto& m : mensagens::shown())
+        vistas << m.prompt;
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("Comando armazenado !!!"), QStringLiteral("Faturamento enviado para o SAP com sucesso!")}));
     EXPECT_EQ(ordens("ZN1"), 1);
     EXPECT_EQ(estado(1), "1/BAAN/0");
     EXPECT_EQ(emails(), 2);
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")).toLongLong(), 1);
     dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
-    mensagens::clear();
-    f->cmdSalvar_Click();
-    EXPECT_TRUE(fechou());
-    EXPECT_FALSE(emTransacao);
-    EXPECT_EQ(mensagens::last().prompt, "Faturamento enviado para o SAP com sucesso!");
-    EXPECT_EQ(mensagens::shown().size(), 1);
-    EXPECT_EQ(ordens("ZN1"), 1);
-    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS WHERE TXTEMAIL='fat@quorvane.com'")).toLongLong(), 1);
-    EXPECT_EQ(emails(), 2);
     EXPECT_EQ(estado(2), vizinha);
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1072,7 +1113,7 @@ TEST_F(OrdemServico, TheErpOrderAndTheBilledMarkAreOneAndARetryStillAnnouncesIt)
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
     });
     EXPECT_FALSE(fechou());
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi enviado para o SAP."));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta Ordem de Serviço já foi lançada na Conta-Corrente por outro usuário: nada foi gravado."));
     EXPECT_FALSE(emTransacao);
     EXPECT_EQ(ordens("ZN3"), 0);
     EXPECT_EQ(estado(3), "1//1");
@@ -1137,7 +1178,7 @@ TEST_F(OrdemServico, AnOrderBilledAlreadyIsNeverHandedToTheErpAgain)
     mensagens::onNextModal(QStringLiteral("frmFatBaaN"), ok);
     f->SalvaComOrdemVenda(QStringLiteral("70211"));
     EXPECT_FALSE(fechou());
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi enviado para o SAP."));
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário (Nota Fiscal 10): nada foi gravado."));
     EXPECT_EQ(ordens(), 0);
     EXPECT_EQ(estado(2), "1/10/0");
     EXPECT_EQ(emails(), 0);
@@ -1217,7 +1258,9 @@ TEST_F(OrdemServico, AStaleEditorKeepsTheBilledValueStatusAndSolution)
     }
 }
 
-TEST_F(OrdemServico, AnOrderThisEditorHandedToTheErpIsOfferedNoOtherBilling)
+// Billed outside by another workstation while the ERP dialog is up: the whole save goes back (no
+// sales order, not the row either), and the editor, left open, offers no other billing.
+TEST_F(OrdemServico, AnOrderBilledWhileTheErpDialogIsUpIsOfferedNoOtherBilling)
 {
     executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
     ordemGuardada(soAtendido);
@@ -1227,19 +1270,130 @@ TEST_F(OrdemServico, AnOrderThisEditorHandedToTheErpIsOfferedNoOtherBilling)
     auto* f = abre(1, 0, [](frmOrdemServico* o) { o->setProperty("bolFaturar", true); });
     ASSERT_TRUE(f->cmdFaturar->isVisibleTo(f));
     ASSERT_TRUE(f->cmdFaturar->isEnabled());
-    // Sent, then the portal step fails: the editor stays open on an order billed through the ERP.
-    dbs.portal().close();
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
     f->cboCodServico->setCurrentIndex(0);
-    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [](QDialog* d) {
+    f->txtObs->setPlainText(QStringLiteral("junto"));
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+        EXPECT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='4477' WHERE ID_SAT=1")));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
     });
     f->SalvaComOrdemVenda(QStringLiteral("70211"));
-    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
     EXPECT_FALSE(fechou());
-    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "BAAN");
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Esta Ordem de Serviço já foi faturada por outro usuário (Nota Fiscal 4477): nada foi gravado."));
+    EXPECT_EQ(coluna("NOTA_FISCAL").toString(), "4477");
+    EXPECT_EQ(coluna("OBSERVACOES").toString(), "Sem leitura");
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")).toLongLong(), 0);
+    EXPECT_EQ(emails(), 0);
     for (QWidget* w : std::initializer_list<QWidget*>{f->cmdFaturar, f->cmdContaCorrente, f->cmdBaaN})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(coluna("FATURADO", 2).toString() + u'/' + coluna("NOTA_FISCAL", 2).toString(), vizinha);
+}
+
+// Another workstation acts on the order between the opening and the save: a change to another
+// column stands beside this user's; an order deleted takes nothing - no row, no notice, no token, no
+// tie owed - whether it went before the save or while the ERP dialog was up (the sales order goes
+// back with the rest). The neighbour order stays as it was.
+TEST_F(OrdemServico, AnOrderChangedOrDeletedByAnotherWorkstationBeforeTheSave)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto devidos = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")).toLongLong(); };
+    struct Caso {
+        const char* nome;
+        int status;
+        bool fatura;
+        bool noDialogo;          // the other workstation acts while the ERP dialog is up
+        const char* outra;       // its statement, on the order "%1"
+        const char* aviso;       // nullptr: saved and closed
+        const char* estado;      // PROVIDENCIA|OBSERVACOES|ID_RESPONSAVEL|FATURADO, "" for no row
+        long long emails, devidos;
+    };
+    const Caso casos[] = {
+        {"another column changed", soPendenciaQuorvane, false, false, "UPDATE QVR_SERVICOS SET OBSERVACOES='outra' WHERE ID_SAT=%1", nullptr,
+         "Nova|outra|3|0", 1, 3},
+        {"deleted", soPendenciaQuorvane, false, false, "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.", "", 0, 0},
+        {"deleted while the ERP dialog is up", soAtendido, true, true, "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado.", "", 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        executa(QStringLiteral("DELETE FROM LogSQL_Web"));
+        ordemGuardada(c.status);
+        const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+        ordemGuardada(soPendenciaQuorvane);   // a neighbour
+        const auto linha = [&](long sat) {
+            auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT PROVIDENCIA, OBSERVACOES, ID_RESPONSAVEL, ISNULL(FATURADO, 0) "
+                                                                       "FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(sat));
+            return rs->eof() ? QString()
+                             : QStringList{rs->field(0).toString(), rs->field(1).toString(), rs->field(2).toString(), rs->field(3).toString()}.join(u'|');
+        };
+        const QString vizinha = linha(id + 1);
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+        f->txtDescricao->setText(QStringLiteral("Nova"));
+        const QString outra = QString::fromLatin1(c.outra).arg(id);
+        if (!c.noDialogo)
+            ASSERT_TRUE(estacao.execute(outra));
+        if (c.fatura) {
+            f->cboCodServico->setCurrentIndex(0);
+            mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+                EXPECT_TRUE(estacao.execute(outra));
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+            });
+            f->SalvaComOrdemVenda(QStringLiteral("70211"));
+        } else {
+            f->cmdSalvar_Click();
+        }
+        if (c.aviso) {
+            EXPECT_FALSE(fechou());
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        } else {
+            EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+        }
+        EXPECT_EQ(linha(id), QString::fromLatin1(c.estado));
+        EXPECT_EQ(emails(), c.emails);
+        EXPECT_EQ(devidos(), c.devidos);
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")).toLongLong(), 0);
+        EXPECT_EQ(linha(id + 1), vizinha);
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A save that changes nothing writes nothing: the order's row, its neighbours, the gateways' ties and
+// the e-mail queue read as before, and no audit row is added.
+TEST_F(OrdemServico, AnUntouchedSaveChangesNothingStored)
+{
+    ordemGuardada(soPendenciaQuorvane);
+    ordemGuardada(soAtendido);   // a neighbour
+    for (int serial : {501, 502, 503})
+        portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_SAT) VALUES ('GW', %1, %2)").arg(serial).arg(serial == 503 ? 2 : 1));
+    const auto tudo = [&] {
+        QStringList r;
+        for (auto [c, q] : {std::pair{&dbs.business(), "SELECT * FROM QVR_SERVICOS ORDER BY ID_SAT"},
+                            std::pair{&dbs.business(), "SELECT COUNT(*) FROM QVR_NOVOSEMAILS"},
+                            std::pair{&dbs.business(), "SELECT COUNT(*) FROM LogSQL"},
+                            std::pair{&dbs.portal(), "SELECT SERIALNUMBER, ID_CONTRATO, ID_SAT FROM CONTROLLERS ORDER BY SERIALNUMBER"}}) {
+            auto rs = c->openRecordsetWhole(QLatin1String(q));
+            for (; !rs->eof(); rs->moveNext())
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    r << rs->field(i).toString();
+        }
+        return r.join(u'|');
+    };
+    const QString antes = tudo();
+    auto* f = abre(1, 0);
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou());
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(tudo(), antes);
 }
 
 TEST_F(OrdemServico, AnInvoiceNumberTypedInTheOrderTellsTheManagementOnce)
@@ -1634,6 +1788,60 @@ TEST_F(PassosOS, TheReceiptReleasesTheOldGatewayOnlyFromTheOrdersContract)
     EXPECT_EQ(contratosPortal(), "501:2 502:0 503:2");
 }
 
+// The ties of a save that reach the portal late - after an older statement the portal refused held
+// the queue, or with the portal away - go to no gateway moved meanwhile to another contract. The
+// portal read at the save says each gateway's contract (503, the partner's spare, is tied on the
+// partner's contract); without it, a gateway is tied only on no contract or on the order's.
+TEST_F(PassosOS, TiesSentLateReachNoGatewayMovedToAnotherContract)
+{
+    const auto devidos = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")).toLongLong(); };
+    struct Caso {
+        const char* nome;
+        bool portalFora;
+        long novo;
+        const char* move;           // the other workstation's move in the portal, before the replay
+        QList<long> presos;
+        const char* contratos;
+    };
+    const Caso casos[] = {
+        {"an older statement holds the queue", false, 503, "UPDATE CONTROLLERS SET ID_CONTRATO=9 WHERE SERIALNUMBER=501", {503}, "501:9 502:0 503:2"},
+        {"the portal away", true, 502, "UPDATE CONTROLLERS SET ID_CONTRATO=2 WHERE SERIALNUMBER=502", {501}, "501:1 502:2 503:2"},
+        {"the portal away, nothing moved", true, 503, "UPDATE CONTROLLERS SET ID_CONTRATO=1 WHERE SERIALNUMBER=501", {501}, "501:1 502:0 503:2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM LogSQL_Web"));
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0"));
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=CASE SERIALNUMBER WHEN 501 THEN 1 WHEN 503 THEN 2 ELSE 0 END"));
+        ordem(eoEquipamentoRecebido, soPendenciaQuorvane, 501, c.novo);
+        const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        f->txtDescricao->setText(QStringLiteral("Nova"));
+        if (c.portalFora)
+            dbs.portal().close();
+        else
+            executa(QStringLiteral("INSERT INTO LogSQL_Web (DataEvento, UserID, Tabela, Comando, StringSQL) VALUES (GETDATE(), 1, 'NAOEXISTE', "
+                                   "'UPDATE', 'UPDATE NAOEXISTE SET X=1')"));
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(fechou());
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
+        EXPECT_EQ(coluna("PROVIDENCIA", id).toString(), "Nova");
+        if (c.portalFora)
+            dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+        executa(QStringLiteral("UPDATE LogSQL_Web SET STATUS=1 WHERE Tabela='NAOEXISTE'"));
+        portal(QLatin1String(c.move));
+        for (int i = 0; i < 10 && devidos() > 0; ++i)
+            TransfereSQLWeb();
+        EXPECT_EQ(devidos(), 0);
+        EXPECT_EQ(presos(id), c.presos);
+        EXPECT_EQ(contratosPortal(), QString::fromLatin1(c.contratos));
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(PassosOS, SwapTypeQuestionAnswers)
 {
     struct Caso {
@@ -1806,9 +2014,10 @@ TEST_F(PassosOS, AnOrderThisEditorPostedIsOfferedNoOtherBillingWhenItsSaveFails)
     ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
     // Posted, then the save that follows fails: the editor stays open on an order billed to the account.
     mensagens::queueAnswer(vbYes);
-    dbs.portal().close();
+    f->txtObs->setPlainText(QStringLiteral("junto"));
+    trigger("business.db", "CREATE TRIGGER recusa BEFORE UPDATE OF OBSERVACOES ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END");
     clica(f->cmdContaCorrente);
-    dbs.portal().open(dbs.connectionString(QStringLiteral("portal")));
+    trigger("business.db", "DROP TRIGGER recusa");
     ASSERT_FALSE(fechou());
     EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
     for (QWidget* w : std::initializer_list<QWidget*>{f->cmdFaturar, f->cmdContaCorrente})

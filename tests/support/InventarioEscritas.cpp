@@ -569,9 +569,6 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
             {QStringLiteral("tarefas.excluir"), umaLinha},
             {QStringLiteral("oferta.arquivo"), umaLinha},
             {QStringLiteral("ofertas.excluir"), umaLinha},
-            {QStringLiteral("os.salvar"),
-             QStringLiteral("not yet in the kill-point table: its steps (the row, the sales order with its request, the portal's "
-                            "ties, the transfer notice, the hand-over) commit one by one, and a failed step tells which were done")},
             {QStringLiteral("os.faturar"), umaTransacao + QStringLiteral("the movement and the order's billed mark (PoeSATNaCC)")},
             {QStringLiteral("os.comentario"), umaLinha},
             {QStringLiteral("os.ov"), umaLinha},
