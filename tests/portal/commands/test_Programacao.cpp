@@ -168,7 +168,8 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              f->chkOcoInt->setChecked(true);
              return f->cmdAplicar_Click();
          },
-         {"7508 1D54 0001 0001"}},
+         {"7508 1D54 0001 0001"},
+         "GW A|0|15|1||"},
         // An interval the lists cannot show (25 h) leaves the hours with nothing chosen: renaming the
         // gateway sends the name alone, and the row keeps the stored interval.
         {"general: rename beside an interval the lists cannot show",
@@ -235,6 +236,18 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->cmdRelativo_Click();
          },
          {}},
+        {"clock: mode 1 and the box over a stored mode 0",
+         [this] {
+             portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (31, 'GW A', 0, 15, 0, 0, 0)");
+         },
+         [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3000);
+             f->optAuto[1]->setChecked(true);
+             f->chkAjusteQuartoHora->setChecked(true);
+             return f->cmdAplicar_Click();
+         },
+         {"7846 1EA6 0001 0001", "7857 1EB1 0001 0001"},
+         "GW A|0|15|0|1|1"},
         // The stored mode and box are what an untouched dialog sends back; the relative adjustment
         // exists above firmware 3262 only.
         {"clock: stored mode 3 with the box, untouched, at 3262",
@@ -326,7 +339,12 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          },
          [this] {
              auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 2L);
+             EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Programação linha 2"));
              EXPECT_EQ(f->txtNome->text(), QStringLiteral("Saida"));
+             EXPECT_EQ(QStringList({f->txtDemP->text(), f->txtDemFP->text(), f->txtFpMax->text(), f->txtFpMin->text(),
+                                    f->txtConstMedidor->text(), f->txtEndModBus->text()}),
+                       QStringList({"500", "300", "0,920", "0,920", "1", "7"}));
+             EXPECT_EQ(f->cboTipoSU->currentIndex(), 3);
              EXPECT_EQ(f->txtIP->text(), QStringLiteral("10.0.0.7"));
              EXPECT_TRUE(f->chkLog0->isChecked());
              EXPECT_TRUE(f->chkLog3->isChecked());
@@ -374,12 +392,13 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          [this] {
              portal(
                  "INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
-                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 500, 300, -92, 92, 0.5, 3, 7, 10, 0, 0, 7, 9)");
+                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 500, 300, -92, -85, 0.5, 3, 7, 10, 0, 0, 7, 9)");
          },
          [this] {
              auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
              EXPECT_EQ(f->txtFpMax->text(), QStringLiteral("0,920"));
-             EXPECT_EQ(f->lblIndCapMax->text(), QStringLiteral("C"));
+             EXPECT_EQ(f->lblIndCapMax->text() + f->lblIndCapMin->text(), QStringLiteral("CC"));
+             EXPECT_EQ(f->txtFpMin->text(), QStringLiteral("0,850"));
              frmProgLinha::AlternaIndCap(f->lblIndCapMax);
              return f->cmdOK_Click();
          },
@@ -475,18 +494,39 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
     portal(QStringLiteral("UPDATE PROGGERAL SET FREQUPLOAD=2500 WHERE CONTROLLERID=31"));
     auto* u = abre<frmProgUpload>("frmProgUpload", 600);
     EXPECT_EQ(u->cboConexao->currentIndex(), -1);
+    mensagens::clear();
     EXPECT_FALSE(u->Command1_Click());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Escolha a freqüência de upload."));
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgUpload")));
     EXPECT_EQ(comandos(), QStringList());
     Forms::unloadAll({});
 
     // Without right 9 no dialog programs the gateway, whoever opened it.
     lngDireitosUsuario = 65535 & ~(1L << dirCadastroGateways);
-    auto* f = abre<frmProgUpload>("frmProgUpload", 600);
-    f->cboConexao->setCurrentIndex(0);
-    EXPECT_FALSE(f->Command1_Click());
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
-    EXPECT_EQ(comandos(), QStringList());
+    const std::pair<const char*, std::function<bool()>> semDireito[] = {
+        {"frmProgUpload", [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 600);
+             f->cboConexao->setCurrentIndex(0);
+             return f->Command1_Click();
+         }},
+        {"frmProgGeral", [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
+             f->chkOcoInt->setChecked(true);
+             return f->cmdAplicar_Click();
+         }},
+        {"frmProgRelogio", [this] { return abre<frmProgRelogio>("frmProgRelogio", 3000)->cmdAplicar_Click(); }},
+        {"frmProgLinha", [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 1L)->cmdOK_Click(); }},
+    };
+    for (const auto& [dialogo, aplica] : semDireito) {
+        SCOPED_TRACE(dialogo);
+        mensagens::clear();
+        EXPECT_FALSE(aplica());
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(proggeral(), antes);
+        EXPECT_TRUE(Forms::isLoaded(QLatin1String(dialogo)));
+        Forms::unloadAll({});
+    }
 }
 
 // With the hours showing nothing chosen (a stored 25 h), a change of the minutes alone would send an
@@ -509,6 +549,16 @@ TEST_F(Programacao, AnIntervalHalfChosenIsRefused)
         EXPECT_EQ(proggeral(), antes);
         Forms::unloadAll({});
     }
+    // A gateway name cleared is refused the same way, the focus in the name.
+    const QString antes = proggeral();
+    auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+    f->txtNome->setText(QStringLiteral("   "));
+    f->comboMinutos->setCurrentIndex(45);
+    EXPECT_FALSE(f->cmdAplicar_Click());
+    EXPECT_EQ(f->focusWidget(), f->txtNome);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGeral")));
+    EXPECT_EQ(comandos(), QStringList());
+    EXPECT_EQ(proggeral(), antes);
 }
 
 // The dialogs that read their stored settings, opened on gateway 31 as the gateway editor opens them,
@@ -568,6 +618,8 @@ TEST_F(Programacao, AFailedLoadSendsNothing)
         ASSERT_EQ(mensagens::shown().size(), 1);
         EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Este registro não pôde ser lido por inteiro")));
         EXPECT_TRUE(Forms::isLoaded(QLatin1String(c.dialogo)));
+        // The failed read leaves its log line, naming the dialog's load.
+        EXPECT_TRUE(logDoDia().contains(QLatin1String(c.dialogo) + QStringLiteral(":CarregaDados-"))) << logDoDia().toStdString();
         Forms::unloadAll({});
     }
 }
