@@ -1,6 +1,7 @@
 // The programming dialogs of one gateway, driven as the gateway editor opens them (load, SetParam by
 // name): the COMANDOS rows each dialog state queues, in order, what PROGGERAL records, and what a failed
 // write leaves (nothing, the dialog open and the user told).
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,7 +168,8 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              f->chkOcoInt->setChecked(true);
              return f->cmdAplicar_Click();
          },
-         {"7508 1D54 0001 0001"}},
+         {"7508 1D54 0001 0001"},
+         "GW A|0|15|1||"},
         // An interval the lists cannot show (25 h) leaves the hours with nothing chosen: renaming the
         // gateway sends the name alone, and the row keeps the stored interval.
         {"general: rename beside an interval the lists cannot show",
@@ -197,6 +200,16 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->cmdAplicar_Click();
          },
          {"7859 1EB3 0010 4757 2042" + nome14}},
+        // The name registers hold 32 letters: a name that fills them goes whole.
+        {"general: a name of 32 letters",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT) VALUES (31, 'GW A', 0, 15, 0)"); },
+         [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+             f->txtNome->setText(QString(32, u'A'));
+             return f->cmdAplicar_Click();
+         },
+         {"7859 1EB3 0010" + QStringLiteral(" 4141").repeated(16)},
+         "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA|0|15|0||"},
         {"clock: mode 2 with the box",
          nullptr,
          [this] {
@@ -210,6 +223,7 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          nullptr,
          [this] {
              auto* f = abre<frmProgRelogio>("frmProgRelogio", 3263);
+             EXPECT_TRUE(f->cmdRelativo->isEnabled());
              f->txtrelativo->setText(QStringLiteral("-5"));
              return f->cmdRelativo_Click();
          },
@@ -222,6 +236,33 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->cmdRelativo_Click();
          },
          {}},
+        {"clock: mode 1 and the box over a stored mode 0",
+         [this] {
+             portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (31, 'GW A', 0, 15, 0, 0, 0)");
+         },
+         [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3000);
+             f->optAuto[1]->setChecked(true);
+             f->chkAjusteQuartoHora->setChecked(true);
+             return f->cmdAplicar_Click();
+         },
+         {"7846 1EA6 0001 0001", "7857 1EB1 0001 0001"},
+         "GW A|0|15|0|1|1"},
+        // The stored mode and box are what an untouched dialog sends back; the relative adjustment
+        // exists above firmware 3262 only.
+        {"clock: stored mode 3 with the box, untouched, at 3262",
+         [this] {
+             portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (31, 'GW A', 0, 15, 0, 3, 1)");
+         },
+         [this] {
+             auto* f = abre<frmProgRelogio>("frmProgRelogio", 3262);
+             EXPECT_TRUE(f->optAuto[3]->isChecked());
+             EXPECT_TRUE(f->chkAjusteQuartoHora->isChecked());
+             EXPECT_FALSE(f->cmdRelativo->isEnabled());
+             return f->cmdAplicar_Click();
+         },
+         {"7846 1EA6 0001 0003", "7857 1EB1 0001 0001"},
+         "GW A|0|15|0|3|1"},
         {"upload 6 h at 399", nullptr,
          [this] {
              auto* f = abre<frmProgUpload>("frmProgUpload", 399);
@@ -243,6 +284,24 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
              return f->Command1_Click();
          },
          {"26408 6728 0001 0258"}},
+        // Firmware 400 to 599 takes whole hours; a stored 1 h (below the list's 3 h) shows as 3 h.
+        {"upload: stored 1 h shown as 3 h, untouched, at 400",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, FREQUPLOAD) VALUES (31, 'GW A', 100)"); },
+         [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 400);
+             EXPECT_EQ(f->cboConexao->currentData().toInt(), 300);
+             return f->Command1_Click();
+         },
+         {"7850 1EAA 0001 0003"}},
+        {"upload: permanent connection over 6 h at 599",
+         [this] { portal("INSERT INTO PROGGERAL (CONTROLLERID, NOME, FREQUPLOAD) VALUES (31, 'GW A', 600)"); },
+         [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 599);
+             EXPECT_EQ(f->cboConexao->currentData().toInt(), 600);
+             f->cboConexao->setCurrentIndex(0);
+             return f->Command1_Click();
+         },
+         {"7850 1EAA 0001 0000"}},
         {"mass memory 2024-01-01 to 2024-01-02", nullptr,
          [this] {
              auto* f = abre<frmProgMemoriaMassa>("frmProgMemoriaMassa", 3000);
@@ -280,7 +339,12 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          },
          [this] {
              auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 2L);
+             EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Programação linha 2"));
              EXPECT_EQ(f->txtNome->text(), QStringLiteral("Saida"));
+             EXPECT_EQ(QStringList({f->txtDemP->text(), f->txtDemFP->text(), f->txtFpMax->text(), f->txtFpMin->text(),
+                                    f->txtConstMedidor->text(), f->txtEndModBus->text()}),
+                       QStringList({"500", "300", "0,920", "0,920", "1", "7"}));
+             EXPECT_EQ(f->cboTipoSU->currentIndex(), 3);
              EXPECT_EQ(f->txtIP->text(), QStringLiteral("10.0.0.7"));
              EXPECT_TRUE(f->chkLog0->isChecked());
              EXPECT_TRUE(f->chkLog3->isChecked());
@@ -300,20 +364,41 @@ TEST_F(Programacao, DialogStateToQueuedCommands)
          },
          [this] {
              auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
+             EXPECT_EQ(f->cboTipoSU->currentIndex(), 3);
+             EXPECT_FALSE(f->txtIP->isHidden());
              f->txtIP->setText(QStringLiteral("0.0.0.0"));
              return f->cmdOK_Click();
          },
          {"22004 55F4 0002 0001 86A0", "22024 5608 0008" + QStringLiteral(" 0000").repeated(8)}},
+        // An untouched line sends its constant only: the stored address 1.2.3.4, the type "not configured"
+        // (no address boxes), the factors 0 and, at firmware 3317, the mask it cannot take all stay.
+        {"line 1 at 3317: stored address 1.2.3.4, no type, factors 0, untouched",
+         [this] {
+             portal(
+                 "INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 500, 300, 0, 0, 0.5, 0, 7, 1, 2, 3, 4, 1)");
+         },
+         [this] {
+             auto* f = abre<frmProgLinha>("frmProgLinha", 3317, 1L);
+             EXPECT_EQ(f->txtIP->text(), QStringLiteral("1.2.3.4"));
+             EXPECT_EQ(f->cboTipoSU->currentIndex(), 0);
+             EXPECT_TRUE(f->txtIP->isHidden());
+             EXPECT_EQ(f->lblIndCapMax->text() + f->lblIndCapMin->text(), QStringLiteral("II"));
+             EXPECT_FALSE(f->frmMM->isEnabled());
+             return f->cmdOK_Click();
+         },
+         {"22004 55F4 0002 0000 C350"}},
         {"line 1: FPMAX -92 toggled to I",
          [this] {
              portal(
                  "INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
-                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 500, 300, -92, 92, 0.5, 3, 7, 10, 0, 0, 7, 9)");
+                 "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (31, 1, 'Entrada', 500, 300, -92, -85, 0.5, 3, 7, 10, 0, 0, 7, 9)");
          },
          [this] {
              auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
              EXPECT_EQ(f->txtFpMax->text(), QStringLiteral("0,920"));
-             EXPECT_EQ(f->lblIndCapMax->text(), QStringLiteral("C"));
+             EXPECT_EQ(f->lblIndCapMax->text() + f->lblIndCapMin->text(), QStringLiteral("CC"));
+             EXPECT_EQ(f->txtFpMin->text(), QStringLiteral("0,850"));
              frmProgLinha::AlternaIndCap(f->lblIndCapMax);
              return f->cmdOK_Click();
          },
@@ -409,18 +494,39 @@ TEST_F(Programacao, AFailedWriteLeavesNothingAndTheDialogOpen)
     portal(QStringLiteral("UPDATE PROGGERAL SET FREQUPLOAD=2500 WHERE CONTROLLERID=31"));
     auto* u = abre<frmProgUpload>("frmProgUpload", 600);
     EXPECT_EQ(u->cboConexao->currentIndex(), -1);
+    mensagens::clear();
     EXPECT_FALSE(u->Command1_Click());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Escolha a freqüência de upload."));
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgUpload")));
     EXPECT_EQ(comandos(), QStringList());
     Forms::unloadAll({});
 
     // Without right 9 no dialog programs the gateway, whoever opened it.
     lngDireitosUsuario = 65535 & ~(1L << dirCadastroGateways);
-    auto* f = abre<frmProgUpload>("frmProgUpload", 600);
-    f->cboConexao->setCurrentIndex(0);
-    EXPECT_FALSE(f->Command1_Click());
-    EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
-    EXPECT_EQ(comandos(), QStringList());
+    const std::pair<const char*, std::function<bool()>> semDireito[] = {
+        {"frmProgUpload", [this] {
+             auto* f = abre<frmProgUpload>("frmProgUpload", 600);
+             f->cboConexao->setCurrentIndex(0);
+             return f->Command1_Click();
+         }},
+        {"frmProgGeral", [this] {
+             auto* f = abre<frmProgGeral>("frmProgGeral", 3078);
+             f->chkOcoInt->setChecked(true);
+             return f->cmdAplicar_Click();
+         }},
+        {"frmProgRelogio", [this] { return abre<frmProgRelogio>("frmProgRelogio", 3000)->cmdAplicar_Click(); }},
+        {"frmProgLinha", [this] { return abre<frmProgLinha>("frmProgLinha", 3318, 1L)->cmdOK_Click(); }},
+    };
+    for (const auto& [dialogo, aplica] : semDireito) {
+        SCOPED_TRACE(dialogo);
+        mensagens::clear();
+        EXPECT_FALSE(aplica());
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(proggeral(), antes);
+        EXPECT_TRUE(Forms::isLoaded(QLatin1String(dialogo)));
+        Forms::unloadAll({});
+    }
 }
 
 // With the hours showing nothing chosen (a stored 25 h), a change of the minutes alone would send an
@@ -441,6 +547,126 @@ TEST_F(Programacao, AnIntervalHalfChosenIsRefused)
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGeral")));
         EXPECT_EQ(comandos(), QStringList());
         EXPECT_EQ(proggeral(), antes);
+        Forms::unloadAll({});
+    }
+    // A gateway name cleared is refused the same way, the focus in the name.
+    const QString antes = proggeral();
+    auto* f = abre<frmProgGeral>("frmProgGeral", 3000);
+    f->txtNome->setText(QStringLiteral("   "));
+    f->comboMinutos->setCurrentIndex(45);
+    EXPECT_FALSE(f->cmdAplicar_Click());
+    EXPECT_EQ(f->focusWidget(), f->txtNome);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgGeral")));
+    EXPECT_EQ(comandos(), QStringList());
+    EXPECT_EQ(proggeral(), antes);
+}
+
+// The dialogs that read their stored settings, opened on gateway 31 as the gateway editor opens them,
+// and what the user does before applying (`aplica`, which presses the dialog's apply button).
+struct DialogoLido {
+    const char* dialogo;
+    const char* tabela;   // the one table the dialog's load reads
+    std::function<Form*()> abre;
+    std::function<bool(Form*)> aplica;
+};
+
+// A dialog whose stored settings could not be read opens with its defaults; applying them would send
+// those defaults over the gateway's own (the upload's permanent connection over its 6 h, the clock's
+// manual mode, the line's constant 1 over 0,5). Each refuses, says so, and sends and stores nothing.
+TEST_F(Programacao, AFailedLoadSendsNothing)
+{
+    for (int gw : {31, 32}) {
+        portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC, FREQUPLOAD) "
+                              "VALUES (%1, 'GW A', 1, 30, 1, 2, 1, 600)").arg(gw));
+        portal(QStringLiteral("INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                              "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (%1, 1, 'Entrada', 500, 300, 92, 92, 0.5, 3, 7, 10, 0, 0, 7, 9)").arg(gw));
+    }
+    const auto tudo = [this] {
+        return linhaPortal(QStringLiteral("SELECT COUNT(*), SUM(HISH), SUM(HISM), SUM(OCOINT), SUM(TSMODE), SUM(SINC), SUM(FREQUPLOAD), "
+                                          "MIN(NOME), MAX(NOME) FROM PROGGERAL"))
+               + u'/'
+               + linhaPortal(QStringLiteral("SELECT COUNT(*), SUM(K), SUM(DMAXP), SUM(MODELO), MIN(NOME), MAX(NOME) FROM PROGMEDIDORES"));
+    };
+    const QString antes = tudo();
+    const DialogoLido casos[] = {
+        {"frmProgGeral", "PROGGERAL", [this]() -> Form* { return abre<frmProgGeral>("frmProgGeral", 4000); },
+         [](Form* f) {
+             auto* g = static_cast<frmProgGeral*>(f);
+             g->txtNome->setText(QStringLiteral("GW A"));
+             return g->cmdAplicar_Click();
+         }},
+        {"frmProgRelogio", "PROGGERAL", [this]() -> Form* { return abre<frmProgRelogio>("frmProgRelogio", 4000); },
+         [](Form* f) { return static_cast<frmProgRelogio*>(f)->cmdAplicar_Click(); }},
+        {"frmProgUpload", "PROGGERAL", [this]() -> Form* { return abre<frmProgUpload>("frmProgUpload", 600); },
+         [](Form* f) { return static_cast<frmProgUpload*>(f)->Command1_Click(); }},
+        {"frmProgLinha", "PROGMEDIDORES", [this]() -> Form* { return abre<frmProgLinha>("frmProgLinha", 3318, 1L); },
+         [](Form* f) { return static_cast<frmProgLinha*>(f)->cmdOK_Click(); }},
+    };
+    for (const DialogoLido& c : casos) {
+        SCOPED_TRACE(c.dialogo);
+        Form* f = nullptr;
+        {
+            // The read fails while the dialog loads; it answers again by the time the user applies.
+            LeituraNegada nega(dbs.portal(), {QLatin1String(c.tabela)});
+            f = c.abre();
+            EXPECT_TRUE(nega.recusou());
+        }
+        mensagens::clear();
+        EXPECT_FALSE(c.aplica(f));
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(tudo(), antes);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Este registro não pôde ser lido por inteiro")));
+        EXPECT_TRUE(Forms::isLoaded(QLatin1String(c.dialogo)));
+        // The failed read leaves its log line, naming the dialog's load.
+        EXPECT_TRUE(logDoDia().contains(QLatin1String(c.dialogo) + QStringLiteral(":CarregaDados-"))) << logDoDia().toStdString();
+        Forms::unloadAll({});
+    }
+}
+
+// The general and clock dialogs store what they send in the gateway's programming row: when another
+// workstation deleted that row after the dialog read it, nothing is sent or stored, the user is told
+// and the dialog stays. The clock counts the row even when nothing in it changes.
+TEST_F(Programacao, ARowDeletedMeanwhileSendsNothing)
+{
+    const struct {
+        const char* caso;
+        const char* dialogo;
+        std::function<Form*()> abre;
+        std::function<bool(Form*)> aplica;
+    } casos[] = {
+        {"general: renamed", "frmProgGeral", [this]() -> Form* { return abre<frmProgGeral>("frmProgGeral", 4000); },
+         [](Form* f) {
+             auto* g = static_cast<frmProgGeral*>(f);
+             g->txtNome->setText(QStringLiteral("GW B"));
+             return g->cmdAplicar_Click();
+         }},
+        {"clock: mode changed", "frmProgRelogio", [this]() -> Form* { return abre<frmProgRelogio>("frmProgRelogio", 4000); },
+         [](Form* f) {
+             auto* r = static_cast<frmProgRelogio*>(f);
+             r->optAuto[1]->setChecked(true);
+             return r->cmdAplicar_Click();
+         }},
+        {"clock: untouched", "frmProgRelogio", [this]() -> Form* { return abre<frmProgRelogio>("frmProgRelogio", 4000); },
+         [](Form* f) { return static_cast<frmProgRelogio*>(f)->cmdAplicar_Click(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        portal(QStringLiteral("DELETE FROM PROGGERAL"));
+        for (int gw : {30, 31, 32})
+            portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (%1, 'GW A', 1, 30, 1, 2, 1)")
+                       .arg(gw));
+        Form* f = c.abre();
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), QStringLiteral("DELETE FROM PROGGERAL WHERE CONTROLLERID=31"));
+        mensagens::clear();
+        EXPECT_FALSE(c.aplica(f));
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_EQ(linhaPortal(QStringLiteral("SELECT COUNT(*), SUM(CONTROLLERID), SUM(HISH), SUM(HISM), SUM(OCOINT), SUM(TSMODE), SUM(SINC), "
+                                             "MIN(NOME), MAX(NOME) FROM PROGGERAL")),
+                  QStringLiteral("2|62|2|60|2|4|2|GW A|GW A"));
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A programação deste gateway foi excluída por outro usuário: nada foi gravado."));
+        EXPECT_TRUE(Forms::isLoaded(QLatin1String(c.dialogo)));
         Forms::unloadAll({});
     }
 }
