@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QProcess>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -393,6 +394,67 @@ TEST_F(Servicos, DeleteReleasesTheGatewaysAndCommentsShowForTheRow)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toLong(), 0);
     EXPECT_EQ(f->linhas().size(), 1);
+}
+
+TEST_F(Servicos, ADeleteTheDatabaseRefusesIsToldAsAFailureAndTouchesNothing)
+{
+    ordem(20, 1, D(2024, 2, 1), 0, 0, 0);
+    ordem(21, 1, D(2024, 2, 2), 0, 0, 0);
+    ordem(22, 1, D(2024, 2, 3), 0, 0, 0);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (SERIALNUMBER, ID_SAT) VALUES (555, 2)")));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (SERIALNUMBER, ID_SAT) VALUES (556, 3)")));
+    auto estado = [&] {
+        QStringList s;
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT ID_SAT, NUMERO, STATUS FROM QVR_SERVICOS ORDER BY ID_SAT"));
+        for (; !rs->eof(); rs->moveNext())
+            s << rs->field(0).toString() + u'/' + rs->field(1).toString() + u'/' + rs->field(2).toString();
+        rs.reset();
+        auto p = dbs.portal().openRecordset(QStringLiteral("SELECT SERIALNUMBER, ID_SAT FROM CONTROLLERS ORDER BY SERIALNUMBER"));
+        for (; !p->eof(); p->moveNext())
+            s << p->field(0).toString() + u':' + p->field(1).toString();
+        return s.join(u' ');
+    };
+    const QString antes = estado();
+    ASSERT_EQ(antes, QStringLiteral("1/20/0 2/21/0 3/22/0 555:2 556:3"));
+    strEmailGerencia = QStringLiteral("chefe@qvr.com");
+    strEmailUsuario = QStringLiteral("chefe@qvr.com");
+
+    auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 3);
+    int linha = -1;
+    for (int i = 0; i < f->linhas().size(); ++i)
+        if (f->linhas().at(i).ID_SAT == 2)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    QTableView* v = f->quadro()->GridEX1->view();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+    ASSERT_TRUE(f->cmdExcluir->isEnabled());
+
+    // The business database refuses the order's deletion (a rule of its own, as a server's trigger or
+    // permission would).
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE DELETE ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(arquivo);
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+
+    QStringList ditas;
+    for (const auto& m : mensagens::shown())
+        ditas << m.prompt;
+    EXPECT_EQ(ditas, (QStringList{QString::fromUtf8("Deseja excluir Ordem de Serviço n. 21 ?"),
+                                  QStringLiteral("Erro no acesso ao banco de dados !!!"),
+                                  QString::fromUtf8("A Ordem de Serviço não foi excluída.")}));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB")), 0);
+    // The list still offers the order that was not deleted.
+    EXPECT_EQ(f->linhas().size(), 3);
 }
 
 TEST_F(Servicos, TwentyThousandOrdersListWithTheirComments)
