@@ -396,7 +396,11 @@ TEST_F(Servicos, DeleteReleasesTheGatewaysAndCommentsShowForTheRow)
     EXPECT_EQ(f->linhas().size(), 1);
 }
 
-TEST_F(Servicos, ADeleteTheDatabaseRefusesIsToldAsAFailureAndTouchesNothing)
+// A deletion that does not happen (the database refuses the order's row or the note of the portal's
+// share, or the connection is gone) is told as a failure, logged, and leaves every order and gateway
+// as it was; the same deletion then goes through touching only its own rows, and an order another
+// workstation deleted meanwhile is told, its gateways left as they stand.
+TEST_F(Servicos, ADeleteThatDoesNotHappenIsToldAsAFailureAndTouchesNothing)
 {
     ordem(20, 1, D(2024, 2, 1), 0, 0, 0);
     ordem(21, 1, D(2024, 2, 2), 0, 0, 0);
@@ -424,37 +428,81 @@ TEST_F(Servicos, ADeleteTheDatabaseRefusesIsToldAsAFailureAndTouchesNothing)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
     ASSERT_EQ(f->linhas().size(), 3);
-    int linha = -1;
-    for (int i = 0; i < f->linhas().size(); ++i)
-        if (f->linhas().at(i).ID_SAT == 2)
-            linha = i;
-    ASSERT_GE(linha, 0);
-    QTableView* v = f->quadro()->GridEX1->view();
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
-    ASSERT_TRUE(f->cmdExcluir->isEnabled());
-
-    // The business database refuses the order's deletion (a rule of its own, as a server's trigger or
-    // permission would).
+    // Picks the order of that id in the list (the first row too) and asks for its deletion.
+    auto exclui = [&](long idSat) {
+        int linha = -1;
+        for (int i = 0; i < f->linhas().size(); ++i)
+            if (f->linhas().at(i).ID_SAT == idSat)
+                linha = i;
+        ASSERT_GE(linha, 0);
+        QTableView* v = f->quadro()->GridEX1->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+        ASSERT_TRUE(f->cmdExcluir->isEnabled());
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+    };
+    auto ditas = [] {
+        QStringList l;
+        for (const auto& m : mensagens::shown())
+            l << m.prompt;
+        return l;
+    };
+    // Rules of the database's own (as a server's trigger or permission would refuse).
     sqlite3* arquivo = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(arquivo, "CREATE TRIGGER recusa BEFORE DELETE ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    auto sqlite = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(arquivo, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    const QString pergunta = QString::fromUtf8("Deseja excluir Ordem de Serviço n. 21 ?");
+    const QString falhou = QString::fromUtf8("A Ordem de Serviço não foi excluída.");
+    const QString linhaLog = QStringLiteral("frmSATs.cmdExcluir_Click - Erro: ");
+    const struct {
+        const char* caso;
+        const char* gatilho;
+        QStringList ditas;
+    } casos[] = {
+        {"the order's row refused", "CREATE TRIGGER recusa BEFORE DELETE ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+         {pergunta, QStringLiteral("Erro no acesso ao banco de dados !!!"), falhou}},
+        {"the portal's share not noted", "CREATE TRIGGER recusa BEFORE INSERT ON LOGSQL_WEB BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+         {pergunta, falhou}},
+        {"no connection", nullptr, {pergunta, falhou}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qsizetype logAntes = logDoDia().count(linhaLog);
+        db::ConnectionPtr guardada;
+        if (c.gatilho)
+            sqlite(c.gatilho);
+        else
+            guardada = std::exchange(cnLocal, nullptr);
+        exclui(2);
+        if (c.gatilho)
+            sqlite("DROP TRIGGER recusa");
+        else
+            cnLocal = guardada;
+        EXPECT_EQ(ditas(), c.ditas);
+        EXPECT_EQ(logDoDia().count(linhaLog), logAntes + 1);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB")), 0);
+        // The list still offers the order that was not deleted.
+        EXPECT_EQ(f->linhas().size(), 3);
+    }
     sqlite3_close(arquivo);
-    mensagens::clear();
-    mensagens::queueAnswer(vbYes);
-    QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
 
-    QStringList ditas;
-    for (const auto& m : mensagens::shown())
-        ditas << m.prompt;
-    EXPECT_EQ(ditas, (QStringList{QString::fromUtf8("Deseja excluir Ordem de Serviço n. 21 ?"),
-                                  QStringLiteral("Erro no acesso ao banco de dados !!!"),
-                                  QString::fromUtf8("A Ordem de Serviço não foi excluída.")}));
-    EXPECT_EQ(estado(), antes);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB")), 0);
-    // The list still offers the order that was not deleted.
-    EXPECT_EQ(f->linhas().size(), 3);
+    // Accepted, the deletion takes its order and frees its own gateway only.
+    exclui(2);
+    EXPECT_EQ(ditas(), QStringList{pergunta});
+    EXPECT_EQ(estado(), QStringLiteral("1/20/0 3/22/0 555:0 556:3"));
+    EXPECT_EQ(f->linhas().size(), 2);
+
+    // Deleted by another workstation after the list was read: told, and the gateway another order
+    // may have taken since is left as it stands.
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT=3")));
+    exclui(3);
+    EXPECT_EQ(ditas(), (QStringList{QString::fromUtf8("Deseja excluir Ordem de Serviço n. 22 ?"),
+                                    QString::fromUtf8("Esta Ordem de Serviço foi excluída por outro usuário: nada foi excluído.")}));
+    EXPECT_EQ(estado(), QStringLiteral("1/20/0 555:0 556:3"));
+    // The list is read again: the order gone is no longer offered.
+    EXPECT_EQ(f->linhas().size(), 1);
 }
 
 TEST_F(Servicos, TwentyThousandOrdersListWithTheirComments)
