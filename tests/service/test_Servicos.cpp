@@ -494,13 +494,14 @@ TEST_F(Servicos, ADeleteThatDoesNotHappenIsToldAsAFailureAndTouchesNothing)
     EXPECT_EQ(estado(), QStringLiteral("1/20/0 3/22/0 555:0 556:3"));
     EXPECT_EQ(f->linhas().size(), 2);
 
-    // Deleted by another workstation after the list was read: told, and the gateway another order
-    // may have taken since is left as it stands.
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT=3")));
-    exclui(3);
-    EXPECT_EQ(ditas(), (QStringList{QString::fromUtf8("Deseja excluir Ordem de Serviço n. 22 ?"),
+    // Deleted by another workstation after the list was read (the list's first row): told, and the
+    // gateways are left as they stand.
+    ASSERT_EQ(f->linhas().at(0).ID_SAT, 1);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT=1")));
+    exclui(1);
+    EXPECT_EQ(ditas(), (QStringList{QString::fromUtf8("Deseja excluir Ordem de Serviço n. 20 ?"),
                                     QString::fromUtf8("Esta Ordem de Serviço foi excluída por outro usuário: nada foi excluído.")}));
-    EXPECT_EQ(estado(), QStringLiteral("1/20/0 555:0 556:3"));
+    EXPECT_EQ(estado(), QStringLiteral("3/22/0 555:0 556:3"));
     // The list is read again: the order gone is no longer offered.
     EXPECT_EQ(f->linhas().size(), 1);
 }
