@@ -595,6 +595,20 @@ TEST_F(AcoesGrupo, ExportSettingsWithNoPointListedWriteNothingAndSaySo)
                                     "ORDER BY SUBSTATIONID")),
               QStringList({"1|1|srv|TABELA", "2|1|srv|TABELA", "3|1|srv|TABELA", "4|1|velho|VELHA", "5|1|velho|VELHA",
                            "6|1|velho|VELHA"}));
+
+    // A group of point 1 alone lists a point: its settings are written.
+    Forms::unloadAll();
+    exec("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (3, 1)");
+    f = grupo(3);
+    f->mnuWebService->trigger();
+    f->chkExporta->setChecked(false);
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f->cmdSalvar->click();
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+                                    "WHERE SUBSTATIONID IN (1, 2) ORDER BY SUBSTATIONID")),
+              QStringList({"1|0||", "2|1|srv|TABELA"}));
 }
 
 TEST_F(AcoesGrupo, UsersWithAccessToTheGroup)
