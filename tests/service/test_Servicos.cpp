@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QProcess>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -392,6 +393,116 @@ TEST_F(Servicos, DeleteReleasesTheGatewaysAndCommentsShowForTheRow)
     auto rs = dbs.portal().openRecordset(QStringLiteral("SELECT ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=555"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->field(0).toLong(), 0);
+    EXPECT_EQ(f->linhas().size(), 1);
+}
+
+// A deletion that does not happen (the database refuses the order's row or the note of the portal's
+// share, or the connection is gone) is told as a failure, logged, and leaves every order and gateway
+// as it was; the same deletion then goes through touching only its own rows, and an order another
+// workstation deleted meanwhile is told, its gateways left as they stand.
+TEST_F(Servicos, ADeleteThatDoesNotHappenIsToldAsAFailureAndTouchesNothing)
+{
+    ordem(20, 1, D(2024, 2, 1), 0, 0, 0);
+    ordem(21, 1, D(2024, 2, 2), 0, 0, 0);
+    ordem(22, 1, D(2024, 2, 3), 0, 0, 0);
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (SERIALNUMBER, ID_SAT) VALUES (555, 2)")));
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (SERIALNUMBER, ID_SAT) VALUES (556, 3)")));
+    auto estado = [&] {
+        QStringList s;
+        auto rs = dbs.business().openRecordset(QStringLiteral("SELECT ID_SAT, NUMERO, STATUS FROM QVR_SERVICOS ORDER BY ID_SAT"));
+        for (; !rs->eof(); rs->moveNext())
+            s << rs->field(0).toString() + u'/' + rs->field(1).toString() + u'/' + rs->field(2).toString();
+        rs.reset();
+        auto p = dbs.portal().openRecordset(QStringLiteral("SELECT SERIALNUMBER, ID_SAT FROM CONTROLLERS ORDER BY SERIALNUMBER"));
+        for (; !p->eof(); p->moveNext())
+            s << p->field(0).toString() + u':' + p->field(1).toString();
+        return s.join(u' ');
+    };
+    const QString antes = estado();
+    ASSERT_EQ(antes, QStringLiteral("1/20/0 2/21/0 3/22/0 555:2 556:3"));
+    strEmailGerencia = QStringLiteral("chefe@qvr.com");
+    strEmailUsuario = QStringLiteral("chefe@qvr.com");
+
+    auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 3);
+    // Picks the order of that id in the list (the first row too) and asks for its deletion.
+    auto exclui = [&](long idSat) {
+        int linha = -1;
+        for (int i = 0; i < f->linhas().size(); ++i)
+            if (f->linhas().at(i).ID_SAT == idSat)
+                linha = i;
+        ASSERT_GE(linha, 0);
+        QTableView* v = f->quadro()->GridEX1->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+        ASSERT_TRUE(f->cmdExcluir->isEnabled());
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+    };
+    auto ditas = [] {
+        QStringList l;
+        for (const auto& m : mensagens::shown())
+            l << m.prompt;
+        return l;
+    };
+    // Rules of the database's own (as a server's trigger or permission would refuse).
+    sqlite3* arquivo = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+    auto sqlite = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(arquivo, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    const QString pergunta = QString::fromUtf8("Deseja excluir Ordem de Serviço n. 21 ?");
+    const QString falhou = QString::fromUtf8("A Ordem de Serviço não foi excluída.");
+    const QString linhaLog = QStringLiteral("frmSATs.cmdExcluir_Click - Erro: ");
+    const struct {
+        const char* caso;
+        const char* gatilho;
+        QStringList ditas;
+    } casos[] = {
+        {"the order's row refused", "CREATE TRIGGER recusa BEFORE DELETE ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+         {pergunta, QStringLiteral("Erro no acesso ao banco de dados !!!"), falhou}},
+        {"the portal's share not noted", "CREATE TRIGGER recusa BEFORE INSERT ON LOGSQL_WEB BEGIN SELECT RAISE(ABORT, 'recusada'); END",
+         {pergunta, falhou}},
+        {"no connection", nullptr, {pergunta, falhou}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qsizetype logAntes = logDoDia().count(linhaLog);
+        db::ConnectionPtr guardada;
+        if (c.gatilho)
+            sqlite(c.gatilho);
+        else
+            guardada = std::exchange(cnLocal, nullptr);
+        exclui(2);
+        if (c.gatilho)
+            sqlite("DROP TRIGGER recusa");
+        else
+            cnLocal = guardada;
+        EXPECT_EQ(ditas(), c.ditas);
+        EXPECT_EQ(logDoDia().count(linhaLog), logAntes + 1);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LOGSQL_WEB")), 0);
+        // The list still offers the order that was not deleted.
+        EXPECT_EQ(f->linhas().size(), 3);
+    }
+    sqlite3_close(arquivo);
+
+    // Accepted, the deletion takes its order and frees its own gateway only.
+    exclui(2);
+    EXPECT_EQ(ditas(), QStringList{pergunta});
+    EXPECT_EQ(estado(), QStringLiteral("1/20/0 3/22/0 555:0 556:3"));
+    EXPECT_EQ(f->linhas().size(), 2);
+
+    // Deleted by another workstation after the list was read (the list's first row): told, and the
+    // gateways are left as they stand.
+    ASSERT_EQ(f->linhas().at(0).ID_SAT, 1);
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT=1")));
+    exclui(1);
+    EXPECT_EQ(ditas(), (QStringList{QString::fromUtf8("Deseja excluir Ordem de Serviço n. 20 ?"),
+                                    QString::fromUtf8("Esta Ordem de Serviço foi excluída por outro usuário: nada foi excluído.")}));
+    EXPECT_EQ(estado(), QStringLiteral("3/22/0 555:0 556:3"));
+    // The list is read again: the order gone is no longer offered.
     EXPECT_EQ(f->linhas().size(), 1);
 }
 

@@ -1159,6 +1159,22 @@ void frmGrupoKPZ::cmdSalvar_Click()
 {
     if (frmExportacao->isHidden())
         return;
+    // The settings belong to points: a report grouped by city, state or the like lists none, and a save
+    // would write nothing while it reads as done.
+    bool temPonto = false;
+    for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo))
+        temPonto = temPonto || g.SubstationID >= 1;
+    if (!temPonto) {
+        if (lngAgrupamentoCarregado != agPontoMedicao)
+            MsgBox(QString::fromUtf8("Nada foi gravado: os dados de exportação são configurados por ponto de medição e o "
+                                     "relatório está agrupado por ") +
+                       cboAgrupar->itemText(int(lngAgrupamentoCarregado)) +
+                       QString::fromUtf8(".\r\nAgrupe por Ponto de Medição e tente novamente."),
+                   vbExclamation);
+        else
+            MsgBox(QString::fromUtf8("Nada foi gravado: nenhum ponto de medição deste grupo está listado."), vbExclamation);
+        return;
+    }
     if (MsgBox(QStringLiteral("Tem certeza que deseja configurar Web Service para este grupo ?"), vbYesNo | vbCritical) !=
         vbYes) {
         frmExportacao->hide();

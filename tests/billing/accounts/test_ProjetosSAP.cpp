@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <sqlite3.h>
 
 namespace {
 
@@ -65,9 +66,12 @@ TEST_F(ProjetosSAP, TheMonthsMissingCodesAreCreatedOncePerRunByTheProjectUsers)
         const QStringList antes = codigos();
         lngIDUsuario = c.usuario;
         bolProjetosVerificados = false;
+        mensagens::clear();
         VerificaProjetosMes();
         EXPECT_TRUE(bolProjetosVerificados);
         EXPECT_EQ(codigos().mid(antes.size()), c.criados);
+        // Nothing failed, nothing to tell.
+        EXPECT_TRUE(mensagens::shown().isEmpty());
         const bool temX1 = c.temX1 || c.criados.contains(x1 + QStringLiteral("/1"));
         EXPECT_EQ(PegaNumeroProjeto(0), temX1 ? x1 : QString());
     }
@@ -116,6 +120,38 @@ TEST_F(ProjetosSAP, ACodeThatCouldNotBeReadIsNotCreatedAgain)
         }
         const bool primeira = QLatin1String(funcao) == QLatin1String("FuncaoId = 1");
         EXPECT_EQ(codigos(), (QStringList{primeira ? x2 + QStringLiteral("/2") : x1 + QStringLiteral("/1")}));
+    }
+}
+
+// A code the database refuses to create is told once, whichever of the two it is, and the other is
+// still created.
+TEST_F(ProjetosSAP, ACodeThatCouldNotBeCreatedIsTold)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString x1 = CodigoProjetoMes(1, hoje), x2 = CodigoProjetoMes(2, hoje);
+    const struct {
+        int recusada;
+        QStringList criados;
+    } casos[] = {{1, {x2 + QStringLiteral("/2")}}, {2, {x1 + QStringLiteral("/1")}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.recusada);
+        executa(QStringLiteral("DELETE FROM CodigoProjetos"));
+        sqlite3* arquivo = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dbs.folder()).filePath(QStringLiteral("business.db")).toUtf8().constData(), &arquivo), SQLITE_OK);
+        const QByteArray gatilho = "CREATE TRIGGER recusa BEFORE INSERT ON CodigoProjetos WHEN NEW.FuncaoId = "
+                                   + QByteArray::number(c.recusada) + " BEGIN SELECT RAISE(ABORT, 'recusado'); END";
+        ASSERT_EQ(sqlite3_exec(arquivo, gatilho.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        lngIDUsuario = UsuariosProjetos().value(0);
+        bolProjetosVerificados = false;
+        mensagens::clear();
+        VerificaProjetosMes();
+        EXPECT_EQ(codigos(), c.criados);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Os códigos de projeto do mês não puderam ser criados: veja o log do dia."));
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("CriaCodigoProjeto - Erro: ")));
+        ASSERT_EQ(sqlite3_exec(arquivo, "DROP TRIGGER recusa", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(arquivo);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/text/Runtime.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,31 @@ TEST_F(FilaLimites, AQueuedRowCarriesWhenItWasQueuedAndWhenItReachedThePortal)
     EXPECT_GE(envio, antesEnvio);
     EXPECT_LE(envio, rt::Now().addSecs(2));
     EXPECT_EQ(data(QStringLiteral("SELECT DataEvento FROM LogSQL_Web")), evento);
+}
+
+// An action's own share, sent right after its business commit, is marked with the second it reached
+// the portal, as the replay marks what it sends.
+TEST_F(FilaLimites, AnActionsShareIsMarkedSentToTheSecond)
+{
+    // Away from a minute's first and last seconds, so that a time cut to the minute cannot pass for it.
+    while (rt::Now().time().second() == 0 || rt::Now().time().second() >= 55)
+        QThread::msleep(100);
+    const QDateTime agora = rt::Now();
+    const QDateTime antes = rt::DataHora(agora.date(), QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
+    {
+        PortalDaAcao portal(PortalDaAcao::Recusa::Exige);
+        {
+            db::Transaction tx(*cnLocal);
+            ASSERT_TRUE(portal.deve(QStringLiteral("INSERT INTO CONTROLLERS (ID, NOME) VALUES (1, 'A')")));
+            tx.commit();
+        }
+        EXPECT_TRUE(portal.envia());
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS=1")), 1);
+    const QDateTime envio = data(QStringLiteral("SELECT DATATRANSFER FROM LogSQL_Web"));
+    EXPECT_GE(envio, antes);
+    EXPECT_LE(envio, rt::Now());
+    EXPECT_EQ(dbs.portal().openRecordset(QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE ID=1"))->field(0).toLong(), 1);
 }
 
 TEST_F(FilaLimites, AQueueThatCannotBeWrittenReturnsFalseAndSaysSo)

@@ -534,6 +534,83 @@ TEST_F(AcoesGrupo, ExportSettingsOfThePoints)
         << mensagens::last().prompt.toStdString();
 }
 
+// A report that lists no point (grouped by something else, or a group without points) has nothing the
+// export settings could be written to: the user reads that nothing was written and why, never success.
+TEST_F(AcoesGrupo, ExportSettingsWithNoPointListedWriteNothingAndSaySo)
+{
+    exec("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_BANCO='velho', EXPORTA_TABELA='VELHA'");
+    exec("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (3, 'Vazio')");
+    const QStringList antes = linhas(QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID"));
+    struct Caso {
+        const char* nome;
+        long grupo;
+        int agrupamento;
+        QString aviso;
+    };
+    const QString porPonto = QString::fromUtf8(".\r\nAgrupe por Ponto de Medição e tente novamente.");
+    const QString doAgrupado = QString::fromUtf8("Nada foi gravado: os dados de exportação são configurados por ponto de medição e "
+                                                 "o relatório está agrupado por ");
+    const Caso casos[] = {
+        {"by city", 1, agCidade, doAgrupado + QStringLiteral("Cidade") + porPonto},
+        {"by state", 2, agEstado, doAgrupado + QStringLiteral("Estado") + porPonto},
+        {"by tariff", 1, agModalidadeTarifaria, doAgrupado + QString::fromUtf8("Modalidade Tarifária") + porPonto},
+        {"no point in the group", 3, agPontoMedicao,
+         QString::fromUtf8("Nada foi gravado: nenhum ponto de medição deste grupo está listado.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        f->cboAgrupar->setCurrentIndex(c.agrupamento);
+        f->DefineGrupo(c.grupo);
+        // The report itself is there: grouped rows (and their totals), none of them a point.
+        if (c.grupo != 3)
+            EXPECT_GE(f->Grandezas().size(), 2);
+        f->mnuWebService->trigger();
+        ASSERT_FALSE(f->frmExportacao->isHidden());
+        f->chkExporta->setChecked(false);
+        f->txtBancoDados->setText(QStringLiteral("srv"));
+        f->txtTabelaBanco->setText(QStringLiteral("tabela"));
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar->click();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        EXPECT_EQ(linhas(QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID")), antes);
+        // What the user typed is still there to be saved once the report lists the points.
+        EXPECT_EQ(f->txtBancoDados->text(), QStringLiteral("srv"));
+        Forms::unloadAll();
+    }
+
+    // Back to the points, the same settings are written (the group's neighbours untouched).
+    auto* f = grupo(1);
+    f->mnuWebService->trigger();
+    f->chkExporta->setChecked(true);
+    f->txtBancoDados->setText(QStringLiteral("srv"));
+    f->txtTabelaBanco->setText(QStringLiteral("tabela"));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f->cmdSalvar->click();
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+                                    "ORDER BY SUBSTATIONID")),
+              QStringList({"1|1|srv|TABELA", "2|1|srv|TABELA", "3|1|srv|TABELA", "4|1|velho|VELHA", "5|1|velho|VELHA",
+                           "6|1|velho|VELHA"}));
+
+    // A group of point 1 alone lists a point: its settings are written.
+    Forms::unloadAll();
+    exec("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (3, 1)");
+    f = grupo(3);
+    f->mnuWebService->trigger();
+    f->chkExporta->setChecked(false);
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f->cmdSalvar->click();
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+                                    "WHERE SUBSTATIONID IN (1, 2) ORDER BY SUBSTATIONID")),
+              QStringList({"1|0||", "2|1|srv|TABELA"}));
+}
+
 TEST_F(AcoesGrupo, UsersWithAccessToTheGroup)
 {
     exec("INSERT INTO Usuarios (UsersID, UsersName, UsersPWDMD5, UsersType) VALUES (31, 'ana', 'x', 4), (32, 'bruno', 'x', 4), "
