@@ -1,6 +1,7 @@
 // The portal gateway editor: its rules as tables, and the real window against a real embedded portal
 // (load, operator and blocking decoding, points, saving, the clock-offset occurrence, failures).
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 #include "GatewaysTest.h"
 
 #include "core/forms/ControlesTag.h"
@@ -1033,6 +1034,9 @@ TEST_F(DetalhesWeb, APlanOrLogoThePortalRefusesIsToldNotTakenAsSaved)
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 5);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p)), 5);
+    // The portal's own words stay in the log for whoever looks into it.
+    for (const char* icone : {".pctSalvaPlano_Click - Erro: ", ".pctSalvaLogo_Click - Erro: "})
+        EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmDetalhesWeb") + QLatin1String(icone))) << icone;
 }
 
 // A point whose plan could not be read shows no plan: neither "Standard" nor the plan of the point
@@ -1056,6 +1060,93 @@ TEST_F(DetalhesWeb, APlanThatCouldNotBeReadShowsNone)
         f->grid()->setRegistroAtual(0);
         f->grid()->setRegistroAtual(1);
         EXPECT_EQ(f->cboPlano->currentText(), "Special");
+    });
+}
+
+// A plan or logo whose read failed is no answer: its icon writes nothing over the stored one and says
+// so; once the point is read again, the icon writes what is chosen.
+TEST_F(DetalhesWeb, APlanOrLogoThatCouldNotBeReadIsNotWrittenByItsIcon)
+{
+    const struct {
+        const char* nome;
+        const char* leitura;   // the statement refused when the second point becomes the current one
+        std::function<void(frmDetalhesWeb*)> escolhe;
+        std::function<void(frmDetalhesWeb*)> clica;
+        const char* gravado;   // what the second point holds after the icon, read again
+    } casos[] = {
+        {"plan", "SELECT PLANOCONTRATADO FROM SUBSTATIONS", [](frmDetalhesWeb* f) { f->cboPlano->setCurrentIndex(0); },
+         [](frmDetalhesWeb* f) { f->pctSalvaPlano_Click(); }, "2|5"},
+        {"logo", "SELECT LASTUPDATE, ULTDATALIDA", [](frmDetalhesWeb* f) { f->cboLogotipo->setCurrentIndex(f->cboLogotipo->findText(QStringLiteral("Norte"))); },
+         [](frmDetalhesWeb* f) { f->pctSalvaLogo_Click(); }, "4|2"},
+    };
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, PLANOCONTRATADO, CODIGOFRANQUIA");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long id = gatewayCompleto();
+        ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 3, 2"));
+        const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 4, 5"));
+        const long vizinho = gatewayCompleto();
+        ponto(colunas, QString::number(vizinho) + QStringLiteral(", 1, 'Vizinho', 4, 5"));
+        const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID"));
+        const QString outros = QStringLiteral("SELECT * FROM SUBSTATIONS WHERE CONTROLLERID<>%1 ORDER BY SUBSTATIONID").arg(id);
+        const QString vizinhos = despejo(dbs.portal(), outros);
+        abre(id, [&](frmDetalhesWeb* f) {
+            {
+                LeituraNegadaNoComando negada(dbs.portal(), QLatin1String(c.leitura), {QStringLiteral("SUBSTATIONS")});
+                f->grid()->setRegistroAtual(1);
+                EXPECT_TRUE(negada.recusou());
+            }
+            ASSERT_EQ(f->pontoAtual(), p2);
+            // What the box shows, untouched or chosen, is not written over what could not be read.
+            for (const bool escolhido : {false, true}) {
+                mensagens::clear();
+                if (escolhido)
+                    c.escolhe(f);
+                c.clica(f);
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pôde ser lido por inteiro")))
+                    << mensagens::last().prompt.toStdString();
+                EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID")), antes);
+            }
+            f->grid()->setRegistroAtual(0);
+            f->grid()->setRegistroAtual(1);
+            mensagens::clear();
+            c.escolhe(f);
+            c.clica(f);
+            EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+        });
+        EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)).toString() + u'|'
+                      + valor(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)).toString(),
+                  QLatin1String(c.gravado));
+        EXPECT_EQ(despejo(dbs.portal(), outros), vizinhos);
+    }
+}
+
+// The dates of the current point show as stored, to the minute (the consolidation to the day); a last
+// connection more than a day old shows in red, active or not, and a recent one in the usual colour.
+TEST_F(DetalhesWeb, TheDatesOfTheCurrentPointShowAsStored)
+{
+    const long id = gatewayCompleto();
+    const QDateTime agora = rt::Now();
+    const QDateTime recente = agora.addSecs(-2 * 3600), atrasada = agora.addSecs(-25 * 3600);
+    const auto sql = [](const QDateTime& d) { return u'\'' + d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\''; };
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, LastUpdate, ULTDATALIDA, FIRST_UPDATE, DATACONSOLIDADA");
+    ponto(colunas, QStringLiteral("%1, 1, 'P1', %2, '2026-03-04 10:20:30', '2025-01-02 08:09:00', '2026-03-03 00:00:00'").arg(id).arg(sql(recente)));
+    ponto(colunas, QStringLiteral("%1, 2, 'P2', %2, NULL, NULL, NULL").arg(id).arg(sql(atrasada)));
+    const auto cor = [](QLineEdit* c, QPalette::ColorGroup g) { return c->palette().color(g, QPalette::Text); };
+    abre(id, [&](frmDetalhesWeb* f) {
+        EXPECT_EQ(f->txtUltConexao->text(), recente.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        EXPECT_EQ(f->txtUltLeitura->text(), "04/03/2026 10:20");
+        EXPECT_EQ(f->txtPrimeiraConexao->text(), "02/01/2025 08:09");
+        EXPECT_EQ(f->txtUltConsolidacao->text(), "03/03/2026");
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Disabled})
+            EXPECT_NE(cor(f->txtUltConexao, g), QColor(Qt::red)) << int(g);
+        f->grid()->setRegistroAtual(1);
+        EXPECT_EQ(f->txtUltConexao->text(), atrasada.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Disabled})
+            EXPECT_EQ(cor(f->txtUltConexao, g), QColor(Qt::red)) << int(g);
+        for (QLineEdit* c : {f->txtUltLeitura, f->txtPrimeiraConexao, f->txtUltConsolidacao})
+            EXPECT_EQ(c->text(), "N.D.") << c->objectName().toStdString();
     });
 }
 

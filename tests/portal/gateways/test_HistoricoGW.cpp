@@ -103,6 +103,9 @@ TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)
     // Another gateway of the portal with the same defects, which no save of this one may touch.
     const long vizinho = gateway(QStringLiteral("CONTROLLERNAME, NOMEALTERNATIVO, SERIALNUMBER, PERDATOTAL"),
                                  QStringLiteral("'GW 8', 'Outra', 800, 33"));
+    // Gateways without defects, which a save from none must not mark with this one's.
+    const long semDefeito = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'GW 7', 700, 0"));
+    const long semCodigo = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, PERDATOTAL"), QStringLiteral("'GW 6', 600, NULL"));
     // 33 = Fonte + a bit without a box of its own: it survives the save.
     abre([&](frmHistoricoGW* h) {
         EXPECT_EQ(h->txtNomeGW->text(), "Loja");
@@ -137,6 +140,9 @@ TEST_F(HistoricoGW, DefectBitsRoundTripAndTotalLoss)
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10010")), 0);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(vizinho)), 33);
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(semDefeito)), 0);
+    EXPECT_TRUE(valor(dbs.portal(), QStringLiteral("SELECT PERDATOTAL FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(semCodigo))
+                    .isNull());
 }
 
 TEST_F(HistoricoGW, WithoutRightNineNothingChangesButItPrints)
@@ -172,6 +178,7 @@ TEST_F(HistoricoGW, AFailedSaveTellsTheUserAndRecordsNothing)
     });
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
     EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmHistoricoGW.cmdSalvar_Click - Erro: "))) << logDoDia().toStdString();
 }
 
 TEST_F(HistoricoGW, DefectsThatCouldNotBeReadAreNotSavedOver)

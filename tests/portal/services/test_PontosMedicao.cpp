@@ -143,6 +143,18 @@ TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
     EXPECT_EQ(franquia, 3);
     EXPECT_EQ(consolidada, antes);
 
+    // The other way round: what was Null there is read here, and the rest is kept.
+    const long q = ponto(gateway("'H'", "NULL"), 1, "LastUpdate, ULTDATALIDA, FIRST_UPDATE, CODIGOFRANQUIA, DATACONSOLIDADA",
+                         "NULL, '05/06/2026 07:08:09', NULL, NULL, '04/06/2026'");
+    ultima = leitura = primeira = consolidada = antes;
+    franquia = 9;
+    EXPECT_EQ(RetornaDatasSubestacao(q, ultima, leitura, primeira, franquia, consolidada), q);
+    EXPECT_EQ(ultima, antes);
+    EXPECT_EQ(leitura, rt::DataHora(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(primeira, antes);
+    EXPECT_EQ(franquia, 0);
+    EXPECT_EQ(consolidada, rt::DataHora(QDate(2026, 4, 6)));
+
     ultima = antes;
     franquia = 9;
     EXPECT_EQ(RetornaDatasSubestacao(9999, ultima, leitura, primeira, franquia, consolidada), 0);
