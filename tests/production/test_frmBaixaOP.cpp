@@ -177,6 +177,46 @@ TEST_F(BaixaOP, ContractsThatCouldNotBeReadAreNoContractAndSalvarRefuses)
     Forms::unload(kBaixa);
 }
 
+// The contracts read again for a company fail after the dialog listed another read's answer: no entry
+// of that answer is left to choose, and the frame stands as for contracts to choose, not as for none.
+TEST_F(BaixaOP, AContractReadThatFailsLeavesNothingOfTheReadBefore)
+{
+    contrato(45, 0, acme, acme, 0, 1, QStringLiteral("Matriz"));
+    const long gama = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Gama')"));
+    mensagens::setScripted(true);
+    struct Caso {
+        const char* nome;
+        long antes;
+        int entradasAntes;
+        bool quadroAntes;
+    } casos[] = {
+        {"after a company with contracts", acme, 1, true},
+        {"after a company without any", gama, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* f = abre(c.antes);
+        ASSERT_EQ(f->cboContrato->count(), c.entradasAntes);
+        ASSERT_EQ(f->frameContrato->isEnabled(), c.quadroAntes);
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("FROM QVR_CONTRATOS"), {QStringLiteral("QVR_CONTRATOS")});
+            f->DefineEmpresa(acme);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(f->ContratosLidos());
+        EXPECT_TRUE(f->Contratos().isEmpty());
+        EXPECT_EQ(f->cboContrato->count(), 0);
+        EXPECT_TRUE(f->frameContrato->isEnabled());
+        EXPECT_NEAR(f->Height(), 6810, 60);
+        Forms::unload(kBaixa);
+    }
+    // Read whole again for the same company: each contract is listed once.
+    auto* f = abre(acme);
+    f->DefineEmpresa(acme);
+    EXPECT_EQ(entradas(f->cboContrato), QStringList{QStringLiteral("045/000 Matriz")});
+    EXPECT_EQ(f->Contratos().size(), 1);
+}
+
 TEST_F(BaixaOP, OutcomeAfterSalvarCancelarAndEsc)
 {
     contrato(45, 0, acme, acme, 0, 1, QStringLiteral("Matriz"));

@@ -548,6 +548,35 @@ TEST_F(Ofertas, ListSearchesShowsCellsAndTitle)
     EXPECT_EQ(ids(), (QList<long>{2, 3, 1, 7}));
 }
 
+// A search that could not be read leaves no count of the search before in the heading: the list is
+// emptied, its heading bare, the user told; read again, the count is back.
+TEST_F(Ofertas, ASearchThatCouldNotBeReadLeavesNoCountOfTheSearchBefore)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 100, SoData(rt::Now()).addSecs(60));
+    auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    ASSERT_EQ(f->linhas().size(), 1);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (1) - R$ 100,00"));
+    mensagens::clear();
+    mensagens::setScripted(true);
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_OFERTAS")});
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(f->linhas().isEmpty());
+    EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas"));
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+    QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+    EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Ofertas (1) - R$ 100,00"));
+}
+
 // An offer whose numeric and date columns were never filled (Null) is listed with them empty beside the
 // others, instead of emptying the list; the number and the date read whole at the columns' first widths.
 TEST_F(Ofertas, AnOfferWithNullColumnsIsListedAndNumberAndDateReadWhole)
