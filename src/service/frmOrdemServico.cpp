@@ -1065,6 +1065,8 @@ void frmOrdemServico::tiraInstantaneo()
     m_instantaneo = InstantaneoDe(ColunasSAT(ordemDaTela(*dataEvento, condPgto)));
 }
 
+// The contracts each gateway of the order may be on when its owed link reaches the portal.
+// could not ask: each gateway is linked only while it is on no contract or on the order's own.
 QMap<long, QList<long>> frmOrdemServico::contratosDasLigacoes(int status) const
 {
     QMap<long, QList<long>> r;
