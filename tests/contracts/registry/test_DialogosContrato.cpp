@@ -2,6 +2,7 @@
 // rescission and billing date, delivery date, adhesion instalments.
 #include "ContratosTeste.h"
 
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "contracts/registry/frmEntrega.h"
 #include "contracts/registry/frmNegociaContrato.h"
@@ -64,6 +65,19 @@ protected:
         return valor(QStringLiteral("SELECT ") + QLatin1String(nome) + QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
                      + n(contrato));
     }
+    // Every row of a query, its fields joined by "|".
+    QStringList linhasDe(const QString& sql)
+    {
+        QStringList linhas;
+        auto rs = dbs.business().openRecordset(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                campos << rs->field(i).value().toString();
+            linhas << campos.join(u'|');
+        }
+        return linhas;
+    }
 
     GuardaEstado estado;
     long bruno = 0, ana = 0, velho = 0, contrato = 0;
@@ -112,6 +126,14 @@ TEST_F(DialogosContrato, NegotiationShowsTheEditorsValueAndDate)
 
 TEST_F(DialogosContrato, NegotiationSavesTheRowQuotedAndHandsValueAndDateBack)
 {
+    const long vizinho = insere({{"NUM_CONTRATO_CONT", "43"}, {"VALOR_NEGOCIADO", "700"},
+                                 {"DATABASE_NEGOCIADA", sqlData(rt::DataHora(QDate(2022, 1, 1)))},
+                                 {"NEGOCIADOR", n(ana)}, {"OBSERVACAO_NEGOCIACAO", "'vizinho'"}});
+    const QString sqlVizinho = QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA, NEGOCIADOR, OBSERVACAO_NEGOCIACAO "
+                                              "FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
+                               + n(vizinho);
+    const QStringList antes = linhasDe(sqlVizinho);
+    ASSERT_EQ(antes.size(), 1);
     auto* editor = new EditorNegociacaoFalso();
     frmNegociaContrato* f = negociacao();
     f->DefineFormOrigem(2);
@@ -128,6 +150,8 @@ TEST_F(DialogosContrato, NegotiationSavesTheRowQuotedAndHandsValueAndDateBack)
     EXPECT_DOUBLE_EQ(editor->ValorNegociado, 1278.0);
     EXPECT_EQ(editor->DataBaseNegociada, rt::DataHora(QDate(2024, 3, 5)));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    // Another contract keeps its own negotiation.
+    EXPECT_EQ(linhasDe(sqlVizinho), antes);
     editor->unload();
 }
 
@@ -169,6 +193,32 @@ TEST_F(DialogosContrato, NegotiationThatCannotBeSavedStaysOpenAndHandsNothingBac
     f->cmdCancelar->click();
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
     EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 980.5);
+    EXPECT_EQ(editor->ValorNegociado, -1);
+    editor->unload();
+}
+
+// The database refuses the write: the refusal is logged under the dialog's name, the dialog stays with
+// what was typed, the row and the editor keep what they had.
+TEST_F(DialogosContrato, NegotiationWhoseWriteIsRefusedStaysOpenLogsAndHandsNothingBack)
+{
+    auto* editor = new EditorNegociacaoFalso();
+    frmNegociaContrato* f = negociacao();
+    f->DefineFormOrigem(2);
+    f->DefineContrato(contrato);
+    f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
+    f->txtDataBase->setText(QStringLiteral("05/03/2024"));
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("UPDATE QVR_CONTRATOS SET"),
+                                      {QStringLiteral("QVR_CONTRATOS")});
+        f->cmdSalvar->click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(log().contains(QStringLiteral("frmNegociaContrato.cmdSalvar_Click - Erro: ")));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+    EXPECT_EQ(f->txtValorNegociado->text(), QStringLiteral("1.278,00"));
+    EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 980.5);
+    EXPECT_EQ(coluna("NEGOCIADOR").toLongLong(), ana);
     EXPECT_EQ(editor->ValorNegociado, -1);
     editor->unload();
 }
