@@ -1,4 +1,5 @@
 // Service-line and model combos, prices per model, partner and currency combos with their lookups.
+#include "ArquivoBanco.h"
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modCombosParceiros.h"
@@ -96,6 +97,43 @@ TEST_F(ModelosParceiros, ModelsByOrderAndPricesOfAServiceUnderAModel)
     EXPECT_EQ(mensal, 0);
     EXPECT_EQ(nf, 0);
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaPrecosContrato - Erro: ")));
+}
+
+// A caller that guards on the model list or the prices learns whether they were read: a refused
+// read says so (the prices answer 0 and the list keeps only its blank entry), a form without the
+// list counts as asked.
+TEST_F(ModelosParceiros, ModelsAndPricesTellWhetherTheyCouldBeRead)
+{
+    executa(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM) VALUES ('Franquia A', 1, 1)"));
+    executa(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, Nota_Fiscal, "
+                           "Valor_Mensalidade) VALUES (1, 3, 500, 450.5, 89.9)"));
+    QWidget form;
+    QComboBox* c = combo(&form, "cboModContrato");
+    QWidget vazio;
+    double adesao = 9, nf = 9, mensal = 9;
+    long id = 9;
+    bool consultou = false;
+    PreencheModContratos(&vazio, true, &consultou);
+    EXPECT_TRUE(consultou);
+    consultou = false;
+    PreencheModContratos(&form, true, &consultou);
+    EXPECT_TRUE(consultou);
+    EXPECT_EQ(c->count(), 2);
+    consultou = false;
+    BuscaPrecosContrato(1, 3, adesao, nf, mensal, id, &consultou);
+    EXPECT_TRUE(consultou);
+    EXPECT_EQ(adesao, 500);
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_MODELOSCONTRATOS"), QStringLiteral("QVR_PRECOSCONTRATOS")});
+        PreencheModContratos(&form, true, &consultou);
+        EXPECT_FALSE(consultou);
+        EXPECT_EQ(itens(c), QStringList{QString::fromUtf8("---- Não definido ----=0")});
+        consultou = true;
+        BuscaPrecosContrato(1, 3, adesao, nf, mensal, id, &consultou);
+        EXPECT_FALSE(consultou);
+        EXPECT_EQ(adesao + nf + mensal + id, 0);
+        EXPECT_TRUE(negada.recusou());
+    }
 }
 
 TEST_F(ModelosParceiros, PartnersOfQualifyingModelsAndCurrencies)
