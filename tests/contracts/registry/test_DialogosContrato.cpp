@@ -60,6 +60,18 @@ protected:
     }
 
     frmNegociaContrato* negociacao() { return Forms::get<frmNegociaContrato>(QStringLiteral("frmNegociaContrato")); }
+    // The dialog opened from the contract editor on the fixture's contract, with a value, a base date
+    // and Bruno as negotiator typed.
+    frmNegociaContrato* negociacaoPreenchida()
+    {
+        frmNegociaContrato* f = negociacao();
+        f->DefineFormOrigem(2);
+        f->DefineContrato(contrato);
+        f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
+        f->txtDataBase->setText(QStringLiteral("05/03/2024"));
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+        return f;
+    }
     QVariant coluna(const char* nome)
     {
         return valor(QStringLiteral("SELECT ") + QLatin1String(nome) + QStringLiteral(" FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
@@ -135,12 +147,7 @@ TEST_F(DialogosContrato, NegotiationSavesTheRowQuotedAndHandsValueAndDateBack)
     const QStringList antes = linhasDe(sqlVizinho);
     ASSERT_EQ(antes.size(), 1);
     auto* editor = new EditorNegociacaoFalso();
-    frmNegociaContrato* f = negociacao();
-    f->DefineFormOrigem(2);
-    f->DefineContrato(contrato);
-    f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
-    f->txtDataBase->setText(QStringLiteral("05/03/2024"));
-    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+    frmNegociaContrato* f = negociacaoPreenchida();
     f->txtObs->setPlainText(QStringLiteral("cliente d'Ávila; -- pediu 10%"));
     f->cmdSalvar->click();
     EXPECT_DOUBLE_EQ(coluna("VALOR_NEGOCIADO").toDouble(), 1278.0);
@@ -202,12 +209,7 @@ TEST_F(DialogosContrato, NegotiationThatCannotBeSavedStaysOpenAndHandsNothingBac
 TEST_F(DialogosContrato, NegotiationWhoseWriteIsRefusedStaysOpenLogsAndHandsNothingBack)
 {
     auto* editor = new EditorNegociacaoFalso();
-    frmNegociaContrato* f = negociacao();
-    f->DefineFormOrigem(2);
-    f->DefineContrato(contrato);
-    f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
-    f->txtDataBase->setText(QStringLiteral("05/03/2024"));
-    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("Bruno")));
+    frmNegociaContrato* f = negociacaoPreenchida();
     {
         LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("UPDATE QVR_CONTRATOS SET"),
                                       {QStringLiteral("QVR_CONTRATOS")});
