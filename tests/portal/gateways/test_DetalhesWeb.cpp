@@ -960,6 +960,26 @@ TEST_F(DetalhesWeb, AFailedLoadDisablesTheSave)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("BuscaCadGW - Erro: ")));
 }
 
+// The save reached all the same after a failed load writes nothing and tells why; the button being
+// disabled is not the only guard.
+TEST_F(DetalhesWeb, AFailedLoadRefusesTheSaveAndSaysSo)
+{
+    const QString colunas = QStringLiteral("CONTROLLERNAME, Bloqueio, DeltaTempo, Programacao, Ende_Instalacao");
+    const long id = gateway(colunas, QStringLiteral("'GW', 0, NULL, 0, 'Rua Um'"));
+    gateway(colunas, QStringLiteral("'Vizinho', 0, 5, 0, 'Rua Dois'"));
+    const QString todos = QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID");
+    const QString antes = despejo(dbs.portal(), todos);
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->txtInstEndereco->setText(QStringLiteral("Rua Nova"));
+        mensagens::clear();
+        f->cmdSalvar_Click();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não pôde ser lido por inteiro")))
+            << mensagens::last().prompt.toStdString();
+    });
+    EXPECT_EQ(despejo(dbs.portal(), todos), antes);
+}
+
 TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
 {
     const long id = gatewayCompleto();
