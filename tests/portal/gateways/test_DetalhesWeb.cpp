@@ -1010,6 +1010,16 @@ TEST_F(DetalhesWeb, PlanAndLogoOfTheCurrentPointAndRowChanges)
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=") +
                                       QString::number(p2)),
               0);
+    // The first logo of the list is a logo like the others: its own code, not "none".
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->grid()->setRegistroAtual(1);
+        ASSERT_EQ(f->cboLogotipo->findText(QStringLiteral("Fora")), 0);
+        f->cboLogotipo->setCurrentIndex(0);
+        f->pctSalvaLogo_Click();
+    });
+    EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT CODIGOFRANQUIA FROM SUBSTATIONS WHERE SUBSTATIONID=") +
+                                      QString::number(p2)),
+              9);
     // The point shown first keeps its own plan and logo.
     EXPECT_TRUE(valor(dbs.portal(), QStringLiteral("SELECT PLANOCONTRATADO FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p1))
                     .isNull());
