@@ -178,26 +178,26 @@ bool OpenDB()
             const QString erros = cnLocal->errors().join(QStringLiteral(" | "));
             GravaLog(QStringLiteral("OpenDB - Erro: ") + erros);
             GravaSecaoSQL(kChaveConexaoLocal, QStringLiteral("0"));
-            // The identity reserve beside the database file could be neither opened nor rebuilt: the
-            // location is right, the file named in the message is what stands in the way.
-            if (erros.contains(QLatin1String(db::kIdentityReserveFailed))) {
-                Forms::unload(QStringLiteral("frmAguarde"));
-                MsgBox(QString::fromUtf8("O banco de dados local não pôde ser aberto: a reserva de identidades ao lado do "
-                                         "arquivo do banco não pôde ser refeita. Remova ou renomeie o arquivo indicado "
-                                         "e abra o programa de novo.\r\n")
-                           + erros,
-                       vbCritical, QString::fromLatin1(kTituloPrograma));
-            }
-            // The server answered but would read dates another way: the location is right, so the
-            // dialog alone would not tell what is wrong.
-            if (erros.contains(QLatin1String(db::kSessionRefused))) {
-                Forms::unload(QStringLiteral("frmAguarde"));
-                MsgBox(QString::fromUtf8("O servidor de banco de dados recusou o ajuste de datas da conexão "
-                                         "(SET LANGUAGE us_english, SET DATEFORMAT mdy): a conexão foi recusada "
-                                         "para que nenhuma data seja lida com o dia e o mês trocados.\r\n")
-                           + erros,
-                       vbCritical, QString::fromLatin1(kTituloPrograma));
-            }
+            // Refusals where the location is right, so the dialog alone would not tell what is wrong: the
+            // identity reserve beside the database file could be neither opened nor rebuilt (the file
+            // named in the message is what stands in the way), or the server would read dates another way.
+            const struct {
+                const char* marca;
+                const char* aviso;
+            } recusas[] = {
+                {db::kIdentityReserveFailed,
+                 "O banco de dados local não pôde ser aberto: a reserva de identidades ao lado do arquivo do banco não "
+                 "pôde ser refeita. Remova ou renomeie o arquivo indicado e abra o programa de novo.\r\n"},
+                {db::kSessionRefused,
+                 "O servidor de banco de dados recusou o ajuste de datas da conexão (SET LANGUAGE us_english, SET "
+                 "DATEFORMAT mdy): a conexão foi recusada para que nenhuma data seja lida com o dia e o mês "
+                 "trocados.\r\n"},
+            };
+            for (const auto& r : recusas)
+                if (erros.contains(QLatin1String(r.marca))) {
+                    Forms::unload(QStringLiteral("frmAguarde"));
+                    MsgBox(QString::fromUtf8(r.aviso) + erros, vbCritical, QString::fromLatin1(kTituloPrograma));
+                }
         }
 
         // The wait box would sit on top of the modal dialog.
