@@ -10,6 +10,7 @@
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
+#include "OrdemDeProducaoNaJanela.h"
 #include "TestDatabases.h"
 
 #include "billing/accounts/frmContasCorrentes.h"
@@ -77,6 +78,8 @@
 #include <sqlite3.h>
 
 namespace {
+
+using acoes::noModal;
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 QString n(long long v) { return QString::number(v); }
@@ -265,18 +268,6 @@ QString mensagensMostradas()
     for (const auto& m : mensagens::shown())
         r << m.prompt;
     return r.isEmpty() ? QStringLiteral("no message") : r.join(QStringLiteral(" / "));
-}
-
-// A modal form opened by `abre`, with `acao` run while it is up.
-void noModal(const QString& nome, const std::function<void(QDialog*)>& acao, const std::function<void()>& abre)
-{
-    bool rodou = false;
-    mensagens::onNextModal(nome, [&](QDialog* d) {
-        rodou = true;
-        acao(d);
-    });
-    abre();
-    EXPECT_TRUE(rodou) << nome.toStdString();
 }
 
 // Runs `outra` once, at the moment the box holding `texto` is shown: the other workstation acts while
@@ -757,10 +748,7 @@ CasoAcao entregaDaOrdem()
                          + n(m.id[QStringLiteral("autor")]) + QStringLiteral(", 1, 2, 30, 'PC-1', 'Rui', 0, 0, 0, 'OV1')"));
     };
     k.semeia = [ordem](Mundo& m) {
-        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
-        m.id[QStringLiteral("autor")] = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
-        m.id[QStringLiteral("produto")] = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
-                                                                    "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        acoes::semeiaCatalogo(m);
         m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
         m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bia"), true);
         ordem(m, 100, 5);
@@ -804,33 +792,9 @@ CasoAcao entregaDaOrdem()
          [contrato](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=999") + contrato(m)); },
          U("O contrato escolhido recebeu outro gateway por outro usuário: a entrega não foi registrada.")},
     };
+    // The other workstation acts while the delivery is being typed.
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        lngContextoTela = ctOrdensProducao;
-        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
-        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
-        ASSERT_NE(f, nullptr);
-        f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
-        noModal(
-            QStringLiteral("frmOrdemProducao"),
-            [&](QDialog*) {
-                mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
-                    auto* b = static_cast<frmBaixaOP*>(d);
-                    QTest::qWaitForWindowActive(b, 2000);
-                    b->Form_Activate();
-                    b->cboContrato->setCurrentIndex(0);
-                    b->lngIdController = m.id[QStringLiteral("gw")];
-                    b->txtQtdeBaixa->setText(QStringLiteral("3"));
-                    b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
-                    // The other workstation acts while the delivery is being typed.
-                    outra();
-                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
-                    b->cmdSalvar->click();
-                });
-                ASSERT_TRUE(f->cmdBaixar->isVisible());
-                f->cmdBaixar->click();
-            },
-            [&] { f->exec(); });
-        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        acoes::entregaTres(m.id[QStringLiteral("op")], m.id[QStringLiteral("acme")], m.id[QStringLiteral("gw")], outra);
     };
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP<>{op}"),
                   QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP<>101"),

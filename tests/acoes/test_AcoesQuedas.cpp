@@ -9,6 +9,7 @@
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "InventarioEscritas.h"
+#include "OrdemDeProducaoNaJanela.h"
 #include "PontosDeQueda.h"
 #include "TestDatabases.h"
 
@@ -53,6 +54,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using acoes::noModal;
 
 QString n(long long v) { return QString::number(v); }
 
@@ -288,18 +291,6 @@ CasoQueda responsavelDaEmpresa()
     k.vizinhos = kVizinhosGateway;
     k.duasBases = true;
     return k;
-}
-
-// Acts on a modal window once it is up.
-void noModal(const QString& nome, const std::function<void(QDialog*)>& acao, const std::function<void()>& abre)
-{
-    bool rodou = false;
-    mensagens::onNextModal(nome, [&](QDialog* d) {
-        rodou = true;
-        acao(d);
-    });
-    abre();
-    EXPECT_TRUE(rodou) << nome.toStdString();
 }
 
 bool espera(const std::function<bool()>& pronto)
@@ -571,10 +562,9 @@ CasoQueda entregaDaOrdem()
     CasoQueda k;
     k.acao = QStringLiteral("producao.entregar");
     k.semeia = [](Mundo& m) {
-        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
-        const long autor = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
-        const long produto = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
-                                                      "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        acoes::semeiaCatalogo(m);
+        const long autor = m.id[QStringLiteral("autor")];
+        const long produto = m.id[QStringLiteral("produto")];
         const long e = empresa(m, QStringLiteral("Acme"));
         m.id[QStringLiteral("empresa")] = e;
         m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(e) + QStringLiteral(", 'Bia', 1)"));
@@ -604,30 +594,7 @@ CasoQueda entregaDaOrdem()
         strEmailGerencia = QStringLiteral("gerencia@q.com");
     };
     k.age = [](Mundo& m) {
-        lngContextoTela = ctOrdensProducao;
-        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
-        auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
-        ASSERT_NE(f, nullptr);
-        f->RecebeIdEmpresaOP(m.id[QStringLiteral("empresa")]);
-        noModal(
-            QStringLiteral("frmOrdemProducao"),
-            [&](QDialog*) {
-                mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
-                    auto* b = static_cast<frmBaixaOP*>(d);
-                    QTest::qWaitForWindowActive(b, 2000);
-                    b->Form_Activate();
-                    b->cboContrato->setCurrentIndex(0);
-                    b->lngIdController = m.id[QStringLiteral("gw")];
-                    b->txtQtdeBaixa->setText(QStringLiteral("3"));
-                    b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
-                    mensagens::queueAnswer(vbNo); // "Deseja apagar os dados deste gateway ?"
-                    b->cmdSalvar->click();
-                });
-                ASSERT_TRUE(f->cmdBaixar->isVisible());
-                f->cmdBaixar->click();
-            },
-            [&] { f->exec(); });
-        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        acoes::entregaTres(m.id[QStringLiteral("op")], m.id[QStringLiteral("empresa")], m.id[QStringLiteral("gw")]);
     };
     // What remains | delivery rows | its notices | the contract's gateway, the gateway's contract.
     k.estado = [](Retomada& r, const QMap<QString, long>& id) {
@@ -656,10 +623,9 @@ CasoQueda novaOrdem()
     CasoQueda k;
     k.acao = QStringLiteral("producao.salvar");
     k.semeia = [](Mundo& m) {
-        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
-        const long autor = m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS) VALUES ('ANA', 1)"));
-        const long produto = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS, PRECO_PRODUTO_PROD, "
-                                                      "PRECO_SERVICO_PROD, IPI_PROD, ISS_PROD) VALUES ('GW-01', 'Gateway', 1, 1000, 250.5, 5, 2)"));
+        acoes::semeiaCatalogo(m);
+        const long autor = m.id[QStringLiteral("autor")];
+        const long produto = m.id[QStringLiteral("produto")];
         const long e = empresa(m, QStringLiteral("Acme"));
         m.id[QStringLiteral("empresa")] = e;
         // An order of the company before, with its notice: both stay as they are.
