@@ -148,6 +148,25 @@ TEST_F(Gerentes, ContractExecutiveGoesToEveryRowAndToThePointsOfTheCurrentOnes)
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
+// A row of the number with no gateway owes the portal nothing: a point that is on no gateway keeps its
+// executive, and only the gateway's statement is queued.
+TEST_F(Gerentes, AContractRowWithoutAGatewayOwesThePortalNothing)
+{
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "0"}, {"CONTROLLERID", "0"}, {"DATA_RESCISAO_CONT", "NULL"}});
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "1"}, {"CONTROLLERID", "0"},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+    insere({{"NUM_CONTRATO_CONT", "20"}, {"NUM_ANEXO_CONT", "2"}, {"CONTROLLERID", "62"},
+            {"DATA_RESCISAO_CONT", sqlData(rt::DataHora(QDate(2030, 1, 1)))}});
+    ponto(0, 1, 1);
+    ponto(62, 1, 0);
+    EXPECT_TRUE(CadastraGerenteContrato(20, 2));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE GERENTEID=2")).toLongLong(), 3);
+    EXPECT_EQ(gerenteDoPonto(0), 1);
+    EXPECT_EQ(gerenteDoPonto(62), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")).toLongLong(), 1);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
+}
+
 // A refused write shows its box before the save reads the connection's errors: the main window's tick
 // inside that box leaves the save the connection it holds. The other contract's row stays.
 TEST_F(Gerentes, TheMainWindowsTickInTheRefusedWritesBoxLeavesTheSaveItsConnection)
