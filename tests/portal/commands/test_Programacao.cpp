@@ -624,6 +624,38 @@ TEST_F(Programacao, AFailedLoadSendsNothing)
     }
 }
 
+// The line's dialog handed the gateway again once the read answers again is whole: what a failed read
+// marked earlier does not keep refusing the values read now.
+TEST_F(Programacao, ALineReadAgainApplies)
+{
+    for (int gw : {31, 32})
+        portal(QStringLiteral("INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                              "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (%1, 1, 'Entrada', 500, 300, 92, 92, 0.5, 3, 7, 10, 0, 0, 7, 9)").arg(gw));
+    const QString medidores = QStringLiteral("SELECT COUNT(*), SUM(K), SUM(DMAXP), SUM(DMAXFP), SUM(FPMAX), SUM(MODELO), SUM(NODE), "
+                                             "SUM(IP4), SUM(BLOCKMM), MIN(NOME), MAX(NOME) FROM PROGMEDIDORES");
+    const QString antes = linhaPortal(medidores);
+    frmProgLinha* f = nullptr;
+    {
+        LeituraNegada nega(dbs.portal(), {QStringLiteral("PROGMEDIDORES")});
+        f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
+        EXPECT_TRUE(nega.recusou());
+    }
+    mensagens::clear();
+    EXPECT_FALSE(f->cmdOK_Click());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(comandos(), QStringList());
+
+    EXPECT_EQ(abre<frmProgLinha>("frmProgLinha", 3318, 1L), f);
+    EXPECT_EQ(f->txtConstMedidor->text(), QStringLiteral("0,5"));
+    mensagens::clear();
+    EXPECT_TRUE(f->cmdOK_Click());
+    EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+    // Untouched: the constant alone, at the stored 0,5.
+    EXPECT_EQ(comandos(), QStringList({"22004 55F4 0002 0000 C350"}));
+    EXPECT_EQ(linhaPortal(medidores), antes);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmProgLinha")));
+}
+
 // The general and clock dialogs store what they send in the gateway's programming row: when another
 // workstation deleted that row after the dialog read it, nothing is sent or stored, the user is told
 // and the dialog stays. The clock counts the row even when nothing in it changes.
@@ -733,6 +765,36 @@ TEST_F(Programacao, RefusedEntriesSendNothing)
     frmProgLinha::AlternaIndCap(f->lblIndCapMin);
     EXPECT_TRUE(f->cmdOK_Click());
     EXPECT_EQ(comandos(), QStringList({"22004 55F4 0002 0001 86A0", "22014 55FE 0002 0000 0095", "22016 5600 0002 0000 001E"}));
+}
+
+// While a box raised by OK is on screen (an address refused, programming not allowed), OK is greyed: the
+// user sees the click is being answered. Once read, OK is back and nothing was sent.
+TEST_F(Programacao, OKIsGreyedWhileItsBoxIsShown)
+{
+    const struct {
+        const char* caso;
+        const char* ip;
+        long direitos;
+    } casos[] = {
+        {"address refused", "10.0.0.300", 65535},
+        {"no right to program gateways", "10.0.0.7", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        lngDireitosUsuario = c.direitos;
+        auto* f = abre<frmProgLinha>("frmProgLinha", 3318, 1L);
+        f->txtIP->setText(QLatin1String(c.ip));
+        QList<bool> okNaCaixa;
+        mensagens::clear();
+        mensagens::onShown([&](const mensagens::Shown&) { okNaCaixa << f->cmdOK->isEnabled(); });
+        EXPECT_FALSE(f->cmdOK_Click());
+        mensagens::onShown({});
+        EXPECT_EQ(okNaCaixa, QList<bool>({false}));
+        EXPECT_TRUE(f->cmdOK->isEnabled());
+        EXPECT_EQ(comandos(), QStringList());
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmProgLinha")));
+        Forms::unloadAll({});
+    }
 }
 
 } // namespace
