@@ -235,6 +235,18 @@ void frmLocalizaController::busca()
         BuscaGWSobressalente();
 }
 
+// A search that failed: the grid never shows more rows than the list holds, the caption goes back to
+// the search's own, and the failure is told (a portal in error closes the picker).
+QString frmLocalizaController::buscaFalhou(const std::exception& e, const QString& titulo, const QString& rotina)
+{
+    m_linhas.clear();
+    setWindowTitle(titulo);
+    const QString falha = kNomePicker + u'.' + rotina + QStringLiteral(" - Erro: ") + DescricaoErro(e);
+    if (cnWeb)
+        VerificaErroConexao(cnWeb.get(), this);
+    return falha;
+}
+
 void frmLocalizaController::BuscaControolers()
 {
     GridEX1->buscaLista(
@@ -258,14 +270,8 @@ void frmLocalizaController::BuscaControolers()
             GridEX1->setNumeroRegistros(int(m_linhas.size()));
             setWindowTitle(QStringLiteral("Total de Controladores: ") + QString::number(m_linhas.size()));
         },
-        [&](const std::exception& e) -> QString {
-            // The grid never shows more rows than the list holds, and a failed search is told.
-            m_linhas.clear();
-            setWindowTitle(QStringLiteral("Gateways Cadastrados no Sistema"));
-            const QString falha = kNomePicker + QStringLiteral(".BuscaControolers - Erro: ") + DescricaoErro(e);
-            if (cnWeb)
-                VerificaErroConexao(cnWeb.get(), this);
-            return falha;
+        [&](const std::exception& e) {
+            return buscaFalhou(e, QStringLiteral("Gateways Cadastrados no Sistema"), QStringLiteral("BuscaControolers"));
         });
     if (Forms::isLoaded(kNomePicker) && !isUnloading()) {
         txtNomeGW->setFocus();
@@ -304,13 +310,8 @@ void frmLocalizaController::BuscaGWSobressalente()
             GridEX1->setNumeroRegistros(int(m_linhas.size()));
             setWindowTitle(QStringLiteral("Gateways Sobressalentes - Total: ") + QString::number(m_linhas.size()));
         },
-        [&](const std::exception& e) -> QString {
-            m_linhas.clear();
-            setWindowTitle(QStringLiteral("Gateways Sobressalentes"));
-            const QString falha = kNomePicker + QStringLiteral(".BuscaGWSobressalente - Erro: ") + DescricaoErro(e);
-            if (cnWeb)
-                VerificaErroConexao(cnWeb.get(), this);
-            return falha;
+        [&](const std::exception& e) {
+            return buscaFalhou(e, QStringLiteral("Gateways Sobressalentes"), QStringLiteral("BuscaGWSobressalente"));
         });
 }
 

@@ -16,6 +16,7 @@
 //   origin 8     frmManutencao      property lngControllerID
 #include "core/forms/Form.h"
 
+#include <exception>
 #include <QString>
 #include <QVector>
 
@@ -81,6 +82,7 @@ protected:
 private:
     void busca();
     void posiciona(bool comBusca);
+    QString buscaFalhou(const std::exception& e, const QString& titulo, const QString& rotina);
     void escreveNoChamador(int coluna, const LinhaPicker* linha);
 
     QVector<LinhaPicker> m_linhas;
