@@ -287,12 +287,23 @@ protected:
         c2 = contratoCom(10, 2, g2, "'2030-01-01'", "'Filial'");
         portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(c1).arg(g1));
         portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(c2).arg(g2));
+        // Another company's current contract with its own gateway: never offered, never touched.
+        const long outraEmpresa = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                                         QStringLiteral("'Beta Ltda', 'BETA'"));
+        gAlheio = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'Alheio', 303"));
+        cAlheio = contratoCom(15, 0, gAlheio, "NULL", "'Da Beta'", outraEmpresa);
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(cAlheio).arg(gAlheio));
     }
-    long contratoCom(long numero, long anexo, long gw, const QString& rescisao, const QString& descricao)
+    long contratoCom(long numero, long anexo, long gw, const QString& rescisao, const QString& descricao, long dona = 0)
     {
         return contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, CONTROLLERID, DATA_RESCISAO_CONT, "
                                        "DESCRICAO_CONT"),
-                        QStringLiteral("%1, %2, %3, %4, %5, %6").arg(numero).arg(anexo).arg(empresa).arg(gw).arg(rescisao, descricao));
+                        QStringLiteral("%1, %2, %3, %4, %5, %6")
+                            .arg(numero)
+                            .arg(anexo)
+                            .arg(dona ? dona : empresa)
+                            .arg(gw)
+                            .arg(rescisao, descricao));
     }
     void abre(const std::function<void(frmTrocaCadastroGW*)>& acao)
     {
@@ -321,7 +332,8 @@ protected:
         });
         return ok;
     }
-    // "contract1 contract2 | gateway1 gateway2 | occurrences": who holds what on each side.
+    // "contract1 contract2 | gateway1 gateway2 | occurrences | other company's contract and gateway": who
+    // holds what on each side.
     QString estado()
     {
         auto v = [](db::Connection& c, const QString& sql) { return valor(c, sql).toString(); };
@@ -331,12 +343,16 @@ protected:
                v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g1)) + u' ' +
                v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g2)) +
                QStringLiteral(" | ") +
-               QString::number(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10006")));
+               QString::number(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10006"))) +
+               QStringLiteral(" | ") +
+               v(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(cAlheio)) + u' ' +
+               v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gAlheio));
     }
-    QString inicial() const { return QStringLiteral("%1 %2 | %3 %4 | 0").arg(g1).arg(g2).arg(c1).arg(c2); }
-    QString trocado() const { return QStringLiteral("%1 %2 | %3 %4 | 2").arg(g2).arg(g1).arg(c2).arg(c1); }
+    QString alheio() const { return QStringLiteral(" | %1 %2").arg(gAlheio).arg(cAlheio); }
+    QString inicial() const { return QStringLiteral("%1 %2 | %3 %4 | 0").arg(g1).arg(g2).arg(c1).arg(c2) + alheio(); }
+    QString trocado() const { return QStringLiteral("%1 %2 | %3 %4 | 2").arg(g2).arg(g1).arg(c2).arg(c1) + alheio(); }
 
-    long empresa = 0, g1 = 0, g2 = 0, c1 = 0, c2 = 0;
+    long empresa = 0, g1 = 0, g2 = 0, c1 = 0, c2 = 0, gAlheio = 0, cAlheio = 0;
 };
 
 TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
