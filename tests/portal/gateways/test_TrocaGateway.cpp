@@ -318,8 +318,9 @@ protected:
         f->exec();
         Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
     }
-    // Chooses the two contracts (c1 first) and answers Yes to the exchange.
-    bool troca()
+    // Chooses the two contracts (c1 first), runs `entretanto` (another workstation's change) and answers
+    // Yes to the exchange.
+    bool troca(const std::function<void()>& entretanto = {})
     {
         bool ok = false;
         abre([&](frmTrocaCadastroGW* f) {
@@ -327,6 +328,8 @@ protected:
                 for (int i = 0; i < f->contratos().size(); ++i)
                     if (f->contratos()[i].IdContrato == c)
                         f->Escolhe(i);
+            if (entretanto)
+                entretanto();
             mensagens::queueAnswer(vbYes);
             ok = f->cmdSalvar_Click();
         });
@@ -479,6 +482,34 @@ TEST_F(TrocaCadastroGW, SerialNumbersThatCouldNotBeReadExchangeNothing)
                                                               "foi alterado."));
     }
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaSerialNumber: ")));
+}
+
+// A gateway of the pair deleted from the portal after the list was read: its link there can no longer
+// move, so neither contract takes the other's gateway; the user is told, and may choose again.
+TEST_F(TrocaCadastroGW, AGatewayDeletedFromThePortalMeanwhileExchangesNothing)
+{
+    for (const long* apagado : {&g1, &g2}) {
+        SCOPED_TRACE(*apagado == g1 ? "the first" : "the second");
+        const long gw = *apagado;
+        mensagens::clear();
+        EXPECT_FALSE(troca([&] { portal(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)); }));
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Um dos gateways escolhidos foi excluído do portal por outro usuário: nada foi trocado."));
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE (ID_CONTRATO=%1 AND CONTROLLERID=%2) "
+                                                       "OR (ID_CONTRATO=%3 AND CONTROLLERID=%4)")
+                                            .arg(c1)
+                                            .arg(g1)
+                                            .arg(c2)
+                                            .arg(g2)),
+                  2);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")), 0);
+        portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES (%1, 'X', %2, %3)")
+                   .arg(gw)
+                   .arg(gw == g1 ? 101 : 202)
+                   .arg(gw == g1 ? c1 : c2));
+        EXPECT_EQ(estado(), inicial());
+    }
 }
 
 // The exchange is one action in both databases: a side that refuses its write - the business
