@@ -30,14 +30,15 @@ namespace {
 
 const QString kNomeTrocaCadastro = QStringLiteral("frmTrocaCadastroGW");
 
-// ID_CONTRATO of a gateway as a SQL value ("NULL" when it holds none), to put it back.
-long contratoDoGateway(db::Connection& web, long idController)
+// ID_CONTRATO of a gateway in `id` (0 when it holds none); false when the portal no longer has the gateway.
+bool contratoDoGateway(db::Connection& web, long idController, long& id)
 {
     auto rs = web.openRecordset(QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") +
                                 QString::number(idController));
-    const long id = rs->eof() || rs->field(0).isNull() ? 0 : CampoLong(rs->field(0));
+    const bool existe = !rs->eof();
+    id = !existe || rs->field(0).isNull() ? 0 : CampoLong(rs->field(0));
     rs->close();
-    return id;
+    return existe;
 }
 
 // Both gateways' portal links exchanged in one statement, only while both still name the contracts
@@ -263,6 +264,23 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
         MsgBox(QString::fromUtf8("Não foi possível ler os contratos escolhidos: nada foi alterado."), vbCritical);
         return false;
     }
+    // The portal's links as they stand, to move them only from there. A gateway the portal no longer
+    // has cannot take the other's contract there, so neither contract takes the other's gateway.
+    long antes1 = 0, antes2 = 0;
+    if (mudou.isEmpty()) {
+        try {
+            db::Connection& web = ConexaoAberta(cnWeb);
+            const bool tem1 = contratoDoGateway(web, gw1, antes1);
+            const bool tem2 = contratoDoGateway(web, gw2, antes2);
+            if (!tem1 || !tem2)
+                mudou = QString::fromUtf8("Um dos gateways escolhidos foi excluído do portal");
+        } catch (const std::exception& e) {
+            GravaLog(prefixo + DescricaoErro(e));
+            MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") + DescricaoErro(e),
+                   vbCritical);
+            return false;
+        }
+    }
     if (!mudou.isEmpty()) {
         MsgBox(AvisoOutroUsuario(mudou, QString::fromUtf8("nada foi trocado")), vbExclamation);
         m_escolhidos = 0;
@@ -278,17 +296,6 @@ bool frmTrocaCadastroGW::cmdSalvar_Click()
     // it and taken by the portal right after it commits (PortalDaAcao). The portal's links move only
     // while the portal still shows them as read here, so a replay after a crash never carries a
     // gateway that has since gone to another contract.
-    long antes1 = 0, antes2 = 0;
-    try {
-        db::Connection& web = ConexaoAberta(cnWeb);
-        antes1 = contratoDoGateway(web, gw1);
-        antes2 = contratoDoGateway(web, gw2);
-    } catch (const std::exception& e) {
-        GravaLog(prefixo + DescricaoErro(e));
-        MsgBox(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.\r") + DescricaoErro(e),
-               vbCritical);
-        return false;
-    }
     bool gravou = false;
     QString erro;
     {

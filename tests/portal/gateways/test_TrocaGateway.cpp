@@ -287,12 +287,23 @@ protected:
         c2 = contratoCom(10, 2, g2, "'2030-01-01'", "'Filial'");
         portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(c1).arg(g1));
         portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(c2).arg(g2));
+        // Another company's current contract with its own gateway: never offered, never touched.
+        const long outraEmpresa = insere(dbs.business(), QStringLiteral("QVR_EMPRESAS"), QStringLiteral("EMP_RAZAOSOCIAL, EMP_NOMEFANTASIA"),
+                                         QStringLiteral("'Beta Ltda', 'BETA'"));
+        gAlheio = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER"), QStringLiteral("'Alheio', 303"));
+        cAlheio = contratoCom(15, 0, gAlheio, "NULL", "'Da Beta'", outraEmpresa);
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(cAlheio).arg(gAlheio));
     }
-    long contratoCom(long numero, long anexo, long gw, const QString& rescisao, const QString& descricao)
+    long contratoCom(long numero, long anexo, long gw, const QString& rescisao, const QString& descricao, long dona = 0)
     {
         return contrato(QStringLiteral("NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, CONTROLLERID, DATA_RESCISAO_CONT, "
                                        "DESCRICAO_CONT"),
-                        QStringLiteral("%1, %2, %3, %4, %5, %6").arg(numero).arg(anexo).arg(empresa).arg(gw).arg(rescisao, descricao));
+                        QStringLiteral("%1, %2, %3, %4, %5, %6")
+                            .arg(numero)
+                            .arg(anexo)
+                            .arg(dona ? dona : empresa)
+                            .arg(gw)
+                            .arg(rescisao, descricao));
     }
     void abre(const std::function<void(frmTrocaCadastroGW*)>& acao)
     {
@@ -307,8 +318,9 @@ protected:
         f->exec();
         Forms::unload(QStringLiteral("frmTrocaCadastroGW"));
     }
-    // Chooses the two contracts (c1 first) and answers Yes to the exchange.
-    bool troca()
+    // Chooses the two contracts (c1 first), runs `entretanto` (another workstation's change) and answers
+    // Yes to the exchange.
+    bool troca(const std::function<void()>& entretanto = {})
     {
         bool ok = false;
         abre([&](frmTrocaCadastroGW* f) {
@@ -316,12 +328,15 @@ protected:
                 for (int i = 0; i < f->contratos().size(); ++i)
                     if (f->contratos()[i].IdContrato == c)
                         f->Escolhe(i);
+            if (entretanto)
+                entretanto();
             mensagens::queueAnswer(vbYes);
             ok = f->cmdSalvar_Click();
         });
         return ok;
     }
-    // "contract1 contract2 | gateway1 gateway2 | occurrences": who holds what on each side.
+    // "contract1 contract2 | gateway1 gateway2 | occurrences | other company's contract and gateway": who
+    // holds what on each side.
     QString estado()
     {
         auto v = [](db::Connection& c, const QString& sql) { return valor(c, sql).toString(); };
@@ -331,12 +346,16 @@ protected:
                v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g1)) + u' ' +
                v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(g2)) +
                QStringLiteral(" | ") +
-               QString::number(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10006")));
+               QString::number(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS WHERE CodOcorrencia=10006"))) +
+               QStringLiteral(" | ") +
+               v(dbs.business(), QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(cAlheio)) + u' ' +
+               v(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gAlheio));
     }
-    QString inicial() const { return QStringLiteral("%1 %2 | %3 %4 | 0").arg(g1).arg(g2).arg(c1).arg(c2); }
-    QString trocado() const { return QStringLiteral("%1 %2 | %3 %4 | 2").arg(g2).arg(g1).arg(c2).arg(c1); }
+    QString alheio() const { return QStringLiteral(" | %1 %2").arg(gAlheio).arg(cAlheio); }
+    QString inicial() const { return QStringLiteral("%1 %2 | %3 %4 | 0").arg(g1).arg(g2).arg(c1).arg(c2) + alheio(); }
+    QString trocado() const { return QStringLiteral("%1 %2 | %3 %4 | 2").arg(g2).arg(g1).arg(c2).arg(c1) + alheio(); }
 
-    long empresa = 0, g1 = 0, g2 = 0, c1 = 0, c2 = 0;
+    long empresa = 0, g1 = 0, g2 = 0, c1 = 0, c2 = 0, gAlheio = 0, cAlheio = 0;
 };
 
 TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
@@ -463,6 +482,34 @@ TEST_F(TrocaCadastroGW, SerialNumbersThatCouldNotBeReadExchangeNothing)
                                                               "foi alterado."));
     }
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaSerialNumber: ")));
+}
+
+// A gateway of the pair deleted from the portal after the list was read: its link there can no longer
+// move, so neither contract takes the other's gateway; the user is told, and may choose again.
+TEST_F(TrocaCadastroGW, AGatewayDeletedFromThePortalMeanwhileExchangesNothing)
+{
+    for (const long* apagado : {&g1, &g2}) {
+        SCOPED_TRACE(*apagado == g1 ? "the first" : "the second");
+        const long gw = *apagado;
+        mensagens::clear();
+        EXPECT_FALSE(troca([&] { portal(QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)); }));
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Um dos gateways escolhidos foi excluído do portal por outro usuário: nada foi trocado."));
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS WHERE (ID_CONTRATO=%1 AND CONTROLLERID=%2) "
+                                                       "OR (ID_CONTRATO=%3 AND CONTROLLERID=%4)")
+                                            .arg(c1)
+                                            .arg(g1)
+                                            .arg(c2)
+                                            .arg(g2)),
+                  2);
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web WHERE STATUS>=10")), 0);
+        portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES (%1, 'X', %2, %3)")
+                   .arg(gw)
+                   .arg(gw == g1 ? 101 : 202)
+                   .arg(gw == g1 ? c1 : c2));
+        EXPECT_EQ(estado(), inicial());
+    }
 }
 
 // The exchange is one action in both databases: a side that refuses its write - the business

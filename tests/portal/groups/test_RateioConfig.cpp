@@ -258,9 +258,9 @@ TEST_F(RateioConfig, GravacaoQueFalhaNaoGravaNadaAvisaEFicaAberta)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmRateioConfig.cmdSalvar_Click - Erro: ")));
 }
 
-// A save over a member another workstation took out of the group meanwhile keeps nothing of it, says
-// so once the transaction is over, and shows the configuration and the members as they stand, the
-// window still open.
+// A save over a member (or the newly chosen main point) another workstation took out of the group
+// meanwhile keeps nothing of it, says so once the transaction is over, and shows the configuration and
+// the members as they stand, the window still open.
 TEST_F(RateioConfig, MembroRetiradoPorOutroUsuarioNadaGravaERelendoOGrupo)
 {
     const bool aberta = configura(1, [this](frmRateioConfig* f) {
@@ -276,6 +276,20 @@ TEST_F(RateioConfig, MembroRetiradoPorOutroUsuarioNadaGravaERelendoOGrupo)
     EXPECT_TRUE(aberta);
     EXPECT_EQ(mensagens::last().prompt,
               QString::fromUtf8("O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado."));
+    EXPECT_EQ(parametros(), (QVector<double>{4, 2, 2, 1.5, 1, 1, 1, 1}));
+
+    // The main point newly chosen - the first entry of its list - taken out of the group meanwhile.
+    configura(1, [this](frmRateioConfig* f) {
+        ASSERT_TRUE(f->cboPontoPrincipal->isVisibleTo(f));
+        f->cboPontoPrincipal->setCurrentIndex(0);
+        ASSERT_EQ(f->cboPontoPrincipal->currentData().toLongLong(), 1);
+        exec("DELETE FROM GRUPO WHERE ID=11");
+        QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->Pontos().size(), 1);
+    });
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("O ponto principal escolhido foi retirado deste grupo por outro usuário: nada foi gravado."));
     EXPECT_EQ(parametros(), (QVector<double>{4, 2, 2, 1.5, 1, 1, 1, 1}));
 
     // The group deleted meanwhile: told, and no member of it left on the screen.
