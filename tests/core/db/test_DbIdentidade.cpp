@@ -391,3 +391,26 @@ TEST_F(DbIdentidade, AnotherProgramKilledAfterSeeingItsValuesLeavesThemTakenForA
     qunsetenv("GX_PASTA_IDENTIDADE");
     EXPECT_EQ(mortes, 3);
 }
+
+// A reserve header seen while its two copies differ (another program's commit under way) is not
+// trusted: the next write reads the reserve again and does not take a value another workstation undid.
+TEST_F(DbIdentidade, AReserveHeaderSeenMidCommitIsReadAgainBeforeTheNextWrite)
+{
+    {
+        // The second copy of the header, as a commit leaves it between writing the first and the second.
+        QFile shm(arquivo() + QStringLiteral("-identity-shm"));
+        ASSERT_TRUE(shm.open(QIODevice::ReadWrite));
+        ASSERT_GE(shm.size(), 96);
+        char b = 0;
+        ASSERT_TRUE(shm.seek(88) && shm.getChar(&b));
+        ASSERT_TRUE(shm.seek(88) && shm.putChar(char(b ^ 0x5a)));
+    }
+    EXPECT_EQ(insere(a, "a"), 1);
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();
+    EXPECT_EQ(insere(b, "b"), 2);
+    b.rollbackTrans();
+    EXPECT_EQ(insere(a, "c"), 3);
+    EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
+}
