@@ -147,6 +147,25 @@ TEST_F(DbIdentidade, EachTableGoesOnFromItsOwnValues)
     EXPECT_EQ(insere(a, "t"), 6);
 }
 
+// Raising one table's counter past its undone values leaves the other tables' counters where they
+// stand: the values of rows deleted from another table are not handed out again.
+TEST_F(DbIdentidade, RaisingOneCounterLeavesTheOthers)
+{
+    for (const char* n : {"1", "2", "3", "4", "5"})
+        insere(a, QString::fromLatin1(n));
+    executa(a, QStringLiteral("DELETE FROM T WHERE ID > 3"));
+    executa(a, QStringLiteral("CREATE TABLE U (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('u')"));
+    {
+        db::Transaction tx(a);
+        executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('desfeita')"));
+    } // rolled back
+    executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('fica')"));
+    EXPECT_EQ(a.lastInsertId(), 3);
+    EXPECT_EQ(insere(a, "t"), 6);
+    EXPECT_EQ(ids(a), (QList<long long>{1, 2, 3, 6}));
+}
+
 // A table made again with an identity, where one of the same name had none, has its values kept from
 // then on: a value it hands out and undoes is not handed out again.
 TEST_F(DbIdentidade, ATableMadeAgainWithAnIdentityIsCountedFromThen)
@@ -166,6 +185,21 @@ TEST_F(DbIdentidade, ATableMadeAgainWithAnIdentityIsCountedFromThen)
     executa(a, QStringLiteral("INSERT INTO P (N) VALUES ('fica')"));
     EXPECT_EQ(a.lastInsertId(), 2);
     EXPECT_EQ(insere(a, "t"), 1);
+}
+
+// A table whose counter stands at 0 (its only row written with the identity 0 by hand) takes the values
+// another workstation undid past it as any other.
+TEST_F(DbIdentidade, ACounterAtZeroIsRaisedPastAnotherWorkstationsValues)
+{
+    executa(a, QStringLiteral("SET IDENTITY_INSERT T ON; INSERT INTO T (ID, N) VALUES (0, 'zero'); SET IDENTITY_INSERT T OFF"));
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();
+    EXPECT_EQ(insere(b, "b"), 1);
+    b.rollbackTrans();
+    EXPECT_EQ(insere(a, "a"), 2);
+    EXPECT_EQ(insere(a, "c"), 3);
+    EXPECT_EQ(ids(b), (QList<long long>{0, 2, 3}));
 }
 
 // A reserve that is missing beside a database that existed, empty, not a database or a folder is
