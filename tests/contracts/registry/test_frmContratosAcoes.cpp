@@ -250,6 +250,50 @@ TEST_F(AcoesContratos, BlockingThatFailsInTheBusinessDatabaseIsReportedAndLeaves
     EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.cboBloqueio_Click - Erro: ")));
 }
 
+// A blocking step that cannot be written changes nothing in either database and is told by its
+// cause: a level another workstation changed since the list was read as a warning in its own words, a
+// refusal of the contracts as a critical error.
+TEST_F(AcoesContratos, RefusedBlockingStepIsToldByItsCause)
+{
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));
+    frmContratos* f = abre(acme);
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString aviso;
+        int estilo;
+        bool contratosLegiveis;
+    };
+    const QList<Caso> casos{
+        {"level changed on another workstation",
+         [&] { ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET BLOQUEIO=2 WHERE NUM_CONTRATO_CONT=42"))); },
+         QString::fromUtf8("O bloqueio do gateway 501 foi alterado por outro usuário: nada foi gravado."), vbExclamation, true},
+        // The contracts table goes away after the list was read.
+        {"contracts refused", [&] { ASSERT_TRUE(cnLocal->execute(QStringLiteral("DROP TABLE QVR_CONTRATOS"))); },
+         QString::fromUtf8("O bloqueio do gateway 501 não pôde ser gravado nos contratos. Nada foi alterado."), vbCritical, false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.prepara();
+        const QString consulta = QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY ID_CONTRATO");
+        const QString contratos = caso.contratosLegiveis ? despejo(dbs.business(), consulta) : QString();
+        const QString portal = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID"));
+        mensagens::clear();
+        seleciona(f, 42, 0, 5);
+        f->GridEX1_DblClick();
+        int avisos = 0;
+        for (const auto& m : mensagens::shown())
+            if (m.prompt == caso.aviso) {
+                ++avisos;
+                EXPECT_EQ(m.style & 0x70, caso.estilo);
+            }
+        EXPECT_EQ(avisos, 1);
+        if (caso.contratosLegiveis)
+            EXPECT_EQ(despejo(dbs.business(), consulta), contratos);
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")), portal);
+    }
+}
+
 TEST_F(AcoesContratos, DoubleClickStepsBlockingAndBillingStatus)
 {
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (501, 0)")));

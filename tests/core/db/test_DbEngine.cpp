@@ -813,3 +813,35 @@ TEST(DbEngineFiles, TransactionRefusedWhileAnotherWritesLeavesTheNextOneWhole)
     ASSERT_TRUE(leitor.openEmbedded(segundo));
     EXPECT_EQ(leitor.openRecordset("SELECT COUNT(*) FROM U")->field(0).toLong(), 1);
 }
+
+// A workstation whose transaction was refused goes on writing on its own: each of those writes is
+// committed at once, so the other workstation reads it and may take the file for its own transaction.
+TEST(DbEngineFiles, WritesAfterARefusedTransactionAreCommittedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("dados.db");
+    Connection um;
+    Connection outro;
+    ASSERT_TRUE(um.openEmbedded(arquivo)) << um.errors().join(u' ').toStdString();
+    ASSERT_TRUE(outro.openEmbedded(arquivo)) << outro.errors().join(u' ').toStdString();
+    ASSERT_TRUE(um.execute("CREATE TABLE T (ID int IDENTITY (1, 1), A varchar(10)); INSERT INTO T (A) VALUES ('vizinho')"));
+    outro.setCommandTimeout(1);
+    ASSERT_TRUE(outro.execute("UPDATE T SET A = A WHERE ID = 0"));
+
+    um.beginTrans();
+    ASSERT_TRUE(um.execute("INSERT INTO T (A) VALUES ('um')"));
+    EXPECT_THROW(outro.beginTrans(), DbError);
+    um.commitTrans();
+
+    ASSERT_TRUE(outro.execute("INSERT INTO T (A) VALUES ('outro')"));
+    EXPECT_FALSE(outro.inTransaction());
+    QStringList linhas;
+    for (auto rs = um.openRecordset("SELECT ID, A FROM T ORDER BY ID"); !rs->eof(); rs->moveNext())
+        linhas << rs->field(0).toString() + u'=' + rs->field(1).toString();
+    EXPECT_EQ(linhas, QStringList({"1=vizinho", "2=um", "3=outro"}));
+    um.beginTrans();
+    ASSERT_TRUE(um.execute("UPDATE T SET A = 'depois' WHERE ID = 2"));
+    um.commitTrans();
+    EXPECT_EQ(outro.openRecordset("SELECT A FROM T WHERE ID = 2")->field(0).toString(), QStringLiteral("depois"));
+    EXPECT_EQ(outro.openRecordset("SELECT A FROM T WHERE ID = 1")->field(0).toString(), QStringLiteral("vizinho"));
+}

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -146,6 +147,61 @@ TEST_F(DbIdentidade, EachTableGoesOnFromItsOwnValues)
     EXPECT_EQ(insere(a, "t"), 6);
 }
 
+// Raising one table's counter past its undone values leaves the other tables' counters where they
+// stand: the values of rows deleted from another table are not handed out again.
+TEST_F(DbIdentidade, RaisingOneCounterLeavesTheOthers)
+{
+    for (const char* n : {"1", "2", "3", "4", "5"})
+        insere(a, QString::fromLatin1(n));
+    executa(a, QStringLiteral("DELETE FROM T WHERE ID > 3"));
+    executa(a, QStringLiteral("CREATE TABLE U (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('u')"));
+    {
+        db::Transaction tx(a);
+        executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('desfeita')"));
+    } // rolled back
+    executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('fica')"));
+    EXPECT_EQ(a.lastInsertId(), 3);
+    EXPECT_EQ(insere(a, "t"), 6);
+    EXPECT_EQ(ids(a), (QList<long long>{1, 2, 3, 6}));
+}
+
+// A table made again with an identity, where one of the same name had none, has its values kept from
+// then on: a value it hands out and undoes is not handed out again.
+TEST_F(DbIdentidade, ATableMadeAgainWithAnIdentityIsCountedFromThen)
+{
+    executa(a, QStringLiteral("CREATE TABLE P (ID int NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    {
+        db::Transaction tx(a);
+        executa(a, QStringLiteral("INSERT INTO P (ID, N) VALUES (7, 'sem')"));
+    } // rolled back
+    executa(a, QStringLiteral("DROP TABLE P"));
+    executa(a, QStringLiteral("CREATE TABLE P (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    {
+        db::Transaction tx(a);
+        executa(a, QStringLiteral("INSERT INTO P (N) VALUES ('desfeita')"));
+        EXPECT_EQ(a.lastInsertId(), 1);
+    } // rolled back
+    executa(a, QStringLiteral("INSERT INTO P (N) VALUES ('fica')"));
+    EXPECT_EQ(a.lastInsertId(), 2);
+    EXPECT_EQ(insere(a, "t"), 1);
+}
+
+// A table whose counter stands at 0 (its only row written with the identity 0 by hand) takes the values
+// another workstation undid past it as any other.
+TEST_F(DbIdentidade, ACounterAtZeroIsRaisedPastAnotherWorkstationsValues)
+{
+    executa(a, QStringLiteral("SET IDENTITY_INSERT T ON; INSERT INTO T (ID, N) VALUES (0, 'zero'); SET IDENTITY_INSERT T OFF"));
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();
+    EXPECT_EQ(insere(b, "b"), 1);
+    b.rollbackTrans();
+    EXPECT_EQ(insere(a, "a"), 2);
+    EXPECT_EQ(insere(a, "c"), 3);
+    EXPECT_EQ(ids(b), (QList<long long>{0, 2, 3}));
+}
+
 // A reserve that is missing beside a database that existed, empty, not a database or a folder is
 // rebuilt at the opening, above the counters by a margin: a value seen and undone before it was lost is
 // not taken again, the rows stay, the rebuilding is told (for the log) and a damaged one is kept aside.
@@ -231,6 +287,74 @@ TEST_F(DbIdentidade, AReserveThatCannotBeRebuiltIsToldByName)
     EXPECT_TRUE(QFileInfo(reserva).isDir());   // nothing of it touched
 }
 
+// A reserve that is found but whose rebuilding fails stops the opening as well: a file without the
+// reserve's table, where a view of its name refuses every write.
+TEST_F(DbIdentidade, AReserveWhoseRebuildingFailsStopsTheOpening)
+{
+    insere(a, "a");
+    a.close();
+    const QString reserva = arquivo() + QStringLiteral("-identity");
+    for (const char* resto : {"", "-wal", "-shm"})
+        QFile::remove(reserva + QLatin1String(resto));
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(reserva.toUtf8().constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, "CREATE VIEW reserve AS SELECT 'T' AS tbl, 1 AS value", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    }
+    Connection c;
+    EXPECT_FALSE(c.openEmbedded(arquivo()));
+    EXPECT_FALSE(c.isOpen());
+    ASSERT_EQ(c.errors().size(), 1);
+    const QString esperado = QStringLiteral("Cannot rebuild the identity reserve \"") + reserva
+                             + QStringLiteral("\": it was empty, and rebuilding it failed: ");
+    EXPECT_TRUE(c.errors().at(0).startsWith(esperado)) << c.errors().at(0).toStdString();
+}
+
+// The reserve is its owner's only whenever it is made here, as the database beside it (also in place
+// of a damaged one); one that exists keeps the permissions it was given, so that the other users the
+// database is shared with go on writing it.
+TEST_F(DbIdentidade, AReserveMadeHereIsItsOwnersOnlyAndAnExistingOneKeepsItsPermissions)
+{
+    const QString reserva = arquivo() + QStringLiteral("-identity");
+    const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions compartilhada = soDono | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    const auto modo = [&] {
+        return QFile::permissions(reserva)
+            & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+               | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+               | QFileDevice::ExeOther);
+    };
+    EXPECT_EQ(modo(), soDono);   // made with the new database
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QFileDevice::Permissions esperadas;
+    } casos[] = {
+        {"sound, shared", [&] { ASSERT_TRUE(QFile::setPermissions(reserva, compartilhada)); }, compartilhada},
+        {"damaged, shared",
+         [&] {
+             QFile f(reserva);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(4096, 'x'));
+             f.close();
+             ASSERT_TRUE(QFile::setPermissions(reserva, compartilhada));
+         },
+         soDono},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        a.close();
+        for (const char* resto : {"-wal", "-shm"})
+            QFile::remove(reserva + QLatin1String(resto));
+        QFile::remove(reserva + QStringLiteral(".danificada"));
+        c.prepara();
+        ASSERT_TRUE(a.openEmbedded(arquivo())) << a.errors().join(u' ').toStdString();
+        insere(a, QString::fromLatin1(c.caso));
+        EXPECT_EQ(modo(), c.esperadas);
+    }
+}
+
 // Run by the test below in a child process: two rows in one transaction, each value told as it is
 // taken, killed before the write the parent names.
 TEST(DbIdentidadeFilho, DISABLED_InsereEMorre)
@@ -300,4 +424,27 @@ TEST_F(DbIdentidade, AnotherProgramKilledAfterSeeingItsValuesLeavesThemTakenForA
     });
     qunsetenv("GX_PASTA_IDENTIDADE");
     EXPECT_EQ(mortes, 3);
+}
+
+// A reserve header seen while its two copies differ (another program's commit under way) is not
+// trusted: the next write reads the reserve again and does not take a value another workstation undid.
+TEST_F(DbIdentidade, AReserveHeaderSeenMidCommitIsReadAgainBeforeTheNextWrite)
+{
+    {
+        // The second copy of the header, as a commit leaves it between writing the first and the second.
+        QFile shm(arquivo() + QStringLiteral("-identity-shm"));
+        ASSERT_TRUE(shm.open(QIODevice::ReadWrite));
+        ASSERT_GE(shm.size(), 96);
+        char b = 0;
+        ASSERT_TRUE(shm.seek(88) && shm.getChar(&b));
+        ASSERT_TRUE(shm.seek(88) && shm.putChar(char(b ^ 0x5a)));
+    }
+    EXPECT_EQ(insere(a, "a"), 1);
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();
+    EXPECT_EQ(insere(b, "b"), 2);
+    b.rollbackTrans();
+    EXPECT_EQ(insere(a, "c"), 3);
+    EXPECT_EQ(ids(a), (QList<long long>{1, 3}));
 }
