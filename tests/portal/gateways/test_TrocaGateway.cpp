@@ -512,6 +512,23 @@ TEST_F(TrocaCadastroGW, AGatewayDeletedFromThePortalMeanwhileExchangesNothing)
     }
 }
 
+// The portal's links of the pair that could not be read, alone: nothing is exchanged on either side,
+// the failure is logged and told, and nothing is queued for the portal.
+TEST_F(TrocaCadastroGW, ThePortalsLinksThatCouldNotBeReadExchangeNothing)
+{
+    std::optional<LeituraNegadaNoComando> negada;
+    EXPECT_FALSE(troca([&] {
+        negada.emplace(dbs.portal(), QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE"), QStringList{QStringLiteral("CONTROLLERS")});
+    }));
+    ASSERT_TRUE(negada && negada->recusou());
+    negada.reset();
+    EXPECT_EQ(estado(), inicial());
+    EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível trocar os gateways no servidor: nada foi alterado.")))
+        << mensagens::last().prompt.toStdString();
+    EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmTrocaCadastroGW.cmdSalvar - Erro: ")));
+    EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")), 0);
+}
+
 // The exchange is one action in both databases: a side that refuses its write - the business
 // database or the portal - leaves both as they were, queues nothing and tells the user.
 TEST_F(TrocaCadastroGW, ARefusalOfEitherSideChangesNothing)
