@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using db::Connection;
 
@@ -164,6 +166,54 @@ TEST_F(DbIdentidade, RaisingOneCounterLeavesTheOthers)
     EXPECT_EQ(a.lastInsertId(), 3);
     EXPECT_EQ(insere(a, "t"), 6);
     EXPECT_EQ(ids(a), (QList<long long>{1, 2, 3, 6}));
+}
+
+// A transaction that reserved values of one table ahead gives back only that table's: another
+// table's value seen and undone by another workstation stays taken, also once this transaction's
+// own raise of that table's counter is undone with it.
+TEST_F(DbIdentidade, GivingBackOneTablesValuesLeavesTheOthers)
+{
+    executa(a, QStringLiteral("CREATE TABLE U (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    // U stands where T's reserve ahead will stand (2 + 1000), so that only the table tells them apart.
+    executa(a, QStringLiteral("SET IDENTITY_INSERT U ON; INSERT INTO U (ID, N) VALUES (1001, 'u'); SET IDENTITY_INSERT U OFF"));
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();
+    executa(b, QStringLiteral("INSERT INTO U (N) VALUES ('desfeita')"));
+    EXPECT_EQ(b.lastInsertId(), 1002);
+    b.rollbackTrans();
+    {
+        // Two values of T, each read back: the second reserves ahead, and the end gives the rest back.
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "a"), 1);
+        EXPECT_EQ(insere(a, "b"), 2);
+    } // rolled back
+    executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('fica')"));
+    EXPECT_EQ(a.lastInsertId(), 1003);
+    EXPECT_EQ(insere(a, "c"), 3);
+}
+
+// A workstation that finds the reserve held by another one's write waits for it, as for the database,
+// instead of failing its own write.
+TEST_F(DbIdentidade, AReserveHeldByAnotherWorkstationIsWaitedFor)
+{
+    sqlite3* outra = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((arquivo() + QStringLiteral("-identity")).toUtf8().constData(), &outra, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread solta([outra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(outra, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "a"), 1);
+        tx.commit();
+    }
+    solta.join();
+    sqlite3_close(outra);
+    EXPECT_TRUE(a.errors().isEmpty()) << a.errors().join(u' ').toStdString();
+    EXPECT_EQ(ids(a), QList<long long>{1});
 }
 
 // A table made again with an identity, where one of the same name had none, has its values kept from
