@@ -335,6 +335,19 @@ TEST_F(DbIdentidade, AReserveThatCannotBeRebuiltIsToldByName)
                                       + QStringLiteral("\": a folder stood in its place, and \"") + reserva
                                       + QStringLiteral(".danificada\" already exists, so the damaged one cannot be put aside")});
     EXPECT_TRUE(QFileInfo(reserva).isDir());   // nothing of it touched
+    // A file that is no database, where the one put aside before still stands.
+    ASSERT_TRUE(QDir(reserva).removeRecursively());
+    {
+        QFile f(reserva);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Connection d;
+    EXPECT_FALSE(d.openEmbedded(arquivo()));
+    EXPECT_EQ(d.errors(), QStringList{QStringLiteral("Cannot rebuild the identity reserve \"") + reserva
+                                      + QStringLiteral("\": it was damaged (file is not a database), and \"") + reserva
+                                      + QStringLiteral(".danificada\" already exists, so the damaged one cannot be put aside")});
+    EXPECT_EQ(QFileInfo(reserva).size(), 4096);   // nothing of it touched
 }
 
 // A reserve that is found but whose rebuilding fails stops the opening as well: a file without the
@@ -389,6 +402,12 @@ TEST_F(DbIdentidade, AReserveMadeHereIsItsOwnersOnlyAndAnExistingOneKeepsItsPerm
              f.write(QByteArray(4096, 'x'));
              f.close();
              ASSERT_TRUE(QFile::setPermissions(reserva, compartilhada));
+         },
+         soDono},
+        {"a folder in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(reserva));
+             ASSERT_TRUE(QDir().mkpath(reserva + QStringLiteral("/dentro")));
          },
          soDono},
     };
