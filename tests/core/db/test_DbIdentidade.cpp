@@ -193,6 +193,56 @@ TEST_F(DbIdentidade, GivingBackOneTablesValuesLeavesTheOthers)
     EXPECT_EQ(insere(a, "c"), 3);
 }
 
+// The values of two tables undone in one transaction are both kept: the reserve takes them in one
+// write, a table at a time.
+TEST_F(DbIdentidade, ValuesOfTwoTablesUndoneTogetherAreBothKept)
+{
+    executa(a, QStringLiteral("CREATE TABLE U (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();
+    executa(b, QStringLiteral("INSERT INTO T (N) VALUES ('t')"));
+    executa(b, QStringLiteral("INSERT INTO U (N) VALUES ('u')"));
+    b.rollbackTrans();   // neither value read back: the rollback reserves both at once
+    EXPECT_EQ(insere(a, "t"), 2);
+    executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('u')"));
+    EXPECT_EQ(a.lastInsertId(), 2);
+}
+
+// A write of the reserve that fails is undone there: the workstation's next transaction reserves as
+// before, and another workstation is not kept waiting on the reserve.
+TEST_F(DbIdentidade, AFailedWriteOfTheReserveLeavesItFreeForTheNext)
+{
+    executa(a, QStringLiteral("CREATE TABLE U (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(10) NULL)"));
+    const QByteArray reserva = (arquivo() + QStringLiteral("-identity")).toUtf8();
+    const auto noArquivo = [&](const char* sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(reserva.constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+        sqlite3_close(h);
+    };
+    noArquivo("CREATE TRIGGER recusa BEFORE INSERT ON reserve WHEN NEW.tbl = 'U' BEGIN SELECT RAISE(ABORT, 'recusado'); END;");
+    a.beginTrans();
+    executa(a, QStringLiteral("INSERT INTO U (N) VALUES ('u')"));
+    EXPECT_ANY_THROW(a.lastInsertId());   // the reserve refuses U's value
+    a.rollbackTrans();
+    noArquivo("DROP TRIGGER recusa;");
+    a.clearErrors();
+    {
+        db::Transaction tx(a);
+        EXPECT_EQ(insere(a, "t"), 1);
+        tx.commit();
+    }
+    EXPECT_TRUE(a.errors().isEmpty()) << a.errors().join(u' ').toStdString();
+    Connection b;
+    ASSERT_TRUE(b.openEmbedded(arquivo()));
+    b.beginTrans();
+    EXPECT_EQ(insere(b, "b"), 2);
+    b.rollbackTrans();
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().join(u' ').toStdString();
+    EXPECT_EQ(insere(a, "c"), 3);
+}
+
 // A workstation that finds the reserve held by another one's write waits for it, as for the database,
 // instead of failing its own write.
 TEST_F(DbIdentidade, AReserveHeldByAnotherWorkstationIsWaitedFor)
