@@ -763,23 +763,40 @@ TEST_F(DbEngine, GuardedCreationsDifferingOnlyInALiteralKeepTheirOwnText)
     }
 }
 
-// Two workstations on one file: a transaction the other one's write holds back is refused with the
-// engine's reason and leaves nothing open; the next one begins and commits as usual, and a connection
-// opened again on another file begins and commits there.
-TEST(DbEngineFiles, TransactionRefusedWhileAnotherWritesLeavesTheNextOneWhole)
-{
+// Two workstations on one file, whose table T holds a neighbour row. `outro` has written once and waits
+// one second at most for the file; `um` has begun a transaction and written "um" in it.
+class DbDuasEstacoes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(um.openEmbedded(arquivo)) << um.errors().join(u' ').toStdString();
+        ASSERT_TRUE(outro.openEmbedded(arquivo)) << outro.errors().join(u' ').toStdString();
+        ASSERT_TRUE(um.execute("CREATE TABLE T (ID int IDENTITY (1, 1), A varchar(10)); INSERT INTO T (A) VALUES ('vizinho')"));
+        outro.setCommandTimeout(1);
+        ASSERT_TRUE(outro.execute("UPDATE T SET A = A WHERE ID = 0"));
+        um.beginTrans();
+        ASSERT_TRUE(um.execute("INSERT INTO T (A) VALUES ('um')"));
+    }
+    // T's rows as "ID=A", read through `c`.
+    static QStringList linhas(Connection& c)
+    {
+        QStringList r;
+        for (auto rs = c.openRecordset("SELECT ID, A FROM T ORDER BY ID"); !rs->eof(); rs->moveNext())
+            r << rs->field(0).toString() + u'=' + rs->field(1).toString();
+        return r;
+    }
+
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("dados.db");
     Connection um;
     Connection outro;
-    ASSERT_TRUE(um.openEmbedded(arquivo)) << um.errors().join(u' ').toStdString();
-    ASSERT_TRUE(outro.openEmbedded(arquivo)) << outro.errors().join(u' ').toStdString();
-    ASSERT_TRUE(um.execute("CREATE TABLE T (ID int IDENTITY (1, 1), A varchar(10)); INSERT INTO T (A) VALUES ('vizinho')"));
-    outro.setCommandTimeout(1);
-    ASSERT_TRUE(outro.execute("UPDATE T SET A = A WHERE ID = 0"));
+};
 
-    um.beginTrans();
-    ASSERT_TRUE(um.execute("INSERT INTO T (A) VALUES ('um')"));
+// A transaction the other workstation's write holds back is refused with the engine's reason and leaves
+// nothing open; the next one begins and commits as usual, and a connection opened again on another file
+// begins and commits there.
+TEST_F(DbDuasEstacoes, TransactionRefusedWhileAnotherWritesLeavesTheNextOneWhole)
+{
     try {
         outro.beginTrans();
         ADD_FAILURE() << "began while the other workstation writes";
@@ -805,10 +822,7 @@ TEST(DbEngineFiles, TransactionRefusedWhileAnotherWritesLeavesTheNextOneWhole)
     ASSERT_TRUE(um.execute("INSERT INTO U (A) VALUES ('segundo')"));
     um.commitTrans();
 
-    QStringList linhas;
-    for (auto rs = outro.openRecordset("SELECT ID, A FROM T ORDER BY ID"); !rs->eof(); rs->moveNext())
-        linhas << rs->field(0).toString() + u'=' + rs->field(1).toString();
-    EXPECT_EQ(linhas, QStringList({"1=vizinho", "2=um", "3=outro0", "4=outro1"}));
+    EXPECT_EQ(linhas(outro), QStringList({"1=vizinho", "2=um", "3=outro0", "4=outro1"}));
     Connection leitor;
     ASSERT_TRUE(leitor.openEmbedded(segundo));
     EXPECT_EQ(leitor.openRecordset("SELECT COUNT(*) FROM U")->field(0).toLong(), 1);
@@ -816,29 +830,14 @@ TEST(DbEngineFiles, TransactionRefusedWhileAnotherWritesLeavesTheNextOneWhole)
 
 // A workstation whose transaction was refused goes on writing on its own: each of those writes is
 // committed at once, so the other workstation reads it and may take the file for its own transaction.
-TEST(DbEngineFiles, WritesAfterARefusedTransactionAreCommittedAtOnce)
+TEST_F(DbDuasEstacoes, WritesAfterARefusedTransactionAreCommittedAtOnce)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("dados.db");
-    Connection um;
-    Connection outro;
-    ASSERT_TRUE(um.openEmbedded(arquivo)) << um.errors().join(u' ').toStdString();
-    ASSERT_TRUE(outro.openEmbedded(arquivo)) << outro.errors().join(u' ').toStdString();
-    ASSERT_TRUE(um.execute("CREATE TABLE T (ID int IDENTITY (1, 1), A varchar(10)); INSERT INTO T (A) VALUES ('vizinho')"));
-    outro.setCommandTimeout(1);
-    ASSERT_TRUE(outro.execute("UPDATE T SET A = A WHERE ID = 0"));
-
-    um.beginTrans();
-    ASSERT_TRUE(um.execute("INSERT INTO T (A) VALUES ('um')"));
     EXPECT_THROW(outro.beginTrans(), DbError);
     um.commitTrans();
 
     ASSERT_TRUE(outro.execute("INSERT INTO T (A) VALUES ('outro')"));
     EXPECT_FALSE(outro.inTransaction());
-    QStringList linhas;
-    for (auto rs = um.openRecordset("SELECT ID, A FROM T ORDER BY ID"); !rs->eof(); rs->moveNext())
-        linhas << rs->field(0).toString() + u'=' + rs->field(1).toString();
-    EXPECT_EQ(linhas, QStringList({"1=vizinho", "2=um", "3=outro"}));
+    EXPECT_EQ(linhas(um), QStringList({"1=vizinho", "2=um", "3=outro"}));
     um.beginTrans();
     ASSERT_TRUE(um.execute("UPDATE T SET A = 'depois' WHERE ID = 2"));
     um.commitTrans();
