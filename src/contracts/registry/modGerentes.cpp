@@ -16,11 +16,10 @@
 
 namespace {
 
-// A refusal inside a change, with what was refused; a std::exception so that the routine running the
-// change logs it like any other failure.
+// A refusal inside a change, with what was refused (UTF-8, as DescricaoErro reads it back); a
+// std::exception so that whatever runs the change logs it like any other failure.
 struct FalhaGerente : std::runtime_error {
-    explicit FalhaGerente(const QString& d) : std::runtime_error(d.toStdString()), descricao(d) {}
-    QString descricao;
+    explicit FalhaGerente(const QString& d) : std::runtime_error(d.toStdString()) {}
 };
 
 QComboBox* comboGerente(QWidget* form)
@@ -292,8 +291,6 @@ bool IndicaNovoGerenteParaContrato(long idContrato, long idGerente)
                 throw FalhaGerente{erro};
         }
         return true;
-    } catch (const FalhaGerente& f) {
-        GravaLog(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ") + f.descricao);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("IndicaNovoGerenteParaContrato - Erro: ") + DescricaoErro(e));
     }

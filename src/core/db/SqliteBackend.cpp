@@ -670,12 +670,9 @@ void SqliteBackend::plain(const char* sql)
 void SqliteBackend::plainKept(sqlite3_stmt*& kept, const char* sql)
 {
     ensureOpen();
-    if (!kept && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
-        const QString m = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(kept);
-        kept = nullptr;
-        throw DbError(m, errGeneric);
-    }
+    // A failed prepare leaves `kept` null: the next transaction compiles it again.
+    if (!kept && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), errGeneric);
     const int rc = sqlite3_step(kept);
     const QString m = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(kept);
