@@ -251,7 +251,15 @@ TEST_F(ConexaoTest, AnIdentityReserveIsRebuiltOrToldByName)
         QFile::remove(reserva + QLatin1String(resto));
     ASSERT_TRUE(QDir().mkpath(reserva));
     queueDialogo([](frmBancoDados2* f) { QTest::mouseClick(f->cmdCancelar, Qt::LeftButton); });
+    // The wait box is gone before the refusal is shown: it would sit on top of it.
+    bool aguardeNaRecusa = true;
+    mensagens::onShown([&](const mensagens::Shown& s) {
+        if (s.prompt.startsWith(QString::fromUtf8("O banco de dados local não pôde ser aberto")))
+            aguardeNaRecusa = Forms::isLoaded(QStringLiteral("frmAguarde"));
+    });
     EXPECT_FALSE(OpenDB());
+    mensagens::onShown(nullptr);
+    EXPECT_FALSE(aguardeNaRecusa);
     ASSERT_EQ(mensagens::shown().size(), 2);
     const QString motivo = QStringLiteral("Cannot rebuild the identity reserve \"") + reserva
         + QStringLiteral("\": a folder stood in its place, and \"") + reserva
