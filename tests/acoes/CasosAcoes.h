@@ -1,0 +1,351 @@
+#pragma once
+// What every rule over the table of actions (tests/support/InventarioEscritas.h) is made of: the
+// databases of one case with another workstation's connections on them (`Mundo`), and each action as a
+// person does it (`CasoAcao`): the rows it works on among neighbours, the window opened as the program
+// opens it, the moment another workstation may act while it is up, then the user's input. The cases
+// are written once, in one file per subsystem (tests/acoes/Casos*.cpp), each registering its own with
+// REGISTRA_CASOS_ACOES; every rule runs over `CasosDeAcoes()`.
+#include "ArquivoBanco.h"
+#include "GuardaEstado.h"
+#include "InventarioEscritas.h"
+#include "OrdemDeProducaoNaJanela.h"
+#include "TestDatabases.h"
+#include "billing/accounts/frmContasCorrentes.h"
+#include "billing/accounts/frmNovaTransacao.h"
+#include "billing/invoices/frmFatContrato.h"
+#include "billing/invoices/modCarregaFatContrato.h"
+#include "billing/invoices/modCondPgto.h"
+#include "core/app/Globals.h"
+#include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
+#include "core/grid/ButtonBar.h"
+#include "core/grid/ListaGrid.h"
+#include "core/grid/ListaGridModel.h"
+#include "core/text/Runtime.h"
+#include "core/forms/modFormularios.h"
+#include "core/text/modLiterais.h"
+#include "customers/lookup/frmListContatos.h"
+#include "customers/lookup/frmListaEmps2.h"
+#include "customers/records/frmEmpresasEdit.h"
+#include "contracts/monitoring/frmContratoMonit.h"
+#include "contracts/monitoring/modCarregaContrato.h"
+#include "contracts/registry/frmContratos.h"
+#include "contracts/registry/frmNegociaContrato.h"
+#include "contracts/franchise/frmModContratos.h"
+#include "contracts/registry/modCombosParceiros.h"
+#include "contracts/registry/modTiposServicos.h"
+#include "market/frmSeriesEconomicas.h"
+#include "core/grid/QuadroLista.h"
+#include "portal/commands/frmProgGeral.h"
+#include "portal/commands/frmProgRelogio.h"
+#include "portal/points/frmParametros.h"
+#include "portal/gateways/frmDetalhesGW.h"
+#include "portal/gateways/frmHistoricoGW.h"
+#include "portal/gateways/frmTrocaCadastroGW.h"
+#include "portal/gateways/frmLocalizaController.h"
+#include "portal/groups/frmGrupoKPZ.h"
+#include "portal/groups/frmRateioConfig.h"
+#include "portal/points/frmManutencao.h"
+#include "portal/users/frmListaUsersKPZ.h"
+#include "production/frmBaixaOP.h"
+#include "service/frmOrdemServico.h"
+#include "service/frmSATs.h"
+#include "service/modServicos.h"
+#include "production/frmOrdemProducao.h"
+#include "portal/users/frmUsuariosKPZ.h"
+#include "shell/frmListaUsers.h"
+#include "shell/frmUsuarios.h"
+#include "shell/modSenha.h"
+#include "shell/modDireitos.h"
+#include <algorithm>
+#include <QCoreApplication>
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMap>
+#include <QTableView>
+#include <QTableWidget>
+#include <QCheckBox>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace acoes {
+
+inline QString U(const char* s) { return QString::fromUtf8(s); }
+inline QString n(long long v) { return QString::number(v); }
+inline QString data(int a, int m, int d) { return FormatDateSQL(rt::DataHora(QDate(a, m, d)), 2, true); }
+
+enum class Banco { Negocio, Portal };
+
+// Every table of an embedded database file, each row as text, read straight from the file (the audit
+// table of the program's own writes left out: a guarded statement that changed no row is audited too).
+inline QMap<QString, QStringList> conteudo(const QString& arquivo)
+{
+    QMap<QString, QStringList> r;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << arquivo.toStdString();
+        return r;
+    }
+    QStringList tabelas;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& t : tabelas) {
+        if (t.compare(QLatin1String("LogSQL"), Qt::CaseInsensitive) == 0)
+            continue;
+        sqlite3_prepare_v2(h, ("SELECT * FROM \"" + t + "\" ORDER BY rowid").toUtf8().constData(), -1, &st, nullptr);
+        QStringList linhas;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList campos;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const auto* v = sqlite3_column_text(st, i);
+                campos << (v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QStringLiteral("<Null>"));
+            }
+            linhas << campos.join(u'|');
+        }
+        sqlite3_finalize(st);
+        r.insert(t, linhas);
+    }
+    sqlite3_close(h);
+    return r;
+}
+
+// The databases of one case, the other workstation's connections on them, and the ids of what was
+// seeded, by name.
+class Mundo {
+public:
+    Mundo()
+    {
+        outra.open(dbs.connectionString(QStringLiteral("business")));
+        outraPortal.open(dbs.connectionString(QStringLiteral("portal")));
+        EXPECT_TRUE(outra.isOpen() && outraPortal.isOpen());
+    }
+    ~Mundo()
+    {
+        outra.close();
+        outraPortal.close();
+    }
+    Mundo(const Mundo&) = delete;
+    Mundo& operator=(const Mundo&) = delete;
+
+    db::Connection& da(Banco b) { return b == Banco::Portal ? outraPortal : outra; }
+    // A row seeded before the window opens; its identity.
+    long insere(Banco b, const QString& sql)
+    {
+        db::Connection& c = b == Banco::Portal ? dbs.portal() : dbs.business();
+        c.clearErrors();
+        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << " : " << c.errors().join(u' ').toStdString();
+        return long(c.lastInsertId());
+    }
+    long negocio(const QString& sql) { return insere(Banco::Negocio, sql); }
+    long portal(const QString& sql) { return insere(Banco::Portal, sql); }
+    // What the other workstation does.
+    void outraFaz(Banco b, const QString& sql)
+    {
+        db::Connection& c = da(b);
+        c.clearErrors();
+        EXPECT_TRUE(c.execute(sql)) << sql.toStdString() << " : " << c.errors().join(u' ').toStdString();
+    }
+    // One value, as the other workstation reads it ("(none)" without a row).
+    QString le(Banco b, const QString& sql)
+    {
+        auto rs = da(b).openRecordsetWhole(sql);
+        return rs->eof() ? QStringLiteral("(none)") : rs->field(0).isNull() ? QStringLiteral("<Null>") : rs->field(0).toString();
+    }
+    // Every row of a query, each as text.
+    QStringList linhas(Banco b, const QString& sql)
+    {
+        QStringList r;
+        auto rs = da(b).openRecordsetWhole(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                campos << (rs->field(i).isNull() ? QStringLiteral("<Null>") : rs->field(i).toString());
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+    QMap<QString, QStringList> arquivo(Banco b) const
+    {
+        return conteudo(QDir(dbs.folder()).filePath(b == Banco::Portal ? QStringLiteral("portal.db") : QStringLiteral("business.db")));
+    }
+
+    long empresa(const QString& nome)
+    {
+        if (!id.contains(QStringLiteral("grupo")))
+            id[QStringLiteral("grupo")] = negocio(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
+        return negocio(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Telefone, EMP_Cidade, EMP_Estado, "
+                                      "EMP_Grupo, CODIGO_SAP) VALUES ('")
+                       + nome + QStringLiteral(" Ltda', '") + nome + QStringLiteral("', '(11) 3333.4444', 'Campinas', 'SP', ")
+                       + n(id.value(QStringLiteral("grupo"))) + QStringLiteral(", '70211')"));
+    }
+
+    long contato(long idEmpresa, const QString& nome, bool principal = false)
+    {
+        return negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEMPRESA, CONT_NOME, CONT_TELEFONE, CONT_EMAIL, CONT_PRINCIPAL) VALUES (")
+                       + n(idEmpresa) + QStringLiteral(", ") + SqlQuote(nome) + QStringLiteral(", '(11) 2222-1111', 'c@q.com', ")
+                       + (principal ? u'1' : u'0') + u')');
+    }
+
+    TestDatabases dbs;
+    db::Connection outra, outraPortal;
+    QMap<QString, long> id;
+};
+
+// What the other workstation does so that the action no longer applies, and what the user then reads.
+struct Desvio {
+    const char* nome;
+    std::function<void(Mundo&)> outra;
+    QString aviso;
+};
+
+struct CasoAcao {
+    QString acao; // its id in the table of actions
+    // The rows the action works on, among neighbours.
+    std::function<void(Mundo&)> semeia;
+    // The other workstation changes the rows the action depends on, which it still applies to; then
+    // what the action must have written, computed from the rows as they were stored.
+    std::function<void(Mundo&)> muda;
+    std::function<void(Mundo&)> confere;
+    // The other workstation deletes the rows, or changes them so that the action no longer applies.
+    QList<Desvio> desvios;
+    // Opens the window on the rows as the program does; `outra` runs while it is up, then the user acts.
+    std::function<void(Mundo&, const std::function<void()>& outra)> age;
+    // Queries of the neighbours, "N:..." on the business database, "P:..." on the portal ("{name}" stands
+    // for the id seeded under that name): their rows must read the same after the action as before the
+    // other workstation acted.
+    QStringList vizinhos;
+};
+
+inline QString leVizinhos(Mundo& m, const CasoAcao& k)
+{
+    QStringList r;
+    for (QString q : k.vizinhos) {
+        for (auto it = m.id.cbegin(); it != m.id.cend(); ++it)
+            q.replace(u'{' + it.key() + u'}', n(it.value()));
+        r << q << m.linhas(q.startsWith(u'P') ? Banco::Portal : Banco::Negocio, q.mid(2));
+    }
+    return r.join(u'\n');
+}
+
+// The tables whose rows differ between two readings of a database, each with both readings.
+inline QString diferencas(const QMap<QString, QStringList>& antes, const QMap<QString, QStringList>& depois)
+{
+    QStringList r;
+    QStringList tabelas = antes.keys() + depois.keys();
+    tabelas.removeDuplicates();
+    for (const QString& t : tabelas)
+        if (antes.value(t) != depois.value(t))
+            r << t + QStringLiteral(":\n  before: ") + antes.value(t).join(QStringLiteral("\n          "))
+                    + QStringLiteral("\n  after:  ") + depois.value(t).join(QStringLiteral("\n          "));
+    return r.join(u'\n');
+}
+
+inline bool avisado(const QString& texto)
+{
+    for (const auto& m : mensagens::shown())
+        if (m.prompt.contains(texto))
+            return true;
+    return false;
+}
+
+inline QString mensagensMostradas()
+{
+    QStringList r;
+    for (const auto& m : mensagens::shown())
+        r << m.prompt;
+    return r.isEmpty() ? QStringLiteral("no message") : r.join(QStringLiteral(" / "));
+}
+
+// Runs `outra` once, at the moment the box holding `texto` is shown: the other workstation acts while
+// the user reads the question, after every check the window made before asking it.
+inline void naPergunta(const QString& texto, const std::function<void()>& outra)
+{
+    auto feito = std::make_shared<bool>(false);
+    mensagens::onShown([=](const mensagens::Shown& s) {
+        if (!*feito && s.prompt.contains(texto)) {
+            *feito = true;
+            outra();
+        }
+    });
+}
+
+// The other workstation deletes the row `onde` (" WHERE ...") names in `tabela`.
+inline Desvio excluido(Banco b, const QString& tabela, const std::function<QString(Mundo&)>& onde, const char* aviso)
+{
+    return {"deleted", [=](Mundo& m) { m.outraFaz(b, QStringLiteral("DELETE FROM ") + tabela + onde(m)); }, U(aviso)};
+}
+
+// The modal form `nome`, loaded and handed its rows as its opener does (`prepara`), then shown; `acao`
+// runs while it is up.
+template <class F>
+inline void naJanelaModal(const QString& nome, const std::function<void(F*)>& prepara, const std::function<void(F*)>& acao)
+{
+    auto* f = Forms::get<F>(nome);
+    ASSERT_NE(f, nullptr);
+    prepara(f);
+    noModal(nome, [&](QDialog* d) { acao(static_cast<F*>(d)); }, [f] { f->exec(); });
+    Forms::unload(nome);
+}
+
+// The company editor open on a company; `acao` runs while it is up, as a person sees it: the editor
+// active, its activation done.
+inline void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpresasEdit*)>& acao)
+{
+    lngContextoTela = ctEmpresaEdit;
+    AbreEditorRegistro(aeEditar, idEmpresa);
+    auto* f = qobject_cast<frmEmpresasEdit*>(Forms::find(QStringLiteral("frmEmpresasEdit")));
+    ASSERT_NE(f, nullptr);
+    noModal(
+        QStringLiteral("frmEmpresasEdit"),
+        [&](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            acao(f);
+        },
+        [&] { f->exec(); });
+    Forms::unload(QStringLiteral("frmEmpresasEdit"));
+}
+
+inline QDateTime hojeMenos(int dias) { return rt::DataHora(QDate::currentDate().addDays(-dias)); }
+
+// Two service orders of one contract exchanging gateway 501 for 502 (sent and swapped), the second
+// the one acted on.
+inline void ordensDeServico(Mundo& m)
+{
+    m.id[QStringLiteral("sol")] = m.empresa(QStringLiteral("Sol"));
+    m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, AUT_STATUS) VALUES ('ANA', 'ana@q.com', 1)"));
+    m.id[QStringLiteral("contrato")] = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, "
+                                                                 "NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (")
+                                                   + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")])
+                                                   + QStringLiteral(", 0, 77, 0, 0)"));
+    for (const char* sn : {"501", "502"})
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, PERDATOTAL, ID_SAT) VALUES ('GW', ")
+                 + QLatin1String(sn) + QStringLiteral(", ") + n(m.id[QStringLiteral("contrato")]) + QStringLiteral(", 0, 0)"));
+    const auto ordem = [&](long numero) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, "
+                                        "TIPO_EVENTO, STATUS, PROVIDENCIA, VALOR, IDCONTRATO, CONTROLLERSN, CONTROLLER2, ANDAMENTOTROCA, "
+                                        "DESCR_SOLUCAO) VALUES (")
+                         + n(numero) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + data(2024, 3, 5)
+                         + QStringLiteral(", 1, 1, 2, ") + n(eoTrocaGateway) + QStringLiteral(", 1, 'Trocar', 0, ") + n(m.id[QStringLiteral("contrato")])
+                         + QStringLiteral(", 501, 502, 3, 'Visita')"));
+    };
+    ordem(40);
+    m.id[QStringLiteral("os")] = ordem(41);
+}
+
+// The registered cases of every subsystem's file, in the order of their files' names.
+using FabricaCasos = QList<CasoAcao> (*)();
+bool RegistraCasosAcoes(const char* arquivo, FabricaCasos fabrica);
+QList<CasoAcao> CasosDeAcoes();
+
+} // namespace acoes
+
+#define REGISTRA_CASOS_ACOES(fabrica) \
+    static const bool registroCasosAcoes_ = acoes::RegistraCasosAcoes(__FILE__, (fabrica))

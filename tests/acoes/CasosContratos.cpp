@@ -1,0 +1,294 @@
+// The cases of the rules over the table of actions (CasosAcoes.h): contracts: the list's steps and deletion, negotiation, models, the pro-rata charge.
+#include "CasosAcoes.h"
+
+namespace {
+
+using namespace acoes;
+
+// The pro-rata charge a rectified monitoring contract offers after its save: charged from the
+// contract as it stands inside the charge's transaction, so the days another workstation charged
+// meanwhile are never billed twice.
+CasoAcao cobrancaProRata()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prorata");
+    const QDateTime ultima = rt::DataHora(QDate::currentDate().addMonths(-1));
+    const QDateTime outraCobranca = rt::DataHora(QDate::currentDate().addDays(-3));
+    k.semeia = [ultima](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        BuscaTiposServicos();
+        const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
+        const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
+        const auto contrato = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                            "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_BASE_REAJ, DATA_RESCISAO_CONT, "
+                                            "DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, "
+                                            "PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, TOTAL_ADESAO, CONTROLLERID, ID_PESSOA_CONTATO, "
+                                            "DATA_ULT_FATURA) VALUES (")
+                             + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
+                             + d(inicio.addYears(3)) + QStringLiteral(", ") + d(inicio) + QStringLiteral(", ")
+                             + d(rt::DataHora(QDate(2030, 1, 1))) + U(", 'Monitoração', 1, 1, 1, 450, 120.5, 120.5, 450, 0, 0, ")
+                             + d(ultima) + u')');
+        };
+        contrato(80);
+        m.id[QStringLiteral("contrato")] = contrato(81);
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    // Another workstation charged the contract up to three days ago while the question was up.
+    k.muda = [onde, outraCobranca](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + FormatDateSQL(outraCobranca, 2, true) + onde(m));
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, ID_EMPRESA, VALOR_REAL, "
+                                                  "INICIO_PERIODO, FINAL_PERIODO) VALUES (81, 0, ")
+                                       + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", 100, ") + data(2000, 1, 1) + QStringLiteral(", ")
+                                       + FormatDateSQL(outraCobranca, 2, true) + u')');
+    };
+    k.confere = [outraCobranca](Mundo& m) {
+        const QStringList linhas = m.linhas(Banco::Negocio, QStringLiteral("SELECT INICIO_PERIODO FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=81 "
+                                                                           "ORDER BY ID_REG_FAT"));
+        ASSERT_EQ(linhas.size(), 2);
+        EXPECT_EQ(linhas.at(1).left(10), rt::Format(outraCobranca.addDays(1), u"dd/mm/yyyy"));
+    };
+    // Another workstation's charge lands between the read and the write, as a server's isolation lets
+    // it: a trigger moves the last invoice date when this charge writes its invoice row.
+    k.desvios = {{"charged while this charge ran",
+                  [onde](Mundo& m) {
+                      ExecutaNoArquivo(QDir(m.dbs.folder()).filePath(QStringLiteral("business.db")),
+                                       QStringLiteral("CREATE TRIGGER outra_cobranca AFTER INSERT ON QVR_FATCONTRATOS BEGIN "
+                                                      "UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA='")
+                                           + QDate::currentDate().addDays(30).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'")
+                                           + onde(m)
+                                           + QStringLiteral("; END"));
+                  },
+                  U("Outro usuário cobrou o contrato 81 enquanto esta cobrança era feita")}};
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        naPergunta(U("Deseja cobrar mensalidade pró-rata ?"), outra);
+        mensagens::queueAnswer(vbYes);
+        noModal(
+            QStringLiteral("frmContratoMonit"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmContratoMonit*>(d);
+                f->Form_Activate();
+                f->cmdRetificar_Click();
+                f->txtMensal[0]->setText(QStringLiteral("150"));
+                f->CalculaTotais();
+                f->cmdSalvar_Click();
+            },
+            [] { ExibeFormContratoMonit(81); });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
+                  QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO<>81")};
+    return k;
+}
+
+// The company's contract window: two running contracts of Acme with their gateways, and a third
+// without one.
+void semeiaContratosDaEmpresa(Mundo& m)
+{
+    m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+    strEmailGerencia = strEmailUsuario; // management: the billing status is open to this user
+    const QString inicio = data(2024, 3, 1);
+    const auto contrato = [&](long numero, long gw, int cobranca) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                        "IDEMPRESA_INST, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_RESCISAO_CONT, TOTAL_MENSAL_REAJ, "
+                                        "DESCRICAO_CONT, CONTROLLERID, BLOQUEIO, STATUS_COBRANCA, FAT_ULT3MESES) VALUES (")
+                         + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                         + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + inicio + QStringLiteral(", ") + data(2031, 1, 1)
+                         + QStringLiteral(", ") + data(2030, 1, 1) + QStringLiteral(", 100, 'Loja ") + n(numero) + QStringLiteral("', ")
+                         + n(gw) + QStringLiteral(", 0, ") + n(cobranca) + QStringLiteral(", 0)"));
+    };
+    m.id[QStringLiteral("c42")] = contrato(42, 501, 0);
+    m.id[QStringLiteral("c43")] = contrato(43, 502, 1);
+    m.id[QStringLiteral("c45")] = contrato(45, 0, 0);
+    for (const char* gw : {"501", "502"})
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, BLOQUEIO, ID_CONTRATO) VALUES (") + QLatin1String(gw)
+                 + QStringLiteral(", 'GW', 0, 0)"));
+}
+
+// Opens the company's contract window on Acme with the row of `numero` current in `coluna`.
+frmContratos* janelaDeContratos(Mundo& m, long numero, int coluna)
+{
+    auto* f = Forms::get<frmContratos>(QStringLiteral("frmContratos"));
+    EXPECT_NE(f, nullptr);
+    f->RecebeIdEmpresaContratos(m.id[QStringLiteral("acme")]);
+    f->Form_Activate();
+    for (int r = 0; r < f->linhas().size(); ++r)
+        if (f->linhas()[r].NumContrato == numero)
+            f->grid()->view()->setCurrentIndex(f->grid()->modelo()->index(f->grid()->modelo()->linhaDoRegistro(r), coluna));
+    return f;
+}
+
+CasoAcao contratoExcluido()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contratos.lista.excluir");
+    k.semeia = semeiaContratosDaEmpresa;
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c45")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + onde(m)); };
+    k.confere = [onde](Mundo& m) { EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_CONTRATOS") + onde(m)), QStringLiteral("0")); };
+    k.desvios = {
+        {"an invoice added",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, VALOR_REAL) VALUES (45, 0, 95)"));
+         },
+         U("O Contrato 045 não pode ser excluído: ainda tem faturas.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), onde, "O Contrato 045 foi excluído por outro usuário: nada foi excluído."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        frmContratos* f = janelaDeContratos(m, 45, 0);
+        naPergunta(U("Deseja excluir Contrato 045"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->cmdExcluir_Click();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{c45}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
+// The double-click steps of the "Status" and "Cobrança" columns: the next value computed from what the
+// list shows, written only over a row that still holds what the list read.
+CasoAcao passoDoContrato(bool cobranca)
+{
+    CasoAcao k;
+    k.acao = cobranca ? QStringLiteral("contratos.lista.cobranca") : QStringLiteral("contratos.lista.bloqueio");
+    const QString coluna = cobranca ? QStringLiteral("STATUS_COBRANCA") : QStringLiteral("BLOQUEIO");
+    k.semeia = semeiaContratosDaEmpresa;
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("c42")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT='Outra'") + onde(m)); };
+    k.confere = [onde, coluna, cobranca](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM QVR_CONTRATOS") + onde(m)), QStringLiteral("1"));
+        if (!cobranca)
+            EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT BLOQUEIO FROM CONTROLLERS WHERE CONTROLLERID=501")), QStringLiteral("1"));
+    };
+    const QString aviso = cobranca ? U("O status de cobrança deste contrato foi alterado por outro usuário: nada foi gravado.")
+                                   : U("O bloqueio do gateway 501 foi alterado por outro usuário: nada foi gravado.");
+    k.desvios = {
+        {"stepped meanwhile",
+         [onde, coluna](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + coluna + QStringLiteral("=2") + onde(m)); },
+         aviso},
+        {"deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+         cobranca ? U("Este contrato foi excluído por outro usuário: nada foi gravado.") : aviso},
+    };
+    k.age = [cobranca](Mundo& m, const std::function<void()>& outra) {
+        frmContratos* f = janelaDeContratos(m, 42, cobranca ? 9 : 5);
+        outra();
+        f->GridEX1_DblClick();
+        Forms::unload(QStringLiteral("frmContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{c42}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>501")};
+    return k;
+}
+
+// A negotiation registered on a contract goes to the contract as it stands; a contract deleted
+// meanwhile is told, and nothing is written.
+CasoAcao negociacaoDoContrato()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contrato.negocia");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, CONTROLLERID, NUM_CONTRATO_CONT, "
+                                 "NUM_ANEXO_CONT, TIPO_CONTRATO, VALOR_NEGOCIADO) VALUES (")
+                  + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", 0, 78, 0, 0, 12)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_ANEXO_CONT=3") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUM_ANEXO_CONT, VALOR_NEGOCIADO, RTRIM(OBSERVACAO_NEGOCIACAO) FROM QVR_CONTRATOS") + onde(m)),
+                  QStringList{QStringLiteral("3|950|acordo")});
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), onde, "Este contrato foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmNegociaContrato>(QStringLiteral("frmNegociaContrato"));
+        ASSERT_NE(f, nullptr);
+        f->DefineContrato(m.id[QStringLiteral("contrato")]);
+        outra();
+        f->txtValorNegociado->setText(QStringLiteral("950,00"));
+        f->txtDataBase->setText(QStringLiteral("01/06/2024"));
+        f->cboAutor->setCurrentIndex(0);
+        f->txtObs->setPlainText(QStringLiteral("acordo"));
+        f->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmNegociaContrato"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}")};
+    return k;
+}
+
+// A contract model's "Salvar" writes only the prices the user changed, over the price rows as they
+// stand: another workstation's price of another service stays; a model or price row deleted
+// meanwhile is told, and nothing of the save is kept.
+CasoAcao modeloDeContrato()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contratos.modelos.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("t1")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+        m.id[QStringLiteral("t2")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')"));
+        // A type the model has no price for yet: the save gives it its row.
+        m.id[QStringLiteral("t3")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Visita técnica')"));
+        for (const char* nome : {"Vizinho", "Parceiro"}) {
+            const long modelo = m.negocio(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, "
+                                                         "RECEBE_COMISSAO) VALUES ('")
+                                          + QLatin1String(nome) + QStringLiteral("', 1, 5, 0, 0)"));
+            for (const char* tipo : {"t1", "t2"}) {
+                const long preco = m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                            "Nota_Fiscal, Valor_Mensalidade) VALUES (")
+                                             + n(modelo) + QStringLiteral(", ") + n(m.id[QLatin1String(tipo)])
+                                             + (qstrcmp(tipo, "t1") == 0 ? QStringLiteral(", 10, 10, 10)") : QStringLiteral(", 20, 20, 20)")));
+                m.id[QLatin1String(nome) + QLatin1String(tipo)] = preco;
+            }
+            m.id[QLatin1String(nome)] = modelo;
+        }
+        BuscaTiposServicos();
+    };
+    const auto preco = [](Mundo& m, const char* tipo) { return QStringLiteral(" WHERE ID_PrecoContrato=") + n(m.id[QStringLiteral("Parceiro") + QLatin1String(tipo)]); };
+    k.muda = [preco](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=25") + preco(m, "t2")); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CodigoServico, Taxa_Adesao, Valor_Mensalidade FROM QVR_PRECOSCONTRATOS "
+                                                          "WHERE ID_ModeloContrato=")
+                                               + n(m.id[QStringLiteral("Parceiro")]) + QStringLiteral(" ORDER BY CodigoServico")),
+                  (QStringList{n(m.id[QStringLiteral("t1")]) + QStringLiteral("|10|12"), n(m.id[QStringLiteral("t2")]) + QStringLiteral("|20|25"),
+                               n(m.id[QStringLiteral("t3")]) + QStringLiteral("|0|0")}));
+    };
+    k.desvios = {
+        {"model deleted",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato=") + n(m.id[QStringLiteral("Parceiro")]));
+         },
+         U("Este modelo de contrato foi excluído por outro usuário: nada foi gravado.")},
+        {"price row deleted", [preco](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_PRECOSCONTRATOS") + preco(m, "t1")); },
+         U("Os preços deste modelo de contrato foram excluídos por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+        ASSERT_NE(f, nullptr);
+        f->Form_Activate();
+        f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, m.id[QStringLiteral("Parceiro")]));
+        ASSERT_EQ(f->modeloAtual(), m.id[QStringLiteral("Parceiro")]);
+        outra();
+        int linha = -1;
+        for (int i = 0; i < arrTiposServicos.size(); ++i)
+            if (arrTiposServicos[i].IDTipoServico == m.id[QStringLiteral("t1")])
+                linha = i;
+        ASSERT_GE(linha, 0);
+        f->GridPrecos->setRegistroAtual(linha);
+        f->txtMensalidade->setText(QStringLiteral("12,00"));
+        ASSERT_TRUE(f->AplicaPrecosLinha());
+        f->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmModContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato<>{Parceiro}"),
+                  QStringLiteral("N:SELECT * FROM QVR_PRECOSCONTRATOS WHERE ID_ModeloContrato<>{Parceiro}")};
+    return k;
+}
+
+QList<CasoAcao> casos()
+{
+    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(), modeloDeContrato()};
+}
+
+} // namespace
+
+REGISTRA_CASOS_ACOES(casos);

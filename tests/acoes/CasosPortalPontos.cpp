@@ -1,0 +1,232 @@
+// The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
+#include "CasosAcoes.h"
+
+namespace {
+
+using namespace acoes;
+
+// A dated parameter edited in its frame writes only what the user changed: another workstation's
+// e-mail stays; a parameter deleted meanwhile is told, not written.
+CasoAcao parametroDatado()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("parametros.salvar");
+    k.semeia = [](Mundo& m) {
+        const char* nomes[] = {"Geral", "Concessionária", "Contrato", "Ponto", "Gateway", "Grupo"};
+        for (int i = 0; i < 6; ++i)
+            m.portal(QStringLiteral("INSERT INTO PARAMETROS_TIPOS (IDTIPOPAR, DESCRICAOPARAMETRO) VALUES (") + n(i) + QStringLiteral(", ")
+                     + SqlQuote(U(nomes[i])) + u')');
+        m.portal(U("INSERT INTO PARAMETROS_LISTA (TIPOPARAMETRO, CODIGOPARAMETRO, DESCRICAO) VALUES (1, 4, 'Tolerância')"));
+        m.portal(QStringLiteral("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (9, 'Luz')"));
+        for (int mes : {3, 4, 5}) {
+            const long id = m.portal(QStringLiteral("INSERT INTO PARAMETROS (PAR_Tipo, PAR_Codigo, PAR_Chave, PAR_DTValidade, PAR_Valor, "
+                                                    "PAR_Texto, PAR_Email) VALUES (1, 4, 9, ")
+                                     + data(2024, mes, 5) + QStringLiteral(", ") + n(mes) + QStringLiteral(", 'texto', 'a@q.com')"));
+            if (mes == 4)
+                m.id[QStringLiteral("par")] = id;
+        }
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_GERAL=") + n(m.id[QStringLiteral("par")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PARAMETROS SET PAR_Email='outra@q.com'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT PAR_Valor, PAR_Email, PAR_Texto FROM PARAMETROS") + onde(m)),
+                  QStringList{QStringLiteral("7|outra@q.com|texto")});
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("PARAMETROS"), onde, "Este parâmetro foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+        ASSERT_NE(f, nullptr);
+        f->cboTipoPar->setCurrentIndex(1);
+        f->cboTipoPar_Click();
+        f->cboChaveBusca->setCurrentIndex(1);
+        f->BuscaListaParametros();
+        int registro = -1;
+        for (int i = 0; i < f->registros().size(); ++i)
+            if (f->registros()[i].id == m.id[QStringLiteral("par")])
+                registro = i;
+        ASSERT_GE(registro, 0);
+        emit f->quadro()->GridEX1->abreLinha(registro);
+        ASSERT_TRUE(f->editando());
+        outra();
+        f->txtValorDado->setText(QStringLiteral("7"));
+        f->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmParametros"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM PARAMETROS WHERE ID_GERAL<>{par}")};
+    return k;
+}
+
+// The export settings of a group's points go to the points the view listed that are still in the
+// group: a point another workstation took out of the group meanwhile keeps its settings; a group
+// whose listed points are all gone gets nothing, and no success is told.
+CasoAcao exportacaoDoGrupo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("grupo.exportacao");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, ControllerVersion, SERIALNUMBER) VALUES (1, 'GW A', '3001', 101)"));
+        for (int p : {1, 2, 3}) {
+            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, EXPORTA_DADOS, "
+                                    "EXPORTA_BANCO, EXPORTA_TABELA) VALUES (")
+                     + n(p) + QStringLiteral(", 1, 'Ponto ") + n(p) + QStringLiteral("', 0, 1, 'velho', 'VELHA')"));
+            m.portal(QStringLiteral("INSERT INTO DetalhesPontoMedicao (SubstationID, TipoTarifa) VALUES (") + n(p) + QStringLiteral(", 5)"));
+            m.portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (") + n(p) + QStringLiteral(", 2055, 1)"));
+        }
+        m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro'), (2, 'Vizinho')"));
+        m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (2, 3)"));
+    };
+    const QString exportacao = QStringLiteral("SELECT SUBSTATIONID, EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS "
+                                              "WHERE SUBSTATIONID IN (1, 2) ORDER BY SUBSTATIONID");
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2")); };
+    k.confere = [exportacao](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, exportacao), (QStringList{QStringLiteral("1|1|srv|LOJAS"), QStringLiteral("2|1|velho|VELHA")}));
+        EXPECT_TRUE(avisado(U("Dados cadastrados com sucesso !!!\r\n1 ponto(s) do grupo foi(ram) excluído(s) ou retirado(s) do grupo por "
+                              "outro usuário: nada foi gravado para ele(s).")))
+            << mensagensMostradas().toStdString();
+    };
+    const QString aviso = U("Os pontos deste grupo foram excluídos ou retirados do grupo por outro usuário: nada foi gravado.");
+    k.desvios = {
+        {"points deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID IN (1, 2)")); }, aviso},
+        {"group emptied", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=1")); }, aviso},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        ASSERT_NE(f, nullptr);
+        f->DefineGrupo(1);
+        ASSERT_EQ(f->Grandezas().size(), 3); // two points and the totals
+        f->mnuWebService->trigger();
+        f->chkExporta->setChecked(true);
+        f->txtBancoDados->setText(QStringLiteral("srv"));
+        f->txtTabelaBanco->setText(QStringLiteral("lojas"));
+        naPergunta(QStringLiteral("configurar Web Service para este grupo"), outra);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar->click();
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=3")};
+    return k;
+}
+
+// The cost-sharing configuration writes only what the user changed, over the group and its members
+// as they stand: another workstation's fee and another member's address stay; a group, a changed
+// member or a newly chosen main point taken away meanwhile is told, and nothing of the save is kept.
+CasoAcao rateioDoGrupo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("rateio.salvar");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME) VALUES (1, 'GW A')"));
+        for (int p : {1, 2, 3, 4})
+            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(p)
+                     + QStringLiteral(", 1, 'Ponto ") + n(p) + QStringLiteral("', 0)"));
+        // Basis 1 with the proportional criterion: main point 3, fee 1,5, ICMS charged.
+        m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P3, RAT_P4, "
+                                "RAT_P5, RAT_P6) VALUES (1, 'Centro', 1, 2, 3, 1.5, 0, 0, 1, 0), (2, 'Vizinho', 1, 2, 4, 3, 0, 0, 1, 0)"));
+        m.portal(QStringLiteral("INSERT INTO GRUPO (ID, GroupID, SUBSTATIONID, ParticipaRateio, EmailRateio) VALUES (11, 1, 1, 1, 'um@x.com'), "
+                                "(12, 1, 2, 0, ''), (13, 1, 3, 1, 'tres@x.com'), (14, 2, 4, 1, 'quatro@x.com')"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPOS SET RAT_P2=2.5 WHERE GROUPSID=1"));
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE GRUPO SET EmailRateio='outro@x.com' WHERE ID=13"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT RAT_GrandezaCalculo, RAT_Criterio, RAT_P1, RAT_P2, RAT_P5 FROM GRUPOS WHERE GROUPSID=1")),
+                  QStringList{QStringLiteral("1|2|1|2,5|1")});
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID, ParticipaRateio, EmailRateio FROM GRUPO WHERE GroupID=1 ORDER BY ID")),
+                  (QStringList{QStringLiteral("11|1|um@x.com"), QStringLiteral("12|1|dois@x.com"), QStringLiteral("13|1|outro@x.com")}));
+    };
+    k.desvios = {
+        {"group deleted", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=1")); },
+         U("Este grupo foi excluído por outro usuário: nada foi gravado.")},
+        {"changed member taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=12")); },
+         U("O ponto \"GW A (Ponto 2)\" foi retirado deste grupo por outro usuário: nada foi gravado.")},
+        {"main point taken out", [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE ID=11")); },
+         U("O ponto principal escolhido foi retirado deste grupo por outro usuário: nada foi gravado.")},
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        naJanelaModal<frmRateioConfig>(
+            QStringLiteral("frmRateioConfig"), [](frmRateioConfig* f) { f->RecebeGrupo(1); },
+            [&](frmRateioConfig* r) {
+                ASSERT_TRUE(QTest::qWaitFor([r] { return r->Pontos().size() == 3; }));
+                ASSERT_EQ(r->cboPontoPrincipal->currentData().toLongLong(), 3);
+                outra();
+                // The first point of the list becomes the main point.
+                r->cboPontoPrincipal->setCurrentIndex(0);
+                // Member 12 takes part, with its address.
+                QTableWidget* g = r->GridEX1;
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+                g->item(1, 3)->setText(QStringLiteral("dois@x.com"));
+                QTest::mouseClick(r->cmdSalvar, Qt::LeftButton);
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM GRUPOS WHERE GROUPSID<>1"), QStringLiteral("P:SELECT * FROM GRUPO WHERE GroupID<>1")};
+    return k;
+}
+
+// The gateway chosen for a point in the picker is written over the point as it stands: the later
+// choice wins over another workstation's link and its other change stays; a point deleted meanwhile
+// gets nothing and is told.
+CasoAcao gatewayDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("manutencao.gateway");
+    k.semeia = [](Mundo& m) {
+        const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, MODEL, SERIALNUMBER, ControllerVersion) "
+                                                "VALUES ('Gateway Um', 0, 1, 900, '3300')"));
+        m.id[QStringLiteral("novo")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, ID_CONTRATO, "
+                                                               "ID_SAT) VALUES ('loja nova', 0, 950, 0, 0)"));
+        m.id[QStringLiteral("outro")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, ID_CONTRATO, "
+                                                                "ID_SAT) VALUES ('Gateway Tres', 0, 970, 0, 0)"));
+        m.id[QStringLiteral("ponto")] = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID) "
+                                                                "VALUES (")
+                                                 + n(gw) + QStringLiteral(", 'Loja Centro', 1002, 1)"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(gw)
+                 + QStringLiteral(", 'Vizinho', 5)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE SUBSTATIONID=") + n(m.id[QStringLiteral("ponto")]); };
+    k.muda = [onde](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=") + n(m.id[QStringLiteral("outro")])
+                                      + QStringLiteral(", SUBSTATIONNAME='Loja Centro 2'") + onde(m));
+    };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERID, SUBSTATIONNAME FROM SUBSTATIONS") + onde(m)),
+                  QStringList{n(m.id[QStringLiteral("novo")]) + QStringLiteral("|Loja Centro 2")});
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), onde, "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmManutencao>(
+            QStringLiteral("frmManutencao"),
+            [&](frmManutencao* f) {
+                f->SubstationId = m.id[QStringLiteral("ponto")];
+                f->lblSubestacao->setText(QStringLiteral("Loja Centro"));
+            },
+            [&](frmManutencao* j) {
+                ASSERT_TRUE(QTest::qWaitFor([j] { return j->ativado(); }));
+                noModal(
+                    QStringLiteral("frmLocalizaController"),
+                    [&](QDialog* p) {
+                        auto* picker = static_cast<frmLocalizaController*>(p);
+                        ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->windowTitle().startsWith(QStringLiteral("Total")); }));
+                        int registro = -1;
+                        for (int i = 0; i < picker->linhas().size(); ++i)
+                            if (picker->linhas()[i].idController == m.id[QStringLiteral("novo")])
+                                registro = i;
+                        ASSERT_GE(registro, 0);
+                        outra();
+                        picker->Escolhe(registro);
+                    },
+                    [j] { j->entrada(QStringLiteral("mnuLigaGateway"))->trigger(); });
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
+QList<CasoAcao> casos()
+{
+    return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto()};
+}
+
+} // namespace
+
+REGISTRA_CASOS_ACOES(casos);

@@ -1,0 +1,180 @@
+// The cases of the rules over the table of actions (CasosAcoes.h): service orders.
+#include "CasosAcoes.h"
+
+namespace {
+
+using namespace acoes;
+
+// The seeded order's row, as a WHERE clause.
+QString naOrdem(Mundo& m) { return QStringLiteral(" WHERE ID_SAT=") + n(m.id[QStringLiteral("os")]); }
+
+// Another workstation changes what the order's actions leave alone.
+void outraProvidencia(Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + naOrdem(m)); }
+
+// The service-order editor open on the seeded order, its activation done; nullptr when it is not.
+frmOrdemServico* ordemAberta(Mundo& m)
+{
+    auto* f = qobject_cast<frmOrdemServico*>(Forms::load(QStringLiteral("frmOrdemServico")));
+    if (!f)
+        return nullptr;
+    f->setProperty("lngIDSAT", QVariant::fromValue<qlonglong>(m.id[QStringLiteral("os")]));
+    f->setProperty("lngIDEmpresaSAT", QVariant::fromValue<long>(m.id[QStringLiteral("sol")]));
+    f->show();
+    return f->ativado() ? f : nullptr;
+}
+
+// A service order's gateway steps go on, and write, only over the order as the editor read it (or
+// its last step wrote it): the old gateway received back once, never after another workstation
+// received it or deleted the order.
+CasoAcao passoDaOrdemDeServico()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.gateway");
+    k.semeia = ordensDeServico;
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT ANDAMENTOTROCA FROM QVR_SERVICOS") + onde(m)), QStringLiteral("7"));
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE SERIALNUMBER=501")), QStringLiteral("0"));
+    };
+    k.desvios = {
+        {"received on the other workstation",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET ANDAMENTOTROCA=7") + onde(m)); },
+         U("A troca de gateways desta ordem de serviço foi alterada por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta ordem de serviço foi excluída por outro usuário: nada foi gravado."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = ordemAberta(m);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->cmdRcvGW->isEnabled());
+        outra();
+        QTest::mouseClick(f->cmdRcvGW, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"), QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE SERIALNUMBER<>501")};
+    return k;
+}
+
+// A service order deleted from the list of orders frees the gateway it holds; one another
+// workstation deleted first is told gone, and nothing is written.
+CasoAcao ordemDeServicoExcluida()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("sats.excluir");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=") + n(m.id[QStringLiteral("os")]) + QStringLiteral(" WHERE SERIALNUMBER=501"));
+        strEmailGerencia = strEmailUsuario; // management: only it deletes service orders
+    };
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT ID_SAT FROM QVR_SERVICOS") + onde(m)), QStringList{});
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT ID_SAT FROM CONTROLLERS WHERE SERIALNUMBER=501")), QStringList{QStringLiteral("0")});
+    };
+    k.desvios = {
+        {"deleted",
+         [onde](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_SERVICOS") + onde(m));
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=0") + onde(m));
+         },
+         U("Esta Ordem de Serviço foi excluída por outro usuário: nada foi excluído.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->cboStatus->setCurrentIndex(f->cboStatus->count() - 1);
+        f->txtNumero->setText(QStringLiteral("41"));
+        QTest::mouseClick(f->cmdBuscaSATs, Qt::LeftButton);
+        int linha = -1;
+        for (int i = 0; i < f->linhas().size(); ++i)
+            if (f->linhas().at(i).ID_SAT == m.id[QStringLiteral("os")])
+                linha = i;
+        ASSERT_GE(linha, 0);
+        QTableView* v = f->quadro()->GridEX1->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+        naPergunta(U("Deseja excluir Ordem de Serviço n. 41"), outra);
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdExcluir, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmSATs"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE SERIALNUMBER<>501")};
+    return k;
+}
+
+// A comment added on a service order goes to the order only while it is stored.
+CasoAcao comentarioDaOS()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.comentario");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.negocio(QStringLiteral("INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES ('QVR_SERVICOS', ")
+                  + n(m.id[QStringLiteral("os")] - 1) + QStringLiteral(", 'ANA', '2024-01-02 10:00:00', 'vizinho')"));
+    };
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT TABELA, TEXTO FROM QVR_COMENTARIOS WHERE IDTABELA=") + n(m.id[QStringLiteral("os")])),
+                  QStringList{QStringLiteral("QVR_SERVICOS|aguardando gateway")});
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: o comentário não foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = ordemAberta(m);
+        ASSERT_NE(f, nullptr);
+        outra();
+        f->txtComentario->setPlainText(QStringLiteral("aguardando gateway"));
+        f->cmdIncluiComentario_Click();
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"),
+                  QStringLiteral("N:SELECT * FROM QVR_COMENTARIOS WHERE IDTABELA<>{os}")};
+    return k;
+}
+
+// The sales-order code typed on a service order's label goes to the order only while it is in the
+// billing state (and holds the code) the editor loaded.
+CasoAcao ordemDeVendaDaOS()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.ov");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        bolERPBaaN = true;
+    };
+    const auto onde = &naOrdem;
+    k.muda = outraProvidencia;
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT CODIGO_ERP, PROVIDENCIA FROM QVR_SERVICOS") + onde(m)),
+                  QStringList{QStringLiteral("OV-7|Outra")});
+    };
+    k.desvios = {
+        {"billed", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1") + onde(m)); },
+         U("Esta Ordem de Serviço já foi faturada por outro usuário: nada foi gravado.")},
+        {"another code", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP='OV-9'") + onde(m)); },
+         U("A Ordem de Venda SAP desta Ordem de Serviço foi alterada por outro usuário (OV=OV-9): nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde, "Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = ordemAberta(m);
+        ASSERT_NE(f, nullptr);
+        naPergunta(U("Digite a Ordem de Venda do SAP"), outra);
+        mensagens::queueInput(QStringLiteral("OV-7"));
+        f->lblOVBaaN_DblClick();
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+        bolERPBaaN = false;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}")};
+    return k;
+}
+
+QList<CasoAcao> casos()
+{
+    return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS()};
+}
+
+} // namespace
+
+REGISTRA_CASOS_ACOES(casos);
