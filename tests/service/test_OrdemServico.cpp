@@ -1366,6 +1366,23 @@ TEST_F(OrdemServico, AnOrderChangedOrDeletedByAnotherWorkstationBeforeTheSave)
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // Deleted before the editor opened on it (a list row clicked after another workstation deleted it):
+    // whatever is typed there, nothing is written, and the user is told.
+    executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+    ordemGuardada(soPendenciaQuorvane);
+    const long id = valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong();
+    ASSERT_TRUE(estacao.execute(QStringLiteral("DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1").arg(id)));
+    mensagens::clear();
+    auto* f = abre(id, 1);
+    f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+    f->txtDataInicio->setText(QStringLiteral("05/03/2024 14:07"));
+    f->cmdSalvar_Click();
+    EXPECT_FALSE(fechou());
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Esta Ordem de Serviço foi excluída por outro usuário: nada foi gravado."));
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), 0);
+    EXPECT_EQ(emails(), 0);
+    EXPECT_EQ(devidos(), 0);
 }
 
 // A save that changes nothing writes nothing: the order's row, its neighbours, the gateways' ties and
@@ -1417,6 +1434,7 @@ TEST_F(OrdemServico, TheSalesOrderGoesOnlyFromTheOrderAsTheDialogShowedIt)
         const char* outra;   // on the order "%1", while the dialog is up
         const char* aviso;   // nullptr: handed over
         const char* depois;  // VALOR|PEDIDO_CLIENTE|OBSERVACOES|FATURADO|NOTA_FISCAL
+        bool doContrato = false; // an order of contract 77, which bills its installation company
     };
     const Caso casos[] = {
         {"value corrected", "UPDATE QVR_SERVICOS SET VALOR=80 WHERE ID_SAT=%1",
@@ -1425,15 +1443,20 @@ TEST_F(OrdemServico, TheSalesOrderGoesOnlyFromTheOrderAsTheDialogShowedIt)
          "Esta Ordem de Serviço foi alterada por outro usuário: nada foi gravado.", "150.5|PC-9|Sem leitura|0|"},
         {"the problem described again", "UPDATE QVR_SERVICOS SET OBSERVACOES='Sem sinal' WHERE ID_SAT=%1", nullptr,
          "150.5|PC-1|Sem sinal|1|BAAN"},
+        {"the contract bills its contracting company now", "UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=0, IDEMPRESA_CONT=2 WHERE %1>0",
+         "O contrato desta Ordem de Serviço foi alterado por outro usuário: nada foi gravado.", "150.5|PC-1|Sem leitura|0|", true},
     };
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) "
+                           "VALUES (1, 1, 77, 0, 0)"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
         executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
         executa(QStringLiteral("DELETE FROM TSCINT992150"));
         executa(QStringLiteral("DELETE FROM TSCINT993150"));
-        ordemGuardada(soAtendido, QStringLiteral(", PEDIDO_CLIENTE, DATA_SOLUCAO"),
-                      QStringLiteral(", 'PC-1', ") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+        ordemGuardada(soAtendido, QStringLiteral(", PEDIDO_CLIENTE, DATA_SOLUCAO, IDCONTRATO"),
+                      QStringLiteral(", 'PC-1', ") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2)
+                          + (c.doContrato ? QStringLiteral(", 1") : QStringLiteral(", 0")));
         const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
         ordemGuardada(soAtendido);   // a neighbour
         const QString vizinha = linha(id + 1);
@@ -2440,6 +2463,8 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
          "UPDATE QVR_SERVICOS SET OBSERVACOES='Sem sinal', DESCR_SOLUCAO='Trocado' WHERE ID_SAT=%1; "
          "INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES ('QVR_SERVICOS', %1, 'ANA', '2024-03-06 10:00:00', 'feito')",
          nullptr, "2|250.75|1|Sem sinal", "1|77|250.75|Trocado\r\n<data> ANA: feito"},
+        {"solved, another contract changed", soAtendido, "UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=0 WHERE NUM_CONTRATO_CONT IN (78, 90) AND %1>0",
+         nullptr, "2|250.75|1|", "1|77|250.75|Visita feita"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -2448,6 +2473,7 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
         executa(QStringLiteral("DELETE FROM QVR_COMENTARIOS"));
         executa(QStringLiteral("DELETE FROM LogSQL_Web"));
         executa(QStringLiteral("UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=NULL, IDEMPRESA_CONT=1 WHERE NUM_CONTRATO_CONT=77"));
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=NULL WHERE NUM_CONTRATO_CONT IN (78, 90)"));
         ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);
         const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
         ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);   // a neighbour
@@ -2478,7 +2504,8 @@ TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
 // The save ties the gateways and hands over from the order as stored when it writes: an order another
 // workstation solved keeps no gateway tied, a new gateway it recorded is the one tied, its hand-over
 // stays in the history (this one's follows it) and is not handed over again, and the hand-over notice
-// tells the value and problem as stored.
+// tells the value and problem as stored. The order loaded BETO as its responsible; a neighbour order
+// of the same gateways stays as it was.
 TEST_F(PassosOS, TheSaveTiesAndHandsOverTheOrderAsStored)
 {
     db::Connection estacao;
@@ -2496,22 +2523,27 @@ TEST_F(PassosOS, TheSaveTiesAndHandsOverTheOrderAsStored)
     const Caso casos[] = {
         {"solved elsewhere", "UPDATE QVR_SERVICOS SET STATUS=2 WHERE ID_SAT=%1", nullptr, {}, "", "", ""},
         {"new gateway recorded elsewhere", "UPDATE QVR_SERVICOS SET CONTROLLER2=503 WHERE ID_SAT=%1", nullptr, {501, 503}, "", "", ""},
-        {"handed over elsewhere, and here", "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=3, PASSAGEM_TOKEN='05/03->BETO' WHERE ID_SAT=%1",
-         "SUPORTE", {501, 502}, "05/03->BETO\r\n%1->SUPORTE", "suporte@quorvane.com", "vbCrLfBETO passou a você a Ordem de Serviço abaixo:"},
-        {"handed over elsewhere to the same", "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=3, PASSAGEM_TOKEN='05/03->BETO' WHERE ID_SAT=%1",
-         "BETO", {501, 502}, "05/03->BETO", "", ""},
-        {"value and problem changed elsewhere", "UPDATE QVR_SERVICOS SET VALOR=80, OBSERVACOES='Sem sinal' WHERE ID_SAT=%1", "BETO",
-         {501, 502}, "%1->BETO", "beto@quorvane.com", "Valor      : R$ 80,00vbCrLfProvidência: Trocar GatewayvbCrLfProblema   : Sem sinalvbCrLf"},
+        {"handed over elsewhere, and here", "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=2, PASSAGEM_TOKEN='05/03->ANA' WHERE ID_SAT=%1",
+         "SUPORTE", {501, 502}, "05/03->ANA\r\n%1->SUPORTE", "suporte@quorvane.com", "vbCrLfANA passou a você a Ordem de Serviço abaixo:"},
+        {"handed over elsewhere to the same", "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=2, PASSAGEM_TOKEN='05/03->ANA' WHERE ID_SAT=%1",
+         "ANA", {501, 502}, "05/03->ANA", "", ""},
+        {"value and problem changed elsewhere", "UPDATE QVR_SERVICOS SET VALOR=80, OBSERVACOES='Sem sinal' WHERE ID_SAT=%1", "ANA",
+         {501, 502}, "%1->ANA", "ana@quorvane.com", "Valor      : R$ 80,00vbCrLfProvidência: Trocar GatewayvbCrLfProblema   : Sem sinalvbCrLf"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
         executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        ordem(eoEquipamentoRecebido, soPendenciaQuorvane, 501, 502);   // a neighbour
         ordem(eoEquipamentoRecebido, soPendenciaQuorvane, 501, 502);
         const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=3 WHERE ID_SAT=%1").arg(id));
+        const QString vizinha = valor(dbs.business(), QStringLiteral("SELECT PRIORIDADE || '|' || ID_RESPONSAVEL || '|' || STATUS FROM QVR_SERVICOS "
+                                                                     "WHERE ID_SAT=%1").arg(id - 1)).toString();
         portal(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=CASE WHEN SERIALNUMBER IN (501, 502) THEN %1 ELSE 9 END").arg(id));
         mensagens::clear();
         auto* f = abre(id, 0);
+        ASSERT_EQ(f->cboAutor->itemText(0), "ANA");
         ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
         f->txtDescricao->setText(QStringLiteral("Trocar Gateway"));
         f->txtPrioridade->setText(QStringLiteral("3"));
@@ -2520,6 +2552,8 @@ TEST_F(PassosOS, TheSaveTiesAndHandsOverTheOrderAsStored)
         f->cmdSalvar_Click();
         ASSERT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
         EXPECT_EQ(coluna("PRIORIDADE", id).toLongLong(), 3);
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT PRIORIDADE || '|' || ID_RESPONSAVEL || '|' || STATUS FROM QVR_SERVICOS "
+                                                       "WHERE ID_SAT=%1").arg(id - 1)).toString(), vizinha);
         EXPECT_EQ(presos(id), c.presos);
         EXPECT_EQ(presos(9), c.presos.contains(503) ? QList<long>{} : QList<long>{503});
         EXPECT_EQ(coluna("ISNULL(PASSAGEM_TOKEN, '')", id).toString(), QString::fromUtf8(c.token).replace(QStringLiteral("%1"), hoje));
@@ -2531,6 +2565,63 @@ TEST_F(PassosOS, TheSaveTiesAndHandsOverTheOrderAsStored)
         } else {
             EXPECT_EQ(emails(), 0);
         }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// What takes the order's comments (the posting's details, the hand-over's notice) reads them itself:
+// comments that could not be read stop it, told, with nothing written - no movement, no billed mark,
+// no hand-over, no token, no notice.
+TEST_F(PassosOS, CommentsThatCouldNotBeReadStopWhatTakesThem)
+{
+    // Company 1 is a franchise partner: it has a current account.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    const auto estado = [&](long id) {
+        return QStringLiteral("%1|%2|%3|%4|%5|%6")
+            .arg(coluna("STATUS", id).toString(), coluna("ISNULL(FATURADO, 0)", id).toString(), coluna("ID_RESPONSAVEL", id).toString(),
+                 coluna("ISNULL(PASSAGEM_TOKEN, '')", id).toString(), QString::number(emails()),
+                 valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toString())
+            + u'|' + valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")).toString();
+    };
+    struct Caso {
+        const char* nome;
+        int status;
+        std::function<void(frmOrdemServico*)> faz;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"posting", soAtendido,
+         [](frmOrdemServico* f) {
+             mensagens::queueAnswer(vbYes);
+             clica(f->cmdContaCorrente);
+         },
+         "Não foi possível ler os comentários desta Ordem de Serviço: nada foi lançado na Conta-Corrente."},
+        {"hand-over", soPendenciaQuorvane,
+         [](frmOrdemServico* f) {
+             f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+             f->cmdSalvar_Click();
+         },
+         "Não foi possível concluir a gravação da Ordem de Serviço.\rOs comentários da Ordem de Serviço não puderam ser lidos.\rNada foi gravado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);   // a neighbour
+        const QString antes = estado(id), vizinha = estado(id + 1);
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_COMENTARIOS")});
+            c.faz(f);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(fechou());
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(estado(id), antes);
+        EXPECT_EQ(estado(id + 1), vizinha);
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -2598,6 +2689,25 @@ TEST_F(PassosOS, AGatewayOrderWhoseContractOrGatewayCouldNotBeReadIsNotSaved)
         f->cmdSalvar_Click();
         EXPECT_FALSE(fechou());
         EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        EXPECT_EQ(tudo(), antes);
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A stored order whose contract could not be read: the company it is billed to is not known.
+    {
+        executa(QStringLiteral("UPDATE QVR_SERVICOS SET IDCONTRATO=1 WHERE ID_SAT=1"));
+        const QString antes = tudo();
+        mensagens::clear();
+        frmOrdemServico* f = nullptr;
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+            f = abre(1, 0);
+            EXPECT_TRUE(negada.recusou());
+        }
+        f->txtPrioridade->setText(QStringLiteral("3"));
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(fechou());
+        EXPECT_EQ(mensagens::last().prompt, contrato);
         EXPECT_EQ(tudo(), antes);
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
