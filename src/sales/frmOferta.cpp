@@ -9,6 +9,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -282,10 +283,16 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
 void frmOferta::Form_Load()
 {
     PreencheCboAutor(this, 1);
-    PreencheCboTipoProduto(this);
+    // The product and branch a save stores, and whom its notices go to: a list that could not be read
+    // marks its combo, and the save refuses. The company's boxes are read by "Busca" or the opener.
+    bool leuProdutos = true, leuFiliais = true;
+    PreencheCboTipoProduto(this, &leuProdutos);
+    MarcaLeituraIncompleta(cboProduto, !leuProdutos);
     cboProduto->setCurrentIndex(0);
-    PreencheCboFilial(this);
+    PreencheCboFilial(this, &leuFiliais);
+    MarcaLeituraIncompleta(cboFilial, !leuFiliais);
     cboFilial->setCurrentIndex(0);
+    MarcaLeituraIncompleta(txtInstEmpresa, false);
     cboStatus->clear();
     AdicionaItens(cboStatus, LegendasStatusOferta());
     cboStatus->setCurrentIndex(0);
@@ -361,7 +368,9 @@ void frmOferta::ativacao()
     cmdFile->setVisible(!cmdWord->isHidden());
     if (IDCriador <= 0)
         IDCriador = lngIDUsuario;
-    lblCriador->setText(RetornaNomeAutor(long(IDCriador)));
+    // acts on nothing: the creator's name is only shown (a save stores the id, never this label).
+    bool leuCriador = true;
+    lblCriador->setText(RetornaNomeAutor(long(IDCriador), &leuCriador));
     // What the editor says of a stored offer once loaded: the save writes only what the user changes.
     if (m_ativacoes == 1 && lngIDOferta != 0)
         m_instantaneo = InstantaneoDe(colunas());
@@ -529,7 +538,10 @@ void frmOferta::cmdBusca_Click()
             if (escolhida > 0)
                 lngIDEmpresa = escolhida;
         }
-        CarregaDadosEmpresaAnexo(long(lngIDEmpresa), this);
+        // The company's boxes go into the offer's notices: boxes that could not be filled mark the editor.
+        bool leuEmpresa = true;
+        CarregaDadosEmpresaAnexo(long(lngIDEmpresa), this, &leuEmpresa);
+        MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa);
         PreencheCboContatos(this, long(lngIDEmpresa), 0, &bolContatosLidos);
         cboContato->setCurrentIndex(0);
         if (txtInstEmpresa->text().isEmpty())
@@ -676,6 +688,13 @@ bool frmOferta::salva(QString& erro)
         txtInstEmpresa->setFocus();
         return false;
     }
+    // What the editor could not read (the company's boxes, the product or branch list) would go into the
+    // offer and its notices as empty.
+    for (QWidget* lido : {static_cast<QWidget*>(txtInstEmpresa), static_cast<QWidget*>(cboProduto), static_cast<QWidget*>(cboFilial)})
+        if (RecusaGravarLeituraIncompleta(lido)) {
+            GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + lido->objectName() + QString::fromUtf8(" não pôde ser lido"));
+            return false;
+        }
     // The company is asked for as the offer is stored: a typed number that names no company, or one
     // deleted since "Busca", would get an offer that the offers list can never reach.
     // Only its key is read: a column of the company that cannot be read is told after the write.

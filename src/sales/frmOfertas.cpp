@@ -2,9 +2,11 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFuncoesComuns.h"
@@ -186,11 +188,16 @@ void frmOfertas::Form_Load()
     lngIDEmpresa = 0;
     m_ativadoAntes = false;
     ConfiguraGridEXOFTs();
-    PreencheCboTipoProduto(this);
-    CarregaVetorTiposProduto(arrTiposProduto);
+    // acts on nothing: the two combos only narrow the search; a list that could not be read offers no
+    // choice but "-- Não definido --", which searches every product or branch.
+    bool leuCombo = true;
+    PreencheCboTipoProduto(this, &leuCombo);
+    // The copies give the offers' notices their recipients: an editor opened while one could not be
+    // read refuses to save (marked below).
+    CarregaVetorTiposProduto(arrTiposProduto, &m_tiposLidos);
     cboProduto->setCurrentIndex(0);
-    PreencheCboFilial(this);
-    CarregaVetorFiliais(arrFiliais);
+    PreencheCboFilial(this, &leuCombo);
+    CarregaVetorFiliais(arrFiliais, &m_filiaisLidas);
     cboFilial->setCurrentIndex(0);
     PreencheCboAutor(this, 1);
     AdicionaItem(cboAutor, QStringLiteral("-- Todos --"), 0);
@@ -389,7 +396,11 @@ void frmOfertas::AbreOferta(int registro)
         f->lngIDOferta = l.IDOferta;
         f->lngIDEmpresa = l.IDEmpresa;
         f->IDCriador = l.IDCriadaPor;
-        CarregaDadosEmpresaAnexo(l.IDEmpresa, f);
+        marcaReferencias(f);
+        // The company's boxes go into the offer's notices: boxes that could not be filled mark the editor.
+        bool leuEmpresa = true;
+        CarregaDadosEmpresaAnexo(l.IDEmpresa, f, &leuEmpresa);
+        MarcaLeituraIncompleta(f->txtInstEmpresa, !leuEmpresa);
         f->txtNumero->setText(l.NumOferta);
         f->cboTipo->setCurrentIndex(int(l.TipoOferta));
         f->txtProjeto->setText(rt::Trim(l.NomeProjeto));
@@ -425,9 +436,18 @@ void frmOfertas::cmdIncluir_Click()
     f->lngIDOferta = 0;
     f->lngIDEmpresa = lngIDEmpresa;
     f->IDCriador = lngIDUsuario;
+    marcaReferencias(f);
     PreencheCboContatos(f, long(lngIDEmpresa), 0, &f->bolContatosLidos);
     f->cboContato->setCurrentIndex(0);
     ExibeForm(*f, true);
+}
+
+void frmOfertas::marcaReferencias(frmOferta* f) const
+{
+    if (!m_tiposLidos)
+        MarcaLeituraIncompleta(f->cboProduto, true);
+    if (!m_filiaisLidas)
+        MarcaLeituraIncompleta(f->cboFilial, true);
 }
 
 void frmOfertas::cmdExcluir_Click()
@@ -449,10 +469,11 @@ void frmOfertas::cmdExcluir_Click()
     if (MsgBox(QStringLiteral("Deseja excluir Oferta n. ") + FormataString(l.NumOferta, 16, false) + QStringLiteral(" ?"),
                vbQuestion + vbYesNo) != vbYes)
         return;
+    long long linhas = 0;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         if (!ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_OFERTAS ") + QStringLiteral(" WHERE IDOFERTA=") +
-                               QString::number(l.IDOferta))) {
+                               QString::number(l.IDOferta), nullptr, &linhas)) {
             GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + c.errors().join(QLatin1Char(' ')));
             return;
         }
@@ -460,5 +481,8 @@ void frmOfertas::cmdExcluir_Click()
         GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
         return;
     }
+    // An offer another workstation deleted first is told so, not taken for this deletion.
+    if (linhas == 0)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta oferta foi excluída"), QString::fromUtf8("nada foi excluído")), vbExclamation);
     Form_Activate();
 }

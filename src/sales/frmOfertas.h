@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QuadroLista;
+class frmOferta;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -57,10 +58,15 @@ private:
     void ConfiguraGridEXOFTs();
     QVariant celula(int registro, int coluna) const;
     void lembra(int registro);
+    // An editor opened while the product types' or branches' copies could not be read: its combo marked
+    // unread, so that no offer goes with notices to the wrong recipients.
+    void marcaReferencias(frmOferta* f) const;
 
     QuadroLista* m_quadro;
     QVector<LinhaOferta> m_linhas;
     bool m_carregado = false;
     bool m_ativadoAntes = false;
     long m_idLembrado = 0;
+    bool m_tiposLidos = true;   // the product types' and branches' copies were read at the load
+    bool m_filiaisLidas = true;
 };
