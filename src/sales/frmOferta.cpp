@@ -283,16 +283,16 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
 void frmOferta::Form_Load()
 {
     PreencheCboAutor(this, 1);
-    // The product and branch a save stores, and whom its notices go to: a list that could not be read
-    // marks its combo, and the save refuses. The company's boxes are read by "Busca" or the opener.
+    // The product and branch a save stores, and whom its notices go to. The company's boxes are read by
+    // "Busca" or the opener.
+    for (QWidget* lido : {static_cast<QWidget*>(txtInstEmpresa), static_cast<QWidget*>(cboProduto), static_cast<QWidget*>(cboFilial)})
+        MarcaLeituraIncompleta(lido, false);
     bool leuProdutos = true, leuFiliais = true;
     PreencheCboTipoProduto(this, &leuProdutos);
-    MarcaLeituraIncompleta(cboProduto, !leuProdutos);
     cboProduto->setCurrentIndex(0);
     PreencheCboFilial(this, &leuFiliais);
-    MarcaLeituraIncompleta(cboFilial, !leuFiliais);
     cboFilial->setCurrentIndex(0);
-    MarcaLeituraIncompleta(txtInstEmpresa, false);
+    MarcaReferenciasNaoLidas(!leuProdutos, !leuFiliais);
     cboStatus->clear();
     AdicionaItens(cboStatus, LegendasStatusOferta());
     cboStatus->setCurrentIndex(0);
@@ -538,10 +538,7 @@ void frmOferta::cmdBusca_Click()
             if (escolhida > 0)
                 lngIDEmpresa = escolhida;
         }
-        // The company's boxes go into the offer's notices: boxes that could not be filled mark the editor.
-        bool leuEmpresa = true;
-        CarregaDadosEmpresaAnexo(long(lngIDEmpresa), this, &leuEmpresa);
-        MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa);
+        CarregaEmpresa(long(lngIDEmpresa));
         PreencheCboContatos(this, long(lngIDEmpresa), 0, &bolContatosLidos);
         cboContato->setCurrentIndex(0);
         if (txtInstEmpresa->text().isEmpty())
@@ -550,6 +547,21 @@ void frmOferta::cmdBusca_Click()
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".cmdBusca_Click - Erro: ") + DescricaoErro(e));
     }
+}
+
+void frmOferta::CarregaEmpresa(long idEmpresa)
+{
+    bool leu = true;
+    CarregaDadosEmpresaAnexo(idEmpresa, this, &leu);
+    MarcaLeituraIncompleta(txtInstEmpresa, !leu, QStringLiteral("a empresa da oferta"));
+}
+
+void frmOferta::MarcaReferenciasNaoLidas(bool tipos, bool filiais)
+{
+    if (tipos)
+        MarcaLeituraIncompleta(cboProduto, true, QStringLiteral("os tipos de produto"));
+    if (filiais)
+        MarcaLeituraIncompleta(cboFilial, true, QStringLiteral("as filiais"));
 }
 
 void frmOferta::cboContato_Click()
@@ -868,11 +880,15 @@ bool frmOferta::salva(QString& erro)
                     throw std::runtime_error("o comentário da delegação não foi gravado");
                 d.emailDelegado = RetornaEmailAutor(responsavel, &leuDelegado);
             }
-            // The history as it stands with this save's delegation.
+            // The history as it stands with this save's delegation; one that could not be read goes into
+            // no notice.
             QString historico;
-            BuscaComentarios(historico, kTabelaOfertas, idOferta);
+            const bool leuHistorico = BuscaComentarios(historico, kTabelaOfertas, idOferta);
             d.historico = historico;
-            for (const AvisoOferta& a : MontaAvisosOferta(d, &leuGerenteGrupo))
+            const QVector<AvisoOferta> avisos = MontaAvisosOferta(d, &leuGerenteGrupo);
+            if (!leuHistorico && !avisos.isEmpty())
+                throw std::runtime_error("o histórico da oferta não pôde ser lido");
+            for (const AvisoOferta& a : avisos)
                 if (PoeEmailnaTabela(a.destinatarios, a.assunto, a.corpo, a.anexos) != reEmailNaFila)
                     throw std::runtime_error("um aviso da oferta não foi posto na fila de e-mails");
             tx.commit();

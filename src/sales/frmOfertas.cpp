@@ -6,7 +6,6 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
-#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFuncoesComuns.h"
@@ -193,7 +192,7 @@ void frmOfertas::Form_Load()
     bool leuCombo = true;
     PreencheCboTipoProduto(this, &leuCombo);
     // The copies give the offers' notices their recipients: an editor opened while one could not be
-    // read refuses to save (marked below).
+    // read refuses to save (MarcaReferenciasNaoLidas).
     CarregaVetorTiposProduto(arrTiposProduto, &m_tiposLidos);
     cboProduto->setCurrentIndex(0);
     PreencheCboFilial(this, &leuCombo);
@@ -396,11 +395,8 @@ void frmOfertas::AbreOferta(int registro)
         f->lngIDOferta = l.IDOferta;
         f->lngIDEmpresa = l.IDEmpresa;
         f->IDCriador = l.IDCriadaPor;
-        marcaReferencias(f);
-        // The company's boxes go into the offer's notices: boxes that could not be filled mark the editor.
-        bool leuEmpresa = true;
-        CarregaDadosEmpresaAnexo(l.IDEmpresa, f, &leuEmpresa);
-        MarcaLeituraIncompleta(f->txtInstEmpresa, !leuEmpresa);
+        f->MarcaReferenciasNaoLidas(!m_tiposLidos, !m_filiaisLidas);
+        f->CarregaEmpresa(l.IDEmpresa);
         f->txtNumero->setText(l.NumOferta);
         f->cboTipo->setCurrentIndex(int(l.TipoOferta));
         f->txtProjeto->setText(rt::Trim(l.NomeProjeto));
@@ -436,18 +432,10 @@ void frmOfertas::cmdIncluir_Click()
     f->lngIDOferta = 0;
     f->lngIDEmpresa = lngIDEmpresa;
     f->IDCriador = lngIDUsuario;
-    marcaReferencias(f);
+    f->MarcaReferenciasNaoLidas(!m_tiposLidos, !m_filiaisLidas);
     PreencheCboContatos(f, long(lngIDEmpresa), 0, &f->bolContatosLidos);
     f->cboContato->setCurrentIndex(0);
     ExibeForm(*f, true);
-}
-
-void frmOfertas::marcaReferencias(frmOferta* f) const
-{
-    if (!m_tiposLidos)
-        MarcaLeituraIncompleta(f->cboProduto, true);
-    if (!m_filiaisLidas)
-        MarcaLeituraIncompleta(f->cboFilial, true);
 }
 
 void frmOfertas::cmdExcluir_Click()

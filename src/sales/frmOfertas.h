@@ -9,7 +9,6 @@
 #include <QVector>
 
 class QuadroLista;
-class frmOferta;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -58,9 +57,6 @@ private:
     void ConfiguraGridEXOFTs();
     QVariant celula(int registro, int coluna) const;
     void lembra(int registro);
-    // An editor opened while the product types' or branches' copies could not be read: its combo marked
-    // unread, so that no offer goes with notices to the wrong recipients.
-    void marcaReferencias(frmOferta* f) const;
 
     QuadroLista* m_quadro;
     QVector<LinhaOferta> m_linhas;

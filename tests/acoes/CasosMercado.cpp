@@ -57,6 +57,22 @@ long parametro(Mundo& m, const char* nome)
     return m.negocio(QStringLiteral("INSERT INTO CCEE_LISTA_PAR_CONTRATUAIS (NomeParametro) VALUES ('") + QLatin1String(nome) + QStringLiteral("')"));
 }
 
+// The parameter acted on, and another workstation's rename of it.
+QString ondeParametro(Mundo& m) { return QStringLiteral(" WHERE IDParContrato=") + n(m.id[QStringLiteral("par")]); }
+void parametroRenomeadoPorOutra(Mundo& m)
+{
+    m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE CCEE_LISTA_PAR_CONTRATUAIS SET NomeParametro='Flexível'") + ondeParametro(m));
+}
+
+// The list of contractual parameters, as the main menu opens it.
+frmListaParCont* listaDeParametros()
+{
+    auto* f = Forms::get<frmListaParCont>(QStringLiteral("frmListaParCont"));
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    return f;
+}
+
 // A contractual parameter deleted from its list takes the contract parameters that use it: by its key,
 // whatever another workstation renamed; one another workstation deleted first takes nothing with it
 // and is told.
@@ -70,8 +86,8 @@ CasoAcao parametroExcluido()
         for (const char* p : {"par", "par", "outro"})
             m.negocio(QStringLiteral("INSERT INTO CCEE_CONTRATOS_PARAMETROS (Codigo_Parametro) VALUES (") + n(m.id[QLatin1String(p)]) + u')');
     };
-    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDParContrato=") + n(m.id[QStringLiteral("par")]); };
-    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE CCEE_LISTA_PAR_CONTRATUAIS SET NomeParametro='Flexível'") + onde(m)); };
+    const auto onde = ondeParametro;
+    k.muda = parametroRenomeadoPorOutra;
     k.confere = [onde](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM CCEE_LISTA_PAR_CONTRATUAIS") + onde(m)), QStringLiteral("0"));
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM CCEE_CONTRATOS_PARAMETROS WHERE Codigo_Parametro=")
@@ -81,10 +97,7 @@ CasoAcao parametroExcluido()
     k.desvios = {excluido(Banco::Negocio, QStringLiteral("CCEE_LISTA_PAR_CONTRATUAIS"), onde,
                           "Este parâmetro contratual foi excluído por outro usuário: nada foi excluído.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmListaParCont>(QStringLiteral("frmListaParCont"));
-        ASSERT_NE(f, nullptr);
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        auto* f = listaDeParametros();
         clicaNaChave(f->quadro()->GridEX1, m.id[QStringLiteral("par")]);
         naPergunta(U("Confirma exclusão do parâmetro"), outra);
         mensagens::queueAnswer(vbYes);
@@ -106,18 +119,15 @@ CasoAcao parametroRenomeado()
         m.id[QStringLiteral("par")] = parametro(m, "Flexibilidade");
         parametro(m, "Sazonalidade");
     };
-    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDParContrato=") + n(m.id[QStringLiteral("par")]); };
-    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE CCEE_LISTA_PAR_CONTRATUAIS SET NomeParametro='Flexível'") + onde(m)); };
+    const auto onde = ondeParametro;
+    k.muda = parametroRenomeadoPorOutra;
     k.confere = [onde](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT NomeParametro FROM CCEE_LISTA_PAR_CONTRATUAIS") + onde(m)), U("Modulação"));
     };
     k.desvios = {excluido(Banco::Negocio, QStringLiteral("CCEE_LISTA_PAR_CONTRATUAIS"), onde,
                           "Este parâmetro contratual foi excluído por outro usuário: nada foi gravado.")};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
-        auto* f = Forms::get<frmListaParCont>(QStringLiteral("frmListaParCont"));
-        ASSERT_NE(f, nullptr);
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        auto* f = listaDeParametros();
         noModal(
             QStringLiteral("frmParContratos"),
             [&](QDialog* d) {

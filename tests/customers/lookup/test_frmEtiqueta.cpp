@@ -214,6 +214,16 @@ TEST_F(Etiqueta, ASenderOrRecipientThatCouldNotBeReadIsNotPrinted)
         mensagens::clear();
         Forms::unload(QStringLiteral("frmEtiqueta"));
     }
+    // An installation without a default sender has none to read: the label is printed.
+    lngCodigoDonoSessao = 7;
+    bool viuPrevia = false;
+    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+        viuPrevia = true;
+        d->reject();
+    });
+    abre(1, [](frmEtiqueta* f) { QTest::mouseClick(f->cmdImprime, Qt::LeftButton); });
+    EXPECT_TRUE(viuPrevia);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
 TEST_F(Etiqueta, PrintsTheLabelInAsManyPagesAsCopies)
