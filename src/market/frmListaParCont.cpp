@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/Mensagens.h"
@@ -152,12 +153,18 @@ void frmListaParCont::Excluir_ParCont()
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
         return;
     }
-    // The name and the contract parameters that use it go together or not at all.
+    // The name and the contract parameters that use it go together or not at all; a name another
+    // workstation deleted first takes nothing with it and is told.
+    bool jaExcluido = false;
     try {
         AvisoErroAdiado aviso;
         db::Transaction transacao(*cnLocal);
-        if (ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM CCEE_LISTA_PAR_CONTRATUAIS ") +
-                                     QStringLiteral(" WHERE IDParContrato=") + QString::number(p.IDParContrato)) &&
+        long long linhas = 0;
+        const bool excluiu = ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM CCEE_LISTA_PAR_CONTRATUAIS ") +
+                                                      QStringLiteral(" WHERE IDParContrato=") + QString::number(p.IDParContrato),
+                                        nullptr, &linhas);
+        jaExcluido = excluiu && linhas == 0;
+        if (excluiu && !jaExcluido &&
             ExecutaSQL(*cnLocal, QStringLiteral(" DELETE FROM CCEE_CONTRATOS_PARAMETROS ") +
                                      QStringLiteral(" WHERE Codigo_Parametro=") + QString::number(p.IDParContrato)))
             transacao.commit();
@@ -165,5 +172,8 @@ void frmListaParCont::Excluir_ParCont()
         quadro::GravaFalha(Name() + QStringLiteral(".Excluir_ParCont - Erro: "), e);
         MsgBox(QStringLiteral("Erro no acesso ao banco de dados !!!"), vbCritical + vbOKOnly);
     }
+    if (jaExcluido)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este parâmetro contratual foi excluído"), QString::fromUtf8("nada foi excluído")),
+               vbExclamation + vbOKOnly);
     m_quadro->ativacao();
 }

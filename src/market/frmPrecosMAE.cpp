@@ -29,6 +29,7 @@ const char* const kColunasPrecos[12] = {"SulLeve",       "SulMedia",      "SulPe
 const int kPrimeiroPreco[4] = {0, 3, 9, 6};
 
 const QString kPrecosNaoLidos = QString::fromUtf8("Não foi possível ler os preços do período no banco de dados.");
+const QString kPlanilhaNaoGerada = QString::fromUtf8("A planilha não foi gerada.");
 
 float PrecoDaColuna(const db::Field& campo)
 {
@@ -168,6 +169,12 @@ void frmPrecosMAE::RepaintChart(const GraficoPeriodo::Tabela& DataArray, const Q
 
 QString frmPrecosMAE::imgExcel_Click()
 {
+    // Prices that could not be read are no prices of 0: no spreadsheet is written of them.
+    if (!m_precosLidos) {
+        GravaLog(QStringLiteral("imgExcel_Click - Erro: os preços do período não foram lidos"));
+        MsgBox(kPrecosNaoLidos + QChar(13) + kPlanilhaNaoGerada, vbExclamation, windowTitle());
+        return {};
+    }
     QVector<QVector<CelulaCabecalho>> cabecalhos(2);
     cabecalhos[0] = {{1, QStringLiteral("Data")}, {2, QStringLiteral("Sul")}, {5, QStringLiteral("Sudeste")},
                      {8, QStringLiteral("Norte")}, {11, QStringLiteral("Nordeste")}};

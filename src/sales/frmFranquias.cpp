@@ -117,7 +117,10 @@ frmFranquias::frmFranquias() : Form(QStringLiteral("frmFranquias"))
 void frmFranquias::Form_Load()
 {
     ConfiguraGridEXPontosMed();
-    PreencheModContratos(this, true);
+    // acts on nothing: the contract models only narrow the list; a list that could not be read offers
+    // only the entry that lists every franchise.
+    bool leuModelos = true;
+    PreencheModContratos(this, true, &leuModelos);
     cboModContrato->setCurrentIndex(0);
     m_quadro->ajustaJanela(10500, 7500);
     BuscaFranquias();

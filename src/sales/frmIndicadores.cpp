@@ -279,6 +279,7 @@ QString frmIndicadores::imgExcel_Click()
         return {};
     if (!m_tabelaLida) {
         GravaLog(QStringLiteral("imgExcel_Click - Erro: nenhum período lido"));
+        MsgBox(kIndicadoresNaoLidos + QChar(13) + QString::fromUtf8("A planilha não foi gerada."), vbExclamation, windowTitle());
         return {};
     }
     const int indicador = m_quadro->cboIndicador->currentIndex();

@@ -9,6 +9,7 @@
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -282,10 +283,16 @@ frmOferta::frmOferta() : Form(QStringLiteral("frmOferta"))
 void frmOferta::Form_Load()
 {
     PreencheCboAutor(this, 1);
-    PreencheCboTipoProduto(this);
+    // The product and branch a save stores, and whom its notices go to. The company's boxes are read by
+    // "Busca" or the opener.
+    for (QWidget* lido : {static_cast<QWidget*>(txtInstEmpresa), static_cast<QWidget*>(cboProduto), static_cast<QWidget*>(cboFilial)})
+        MarcaLeituraIncompleta(lido, false);
+    bool leuProdutos = true, leuFiliais = true;
+    PreencheCboTipoProduto(this, &leuProdutos);
     cboProduto->setCurrentIndex(0);
-    PreencheCboFilial(this);
+    PreencheCboFilial(this, &leuFiliais);
     cboFilial->setCurrentIndex(0);
+    MarcaReferenciasNaoLidas(!leuProdutos, !leuFiliais);
     cboStatus->clear();
     AdicionaItens(cboStatus, LegendasStatusOferta());
     cboStatus->setCurrentIndex(0);
@@ -361,7 +368,9 @@ void frmOferta::ativacao()
     cmdFile->setVisible(!cmdWord->isHidden());
     if (IDCriador <= 0)
         IDCriador = lngIDUsuario;
-    lblCriador->setText(RetornaNomeAutor(long(IDCriador)));
+    // acts on nothing: the creator's name is only shown (a save stores the id, never this label).
+    bool leuCriador = true;
+    lblCriador->setText(RetornaNomeAutor(long(IDCriador), &leuCriador));
     // What the editor says of a stored offer once loaded: the save writes only what the user changes.
     if (m_ativacoes == 1 && lngIDOferta != 0)
         m_instantaneo = InstantaneoDe(colunas());
@@ -529,7 +538,7 @@ void frmOferta::cmdBusca_Click()
             if (escolhida > 0)
                 lngIDEmpresa = escolhida;
         }
-        CarregaDadosEmpresaAnexo(long(lngIDEmpresa), this);
+        CarregaEmpresa(long(lngIDEmpresa));
         PreencheCboContatos(this, long(lngIDEmpresa), 0, &bolContatosLidos);
         cboContato->setCurrentIndex(0);
         if (txtInstEmpresa->text().isEmpty())
@@ -538,6 +547,21 @@ void frmOferta::cmdBusca_Click()
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".cmdBusca_Click - Erro: ") + DescricaoErro(e));
     }
+}
+
+void frmOferta::CarregaEmpresa(long idEmpresa)
+{
+    bool leu = true;
+    CarregaDadosEmpresaAnexo(idEmpresa, this, &leu);
+    MarcaLeituraIncompleta(txtInstEmpresa, !leu, QStringLiteral("a empresa da oferta"));
+}
+
+void frmOferta::MarcaReferenciasNaoLidas(bool tipos, bool filiais)
+{
+    if (tipos)
+        MarcaLeituraIncompleta(cboProduto, true, QStringLiteral("os tipos de produto"));
+    if (filiais)
+        MarcaLeituraIncompleta(cboFilial, true, QStringLiteral("as filiais"));
 }
 
 void frmOferta::cboContato_Click()
@@ -676,6 +700,13 @@ bool frmOferta::salva(QString& erro)
         txtInstEmpresa->setFocus();
         return false;
     }
+    // What the editor could not read (the company's boxes, the product or branch list) would go into the
+    // offer and its notices as empty.
+    for (QWidget* lido : {static_cast<QWidget*>(txtInstEmpresa), static_cast<QWidget*>(cboProduto), static_cast<QWidget*>(cboFilial)})
+        if (RecusaGravarLeituraIncompleta(lido)) {
+            GravaLog(Name() + QStringLiteral(".cmdSalvar - Erro: ") + lido->objectName() + QString::fromUtf8(" não pôde ser lido"));
+            return false;
+        }
     // The company is asked for as the offer is stored: a typed number that names no company, or one
     // deleted since "Busca", would get an offer that the offers list can never reach.
     // Only its key is read: a column of the company that cannot be read is told after the write.
@@ -849,11 +880,15 @@ bool frmOferta::salva(QString& erro)
                     throw std::runtime_error("o comentário da delegação não foi gravado");
                 d.emailDelegado = RetornaEmailAutor(responsavel, &leuDelegado);
             }
-            // The history as it stands with this save's delegation.
+            // The history as it stands with this save's delegation; one that could not be read goes into
+            // no notice.
             QString historico;
-            BuscaComentarios(historico, kTabelaOfertas, idOferta);
+            const bool leuHistorico = BuscaComentarios(historico, kTabelaOfertas, idOferta);
             d.historico = historico;
-            for (const AvisoOferta& a : MontaAvisosOferta(d, &leuGerenteGrupo))
+            const QVector<AvisoOferta> avisos = MontaAvisosOferta(d, &leuGerenteGrupo);
+            if (!leuHistorico && !avisos.isEmpty())
+                throw std::runtime_error("o histórico da oferta não pôde ser lido");
+            for (const AvisoOferta& a : avisos)
                 if (PoeEmailnaTabela(a.destinatarios, a.assunto, a.corpo, a.anexos) != reEmailNaFila)
                     throw std::runtime_error("um aviso da oferta não foi posto na fila de e-mails");
             tx.commit();

@@ -32,6 +32,13 @@ public:
     // part, or not at all, would store the offer without its contact, so the save refuses.
     bool bolContatosLidos = true;
 
+    // Fills the company's boxes (address, city, principal contact) from its row; boxes that could not be
+    // read mark the editor, whose save refuses naming them: they go into the offer's notices.
+    void CarregaEmpresa(long idEmpresa);
+    // The product types or branches could not be read (by the editor, or by the list that opened it):
+    // their combo is marked, and a save refuses naming them (they choose the notices' recipients).
+    void MarcaReferenciasNaoLidas(bool tipos, bool filiais);
+
     // The author quick-add dialog reports the author it added (0 and "" when cancelled).
     Q_INVOKABLE void AutorNovo(long lngIdAutor, const QString& strNomeAutor);
 

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
@@ -186,11 +187,16 @@ void frmOfertas::Form_Load()
     lngIDEmpresa = 0;
     m_ativadoAntes = false;
     ConfiguraGridEXOFTs();
-    PreencheCboTipoProduto(this);
-    CarregaVetorTiposProduto(arrTiposProduto);
+    // acts on nothing: the two combos only narrow the search; a list that could not be read offers no
+    // choice but "-- Não definido --", which searches every product or branch.
+    bool leuCombo = true;
+    PreencheCboTipoProduto(this, &leuCombo);
+    // The copies give the offers' notices their recipients: an editor opened while one could not be
+    // read refuses to save (MarcaReferenciasNaoLidas).
+    CarregaVetorTiposProduto(arrTiposProduto, &m_tiposLidos);
     cboProduto->setCurrentIndex(0);
-    PreencheCboFilial(this);
-    CarregaVetorFiliais(arrFiliais);
+    PreencheCboFilial(this, &leuCombo);
+    CarregaVetorFiliais(arrFiliais, &m_filiaisLidas);
     cboFilial->setCurrentIndex(0);
     PreencheCboAutor(this, 1);
     AdicionaItem(cboAutor, QStringLiteral("-- Todos --"), 0);
@@ -389,7 +395,8 @@ void frmOfertas::AbreOferta(int registro)
         f->lngIDOferta = l.IDOferta;
         f->lngIDEmpresa = l.IDEmpresa;
         f->IDCriador = l.IDCriadaPor;
-        CarregaDadosEmpresaAnexo(l.IDEmpresa, f);
+        f->MarcaReferenciasNaoLidas(!m_tiposLidos, !m_filiaisLidas);
+        f->CarregaEmpresa(l.IDEmpresa);
         f->txtNumero->setText(l.NumOferta);
         f->cboTipo->setCurrentIndex(int(l.TipoOferta));
         f->txtProjeto->setText(rt::Trim(l.NomeProjeto));
@@ -425,6 +432,7 @@ void frmOfertas::cmdIncluir_Click()
     f->lngIDOferta = 0;
     f->lngIDEmpresa = lngIDEmpresa;
     f->IDCriador = lngIDUsuario;
+    f->MarcaReferenciasNaoLidas(!m_tiposLidos, !m_filiaisLidas);
     PreencheCboContatos(f, long(lngIDEmpresa), 0, &f->bolContatosLidos);
     f->cboContato->setCurrentIndex(0);
     ExibeForm(*f, true);
@@ -449,10 +457,11 @@ void frmOfertas::cmdExcluir_Click()
     if (MsgBox(QStringLiteral("Deseja excluir Oferta n. ") + FormataString(l.NumOferta, 16, false) + QStringLiteral(" ?"),
                vbQuestion + vbYesNo) != vbYes)
         return;
+    long long linhas = 0;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         if (!ExecutaSQL(c, QStringLiteral("DELETE FROM QVR_OFERTAS ") + QStringLiteral(" WHERE IDOFERTA=") +
-                               QString::number(l.IDOferta))) {
+                               QString::number(l.IDOferta), nullptr, &linhas)) {
             GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + c.errors().join(QLatin1Char(' ')));
             return;
         }
@@ -460,5 +469,8 @@ void frmOfertas::cmdExcluir_Click()
         GravaLog(Name() + QStringLiteral(".cmdExcluir_Click - Erro: ") + DescricaoErro(e));
         return;
     }
+    // An offer another workstation deleted first is told so, not taken for this deletion.
+    if (linhas == 0)
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta oferta foi excluída"), QString::fromUtf8("nada foi excluído")), vbExclamation);
     Form_Activate();
 }

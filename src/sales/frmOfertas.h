@@ -63,4 +63,6 @@ private:
     bool m_carregado = false;
     bool m_ativadoAntes = false;
     long m_idLembrado = 0;
+    bool m_tiposLidos = true;   // the product types' and branches' copies were read at the load
+    bool m_filiaisLidas = true;
 };

@@ -530,9 +530,10 @@ void frmMenu::ativa()
 bool frmMenu::verificaVersao()
 {
     bolVerificaVersao = false;
-    lngVersaoBanco = BuscaVersaoGestrix();
-    if (lngVersaoBanco == 0) {
-        // No version: the connection is taken as broken and opened again.
+    bool leuVersao = true;
+    lngVersaoBanco = BuscaVersaoGestrix(&leuVersao);
+    if (!leuVersao || lngVersaoBanco == 0) {
+        // No version, or none could be read: the connection is taken as broken and opened again.
         CloseDB();
         if (!OpenDB()) {
             EncerraAposFalhaConexao();

@@ -315,6 +315,28 @@ inline void noEditorDeEmpresa(long idEmpresa, const std::function<void(frmEmpres
 
 inline QDateTime hojeMenos(int dias) { return rt::DataHora(QDate::currentDate().addDays(-dias)); }
 
+// The row of a list grid that holds the record of key `id` (-1 when none): a row chosen by its key, not
+// by a text another workstation may change.
+inline int linhaDaChave(ListaGrid* g, long id)
+{
+    for (int i = 0; i < g->numeroLinhas(); ++i)
+        if (g->modelo()->index(i, 0).data(grid::ChaveRole).toLongLong() == id)
+            return i;
+    return -1;
+}
+
+// Clicks (or double-clicks) the row of key `id` of a list grid, as a person does.
+inline void clicaNaChave(ListaGrid* g, long id, bool duplo = false)
+{
+    const int linha = linhaDaChave(g, id);
+    ASSERT_GE(linha, 0) << id;
+    QTableView* v = g->view();
+    const QRect celula = v->visualRect(v->model()->index(linha, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+    if (duplo)
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, celula.center());
+}
+
 // Two service orders of one contract exchanging gateway 501 for 502 (sent and swapped), the second
 // the one acted on.
 inline void ordensDeServico(Mundo& m)

@@ -1,6 +1,14 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): companies and contacts.
 #include "CasosAcoes.h"
 
+#include "customers/lookup/frmEtiqueta.h"
+#include "customers/lookup/frmSearch.h"
+#include "customers/lookup/frmTransfEmpresa.h"
+#include "customers/records/frmContatos.h"
+#include "customers/records/frmEmpresas.h"
+
+#include <QRadioButton>
+
 namespace {
 
 using namespace acoes;
@@ -72,6 +80,77 @@ CasoAcao contatoExcluido(const char* acao)
     }
     k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDCONTATO<>{contato} ORDER BY IDCONTATO"),
                   QStringLiteral("N:SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA")};
+    return k;
+}
+
+// A contact moved to another company from the contact list, which knows no company (the editor opened
+// from it has none): the move works from the contact as the editor read it. Another workstation's change
+// of a column the move takes nothing from flows; the contact moved elsewhere or deleted meanwhile, or
+// the company chosen deleted, gets nothing, and the user is told.
+CasoAcao contatoTransferido()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contato.salvar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.id[QStringLiteral("destino")] = m.empresa(QStringLiteral("Destino"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Principal"), true);
+        m.id[QStringLiteral("contato")] = m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Bruno Muda"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Carla Fica"));
+        m.contato(m.id[QStringLiteral("destino")], QStringLiteral("Davi Destino"), true);
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDCONTATO=") + n(m.id[QStringLiteral("contato")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET CONT_TELEFONE='(19) 1234-5678'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT IDEMPRESA, CONT_TELEFONE, CONT_PRINCIPAL FROM QVR_CONTATOS") + onde(m)),
+                  QStringList{n(m.id[QStringLiteral("destino")]) + QStringLiteral("|(19) 1234-5678|0")});
+    };
+    k.desvios = {
+        {"moved to another company",
+         [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTATOS SET IDEMPRESA=") + n(m.id[QStringLiteral("beta")]) + onde(m)); },
+         U("Este contato foi transferido para outra empresa por outro usuário: nada foi gravado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTATOS"), onde, "Este contato foi excluído por outro usuário: nada foi gravado."),
+        excluido(Banco::Negocio, QStringLiteral("QVR_EMPRESAS"),
+                 [](Mundo& m) { return QStringLiteral(" WHERE IDEMPRESA=") + n(m.id[QStringLiteral("destino")]); },
+                 "A empresa escolhida foi excluída por outro usuário: nada foi gravado."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        // The row and the company chosen by their keys: a name another workstation changed still finds them.
+        auto* lista = Forms::get<frmListContatos>(QStringLiteral("frmListContatos"));
+        ASSERT_NE(lista, nullptr);
+        lista->show();
+        lista->findChild<QLineEdit*>(QStringLiteral("txtContato"))->setText(QStringLiteral("*"));
+        lista->cmdBuscar_Click();
+        noModal(
+            QStringLiteral("frmContatos"),
+            [&](QDialog* d) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                auto* c = qobject_cast<frmContatos*>(d);
+                noModal(
+                    QStringLiteral("frmTransfEmpresa"),
+                    [&](QDialog* dt) {
+                        auto* t = qobject_cast<frmTransfEmpresa*>(dt);
+                        QTest::keyClicks(t->txtEmpresa, QStringLiteral("*"));
+                        noModal(
+                            QStringLiteral("frmSearch"),
+                            [&](QDialog* s) {
+                                auto* busca = qobject_cast<frmSearch*>(s);
+                                EXPECT_TRUE(QTest::qWaitForWindowActive(s));
+                                for (int i = 0; i < busca->linhas().size(); ++i)
+                                    if (busca->linhas().at(i).Id == m.id[QStringLiteral("destino")])
+                                        emit busca->grid()->abreLinha(i);
+                            },
+                            [&] { QTest::mouseClick(t->cmdSalvar, Qt::LeftButton); });
+                        outra();
+                    },
+                    [&] { QTest::mouseClick(c->cmdTransfer, Qt::LeftButton); });
+            },
+            [&] { clicaNaChave(lista->grid(), m.id[QStringLiteral("contato")], true); });
+        Forms::unload(QStringLiteral("frmListContatos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDCONTATO<>{contato} ORDER BY IDCONTATO"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{destino} ORDER BY IDEMPRESA")};
     return k;
 }
 
@@ -198,9 +277,162 @@ CasoAcao empresaCodigoSAP()
     return k;
 }
 
+// A group added through "Outros..." of the company editor's group combo: stored once, whatever other
+// groups another workstation added; a group of the same name added meanwhile is told, not stored twice.
+CasoAcao grupoRapido()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("cadastro.rapido");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('Grupo Velho')"));
+    };
+    const auto novo = [](Mundo& m) { return m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS WHERE NOMEGRUPO='Novo Grupo'")); };
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('Outro Grupo')")); };
+    k.confere = [novo](Mundo& m) { EXPECT_EQ(novo(m), QStringLiteral("1")); };
+    k.desvios = {{"the same name added meanwhile",
+                  [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('Novo Grupo')")); },
+                  U("Já existe um grupo cadastrado com este nome!")}};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        noEditorDeEmpresa(m.id[QStringLiteral("acme")], [&](frmEmpresasEdit* f) {
+            const int antes = f->cboGrupo->currentIndex();
+            noModal(
+                QStringLiteral("frmGrupos"),
+                [&](QDialog* d) {
+                    d->findChild<QLineEdit*>(QStringLiteral("txtNomeGrupo"))->setText(QStringLiteral("Novo Grupo"));
+                    outra();
+                    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+                    // A name refused stays in the dialog, which the person leaves.
+                    if (d->isVisible())
+                        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+                },
+                [&] {
+                    const int outros = f->cboGrupo->findText(QStringLiteral("Outros..."));
+                    ASSERT_GE(outros, 0);
+                    f->cboGrupo->setCurrentIndex(outros);
+                    emit f->cboGrupo->activated(outros);
+                });
+            // The company itself is not saved here.
+            f->cboGrupo->setCurrentIndex(antes);
+        });
+        Forms::unload(QStringLiteral("frmGrupos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS ORDER BY IDEMPRESA"),
+                  QStringLiteral("N:SELECT * FROM QVR_GRUPOS WHERE NOMEGRUPO NOT IN ('Novo Grupo', 'Outro Grupo') ORDER BY IDGRUPO")};
+    return k;
+}
+
+// The installation's default sender changed in the shipping label (a user with every right types the
+// company's key and confirms): stored over whatever another workstation changed in the companies shown;
+// an installation row gone meanwhile gets nothing, and is told.
+CasoAcao remetentePadrao()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("etiqueta.remetente");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("remetente")] = m.empresa(QStringLiteral("Remetente"));
+        m.id[QStringLiteral("novo")] = m.empresa(QStringLiteral("Novo Remetente"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_GESTRIX (ID_GESTRIX, IDEMPRESA_DEFAULT) VALUES (1, ") + n(m.id[QStringLiteral("remetente")])
+                  + QStringLiteral("), (2, ") + n(m.id[QStringLiteral("remetente")]) + u')');
+    };
+    const QString instalacao = QStringLiteral(" WHERE ID_GESTRIX=1");
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Telefone='(19) 3333-1111' WHERE IDEMPRESA=")
+                                       + n(m.id[QStringLiteral("remetente")]));
+    };
+    k.confere = [instalacao](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT IDEMPRESA_DEFAULT FROM QVR_GESTRIX") + instalacao), n(m.id[QStringLiteral("novo")]));
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_GESTRIX"), [instalacao](Mundo&) { return instalacao; },
+                          "Esta instalação foi excluída por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmEtiqueta>(QStringLiteral("frmEtiqueta"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaEtiq(m.id[QStringLiteral("acme")]);
+        noModal(
+            QStringLiteral("frmEtiqueta"),
+            [&](QDialog* d) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                f->txtIDEmpresa->setText(n(m.id[QStringLiteral("novo")]));
+                naPergunta(U("Confirma nova empresa padrão ?"), outra);
+                mensagens::queueAnswer(vbYes);
+                QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmEtiqueta"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_GESTRIX WHERE ID_GESTRIX<>1"),
+                  QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA<>{remetente} ORDER BY IDEMPRESA")};
+    return k;
+}
+
+// A new company with its contact, from the company list's "Nova Empresa": stored whatever other
+// companies another workstation stored meanwhile; a company of the same CNPJ stored meanwhile is told,
+// and nothing is stored.
+CasoAcao empresaNova()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("empresa.nova");
+    const QString cnpj = QStringLiteral("011.222.333/0001-81");
+    k.semeia = [](Mundo& m) {
+        m.negocio(QStringLiteral("INSERT INTO BaaN_condicao_pgto (id, BaaN_Code, description, days, sap_code) VALUES (1, 'B30', '30 dias', 30, 'Z030')"));
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.contato(m.id[QStringLiteral("acme")], QStringLiteral("Ana Acme"), true);
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Grupo) VALUES ('Outra Ltda', 'Outra', ")
+                                       + n(m.id[QStringLiteral("grupo")]) + u')');
+    };
+    k.confere = [cnpj](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT EMP_RazaoSocial, CONT_NOME FROM QVR_EMPRESAS, QVR_CONTATOS WHERE "
+                                                          "QVR_CONTATOS.IDEMPRESA=QVR_EMPRESAS.IDEMPRESA AND EMP_CNPJ=")
+                                               + SqlQuote(cnpj)),
+                  QStringList{QStringLiteral("Nova SA|Carla Nova")})
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {{"the CNPJ stored meanwhile",
+                  [cnpj](Mundo& m) {
+                      m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_CNPJ, EMP_Grupo) "
+                                                                "VALUES ('Mesma SA', 'Mesma', ")
+                                                     + SqlQuote(cnpj) + QStringLiteral(", ") + n(m.id[QStringLiteral("grupo")]) + u')');
+                  },
+                  U(" Já existe um empresa cadastrada com  este CNPJ! ")}};
+    k.age = [cnpj](Mundo&, const std::function<void()>& outra) {
+        // The payment conditions are read once per run: the new company's form offers the one seeded.
+        const QVector<CondicaoPagamento> condicoes = std::exchange(arrCondPgto, {{1, QStringLiteral("Z030"), QStringLiteral("30 dias"), 30}, {}});
+        auto* lista = Forms::get<frmListaEmps2>(QStringLiteral("frmListaEmps2"));
+        ASSERT_NE(lista, nullptr);
+        auto* barra = lista->findChild<ButtonBar*>(QStringLiteral("ButtonBar1"));
+        ASSERT_TRUE(barra->habilitado(QStringLiteral("NOVAEMPRESA")));
+        noModal(
+            QStringLiteral("frmEmpresas"),
+            [&](QDialog* d) {
+                auto* f = qobject_cast<frmEmpresas*>(d);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                QTest::keyClicks(f->txtRazaoSocial, QStringLiteral("Nova SA"));
+                f->txtCNPJ->setText(cnpj);
+                f->txtContato[0]->setText(QStringLiteral("Carla Nova"));
+                outra();
+                QTest::mouseClick(f->cmdGravar, Qt::LeftButton);
+                // A save refused leaves the form, which the person closes.
+                if (d->isVisible())
+                    d->close();
+            },
+            [&] { emit barra->clicado(QStringLiteral("NOVAEMPRESA")); });
+        Forms::unload(QStringLiteral("frmEmpresas"));
+        Forms::unload(QStringLiteral("frmListaEmps2"));
+        arrCondPgto = condicoes;
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA={acme}"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTATOS WHERE IDEMPRESA={acme}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"), empresaExcluida(), empresaBloqueio(), empresaCodigoSAP()};
+    return {contatoExcluido("empresa.contato.excluir"), contatoExcluido("contatos.lista.excluir"), contatoTransferido(), empresaExcluida(),
+            empresaBloqueio(), empresaCodigoSAP(), grupoRapido(), remetentePadrao(), empresaNova()};
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): the program's users and the portal's users' passwords.
 #include "CasosAcoes.h"
 
+#include "shell/frmMudaSenha.h"
+
 namespace {
 
 using namespace acoes;
@@ -156,9 +158,62 @@ CasoAcao senhaDoUsuario(bool portal)
     return k;
 }
 
+// The logged-in user's own password changed, the old one given: checked against the digest as stored
+// when the change runs, so another workstation's change of the user's other columns does not stop it,
+// and a password another workstation changed meanwhile (the old one no longer right) is refused.
+CasoAcao senhaAlterada()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("senha.alterar");
+    k.semeia = [](Mundo& m) {
+        const auto usuario = [&m](const char* nome) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_Email, Direitos_User, Administrador, AUT_STATUS, "
+                                            "Senha_User, CodigoEmpresa, Path_Ofertas) VALUES ('")
+                             + QLatin1String(nome) + QStringLiteral("', 'u@q.com', 8, 0, 1, ")
+                             + SqlQuote(KPZ_MD5(QString::fromLatin1(nome).toLower(), QStringLiteral("velha"))) + QStringLiteral(", 0, '')"));
+        };
+        usuario("ANA");
+        m.id[QStringLiteral("usuario")] = usuario("LIA");
+        lngIDUsuario = m.id[QStringLiteral("usuario")];
+        strNomeUsuario = QStringLiteral("lia");
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDAutor=") + n(m.id[QStringLiteral("usuario")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET AUT_Email='lia@q.com'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT Senha_User FROM QVR_AUTORES") + onde(m)), KPZ_MD5(QStringLiteral("lia"), QStringLiteral("nova")));
+    };
+    k.desvios = {{"the password changed meanwhile",
+                  [onde](Mundo& m) {
+                      m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_AUTORES SET Senha_User=")
+                                                     + SqlQuote(KPZ_MD5(QStringLiteral("lia"), QStringLiteral("outra"))) + onde(m));
+                  },
+                  U("Alteração de senha não efetuada !!!")},
+                 excluido(Banco::Negocio, QStringLiteral("QVR_AUTORES"), onde, "Alteração de senha não efetuada !!!")};
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmMudaSenha>(QStringLiteral("frmMudaSenha"));
+        ASSERT_NE(f, nullptr);
+        f->RecebeConexaoBD(cnLocal);
+        noModal(
+            QStringLiteral("frmMudaSenha"),
+            [&](QDialog* d) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                QTest::keyClicks(f->txtSenhaVelha, QStringLiteral("velha"));
+                QTest::keyClicks(f->txtSenhaNova, QStringLiteral("nova"));
+                outra();
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+                if (d->isVisible())
+                    QTest::mouseClick(f->cmdCancelar, Qt::LeftButton);
+            },
+            [&] { f->exec(); });
+        Forms::unload(QStringLiteral("frmMudaSenha"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_AUTORES WHERE IDAutor<>{usuario} ORDER BY IDAutor")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true)};
+    return {usuarioExcluido(), senhaDoUsuario(false), senhaDoUsuario(true), senhaAlterada()};
 }
 
 } // namespace

@@ -311,6 +311,13 @@ TEST_F(Grafico, PricesThatCouldNotBeReadChartNothingAndSaySo)
     f->cmdOK_Click();
     EXPECT_EQ(g->chart()->title(), naoLidos);
     EXPECT_EQ(mensagens::shown().size(), 1);
+    // Nor are they a spreadsheet of zeros: the user is told, and no file is left.
+    mensagens::clear();
+    mensagens::setScripted(true);
+    EXPECT_TRUE(f->imgExcel_Click().isEmpty());
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("XLS_*")}).isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, naoLidos + QString::fromUtf8("\rA planilha não foi gerada."));
 
     // The row mended, the same period charts its prices, and a period without rows says it has none.
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE ML_PRECOSMAE SET SudesteLeve=110 WHERE SudesteLeve IS NULL")));

@@ -175,12 +175,17 @@ TEST_F(Indicadores, APeriodWithoutRowsOrAFailedReadShowsNoFiguresOfTheLastPeriod
     EXPECT_EQ(f->quadro()->Chart2D1->chart()->title(), naoLidos);
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, naoLidos);
+    // Nor is a spreadsheet written of them: the user is told, and no file is left.
+    EXPECT_TRUE(f->imgExcel_Click().isEmpty());
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("XLS_*")}).isEmpty());
+    ASSERT_EQ(mensagens::shown().size(), 2);
+    EXPECT_EQ(mensagens::last().prompt, naoLidos + QString::fromUtf8("\rA planilha não foi gerada."));
     // Read whole again, the period's own figures.
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_INDICADORES SET ID_GWTotal=0")));
     escolhe(f, 0);
     EXPECT_EQ(f->dias().at(f->dias().size() - 2).valores[0], 8.0f);
     EXPECT_TRUE(desenhados(f).count(2));
-    EXPECT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::shown().size(), 2);
 }
 
 TEST_F(Indicadores, TheSpreadsheetHoldsTheChartedPeriodsDaysWithAValue)

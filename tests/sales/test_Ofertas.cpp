@@ -40,6 +40,7 @@
 #include <sqlite3.h>
 
 #include <iostream>
+#include <optional>
 #include <utility>
 
 // Readable failures.
@@ -156,6 +157,16 @@ protected:
         for (; !rs->eof(); rs->moveNext())
             r << rs->field(0).value().toString() + QStringLiteral(" | ") + rs->field(1).value().toString();
         return r;
+    }
+    // The offers list opened (for the company `empresa`, 0 for none) and searched, as a person sees it.
+    frmOfertas* listaBuscada(qlonglong empresa = 0)
+    {
+        auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
+        f->setProperty("lngIDEmpresa", QVariant::fromValue<qlonglong>(empresa));
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        QTest::mouseClick(f->cmdBuscaOfertas, Qt::LeftButton);
+        return f;
     }
     QStringList mensagensMostradas()
     {
@@ -936,6 +947,128 @@ TEST_F(Ofertas, AnOfferNeedsACompanyThatExistsAndItsContactsReadWhole)
     EXPECT_TRUE(fechou);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_OFERTAS")), 2);
     EXPECT_EQ(conta(QStringLiteral("SELECT ID_Pessoa_Contato FROM QVR_OFERTAS WHERE IDEmpresa=1")), 2);
+}
+
+// What the editor could not read never goes into an offer or its notices: the company's boxes (read by
+// the list opening a stored offer, or by the search a new offer runs at once), the product and branch
+// lists of the editor, the list's copies of them that give the notices their recipients. The save
+// refuses, says so, and nothing is stored or queued; the offers stay as they were.
+TEST_F(Ofertas, WhatTheEditorCouldNotReadNeverGoesIntoAnOfferOrItsNotices)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 4000, SoData(rt::Now()).addSecs(60), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+    const QString ofertas = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS"));
+    const struct {
+        const char* caso;
+        bool guardada;        // a stored offer opened from the list, else a new one of company 1
+        bool naLista;         // the read fails as the list opens, else as the editor opens
+        const char* trecho;   // the statement whose read fails
+        const char* tabela;
+        const char* leitura;  // what the refusal names
+    } casos[] = {
+        {"the company's boxes of a stored offer", true, false, "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=", "QVR_EMPRESAS", "a empresa da oferta"},
+        {"the company's boxes of a new offer", false, false, "SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA=", "QVR_EMPRESAS", "a empresa da oferta"},
+        {"the editor's product list", false, false, "FROM QVR_TIPO_PRODUTOS", "QVR_TIPO_PRODUTOS", "os tipos de produto"},
+        {"the editor's branch list", true, false, "FROM QVR_FILIAIS", "QVR_FILIAIS", "as filiais"},
+        {"the list's product types", false, true, "FROM QVR_TIPO_PRODUTOS", "QVR_TIPO_PRODUTOS", "os tipos de produto"},
+        {"the list's branches", true, true, "FROM QVR_FILIAIS", "QVR_FILIAIS", "as filiais"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens::clear();
+        std::optional<LeituraNegada> naLista;
+        if (c.naLista)
+            naLista.emplace(dbs.business(), QStringList{QLatin1String(c.tabela)});
+        auto* f = listaBuscada(c.guardada ? 0 : 1);
+        naLista.reset();
+        std::optional<LeituraNegadaNoComando> noEditor;
+        if (!c.naLista)
+            noEditor.emplace(dbs.business(), QLatin1String(c.trecho), QStringList{QLatin1String(c.tabela)});
+        bool aberto = false;
+        quandoEditorPronto([&](frmOferta* o) {
+            aberto = true;
+            if (noEditor)
+                EXPECT_TRUE(noEditor->recusou());
+            noEditor.reset();
+            // Sent: the notice would go.
+            o->cboAutor->setCurrentIndex(o->cboAutor->findText(QStringLiteral("ANA")));
+            o->cboStatus->setCurrentIndex(soEmAnalise);
+            o->txtValorOferta->setText(QStringLiteral("5.000,00"));
+            if (o->cboContato->count() > 1)
+                o->cboContato->setCurrentIndex(1);
+            mensagens::clear();
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(o->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler ") + QString::fromUtf8(c.leitura)
+                                                    + QString::fromUtf8(" do banco de dados.\rNada foi gravado."));
+            EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS")), ofertas);
+            EXPECT_TRUE(emails().isEmpty());
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), 0);
+        });
+        if (c.guardada)
+            emit f->quadro()->duploClique(0);
+        else
+            QTest::mouseClick(f->cmdIncluir, Qt::LeftButton);
+        EXPECT_TRUE(aberto);
+        Forms::unload(QStringLiteral("frmOfertas"));
+    }
+    // The company's boxes read again by "Busca": the offer goes, its notice naming the client and its city.
+    auto* f = listaBuscada();
+    LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT * FROM QVR_EMPRESAS WHERE IDEMPRESA="), {QStringLiteral("QVR_EMPRESAS")});
+    bool fechou = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_EQ(o->txtInstEmpresa->text(), QString());
+        o->txtInstEmpresa->setText(QStringLiteral("1"));
+        QTest::mouseClick(o->cmdBusca, Qt::LeftButton);
+        EXPECT_EQ(o->txtInstEmpresa->text(), QStringLiteral("Alfa Ltda"));
+        o->cboStatus->setCurrentIndex(soEmAnalise);
+        o->cboContato->setCurrentIndex(1);
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        fechou = !o->isVisible();
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(fechou) << mensagensMostradas().join(u'\n').toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT Status FROM QVR_OFERTAS")), soEmAnalise);
+    const QString aviso = texto(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'Gerada%'"));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Cliente    : Alfa Ltda"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Cidade     : Campinas/SP"))) << aviso.toStdString();
+}
+
+// The offer's history read for its notice could not be read: the notice would go without it, so the
+// offer is not stored and the user is told; a save that sends no notice goes.
+TEST_F(Ofertas, AHistoryThatCouldNotBeReadGoesIntoNoNotice)
+{
+    cenario();
+    oferta("M3.09.24.01.0001", 1, 0, 4000, SoData(rt::Now()).addSecs(60), D(1900, 1, 1), D(1900, 1, 1), 1, 3, 4);
+    ASSERT_TRUE(IncluiComentario(kTabelaOfertas, 1, QStringLiteral("primeiro contato")));
+    const QString ofertas = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS"));
+    auto* f = listaBuscada();
+    bool aberto = false;
+    quandoEditorPronto([&](frmOferta* o) {
+        aberto = true;
+        o->cboStatus->setCurrentIndex(soEmAnalise);
+        o->cboContato->setCurrentIndex(1);
+        mensagens::clear();
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("FROM QVR_COMENTARIOS"), {QStringLiteral("QVR_COMENTARIOS")});
+            QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_TRUE(o->isVisible());
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("A oferta não foi gravada.\ro histórico da oferta não pôde ser lido"));
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_OFERTAS")), ofertas);
+        EXPECT_TRUE(emails().isEmpty());
+        // Read again, the offer goes with its notice and its history.
+        QTest::mouseClick(o->cmdSalvar, Qt::LeftButton);
+        EXPECT_FALSE(o->isVisible());
+    });
+    emit f->quadro()->duploClique(0);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Status FROM QVR_OFERTAS")), soEmAnalise);
+    EXPECT_TRUE(texto(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS WHERE ASSUNTO LIKE 'Gerada%'")).contains(QStringLiteral("primeiro contato")));
 }
 
 // The company could not be read as the offer is stored: nothing is stored, and the user is told.

@@ -19,6 +19,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,6 +276,121 @@ TEST_F(ConexaoTest, AnIdentityReserveIsRebuiltOrToldByName)
                   + motivo);
     EXPECT_EQ(mensagens::shown().at(1).prompt, QStringLiteral("Não foi possível estabelecer conexão com o banco local !!!"));
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("OpenDB - Erro: ") + motivo));
+}
+
+// Run by the test below in a child process, a program starting on the program folder the parent names
+// (GX_PASTA_PROGRAMA): the opening of its business database, and every box it showed.
+TEST(ConexaoFilho, DISABLED_AbreOBancoDaPastaDoPrograma)
+{
+    const QString pasta = qEnvironmentVariable("GX_PASTA_PROGRAMA");
+    ASSERT_FALSE(pasta.isEmpty());
+    SetProgramFolder(pasta);
+    strArquivoINI = QDir(pasta).filePath(QStringLiteral("KPZ.ini"));
+    mensagens::clear();
+    // A refused opening offers the location dialog, which the person leaves.
+    mensagens::onNextModal(QStringLiteral("frmBancoDados2"),
+                           [](QDialog* d) { QTest::mouseClick(qobject_cast<frmBancoDados2*>(d)->cmdCancelar, Qt::LeftButton); });
+    const bool abriu = OpenDB();
+    std::printf("abriu=%d\n", abriu ? 1 : 0);
+    for (const auto& m : mensagens::shown())
+        std::printf("mensagem=%s\n", m.prompt.simplified().toUtf8().constData());
+    std::fflush(stdout);
+    Forms::unloadAll();
+    EsqueceConexoes();
+    SetProgramFolder(QString());
+}
+
+// Two programs started together on one program folder both open its database, also when another
+// connection holds a lock on it for a moment, and also when its identity reserve is damaged: one puts
+// the reserve aside and makes it anew, the other waits for that and uses the new one. The locks are held
+// from here until both programs have the database open, and a moment longer, so both programs meet
+// them: the lock the engine takes to read a file (on the database; on the damaged reserve, which both
+// then find damaged together), and another workstation's write (which putting a reserve aside waits for).
+TEST_F(ConexaoTest, TwoProgramsStartingTogetherBothOpen)
+{
+    grava(kChaveWordLocal, Base64Encode(QStringLiteral("x")));
+    ASSERT_TRUE(OpenDB());
+    ASSERT_TRUE(cnLocal->execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('G')")));
+    // Nothing of this process keeps the files open: closing one would release the lock held below.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EsqueceConexoes();
+    const QString banco = QDir(PadraoServidorBanco()).filePath(QStringLiteral("telvira.db"));
+    const QString reserva = banco + QStringLiteral("-identity");
+    const QString aviso = QStringLiteral("OpenDB - Aviso: Identity reserve \"") + reserva
+        + QStringLiteral("\" rebuilt from the database's counters, 10000 above each: it was damaged (file is not a database)");
+    // Whether a process has the database open.
+    const QString alvo = QFileInfo(banco).canonicalFilePath();
+    const auto temAberto = [&](qint64 pid) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo& f : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            if (f.symLinkTarget() == alvo)
+                return true;
+        return false;
+    };
+    for (const bool danifica : {false, true}) {
+        SCOPED_TRACE(danifica ? "a damaged identity reserve, another workstation writing" : "the engine's read lock held");
+        QFile::remove(pasta.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                                     + ExecutableName() + QStringLiteral(".log")));
+        ASSERT_FALSE(temAberto(QCoreApplication::applicationPid()));
+        // The engine's read lock: a write lock on the file's pending byte. Another workstation's write:
+        // a transaction begun on a connection of its own.
+        sqlite3* outra = nullptr;
+        if (danifica) {
+            for (const char* resto : {"-wal", "-shm"})
+                QFile::remove(reserva + QLatin1String(resto));
+            QFile f(reserva);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(QByteArray(4096, 'x')), 4096);
+            f.close();
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(banco).constData(), &outra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(outra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        const int fd = ::open(QFile::encodeName(danifica ? reserva : banco).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct flock trava {};
+        trava.l_type = F_WRLCK;
+        trava.l_whence = SEEK_SET;
+        trava.l_start = 0x40000000;
+        trava.l_len = 1;
+        ASSERT_EQ(::fcntl(fd, F_SETLK, &trava), 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("GX_PASTA_PROGRAMA"), pasta.path());
+        QProcess programas[2];
+        for (QProcess& p : programas) {
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                              QStringLiteral("--gtest_filter=ConexaoFilho.DISABLED_AbreOBancoDaPastaDoPrograma")});
+            ASSERT_TRUE(p.waitForStarted());
+        }
+        const auto aberto = [&](QProcess& p) { return p.state() == QProcess::NotRunning || temAberto(p.processId()); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aberto(programas[0]) && aberto(programas[1]); }, 120000));
+        // A moment longer than either takes to come to the lock once the file is open: however long the
+        // lock stays, the programs wait for it.
+        QThread::msleep(300);
+        ::close(fd); // releases the lock
+        if (outra) {
+            sqlite3_exec(outra, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(outra);
+        }
+        for (QProcess& p : programas) {
+            ASSERT_TRUE(p.waitForFinished(120000));
+            const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+            EXPECT_TRUE(saida.contains(QStringLiteral("abriu=1\n"))) << saida.toStdString();
+            EXPECT_FALSE(saida.contains(QStringLiteral("mensagem="))) << saida.toStdString();
+            EXPECT_EQ(p.exitCode(), 0);
+        }
+        const QString log = logDoDia();
+        EXPECT_FALSE(log.contains(QStringLiteral("Erro"))) << log.toStdString();
+        // One program put the damaged reserve aside and made it anew; the other used the new one.
+        EXPECT_EQ(log.count(aviso), danifica ? 1 : 0) << log.toStdString();
+        EXPECT_EQ(QFileInfo(reserva + QStringLiteral(".danificada")).size(), danifica ? 4096 : 0);
+        db::Connection depois;
+        ASSERT_TRUE(depois.openEmbedded(banco)) << depois.errors().join(u' ').toStdString();
+        EXPECT_TRUE(depois.notices().isEmpty());
+        EXPECT_EQ(depois.openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_GRUPOS WHERE NOMEGRUPO='G'"))->field(0).toLong(), 1);
+    }
 }
 
 TEST_F(ConexaoTest, ConnectionStringHasTheFixedProviderAndThePiecesInOrder)

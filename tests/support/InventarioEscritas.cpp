@@ -348,8 +348,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("empresa.codigosap", "frmEmpresasEdit", "double-click on lblIDEmpresa (ERP code)",
              {"customers/records/frmEmpresasEdit.cpp:frmEmpresasEdit::lblIDEmpresa_DblClick"});
         acao("empresa.nova", "frmEmpresas", "\"&Salvar\"",
-             {"customers/records/frmEmpresas.cpp:frmEmpresas::Salvar_Dados_Empresa", "customers/records/frmEmpresas.cpp:frmEmpresas::SalvarContatos"},
-             kCriaLinhas);
+             {"customers/records/frmEmpresas.cpp:frmEmpresas::Salvar_Dados_Empresa", "customers/records/frmEmpresas.cpp:frmEmpresas::SalvarContatos"});
         acao("empresas.lista.excluir", "frmListaEmps2", "button bar \"Excluir Empresa Selecionada\"",
              {"customers/lookup/frmListaEmps2.cpp:frmListaEmps2::Excluir_Empresa"});
         acao("contatos.lista.excluir", "frmListContatos", "button bar \"Excluir\"",
@@ -357,21 +356,17 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("contato.salvar", "frmContatos", "cmdSalvar \"&Salvar\" (and the transfer to another company)",
              {"customers/records/frmContatos.cpp:frmContatos::Atualiza_Dados_Contato",
               "customers/records/frmContatos.cpp:frmContatos::Salvar_Dados_Contatos", "customers/records/frmContatos.cpp:executaContatos",
-              "customers/records/frmContatos.cpp:frmContatos::AplicaTransferencia"},
-             QStringLiteral("tried on two workstations in its window's own tests (tests/customers/records/test_frmContatos.cpp: a field another workstation stored, a contact deleted or moved to another company meanwhile)"));
+              "customers/records/frmContatos.cpp:frmContatos::AplicaTransferencia"});
         acao("cadastro.rapido", "frmGrupos, frmRamoAtividade, frmFormaPagamento, frmAutor", "\"Salvar\" of the quick-add dialog",
-             {"customers/records/DialogoCadastroRapido.cpp:DialogoCadastroRapido::cmdSalvar_Click"}, kCriaLinhas);
+             {"customers/records/DialogoCadastroRapido.cpp:DialogoCadastroRapido::cmdSalvar_Click"});
         acao("etiqueta.remetente", "frmEtiqueta", "printing with the sender chosen",
-             {"customers/lookup/frmEtiqueta.cpp:frmEtiqueta::GravaEmpresaDefault"},
-             QStringLiteral("stores the installation's default sender, the dialog's one value: nothing read from a row"));
+             {"customers/lookup/frmEtiqueta.cpp:frmEtiqueta::GravaEmpresaDefault"});
         acao("email.enviar", "frmEmail", "cmdEnviar \"Enviar\"", {"core/forms/frmEmail.cpp:frmEmail::cmdEnviar_Click"}, kCriaLinhas);
 
         // Market reference data.
         acao("parcont.excluir", "frmListaParCont", "button bar \"Excluir Parâmetro Selecionado\"",
-             {"market/frmListaParCont.cpp:frmListaParCont::Excluir_ParCont"},
-             kExcluiPorChave);
-        acao("parcont.salvar", "frmParContratos", "cmdSalvar \"&Salvar\"", {"market/frmParContratos.cpp:frmParContratos::cmdSalvar_Click"},
-             QStringLiteral("tried with the parameter deleted meanwhile in its window's own tests (tests/market/test_ListasReferencia.cpp, AParameterRenamedAfterItWasDeletedMeanwhileIsToldGone)"));
+             {"market/frmListaParCont.cpp:frmListaParCont::Excluir_ParCont"});
+        acao("parcont.salvar", "frmParContratos", "cmdSalvar \"&Salvar\"", {"market/frmParContratos.cpp:frmParContratos::cmdSalvar_Click"});
         acao("referencia.gravar", "frmFeriados, frmSeriesEconomicas", "\"Ok\" of the entry panel, and the button bar's delete",
              {"market/modDadosReferencia.cpp:GravaReferencia"});
 
@@ -468,10 +463,8 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         // Offers.
         acao("oferta.salvar", "frmOferta", "cmdSalvar \"&Salvar\"",
              {"sales/frmOferta.cpp:frmOferta::salva", "sales/modOfertas.cpp:NumeroProximaOferta"}, kEditores);
-        acao("oferta.arquivo", "frmOferta", "cmdFile \"&Arquivo\" and the comment button", {"service/modComentarios.cpp:IncluiComentario"},
-             QStringLiteral("tried with the offer deleted meanwhile in its window's own tests (tests/sales/test_Ofertas.cpp, ACommentForAnOfferDeletedMeanwhileIsToldAndNotStored)"));
-        acao("ofertas.excluir", "frmOfertas", "cmdExcluir \"Excluir\"", {"sales/frmOfertas.cpp:frmOfertas::cmdExcluir_Click"},
-             kExcluiPorChave);
+        acao("oferta.arquivo", "frmOferta", "cmdFile \"&Arquivo\" and the comment button", {"service/modComentarios.cpp:IncluiComentario"});
+        acao("ofertas.excluir", "frmOfertas", "cmdExcluir \"Excluir\"", {"sales/frmOfertas.cpp:frmOfertas::cmdExcluir_Click"});
 
         // Service orders.
         acao("os.salvar", "frmOrdemServico", "cmdSalvar \"&Salvar\"",
@@ -492,8 +485,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("usuarios.excluir", "frmListaUsers", "button bar \"Excluir Usuário Selecionado\"",
              {"shell/frmListaUsers.cpp:frmListaUsers::ExcluiUsuario"});
         acao("usuarios.salvar", "frmUsuarios", "cmdSalvar \"&Salvar\"", {"shell/frmUsuarios.cpp:frmUsuarios::cmdSalvar_Click"});
-        acao("senha.alterar", "frmMudaSenha", "\"OK\" of the password change", {"shell/modLogin.cpp:AlteraSenhaLogin"},
-             QStringLiteral("the logged-in user's own password, checked against the stored digest in its WHERE clause"));
+        acao("senha.alterar", "frmMudaSenha", "\"OK\" of the password change", {"shell/modLogin.cpp:AlteraSenhaLogin"});
         // What the kill-point rule (tests/acoes/test_AcoesQuedas.cpp) says of each action without a
         // case there: why a kill cannot leave it half done.
         const QString umaLinha = QStringLiteral("one statement with its audit row, in one transaction: nothing to leave half done");

@@ -54,15 +54,61 @@ bool poeDeLado(const QString& caminho, QString& motivo)
         motivo = entreAspas(lado) + QStringLiteral(" already exists, so the damaged one cannot be put aside");
         return false;
     }
+    // Its journal files first: a program that opens the reserve meanwhile still finds the damaged one,
+    // or none, and never has journal files of its own taken aside.
+    for (const char* resto : {"-wal", "-shm"})
+        if (QFileInfo::exists(caminho + QLatin1String(resto)))
+            QFile::rename(caminho + QLatin1String(resto), lado + QLatin1String(resto));
     if (!QDir().rename(caminho, lado)) {
         motivo = QStringLiteral("it cannot be renamed to ") + entreAspas(lado);
         return false;
     }
-    for (const char* resto : {"-wal", "-shm"})
-        if (QFileInfo::exists(caminho + QLatin1String(resto)))
-            QFile::rename(caminho + QLatin1String(resto), lado + QLatin1String(resto));
     return true;
 }
+
+// What a reserve that cannot be opened may be: no database, or no file (a folder), which is put aside and
+// made anew; anything else (busy, unreadable) may be sound, and stops the opening.
+bool danificada(int codigo) { return codigo == SQLITE_NOTADB || codigo == SQLITE_CORRUPT || codigo == SQLITE_CANTOPEN; }
+
+// A file that holds something and does not begin as a database of the engine does. Read as a plain
+// file: the engine, given it, would keep it open and find the journal files of the reserve made in its
+// place by name, after another program put it aside.
+bool semCabecalho(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false; // the engine's opening says why
+    const QByteArray inicio = f.read(16);
+    return !inicio.isEmpty() && inicio != QByteArray("SQLite format 3", 16);
+}
+
+// The database's write lock, taken only to put a damaged reserve aside and held until the reserve is made
+// anew and rebuilt: one program at a time does it, and another one starting at the same moment waits for
+// it as for any write, then finds the new reserve.
+class TravaDoBanco {
+public:
+    explicit TravaDoBanco(sqlite3* banco) : m_banco(banco) {}
+    ~TravaDoBanco()
+    {
+        if (m_tomada)
+            sqlite3_exec(m_banco, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    TravaDoBanco(const TravaDoBanco&) = delete;
+    TravaDoBanco& operator=(const TravaDoBanco&) = delete;
+    // False, with the reason, when the database stayed locked beyond its wait.
+    bool toma(QString& motivo)
+    {
+        m_tomada = sqlite3_exec(m_banco, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!m_tomada)
+            motivo = QStringLiteral("the database could not be locked to put it aside (") + QString::fromUtf8(sqlite3_errmsg(m_banco))
+                     + u')';
+        return m_tomada;
+    }
+
+private:
+    sqlite3* m_banco;
+    bool m_tomada = false;
+};
 
 } // namespace
 
@@ -91,29 +137,47 @@ bool IdentityReserve::open(sqlite3* main, const QString& file, bool mainIsNew, Q
     bool existia = !file.isEmpty() && fi.exists();
     QString motivo; // why it is rebuilt; "" when it is not
     QString falha;
+    TravaDoBanco trava(main);
     auto recusa = [&](const QString& porque) {
         error = QLatin1String(kIdentityReserveFailed) + u' ' + entreAspas(caminho) + QStringLiteral(": ") + porque;
         close();
         return false;
     };
-    if (!file.isEmpty() && fi.isDir()) {
-        motivo = QStringLiteral("a folder stood in its place");
-        if (!poeDeLado(caminho, falha))
-            return recusa(motivo + QStringLiteral(", and ") + falha);
-        existia = false;
-    } else if (!file.isEmpty() && !existia && !mainIsNew) {
-        motivo = QStringLiteral("it was missing");
-    }
     int codigo = SQLITE_OK;
-    if (!openFile(caminho, falha, codigo)) {
-        // A file that is no database is put aside and made anew; one that is busy, or cannot be read
-        // for another reason, may be sound: the opening stops.
-        if (!existia || (codigo != SQLITE_NOTADB && codigo != SQLITE_CORRUPT && codigo != SQLITE_CANTOPEN))
-            return recusa(falha);
-        motivo = QStringLiteral("it was damaged (") + falha + u')';
-        if (!poeDeLado(caminho, falha) || !openFile(caminho, falha, codigo))
-            return recusa(motivo + QStringLiteral(", and ") + falha);
-        existia = false;
+    QString estragada; // why the reserve found goes aside; "" when it does not
+    if (!file.isEmpty() && fi.isDir()) {
+        estragada = QStringLiteral("a folder stood in its place");
+    } else if (existia && semCabecalho(caminho)) {
+        estragada = QStringLiteral("it was damaged (") + QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u')';
+    } else {
+        if (!file.isEmpty() && !existia && !mainIsNew)
+            motivo = QStringLiteral("it was missing");
+        if (!openFile(caminho, falha, codigo)) {
+            if (!existia || !danificada(codigo))
+                return recusa(falha);
+            estragada = QStringLiteral("it was damaged (") + falha + u')';
+        }
+    }
+    if (!estragada.isEmpty()) {
+        if (!trava.toma(falha))
+            return recusa(estragada + QStringLiteral(", and ") + falha);
+        // Another program that found it damaged too may have put it aside and made it anew while this
+        // one waited: that one is used as it stands.
+        const QFileInfo agora(caminho);
+        bool feitaAgora = false;
+        if (!agora.isDir() && agora.exists() && !semCabecalho(caminho)) {
+            feitaAgora = openFile(caminho, falha, codigo);
+            if (!feitaAgora && !danificada(codigo))
+                return recusa(falha);
+        }
+        if (feitaAgora) {
+            existia = true;
+        } else {
+            motivo = estragada;
+            if (!poeDeLado(caminho, falha) || !openFile(caminho, falha, codigo))
+                return recusa(motivo + QStringLiteral(", and ") + falha);
+            existia = false;
+        }
     }
     // A reserve without its table (an empty file among them) holds nothing: as good as missing.
     {

@@ -202,6 +202,9 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = h;
     sqlite3_extended_result_codes(h, 0);
+    // The opening waits for a lock as every statement does: another program opening the file at the
+    // same moment, or closing its last connection (which checkpoints), holds one for a moment.
+    setCommandTimeout(commandTimeout);
     // The opening pragmas; the schema check also proves that the file is a database.
     char* msg = nullptr;
     const QByteArray abertura = QByteArray(kPragmasAbertura) + " SELECT count(*) FROM sqlite_master;";
@@ -223,7 +226,6 @@ bool SqliteBackend::open(const QString& path, int commandTimeout, QString& error
         m_owner.addNotice(aviso);
     registerSqlServerFunctions(h);
     registerTableFunctions(h, m_owner);
-    setCommandTimeout(commandTimeout);
     sqlite3_progress_handler(h, 10000, &SqliteBackend::progress, this);
     return true;
 }

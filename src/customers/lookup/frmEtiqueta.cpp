@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LeituraIncompleta.h"
@@ -295,9 +296,12 @@ void frmEtiqueta::Form_Activate()
         txtIDEmpresa->setVisible(true);
         txtRazaoSocial2->resize(TwipsParaPixels(7995 - 855 - 60), txtRazaoSocial2->height());
     }
+    // The label prints what the boxes hold: a block that could not be read marks its first box, and the
+    // label is not printed.
+    bool leuRemetente = true, leuDestinatario = true;
     if (m_idEmpresaDefault > 0) {
         // The sender passes through the recipient's boxes, which the billing filler knows.
-        CarregaDadosCobrancaEmpresa(m_idEmpresaDefault, this);
+        CarregaDadosCobrancaEmpresa(m_idEmpresaDefault, this, &leuRemetente);
         for (const char* nome : kCopiados) {
             auto* de = findChild<QLineEdit*>(QLatin1String(nome));
             auto* para = findChild<QLineEdit*>(QString(QLatin1String(nome)) + u'2');
@@ -306,7 +310,9 @@ void frmEtiqueta::Form_Activate()
     }
     for (const char* nome : kCopiados)
         findChild<QLineEdit*>(QLatin1String(nome))->clear();
-    CarregaDadosEmpresa(m_idEmpresa, this);
+    CarregaDadosEmpresa(m_idEmpresa, this, &leuDestinatario);
+    MarcaLeituraIncompleta(txtRazaoSocial2, !leuRemetente);
+    MarcaLeituraIncompleta(txtRazaoSocial, !leuDestinatario);
     for (QLineEdit* caixa : findChildren<QLineEdit*>())
         caixa->setText(rt::UCase(caixa->text()));
 }
@@ -339,10 +345,18 @@ void frmEtiqueta::GravaEmpresaDefault()
     const std::optional<qint32> novo = rt::CLng(valor);
     if (!novo || !cnLocal)
         return;
-    // A refused write (told by the audited execution) leaves the default as it was.
-    if (ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_GESTRIX SET  IDEMPRESA_DEFAULT=") + QString::number(*novo) +
-                                 QStringLiteral(" WHERE ID_GESTRIX=") + QString::number(lngCodigoDonoSessao)))
-        m_idEmpresaDefault = *novo;
+    // A refused write (told by the audited execution) leaves the default as it was; an installation row
+    // gone meanwhile takes nothing, and is told.
+    long long linhas = 0;
+    if (!ExecutaSQL(*cnLocal, QStringLiteral("UPDATE QVR_GESTRIX SET  IDEMPRESA_DEFAULT=") + QString::number(*novo) +
+                                  QStringLiteral(" WHERE ID_GESTRIX=") + QString::number(lngCodigoDonoSessao),
+                    nullptr, &linhas))
+        return;
+    if (linhas == 0) {
+        MsgBox(AvisoRegistroExcluido(QString::fromUtf8("Esta instalação foi excluída")), vbExclamation);
+        return;
+    }
+    m_idEmpresaDefault = *novo;
 }
 
 Relatorio frmEtiqueta::Etiqueta(int copias) const
@@ -363,6 +377,14 @@ Relatorio frmEtiqueta::Etiqueta(int copias) const
 void frmEtiqueta::cmdImprime_Click()
 {
     GravaEmpresaDefault();
+    // A sender or recipient that could not be read would print as blanks.
+    if (LeituraIncompleta(this) || LeituraIncompleta(txtRazaoSocial) || LeituraIncompleta(txtRazaoSocial2)) {
+        GravaLog(Name() + QString::fromUtf8(".cmdImprime_Click - Erro: o remetente ou o destinatário não pôde ser lido"));
+        MsgBox(QString::fromUtf8("Não foi possível ler o remetente ou o destinatário no banco de dados: a etiqueta não foi "
+                                 "impressa."),
+               vbExclamation);
+        return;
+    }
     ImprimeRelatorio(Etiqueta(Copias()), this);
     unload();
 }

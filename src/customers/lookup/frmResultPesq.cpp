@@ -3,6 +3,7 @@
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
@@ -252,7 +253,7 @@ void frmResultPesq::BuscaClientes()
         });
 }
 
-// acts on nothing: the contract id only opens the gateway window, whose save checks the contract first.
+// The contract id only opens the gateway window, whose save checks the contract first.
 void frmResultPesq::abrePonto(int registro)
 {
     if (registro < 0 || registro >= arrClientes.size())
@@ -261,8 +262,15 @@ void frmResultPesq::abrePonto(int registro)
     // The gateway details window opens once it is part of the program.
     if (lngIDSubstation == 0 || !Forms::exists(QStringLiteral("frmDetalhesGW")))
         return;
-    const long gateway = BuscaControllerID(lngIDSubstation);
+    // A gateway that could not be read is told, not opened as a gateway 0.
+    bool leuGateway = true;
+    const long gateway = BuscaControllerID(lngIDSubstation, &leuGateway);
+    if (!leuGateway) {
+        MsgBox(QString::fromUtf8("Não foi possível ler o gateway deste ponto no banco de dados."), vbExclamation);
+        return;
+    }
     long contrato = 0;
+    // acts on nothing: the contract id only opens the gateway window, whose save checks the contract first.
     ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gateway),
                           QStringLiteral("ExibeFormDetalhesGW"), [&](db::Recordset& rs) { contrato = CampoLong(rs.field(0)); });
     if (Form* f = Forms::load(QStringLiteral("frmDetalhesGW"))) {

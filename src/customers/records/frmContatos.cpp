@@ -40,6 +40,13 @@ namespace {
 
 const QString kTabelaContatos = QStringLiteral("QVR_CONTATOS");
 const QString kCrLfContatos = QStringLiteral("\r\n");
+// The contact's row as the editor read it (LinhasCarregadas).
+const QString kContato = QStringLiteral("contato");
+const QString kContatoNaoLido = QString::fromUtf8("Não foi possível acessar o contato no banco de dados: nada foi gravado.");
+// What a copy takes from the contact: the columns of its boxes.
+const QStringList kColunasCopiadas = {QStringLiteral("CONT_NOME"),     QStringLiteral("CONT_CARGO"),       QStringLiteral("CONT_EMAIL"),
+                                      QStringLiteral("CONT_TELEFONE"), QStringLiteral("CONT_CELULAR"),     QStringLiteral("CONT_APELIDO"),
+                                      QStringLiteral("CONT_OUTROS"),   QStringLiteral("CONT_TELEFONERES"), QStringLiteral("CONT_DTNASCIMENTO")};
 
 QString hojeSQL()
 {
@@ -193,6 +200,13 @@ void frmContatos::RecebeIdEmpresa(long lngIdEmp)
 
 void frmContatos::Form_Activate()
 {
+    // The transfer dialog left loaded and hidden has found the company the contact goes to: the move or
+    // copy works from the contact as this editor read it, before the editor reads it again.
+    const Form* transf = Forms::find(QStringLiteral("frmTransfEmpresa"));
+    if (transf && !transf->isVisible()) {
+        AplicaTransferencia();
+        return;
+    }
     if (m_acao == aeEditar) {
         BuscaContatoEdicao(m_idContato);
         cmdEmail->setEnabled(IsEmailAddress(txtEmail->text()));
@@ -205,12 +219,6 @@ void frmContatos::Form_Activate()
         m_instantaneo = InstantaneoDe(colunas());
     // A stored contact never read is shown without its row: its boxes, written, would replace it.
     MarcaLeituraIncompleta(this, m_acao == aeEditar && !m_lido);
-    // The transfer dialog left loaded and hidden has found the company the contact goes to.
-    const Form* transf = Forms::find(QStringLiteral("frmTransfEmpresa"));
-    if (transf && !transf->isVisible()) {
-        AplicaTransferencia();
-        return;
-    }
     chkPrincipal->setEnabled(m_idEmpresa > 0);
 }
 
@@ -226,12 +234,16 @@ void frmContatos::BuscaContatoEdicao(long id)
 {
     if (id <= 0)
         return;
+    // Each reading replaces the last: what the editor shows is the contact as stored now.
+    m_lido = false;
+    m_linhas.esquece(kContato);
     try {
         if (!cnLocal)
             throw db::DbError(QStringLiteral("sem conexão com o banco de dados"));
         auto rs = cnLocal->openRecordset(QStringLiteral("SELECT * FROM QVR_CONTATOS WHERE IDContato=") + QString::number(id));
         if (rs->eof())
             return;
+        m_linhas.guarda(kContato, kTabelaContatos, QStringLiteral("IDCONTATO=") + QString::number(id), *rs);
         const std::pair<const char*, QWidget*> campos[] = {
             {"Cont_Nome", txtNome},         {"Cont_Cargo", txtCargo},     {"Cont_EMail", txtEmail},
             {"Cont_Telefone", txtFone},     {"Cont_Celular", txtCelular}, {"Cont_Apelido", txtApelido},
@@ -257,13 +269,13 @@ void frmContatos::cmdSalvar_Click()
 {
     txtNome->setText(txtNome->text().trimmed());
     txtEmail->setText(txtEmail->text().trimmed());
-    const Resultado r = m_acao == aeEditar ? Atualiza_Dados_Contato() : Salvar_Dados_Contatos();
+    const Resultado r = m_acao == aeEditar ? Atualiza_Dados_Contato() : Salvar_Dados_Contatos(m_idEmpresa, false);
     // A refused or failed save keeps the editor open with what the user typed.
     if (r == Resultado::Gravou)
         unload();
 }
 
-frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
+frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(long idEmpresa, bool copia)
 {
     if (txtNome->text().isEmpty()) {
         MsgBox(QString::fromUtf8(" O campo Nome do Contato é obrigatório ! ") + kCrLfContatos
@@ -272,7 +284,7 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
         return Resultado::Recusou;
     }
     bool leu = true;
-    const bool existe = ExisteContato(txtNome->text(), m_idEmpresa, &leu);
+    const bool existe = ExisteContato(txtNome->text(), idEmpresa, &leu);
     if (!leu) {
         MsgBox(QString::fromUtf8("Não foi possível verificar se a empresa já tem um contato com este nome: o contato não "
                                  "foi salvo."),
@@ -288,11 +300,11 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
     QString colunas, valores;
     if (!Criar_String_Gravacao(this, kTabelaContatos, colunas, valores))
         return Resultado::Falhou;
-    if (m_idEmpresa <= 0 && lngCodigoDonoSessao == 1)
-        m_idEmpresa = IDEmpresaContatosSemEmpresa();
-    if (m_idEmpresa > 0) {
+    if (idEmpresa <= 0 && lngCodigoDonoSessao == 1)
+        idEmpresa = IDEmpresaContatosSemEmpresa();
+    if (idEmpresa > 0) {
         colunas += QStringLiteral(",") + kTabelaContatos + QStringLiteral(".IDEmpresa ");
-        valores += QStringLiteral(",") + QString::number(m_idEmpresa);
+        valores += QStringLiteral(",") + QString::number(idEmpresa);
     }
     // The typed day, month and year, as a date: a text would be read month first by the server.
     if (const auto nasc = rt::CDate(txtDataNasc->text())) {
@@ -301,7 +313,7 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
     }
     // A contact created as principal is stored so, and then made the only principal of its company. A
     // copy to another company is never its principal.
-    const bool principal = !copia && chkPrincipal->isEnabled() && chkPrincipal->isChecked() && m_idEmpresa > 0;
+    const bool principal = !copia && chkPrincipal->isEnabled() && chkPrincipal->isChecked() && idEmpresa > 0;
     if (principal) {
         colunas += QStringLiteral(",") + kTabelaContatos + QStringLiteral(".Cont_Principal ");
         valores += QStringLiteral(",1");
@@ -313,19 +325,48 @@ frmContatos::Resultado frmContatos::Salvar_Dados_Contatos(bool copia)
     // one transaction.
     const bool aplica = principal && perguntaAplicaPrincipal();
     bool gravou = false;
-    if (cnLocal) {
+    QString mudou;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
-        db::Transaction tx(*cnLocal);
-        long long novo = 0;
-        gravou = ExecutaSQL(*cnLocal, sql, &novo) && (!principal || aplicaRegraPrincipal(long(novo), aplica));
-        if (gravou)
-            tx.commit();
+        db::Transaction tx(c);
+        // A copy takes the boxes as the editor read them: only while the stored contact still holds it.
+        if (copia)
+            mudou = mudouDesdeALeitura(c, idEmpresa, kColunasCopiadas, QString::fromUtf8("Este contato foi alterado"));
+        if (mudou.isEmpty()) {
+            long long novo = 0;
+            gravou = ExecutaSQL(c, sql, &novo) && (!principal || aplicaRegraPrincipal(long(novo), aplica));
+            if (gravou)
+                tx.commit();
+        }
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + QString::fromUtf8(e.what()));
+        MsgBox(kContatoNaoLido, vbExclamation);
+        return Resultado::Falhou;
+    }
+    if (!mudou.isEmpty()) {
+        MsgBox(mudou, vbExclamation);
+        return Resultado::Recusou;
     }
     if (!gravou) {
         GravaLog(Name() + QStringLiteral(".Salvar_Dados_Contatos - Erro: ") + ultimoErro());
         return Resultado::Falhou;
     }
     return Resultado::Gravou;
+}
+
+QString frmContatos::mudouDesdeALeitura(db::Connection& conexao, long destino, const QStringList& colunas, const QString& mudou) const
+{
+    if (m_linhas.tem(kContato)) {
+        const ReleituraLinhas r = m_linhas.rele(conexao, kContato, colunas);
+        if (r.estado == ReleituraLinhas::Estado::Excluida)
+            return AvisoOutroUsuario(QString::fromUtf8("Este contato foi excluído"));
+        if (!r.igual())
+            return AvisoOutroUsuario(mudou);
+    }
+    if (!RegistroExiste(conexao, QStringLiteral("QVR_EMPRESAS WITH (UPDLOCK, HOLDLOCK)"), QStringLiteral("IDEMPRESA=") + QString::number(destino)))
+        return AvisoOutroUsuario(QString::fromUtf8("A empresa escolhida foi excluída"));
+    return {};
 }
 
 frmContatos::Resultado frmContatos::Atualiza_Dados_Contato()
@@ -438,38 +479,47 @@ void frmContatos::AplicaTransferencia()
     const long destino = dialogo->lngIDEmpresa;
     const bool transfere = dialogo->transfere();
     Forms::unload(QStringLiteral("frmTransfEmpresa"));
-    if (transfere) {
-        // Only while the contact still belongs to the company shown; a principal contact moved to a
-        // company that has its own principal, as it stands when the move runs, stops being principal
-        // (two principals otherwise).
-        const QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + QString::number(destino)
-                            + QStringLiteral(", Cont_Principal=CASE WHEN EXISTS (SELECT 1 FROM QVR_CONTATOS WHERE IDEmpresa=")
-                            + QString::number(destino) + QStringLiteral(" AND CONT_PRINCIPAL=1) THEN 0 ELSE Cont_Principal END")
-                            + QStringLiteral(" WHERE IDCONTATO=") + QString::number(m_idContato) + QStringLiteral(" AND IDEmpresa=")
-                            + QString::number(m_idEmpresa);
-        long long linhas = 0;
-        if (!cnLocal || !ExecutaSQL(*cnLocal, sql, nullptr, &linhas)) {
-            GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + ultimoErro());
-            return;
-        }
-        if (linhas == 0) {
-            bool existe = true;
-            try {
-                existe = RegistroExiste(*cnLocal, QStringLiteral("QVR_CONTATOS"), QStringLiteral("IDCONTATO=") + QString::number(m_idContato));
-            } catch (const std::exception& e) {
-                GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + QString::fromUtf8(e.what()));
-            }
-            MsgBox(AvisoOutroUsuario(existe ? QString::fromUtf8("Este contato foi transferido para outra empresa")
-                                            : QString::fromUtf8("Este contato foi excluído")),
-                   vbExclamation);
-            unload();
-            return;
-        }
-    } else {
-        m_idEmpresa = destino;
-        if (Salvar_Dados_Contatos(true) == Resultado::Falhou)
-            return;
+    // A stored contact the editor could not read goes nowhere: its boxes are not the contact.
+    if (RecusaGravarLeituraIncompleta(this)) {
+        GravaLog(Name() + QString::fromUtf8(".AplicaTransferencia - Erro: o contato não foi carregado"));
+        return;
     }
+    // A copy, or a contact not stored yet: a new row under the company chosen (the boxes the user sees).
+    if (!transfere || m_acao != aeEditar) {
+        if (Salvar_Dados_Contatos(destino, true) != Resultado::Falhou)
+            unload();
+        return;
+    }
+    // The move: the contact's company as the editor read it, not the opener's (the contact list knows
+    // none). A principal contact moved to a company that has its own principal, as it stands when the
+    // move runs, stops being principal (two principals otherwise).
+    QString mudou;
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        AvisoErroAdiado aviso;
+        db::Transaction tx(c);
+        mudou = mudouDesdeALeitura(c, destino, {QStringLiteral("IDEMPRESA")},
+                                   QString::fromUtf8("Este contato foi transferido para outra empresa"));
+        if (mudou.isEmpty()) {
+            const QString id = QString::number(m_idContato);
+            const QString sql = QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=") + QString::number(destino)
+                                + QStringLiteral(", Cont_Principal=CASE WHEN EXISTS (SELECT 1 FROM QVR_CONTATOS WHERE IDEmpresa=")
+                                + QString::number(destino) + QStringLiteral(" AND CONT_PRINCIPAL=1 AND IDCONTATO<>") + id
+                                + QStringLiteral(") THEN 0 ELSE Cont_Principal END WHERE IDCONTATO=") + id;
+            // A refusal is told by the audited execution once the transaction is over.
+            if (!ExecutaSQL(c, sql)) {
+                GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + ultimoErro());
+                return;
+            }
+            tx.commit();
+        }
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".AplicaTransferencia - Erro: ") + QString::fromUtf8(e.what()));
+        MsgBox(kContatoNaoLido, vbExclamation);
+        return;
+    }
+    if (!mudou.isEmpty())
+        MsgBox(mudou, vbExclamation);
     unload();
 }
 

@@ -4,12 +4,16 @@
 // the company's open contracts; the contact can also be moved or copied to another company and
 // written to by e-mail. Opened as the record editor of the context ctContatos: the opener sets
 // lngContextoTela, calls AbreEditorRegistro(action, id), then RecebeIdEmpresa, and shows it modal.
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
 #include <QString>
 #include <optional>
 
+namespace db {
+class Connection;
+}
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -62,9 +66,16 @@ private:
     enum class Resultado { Gravou, Recusou, Falhou };
 
     void BuscaContatoEdicao(long id);
-    [[nodiscard]] Resultado Salvar_Dados_Contatos(bool copia = false);
+    // A new row of the editor's boxes under `idEmpresa`; `copia`: the stored contact copied (or a new one
+    // moved) to another company, never its principal, and only while the contact and that company are
+    // as the editor left them.
+    [[nodiscard]] Resultado Salvar_Dados_Contatos(long idEmpresa, bool copia);
     [[nodiscard]] Resultado Atualiza_Dados_Contato();
     void AplicaTransferencia();
+    // Inside a move's or copy's transaction: why the contact can no longer go to `destino` (the contact
+    // deleted, or changed in one of `colunas`, told as `mudou`; the company chosen deleted), in the
+    // user's words, or "" when it can. A failed read throws.
+    QString mudouDesdeALeitura(db::Connection& conexao, long destino, const QStringList& colunas, const QString& mudou) const;
     // Inside the save's transaction: the other contacts of the company stop being principal and, when
     // `aplica`, the company's open contracts take this one. False (log line) when refused.
     bool aplicaRegraPrincipal(long idContato, bool aplica);
@@ -79,5 +90,6 @@ private:
     long m_idEmpresa = 0;
     short m_principalCarregado = 0;
     bool m_lido = false;                              // the stored contact was read
+    LinhasCarregadas m_linhas;                        // the contact's row as stored when the editor read it
     std::optional<InstantaneoRegistro> m_instantaneo; // what the editor said of it once loaded
 };

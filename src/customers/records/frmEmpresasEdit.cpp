@@ -891,7 +891,8 @@ void frmEmpresasEdit::lblIDEmpresa_DblClick()
     if (!bolERPBaaN || !VerificaDireito(dirContratosClientes))
         return;
     // acts on nothing: the stored code only proposes the box's text, which the user reads and confirms.
-    const QString proposto = RetornaCodigoEmpresaBaaN(m_idEmpresa);
+    bool leuCodigo = true;
+    const QString proposto = RetornaCodigoEmpresaBaaN(m_idEmpresa, &leuCodigo);
     const QString codigo = InputBox(QString::fromUtf8("Digite o código da empresa no SAP:"), QString::fromUtf8("Código SAP"), proposto)
                                .trimmed();
     if (codigo.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "customers/records/rptVisitaClientes.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
+#include "core/forms/Mensagens.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
 #include "customers/records/modCombosEmpresa.h"
@@ -112,17 +114,21 @@ QString comBranco(const db::Field& f)
 
 } // namespace
 
-// acts on nothing: the sheet is only printed or shown; what could not be read prints empty.
-Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& contatos, bool* achou)
+Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& contatos, bool* achou, bool* consultou)
 {
     Relatorio r(QString::fromUtf8("Relatório de Visita a Clientes"));
     montaLayout(r);
     if (achou)
         *achou = false;
+    Consultou(consultou);
     Relatorio::Linha v;
     v.insert(QStringLiteral("lblData"), rt::Format(rt::Date(), u"Long Date"));
-    if (idEmpresa < 0 || !cnLocal)
+    if (idEmpresa < 0)
         return r;
+    if (!cnLocal) {
+        Consultou(consultou, false);
+        return r;
+    }
     try {
         // Read whole first: the line of business is looked up on the same connection.
         auto rs = cnLocal->openRecordsetWhole(
@@ -155,6 +161,7 @@ Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& cont
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmEmpresasEdit.ImprimeFichaCompleta - Erro: ") + QString::fromUtf8(e.what()));
+        Consultou(consultou, false);
         return r;
     }
     const char* nomes[3][5] = {{"lblContCml", "lblFoneCml", "lblCargoCml", "lblEmailCml", "lblCelularCML"},
@@ -171,8 +178,12 @@ Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& cont
 
 void ImprimeFichaCompleta(long idEmpresa, const QVector<ContatoFicha>& contatos, QWidget* pai)
 {
-    bool achou = false;
-    const Relatorio r = FichaCompletaEmpresa(idEmpresa, contatos, &achou);
+    bool achou = false, leu = true;
+    const Relatorio r = FichaCompletaEmpresa(idEmpresa, contatos, &achou, &leu);
+    if (!leu) {
+        MsgBox(QString::fromUtf8("Não foi possível ler a empresa no banco de dados: o relatório não foi gerado."), vbExclamation);
+        return;
+    }
     if (achou)
         VisualizaRelatorio(r, pai);
 }

@@ -320,6 +320,9 @@ TEST_F(DbIdentidade, ALostOrDamagedReserveIsRebuiltAboveTheCounters)
              f.write(QByteArray(4096, 'x')); }, "it was damaged (file is not a database)", true},
         {"a folder", [&] { QFile::remove(reserva); ASSERT_TRUE(QDir().mkpath(reserva + QStringLiteral("/dentro"))); },
          "a folder stood in its place", true},
+        // The engine's own first bytes, then nothing it can read: the engine itself finds it no database.
+        {"a database's first bytes, then garbage", [&] { QFile f(reserva); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, 'x')); }, "it was damaged (file is not a database)", true},
     };
     long long visto = 0;
     for (const auto& c : casos) {

@@ -219,3 +219,28 @@ TEST_F(PesquisaClientes, ASearchThatCouldNotBeReadShowsNoRowAndNoCount)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("frmResultPesq.BuscaClientes: ")));
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmResultPesq")));
 }
+
+// A point whose gateway could not be read opens no gateway window (it would stand for a gateway 0): the
+// user is told.
+TEST_F(PesquisaClientes, APointWhoseGatewayCouldNotBeReadIsToldAndNotOpened)
+{
+    auto* r = pesquisa();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->linhas().size(), 2);
+    ASSERT_TRUE(Forms::exists(QStringLiteral("frmDetalhesGW")));
+    mensagens::clear();
+    bool abriu = false;
+    mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), [&](QDialog* d) {
+        abriu = true;
+        d->reject();
+    });
+    {
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS"), {QStringLiteral("SUBSTATIONS")});
+        emit r->grid()->abreLinha(0);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(abriu);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o gateway deste ponto no banco de dados."));
+    mensagens::clear();
+}

@@ -1,5 +1,6 @@
 // The shipping label: recipient and default sender filled from the companies, copy count, the
 // installation's default sender, and the printed label read back from a PDF.
+#include "ArquivoBanco.h"
 #include "GuardaEstado.h"
 #include "PastaPrograma.h"
 #include "TestDatabases.h"
@@ -175,6 +176,54 @@ TEST_F(Etiqueta, ANewDefaultSenderIsStoredOnlyWhenConfirmed)
         EXPECT_FALSE(padrao(7).isValid());   // other installations keep theirs
         exec("UPDATE QVR_GESTRIX SET IDEMPRESA_DEFAULT=2 WHERE ID_GESTRIX=1");
     }
+}
+
+// A sender or recipient that could not be read is no label printed with blanks: the user is told, the
+// window stays, nothing is printed.
+TEST_F(Etiqueta, ASenderOrRecipientThatCouldNotBeReadIsNotPrinted)
+{
+    const struct {
+        const char* caso;
+        const char* trecho; // the statement whose read fails
+        const char* tabela;
+    } casos[] = {
+        {"the recipient", "CondPgtoId", "QVR_EMPRESAS"},
+        {"the sender", "EMP_FormaPagto", "QVR_EMPRESAS"},
+        {"the default sender", "FROM QVR_GESTRIX", "QVR_GESTRIX"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens::clear();
+        LeituraNegadaNoComando negada(dbs.business(), QLatin1String(c.trecho), {QLatin1String(c.tabela)});
+        bool viuPrevia = false;
+        abre(1, [&](frmEtiqueta* f) {
+            EXPECT_TRUE(negada.recusou());
+            mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+                viuPrevia = true;
+                d->reject();
+            });
+            QTest::mouseClick(f->cmdImprime, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            ASSERT_EQ(mensagens::shown().size(), 1);
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler o remetente ou o destinatário no banco "
+                                                                  "de dados: a etiqueta não foi impressa."));
+            QTest::mouseClick(f->cmdSai, Qt::LeftButton);
+        });
+        EXPECT_FALSE(viuPrevia);
+        EXPECT_EQ(padrao(1), QVariant(2.0));
+        mensagens::clear();
+        Forms::unload(QStringLiteral("frmEtiqueta"));
+    }
+    // An installation without a default sender has none to read: the label is printed.
+    lngCodigoDonoSessao = 7;
+    bool viuPrevia = false;
+    mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+        viuPrevia = true;
+        d->reject();
+    });
+    abre(1, [](frmEtiqueta* f) { QTest::mouseClick(f->cmdImprime, Qt::LeftButton); });
+    EXPECT_TRUE(viuPrevia);
+    EXPECT_TRUE(mensagens::shown().isEmpty());
 }
 
 TEST_F(Etiqueta, PrintsTheLabelInAsManyPagesAsCopies)

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include "core/grid/ListaGridModel.h"
 #include <QTabBar>
 #include <functional>
 
@@ -513,6 +515,165 @@ TEST_F(EditorContatos, TransferActsOnTheContactAsItStandsWhenItRuns)
         if (*c.aviso)
             EXPECT_EQ(valor(leVizinhos).toString(), vizinhos);
     }
+}
+
+// The transfer works from every road that opens the contact editor: the contact list (which knows no
+// company) and the company editor's contacts tab, each for a stored contact and for a new one, moving
+// or copying. On each road it acts on the contact and the company chosen as they stand when it runs:
+// another workstation moves or deletes the contact, changes it, or deletes the company chosen, after
+// the company was chosen and before the editor acts; what no longer applies writes nothing and is told.
+TEST_F(EditorContatos, TheTransferWorksFromEveryRoadThatOpensTheContactEditor)
+{
+    db::Connection outra;
+    ASSERT_TRUE(outra.open(dbs.connectionString(QStringLiteral("business"))));
+    long idDestino = 0;
+    // The row of the key `id` in a list grid.
+    const auto linhaDe = [](ListaGrid* g, long id) {
+        for (int i = 0; i < g->numeroLinhas(); ++i)
+            if (g->modelo()->index(i, 0).data(grid::ChaveRole).toLongLong() == id)
+                return i;
+        return -1;
+    };
+    using Acao = std::function<void(frmContatos*)>;
+    const struct {
+        const char* nome;
+        bool novo;
+        std::function<void(const Acao&)> abre;
+    } estradas[] = {
+        {"contact list, a stored contact", false,
+         [&](const Acao& acao) {
+             auto* lista = Forms::get<frmListContatos>("frmListContatos");
+             lista->show();
+             lista->findChild<QLineEdit*>(QStringLiteral("txtContato"))->setText(QStringLiteral("*"));
+             lista->cmdBuscar_Click();
+             const int linha = linhaDe(lista->grid(), idZeca);
+             ASSERT_GE(linha, 0);
+             lista->grid()->setLinhaAtual(linha);
+             bool rodou = false;
+             mensagens::onNextModal(QStringLiteral("frmContatos"), [&](QDialog* d) {
+                 rodou = true;
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                 acao(qobject_cast<frmContatos*>(d));
+             });
+             emit lista->grid()->abreLinha(lista->grid()->registroAtual());
+             EXPECT_TRUE(rodou);
+             Forms::unload(QStringLiteral("frmListContatos"));
+         }},
+        {"contact list, a new contact", true,
+         [&](const Acao& acao) {
+             auto* lista = Forms::get<frmListContatos>("frmListContatos");
+             bool rodou = false;
+             mensagens::onNextModal(QStringLiteral("frmContatos"), [&](QDialog* d) {
+                 rodou = true;
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                 acao(qobject_cast<frmContatos*>(d));
+             });
+             lista->botaoClicado(QStringLiteral("NOVOCONTATO"));
+             EXPECT_TRUE(rodou);
+             Forms::unload(QStringLiteral("frmListContatos"));
+         }},
+        {"company editor, a stored contact", false,
+         [&](const Acao& acao) {
+             abre(idAcme, [&](frmEmpresasEdit* f) {
+                 const int linha = linhaDe(f->GridEX1, idZeca);
+                 ASSERT_GE(linha, 0);
+                 abreContato(f, linha, acao);
+             });
+         }},
+        {"company editor, a new contact", true, [&](const Acao& acao) { abre(idAcme, [&](frmEmpresasEdit* f) { novoContato(f, acao); }); }},
+    };
+    const auto zeca = [&] { return QStringLiteral(" WHERE IDContato=") + QString::number(idZeca); };
+    const struct {
+        const char* nome;
+        std::function<QString()> outra; // what the other workstation does, "" for nothing
+        bool soGravado;                 // only a stored contact can be changed
+        const char* avisoMove;          // what the user reads, "" when it goes through
+        const char* avisoCopia;
+    } desvios[] = {
+        {"nothing meanwhile", [] { return QString(); }, false, "", ""},
+        {"the contact moved", [&] { return QStringLiteral("UPDATE QVR_CONTATOS SET IDEmpresa=%1").arg(idBeta) + zeca(); }, true,
+         "Este contato foi transferido para outra empresa por outro usuário: nada foi gravado.", ""},
+        {"the contact's phone changed", [&] { return QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Telefone='(19) 9999.0000'") + zeca(); },
+         true, "", "Este contato foi alterado por outro usuário: nada foi gravado."},
+        {"the contact deleted", [&] { return QStringLiteral("DELETE FROM QVR_CONTATOS") + zeca(); }, true,
+         "Este contato foi excluído por outro usuário: nada foi gravado.", "Este contato foi excluído por outro usuário: nada foi gravado."},
+        {"the company chosen deleted", [&] { return QStringLiteral("DELETE FROM QVR_EMPRESAS WHERE IDEMPRESA=%1").arg(idDestino); }, false,
+         "A empresa escolhida foi excluída por outro usuário: nada foi gravado.",
+         "A empresa escolhida foi excluída por outro usuário: nada foi gravado."},
+    };
+    // Every contact, each as "id|company|name|phone|principal".
+    const auto todos = [&] {
+        QStringList r;
+        for (auto rs = dbs.business().openRecordsetWhole(QStringLiteral(
+                 "SELECT IDContato, IDEmpresa, Cont_Nome, Cont_Telefone, Cont_Principal FROM QVR_CONTATOS ORDER BY IDContato"));
+             !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < 5; ++i)
+                campos << rs->field(i).toString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    for (const auto& e : estradas)
+        for (const bool copia : {false, true})
+            for (const auto& d : desvios) {
+                if (d.soGravado && e.novo)
+                    continue;
+                SCOPED_TRACE(std::string(e.nome) + (copia ? ", copied, " : ", moved, ") + d.nome);
+                executa(QStringLiteral("DELETE FROM QVR_CONTATOS WHERE Cont_Nome IN ('Zeca', 'Nova Pessoa')"));
+                idZeca = insere(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Telefone, Cont_Principal) "
+                                               "VALUES (%1, 'Zeca', '(11) 1111.2222', 1)")
+                                    .arg(idAcme));
+                idDestino = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_RazaoSocial, EMP_NomeFantasia, EMP_Grupo) "
+                                                  "VALUES ('Destino Ltda', 'Destino', %1)")
+                                       .arg(idGrupoB));
+                mensagens::clear();
+                QStringList antes, depoisDaOutra;
+                antes = todos();
+                e.abre([&](frmContatos* c) {
+                    if (e.novo)
+                        c->txtNome->setText(QStringLiteral("Nova Pessoa"));
+                    mensagens::onNextModal(QStringLiteral("frmTransfEmpresa"), [&](QDialog* dlg) {
+                        auto* t = qobject_cast<frmTransfEmpresa*>(dlg);
+                        t->Option1[copia ? 1 : 0]->setChecked(true);
+                        QTest::keyClicks(t->txtEmpresa, QStringLiteral("*"));
+                        mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
+                            auto* busca = qobject_cast<frmSearch*>(s);
+                            EXPECT_TRUE(QTest::qWaitForWindowActive(s));
+                            for (int i = 0; i < busca->linhas().size(); ++i)
+                                if (busca->linhas().at(i).Id == idDestino)
+                                    emit busca->grid()->abreLinha(i);
+                        });
+                        QTest::mouseClick(t->cmdSalvar, Qt::LeftButton);
+                        // The company is chosen; the other workstation acts before the editor does.
+                        if (const QString sql = d.outra(); !sql.isEmpty())
+                            ASSERT_TRUE(outra.execute(sql)) << sql.toStdString();
+                        depoisDaOutra = todos();
+                    });
+                    QTest::mouseClick(c->cmdTransfer, Qt::LeftButton);
+                    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContatos")));
+                });
+                const QString aviso = QString::fromUtf8(copia ? d.avisoCopia : d.avisoMove);
+                const QString ultima = mensagens::shown().isEmpty() ? QString() : mensagens::last().prompt;
+                if (!aviso.isEmpty()) {
+                    EXPECT_EQ(ultima, aviso);
+                    EXPECT_EQ(todos(), depoisDaOutra);
+                    continue;
+                }
+                EXPECT_TRUE(mensagens::shown().isEmpty()) << ultima.toStdString();
+                // The contacts as they were, but the one moved, or the new row under the company chosen.
+                QStringList esperados = depoisDaOutra;
+                if (!e.novo && !copia)
+                    esperados.replaceInStrings(QRegularExpression(QStringLiteral("^%1\\|%2\\|").arg(idZeca).arg(idAcme)),
+                                               QStringLiteral("%1|%2|").arg(idZeca).arg(idDestino));
+                QStringList depois = todos();
+                if (e.novo || copia) {
+                    ASSERT_EQ(depois.size(), esperados.size() + 1);
+                    EXPECT_EQ(depois.takeLast().section(u'|', 1),
+                              QString::number(idDestino) + (e.novo ? QStringLiteral("|Nova Pessoa||0") : QStringLiteral("|Zeca|(11) 1111.2222|0")));
+                }
+                EXPECT_EQ(depois, esperados);
+            }
 }
 
 TEST_F(EditorContatos, CopyInsertsUnderTheOtherCompanyAndCancelChangesNothing)

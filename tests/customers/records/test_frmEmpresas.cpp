@@ -345,6 +345,43 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     EXPECT_FALSE(achou);
 }
 
+// A company the sheet could not read is no empty sheet shown without a word: the print choice tells
+// the user and shows nothing.
+TEST_F(NovaEmpresa, AFullCompanySheetThatCouldNotBeReadIsToldAndNotShown)
+{
+    abre(idAcme, [&](frmEmpresasEdit* f) {
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmTipoPrint"), [](QDialog* d) {
+            QTest::mouseClick(d->findChildren<QPushButton*>(QStringLiteral("cmdTipoSAT")).at(1), Qt::LeftButton);
+        });
+        bool viuPrevia = false;
+        mensagens::onNextModal(QStringLiteral("VisualizacaoRelatorio"), [&](QDialog* d) {
+            viuPrevia = true;
+            d->reject();
+        });
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("QVR_EMPRESAS.EMP_DataInclusao"), {QStringLiteral("QVR_EMPRESAS")});
+            QTest::mouseClick(f->cmdImpressao, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(viuPrevia);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a empresa no banco de dados: o relatório não foi gerado."));
+        // The preview's action, unused.
+        mensagens::clear();
+    });
+    bool achou = true, leu = true;
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS")});
+        FichaCompletaEmpresa(idAcme, {}, &achou, &leu);
+    }
+    EXPECT_FALSE(achou);
+    EXPECT_FALSE(leu);
+    FichaCompletaEmpresa(idAcme, {}, &achou, &leu);
+    EXPECT_TRUE(achou && leu);
+}
+
 TEST_F(NovaEmpresa, TheLabelChoiceOpensTheShippingLabelOfTheEditedCompany)
 {
     bool viuEtiqueta = false;
