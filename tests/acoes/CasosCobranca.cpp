@@ -1,5 +1,9 @@
-// The cases of the rules over the table of actions (CasosAcoes.h): billing: current-account movements and the contract invoice's sales order.
+// The cases of the rules over the table of actions (CasosAcoes.h): billing: current-account movements,
+// a delivery posted to the account, and the contract invoice's sales order, deletion, move into the
+// account and closing of the ledger's movements.
 #include "CasosAcoes.h"
+
+#include "billing/accounts/frmFaturaOP.h"
 
 namespace {
 
@@ -119,9 +123,217 @@ CasoAcao ordemDeVendaDaFatura()
     return k;
 }
 
+// A company with a current account (the contracting party of a franchise contract) and three contract
+// invoice rows to invoice, the middle one acted on.
+void faturasDaAcme(Mundo& m)
+{
+    m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+    m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, ")
+              + n(m.id[QStringLiteral("acme")]) + u')');
+    const auto fatura = [&](const char* descricao) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, DATA_FATURA, ID_EMPRESA, VALOR_NOMINAL, "
+                                        "VALOR_REAL, INICIO_PERIODO, FINAL_PERIODO, DESCRICAO, DETALHES, TIPO_SERVICO, PEDIDO_CLIENTE, "
+                                        "FATURADO, NUMFATURA) VALUES (72, 0, ")
+                         + FormatDateSQL(rt::Now().addDays(-2), 2, true) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")])
+                         + QStringLiteral(", 1000, 1234.5, '05/01/2024', '05/31/2024', ") + SqlQuote(QLatin1String(descricao))
+                         + QStringLiteral(", 'Linha 1', 1, 'PC-1', 0, '')"));
+    };
+    fatura("Anterior");
+    m.id[QStringLiteral("fat")] = fatura("Mensalidade");
+    fatura("Seguinte");
+    // Deleting an invoice row takes a manager.
+    strEmailGerencia = strEmailUsuario;
+}
+
+QString ondeFatura(Mundo& m) { return QStringLiteral(" WHERE ID_REG_FAT=") + n(m.id[QStringLiteral("fat")]); }
+
+// The invoice row opened from a list; `outra` runs while it is up, then "Sim" to the question and the
+// click on `botao`.
+void naFatura(Mundo& m, const std::function<void()>& outra, const char* botao)
+{
+    bool rodou = false;
+    mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+        rodou = true;
+        auto* f = qobject_cast<frmFatContrato*>(d);
+        outra();
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->findChild<QPushButton*>(QLatin1String(botao)), Qt::LeftButton);
+    });
+    AbreFatContratoNoEditor(m.id[QStringLiteral("acme")], m.id[QStringLiteral("fat")]);
+    EXPECT_TRUE(rodou);
+}
+
+// The other workstation invoices the row by hand.
+Desvio faturadaPorOutro(const char* aviso)
+{
+    return {"invoiced",
+            [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET FATURADO=1, NUMFATURA='88'") + ondeFatura(m)); },
+            U(aviso)};
+}
+
+// Deleting a contract invoice row takes the row as it stands, whatever was corrected in it; one
+// invoiced or deleted meanwhile stays as the other workstation left it.
+CasoAcao exclusaoDaFatura()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("fatcontrato.excluir");
+    k.semeia = faturasDaAcme;
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET VALOR_REAL=1000") + ondeFatura(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS") + ondeFatura(m)), QStringLiteral("0"));
+    };
+    k.desvios = {
+        faturadaPorOutro("Este faturamento já foi faturado por outro usuário (N.Fiscal 88): nada foi excluído."),
+        excluido(Banco::Negocio, QStringLiteral("QVR_FATCONTRATOS"), ondeFatura, "Este faturamento foi excluído por outro usuário: nada foi excluído."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) { naFatura(m, outra, "cmdExcluir"); };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}")};
+    return k;
+}
+
+// "-> &Conta" of a contract invoice row: the movement is what the editor shows. A column it does not
+// take changes nothing of it; a value another workstation corrected in a box the user left alone, a
+// row invoiced or deleted meanwhile, moves nothing.
+CasoAcao faturaNaConta()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("fatcontrato.conta");
+    k.semeia = faturasDaAcme;
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET PEDIDO_CLIENTE='PC-2'") + ondeFatura(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS") + ondeFatura(m)), QStringLiteral("0"));
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT NUM_CONTRATO, DESCRICAO, VALOR_MOV, DETALHES, TIPO, IDEMPRESA FROM "
+                                                          "QVR_CONTAS_CORRENTES")),
+                  QStringList{QStringLiteral("72|Mensalidade|1234,5|Linha 1|0|") + n(m.id[QStringLiteral("acme")])});
+    };
+    k.desvios = {
+        {"value corrected",
+         [](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_FATCONTRATOS SET VALOR_REAL=1000") + ondeFatura(m)); },
+         U("Este faturamento foi alterado (Val.Faturado) por outro usuário: nada foi lançado na Conta-Corrente.")},
+        faturadaPorOutro("Este faturamento já foi faturado por outro usuário (N.Fiscal 88): nada foi lançado na Conta-Corrente."),
+        excluido(Banco::Negocio, QStringLiteral("QVR_FATCONTRATOS"), ondeFatura,
+                 "Este faturamento foi excluído por outro usuário: nada foi lançado na Conta-Corrente."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) { naFatura(m, outra, "cmdContaCorrente"); };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_FATCONTRATOS WHERE ID_REG_FAT<>{fat}")};
+    return k;
+}
+
+// A new invoice from the ledger ("&Fatura", then "Incluir"): the invoice row and the closing of the
+// ticked movement are one change, made only of the movement as the ledger added it up.
+CasoAcao fechamentoDaConta()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contas.fechamento");
+    const auto movimento = [](Mundo& m, long empresa, const char* descricao, double valor) {
+        return m.negocio(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, "
+                                        "VALOR_MOV, TIPO, CONCILIADO, NUM_FATURA) VALUES (")
+                         + n(empresa) + QStringLiteral(", '01/01/2024', 46, 0, ") + SqlQuote(QLatin1String(descricao)) + QStringLiteral(", ")
+                         + FormatNumSQL(valor) + QStringLiteral(", 0, 0, '')"));
+    };
+    k.semeia = [movimento](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.id[QStringLiteral("beta")] = m.empresa(QStringLiteral("Beta"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, DESCRICAO_CONT) "
+                                 "VALUES (46, 0, 1, ")
+                  + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", 'Franquia Acme')"));
+        m.id[QStringLiteral("mov")] = movimento(m, m.id[QStringLiteral("acme")], "Mensal", 300);
+        movimento(m, m.id[QStringLiteral("beta")], "Beta", 70);
+    };
+    const auto ondeMovimento = [](Mundo& m) { return QStringLiteral(" WHERE IDMOVTOCC=") + n(m.id[QStringLiteral("mov")]); };
+    k.desvios = {
+        {"amount corrected",
+         [ondeMovimento](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET VALOR_MOV=250") + ondeMovimento(m)); },
+         U("Um dos movimentos marcados foi alterado por outro usuário: nenhum movimento foi fechado.")},
+        {"closed into another invoice",
+         [ondeMovimento](Mundo& m) {
+             m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1, NUM_FATURA='900'") + ondeMovimento(m));
+         },
+         U("Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): nenhum movimento foi fechado.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_CONTAS_CORRENTES"), ondeMovimento,
+                 "Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): nenhum movimento foi fechado."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* ledger = Forms::get<frmContasCorrentes>(QStringLiteral("frmContasCorrentes"));
+        ASSERT_NE(ledger, nullptr);
+        ledger->RecebeEmpresa(m.id[QStringLiteral("acme")]);
+        ledger->Form_Activate();
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmFatContrato"), [&](QDialog* d) {
+            rodou = true;
+            auto* f = qobject_cast<frmFatContrato*>(d);
+            outra();
+            f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+        });
+        ledger->cmdFechaConta_Click();
+        EXPECT_TRUE(rodou);
+        Forms::unload(QStringLiteral("frmFatContrato"));
+        Forms::unload(QStringLiteral("frmContasCorrentes"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC<>{mov}")};
+    return k;
+}
+
+// A delivery posted to the current account ("-> &Conta" of the delivery billing form) is posted as
+// stored when the posting writes: a price another workstation corrected meanwhile is the price posted;
+// a delivery posted or deleted meanwhile gets nothing.
+CasoAcao entregaNaConta()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("faturaop.faturar");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, ")
+                  + n(m.id[QStringLiteral("acme")]) + u')');
+        const long produto = m.negocio(QStringLiteral("INSERT INTO QVR_PRODUTOS (COD_QVR_PROD, DESCRICAO_PROD, STATUS) VALUES ('MED', 'Medidor', 1)"));
+        const auto entrega = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_QtdEntregue, "
+                                            "PDC_Equip_Rest, PDC_Preco_Prod, PDC_Preco_Serv, PDC_IPI, PDC_ISS, PDC_Baixa, PDC_Faturado, "
+                                            "PDC_NumContrato) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ") + n(produto)
+                             + QStringLiteral(", 5, 2, 3, 3800, 1600, 5, 2, 1, 0, 0)"));
+        };
+        entrega(122);
+        m.id[QStringLiteral("op")] = entrega(123);
+    };
+    const auto ondeEntrega = [](Mundo& m) { return QStringLiteral(" WHERE PDC_IDOP=") + n(m.id[QStringLiteral("op")]); };
+    k.muda = [ondeEntrega](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_ENTREGAS SET PDC_Preco_Prod=3000") + ondeEntrega(m)); };
+    k.confere = [ondeEntrega](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT DESCRICAO, VALOR_MOV, DETALHES, IDEMPRESA FROM QVR_CONTAS_CORRENTES")),
+                  QStringList{U("Ordem Produção 123|9200|Qtde: 2 - Produto: MED - Pr.Unit.: R$ 4.600,00|") + n(m.id[QStringLiteral("acme")])});
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTACORRENTE FROM QVR_ENTREGAS") + ondeEntrega(m)), QStringLiteral("1"));
+    };
+    k.desvios = {
+        {"posted", [ondeEntrega](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_ENTREGAS SET CONTACORRENTE=1, PDC_Faturado=1") + ondeEntrega(m)); },
+         U("Esta OP já foi enviada para a Conta-Corrente.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_ENTREGAS"), ondeEntrega, "Esta OP foi excluída por outro usuário: nada foi gravado."),
+    };
+    // Opened from the invoices-to-issue console.
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        lngContextoTela = ctFaturaOP;
+        AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
+        auto* f = qobject_cast<frmFaturaOP*>(Forms::find(QStringLiteral("frmFaturaOP")));
+        ASSERT_NE(f, nullptr);
+        f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
+        bool rodou = false;
+        mensagens::onNextModal(QStringLiteral("frmFaturaOP"), [&](QDialog* d) {
+            rodou = true;
+            outra();
+            mensagens::queueAnswer(vbYes);
+            QTest::mouseClick(static_cast<frmFaturaOP*>(d)->cmdContaCorrente, Qt::LeftButton);
+        });
+        f->exec();
+        EXPECT_TRUE(rodou);
+        Forms::unload(QStringLiteral("frmFaturaOP"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP<>{op}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {movimentoExcluido(), ordemDeVendaDaFatura()};
+    return {movimentoExcluido(), ordemDeVendaDaFatura(), exclusaoDaFatura(), faturaNaConta(), fechamentoDaConta(), entregaNaConta()};
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "TestDatabases.h"
 
 #include "billing/accounts/modFaturaOP.h"
+#include "core/app/LinhasCarregadas.h"
 #include "contracts/registry/frmContratos.h"
 #include "contracts/registry/modGerentes.h"
 #include "core/app/Globals.h"
@@ -539,9 +540,11 @@ CasoQueda faturamentoEntrega()
         m.id[QStringLiteral("entrega")] = entrega(71);
     };
     k.age = [](Mundo& m) {
-        EXPECT_EQ(Fatura_OrdemProducao(m.id[QStringLiteral("entrega")], rt::DataHora(QDate(2024, 6, 3)), 71, 2, 10, 90,
-                                       QStringLiteral("Alfa"), QStringLiteral("Alfa Ltda"), QStringLiteral("Gateway")),
-                  ResultadoFaturaOP::Faturada);
+        // The delivery as the billing form keeps it from its load.
+        LinhasCarregadas carregadas;
+        carregadas.carrega(*cnLocal, QStringLiteral("entrega"), QStringLiteral("QVR_ENTREGAS"),
+                           QStringLiteral("PDC_IDOP=") + n(m.id[QStringLiteral("entrega")]), {});
+        EXPECT_EQ(Fatura_OrdemProducao(carregadas, QStringLiteral("entrega"), rt::DataHora(QDate(2024, 6, 3))), ResultadoFaturaOP::Faturada);
     };
     k.estado = [](Retomada& r, const QMap<QString, long>& id) {
         return n(r.n(troca(QStringLiteral("N:SELECT PDC_FATURADO FROM QVR_ENTREGAS WHERE PDC_IDOP={entrega}"), id))) + u'|'

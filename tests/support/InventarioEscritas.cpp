@@ -266,8 +266,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"billing/accounts/frmFaturaOP.cpp:frmFaturaOP::Atualiza_Dados_OrdemProducao"}, kEditores);
         acao("faturaop.faturar", "frmFaturaOP", "\"&Faturar\" and \"-> &Conta\"",
              {"billing/accounts/modFaturaOP.cpp:Fatura_OrdemProducao", "billing/accounts/modFaturaOP.cpp:PoeEntregaNaContaCorrente",
-              "billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "billing/accounts/modOVBaaN.cpp:MarcaEnvioPorUpdate"},
-             kFaturamento);
+              "billing/accounts/modOVBaaN.cpp:GeraOVBaaN", "billing/accounts/modOVBaaN.cpp:MarcaEnvioPorUpdate"});
 
         // Current accounts and contract invoices.
         acao("contas.movimento.salvar", "frmNovaTransacao", "cmdSalvar \"&Salvar\"",
@@ -275,18 +274,15 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("contas.movimento.excluir", "frmNovaTransacao", "cmdExcluir \"&Excluir\"",
              {"billing/accounts/frmNovaTransacao.cpp:frmNovaTransacao::cmdExcluir_Click"});
         acao("contas.fechamento", "frmContasCorrentes, frmFatContrato", "closing the open movements into an invoice",
-             {"billing/accounts/modContasCorrentes.cpp:FechaMovimentosCC"},
-             QStringLiteral("moves only movements still open, each guarded by its state in the WHERE clause: tried in "
-                            "tests/billing/accounts (a movement another invoice closed meanwhile is never moved)"));
+             {"billing/accounts/modContasCorrentes.cpp:FechaMovimentosCC"});
         acao("sap.salvar", "frmSAP", "btnSalvar \"Salvar\"", {"billing/accounts/frmSAP.cpp:frmSAP::btnSalvar_Click"}, kEditores);
         acao("fatcontrato.salvar", "frmFatContrato", "cmdSalvar \"&Salvar\" (and the sales-order hand-over it runs)",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdSalvar_Click",
               "billing/invoices/frmFatContrato.cpp:frmFatContrato::enfileiraAvisosFaturamento"},
              kEditores);
         acao("fatcontrato.excluir", "frmFatContrato", "cmdExcluir \"&Excluir\"",
-             {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdExcluir_Click"}, kFaturamento);
-        acao("fatcontrato.conta", "frmFatContrato", "\"-> &Conta\"", {"billing/invoices/frmFatContrato.cpp:frmFatContrato::PoeFatContNaCC"},
-             kFaturamento);
+             {"billing/invoices/frmFatContrato.cpp:frmFatContrato::cmdExcluir_Click"});
+        acao("fatcontrato.conta", "frmFatContrato", "\"-> &Conta\"", {"billing/invoices/frmFatContrato.cpp:frmFatContrato::PoeFatContNaCC"});
         acao("fatcontrato.ov", "frmFatContrato", "double-click on the sales-order label lblOVBaaN",
              {"billing/invoices/frmFatContrato.cpp:frmFatContrato::lblOVBaaN_DblClick"});
         acao("fatcontrato.abrir", "frmFatContrato, frmFaturasEmit", "opening a stored invoice row",

@@ -180,7 +180,9 @@ void frmContasCorrentes::Form_Load()
 void frmContasCorrentes::RecebeEmpresa(long IDEmpresa)
 {
     m_idEmpresa = IDEmpresa;
-    CarregaDadosEmpresa(IDEmpresa, this);
+    bool leu = false;
+    // acts on nothing: the header is only shown (the movement editor copies it to show it); an invoice takes its own.
+    CarregaDadosEmpresa(IDEmpresa, this, &leu);
 }
 
 void frmContasCorrentes::RecebeParametros(bool PagamentosPassados, long NumContrato, long NumAnexo, long IDContrato, bool VaiPeloAdendo)
@@ -285,29 +287,33 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
     QDateTime ultima;
     int idxUltima = -1;
 
-    QString sql = QStringLiteral("SELECT DATA_MOV, NUM_CONTRATO,  NUM_ANEXO, DESCRICAO, VALOR_MOV,  DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, "
-                                 " DATA_INICIO, DATA_FINAL  FROM QVR_CONTAS_CORRENTES ");
+    // The condition that finds the rows listed: each movement is kept as read under it, so that it is
+    // found again only while the window would still list it.
+    QString onde;
     const bool porEmpresa = !m_porAdendo;
     if (m_porAdendo)
-        sql += QStringLiteral(" WHERE NUM_CONTRATO=") + QString::number(m_numContrato) + QStringLiteral(" AND NUM_ANEXO=")
+        onde = QStringLiteral("NUM_CONTRATO=") + QString::number(m_numContrato) + QStringLiteral(" AND NUM_ANEXO=")
             + QString::number(m_numAnexo);
     else
-        sql += QStringLiteral(" WHERE (IDEMPRESA=") + QString::number(IDEmpresa) + QStringLiteral(") ");
+        onde = QStringLiteral("(IDEMPRESA=") + QString::number(IDEmpresa) + QStringLiteral(") ");
     cmdFechaConta->setVisible(porEmpresa);
     cmdHistorico->setVisible(porEmpresa);
     cmdEmail->setVisible(porEmpresa);
     if (m_historico) {
-        sql += QStringLiteral(" AND (CONCILIADO=1) ");
+        onde += QStringLiteral(" AND (CONCILIADO=1) ");
         cmdFechaConta->setEnabled(false);
         cmdEmail->setEnabled(false);
     } else {
-        sql += QStringLiteral(" AND (CONCILIADO=0) ");
+        onde += QStringLiteral(" AND (CONCILIADO=0) ");
         if (cboFiltraContrato->currentIndex() > 0)
-            sql += QStringLiteral(" AND NUM_CONTRATO=") + QString::number(cboFiltraContrato->currentData().toLongLong());
+            onde += QStringLiteral(" AND NUM_CONTRATO=") + QString::number(cboFiltraContrato->currentData().toLongLong());
     }
-    sql += QStringLiteral(" ORDER BY DATA_MOV ");
+    const QString sql = QStringLiteral("SELECT DATA_MOV, NUM_CONTRATO,  NUM_ANEXO, DESCRICAO, VALOR_MOV,  DETALHES, TIPO, NUM_FATURA, IDMOVTOCC, "
+                                       " DATA_INICIO, DATA_FINAL  FROM QVR_CONTAS_CORRENTES  WHERE ")
+        + onde + QStringLiteral(" ORDER BY DATA_MOV ");
 
     QVector<LinhaContaCorrente> linhas;
+    LinhasCarregadas carregadas;
     try {
         auto rs = ConexaoAberta(cnLocal).openRecordset(sql);
         const QDateTime agora = rt::Now();
@@ -316,6 +322,8 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
             LinhaContaCorrente l;
             l.DataMov = dataOuInvalidaCC(rs->value(0));
             l.IDMovimento = long(rs->value(8).toLongLong());
+            carregadas.guarda(NomeMovimentoCC(l.IDMovimento), QStringLiteral("QVR_CONTAS_CORRENTES"),
+                              QStringLiteral("IDMOVTOCC=") + QString::number(l.IDMovimento) + QStringLiteral(" AND ") + onde, *rs);
             if (!ultima.isValid() || !(l.DataMov < ultima)) {
                 ultima = l.DataMov;
                 idxUltima = int(linhas.size());
@@ -354,6 +362,7 @@ void frmContasCorrentes::BuscaCC(long IDEmpresa)
     }
     ++m_cargas;
     m_linhas = linhas;
+    m_carregadas = carregadas;
     if (m_historico && !m_linhas.isEmpty()
         && !(PegaHistFats(m_numContrato, m_numAnexo, ultima, idxUltima, m_saldo)
              && PegaHistSATs(m_idContrato, ultima, idxUltima, m_saldo))) {
@@ -392,6 +401,7 @@ void frmContasCorrentes::naoLida(const QString& linhaLog)
     // Movements of another filter, or a part of the account, never stand for the account: nothing
     // listed to close, no balance to send.
     m_linhas.clear();
+    m_carregadas.limpa();
     m_saldo = 0;
     lblValTotal->clear();
     cmdEmail->setEnabled(false);
@@ -552,18 +562,30 @@ void frmContasCorrentes::cmdFechaConta_Click()
     if (!Forms::exists(kFatContratoCC))
         return;
     try {
-        Form* f = Forms::get<Form>(kFatContratoCC);
-        f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(0));
-        f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
-        PoeTextoControle(f, "txtNumFatura", QString());
         const QDateTime agora = rt::Now();
         const PropostaFaturaCC p = MontaPropostaFaturaCC(m_linhas, m_contratoFatura, agora);
         m_contratoFatura = p.contrato;
-        CarregaDadosEmpresa(m_idEmpresa, f);
+        // The invoice stores the contract's description and the company's payment condition: a
+        // proposal whose reads failed is not made.
+        bool leu = false;
+        QString descricao = RetornaDescricaoContratoEmpresa(m_idEmpresa, m_contratoFatura, &leu).trimmed();
+        if (leu && descricao.isEmpty() && m_contratoFatura > 0)
+            descricao = RetornaDescricaoContrato(m_contratoFatura, 0, &leu);
+        Form* f = leu ? Forms::get<Form>(kFatContratoCC) : nullptr;
+        if (f && !CarregaEmpresaFatContrato(m_idEmpresa, f)) {
+            Forms::unload(kFatContratoCC);
+            f = nullptr;
+        }
+        if (!f) {
+            MsgBox(QString::fromUtf8("Os dados da empresa ou do contrato não puderam ser lidos do banco de dados: a fatura não foi "
+                                     "proposta."),
+                   vbExclamation);
+            return;
+        }
+        f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(0));
+        f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(m_idEmpresa));
+        PoeTextoControle(f, "txtNumFatura", QString());
         PoeTextoControle(f, "txtDataFatura", rt::Format(agora, u"dd/mm/yyyy"));
-        QString descricao = RetornaDescricaoContratoEmpresa(m_idEmpresa, m_contratoFatura).trimmed();
-        if (descricao.isEmpty() && m_contratoFatura > 0)
-            descricao = RetornaDescricaoContrato(m_contratoFatura, 0);
         PoeTextoControle(f, "txtDescricao", descricao);
         PoeTextoControle(f, "txtNumContrato", rt::Format(double(m_contratoFatura), u"#####0"));
         PoeTextoControle(f, "txtNumAnexo", QStringLiteral("0"));
@@ -590,7 +612,7 @@ QVector<long> frmContasCorrentes::MovimentosMarcados() const
 bool frmContasCorrentes::FechaFatura(const QDateTime& DataFat, const QString& NumFatura)
 {
     QString erro;
-    const FechamentoCC r = FechaMovimentosCC(MovimentosMarcados(), DataFat, NumFatura, erro);
+    const FechamentoCC r = FechaMovimentosCC(MovimentosMarcados(), m_carregadas, DataFat, NumFatura, erro);
     // Told only once the transaction is over, so the database is never held while the user reads.
     if (r != FechamentoCC::Fechados)
         MsgBox(MensagemFechamentoCC(r), vbOKOnly);

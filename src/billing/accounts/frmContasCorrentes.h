@@ -9,6 +9,7 @@
 // the contract modes, optionally Label8's text and the caption, exec(). Editors that change its rows
 // set the Qt property MudouTransacao; the window reloads at its next activation.
 #include "billing/accounts/modExtratoCC.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
 class ListaGrid;
@@ -35,6 +36,8 @@ public:
     Q_INVOKABLE bool FechaFatura(const QDateTime& DataFat, const QString& NumFatura);
     // IDMOVTOCC of the ticked movements, in the order of the rows.
     QVector<long> MovimentosMarcados() const;
+    // The movements of the last load as they were stored (NomeMovimentoCC), which the closing reads again.
+    const LinhasCarregadas& movimentosCarregados() const { return m_carregadas; }
 
     bool MudouTransacao = true;
 
@@ -88,6 +91,7 @@ private:
     long m_numContrato = 0, m_numAnexo = 0, m_idContrato = 0;
     double m_saldo = 0;
     QVector<LinhaContaCorrente> m_linhas;
+    LinhasCarregadas m_carregadas;
     QString m_contratosFiltro;
     int m_proxItemFiltro = 1;
     long m_contratoFatura = 0;

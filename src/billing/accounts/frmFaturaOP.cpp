@@ -55,6 +55,8 @@ REGISTRA_EDITOR(ctFaturaOP, [](long acao, long id) {
 namespace {
 
 const QString kNomeFaturaOP = QStringLiteral("frmFaturaOP");
+// The name under which the form keeps the delivery it loaded.
+const QString kEntrega = QStringLiteral("entrega");
 const QString kOPJaNaConta = QString::fromUtf8("Esta OP já foi enviada para a Conta-Corrente.");
 
 // The console that opened the form lists billed items (any selection but "Itens a faturar").
@@ -323,7 +325,8 @@ void frmFaturaOP::Form_Activate()
 void frmFaturaOP::preparaEntrega()
 {
     cmdExcluir->setEnabled(VerificaPermissaoGerente());
-    PreencheCboProduto(this, true);
+    bool leuProdutos = false;
+    PreencheCboProduto(this, true, &leuProdutos);
     Label3->setVisible(true);
     txtNumOP->setEnabled(false);
     if (m_idOP < 1) {
@@ -337,7 +340,8 @@ void frmFaturaOP::preparaEntrega()
     cboFormaPagto->setEnabled(false);
     cmdFaturar->setVisible(true);
     cboProduto->setEnabled(true);
-    const bool achou = BuscaOrdemProducaoEdicao(m_idOP);
+    bool leuEmpresa = false;
+    const bool achou = BuscaOrdemProducaoEdicao(m_idOP, leuEmpresa);
     // Opened from a list of billed items: the product stays as billed.
     if (consoleListaFaturados())
         cboProduto->setEnabled(false);
@@ -353,7 +357,9 @@ void frmFaturaOP::preparaEntrega()
         for (QWidget* w : std::initializer_list<QWidget*>{txtPrecoProd, txtIPI, txtPrecoServ, txtISS, txtObs01,
                                                           cboFormPagtoOP, txtLocalEntrega})
             w->setEnabled(false);
-    cmdContaCorrente->setVisible(TemContaCorrente(m_idEmpresa));
+    bool leuConta = false;
+    // acts on nothing: a company whose account could not be read keeps "-> &Conta" hidden, so nothing is posted.
+    cmdContaCorrente->setVisible(TemContaCorrente(m_idEmpresa, &leuConta));
     cmdNotaFiscal->setVisible(VerificaDireito(dirNotasFiscais) && ExisteProgramaNotaFiscal());
     // What the screen says of the row once it is loaded and locked: the save writes only what the
     // user changes from here.
@@ -362,8 +368,9 @@ void frmFaturaOP::preparaEntrega()
     if (achou && colunas(carregadas, false))
         m_instantaneo = InstantaneoDe(carregadas);
     // A delivery shown without its row: its boxes, written, would replace what is stored, and
-    // billing it would bill what the form never read.
-    MarcaLeituraIncompleta(this, !m_instantaneo);
+    // billing it would bill what the form never read. So is one whose product list or customer could
+    // not be read: its product box, its sheet and its invoice would name no product or no customer.
+    MarcaLeituraIncompleta(this, !m_instantaneo || !leuProdutos || !leuEmpresa);
 }
 
 bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
@@ -377,9 +384,10 @@ bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)
     return true;
 }
 
-bool frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
+bool frmFaturaOP::BuscaOrdemProducaoEdicao(long id, bool& leuEmpresa)
 {
-    MostraEmpresaOP(m_idEmpresa, this);
+    MostraEmpresaOP(m_idEmpresa, this, &leuEmpresa);
+    m_carregadas.limpa();
     const QString log = kNomeFaturaOP + QStringLiteral(".BuscaOrdemProducaoEdicao - Erro: ");
     bool achou = false;
     // A delivery that could not be read is not found: the caller marks the form unread and its save
@@ -388,6 +396,7 @@ bool frmFaturaOP::BuscaOrdemProducaoEdicao(long id)
         cnLocal, QStringLiteral("SELECT * FROM ") + QStringLiteral("QVR_ENTREGAS") + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(id),
         log, [&](db::Recordset& rs) {
             achou = true;
+            m_carregadas.guarda(kEntrega, QStringLiteral("QVR_ENTREGAS"), QStringLiteral("PDC_IDOP=") + QString::number(id), rs);
             auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
             auto numero = [&](const char* nome) { return campo(nome).isNull() ? 0.0 : campo(nome).toDouble(); };
             txtNumOP->setText(campo("PDC_NumOP").toString());
@@ -507,8 +516,21 @@ void frmFaturaOP::cmdExcluir_Click()
         unload();
 }
 
+bool frmFaturaOP::lidaPorInteiro(const QString& consequencia)
+{
+    if (!LeituraIncompleta(this))
+        return true;
+    MsgBox(QString::fromUtf8("Esta Ordem de Produção não pôde ser lida por inteiro do banco de dados: ") + consequencia + u'.',
+           vbExclamation);
+    return false;
+}
+
 void frmFaturaOP::cmdPrinter_Click()
 {
+    // The sheet is what the form shows: from a form not read whole it would miss the product or the
+    // customer.
+    if (!lidaPorInteiro(QString::fromUtf8("a folha não foi impressa")))
+        return;
     ImprimeOrdemProducao(this, m_idEmpresa, QStringLiteral(" :: frmEntregaOP :: cmdPrinter_Click :: Erro: "));
 }
 
@@ -535,8 +557,7 @@ void frmFaturaOP::cmdFaturar_Click()
     if (!data)
         return;
     const QDateTime dia = rt::DataHora(data->date());
-    switch (Fatura_OrdemProducao(m_idOP, dia, TextoParaInteiro(txtNumOP->text()), m_qtdEntregue, m_precoServ, m_precoProd,
-                                 txtNomeFantasia->text(), txtRazaoSocial->text(), cboProduto->currentText())) {
+    switch (Fatura_OrdemProducao(m_carregadas, kEntrega, dia)) {
     case ResultadoFaturaOP::Faturada:
         unload();
         return;
@@ -586,22 +607,17 @@ void frmFaturaOP::cmdContaCorrente_Click()
 
 void frmFaturaOP::PoeOPNaCC()
 {
-    EntregaParaConta e;
-    e.idOP = m_idOP;
-    e.idEmpresa = m_idEmpresa;
-    e.numOP = txtNumOP->text();
-    e.qtde = txtQtde->text();
-    e.produto = cboProduto->currentText();
-    e.qtdEntregue = m_qtdEntregue;
-    e.precoServ = m_precoServ;
-    e.precoProd = m_precoProd;
     QString erro;
     // The messages come once the transaction is over, never while it holds the rows.
-    switch (PoeEntregaNaContaCorrente(e, erro)) {
+    switch (PoeEntregaNaContaCorrente(m_carregadas, kEntrega, erro)) {
     case ResultadoContaOP::Postada:
         break;
     case ResultadoContaOP::JaPostada:
         MsgBox(kOPJaNaConta, vbExclamation);
+        break;
+    case ResultadoContaOP::Excluida:
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Esta OP foi excluída"), QString::fromUtf8("nada foi lançado na Conta-Corrente")),
+               vbExclamation);
         break;
     case ResultadoContaOP::Falhou:
         GravaLog(QStringLiteral("PoeOPNaCC - Erro: ") + erro);
@@ -626,6 +642,9 @@ void frmFaturaOP::lblNotaFiscal_Click()
 
 void frmFaturaOP::cmdNotaFiscal_DblClick()
 {
+    // A product list that could not be read is no product left unchosen.
+    if (!lidaPorInteiro(QString::fromUtf8("a Nota Fiscal não foi emitida")))
+        return;
     if (cboProduto->currentIndex() < 0) {
         MsgBox(QString::fromUtf8("Selecione o produto da Nota Fiscal."), vbExclamation);
         return;

@@ -6,6 +6,7 @@
 // the invoices-to-issue console through the record-editor dispatcher with context 9, always for a
 // stored delivery.
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
@@ -116,8 +117,12 @@ protected:
 private:
     void preparaEntrega();
     void semEntrega();
-    // Loads the delivery; false when there is none.
-    bool BuscaOrdemProducaoEdicao(long id);
+    // Loads the delivery (kept as read for billing) and its customer; false when there is none.
+    // `leuEmpresa`: whether the customer could be read.
+    bool BuscaOrdemProducaoEdicao(long id, bool& leuEmpresa);
+    // False, after telling the user that the delivery could not be read whole and that
+    // `consequencia` ("a folha não foi impressa"), when the form is marked so.
+    bool lidaPorInteiro(const QString& consequencia);
     // The row's columns as the form shows them (`acertaTela` false: the boxes are left as they are).
     bool colunas(QList<ColunaRegistro>& col, bool acertaTela);
     enum class Gravacao { Gravada, Falhou, Recusada };
@@ -139,6 +144,8 @@ private:
     bool m_preparar = false;
     EstadoFaturamento m_faturamentoCarregado;
     std::optional<InstantaneoRegistro> m_instantaneo;
+    // The delivery as its load read it, which billing and posting read again when they write.
+    LinhasCarregadas m_carregadas;
 
     CadastroDevolvido m_autorNovo, m_produtoNovo, m_formaNovo;
 };

@@ -374,7 +374,8 @@ void frmNovaTransacao::lblContrato_DblClick()
     if (m_tipoContrato == -1) {
         bool consultou = false;
         const long tipo = BuscaTipoContrato(numero, anexo, &consultou);
-        if (consultou && BuscaIDContrato(numero, anexo) > 0)
+        bool achou = false;
+        if (consultou && BuscaIDContrato(numero, anexo, &achou) > 0 && achou)
             m_tipoContrato = tipo;
     }
     if (m_tipoContrato >= 0)

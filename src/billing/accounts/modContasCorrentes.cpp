@@ -1,6 +1,8 @@
 #include "billing/accounts/modContasCorrentes.h"
 
 #include "core/app/Globals.h"
+#include "core/app/LinhasCarregadas.h"
+#include "core/app/modRegravacao.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
@@ -34,7 +36,10 @@ bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato
     return false;
 }
 
-FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const QDateTime& dataFatura, const QString& numFatura, QString& erro)
+QString NomeMovimentoCC(long id) { return QStringLiteral("movimento ") + QString::number(id); }
+
+FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const LinhasCarregadas& carregadas, const QDateTime& dataFatura,
+                               const QString& numFatura, QString& erro)
 {
     erro.clear();
     const QString data = FormatDateSQL(SoData(dataFatura), intTipoBanco, true);
@@ -44,6 +49,11 @@ FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const QDateTime& dataFa
         c.clearErrors();
         db::Transaction t(c);
         for (const long id : ids) {
+            const ReleituraLinhas agora = carregadas.rele(c, NomeMovimentoCC(id));
+            if (agora.estado == ReleituraLinhas::Estado::Excluida)
+                return FechamentoCC::JaFechados;
+            if (!agora.igual())
+                return FechamentoCC::Alterados;
             long long linhas = 0;
             const bool executou = c.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET CONCILIADO=1,  DATA_CONCILIACAO=") + data
                                                 + QStringLiteral(",  NUM_FATURA=") + numero + QStringLiteral(" WHERE IDMOVTOCC=")
@@ -74,6 +84,9 @@ QString MensagemFechamentoCC(FechamentoCC resultado)
     case FechamentoCC::JaFechados:
         return QString::fromUtf8("Um dos movimentos marcados já foi fechado em outra fatura (ou excluído): "
                                  "nenhum movimento foi fechado.");
+    case FechamentoCC::Alterados:
+        return AvisoOutroUsuario(QString::fromUtf8("Um dos movimentos marcados foi alterado"),
+                                 QString::fromUtf8("nenhum movimento foi fechado"));
     case FechamentoCC::Falhou:
         return QString::fromUtf8(" Não foi possível gravar os dados. ");
     }

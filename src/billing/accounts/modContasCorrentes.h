@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+class LinhasCarregadas;
 class QWidget;
 
 // TipoMovimentoCC (QVR_CONTAS_CORRENTES.TIPO), the list index of the type combo.
@@ -18,18 +19,25 @@ enum TipoMovimentoCC : short { tmDebito = 0, tmCredito = 1 };
 [[nodiscard]] bool IncluiContaCorrente(long idEmpresa, const QDateTime& data, long numContrato, long numAnexo, const QString& descricao,
                          double& valor, const QString& detalhes, short tipo);
 
+// The name under which a window keeps a movement it loaded (LinhasCarregadas), by its IDMOVTOCC.
+QString NomeMovimentoCC(long id);
+
 // How closing movements into an invoice ended.
 enum class FechamentoCC {
     Fechados,    // every movement closed
     JaFechados,  // one was closed by another invoice (or deleted) meanwhile: none was closed
+    Alterados,   // one was changed meanwhile (its amount, say): none was closed
     Falhou,      // the database refused: none was closed
 };
 // Closes the open movements with these ids (IDMOVTOCC) into the invoice of that day and number, all or
-// none, directly on cnLocal (no audit rows), inside the caller's transaction when there is one. Each
-// update takes only a movement still open and must change exactly its row, so a movement another
-// workstation closed into its own invoice in between is never moved to this one. Shows nothing; on
-// Falhou `erro` holds the reason (also logged "FechaFatura - Erro: ...").
-FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const QDateTime& dataFatura, const QString& numFatura, QString& erro);
+// none, directly on cnLocal (no audit rows), inside the caller's transaction when there is one. The
+// invoice was proposed from the movements as the window loaded them, kept in `carregadas`
+// (NomeMovimentoCC): each is read again first, and one another workstation changed, deleted or closed
+// since is never closed into an invoice that no longer adds it up. Each update takes only a movement
+// still open and must change exactly its row. Shows nothing; on Falhou `erro` holds the reason (also
+// logged "FechaFatura - Erro: ...").
+FechamentoCC FechaMovimentosCC(const QVector<long>& ids, const LinhasCarregadas& carregadas, const QDateTime& dataFatura,
+                               const QString& numFatura, QString& erro);
 // What the user is told when the closing did not end in Fechados ("" when it did).
 QString MensagemFechamentoCC(FechamentoCC resultado);
 

@@ -2,6 +2,7 @@
 
 #include "billing/accounts/modEmailFaturaOP.h"
 #include "core/app/Globals.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
@@ -70,9 +71,45 @@ std::optional<bool> EntregaPostada(long idOP)
     return !rs->field(0).isNull() && rs->field(0).toLong() == 1;
 }
 
-ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
-                                       double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
-                                       const QString& produto)
+std::optional<EntregaParaConta> EntregaComoGravada(db::Connection& c, const LinhasCarregadas& carregadas, const QString& nome)
+{
+    const ReleituraLinhas r = carregadas.rele(c, nome);
+    if (r.atual.linhas.isEmpty())
+        return std::nullopt;
+    const auto numero = [&r](const char* coluna) {
+        const QVariant v = r.valor(QLatin1String(coluna));
+        return v.isNull() ? 0.0 : v.toDouble();
+    };
+    EntregaParaConta e;
+    e.idOP = long(r.valor(QStringLiteral("PDC_IDOP")).toLongLong());
+    e.idEmpresa = long(numero("PDC_IDEmpresa"));
+    e.numOP = r.valor(QStringLiteral("PDC_NumOP")).toString();
+    const QVariant entregue = r.valor(QStringLiteral("PDC_QtdEntregue"));
+    e.qtde = rt::Format(entregue.isNull() ? numero("PDC_Quantidade") : entregue.toDouble(), u"#,##0");
+    e.qtdEntregue = entregue.isNull() ? 0 : long(entregue.toLongLong());
+    e.precoServ = numero("PDC_Preco_Serv");
+    e.precoProd = numero("PDC_Preco_Prod");
+    auto empresa = c.openRecordsetWhole(QStringLiteral("SELECT EMP_NomeFantasia, EMP_RazaoSocial FROM QVR_EMPRESAS WHERE IDEMPRESA=")
+                                        + QString::number(e.idEmpresa));
+    if (!empresa->eof()) {
+        e.nomeFantasia = empresa->field(0).toString();
+        e.razaoSocial = empresa->field(1).toString();
+    }
+    // The product as the form's combo shows it: product 0 is the combo's first entry, one that is not
+    // listed (or none) shows nothing.
+    const QVariant produto = r.valor(QStringLiteral("PDC_IDProduto"));
+    if (!produto.isNull() && !produto.toString().isEmpty()) {
+        const long id = long(produto.toLongLong());
+        auto rs = c.openRecordsetWhole(QStringLiteral("SELECT COD_QVR_PROD FROM QVR_PRODUTOS ")
+                                       + (id == 0 ? QStringLiteral("ORDER BY COD_QVR_PROD")
+                                                  : QStringLiteral("WHERE IDPRODUTO=") + QString::number(id)));
+        if (!rs->eof())
+            e.produto = rs->field(0).toString();
+    }
+    return e;
+}
+
+ResultadoFaturaOP Fatura_OrdemProducao(const LinhasCarregadas& carregadas, const QString& nome, const QDateTime& dataFatura)
 {
     // The billing and its announcement are one: both or neither.
     bool avisou = true;
@@ -80,11 +117,15 @@ ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, l
         db::Connection& cn = ConexaoAberta(cnLocal);
         AvisoErroAdiado aviso;
         db::Transaction tx(cn);
+        // The announcement tells the delivery as stored now, the form's own save included.
+        const std::optional<EntregaParaConta> e = EntregaComoGravada(cn, carregadas, nome);
+        if (!e)
+            return ResultadoFaturaOP::Excluida;
         // Only a delivery not invoiced yet: one billed or posted meanwhile keeps its first billing
         // date, and its announcement is not sent twice.
         const QString sql = QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, PDC_Data_Fatura=")
                             + FormatDateSQL(dataFatura, intTipoBanco, true) + QStringLiteral(", PDC_NotaFiscal='BAAN'")
-                            + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP) + kSoNaoFaturada + kSoNaoPostada;
+                            + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(e->idOP) + kSoNaoFaturada + kSoNaoPostada;
         long long linhas = 0;
         if (!ExecutaSQL(cn, sql, nullptr, &linhas)) {
             GravaLog(QStringLiteral("Fatura_OrdemProducao - Erro: ") + QString::fromUtf8("a entrega não foi atualizada"));
@@ -92,14 +133,15 @@ ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, l
         }
         if (linhas != 1) {
             auto rs = cn.openRecordsetWhole(QStringLiteral("SELECT PDC_FATURADO, CONTACORRENTE FROM QVR_ENTREGAS WHERE PDC_IDOP=")
-                                            + QString::number(idOP));
+                                            + QString::number(e->idOP));
             if (rs->eof())
                 return ResultadoFaturaOP::Excluida;
             if (!rs->field(1).isNull() && rs->field(1).toLong() == 1)
                 return ResultadoFaturaOP::JaPostada;
             return ResultadoFaturaOP::JaFaturada;
         }
-        avisou = EnviaEmail_Fatura_OP(dataFatura, numOP, quantidade, precoServ, precoProd, nomeFantasia, razaoSocial, produto);
+        avisou = EnviaEmail_Fatura_OP(dataFatura, TextoParaInteiro(e->numOP), e->qtdEntregue, e->precoServ, e->precoProd, e->nomeFantasia,
+                                      e->razaoSocial, e->produto);
         if (avisou)
             tx.commit();
     } catch (const std::exception& e) {
@@ -127,12 +169,13 @@ QString SqlMovimentoEntregaOP(const EntregaParaConta& e, const QDateTime& agora)
            + QStringLiteral(", ") + QStringLiteral("0, ") + FormatNumSQL(double(e.idEmpresa)) + QStringLiteral(") ");
 }
 
-ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& erro)
+ResultadoContaOP PoeEntregaNaContaCorrente(const LinhasCarregadas& carregadas, const QString& nome, QString& erro)
 {
     erro.clear();
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
         long long marcadas = 0;
+        long idOP = 0;
         {
             db::Transaction tr(cn);
             cn.clearErrors();
@@ -140,13 +183,19 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& e
                 if (!cn.execute(sql, linhas) || !cn.errors().isEmpty())
                     throw std::runtime_error(cn.errors().join(QLatin1Char(' ')).toStdString());
             };
-            executa(SqlMovimentoEntregaOP(e, rt::Now()));
+            // The value posted is the delivery's as stored now: a price the form's save wrote a moment
+            // ago, or another workstation corrected since the form loaded it.
+            const std::optional<EntregaParaConta> e = EntregaComoGravada(cn, carregadas, nome);
+            if (!e)
+                return ResultadoContaOP::Excluida;
+            idOP = e->idOP;
+            executa(SqlMovimentoEntregaOP(*e, rt::Now()));
             // Only a delivery not yet posted is marked: a posting stored by another workstation after
             // the caller looked leaves nothing to mark, and this one's movement goes back with the
             // transaction.
             executa(QStringLiteral(" UPDATE QVR_ENTREGAS SET PDC_FATURADO=1, ") + QStringLiteral(" CONTACORRENTE=1, ")
                         + QStringLiteral(" PDC_Data_Fatura=") + FormatDateSQL(rt::Now(), intTipoBanco, true)
-                        + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(e.idOP) + kSoNaoPostada,
+                        + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP) + kSoNaoPostada,
                     &marcadas);
             if (marcadas == 1) {
                 tr.commit();
@@ -154,7 +203,7 @@ ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& e
             }
         }
         // Nothing marked, nothing kept: posted meanwhile, or gone.
-        if (EntregaPostada(e.idOP).value_or(false))
+        if (EntregaPostada(idOP).value_or(false))
             return ResultadoContaOP::JaPostada;
         throw std::runtime_error("entrega não encontrada");
     } catch (const std::exception& ex) {

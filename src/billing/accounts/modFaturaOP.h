@@ -3,6 +3,11 @@
 // offers: through the ERP invoice on a confirmed date (the row marked invoiced, invoice number "BAAN",
 // the management list told by e-mail), or as a debit posted to the customer's current account (the
 // movement and the mark written together, in one transaction, at most once per delivery).
+//
+// Both bill the delivery as it is stored when they write, not as the form loaded it: the form's own
+// save stores a price typed a moment before, and another workstation may have corrected the quantity
+// or a price meanwhile. So each reads the delivery the form kept (LinhasCarregadas) again inside its
+// transaction and takes from that row what it announces or posts.
 #include "billing/invoices/modEstadoFaturamento.h"
 
 #include <QDateTime>
@@ -11,33 +16,44 @@
 #include <QVariant>
 #include <optional>
 
+class LinhasCarregadas;
+namespace db {
+class Connection;
+}
+
 // Unit price of a delivery: service plus product price, cut to cents (Trunca).
 double PrecoUnitarioOP(double precoServ, double precoProd);
 // Value of a delivery posted to the account: quantity times the unit price, cut to cents.
 double ValorEntregaOP(long quantidade, double precoServ, double precoProd);
 
-enum class ResultadoFaturaOP { Faturada, JaPostada, JaFaturada, Excluida, Falhou };
-// Marks the delivery invoiced through the ERP on `dataFatura` (the day, at midnight) through the
-// audited execution and, when that worked, queues the announcement e-mail. A delivery is billed once:
-// the update takes it only while it is not invoiced, and counts its row. One posted to the current
-// account (CONTACORRENTE 1) or invoiced already, also by another workstation a moment before, is left
-// alone (JaPostada, JaFaturada), and so is one deleted meanwhile (Excluida). Falhou (log line
-// "Fatura_OrdemProducao - Erro: ...") when the statement failed. No e-mail but for Faturada.
-[[nodiscard]] ResultadoFaturaOP Fatura_OrdemProducao(long idOP, const QDateTime& dataFatura, long numOP, long quantidade, double precoServ,
-                                       double precoProd, const QString& nomeFantasia, const QString& razaoSocial,
-                                       const QString& produto);
-
-// What the form shows of the delivery and holds from its load, for the posting.
+// A delivery as billing takes it: the row as stored, with the texts the billing form would show for it.
 struct EntregaParaConta {
     long idOP = 0;
     long idEmpresa = 0;
-    QString numOP;     // the OP number box, as shown
-    QString qtde;      // the quantity box, as shown
-    QString produto;   // the product combo's text
+    QString numOP;     // PDC_NumOP, as the OP number box shows it
+    QString qtde;      // the delivered (else the ordered) quantity, as the quantity box shows it
+    QString produto;   // the product's code, as the product combo shows it
     long qtdEntregue = 0;
     double precoServ = 0;
     double precoProd = 0;
+    QString nomeFantasia; // the customer's names, as the company frame shows them
+    QString razaoSocial;
 };
+
+// The delivery kept under `nome` in `carregadas` (the row the form loaded), read again on `c` inside
+// the caller's transaction, which holds it until it ends; its company's names and its product's code
+// read with it. Nothing when the delivery is gone. A failed read throws.
+std::optional<EntregaParaConta> EntregaComoGravada(db::Connection& c, const LinhasCarregadas& carregadas, const QString& nome);
+
+enum class ResultadoFaturaOP { Faturada, JaPostada, JaFaturada, Excluida, Falhou };
+// Marks the delivery kept under `nome` invoiced through the ERP on `dataFatura` (the day, at midnight)
+// through the audited execution and, when that worked, queues the announcement e-mail with the
+// delivery as stored then. A delivery is billed once: the update takes it only while it is not
+// invoiced, and counts its row. One posted to the current account (CONTACORRENTE 1) or invoiced
+// already, also by another workstation a moment before, is left alone (JaPostada, JaFaturada), and so
+// is one deleted meanwhile (Excluida). Falhou (log line "Fatura_OrdemProducao - Erro: ...") when a
+// statement failed. No e-mail but for Faturada.
+[[nodiscard]] ResultadoFaturaOP Fatura_OrdemProducao(const LinhasCarregadas& carregadas, const QString& nome, const QDateTime& dataFatura);
 
 // The movement's INSERT (a debit of ValorEntregaOP, open, contract 0/0) dated `agora`.
 QString SqlMovimentoEntregaOP(const EntregaParaConta& e, const QDateTime& agora);
@@ -57,10 +73,10 @@ const QStringList& ColunasTravadasFaturamentoOP();
 // when there is no such delivery. A failed read throws.
 std::optional<bool> EntregaPostada(long idOP);
 
-enum class ResultadoContaOP { Postada, JaPostada, Falhou };
-// Posts the delivery: the movement and the delivery marked invoiced and posted (CONTACORRENTE 1), both
-// or neither, directly on cnLocal. The mark takes only a delivery not posted at that moment: one
-// posted already, also by another workstation after the caller looked, is refused (JaPostada) and
-// nothing is written. On Falhou `erro` holds the reason (a delivery that is gone: "entrega não
-// encontrada"); the transaction is already undone when this returns.
-[[nodiscard]] ResultadoContaOP PoeEntregaNaContaCorrente(const EntregaParaConta& e, QString& erro);
+enum class ResultadoContaOP { Postada, JaPostada, Excluida, Falhou };
+// Posts the delivery kept under `nome`, as stored when it is posted: the movement and the delivery
+// marked invoiced and posted (CONTACORRENTE 1), both or neither, directly on cnLocal. The mark takes
+// only a delivery not posted at that moment: one posted already, also by another workstation after the
+// caller looked, is refused (JaPostada), and one deleted meanwhile gets nothing (Excluida). On Falhou
+// `erro` holds the reason; the transaction is already undone when this returns.
+[[nodiscard]] ResultadoContaOP PoeEntregaNaContaCorrente(const LinhasCarregadas& carregadas, const QString& nome, QString& erro);

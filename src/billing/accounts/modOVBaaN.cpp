@@ -137,8 +137,9 @@ short GeraOVBaaN(short tipo, const QString& codigoCliente, short diasCondPgto, l
     };
     dlg->txtRefA->clear();
     dlg->txtRefB->clear();
+    bool leuEmpresa = false;
     // acts on nothing: the company boxes are only shown; the order takes the ERP data read below.
-    CarregaDadosEmpresa(idEmpresa, dlg);
+    CarregaDadosEmpresa(idEmpresa, dlg, &leuEmpresa);
 
     QString codigoSAP, tipoOrdem;
     double iss = 0;

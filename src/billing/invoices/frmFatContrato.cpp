@@ -39,12 +39,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,33 @@ long numeroInicialFC(const QString& texto)
     static const QRegularExpression inicio(QStringLiteral("^\\s*(\\d{1,9})"));
     const auto m = inicio.match(texto);
     return m.hasMatch() ? m.captured(1).toLong() : 0;
+}
+
+// The columns of the row that the ERP's order and its notices take from the editor's boxes (the mark
+// dates the row today), and those the notices of a first invoice number take.
+const QStringList kTomadasOV = {QStringLiteral("VALOR_REAL"),  QStringLiteral("INICIO_PERIODO"), QStringLiteral("FINAL_PERIODO"),
+                                QStringLiteral("DESCRICAO"),   QStringLiteral("DETALHES"),       QStringLiteral("TIPO_SERVICO"),
+                                QStringLiteral("CondPgtoId")};
+const QStringList kTomadasAvisos = {QStringLiteral("DATA_FATURA"), QStringLiteral("VALOR_REAL"), QStringLiteral("INICIO_PERIODO"),
+                                    QStringLiteral("FINAL_PERIODO"), QStringLiteral("DESCRICAO"), QStringLiteral("DETALHES")};
+
+// A column of the row by the caption of its box, for the user.
+QString legendaFC(const QString& coluna)
+{
+    static const QMap<QString, QString> legendas = {
+        {QStringLiteral("DATA_FATURA"), QStringLiteral("Data Fatura")},
+        {QStringLiteral("VALOR_REAL"), QStringLiteral("Val.Faturado")},
+        {QStringLiteral("INICIO_PERIODO"), QStringLiteral("Periodo")},
+        {QStringLiteral("FINAL_PERIODO"), QStringLiteral("Periodo")},
+        {QStringLiteral("DESCRICAO"), QString::fromUtf8("Descrição")},
+        {QStringLiteral("DETALHES"), QStringLiteral("Detalhes")},
+        {QStringLiteral("TIPO_SERVICO"), QString::fromUtf8("Tipo Serviço")},
+        {QStringLiteral("CONDPGTOID"), QStringLiteral("Forma de Pagamento")},
+        {QStringLiteral("NUM_CONTRATO"), QStringLiteral("Contrato")},
+        {QStringLiteral("NUM_ANEXO"), QStringLiteral("Anexo")},
+        {QStringLiteral("ID_EMPRESA"), QStringLiteral("Empresa")},
+    };
+    return legendas.value(coluna.toUpper(), coluna);
 }
 
 // A date box as an SQL literal; NULL for a box that holds no date.
@@ -286,7 +316,7 @@ bool frmFatContrato::Form_Unload()
     return true;
 }
 
-void frmFatContrato::CarregaDadosFatContrato(long idRegFat) { ::CarregaDadosFatContrato(idRegFat, this); }
+void frmFatContrato::CarregaDadosFatContrato(long idRegFat) { ::CarregaDadosFatContrato(idRegFat, this, m_carregadas); }
 
 void frmFatContrato::condicaoEscolhida(int indice)
 {
@@ -315,7 +345,9 @@ void frmFatContrato::Form_Activate()
         cmdExcluir->setEnabled(VerificaPermissaoGerente());
         txtNumContrato->setEnabled(false);
         if (txtFaturado->text() != QLatin1String("1") && txtNumFatura->text().trimmed().isEmpty()) {
-            cmdContaCorrente->setEnabled(TemContaCorrente(IDEmpresaFC));
+            bool leuConta = false;
+            // acts on nothing: a company whose account could not be read keeps "-> &Conta" off, so nothing is posted.
+            cmdContaCorrente->setEnabled(TemContaCorrente(IDEmpresaFC, &leuConta));
             if (bolERPBaaN)
                 cmdNotaFiscal->setVisible(false);
             else
@@ -453,6 +485,11 @@ void frmFatContrato::Form_DblClick()
 
 QString frmFatContrato::txtDetalhes_DblClick()
 {
+    // The spreadsheet names the company: a header that could not be read writes no file.
+    if (LeituraIncompleta(frmEmpresa)) {
+        MsgBox(QString::fromUtf8("Os dados da empresa não puderam ser lidos do banco de dados: a planilha não foi gerada."), vbExclamation);
+        return {};
+    }
     return ExportaDetalhesFatura({txtNomeFantasia->text(), txtRazaoSocial->text(), txtCNPJ->text(), lblNF->text(), lblNumOV->text()},
                                  txtDetalhes->toPlainText()); // as shown, not stored
 }
@@ -548,12 +585,17 @@ bool frmFatContrato::PoeFatContNaCC()
     }
     bool moveu = false;
     bool jaFaturada = false;
+    QString alterado;
     try {
         db::Connection& c = ConexaoAberta(cnLocal);
         c.clearErrors();
         db::Transaction tx(c);
+        // The movement is what the boxes say: a value another workstation corrected in a box this user
+        // left alone would post what the row no longer holds.
+        alterado = alteradoPorOutro(c, {QStringLiteral("DATA_FATURA"), QStringLiteral("VALOR_REAL"), QStringLiteral("DESCRICAO"),
+                                        QStringLiteral("DETALHES")});
         // Contract and annex go in as the numbers they are ("45/001" would be a division).
-        const bool incluiu = c.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
+        const bool incluiu = alterado.isEmpty() && c.execute(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (") + QStringLiteral(" DATA_MOV, NUM_CONTRATO, NUM_ANEXO, ")
                   + QStringLiteral(" DESCRICAO, VALOR_MOV, DETALHES, TIPO, ") + QStringLiteral(" IDEMPRESA) VALUES (")
                   + dataSQLFC(txtDataFatura->text()) + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumContrato->text()))
                   + QStringLiteral(", ") + QString::number(numeroInicialFC(txtNumAnexo->text())) + QStringLiteral(", ")
@@ -569,16 +611,18 @@ bool frmFatContrato::PoeFatContNaCC()
                              + QString::number(IDFatContrato) + m_faturamentoCarregado.condicao(),
                          &linhas);
         jaFaturada = apagou && c.errors().isEmpty() && linhas != 1;
-        if (c.errors().isEmpty() && !jaFaturada) {
+        if (alterado.isEmpty() && c.errors().isEmpty() && !jaFaturada) {
             tx.commit();
             moveu = true;
-        } else if (!jaFaturada) {
+        } else if (alterado.isEmpty() && !jaFaturada) {
             GravaLog(QStringLiteral("PoeFatContNaCC - Erro: ") + c.errors().join(QStringLiteral(" | ")));
         }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PoeFatContNaCC - Erro: ") + DescricaoErro(e));
     }
-    if (jaFaturada)
+    if (!alterado.isEmpty())
+        MsgBox(AvisoOutroUsuario(alterado, QString::fromUtf8("nada foi lançado na Conta-Corrente")), vbExclamation);
+    else if (jaFaturada)
         MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
     else if (!moveu)
         MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
@@ -590,7 +634,13 @@ bool frmFatContrato::PoeFatContNaCC()
 void frmFatContrato::cmdBaaN_Click()
 {
     try {
-        m_codigoCliente = RetornaCodigoEmpresaBaaN(IDEmpresaFC);
+        bool leuCodigo = false;
+        m_codigoCliente = RetornaCodigoEmpresaBaaN(IDEmpresaFC, &leuCodigo);
+        if (!leuCodigo) {
+            MsgBox(QString::fromUtf8("O cadastro SAP da empresa não pôde ser lido do banco de dados: nada foi enviado para o SAP."),
+                   vbExclamation);
+            return;
+        }
         if (m_codigoCliente.size() < 6) {
             MsgBox(QString::fromUtf8("Empresa não cadastrada no SAP."), vbExclamation);
             return;
@@ -618,7 +668,9 @@ void frmFatContrato::cmdBaaN_Click()
 
 void frmFatContrato::cmdSalvar_Click()
 {
-    if (RecusaGravarLeituraIncompleta(this))
+    // A company header not read: a new row would take the wrong payment condition, the notices no
+    // customer.
+    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(frmEmpresa))
         return;
     if (Form* ledger = Forms::find(kLedgerFC))
         ledger->setProperty("MudouTransacao", true);
@@ -668,7 +720,7 @@ void frmFatContrato::cmdSalvar_Click()
                 if (gravou) {
                     if (auto* ledger = qobject_cast<frmContasCorrentes*>(Forms::find(kLedgerFC))) {
                         QString erro;
-                        const FechamentoCC fechou = FechaMovimentosCC(ledger->MovimentosMarcados(),
+                        const FechamentoCC fechou = FechaMovimentosCC(ledger->MovimentosMarcados(), ledger->movimentosCarregados(),
                                                                       rt::DataHora(dataFatura->date()), numeroFatura, erro);
                         motivo = MensagemFechamentoCC(fechou);
                         gravou = fechou == FechamentoCC::Fechados;
@@ -709,12 +761,25 @@ void frmFatContrato::cmdSalvar_Click()
             const MarcaEnvioOV marcaLinha = MarcaEnvioPorUpdate(marcacao, jaFaturada);
             // The billing notifications go with the mark, in its transaction: queued exactly when the
             // row is handed over, whatever happens to the program afterwards.
+            // The order is made of the boxes too: what another workstation changed in one this user
+            // left alone takes the order back.
+            QString alterado;
             const MarcaEnvioOV marca = [&](db::Connection& conexao) {
-                if (!marcaLinha(conexao))
+                alterado = alteradoPorOutro(conexao, kTomadasOV);
+                if (!alterado.isEmpty() || !marcaLinha(conexao))
                     return false;
                 avisosRecusados = enfileiraAvisosFaturamento(QStringLiteral("BAAN"), meiaNoite, valor);
                 return true;
             };
+            // The order names the installation's company: one that could not be read sends nothing.
+            bool leuInstalacao = false;
+            const long empresaInstalacao = RetornaIdEmpresaInst(0, contrato, anexo, &leuInstalacao);
+            if (!leuInstalacao) {
+                MsgBox(QString::fromUtf8("A empresa de instalação do contrato não pôde ser lida do banco de dados: nada foi enviado "
+                                         "para o SAP."),
+                       vbExclamation);
+                return;
+            }
             int tentativa = 1;
             for (;;) {
                 // No transaction is open here: the dialog and the question wait for the user alone.
@@ -723,7 +788,7 @@ void frmFatContrato::cmdSalvar_Click()
                                        TextoParaNumero(txtValorFatura->text()), contrato,
                                        rt::Format(rt::CDate(txtPerInicial->text()).value_or(QDateTime()), u"dd/mm/yyyy"),
                                        rt::Format(rt::CDate(txtPerFinal->text()).value_or(QDateTime()), u"dd/mm/yyyy"), IDEmpresaFC, anexo,
-                                       RetornaIdEmpresaInst(0, contrato, anexo), // acts on nothing: shown in the dialog
+                                       empresaInstalacao,
                                        temCondicao ? arrCondPgto.at(indiceCondicao).sapCode : QString(), marca);
                 if (resultado == ovNaoGerada) {
                     if (tentativa <= 5) {
@@ -754,15 +819,17 @@ void frmFatContrato::cmdSalvar_Click()
                         tx.commit();
                 }
                 if (!marcou) {
-                    MsgBox(jaFaturada ? avisoMudanca(QStringLiteral("nada foi gravado."))
-                                      : QString::fromUtf8("Faturamento não executado !!!"),
+                    MsgBox(!alterado.isEmpty() ? AvisoOutroUsuario(alterado)
+                           : jaFaturada        ? avisoMudanca(QStringLiteral("nada foi gravado."))
+                                               : QString::fromUtf8("Faturamento não executado !!!"),
                            vbExclamation);
                     return;
                 }
                 resultado = ovGerada;
             } else if (resultado == ovNaoMarcada) {
-                MsgBox(jaFaturada ? avisoMudanca(QStringLiteral("nada foi enviado para o SAP."))
-                                  : QString::fromUtf8("Faturamento não executado !!!"),
+                MsgBox(!alterado.isEmpty() ? AvisoOutroUsuario(alterado, QStringLiteral("nada foi enviado para o SAP"))
+                       : jaFaturada        ? avisoMudanca(QStringLiteral("nada foi enviado para o SAP."))
+                                           : QString::fromUtf8("Faturamento não executado !!!"),
                        vbExclamation);
                 return;
             }
@@ -778,11 +845,17 @@ void frmFatContrato::cmdSalvar_Click()
             // The row and the notifications of its first invoice number are one change.
             Regravacao r = Regravacao::SemLinha;
             bool gravou = true;
+            // The notices of a first invoice number are made of the boxes: what another workstation
+            // changed in one this user left alone keeps the row as it is.
+            QString alterado;
             {
                 AvisoErroAdiado aviso;
                 db::Transaction tx(c);
+                if (resultado == ovGerada && avisaFaturamento(numeroFatura.trimmed()))
+                    alterado = alteradoPorOutro(c, kTomadasAvisos);
                 try {
-                    r = RegravaRegistro(c, QStringLiteral("QVR_FATCONTRATOS"), col, onde, instantaneo);
+                    if (alterado.isEmpty())
+                        r = RegravaRegistro(c, QStringLiteral("QVR_FATCONTRATOS"), col, onde, instantaneo);
                 } catch (const GravacaoRecusada&) {
                     gravou = false;
                 }
@@ -795,6 +868,10 @@ void frmFatContrato::cmdSalvar_Click()
             }
             if (!gravou) {
                 MsgBox(QString::fromUtf8("Faturamento não executado !!!"), vbExclamation);
+                return;
+            }
+            if (!alterado.isEmpty()) {
+                MsgBox(AvisoOutroUsuario(alterado), vbExclamation);
                 return;
             }
             if (r == Regravacao::SemLinha) {
@@ -857,9 +934,14 @@ void frmFatContrato::showEvent(QShowEvent* e)
     }
 }
 
+bool frmFatContrato::avisaFaturamento(const QString& numero) const
+{
+    return !numero.isEmpty() && numero != QLatin1String("CC") && m_numeroInicial.isEmpty();
+}
+
 int frmFatContrato::enfileiraAvisosFaturamento(const QString& numero, const QDateTime& data, double valor)
 {
-    if (numero.isEmpty() || numero == QLatin1String("CC") || !m_numeroInicial.isEmpty())
+    if (!avisaFaturamento(numero))
         return 0;
     const QString textoValor = QStringLiteral("R$ ") + rt::Format(valor, u"##,###,##0.00");
     const QString assunto = QStringLiteral("Faturamento Contrato ") + txtNumContrato->text() + QStringLiteral(" - ") + textoValor;
@@ -949,6 +1031,26 @@ void frmFatContrato::lblOVBaaN_DblClick()
     txtCodigoBaan->setText(codigo);
     lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);
     RegraBotaoSAP();
+}
+
+QString frmFatContrato::alteradoPorOutro(db::Connection& c, const QStringList& tomadas) const
+{
+    QStringList conferidas = {QStringLiteral("NUM_CONTRATO"), QStringLiteral("NUM_ANEXO"), QStringLiteral("ID_EMPRESA")};
+    const QList<ColunaRegistro> doUsuario =
+        ColunasAlteradas(colunasEditadas(dataSQLFC(txtDataFatura->text())), m_instantaneo ? &*m_instantaneo : nullptr);
+    for (const QString& coluna : tomadas)
+        if (std::none_of(doUsuario.cbegin(), doUsuario.cend(), [&](const ColunaRegistro& k) { return k.nome == coluna; }))
+            conferidas << coluna;
+    const ReleituraLinhas agora = m_carregadas.rele(c, kLinhaFatCarregada, conferidas);
+    if (agora.estado == ReleituraLinhas::Estado::Excluida)
+        return QString::fromUtf8("Este faturamento foi excluído");
+    if (agora.igual())
+        return {};
+    QStringList legendas;
+    for (const QString& coluna : agora.mudadas)
+        legendas << legendaFC(coluna);
+    legendas.removeDuplicates();
+    return QStringLiteral("Este faturamento foi alterado (") + legendas.join(QStringLiteral(", ")) + u')';
 }
 
 QString frmFatContrato::avisoMudanca(const QString& consequencia) const

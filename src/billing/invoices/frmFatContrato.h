@@ -15,6 +15,7 @@
 // billed, handed to the ERP, given a sales-order code or deleted by another workstation meanwhile,
 // changes nothing and tells the user what happened.
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
@@ -109,6 +110,9 @@ private:
     // transaction that gives the row its number, so that both are stored or neither; returns how many
     // the queue refused (told after the transaction).
     int enfileiraAvisosFaturamento(const QString& numero, const QDateTime& data, double valor);
+    // Whether a row numbered `numero` (trimmed) now gets the billing notifications: its first invoice
+    // number, other than "CC".
+    bool avisaFaturamento(const QString& numero) const;
     // After the save: the refused notifications told, then the e-mail to the customer offered.
     void enviaEmails(double valor, int avisosRecusados);
     // The message for a write that found the row no longer as loaded: what happened meanwhile (the row
@@ -118,6 +122,12 @@ private:
     // mark as the save writes them.
     QList<ColunaRegistro> colunasEditadas(const QString& dataFaturaSQL) const;
     QList<ColunaRegistro> colunasNumero(const QString& numeroFatura) const;
+    // What another workstation changed meanwhile in what an action takes from this editor, read again
+    // on `c` inside the action's transaction: of `tomadas` (the row's columns whose boxes the action
+    // takes), those whose box the user left as loaded (a box the user changed is the user's value), and
+    // the contract, annex and company, which the editor never changes. "" when nothing changed; else
+    // the start of the sentence that tells the user ("Este faturamento foi alterado (Val.Faturado)").
+    QString alteradoPorOutro(db::Connection& c, const QStringList& tomadas) const;
 
     bool m_carregado = false;
     bool m_primeiraAtivacao = false;
@@ -127,4 +137,5 @@ private:
     int m_diasVencimento = 0;
     EstadoFaturamento m_faturamentoCarregado;
     std::optional<InstantaneoRegistro> m_instantaneo;   // a stored row as the loader filled the editor
+    LinhasCarregadas m_carregadas;                       // the stored row as the loader read it
 };

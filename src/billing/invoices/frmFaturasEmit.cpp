@@ -3,6 +3,7 @@
 #include "billing/accounts/frmFaturaOP.h"
 
 #include "billing/invoices/frmFatContrato.h"
+#include "billing/invoices/modCarregaFatContrato.h"
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -629,7 +630,8 @@ void frmFaturasEmit::AbreRegistro(int registro)
         auto* f = Forms::get<frmFatContrato>(kFatContratoFE);
         if (!f)
             return;
-        CarregaDadosEmpresa(item.IDEmpresaItem, f);
+        // A header not read is held by its mark, which the editor asks.
+        CarregaEmpresaFatContrato(item.IDEmpresaItem, f);
         f->IDEmpresaFC = item.IDEmpresaItem;
         f->IDFatContrato = item.IDItem;
         f->BloqueioFat = item.BloqueioFinanceiro;

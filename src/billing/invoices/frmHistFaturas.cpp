@@ -111,14 +111,18 @@ void frmHistFaturas::ConfiguraGridEXCC()
 void frmHistFaturas::RecebeEmpresa(long IDEmpresa)
 {
     m_idEmpresa = IDEmpresa;
-    CarregaDadosEmpresa(IDEmpresa, this);
+    bool leu = false;
+    // acts on nothing: the header is only shown; the list and its spreadsheet take the rows.
+    CarregaDadosEmpresa(IDEmpresa, this, &leu);
 }
 
 void frmHistFaturas::RecebeContrato(long NumContrato, long NumAnexo)
 {
     m_numContrato = NumContrato;
     m_numAnexo = NumAnexo;
-    CarregaDadosEmpresa(m_idEmpresa, this);
+    bool leu = false;
+    // acts on nothing: the header is only shown; the list and its spreadsheet take the rows.
+    CarregaDadosEmpresa(m_idEmpresa, this, &leu);
 }
 
 void frmHistFaturas::Form_Activate()

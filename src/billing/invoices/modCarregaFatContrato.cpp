@@ -6,6 +6,7 @@
 #include "billing/invoices/modCodServicos.h"
 #include "contracts/registry/modContratos.h"
 #include "core/app/Globals.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/forms/ControlesTag.h"
@@ -86,8 +87,9 @@ QString MotivoFaturaNaoMovivel(const EstadoFaturamento& e)
     return {};
 }
 
-void CarregaDadosFatContrato(long idRegFat, QWidget* form)
+void CarregaDadosFatContrato(long idRegFat, QWidget* form, LinhasCarregadas& carregadas)
 {
+    carregadas.esquece(kLinhaFatCarregada);
     if (!form)
         return;
     // Marked until the boxes are filled: a load that stops before leaves the editor unable to save.
@@ -102,6 +104,8 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
             return;
         }
         auto campo = [&rs](const char* nome) { return rs->field(QString::fromLatin1(nome)); };
+        carregadas.guarda(kLinhaFatCarregada, QStringLiteral("QVR_FATCONTRATOS"), QStringLiteral("ID_REG_FAT=") + QString::number(idRegFat),
+                          *rs);
         // What the editor's writes will hold the row to, taken before anything else can fail.
         EstadoFaturamento carregado = EstadoFaturaContrato(campo("FATURADO").value(), campo("NUMFATURA").value(),
                                                         campo("ERP_STATUS").value(), campo("CODIGO_ERP").value());
@@ -124,8 +128,12 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
         QString descricao = campo("DESCRICAO").toString().trimmed();
         PoeTextoControle(form, "txtDescricao", descricao);
         if (descricao.isEmpty()) {
-            // acts on nothing: it fills an empty box the user reads
-            const QString doContrato = RetornaDescricaoContrato(CampoLong(campo("NUM_CONTRATO")), CampoLong(campo("NUM_ANEXO")));
+            // The contract's description stands in the box, and the movement, the ERP's order and the
+            // notices take the box: one that could not be read ends the load here.
+            bool leu = false;
+            const QString doContrato = RetornaDescricaoContrato(CampoLong(campo("NUM_CONTRATO")), CampoLong(campo("NUM_ANEXO")), &leu);
+            if (!leu)
+                throw ErroConversao(QString::fromUtf8("a descrição do contrato não pôde ser lida"), QStringLiteral("DESCRICAO"));
             PoeTextoControle(form, "txtDescricao", doContrato.trimmed());
         }
         if (temCF(form, "txtPedidoCliente"))
@@ -228,6 +236,14 @@ void CarregaDadosFatContrato(long idRegFat, QWidget* form)
     }
 }
 
+bool CarregaEmpresaFatContrato(long idEmpresa, QWidget* editor)
+{
+    bool leu = false;
+    CarregaDadosEmpresa(idEmpresa, editor, &leu);
+    MarcaLeituraIncompleta(Controle(editor, QStringLiteral("frmEmpresa")), !leu);
+    return leu;
+}
+
 void AbreFatContratoNoEditor(long idEmpresa, long idRegFat)
 {
     const QString nome = QStringLiteral("frmFatContrato");
@@ -236,10 +252,12 @@ void AbreFatContratoNoEditor(long idEmpresa, long idRegFat)
     Form* f = Forms::load(nome);
     if (!f)
         return;
-    CarregaDadosEmpresa(idEmpresa, f);
+    // A header not read is held by its mark, which the editor asks.
+    CarregaEmpresaFatContrato(idEmpresa, f);
     f->setProperty("IDEmpresaFC", QVariant::fromValue<qlonglong>(idEmpresa));
     f->setProperty("IDFatContrato", QVariant::fromValue<qlonglong>(idRegFat));
-    CarregaDadosFatContrato(idRegFat, f);
+    // The editor's own loader, which keeps the row for the editor's actions.
+    QMetaObject::invokeMethod(f, "CarregaDadosFatContrato", Qt::DirectConnection, Q_ARG(long, idRegFat));
     f->exec();
     Forms::unload(nome);
 }

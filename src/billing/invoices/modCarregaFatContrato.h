@@ -8,12 +8,25 @@
 // and end the load where they happened; one before the invoice boxes are all filled leaves the editor
 // marked as not loaded whole (LeituraIncompleta), and it then saves nothing over the row.
 // The row's billing state as read (and as the ERP's invoice then stored it) goes to the form's
-// property FaturamentoCarregado, which the editor's writes hold in their WHERE clause.
+// property FaturamentoCarregado, which the editor's writes hold in their WHERE clause; the row itself,
+// every column as read, is kept in `carregadas` under kLinhaFatCarregada, for the editor's actions to
+// read again when they write.
 #include "billing/invoices/modEstadoFaturamento.h"
 
+#include <QString>
+
+class LinhasCarregadas;
 class QWidget;
 
-void CarregaDadosFatContrato(long idRegFat, QWidget* form);
+inline const QString kLinhaFatCarregada = QStringLiteral("fatura");
+
+void CarregaDadosFatContrato(long idRegFat, QWidget* form, LinhasCarregadas& carregadas);
+
+// The company header of the invoice editor (CarregaDadosEmpresa, which also selects the company's
+// payment condition). A header that could not be read marks the editor's frame "Dados da Empresa"
+// (frmEmpresa) as not read (LeituraIncompleta): the save, which names the company in its notices and
+// takes its payment condition, and the details spreadsheet refuse. False then.
+bool CarregaEmpresaFatContrato(long idEmpresa, QWidget* editor);
 
 // The billing state of an invoice row: FATURADO (Null: 0), NUMFATURA, ERP_STATUS (Null: -1, never
 // handed to the ERP) and CODIGO_ERP, as read.

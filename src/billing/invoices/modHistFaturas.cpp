@@ -68,8 +68,14 @@ RegHistFatura LeHistFat(db::Recordset& rs)
     r.NumContr = long(rs.value(QStringLiteral("NUM_CONTRATO")).toLongLong());
     r.Valor = rs.value(QStringLiteral("VALOR_REAL")).toDouble();
     r.Descricao = rs.value(QStringLiteral("DESCRICAO")).toString().trimmed();
-    if (r.Descricao.isEmpty())
-        r.Descricao = RetornaDescricaoContrato(r.NumContr, long(rs.value(QStringLiteral("NUM_ANEXO")).toLongLong())).trimmed();
+    if (r.Descricao.isEmpty()) {
+        // The contract's description stands in the list and its spreadsheet: one that could not be read
+        // is a history not read.
+        bool leu = false;
+        r.Descricao = RetornaDescricaoContrato(r.NumContr, long(rs.value(QStringLiteral("NUM_ANEXO")).toLongLong()), &leu).trimmed();
+        if (!leu)
+            throw ErroConversao(QString::fromUtf8("a descrição do contrato não pôde ser lida"), QStringLiteral("DESCRICAO"));
+    }
     r.NotaFiscal = rs.value(QStringLiteral("NUMFATURA")).toString().trimmed();
     const QVariant nfERP = rs.value(QStringLiteral("ERP_NFISCAL"));
     if (!nfERP.isNull() && nfERP.toDouble() != 0)

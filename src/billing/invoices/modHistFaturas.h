@@ -35,8 +35,9 @@ QString MontaBuscaHistFat(long idEmpresa, long numContrato, long numAnexo, bool 
 // The company's attended, invoiced service orders of a value above 0, newest first.
 QString MontaBuscaHistSATs(long idEmpresa);
 
-// One invoice row / one service order of the statements above; throws on a Null invoice date or a
-// value that does not convert (a service order's ERP code that is not a whole number).
+// One invoice row / one service order of the statements above; throws on a Null invoice date, a
+// value that does not convert (a service order's ERP code that is not a whole number) or, for a row
+// without description, a contract description that could not be read.
 RegHistFatura LeHistFat(db::Recordset& rs);
 RegHistFatura LeHistSAT(db::Recordset& rs);
 

@@ -658,7 +658,6 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
         return r;
     };
     const QString pergunta = U("Confirma envio desta OP para a Conta-Corrente ?");
-    const QString falhou = U(" Não foi possível executar a operação. ");
 
     // The form's own save refused at the start leaves its error behind; the posting goes on all the
     // same, dated the moment it is made.
@@ -684,8 +683,8 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
     const QString postadaAntes = estado(id);
 
     // Deleted by another workstation before the click: the save before the question finds it gone and
-    // nothing is asked or posted. Deleted while the question is up: the posting finds nothing to mark,
-    // takes its movement back and says so.
+    // nothing is asked or posted. Deleted while the question is up: the posting finds nothing to post
+    // and says who took it.
     db::Connection estacao;
     ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
     for (const bool naPergunta : {false, true}) {
@@ -712,8 +711,7 @@ TEST_F(FaturaOP, ThePostingIsDecidedByItsOwnWrite)
             continue;
         }
         EXPECT_EQ(vistas().count(pergunta), 1);
-        EXPECT_EQ(mensagens::last().prompt, falhou);
-        EXPECT_TRUE(log().contains(U("PoeOPNaCC - Erro: entrega não encontrada"))) << log().toStdString();
+        EXPECT_EQ(mensagens::last().prompt, U("Esta OP foi excluída por outro usuário: nada foi lançado na Conta-Corrente."));
     }
 
     // A look that cannot be read decides nothing: the question comes, and the posting's own write
@@ -1058,4 +1056,144 @@ TEST_F(FaturaOP, ProductQuickAddHandsTheProductBackAndKeepsWhatWasTyped)
         emit f->cboProduto->activated(denovo);
         EXPECT_EQ(f->cboProduto->currentIndex(), -1);
     });
+}
+
+// What "-> &Conta" posts and what "&Faturar" announces is the delivery as stored when they write: a
+// price typed in the box a moment before (the click saves it first), or a quantity, price, product or
+// customer name another workstation corrected while the form was open. The other delivery and the
+// other movement stay as they were.
+TEST_F(FaturaOP, PostingAndBillingTakeTheDeliveryAsStoredWhenTheyWrite)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
+                .arg(idEmpresa));
+    const long outraEmpresa = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Beta')"));
+    const long movimentoAlheio = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, "
+                                                       "DESCRICAO, VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 0, 0, 'Beta', 70, 0)")
+                                            .arg(outraEmpresa));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    auto linha = [&](const QString& sql) {
+        auto rs = dbs.business().openRecordsetWhole(sql);
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    struct Caso {
+        const char* caso;
+        const char* outra;     // what the other workstation does while the form is open ({op}, {empresa}, {gw}: ids)
+        const char* digitado;  // the product price typed in the box before the click
+        bool conta;            // "-> &Conta", else "&Faturar"
+        double valor;          // the movement's value (posting)
+        const char* texto;     // the movement's details (posting) or the announcement's subject (billing)
+        const char* cliente;   // the announcement's customer line (billing)
+    };
+    const Caso casos[] = {
+        {"price corrected meanwhile", "UPDATE QVR_ENTREGAS SET PDC_Preco_Prod=3000 WHERE PDC_IDOP={op}", nullptr, true, 9200,
+         "Qtde: 2 - Produto: MED - Pr.Unit.: R$ 4.600,00", nullptr},
+        {"price typed before the click", nullptr, "3.000,00", true, 9200, "Qtde: 2 - Produto: MED - Pr.Unit.: R$ 4.600,00", nullptr},
+        {"quantity and product changed meanwhile", "UPDATE QVR_ENTREGAS SET PDC_QtdEntregue=3, PDC_IDProduto={gw} WHERE PDC_IDOP={op}",
+         nullptr, true, 16200, "Qtde: 3 - Produto: GW-01 - Pr.Unit.: R$ 5.400,00", nullptr},
+        {"billing: price and customer corrected meanwhile",
+         "UPDATE QVR_ENTREGAS SET PDC_Preco_Serv=1000 WHERE PDC_IDOP={op}; UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme Sul' WHERE IDEMPRESA={empresa}",
+         nullptr, false, 0, "Faturamento OP 123 - R$ 9.600,00", "Cliente : Acme Sul"},
+        {"billing: price typed before the click", nullptr, "3.000,00", false, 0, "Faturamento OP 123 - R$ 9.200,00", "Cliente : Acme"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        executa(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_NomeFantasia='Acme' WHERE IDEMPRESA=%1").arg(idEmpresa));
+        const long id = entrega();
+        const long vizinha = entrega({{"PDC_NumOP", "124"}});
+        const QString vizinhaAntes = linha(QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(vizinha));
+        const QString alheioAntes = linha(QStringLiteral("SELECT * FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(movimentoAlheio));
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        if (!c.conta)
+            respondeData(QStringLiteral("05/03/2024"));
+        EXPECT_FALSE(abre(id, [&](frmFaturaOP* f) {
+            if (c.outra)
+                for (const QString& sql : QString::fromUtf8(c.outra)
+                                            .replace(QStringLiteral("{op}"), QString::number(id))
+                                            .replace(QStringLiteral("{empresa}"), QString::number(idEmpresa))
+                                            .replace(QStringLiteral("{gw}"), QString::number(idGW))
+                                            .split(u';'))
+                    EXPECT_TRUE(estacao.execute(sql));
+            if (c.digitado)
+                f->txtPrecoProd->setText(QString::fromUtf8(c.digitado));
+            QTest::mouseClick(c.conta ? f->cmdContaCorrente : f->cmdFaturar, Qt::LeftButton);
+        }));
+        EXPECT_EQ(mensagens::shown().size(), 1) << mensagens::last().prompt.toStdString();
+        if (c.conta) {
+            EXPECT_EQ(linha(QStringLiteral("SELECT VALOR_MOV, DETALHES, IDEMPRESA FROM QVR_CONTAS_CORRENTES WHERE DESCRICAO=%1")
+                                .arg(SqlQuote(U("Ordem Produção 123")))),
+                      QStringLiteral("%1|%2|%3").arg(c.valor).arg(QString::fromUtf8(c.texto)).arg(idEmpresa));
+            EXPECT_EQ(coluna("CONTACORRENTE", id).toLongLong(), 1);
+        } else {
+            EXPECT_EQ(valor(QStringLiteral("SELECT ASSUNTO FROM QVR_NOVOSEMAILS")).toString(), QString::fromUtf8(c.texto));
+            const QString corpo = valor(QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString();
+            EXPECT_TRUE(corpo.contains(QString::fromUtf8(c.cliente) + QStringLiteral("vbCrLf"))) << corpo.toStdString();
+            EXPECT_EQ(coluna("PDC_NotaFiscal", id).toString(), QStringLiteral("BAAN"));
+        }
+        EXPECT_EQ(linha(QStringLiteral("SELECT * FROM QVR_ENTREGAS WHERE PDC_IDOP=%1").arg(vizinha)), vizinhaAntes);
+        EXPECT_EQ(linha(QStringLiteral("SELECT * FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(movimentoAlheio)), alheioAntes);
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC<>%1").arg(movimentoAlheio));
+        executa(QStringLiteral("DELETE FROM QVR_ENTREGAS"));
+    }
+    EXPECT_FALSE(cnLocal->inTransaction());
+}
+
+// A form whose product list or customer could not be read saves, bills, posts, prints and issues
+// nothing: the user is told, and the delivery, the account and the e-mail queue stay as they were.
+TEST_F(FaturaOP, AProductListOrCustomerNotReadLeavesTheDeliveryUnbilled)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT) VALUES (46, 0, 1, %1)")
+                .arg(idEmpresa));
+    const QString naoLido = U("Este registro não pôde ser lido por inteiro do banco de dados; gravá-lo apagaria o que não foi lido.\rNada foi gravado.");
+    const struct {
+        const char* leitura;  // a fragment of the statement that fails, and its table
+        const char* tabela;
+    } leituras[] = {
+        {"FROM QVR_PRODUTOS ORDER BY", "QVR_PRODUTOS"},
+        {"QVR_EMPRESAS.EMP_FormaPagto", "QVR_EMPRESAS"},
+    };
+    const struct {
+        const char* botao;
+        const char* aviso;
+    } botoes[] = {
+        {"cmdFaturar", nullptr},
+        {"cmdContaCorrente", nullptr},
+        {"cmdSalvar", nullptr},
+        {"cmdPrinter", "Esta Ordem de Produção não pôde ser lida por inteiro do banco de dados: a folha não foi impressa."},
+    };
+    const long id = entrega();
+    const QString antes = QStringLiteral("%1|%2|%3").arg(coluna("PDC_Faturado", id).toString(), coluna("PDC_OBS_2", id).toString(),
+                                                         coluna("CONTACORRENTE", id).toString());
+    for (const auto& l : leituras) {
+        for (const auto& b : botoes) {
+            SCOPED_TRACE(std::string(l.leitura) + ", " + b.botao);
+            mensagens::clear();
+            mensagens::queueAnswer(vbYes);
+            // Neither the billing date nor the sheet's preview comes up.
+            bool janela = false;
+            for (const char* nome : {"frmRescisao", "VisualizacaoRelatorio"})
+                mensagens::onNextModal(QString::fromLatin1(nome), [&](QDialog* d) {
+                    janela = true;
+                    d->reject();
+                });
+            LeituraNegadaNoComando negada(cnLocal, QString::fromUtf8(l.leitura), {QString::fromUtf8(l.tabela)});
+            abre(id, [&](frmFaturaOP* f) {
+                f->txtObs->setPlainText(QStringLiteral("nota nova"));
+                QTest::mouseClick(f->findChild<QPushButton*>(QString::fromUtf8(b.botao)), Qt::LeftButton);
+            });
+            EXPECT_TRUE(negada.recusou());
+            EXPECT_FALSE(janela);
+            EXPECT_EQ(mensagens::last().prompt, b.aviso ? U(b.aviso) : naoLido);
+            EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(coluna("PDC_Faturado", id).toString(), coluna("PDC_OBS_2", id).toString(),
+                                                     coluna("CONTACORRENTE", id).toString()),
+                      antes);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toLongLong(), 0);
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")).toLongLong(), 0);
+        }
+    }
 }

@@ -3,6 +3,8 @@
 // editor, the CSV export, and the buttons that open it.
 #include "../../customers/records/EditorEmpresaTeste.h"
 
+#include "ArquivoBanco.h"
+
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/frmHistFaturas.h"
@@ -331,3 +333,30 @@ TEST_F(HistFaturas, TheCompanyEditorAndTheLedgerOpenTheCompanysHistory)
 }
 
 } // namespace
+
+// A row without description shows its contract's: one whose contract could not be read is a history
+// not read, emptied and told, never a row listed (and exported) without its description.
+TEST_F(HistFaturas, AContractDescriptionThatCouldNotBeReadIsAHistoryNotRead)
+{
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 10), 100, QString());
+    fatura(idAcme, 45, 7, dataSQL(2024, 3, 11), 50, QStringLiteral("Mensalidade"));
+    mensagens::clear();
+    mensagens::setScripted(true);
+    LeituraNegadaNoComando negada(cnLocal, QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS"), {QStringLiteral("QVR_CONTRATOS")});
+    abre(idAcme, 0, 0, [&](frmHistFaturas* f) {
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        EXPECT_TRUE(f->arrHistFaturas().isEmpty());
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler a lista do banco de dados: ela fica vazia até ser lida de novo."));
+        EXPECT_TRUE(logDoDia().contains(U("BuscaHistFat - Erro: a descrição do contrato não pôde ser lida"))) << logDoDia().toStdString();
+
+        // Read the next time, the row shows the contract's description.
+        f->Form_Activate();
+        QStringList descricoes;
+        for (const RegHistFatura& r : f->arrHistFaturas())
+            descricoes << r.Descricao;
+        EXPECT_EQ(descricoes, (QStringList{QStringLiteral("Mensalidade"), QStringLiteral("Anexo sete da Acme")}));
+        f->unload();
+    });
+}

@@ -14,6 +14,7 @@
 #include "billing/accounts/modContasCorrentes.h"
 #include "billing/accounts/modExtratoCC.h"
 #include "billing/invoices/frmFatContrato.h"
+#include "billing/invoices/modCarregaFatContrato.h"
 #include "billing/invoices/modCondPgto.h"
 #include "billing/invoices/modFaturaContrato.h"
 #include "billing/invoices/modNotaFiscal.h"
@@ -1465,3 +1466,304 @@ TEST_F(FatContrato, AKillAtAnyWriteOfTheHandOverLeavesTheMarkAndItsNotifications
 }
 
 } // namespace
+
+// "-> &Conta" posts what the boxes say. A value another workstation corrected in a box this user left
+// alone is not posted over the correction, nor is the corrected row deleted: refused and told, both
+// tables as they were. A box the user changed is the user's value; a column the movement does not
+// take is no reason to refuse.
+TEST_F(FatContrato, MovingIntoTheAccountRefusesWhatAnotherWorkstationChangedInABoxLeftAlone)
+{
+    temContaCorrente();
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    struct Caso {
+        const char* caso;
+        const char* outra;     // what the other workstation does (%1: the row)
+        const char* digitado;  // the value typed in "Val.Faturado"
+        const char* aviso;     // nullptr: moved, with `valor`
+        double valor;
+    };
+    const Caso casos[] = {
+        {"value corrected", "UPDATE QVR_FATCONTRATOS SET VALOR_REAL=1000 WHERE ID_REG_FAT=%1", nullptr,
+         "Este faturamento foi alterado (Val.Faturado) por outro usuário: nada foi lançado na Conta-Corrente.", 0},
+        {"details and description corrected", "UPDATE QVR_FATCONTRATOS SET DETALHES='Linha 2', DESCRICAO='Outra' WHERE ID_REG_FAT=%1",
+         nullptr, "Este faturamento foi alterado (Descrição, Detalhes) por outro usuário: nada foi lançado na Conta-Corrente.", 0},
+        {"deleted", "DELETE FROM QVR_FATCONTRATOS WHERE ID_REG_FAT=%1", nullptr,
+         "Este faturamento foi excluído por outro usuário: nada foi lançado na Conta-Corrente.", 0},
+        {"value corrected, the user's own typed", "UPDATE QVR_FATCONTRATOS SET VALOR_REAL=1000 WHERE ID_REG_FAT=%1", "1.500,00", nullptr,
+         1500},
+        {"customer order changed", "UPDATE QVR_FATCONTRATOS SET PEDIDO_CLIENTE='PC-2' WHERE ID_REG_FAT=%1", nullptr, nullptr, 1234.5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const long id = fatura();
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        abre(id, [&](frmFatContrato* f) {
+            ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+            ASSERT_TRUE(estacao.execute(QString::fromUtf8(c.outra).arg(id)));
+            if (c.digitado)
+                f->txtValorFatura->setText(QString::fromUtf8(c.digitado));
+            const QString antes = retrato(id);
+            const long movimentos = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES"));
+            QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+            if (c.aviso) {
+                EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
+                EXPECT_EQ(retrato(id), antes);
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), movimentos);
+            } else {
+                EXPECT_EQ(mensagens::shown().size(), 1) << mensagens::last().prompt.toStdString();
+                EXPECT_EQ(retrato(id), QString());
+                EXPECT_DOUBLE_EQ(campo(QStringLiteral("SELECT VALOR_MOV FROM QVR_CONTAS_CORRENTES ORDER BY IDMOVTOCC DESC")).toDouble(),
+                                 c.valor);
+            }
+        });
+        EXPECT_FALSE(cnLocal->inTransaction());
+        EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES"));
+    }
+}
+
+// "-> SAP" makes the ERP's order and its notices of the boxes: a value another workstation corrected in
+// one this user left alone takes the order back, whether it changed before the click or while the
+// dialog was up; nothing reaches the ERP, the row is not marked, no notice is queued, and the user is
+// not told it was marked. The same holds for the notices of an invoice number typed by hand.
+TEST_F(FatContrato, TheErpOrderAndTheNoticesRefuseWhatAnotherWorkstationChangedInABoxLeftAlone)
+{
+    bolERPBaaN = true;
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const long vizinha = fatura();
+    const QString vizinhaAntes = retrato(vizinha);
+    auto ordens = [&](long id) {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150 WHERE T_ORCA_O='ZN%1'").arg(10000000 + id))
+            + conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT993150 WHERE T_ORCA_O='ZN%1'").arg(10000000 + id));
+    };
+    enum class Quando { AntesDoClique, NoDialogo, ErpJaTem, NumeroDigitado };
+    const struct {
+        const char* caso;
+        Quando quando;
+        const char* outra;
+        const char* aviso;
+    } casos[] = {
+        {"before the click", Quando::AntesDoClique, "VALOR_REAL=1000",
+         "Este faturamento foi alterado (Val.Faturado) por outro usuário: nada foi enviado para o SAP."},
+        {"while the dialog is up", Quando::NoDialogo, "INICIO_PERIODO='04/01/2024'",
+         "Este faturamento foi alterado (Periodo) por outro usuário: nada foi enviado para o SAP."},
+        {"the ERP has the order already", Quando::ErpJaTem, "TIPO_SERVICO=2",
+         "Este faturamento foi alterado (Tipo Serviço) por outro usuário: nada foi gravado."},
+        {"an invoice number typed", Quando::NumeroDigitado, "VALOR_REAL=1000",
+         "Este faturamento foi alterado (Val.Faturado) por outro usuário: nada foi gravado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const long id = fatura();
+        if (c.quando == Quando::ErpJaTem)
+            ASSERT_TRUE(estacao.execute(QStringLiteral("INSERT INTO TSCINT992150 (T_ORCA_O) VALUES ('ZN%1')").arg(10000000 + id)));
+        const int ordensAntes = ordens(id);
+        const QString muda = QStringLiteral("UPDATE QVR_FATCONTRATOS SET %1 WHERE ID_REG_FAT=%2").arg(QLatin1String(c.outra)).arg(id);
+        QString antes;
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // no e-mail to the customer, were the row ever numbered
+        if (c.quando == Quando::NoDialogo)
+            mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+                EXPECT_TRUE(estacao.execute(muda));
+                antes = retrato(id);
+                QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton);
+            });
+        else
+            mensagens::onNextModal(QStringLiteral("frmFatBaaN"),
+                                   [&](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+        abre(id, [&](frmFatContrato* f) {
+            if (c.quando != Quando::NoDialogo) {
+                EXPECT_TRUE(estacao.execute(muda));
+                antes = retrato(id);
+            }
+            if (c.quando == Quando::NumeroDigitado) {
+                f->txtNumFatura->setText(QStringLiteral("321"));
+                QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+            }
+            EXPECT_TRUE(Forms::isLoaded(kEditor));
+        });
+        if (c.quando != Quando::ErpJaTem && c.quando != Quando::NumeroDigitado)
+            EXPECT_EQ(mensagens::pendingModals(), 0);
+        EXPECT_EQ(mensagens::last().prompt, U(c.aviso));
+        EXPECT_EQ(retrato(id), antes);
+        EXPECT_EQ(ordens(id), ordensAntes);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+        EXPECT_FALSE(cnLocal->inTransaction());
+    }
+    EXPECT_EQ(retrato(vizinha), vizinhaAntes);
+
+    // A change in a box the user changed too is the user's value: the order and the row carry it.
+    const long id = fatura();
+    mensagens::clear();
+    mensagens::queueAnswer(vbNo);   // no e-mail to the customer
+    mensagens::onNextModal(QStringLiteral("frmFatBaaN"),
+                           [&](QDialog* d) { QTest::mouseClick(qobject_cast<frmFatBaaN*>(d)->cmdSalvar, Qt::LeftButton); });
+    abre(id, [&](frmFatContrato* f) {
+        EXPECT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_FATCONTRATOS SET VALOR_REAL=1000 WHERE ID_REG_FAT=%1").arg(id)));
+        f->txtValorFatura->setText(QStringLiteral("2.000,00"));
+        QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+    });
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Faturamento marcado para ser importado para o SAP!"));
+    EXPECT_DOUBLE_EQ(linha(id, "VALOR_REAL").toDouble(), 2000);
+    EXPECT_EQ(linha(id, "ERP_STATUS").toInt(), 1);
+    EXPECT_EQ(ordens(id), 2);
+}
+
+// The company header, the ERP code, the installation's company and the contract's description, each
+// read failing once: what the editor would write, send or export from them is not made, the user is
+// told what could not be read (never "not registered"), and no file is left.
+TEST_F(FatContrato, AReadThatFailsIsNeverTakenForTheCompanysOrTheContractsAnswer)
+{
+    bolERPBaaN = true;
+    temContaCorrente();
+    const long id = fatura(QStringLiteral(", CODIGO_ERP, ERP_STATUS, ERP_NFISCAL"), QStringLiteral(", '4711', 2, 99"));
+    const long aberta = fatura();
+    executa(QStringLiteral("UPDATE QVR_FATCONTRATOS SET DESCRICAO='' WHERE ID_REG_FAT=%1").arg(aberta));
+    const QString antes = retrato(id) + u'\n' + retrato(aberta);
+    auto abreComoALista = [&](long registro, const std::function<void(frmFatContrato*)>& acao) {
+        bool rodou = false;
+        mensagens::onNextModal(kEditor, [&](QDialog* d) {
+            rodou = true;
+            acao(qobject_cast<frmFatContrato*>(d));
+            d->reject();
+        });
+        AbreFatContratoNoEditor(idBeta, registro);
+        EXPECT_TRUE(rodou);
+    };
+
+    // The header: the spreadsheet and the save refuse.
+    {
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone"), {QStringLiteral("QVR_EMPRESAS")});
+        mensagens::clear();
+        abreComoALista(id, [&](frmFatContrato* f) {
+            EXPECT_TRUE(f->txtDetalhes_DblClick().isEmpty());
+            EXPECT_EQ(mensagens::last().prompt, U("Os dados da empresa não puderam ser lidos do banco de dados: a planilha não foi gerada."));
+            f->txtDescricao->setText(QStringLiteral("Editada"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(mensagens::last().prompt.contains(U("não pôde ser lido por inteiro"))) << mensagens::last().prompt.toStdString();
+        });
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(QDir(dbs.folder()).entryList({QStringLiteral("XLS_*.xls")}).isEmpty());
+    // Read the next time, the spreadsheet is written.
+    mensagens::clear();
+    abreComoALista(id, [&](frmFatContrato* f) { EXPECT_FALSE(f->txtDetalhes_DblClick().isEmpty()); });
+    for (const QString& x : QDir(dbs.folder()).entryList({QStringLiteral("XLS_*.xls")}))
+        QFile::remove(QDir(dbs.folder()).filePath(x));
+
+    // "-> SAP": the company's ERP code and the contract's installation company.
+    const struct {
+        const char* leitura;
+        const char* aviso;
+    } leituras[] = {
+        {"SELECT CODIGO_SAP FROM QVR_EMPRESAS", "O cadastro SAP da empresa não pôde ser lido do banco de dados: nada foi enviado para o SAP."},
+        {"SELECT IDEMPRESA_INST", "A empresa de instalação do contrato não pôde ser lida do banco de dados: nada foi enviado para o SAP."},
+    };
+    for (const auto& l : leituras) {
+        SCOPED_TRACE(l.leitura);
+        mensagens::clear();
+        bool dialogo = false;
+        mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+            dialogo = true;
+            d->reject();
+        });
+        LeituraNegadaNoComando negada(cnLocal, QString::fromUtf8(l.leitura), {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("QVR_CONTRATOS")});
+        abre(aberta, [&](frmFatContrato* f) {
+            ASSERT_TRUE(f->cmdBaaN->isEnabled());
+            QTest::mouseClick(f->cmdBaaN, Qt::LeftButton);
+        });
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_EQ(mensagens::last().prompt, U(l.aviso));
+        EXPECT_EQ(mensagens::shown().size(), 1);
+        EXPECT_FALSE(dialogo);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")), 0);
+    }
+
+    // The contract's description that stands in an empty box: the editor is not read whole, and neither
+    // saves nor moves the row.
+    {
+        LeituraNegadaNoComando negada(cnLocal, QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS"), {QStringLiteral("QVR_CONTRATOS")});
+        mensagens::clear();
+        abre(aberta, [&](frmFatContrato* f) {
+            EXPECT_FALSE(f->PoeFatContNaCC());
+            EXPECT_TRUE(mensagens::last().prompt.contains(U("não pôde ser lido por inteiro"))) << mensagens::last().prompt.toStdString();
+        });
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(logDoDia().contains(U("CarregaDadosFatContrato - Erro: a descrição do contrato não pôde ser lida"))) << logDoDia().toStdString();
+    EXPECT_EQ(retrato(id) + u'\n' + retrato(aberta), antes);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+}
+
+// A new invoice proposed from the ledger adds up the movements as the ledger loaded them: one another
+// workstation corrected before the invoice is saved closes nothing and makes no invoice row; a
+// proposal whose company or contract could not be read is not made at all.
+TEST_F(FatContrato, ANewInvoiceFromTheLedgerIsMadeOnlyOfTheMovementsAsItAddedThemUp)
+{
+    const long mov = movimentoMensal();
+    const long vizinho = insere(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, NUM_ANEXO, "
+                                               "DESCRICAO, VALOR_MOV, TIPO) VALUES (%1, '01/01/2024', 45, 0, 'Acme', 70, 0)")
+                                    .arg(idAcme));
+    auto movimento = [&](long m) {
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(m));
+        QStringList r;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            r << rs->field(i).value().toString();
+        return r.join(u'|');
+    };
+    const QString vizinhoAntes = movimento(vizinho);
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    auto* ledger = ledgerDaBeta();
+    for (const char* outra : {"VALOR_MOV=250", "TIPO=1", "DESCRICAO='Mensal corrigida'"}) {
+        SCOPED_TRACE(outra);
+        mensagens::clear();
+        bool emTransacao = false;
+        mensagens::onShown([&](const mensagens::Shown&) { emTransacao = emTransacao || cnLocal->inTransaction(); });
+        QString antes;
+        mensagens::onNextModal(kEditor, [&](QDialog* d) {
+            auto* f = qobject_cast<frmFatContrato*>(d);
+            EXPECT_EQ(f->txtValorFatura->text(), QStringLiteral("300,00"));
+            ASSERT_TRUE(estacao.execute(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET %1 WHERE IDMOVTOCC=%2").arg(QLatin1String(outra)).arg(mov)));
+            antes = movimento(mov);
+            f->txtDataFatura->setText(QStringLiteral("05/06/2024"));
+            QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
+            EXPECT_TRUE(Forms::isLoaded(kEditor));
+            f->unload();
+        });
+        ledger->cmdFechaConta_Click();
+        ASSERT_GE(mensagens::shown().size(), 2);
+        EXPECT_EQ(mensagens::shown().at(mensagens::shown().size() - 2).prompt,
+                  U("Um dos movimentos marcados foi alterado por outro usuário: nenhum movimento foi fechado."));
+        EXPECT_EQ(mensagens::last().prompt, U("Faturamento não executado !!!"));
+        EXPECT_FALSE(emTransacao);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+        EXPECT_EQ(movimento(mov), antes);
+        EXPECT_EQ(movimento(vizinho), vizinhoAntes);
+        executa(QStringLiteral("UPDATE QVR_CONTAS_CORRENTES SET VALOR_MOV=300, TIPO=0, DESCRICAO='Mensal' WHERE IDMOVTOCC=%1").arg(mov));
+    }
+
+    // The company's header or the contract's description not read: no proposal, told, nothing shown.
+    for (const char* leitura : {"SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone", "SELECT NUM_CONTRATO_CONT, DESCRICAO_CONT"}) {
+        SCOPED_TRACE(leitura);
+        mensagens::clear();
+        LeituraNegadaNoComando negada(cnLocal, QString::fromUtf8(leitura), {QStringLiteral("QVR_EMPRESAS"), QStringLiteral("QVR_CONTRATOS")});
+        ledger->cmdFechaConta_Click();
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_EQ(mensagens::last().prompt,
+                  U("Os dados da empresa ou do contrato não puderam ser lidos do banco de dados: a fatura não foi proposta."));
+        EXPECT_EQ(mensagens::pendingModals(), 0);
+        EXPECT_FALSE(Forms::isLoaded(kEditor));
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS")), 0);
+    EXPECT_EQ(campo(QStringLiteral("SELECT CONCILIADO FROM QVR_CONTAS_CORRENTES WHERE IDMOVTOCC=%1").arg(mov)).toInt(), 0);
+    Forms::unload(QStringLiteral("frmContasCorrentes"));
+}
