@@ -548,7 +548,7 @@ void frmListAllOrdemProducao::BuscaContratos()
     }
     m_quadro->GridEX1->setNumeroRegistros(int(m_contratos.size()));
     if (m_tipoLista == tlImplantacoes && !r.portalLido && !r.cancelada)
-        MsgBox(QString::fromUtf8("Não foi possível ler as etapas de implantação no Zentrova (sem conexão com o portal). "
+        MsgBox(QString::fromUtf8("Não foi possível ler as etapas de implantação no Zentrova. "
                                  "Os contratos com gateway aparecem como \"**INSTALAÇÃO***\"."),
                vbExclamation, QString::fromUtf8("Implantações Pendentes"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
+#include "core/app/modRegravacao.h"
 #include "core/db/DbError.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
@@ -261,18 +262,23 @@ void frmListOrdemProd::Excluir_OrdemProducao()
                vbYesNo | vbCritical)
         != vbYes)
         return;
+    bool excluida = false;
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
         bool ok = true;
         {
             AvisoErroAdiado aviso;
             db::Transaction tr(cn);
+            long long linhas = 0;
             ok = ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO\r\n WHERE QVR_PRODUCAO.PDC_IDOP=")
-                                    + QString::number(ordem.IDOP));
+                                    + QString::number(ordem.IDOP),
+                            nullptr, &linhas);
+            // An order another workstation deleted first: its number's deliveries are not this deletion's.
+            excluida = ok && linhas == 0;
             // The deliveries belong to the order by its number; a number another order still carries
             // (or none) leaves them alone.
             long outras = 0;
-            if (ok && ordem.NumOP > 0) {
+            if (ok && !excluida && ordem.NumOP > 0) {
                 auto rs = cn.openRecordset(QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=")
                                            + QString::number(ordem.NumOP));
                 outras = long(rs->field(0).toLong());
@@ -281,13 +287,17 @@ void frmListOrdemProd::Excluir_OrdemProducao()
                     ok = ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS  WHERE PDC_NUMOP=")
                                             + QString::number(ordem.NumOP));
             }
-            if (ok)
+            if (ok && !excluida)
                 tr.commit();
         }
         if (!ok) {
             GravaLog(log);
             return;
         }
+        if (excluida)
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("A Ordem de Produção ") + QString::number(ordem.NumOP) + QString::fromUtf8(" foi excluída"),
+                                     QString::fromUtf8("nada foi excluído")),
+                   vbExclamation);
     } catch (const std::exception& e) {
         // The deliveries could not be counted (or a statement failed): nothing was deleted.
         GravaLog(log + DescricaoErro(e));

@@ -62,6 +62,8 @@ REGISTRA_EDITOR(ctOrdensProducao, [](long acao, long id) {
 namespace {
 
 const QString kNomeOP = QStringLiteral("frmOrdemProducao");
+// The order's row as the editor loaded it.
+const QString kOrdem = QStringLiteral("ordem");
 
 } // namespace
 
@@ -251,7 +253,8 @@ void frmOrdemProducao::DefineAcaoOP(long Acao, long lngIdOP)
     m_acao = Acao;
     m_idOP = lngIdOP;
     m_preparar = true;
-    PreencheCboProduto(this, Acao == aeEditar);
+    m_produtosLidos = true;
+    PreencheCboProduto(this, Acao == aeEditar, &m_produtosLidos);
     PreencheCboAutor(this, m_acao);
 }
 
@@ -313,13 +316,16 @@ void frmOrdemProducao::preparaModo()
         QList<ColunaRegistro> carregadas;
         if (achou && colunas(carregadas, false))
             m_instantaneo = InstantaneoDe(carregadas);
-        // An order shown without its row: its boxes, written, would replace what is stored.
-        MarcaLeituraIncompleta(this, !m_instantaneo);
+        // An order shown without its row, its product list or its company: its boxes, written or
+        // announced, would replace what is stored.
+        MarcaLeituraIncompleta(this, !m_instantaneo || !m_produtosLidos || !m_empresaLida);
     } else {
-        MarcaLeituraIncompleta(this, false);
         Label3->setVisible(false);
         txtNumOP->setVisible(false);
-        MostraEmpresaOP(m_idEmpresa, this);
+        m_empresaLida = true;
+        MostraEmpresaOP(m_idEmpresa, this, &m_empresaLida);
+        // A new order whose product list or company could not be read stores and announces neither.
+        MarcaLeituraIncompleta(this, !m_produtosLidos || !m_empresaLida);
         dtpDataPedido->setDate(QDate::currentDate());
         cmdPrinter->setEnabled(false);
         cboCondPgto->setEnabled(true);
@@ -333,7 +339,9 @@ bool frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
 {
     if (id == 0)
         return false;
-    MostraEmpresaOP(m_idEmpresa, this);
+    m_carregadas.limpa();
+    m_empresaLida = true;
+    MostraEmpresaOP(m_idEmpresa, this, &m_empresaLida);
     bool achou = false;
     // An order that could not be read is not found: the caller marks the form unread and its save
     // refuses.
@@ -341,6 +349,8 @@ bool frmOrdemProducao::BuscaOrdemProducaoEdicao(long id)
         cnLocal, MontaQuerySelecao(QStringLiteral("QVR_PRODUCAO"), id),
         QStringLiteral("frmOrdemProducao :: BuscaOrdemProducaoEdicao :: Erro: "), [&](db::Recordset& rs) {
             achou = true;
+            // The order as stored: a delivery takes it as it stands when it is made.
+            m_carregadas.guarda(kOrdem, QStringLiteral("QVR_PRODUCAO"), QStringLiteral("PDC_IDOP=") + QString::number(id), rs);
             auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
             txtNumOP->setText(campo("PDC_NumOP").toString());
             if (!campo("PDC_Data_Pedido").isNull())
@@ -493,6 +503,8 @@ QStringList frmOrdemProducao::valoresOrdemOP(long numOP, long quantidade, long r
 bool frmOrdemProducao::Salvar_Dados_OrdemProducao()
 {
     const QString log = kNomeOP + QStringLiteral(".Salvar_Dados_OrdemProducao - Erro: ");
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     if (!InteirosLegiveisOP(this))
         return false;
     if (TextoParaInteiro(txtPrioridade->text()) == 0)
@@ -776,6 +788,9 @@ bool frmOrdemProducao::criaPasseVIP(long idProduto)
 
 void frmOrdemProducao::cmdBaixar_Click()
 {
+    // The delivery's notices name the company and the product the editor shows.
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
     // The delivery writes the order's quantity and term as the boxes hold them.
     if (!InteirosLegiveisOP(this))
         return;
@@ -929,7 +944,7 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
     // data, the site, the plan and the sending occurrence - is noted in the same transaction and taken
     // by the portal right after it commits (PortalDaAcao).
     const QString doContrato = QStringLiteral(" AND ID_CONTRATO=") + c;
-    bool vinculou = false, contratoExcluido = false;
+    bool vinculou = false, contratoExcluido = false, satGravada = true;
     {
         PortalDaAcao portal;
         try {
@@ -942,7 +957,13 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
                 contratoExcluido = true;
                 throw std::runtime_error("o contrato não existe mais");
             }
+            // The contract's first gateway bills its adhesion and opens its start-up order, as its
+            // editor's save does, in the link's transaction: the contract's row as it stands says
+            // whether this is its first.
+            const bool primeiroGw = LeContratoGravado(contrato).gateway == 0;
             VinculaGatewayNoContrato(local, contrato, gateway);
+            if (primeiroGw)
+                satGravada = FaturaPrimeiroGatewayGravado(contrato);
             QString vinculo;
             if (!outros.isEmpty())
                 vinculo = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID IN (") + outros.join(QStringLiteral(", "))
@@ -1003,6 +1024,10 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
         if (!DeletaDadosController(gateway))
             faltam << QString::fromUtf8("a limpeza dos dados antigos do gateway");
     }
+    if (!satGravada)
+        MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas a ordem de serviço de start-up do "
+                                 "gateway não pôde ser gravada. Abra-a pela tela de ordens de serviço."),
+               vbExclamation);
     if (!faltam.isEmpty())
         MsgBox(QString::fromUtf8("A entrega foi registrada e o gateway vinculado ao contrato, mas o portal não recebeu ")
                    + faltam.join(QStringLiteral(", "))
@@ -1019,21 +1044,31 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
         r.gravada = true;
         return r;
     }
-    double numeros[4] = {};
     QDateTime entrega;
     bool semDestinatario = false;
     try {
         // What the delivery row takes from the editor, read before anything is written.
+        double numeros[4] = {};
         long idForma = 0;
         QString erro;
-        if (!lePrecosOP(numeros, idForma, erro))
-            throw std::runtime_error(erro.toStdString());
+        QList<ColunaRegistro> tela;
+        if (!lePrecosOP(numeros, idForma, erro) || !colunas(tela, false))
+            throw std::runtime_error(erro.isEmpty() ? "valor inválido" : erro.toStdString());
         if (cboAutor->currentIndex() < 0 || cboProduto->currentIndex() < 0)
             throw std::runtime_error("autor ou produto não selecionado");
+        // A column the user changed in the editor goes to the delivery as typed; any other as the order
+        // holds it when the delivery is made, so that a price another workstation corrected meanwhile is
+        // the one billed.
+        const auto digitado = [&](const QString& coluna) -> std::optional<QString> {
+            for (const ColunaRegistro& c : std::as_const(tela))
+                if (c.nome.compare(coluna, Qt::CaseInsensitive) == 0
+                    && (!m_instantaneo || m_instantaneo->value(c.nome) != c.valor))
+                    return c.valor;
+            return std::nullopt;
+        };
         const QString texto = data.trimmed();
         const auto dataDigitada = rt::CDate(texto);
         entrega = dataDigitada ? *dataDigitada : rt::Now();
-        const long numOP = TextoParaInteiro(txtNumOP->text());
 
         db::Connection& c = ConexaoAberta(cnLocal);
         const QString ordem = QStringLiteral(" WHERE  QVR_PRODUCAO.PDC_IDOP=") + QString::number(m_idOP);
@@ -1041,13 +1076,17 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
             AvisoErroAdiado adiado;
             db::Transaction t(c);
             // The order as it stands, taken for the transaction.
-            auto rs = c.openRecordsetWhole(QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO WITH (UPDLOCK, HOLDLOCK)") + ordem);
-            if (rs->eof()) {
+            const ReleituraLinhas lida = m_carregadas.rele(c, kOrdem);
+            if (lida.atual.linhas.isEmpty()) {
                 r.aviso = AvisoOutroUsuario(QString::fromUtf8("Esta ordem de produção foi excluída"),
                                             QString::fromUtf8("a entrega não foi registrada"));
                 return r;
             }
-            const long restante = CampoLong(rs->field(0));
+            const auto numeroGravado = [&](const char* coluna) {
+                const QVariant v = lida.valor(QLatin1String(coluna));
+                return v.isNull() ? 0.0 : v.toDouble();
+            };
+            const long restante = long(numeroGravado("PDC_EQUIP_REST"));
             if (quantidade > restante) {
                 r.aviso = QString::fromUtf8("Outro usuário registrou uma entrega desta ordem de produção: restam ")
                     + QString::number(restante) + QString::fromUtf8(" a entregar e a entrega de ") + QString::number(quantidade)
@@ -1083,9 +1122,16 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                 + QStringLiteral(" AND PDC_EQUIP_REST=") + QString::number(restante);
             if (ExecutaGuardado(c, sql) != 1)
                 throw db::DbError(QString::fromUtf8("a ordem de produção mudou durante a entrega"));
-            // The order as it stands (the quantity ordered, what remains after this delivery), then the delivery.
-            QStringList valores = valoresOrdemOP(numOP, InteiroDigitado(txtQtde->text()).value_or(0), novo, numeros, idForma);
+            // The order (the quantity ordered, what remains after this delivery), then the delivery.
+            QStringList valores;
+            for (const char* coluna : {"PDC_NumOP", "PDC_Prioridade", "PDC_Vendedor", "PDC_ISS", "PDC_Preco_Serv", "PDC_Preco_Prod",
+                                       "PDC_IPI", "PDC_OBS_2", "PDC_Quantidade", "PDC_Prazo_Entrega", "PDC_Obs", "PDC_Pedido",
+                                       "PDC_Local_Entrega", "PDC_IDFormaPagto", "PDC_IdAutor", "PDC_IDProduto", "PDC_Data_Pedido"})
+                valores << digitado(QLatin1String(coluna)).value_or(QLatin1String(coluna));
             valores << QStringList{
+                FormatNumSQL(2.89),
+                QString::number(novo),
+                QStringLiteral("PDC_IDEmpresa"),
                 QStringLiteral("1"),
                 QStringLiteral("1"),
                 QString::number(quantidade),
@@ -1107,12 +1153,20 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
                                    + QStringLiteral(" PDC_IDEmpresa, PDC_Baixa, PDC_Faturado, PDC_QTDENTREGUE, ")
                                    + QStringLiteral(" PDC_NUMSERIE, PDC_MACADDRESS, PDC_VERSAO, PDC_OBSERVACAO, ")
                                    + QStringLiteral(" PDC_Data_Entrega, PDC_NumContrato, CODIGO_ERP, ")
-                                   + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) VALUES (") + valores.join(QStringLiteral(", "))
-                                   + QStringLiteral(")"));
+                                   + QStringLiteral(" PDC_Data_Fatura, PDC_NotaFiscal) SELECT ") + valores.join(QStringLiteral(", "))
+                                   + QStringLiteral(" FROM QVR_PRODUCAO") + ordem);
             if (entregas != 1)
                 throw db::DbError(QString::fromUtf8("a linha da entrega não foi gravada"));
+            // The notices name the prices and the product the delivery row took.
+            const double precoServ = digitado(QStringLiteral("PDC_Preco_Serv")) ? numeros[1] : numeroGravado("PDC_PRECO_SERV");
+            const double precoProd = digitado(QStringLiteral("PDC_Preco_Prod")) ? numeros[2] : numeroGravado("PDC_PRECO_PROD");
+            QString produto = cboProduto->currentText();
+            if (!digitado(QStringLiteral("PDC_IDProduto")))
+                for (int i = 0; i < cboProduto->count(); ++i)
+                    if (ItemData(cboProduto, i) == long(numeroGravado("PDC_IDPRODUTO")))
+                        produto = cboProduto->itemText(i);
             // The delivery's notices go with it: never a delivery whose announcement was lost.
-            if (!avisaEntrega(quantidade, entrega, numeros, semDestinatario))
+            if (!avisaEntrega(quantidade, entrega, precoServ, precoProd, produto, semDestinatario))
                 throw std::runtime_error("o aviso da entrega não foi posto na fila de e-mails");
             t.commit();
             m_equipRest = novo;
@@ -1131,25 +1185,26 @@ frmOrdemProducao::Entrega frmOrdemProducao::registraEntrega(frmBaixaOP* d, long 
     return r;
 }
 
-bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4], bool& semDestinatario)
+bool frmOrdemProducao::avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const QString& produto,
+                                    bool& semDestinatario)
 {
     // Without an address for deliveries there is nobody to tell: nothing refused, the user told after.
     semDestinatario = rt::Trim(strEmailEntregaOP).size() < 5;
-    const QString valor = QStringLiteral("R$ ") + rt::Format((m_precoServ + m_precoProd) * double(quantidade), u"##,###,##0.00");
+    const QString valor = QStringLiteral("R$ ") + rt::Format((precoServ + precoProd) * double(quantidade), u"##,###,##0.00");
     const QString num = txtNumOP->text();
     const QString br = QStringLiteral("vbCrLf");
     const QString corpo = br + QStringLiteral("Registramos a entrega da OP abaixo:") + br + br + QStringLiteral("OP num. : ") + num
                           + br + QStringLiteral("Data    : ") + rt::Format(rt::Now(), u"dd/mm/yyyy hh:mm") + br
                           + QStringLiteral("Cliente : ") + txtNomeFantasia->text() + br + QStringLiteral("R.Social: ")
                           + txtRazaoSocial->text() + br + QStringLiteral("Quant.  : ") + rt::Format(double(quantidade), u"#####0")
-                          + br + QStringLiteral("Produto : ") + cboProduto->currentText() + br + QStringLiteral("Valor   : ")
+                          + br + QStringLiteral("Produto : ") + produto + br + QStringLiteral("Valor   : ")
                           + valor + br + br + br;
     if (!semDestinatario
         && PoeEmailnaTabela(strEmailEntregaOP, QStringLiteral("OP ") + num + QStringLiteral(" entregue - ") + valor, corpo, QString())
                != reEmailNaFila)
         return false;
-    return EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, numeros[1], numeros[2], txtNomeFantasia->text(),
-                                txtRazaoSocial->text(), cboProduto->currentText());
+    return EnviaEmail_Fatura_OP(entrega, TextoParaInteiro(num), quantidade, precoServ, precoProd, txtNomeFantasia->text(),
+                                txtRazaoSocial->text(), produto);
 }
 
 void frmOrdemProducao::cmdExcluir_Click()

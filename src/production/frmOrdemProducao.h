@@ -3,6 +3,7 @@
 // next order number and the e-mail to the production coordination, or the edit of a stored order,
 // with the fields locked once the order is delivered or invoiced. Opened modal by a company's order
 // list (and the list of all orders) through the record-editor dispatcher with context 5.
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/CadastroDevolvido.h"
 #include "core/forms/Form.h"
@@ -110,8 +111,9 @@ private:
     QStringList valoresOrdemOP(long numOP, long quantidade, long restante, const double (&numeros)[4], long idForma) const;
     bool vinculaGatewayEntregue(class frmBaixaOP* d, const QString& data);
     // A delivery of `quantidade`, written as one in the business database: the order counted down from
-    // the remaining quantity it stores (never below 0), and the delivery row (from the editor and the
-    // still-loaded delivery dialog) with what remains after it. An order gone, another delivery that
+    // the remaining quantity it stores (never below 0), and the delivery row with what remains after
+    // it: the order's columns as the row holds them when the delivery is made (those the user changed
+    // in the editor as typed), the delivery's own from the still-loaded delivery dialog. An order gone, another delivery that
     // left less than this one, or a chosen contract gone or given another gateway meanwhile writes
     // nothing: `aviso` says which. A statement refused leaves `aviso` empty (the audited write told it).
     struct Entrega {
@@ -119,9 +121,11 @@ private:
         QString aviso;
     };
     Entrega registraEntrega(class frmBaixaOP* d, long quantidade, const QString& data);
-    // The delivery and billing notices of a delivery, inside its transaction; false when one was not
-    // queued. `semDestinatario`: no address for deliveries, that notice left out (told after).
-    [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, const double (&numeros)[4], bool& semDestinatario);
+    // The delivery and billing notices of a delivery, inside its transaction, with the unit prices and
+    // the product the delivery row took; false when one was not queued. `semDestinatario`: no address
+    // for deliveries, that notice left out (told after).
+    [[nodiscard]] bool avisaEntrega(long quantidade, const QDateTime& entrega, double precoServ, double precoProd, const QString& produto,
+                                    bool& semDestinatario);
     void preparaModo();
     // Loads the order; false when there is none.
     bool BuscaOrdemProducaoEdicao(long id);
@@ -148,8 +152,13 @@ private:
     bool m_aguardaEntrega = false;   // the delivery dialog opened by "&Entregar" has not been dealt with
     long m_idFormaPagtoGuardada = -1;   // stored condition that is not listed; -1 none
     bool m_preparar = false;
+    // Whether the product list and the company block were read whole (false: the editor is marked unread).
+    bool m_produtosLidos = true;
+    bool m_empresaLida = true;
     // What the editor said of the row once loaded: the save writes only what the user changed.
     std::optional<InstantaneoRegistro> m_instantaneo;
+    // The order's row as loaded, read again by a delivery inside its transaction.
+    LinhasCarregadas m_carregadas;
 
     CadastroDevolvido m_autorNovo, m_produtoNovo, m_formaNovo;
 };

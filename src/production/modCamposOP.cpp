@@ -3,6 +3,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/Form.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "production/frmProdutos.h"
 #include "production/modOrdemProducao.h"
 #include "production/modProdutos.h"
@@ -205,7 +206,13 @@ void EscolheProdutoOP(QWidget* form, QComboBox* cboProduto, short origem, const 
             }
             return true;
         },
-        [form] { PreencheCboProduto(form, false); });
+        [form] {
+            // A list read in part may lack the product the order holds: the form's save would change it.
+            bool leu = true;
+            PreencheCboProduto(form, false, &leu);
+            if (!leu)
+                MarcaLeituraIncompleta(form, true);
+        });
 }
 
 bool PreparaNaAbertura(QShowEvent* e, bool& preparar)
@@ -221,7 +228,7 @@ bool ConfirmaExclusaoOP(const QString& nomeForm, const QString& tabela, const QS
     if (MsgBox(QString::fromUtf8("Confirma EXCLUSÃO desta Ordem de Produção ?"), vbYesNo | vbExclamation) != vbYes)
         return false;
     if (const long numero = TextoParaInteiro(numOP); numero > 0)
-        return ExcluiOrdemProducao(numero);
+        return ExcluiOrdemProducao(numero, tabela, idOP);
     try {
         return ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" ")
                                                       + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP));

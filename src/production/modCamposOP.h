@@ -59,6 +59,7 @@ bool PreparaNaAbertura(QShowEvent* e, bool& preparar);
 
 // "&Excluir" of the order forms: asks "Confirma EXCLUSÃO desta Ordem de Produção ?", then deletes the
 // order with all its deliveries; a row without order number deletes only that row of `tabela`
-// (never every order numbered 0). True when something was deleted; a failure is logged as
+// (never every order numbered 0). True when something was deleted, or the row the form shows was
+// deleted meanwhile by another workstation (told, nothing deleted); a failure is logged as
 // "<nomeForm>.cmdExcluir_Click - Erro: ".
 bool ConfirmaExclusaoOP(const QString& nomeForm, const QString& tabela, const QString& numOP, long idOP);

@@ -59,13 +59,27 @@ void AvaliaEtapaImplantacao(short kit, long gateway, short& etapa, bool* portalL
         etapa = eiInstalacao;
         return;
     }
-    const long ponto = RetornaSubstationID(gateway);
-    if (ponto <= 0)
+    // A test the portal could not answer grades the gateway as without the portal, and says so: never
+    // "installed and validated" from a read that failed.
+    bool leu = true;
+    const long ponto = RetornaSubstationID(gateway, &leu);
+    bool validado = false, online = false, ativo = false;
+    if (leu && ponto > 0)
+        validado = PontoValidado(ponto, &leu);
+    if (leu && ponto > 0 && !validado)
+        online = PontoOnLine(ponto, &leu);
+    if (leu && online)
+        ativo = PontoAtivo(ponto, &leu);
+    if (!leu) {
+        if (portalLido)
+            *portalLido = false;
         etapa = eiInstalacao;
-    else if (PontoValidado(ponto))
+    } else if (ponto <= 0)
+        etapa = eiInstalacao;
+    else if (validado)
         etapa = eiConcluida;
-    else if (PontoOnLine(ponto))
-        etapa = PontoAtivo(ponto) ? eiConcluida : eiBercario;
+    else if (online)
+        etapa = ativo ? eiConcluida : eiBercario;
     else
         etapa = eiInstalacao;
 }

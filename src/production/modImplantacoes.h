@@ -41,7 +41,8 @@ struct RegContratoLista {
 };
 
 // Stage of a contract from its kit flag and its gateway, through the portal's point tests. Without the
-// portal every gateway grades eiInstalacao; `portalLido` (when given) turns false then.
+// portal, or when one of its tests could not be read, the gateway grades eiInstalacao and
+// `portalLido` (when given) turns false.
 void AvaliaEtapaImplantacao(short kit, long gateway, short& etapa, bool* portalLido = nullptr);
 
 struct ResultadoBuscaContratos {

@@ -1,5 +1,8 @@
 #include "production/modOrdemProducao.h"
 
+#include "core/app/modRegravacao.h"
+#include "core/forms/Mensagens.h"
+
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
@@ -181,20 +184,39 @@ QString MontaBuscaProdutos(const QString& texto)
         + QStringLiteral(" ORDER BY DESCRICAO_PROD ");
 }
 
-bool ExcluiOrdemProducao(long numOP)
+bool ExcluiOrdemProducao(long numOP, const QString& tabela, long idOP)
 {
+    bool foiExcluida = false;
     try {
         db::Connection& cn = ConexaoAberta(cnLocal);
-        AvisoErroAdiado aviso;
-        db::Transaction tr(cn);
-        const QString numero = QString::number(numOP);
-        if (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
-            || !ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero))
-            return false;
-        tr.commit();
-        return true;
+        {
+            AvisoErroAdiado aviso;
+            db::Transaction tr(cn);
+            const QString numero = QString::number(numOP);
+            // The row the window shows goes first, counted: one another workstation deleted meanwhile
+            // leaves the rest of the order to that workstation's deletion.
+            long long linhas = 0;
+            if (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM ") + tabela + QStringLiteral(" WHERE PDC_IDOP=") + QString::number(idOP),
+                            nullptr, &linhas))
+                return false;
+            foiExcluida = linhas == 0;
+            if (!foiExcluida) {
+                if (!ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_PRODUCAO ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero)
+                    || !ExecutaSQL(cn, QStringLiteral(" DELETE FROM QVR_ENTREGAS ") + QStringLiteral(" WHERE PDC_NUMOP=") + numero))
+                    return false;
+                tr.commit();
+            }
+        }
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("ExcluiOrdemProducao - Erro: ") + DescricaoErro(e));
+        return false;
     }
-    return false;
+    // Told once the transaction is over; the window has nothing left to show.
+    if (foiExcluida)
+        MsgBox(AvisoOutroUsuario(tabela.compare(QLatin1String("QVR_ENTREGAS"), Qt::CaseInsensitive) == 0
+                                     ? QString::fromUtf8("Esta entrega foi excluída")
+                                     : QString::fromUtf8("Esta Ordem de Produção foi excluída"),
+                                 QString::fromUtf8("nada foi excluído")),
+               vbExclamation);
+    return true;
 }

@@ -23,8 +23,10 @@ void MostraEmpresaOP(long idEmpresa, QWidget* form, bool* consultou = nullptr);
 long RetornaNumOP();
 
 // Deletes the production order with this number and every delivery of it through the audited
-// execution, in one transaction: both or neither. False (and a log line) when anything failed.
-[[nodiscard]] bool ExcluiOrdemProducao(long numOP);
+// execution, in one transaction: all or none. The row of `tabela` ("QVR_PRODUCAO" or "QVR_ENTREGAS")
+// with key `idOP` - the one the window shows - goes first: one another workstation deleted meanwhile
+// deletes nothing, is told, and counts as gone (true). False (and a log line) when anything failed.
+[[nodiscard]] bool ExcluiOrdemProducao(long numOP, const QString& tabela, long idOP);
 
 // The number of contracts made from the order with this number (any type, annex or state); 0 on a
 // failure (`consultou` as in Consultou of modGateways.h).

@@ -1,5 +1,7 @@
 #include "production/rptOrdemProducao.h"
 
+#include "core/forms/Mensagens.h"
+
 #include "core/app/Globals.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
@@ -286,6 +288,10 @@ void ImprimeOrdemProducao(QWidget* form, long idEmpresa, const QString& linhaLog
         VisualizaRelatorio(folha, form);
         return;
     }
-    if (!erro.isEmpty())
+    // A sheet that could not be made (the company could not be read, a term that is no number) is
+    // told: the preview never just fails to come up.
+    if (!erro.isEmpty()) {
         GravaLog(linhaLog + erro);
+        MsgBox(QString::fromUtf8("Não foi possível montar o relatório da Ordem de Produção: ") + erro, vbExclamation);
+    }
 }

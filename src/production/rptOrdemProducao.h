@@ -29,5 +29,5 @@ DadosFolhaOP DadosFolhaDoForm(QWidget* form);
 bool MontaFolhaOrdemProducao(long idEmpresa, const DadosFolhaOP& dados, Relatorio& folha, QString& erro);
 
 // The forms' "&Imprimir": the sheet in the print preview, modal. A failure writes `linhaLog` followed
-// by the reason into the daily log and shows nothing; a company without row shows nothing either.
+// by the reason into the daily log and tells the user; a company without row shows nothing.
 void ImprimeOrdemProducao(QWidget* form, long idEmpresa, const QString& linhaLog);

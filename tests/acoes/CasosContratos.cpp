@@ -135,6 +135,33 @@ CasoAcao contratoExcluido()
          U("O Contrato 045 não pode ser excluído: ainda tem faturas.")},
         excluido(Banco::Negocio, QStringLiteral("QVR_CONTRATOS"), onde, "O Contrato 045 foi excluído por outro usuário: nada foi excluído."),
     };
+    // A dependant another workstation stores after the window's own check and before the row goes, as a
+    // server's isolation lets it: a trigger adds it when this deletion deletes the row, so that only the
+    // check made inside the deletion's transaction can see it.
+    const struct {
+        const char* nome;
+        const char* insere;
+        const char* resta;
+    } dependentes[] = {
+        {"an invoice stored after the check", "INSERT INTO QVR_FATCONTRATOS (NUM_CONTRATO, NUM_ANEXO, VALOR_REAL) VALUES (45, 0, 95)",
+         "faturas"},
+        {"a service order stored after the check", "INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, IDCONTRATO) VALUES (900, 0, OLD.ID_CONTRATO)",
+         "ordens de serviço"},
+        {"an annex stored after the check",
+         "INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, DESCRICAO_CONT) VALUES (45, 1, 2, 'Anexo')", "anexos"},
+        {"a ledger movement stored after the check",
+         "INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, NUM_CONTRATO, NUM_ANEXO, VALOR_MOV) VALUES (0, 45, 0, 95)",
+         "movimentos de conta corrente"},
+    };
+    for (const auto& d : dependentes)
+        k.desvios << Desvio{d.nome,
+                            [insere = QString::fromUtf8(d.insere)](Mundo& m) {
+                                ExecutaNoArquivo(QDir(m.dbs.folder()).filePath(QStringLiteral("business.db")),
+                                                 QStringLiteral("CREATE TRIGGER outro_dependente AFTER DELETE ON QVR_CONTRATOS WHEN OLD.ID_CONTRATO=")
+                                                     + n(m.id[QStringLiteral("c45")]) + QStringLiteral(" BEGIN ") + insere
+                                                     + QStringLiteral("; END"));
+                            },
+                            U("O Contrato 045 não pode ser excluído: ainda tem ") + QString::fromUtf8(d.resta) + u'.'};
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         frmContratos* f = janelaDeContratos(m, 45, 0);
         naPergunta(U("Deseja excluir Contrato 045"), outra);
@@ -216,6 +243,29 @@ CasoAcao negociacaoDoContrato()
     return k;
 }
 
+// Three service types, and two models ("Vizinho", "Parceiro") pricing the first two of them.
+void semeiaModelos(Mundo& m)
+{
+    m.id[QStringLiteral("t1")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
+    m.id[QStringLiteral("t2")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')"));
+    // A type the model has no price for yet: the save gives it its row.
+    m.id[QStringLiteral("t3")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Visita técnica')"));
+    for (const char* nome : {"Vizinho", "Parceiro"}) {
+        const long modelo = m.negocio(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, "
+                                                     "RECEBE_COMISSAO) VALUES ('")
+                                      + QLatin1String(nome) + QStringLiteral("', 1, 5, 0, 0)"));
+        for (const char* tipo : {"t1", "t2"}) {
+            const long preco = m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
+                                                        "Nota_Fiscal, Valor_Mensalidade) VALUES (")
+                                         + n(modelo) + QStringLiteral(", ") + n(m.id[QLatin1String(tipo)])
+                                         + (qstrcmp(tipo, "t1") == 0 ? QStringLiteral(", 10, 10, 10)") : QStringLiteral(", 20, 20, 20)")));
+            m.id[QLatin1String(nome) + QLatin1String(tipo)] = preco;
+        }
+        m.id[QLatin1String(nome)] = modelo;
+    }
+    BuscaTiposServicos();
+}
+
 // A contract model's "Salvar" writes only the prices the user changed, over the price rows as they
 // stand: another workstation's price of another service stays; a model or price row deleted
 // meanwhile is told, and nothing of the save is kept.
@@ -223,26 +273,7 @@ CasoAcao modeloDeContrato()
 {
     CasoAcao k;
     k.acao = QStringLiteral("contratos.modelos.salvar");
-    k.semeia = [](Mundo& m) {
-        m.id[QStringLiteral("t1")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
-        m.id[QStringLiteral("t2")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')"));
-        // A type the model has no price for yet: the save gives it its row.
-        m.id[QStringLiteral("t3")] = m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Visita técnica')"));
-        for (const char* nome : {"Vizinho", "Parceiro"}) {
-            const long modelo = m.negocio(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, "
-                                                         "RECEBE_COMISSAO) VALUES ('")
-                                          + QLatin1String(nome) + QStringLiteral("', 1, 5, 0, 0)"));
-            for (const char* tipo : {"t1", "t2"}) {
-                const long preco = m.negocio(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
-                                                            "Nota_Fiscal, Valor_Mensalidade) VALUES (")
-                                             + n(modelo) + QStringLiteral(", ") + n(m.id[QLatin1String(tipo)])
-                                             + (qstrcmp(tipo, "t1") == 0 ? QStringLiteral(", 10, 10, 10)") : QStringLiteral(", 20, 20, 20)")));
-                m.id[QLatin1String(nome) + QLatin1String(tipo)] = preco;
-            }
-            m.id[QLatin1String(nome)] = modelo;
-        }
-        BuscaTiposServicos();
-    };
+    k.semeia = semeiaModelos;
     const auto preco = [](Mundo& m, const char* tipo) { return QStringLiteral(" WHERE ID_PrecoContrato=") + n(m.id[QStringLiteral("Parceiro") + QLatin1String(tipo)]); };
     k.muda = [preco](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRECOSCONTRATOS SET Valor_Mensalidade=25") + preco(m, "t2")); };
     k.confere = [](Mundo& m) {
@@ -284,9 +315,41 @@ CasoAcao modeloDeContrato()
     return k;
 }
 
+// "Novo" of the contract models: the model named in the input box is a new row, whatever another
+// workstation changed meanwhile in the model shown; the other models and their prices stay.
+CasoAcao modeloNovo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("contratos.modelos.novo");
+    k.semeia = semeiaModelos;
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_MODELOSCONTRATOS SET Descr_Mod_Contrato='Parceiro Sul', ORDEM=9 "
+                                                  "WHERE ID_ModeloContrato=")
+                                       + n(m.id[QStringLiteral("Parceiro")]));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT Descr_Mod_Contrato, ATIVO, ORDEM FROM QVR_MODELOSCONTRATOS ORDER BY ID_ModeloContrato")),
+                  (QStringList{QStringLiteral("Vizinho|1|5"), QStringLiteral("Parceiro Sul|1|9"), QStringLiteral("Modelo Novo|1|0")}));
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+        ASSERT_NE(f, nullptr);
+        f->Form_Activate();
+        f->cboModContrato->setCurrentIndex(RetornaModContratoIndex(f, m.id[QStringLiteral("Parceiro")]));
+        outra();
+        mensagens::queueInput(QStringLiteral("Modelo Novo"));
+        f->cmdNovo_Click();
+        Forms::unload(QStringLiteral("frmModContratos"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_MODELOSCONTRATOS WHERE ID_ModeloContrato={Vizinho}"),
+                  QStringLiteral("N:SELECT * FROM QVR_PRECOSCONTRATOS")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(), modeloDeContrato()};
+    return {cobrancaProRata(), contratoExcluido(), passoDoContrato(false), passoDoContrato(true), negociacaoDoContrato(), modeloDeContrato(),
+            modeloNovo()};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): production orders.
 #include "CasosAcoes.h"
+#include "production/frmListOrdemProd.h"
 
 namespace {
 
@@ -45,12 +46,20 @@ CasoAcao entregaDaOrdem()
         m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (101, ")
                                        + n(quantidade) + QStringLiteral(", 5-") + n(quantidade) + u')');
     };
-    k.muda = [outraEntrega](Mundo& m) { outraEntrega(m, 1); };
+    // ... and corrects the product's price to 900: the delivery, born billed, bills 900.
+    k.muda = [outraEntrega, op](Mundo& m) {
+        outraEntrega(m, 1);
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900") + op(m));
+    };
     k.confere = [op](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_EQUIP_REST FROM QVR_PRODUCAO") + op(m)), QStringLiteral("1"));
         EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT PDC_QtdEntregue, PDC_Equip_Rest FROM QVR_ENTREGAS WHERE PDC_NumOP=101 "
                                                           "ORDER BY PDC_IDOP")),
                   (QStringList{QStringLiteral("1|4"), QStringLiteral("3|1")}));
+        const QString entrega = QStringLiteral(" FROM QVR_ENTREGAS WHERE PDC_NumOP=101 AND PDC_QtdEntregue=3");
+        EXPECT_DOUBLE_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Preco_Prod") + entrega).toDouble(), 900);
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Preco_Serv") + entrega), QStringLiteral("250,5"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT PDC_Faturado") + entrega), QStringLiteral("1"));
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")])),
                   n(m.id[QStringLiteral("gw")]));
     };
@@ -76,9 +85,84 @@ CasoAcao entregaDaOrdem()
     return k;
 }
 
+// Deleting a production order with its deliveries, from its editor or from the company's list of
+// orders: the order goes as it stands when the deletion runs (a delivery another workstation added
+// meanwhile goes with it); an order another workstation deleted first gets nothing, told; the
+// company's other order and its delivery stay.
+CasoAcao exclusaoDaOrdem(bool daLista)
+{
+    CasoAcao k;
+    k.acao = daLista ? QStringLiteral("producao.lista.excluir") : QStringLiteral("producao.excluir");
+    k.semeia = [](Mundo& m) {
+        acoes::semeiaCatalogo(m);
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        strEmailGerencia = strEmailUsuario;   // management: the list's deletion is open to this user
+        const auto ordem = [&](long numero) {
+            return m.negocio(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                            "PDC_Preco_Prod, PDC_Preco_Serv, PDC_Dolar, PDC_Data_Pedido, PDC_IdAutor, PDC_IDFormaPagto, "
+                                            "PDC_Prioridade, PDC_Prazo_Entrega, PDC_Pedido, PDC_Vendedor, PDC_Baixa, PDC_Faturado) VALUES (")
+                             + n(numero) + QStringLiteral(", ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
+                             + n(m.id[QStringLiteral("produto")]) + QStringLiteral(", 3, 2, 1000, 250.5, 2.89, ") + data(2024, 3, 15)
+                             + QStringLiteral(", ") + n(m.id[QStringLiteral("autor")]) + QStringLiteral(", 1, 2, 30, 'PC-") + n(numero)
+                             + QStringLiteral("', 'Rui', 0, 0)"));
+        };
+        ordem(100);
+        m.id[QStringLiteral("op")] = ordem(101);
+        for (const char* numero : {"100", "101"})
+            m.negocio(QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (") + QLatin1String(numero)
+                      + QStringLiteral(", 1, 2)"));
+    };
+    const auto op = [](Mundo& m) { return QStringLiteral(" WHERE PDC_IDOP=") + n(m.id[QStringLiteral("op")]); };
+    k.muda = [op](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Vendedor='Ivo'") + op(m));
+        m.outraFaz(Banco::Negocio, QStringLiteral("INSERT INTO QVR_ENTREGAS (PDC_NumOP, PDC_QtdEntregue, PDC_Equip_Rest) VALUES (101, 1, 1)"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_PRODUCAO WHERE PDC_NumOP=101")), QStringLiteral("0"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=101")), QStringLiteral("0"));
+    };
+    k.desvios = {excluido(Banco::Negocio, QStringLiteral("QVR_PRODUCAO"), op,
+                          daLista ? "A Ordem de Produção 101 foi excluída por outro usuário: nada foi excluído."
+                                  : "Esta Ordem de Produção foi excluída por outro usuário: nada foi excluído.")};
+    if (daLista)
+        k.age = [](Mundo& m, const std::function<void()>& outra) {
+            auto* lista = Forms::get<frmListOrdemProd>(QStringLiteral("frmListOrdemProd"));
+            ASSERT_NE(lista, nullptr);
+            lista->RecebeIdEmpresaOrdemProd(m.id[QStringLiteral("acme")]);
+            lista->BuscaOrdemProducao(QString());
+            for (int r = 0; r < lista->linhas().size(); ++r)
+                if (lista->linhas()[r].IDOP == m.id[QStringLiteral("op")])
+                    lista->grid()->setRegistroAtual(r);
+            naPergunta(U("Confirma Exclusão da Ordem de Produção"), outra);
+            mensagens::queueAnswer(vbYes);
+            lista->Excluir_OrdemProducao();
+            Forms::unload(QStringLiteral("frmListOrdemProd"));
+        };
+    else
+        k.age = [](Mundo& m, const std::function<void()>& outra) {
+            lngContextoTela = ctOrdensProducao;
+            AbreEditorRegistro(aeEditar, m.id[QStringLiteral("op")]);
+            auto* f = qobject_cast<frmOrdemProducao*>(Forms::find(QStringLiteral("frmOrdemProducao")));
+            ASSERT_NE(f, nullptr);
+            f->RecebeIdEmpresaOP(m.id[QStringLiteral("acme")]);
+            noModal(
+                QStringLiteral("frmOrdemProducao"),
+                [&](QDialog*) {
+                    naPergunta(U("Confirma EXCLUSÃO desta Ordem de Produção ?"), outra);
+                    mensagens::queueAnswer(vbYes);
+                    f->cmdExcluir->click();
+                },
+                [&] { f->exec(); });
+            Forms::unload(QStringLiteral("frmOrdemProducao"));
+        };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_PRODUCAO WHERE PDC_NumOP<>101"),
+                  QStringLiteral("N:SELECT * FROM QVR_ENTREGAS WHERE PDC_NumOP<>101")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {entregaDaOrdem()};
+    return {entregaDaOrdem(), exclusaoDaOrdem(false), exclusaoDaOrdem(true)};
 }
 
 } // namespace

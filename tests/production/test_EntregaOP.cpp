@@ -6,6 +6,7 @@
 #include "ProducaoTeste.h"
 
 #include "billing/invoices/modCondPgto.h"
+#include "contracts/franchise/frmContratoAnexo.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -198,6 +199,49 @@ TEST_F(EntregaOP, DeliveriesWriteTheOrderTheDeliveryRowAndTheirEmails)
     entrega(id, [](frmBaixaOP* d) { d->txtQtdeBaixa->setText(QStringLiteral("1")); }, false);
     EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 3);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=200")).toInt(), 0);
+}
+
+// Another workstation corrects the order while its editor is open: the delivery row, born billed, and
+// its notices take the order as it stands when the delivery is made (the product's price and the
+// salesman corrected), and what this user typed in the editor (the service's price) as typed; the
+// other order stays as it was.
+TEST_F(EntregaOP, TheDeliveryTakesTheOrderAsItStandsAndWhatTheUserTyped)
+{
+    const long id = ordem(120, 5, 5);
+    const long vizinha = ordem(121, 5, 5);
+    const QString daVizinha = QStringLiteral("SELECT * FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(vizinha);
+    const QString vizinhaAntes = despejo(dbs.business(), daVizinha);
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("business")));
+    ASSERT_TRUE(outra.isOpen());
+    naOrdem(id, [&](frmOrdemProducao* f) {
+        f->txtPrecoServ->setText(QStringLiteral("300,00"));
+        ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900, PDC_Vendedor='Ivo' WHERE PDC_IDOP=%1").arg(id)));
+        mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+            auto* b = static_cast<frmBaixaOP*>(d);
+            QTest::qWaitForWindowActive(b, 2000);
+            b->Form_Activate();
+            b->txtQtdeBaixa->setText(QStringLiteral("2"));
+            b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
+            b->cmdSalvar->click();
+        });
+        f->cmdBaixar->click();
+    });
+    auto e = dbs.business().openRecordset(QStringLiteral("SELECT PDC_Preco_Prod, PDC_Preco_Serv, PDC_Vendedor, PDC_Faturado, PDC_IDProduto, "
+                                                         "PDC_IDEmpresa, PDC_NumOP FROM QVR_ENTREGAS WHERE PDC_NumOP=120"));
+    ASSERT_FALSE(e->eof());
+    EXPECT_DOUBLE_EQ(e->field(0).toDouble(), 900);
+    EXPECT_DOUBLE_EQ(e->field(1).toDouble(), 300);
+    EXPECT_EQ(e->field(2).toString(), QStringLiteral("Ivo"));
+    EXPECT_EQ(e->field(3).toLong(), 1);
+    EXPECT_EQ(e->field(4).toLong(), idGW);
+    EXPECT_EQ(e->field(5).toLong(), idEmpresa);
+    EXPECT_EQ(e->field(6).toLong(), 120);
+    e.reset();
+    // (900 + 300) x 2, in both notices.
+    EXPECT_EQ(emails(QStringLiteral("ASSUNTO")),
+              (QStringList{QStringLiteral("OP 120 entregue - R$ 2.400,00"), QStringLiteral("Faturamento OP 120 - R$ 2.400,00")}));
+    EXPECT_EQ(despejo(dbs.business(), daVizinha), vizinhaAntes);
 }
 
 // An order with more than a thousand units left: the dialog offers the remaining quantity as the
@@ -550,6 +594,93 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_ENTREGAS WHERE PDC_NumOP=710")).toInt(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT PDC_Equip_Rest FROM QVR_PRODUCAO WHERE PDC_IDOP=%1").arg(id)).toInt(), 1);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
+}
+
+// A contract's first gateway, delivered by a production order, bills the contract's adhesion and opens
+// its start-up order in the link's transaction, as the contract editors' saves do; once: a second link
+// bills nothing again. Another annex of the same contract, unbilled too, keeps its adhesion owed.
+TEST_F(EntregaOP, AContractsFirstGatewayDeliveredBillsItsAdhesionOnceAndOpensItsStartUpOrder)
+{
+    auto& p = dbs.portal();
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', 4242, 0)")));
+    const long gw = long(p.lastInsertId());
+    ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (%1, 0)").arg(gw)));
+    const auto anexo = [&](long numero, long controlador) {
+        return insere(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
+                                     "IDEMPRESA_INST, FATURA_EMPRESA_INST, ID_PESSOA_CONTATO, DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, "
+                                     "TIPO_SERV_ITEM_1, PRECO_ADESAO_ITEM_1, PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, CONTROLLERID, TOTAL_ADESAO, "
+                                     "NUM_VEZES_ADESAO, DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_RESCISAO_CONT, DATA_FAT_ADESAO) VALUES "
+                                     "(77, %1, 2, %2, %2, 0, 0, 'Loja %1', 1, 1, 1, 2000, 95, 95, %3, 2000, 2, '2025-01-06 00:00:00', "
+                                     "'2028-01-05 00:00:00', '2030-01-01 00:00:00', '1900-01-01 00:00:00')")
+                          .arg(numero)
+                          .arg(idEmpresa)
+                          .arg(controlador));
+    };
+    const long contrato = anexo(1, 0);
+    const long vizinho = anexo(2, 9999);
+    const QString doVizinho = QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho);
+    const QString vizinhoAntes = despejo(dbs.business(), doVizinho);
+    const auto liga = [&](long numero) {
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        entrega(ordem(numero, 1, 1), [&](frmBaixaOP* d) {
+            ASSERT_EQ(d->cboContrato->count(), 1);
+            d->cboContrato->setCurrentIndex(0);
+            d->lngIdController = gw;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+            d->txtDataBaixa->setText(QStringLiteral("05/02/2025"));
+        });
+    };
+    liga(801);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+    const QString faturas = QStringLiteral("SELECT NUM_ANEXO, ID_EMPRESA, VALOR_REAL, DESCRICAO FROM QVR_FATCONTRATOS ORDER BY ID_REG_FAT");
+    const auto linhas = [&](const QString& sql) {
+        QStringList r;
+        for (auto rs = dbs.business().openRecordset(sql); !rs->eof(); rs->moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                campos << rs->field(i).toString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    const QStringList adesao = {QStringLiteral("1|%1|1000|Taxa de Adesão Loja 1 1/2").arg(idEmpresa),
+                                QStringLiteral("1|%1|1000|Taxa de Adesão Loja 1 2/2").arg(idEmpresa)};
+    EXPECT_EQ(linhas(faturas), adesao);
+    EXPECT_GT(valor(QStringLiteral("SELECT DATA_FAT_ADESAO FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toDateTime().date().year(),
+              2000);
+    const QString startup = QStringLiteral("SELECT IDCONTRATO, ID_EMPRESA, PROVIDENCIA FROM QVR_SERVICOS ORDER BY ID_SAT");
+    const QStringList ordens = {QStringLiteral("%1|%2|Start-up - Loja 1").arg(contrato).arg(idEmpresa)};
+    EXPECT_EQ(linhas(startup), ordens);
+    EXPECT_EQ(despejo(dbs.business(), doVizinho), vizinhoAntes);
+
+    // A later save of the annex, rectified in its editor, finds the gateway stored and bills nothing again.
+    {
+        auto* editor = new frmContratoAnexo();
+        Forms::adopt(editor);
+        {
+            auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato));
+            PreencheEditorAnexo(editor, *rs, 77, 1);
+        }
+        editor->Form_Activate();
+        editor->cmdRetificar_Click();
+        editor->txtDescricao->setText(QStringLiteral("Loja 1, fundos"));
+        mensagens::clear();
+        editor->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmContratoAnexo"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT DESCRICAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toString(),
+              QStringLiteral("Loja 1, fundos"));
+    EXPECT_EQ(linhas(faturas), adesao);
+    EXPECT_EQ(linhas(startup), ordens);
+
+    // The contract let go of its gateway and takes one again: its adhesion is billed already.
+    executa(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=%1").arg(contrato));
+    ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0")));
+    liga(802);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+    EXPECT_EQ(linhas(faturas), adesao);
+    EXPECT_EQ(despejo(dbs.business(), doVizinho), vizinhoAntes);
 }
 
 // An order another workstation deletes while its VIP pass is being stored gets no pass: the

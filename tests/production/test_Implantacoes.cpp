@@ -1,5 +1,6 @@
 // The pending-contract search: which contracts each view keeps, their state and the adhesion total,
 // the implantation stage graded from seeded portal points, and the embedded pending-implantation list.
+#include "ArquivoBanco.h"
 #include "ProducaoTeste.h"
 
 #include "production/modImplantacoes.h"
@@ -191,6 +192,21 @@ TEST_F(Implantacoes, EmptyResultAndNoPortal)
     ASSERT_EQ(r.linhas.size(), 1);
     EXPECT_EQ(r.linhas.first().etapa, eiInstalacao);
     EXPECT_FALSE(r.portalLido);
+
+    // With the portal, a test it cannot answer grades the gateway as without it, and says so: the
+    // validated point is not taken for concluded, nor the point for missing.
+    for (const char* tabela : {"GRANDEZASDIARIAS", "SUBSTATIONS"}) {
+        SCOPED_TRACE(tabela);
+        LeituraNegada negada(dbs.portal(), {QLatin1String(tabela)});
+        r = BuscaContratosPendentes(5, QStringLiteral("x"));
+        EXPECT_TRUE(negada.recusou());
+        ASSERT_EQ(r.linhas.size(), 1);
+        EXPECT_EQ(r.linhas.first().etapa, eiInstalacao);
+        EXPECT_FALSE(r.portalLido);
+    }
+    r = BuscaContratosPendentes(5, QStringLiteral("x"));
+    EXPECT_TRUE(r.linhas.isEmpty());   // read, the point is validated: concluded
+    EXPECT_TRUE(r.portalLido);
 }
 
 } // namespace

@@ -503,6 +503,78 @@ TEST_F(OrdemTeste, AnOrderNotLoadedOrNotReadableFromItsBoxesIsNotWrittenOver)
     EXPECT_EQ(despejo(dbs.business(), tabela), antes);
 }
 
+// An editor whose product list or company could not be read shows no stored product, or no company
+// for its notices: a new order is not stored, an edited one neither saved nor delivered; each is told
+// and nothing is written, no notice queued. The company's other order stays as it was.
+TEST_F(OrdemTeste, AnOrderWhoseProductsOrCompanyCouldNotBeReadIsNeitherStoredNorDelivered)
+{
+    const long id = insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade, PDC_Equip_Rest, "
+                                          "PDC_Preco_Prod, PDC_Preco_Serv, PDC_IDFormaPagto, PDC_IdAutor, PDC_Vendedor, PDC_Baixa, "
+                                          "PDC_Faturado, PDC_Dolar) VALUES (7, %1, %2, 4, 4, 1000, 250.5, 1, %3, 'Rui', 0, 0, 2.89)")
+                               .arg(idEmpresa)
+                               .arg(idGW)
+                               .arg(idAna));
+    insere(QStringLiteral("INSERT INTO QVR_PRODUCAO (PDC_NumOP, PDC_IDEmpresa, PDC_IDProduto, PDC_Quantidade) VALUES (8, %1, %2, 2)")
+               .arg(idEmpresa)
+               .arg(idGW));
+    const QString tabelas = QStringLiteral("SELECT * FROM QVR_PRODUCAO ORDER BY PDC_IDOP");
+    const QString antes = despejo(dbs.business(), tabelas) + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_NOVOSEMAILS"))
+        + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS"));
+    const QString recusa = QString::fromUtf8("Nada foi gravado.");
+    const struct {
+        const char* leitura;
+        const char* trecho;
+        const char* tabela;
+        long acao;
+        const char* botao;
+    } casos[] = {
+        {"products, new order", "FROM QVR_PRODUTOS", "QVR_PRODUTOS", aeNovo, "cmdSalvar"},
+        {"company, new order", "QVR_EMPRESAS.EMP_FormaPagto", "QVR_EMPRESAS", aeNovo, "cmdSalvar"},
+        {"products, edited order", "FROM QVR_PRODUTOS", "QVR_PRODUTOS", aeEditar, "cmdSalvar"},
+        {"company, edited order", "QVR_EMPRESAS.EMP_FormaPagto", "QVR_EMPRESAS", aeEditar, "cmdSalvar"},
+        {"products, delivery", "FROM QVR_PRODUTOS", "QVR_PRODUTOS", aeEditar, "cmdBaixar"},
+        {"company, delivery", "QVR_EMPRESAS.EMP_FormaPagto", "QVR_EMPRESAS", aeEditar, "cmdBaixar"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leitura);
+        DescartaCacheProdutos();
+        mensagens::clear();
+        std::optional<LeituraNegadaNoComando> negada(std::in_place, dbs.business(), QLatin1String(c.trecho),
+                                                     QStringList{QLatin1String(c.tabela)});
+        auto* f = abreEditor(c.acao, c.acao == aeNovo ? 0 : id);
+        bool abriuEntrega = false;
+        mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
+            abriuEntrega = true;
+            d->reject();
+        });
+        mensagens::onNextModal(QStringLiteral("frmOrdemProducao"), [&](QDialog* d) {
+            EXPECT_TRUE(negada->recusou());
+            negada.reset();
+            if (c.acao == aeNovo) {
+                if (f->cboProduto->count() > 0)
+                    escolhe(f->cboProduto, QStringLiteral("GW-01"));
+                f->txtQtde->setText(QStringLiteral("2"));
+                escolhe(f->cboAutor, QStringLiteral("ANA"));
+                f->cboCondPgtoOp->setCurrentIndex(0);
+            } else {
+                f->txtVendedor->setText(QStringLiteral("Ivo"));
+            }
+            auto* botao = d->findChild<QPushButton*>(QLatin1String(c.botao));
+            ASSERT_TRUE(botao->isVisible() && botao->isEnabled());
+            QTest::mouseClick(botao, Qt::LeftButton);
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(recusa)) << mensagens::last().prompt.toStdString();
+            EXPECT_TRUE(d->isVisible());
+            d->reject();
+        });
+        f->exec();
+        Forms::unload(QStringLiteral("frmOrdemProducao"));
+        EXPECT_FALSE(abriuEntrega);
+        EXPECT_EQ(despejo(dbs.business(), tabelas) + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_NOVOSEMAILS"))
+                      + despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_ENTREGAS")),
+                  antes);
+    }
+}
+
 TEST_F(OrdemTeste, ContractLabelOpensTheOrdersMonitoringContract)
 {
     QList<QPair<long, long>> abertos;

@@ -2,6 +2,8 @@
 // failures that show nothing, and the order editor's print button.
 #include "ProducaoTeste.h"
 
+#include "ArquivoBanco.h"
+
 #include "TextoPDF.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -139,9 +141,22 @@ TEST_F(FolhaOP, TheOrderEditorPrintsWhatItShows)
             d->reject();
         });
         QTest::mouseClick(f->cmdPrinter, Qt::LeftButton);
-        // A term that is no number: a log line, no preview.
+        // A term that is no number, or a customer that could not be read: a log line, no preview, and
+        // the user told why (never a button that does nothing).
         f->txtPrazo->setText(QStringLiteral("1a"));
+        mensagens::clear();
         QTest::mouseClick(f->cmdPrinter, Qt::LeftButton);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível montar o relatório da Ordem de Produção: ")));
+        f->txtPrazo->setText(QStringLiteral("10"));
+        mensagens::clear();
+        {
+            LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS")});
+            QTest::mouseClick(f->cmdPrinter, Qt::LeftButton);
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível montar o relatório da Ordem de Produção: ")));
     });
     f->exec();
     Forms::unload(QStringLiteral("frmOrdemProducao"));

@@ -245,6 +245,9 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "production/frmOrdemProducao.cpp:frmOrdemProducao::criaPasseVIP",
               "billing/accounts/modEmailFaturaOP.cpp:EnviaEmail_Fatura_OP",
               "contracts/monitoring/modGravaContrato.cpp:executaPortalContrato",
+              "contracts/monitoring/modGravaContrato.cpp:IncluiLinhaFatContrato",
+              "contracts/monitoring/modGravaContrato.cpp:IncluiSATStartup",
+              "contracts/registry/modNumeracaoContratos.cpp:MarcaFaturamentoAdesao",
               "portal/services/modManutencaoGateway.cpp:DeletaDadosPtoMedicao",
               "portal/services/modManutencaoGateway.cpp:DeletaOcorrenciasController"});
         acao("producao.salvar", "frmOrdemProducao", "cmdSalvar \"&Salvar\"",
@@ -253,11 +256,9 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "production/modOrdemProducao.cpp:RetornaNumOP"},
              kEditores);
         acao("producao.excluir", "frmOrdemProducao, frmFaturaOP", "cmdExcluir \"&Excluir\"",
-             {"production/modCamposOP.cpp:ConfirmaExclusaoOP", "production/modOrdemProducao.cpp:ExcluiOrdemProducao"},
-             kExcluiPorChave);
+             {"production/modCamposOP.cpp:ConfirmaExclusaoOP", "production/modOrdemProducao.cpp:ExcluiOrdemProducao"});
         acao("producao.lista.excluir", "frmListOrdemProd", "button bar \"Excluir\"",
-             {"production/frmListOrdemProd.cpp:frmListOrdemProd::Excluir_OrdemProducao"},
-             kExcluiPorChave);
+             {"production/frmListOrdemProd.cpp:frmListOrdemProd::Excluir_OrdemProducao"});
         acao("produtos.salvar", "frmProdutos", "cmdSalvar \"&Salvar\"",
              {"production/frmProdutos.cpp:frmProdutos::Atualiza_Dados_Produto", "production/frmProdutos.cpp:frmProdutos::Salvar_Dados_Produto",
               "production/frmProdutos.cpp:frmProdutos::Salvar_Produto_Novo"},
@@ -330,7 +331,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
         acao("contratos.modelos.salvar", "frmModContratos", "cmdSalvar \"Salvar\"",
              {"contracts/franchise/frmModContratos.cpp:frmModContratos::cmdSalvar_Click"});
         acao("contratos.modelos.novo", "frmModContratos", "cmdNovo \"Novo\"",
-             {"contracts/franchise/frmModContratos.cpp:frmModContratos::cmdNovo_Click"}, kCriaLinhas);
+             {"contracts/franchise/frmModContratos.cpp:frmModContratos::cmdNovo_Click"});
 
         // Companies and contacts.
         acao("empresa.salvar", "frmEmpresasEdit", "cmdGravar \"&Salvar\" (and the new responsible passed on to the contracts)",

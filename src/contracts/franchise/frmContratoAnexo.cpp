@@ -283,7 +283,7 @@ void frmContratoAnexo::montaTela()
     connect(cmdCopiar, &QPushButton::clicked, this, [this] { cmdCopiar_Click(); });
     connect(cmdControlador, &QPushButton::clicked, this, [this] { cmdControlador_Click(); });
     connect(cmdBuscaInst, &QPushButton::clicked, this, [this] { cmdBuscaInst_Click(); });
-    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { MostraGerentesContrato(this, m_idGerente); });
+    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { MarcaLeituraContrato(this, MostraGerentesContrato(this, m_idGerente)); });
     connect(imgBack, &QToolButton::clicked, this, [this] { imgBack_Click(); });
     connect(imgNext, &QToolButton::clicked, this, [this] { imgNext_Click(); });
     connect(cmdSair, &QPushButton::clicked, this, [this] { unload(); });
@@ -297,9 +297,12 @@ void frmContratoAnexo::Form_Load()
     PreencheCboInstalacao(this);
     PreencheCboStartup(this);
     PreencheCboPropEqptos(this);
-    PreencheCboSuporte(this);
-    PreencheCboComissao(this);
-    PreencheCboGerente(this);
+    // A partner or executive list read in part shows no stored choice, and a save would write 0 for it.
+    bool leuSuporte = true, leuComissao = true, leuGerente = true;
+    PreencheCboSuporte(this, &leuSuporte);
+    PreencheCboComissao(this, &leuComissao);
+    PreencheCboGerente(this, &leuGerente);
+    MarcaLeituraContrato(this, leuSuporte && leuComissao && leuGerente);
     cboPlano->setCurrentIndex(pcSpecial);
     cboAcesso->setCurrentIndex(0);
     // A new annex's dates; its base date follows only when the defaults apply (aplicaPadroesNovo).
@@ -353,12 +356,12 @@ void frmContratoAnexo::aplicaPadroesNovo()
     txtComissao2->setText(QStringLiteral("0,0"));
     if (m_idEmpresaInst <= 0)
         m_idEmpresaInst = m_idEmpresa;
-    // The readjustment of an annex is its franchise's.
+    // The readjustment of an annex is its franchise's: one that could not be read is no index 0.
     if (!m_dataBaseReaj.isValid()) {
         const QDateTime hoje = rt::Date();
-        SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje);
+        MarcaLeituraContrato(this, SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje));
     }
-    CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
+    carregaInstalacao(m_idEmpresaInst);
     if (lngIdController == 0)
         lblControlador->setText(semGateway());
     atualizaLegendaControlador();
@@ -372,22 +375,35 @@ void frmContratoAnexo::ativacaoEdicao()
     const long anexo = long(NumeroCaixaContrato(txtNumAnexo->text()));
     txtNumAnexo->setEnabled(false);
     m_kitOriginal = cboStartup->currentIndex();
-    m_idEmpresaInst = RetornaEmpresaInst(numero, anexo);
-    CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
-    lngIdController = RetornaControllerID(numero, anexo);
-    long gerente = BuscaGerente(numero, anexo);
-    if (gerente <= 0 && lngIdController > 0)
-        gerente = RetornaGerenteID(lngIdController);
+    // What the activation reads besides the row is what the save writes or works from: a read that
+    // failed leaves the editor unread, and its save refuses.
+    bool leuInst = true, leuGw = true, leuGerente = true, leuDemo = true, leuExtras = true, leuModelo = true;
+    m_idEmpresaInst = RetornaEmpresaInst(numero, anexo, &leuInst);
+    if (leuInst)
+        carregaInstalacao(m_idEmpresaInst);
+    lngIdController = RetornaControllerID(numero, anexo, &leuGw);
+    long gerente = BuscaGerente(numero, anexo, &leuGerente);
+    if (leuGerente && gerente <= 0 && lngIdController > 0)
+        gerente = RetornaGerenteID(lngIdController, &leuGerente);
     // A contract without an executive shows none, so that no save gives it the first one listed.
     cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
     m_idGerente = gerente;
-    m_diasDemo = RetornaDiasDemo(numero, anexo);
-    BuscaExtrasContrato(numero, anexo, this);
-    ModeloContrato = BuscaModeloContrato(numero);
+    m_diasDemo = RetornaDiasDemo(numero, anexo, &leuDemo);
+    BuscaExtrasContrato(numero, anexo, this, &leuExtras);
+    ModeloContrato = BuscaModeloContrato(numero, &leuModelo);
+    MarcaLeituraContrato(this, leuInst && leuGw && leuGerente && leuDemo && leuExtras && leuModelo);
     lngIdControllerOriginal = lngIdController;
     mostraRescisao();
     cmdRetificar->setVisible(true);
     atualizaLegendaControlador();
+}
+
+void frmContratoAnexo::carregaInstalacao(long idEmpresa)
+{
+    // The installation block and, for a new annex, the description come from the company.
+    bool leu = true;
+    CarregaDadosEmpresaAnexo(idEmpresa, this, &leu);
+    MarcaLeituraContrato(this, leu);
 }
 
 void frmContratoAnexo::atualizaLegendaControlador()
@@ -453,7 +469,7 @@ void frmContratoAnexo::txtInstEmpresa_LostFocus()
     const QString t = txtInstEmpresa->text().trimmed();
     if (!t.isEmpty() && SoDigitos(t) && !txtInstEmpresa->isReadOnly()) {
         m_idEmpresaInst = long(t.toLongLong());
-        CarregaDadosEmpresaAnexo(m_idEmpresaInst, this);
+        carregaInstalacao(m_idEmpresaInst);
     }
 }
 
@@ -463,7 +479,7 @@ void frmContratoAnexo::cmdBuscaInst_Click()
     if (id <= 0)
         return;
     m_idEmpresaInst = id;
-    CarregaDadosEmpresaAnexo(id, this);
+    carregaInstalacao(id);
 }
 
 bool frmContratoAnexo::eventFilter(QObject* alvo, QEvent* e)
@@ -573,7 +589,9 @@ void frmContratoAnexo::abreFaturas(bool passados)
     ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeAnexo);
     QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(bool, passados), Q_ARG(long, numero), Q_ARG(long, anexo),
                               Q_ARG(long, m_idContrato), Q_ARG(bool, true));
-    CarregaDadosEmpresa(m_idEmpresa, f);
+    bool leuEmpresa = true;
+    // acts on nothing: the ledger's header only shows the company, which its RecebeEmpresa has read itself.
+    CarregaDadosEmpresa(m_idEmpresa, f, &leuEmpresa);
     f->setWindowTitle(QStringLiteral("Contrato ") + QString::number(numero) + u'/' + rt::Format(double(anexo), u"##000")
                       + QStringLiteral(" - ") + txtNomeFantasia->text().trimmed());
     if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label8")))
@@ -789,7 +807,9 @@ void frmContratoAnexo::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo); // acts on nothing: 0 throws below
+            bool leuChave = true;
+            // acts on nothing: a key that could not be read is 0, which throws below.
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo, &leuChave);
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("anexo gravado sem chave"));
         } else {
@@ -1055,7 +1075,11 @@ void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numC
     auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
     const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
     const long idInst = CampoLong(campo("IDEMPRESA_INST"));
-    CarregaDadosEmpresa(idCont, f);
+    // The header is what the annex's notices name: one that could not be read opens no editor.
+    bool leuEmpresa = true;
+    CarregaDadosEmpresa(idCont, f, &leuEmpresa);
+    if (!leuEmpresa)
+        throw ErroConversao(QString::fromUtf8("a empresa do contrato não pôde ser lida"));
     f->DefineIDContAnexo(CampoLong(campo("ID_CONTRATO")));
     f->DefineAcaoCA(2);
     f->RecebeIdEmpInstContAnexo(idInst);
@@ -1069,7 +1093,8 @@ void PreencheEditorAnexo(frmContratoAnexo* f, const db::Recordset& rs, long numC
     f->carregaDatas(rs, rt::Format(inicio, u"dd/mm/yyyy"));
     short indice = 0, frequencia = 0;
     QDateTime base;
-    SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio);
+    if (!SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio))
+        throw ErroConversao(QString::fromUtf8("o reajuste do contrato não pôde ser lido"));
     const QVariant negociada = campo("DATABASE_NEGOCIADA").value();
     if (DataNegociadaValida(negociada)) {
         f->DataBaseNegociada = negociada.toDateTime();

@@ -114,6 +114,8 @@ private:
     void montaTela();
     void aplicaPadroesNovo();
     void ativacaoEdicao();
+    // The installation company's block (CarregaDadosEmpresaAnexo); a failed read marks the editor unread.
+    void carregaInstalacao(long idEmpresa);
     void atualizaLegendaControlador();
     void abreFaturas(bool passados);
     void ImprimeAdendoContratual();

@@ -166,8 +166,11 @@ void frmContratoFranquia::Form_Load()
     PreencheCboFreqReaj(this);
     PreencheCboIndiceReaj(this);
     PreencheCboCobranca(this);
-    PreencheCboMoeda(this);
-    PreencheModContratos(this, true);
+    // A currency or model list read in part shows no stored choice, and a save would write 0 for it.
+    bool leuMoedas = true, leuModelos = true;
+    PreencheCboMoeda(this, &leuMoedas);
+    PreencheModContratos(this, true, &leuModelos);
+    MarcaLeituraContrato(this, leuMoedas && leuModelos);
     cboCobranca->setCurrentIndex(0);
     cboGerente->setEnabled(false);
     cboGrupo->setEnabled(false);
@@ -176,14 +179,20 @@ void frmContratoFranquia::Form_Load()
 void frmContratoFranquia::DefineIDContCF(long IDContrato)
 {
     m_idContrato = IDContrato;
-    if (IDContrato != 0)
-        cboCobranca->setCurrentIndex(RetornaTipoCobranca(IDContrato));
+    if (IDContrato != 0) {
+        bool leu = true;
+        cboCobranca->setCurrentIndex(RetornaTipoCobranca(IDContrato, &leu));
+        MarcaLeituraContrato(this, leu);
+    }
 }
 
 void frmContratoFranquia::RecebeIdEmpresaContFranquia(long lngIdEmp)
 {
     m_idEmpresa = lngIdEmp;
-    CarregaDadosEmpresa(lngIdEmp, this);
+    // The header names the company in what the contract's save sends.
+    bool leu = true;
+    CarregaDadosEmpresa(lngIdEmp, this, &leu);
+    MarcaLeituraContrato(this, leu);
 }
 
 void frmContratoFranquia::Form_Activate()
@@ -192,7 +201,9 @@ void frmContratoFranquia::Form_Activate()
         return;
     m_ativado = true;
     if (m_acao == 2) {
-        BuscaExtrasContrato(long(NumeroCaixaContrato(txtNumContrato->text())), 0, this);
+        bool leuExtras = true;
+        BuscaExtrasContrato(long(NumeroCaixaContrato(txtNumContrato->text())), 0, this, &leuExtras);
+        MarcaLeituraContrato(this, leuExtras);
         mostraRescisao();
         txtNumContrato->setEnabled(false);
         m_idGerente = long(NumeroCaixaContrato(txtIDGerente->text()));
@@ -216,7 +227,9 @@ void frmContratoFranquia::cboContato_Click()
 
 void frmContratoFranquia::cmdMostraGerente_Click()
 {
-    PreencheCboGerente(this);
+    bool leu = true;
+    PreencheCboGerente(this, &leu);
+    MarcaLeituraContrato(this, leu);
     cboGerente->setCurrentIndex(RetornaGerenteIndex(this, m_idGerente));
     cboGerente->setEnabled(true);
     // Shown is not chosen: only a choice made afterwards is written.
@@ -227,7 +240,10 @@ void frmContratoFranquia::cmdMostraGerente_Click()
 void frmContratoFranquia::cmdMostraGrupo_Click()
 {
     PreencheCboGrupoKPZ(this);
-    cboGrupo->setCurrentIndex(qMax(0, RetornaGrupoIndex(this, BuscaGrupoKPZ(long(NumeroCaixaContrato(txtNumContrato->text())), 0))));
+    bool leu = true;
+    const long grupo = BuscaGrupoKPZ(long(NumeroCaixaContrato(txtNumContrato->text())), 0, &leu);
+    MarcaLeituraContrato(this, leu);
+    cboGrupo->setCurrentIndex(qMax(0, RetornaGrupoIndex(this, grupo)));
     cboGrupo->setEnabled(true);
     if (m_instantaneo)
         AcertaInstantaneo(*m_instantaneo, colunas(), {QStringLiteral("IDGRUPO")});
@@ -250,7 +266,10 @@ void frmContratoFranquia::cmdModelo_Click()
         c->setCurrentIndex(qMax(0, RetornaModContratoIndex(f, modelo)));
     f->exec();
     Forms::unload(nome);
-    PreencheModContratos(this, true);
+    // The models as they stand now; a list read in part would lose the contract's model at the save.
+    bool leu = true;
+    PreencheModContratos(this, true, &leu);
+    MarcaLeituraContrato(this, leu);
     cboModContrato->setCurrentIndex(qMax(0, RetornaModContratoIndex(this, modelo)));
 }
 
@@ -362,7 +381,9 @@ void frmContratoFranquia::cmdSalvar_Click()
                 throw ErroConversao(QString::fromUtf8("o número ") + QString::number(numero) + QString::fromUtf8(" já está em uso"));
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0); // acts on nothing: reads back the row just inserted
+            bool leuChave = true;
+            // acts on nothing: reads back the row just inserted; a key that could not be read leaves the editor without it.
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0, &leuChave);
         } else {
             // Only what the user changed: a stored value the screen cannot show stays as it is.
             AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);

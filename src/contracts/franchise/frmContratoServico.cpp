@@ -176,8 +176,11 @@ void frmContratoServico::Form_Load()
 void frmContratoServico::DefineIDContServico(long IDContrato)
 {
     m_idContrato = IDContrato;
-    if (IDContrato != 0)
-        cboInstalacao->setCurrentIndex(RetornaTipoInstalacao(IDContrato));
+    if (IDContrato != 0) {
+        bool leu = true;
+        cboInstalacao->setCurrentIndex(RetornaTipoInstalacao(IDContrato, &leu));
+        MarcaLeituraContrato(this, leu);
+    }
 }
 
 void frmContratoServico::DefineParReajServ(short Indice, short Frequencia, const QDateTime& Database)
@@ -203,8 +206,9 @@ void frmContratoServico::Form_Activate()
         cboPlano->setCurrentIndex(pcSpecial);
         cboAcesso->setCurrentIndex(0);
         cmdRescindir->setEnabled(false);
-        // The readjustment of a new one is its franchise's.
-        SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj, m_dataBaseReaj, hoje);
+        // The readjustment of a new one is its franchise's: one that could not be read is no index 0.
+        MarcaLeituraContrato(this, SubDadosReajuste(long(NumeroCaixaContrato(txtNumContrato->text())), 0, m_indiceReaj, m_freqReaj,
+                                                    m_dataBaseReaj, hoje));
     }
     cmdSalvar->setEnabled(VerificaDireito(dirContratosClientes));
 }
@@ -229,7 +233,9 @@ void frmContratoServico::cmdPagtos_Click()
     ChamaMembroContrato(f, "RecebeEmpresa", m_idEmpresa, kNomeServico);
     QMetaObject::invokeMethod(f, "RecebeParametros", Q_ARG(bool, true), Q_ARG(long, numero), Q_ARG(long, anexo),
                               Q_ARG(long, m_idContrato), Q_ARG(bool, true));
-    CarregaDadosEmpresa(m_idEmpresa, f);
+    bool leuEmpresa = true;
+    // acts on nothing: the ledger's header only shows the company, which its RecebeEmpresa has read itself.
+    CarregaDadosEmpresa(m_idEmpresa, f, &leuEmpresa);
     if (auto* l = f->findChild<QLabel*>(QStringLiteral("Label8")))
         l->setText(QString::fromUtf8("Histórico de Faturamentos"));
     f->exec();
@@ -339,7 +345,9 @@ void frmContratoServico::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo); // acts on nothing: reads back the row just inserted
+            bool leuChave = true;
+            // acts on nothing: reads back the row just inserted; a key that could not be read leaves the editor without it.
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, anexo, &leuChave);
         } else {
             // Only what the user changed (and the totals): a stored value the screen cannot show stays.
             AtualizaContratoAlterado(c, col, m_idContrato, m_instantaneo ? &*m_instantaneo : nullptr);
@@ -368,7 +376,11 @@ void ExibeFormContratoServico(long numContrato, long numAnexo)
         auto campo = [&](const char* nome) { return rs.field(QString::fromLatin1(nome)); };
         const long idCont = CampoLong(campo("IDEMPRESA_CONT"));
         f->RecebeIdEmpresaContServico(idCont);
-        CarregaDadosEmpresa(idCont, f);
+        // The header is what the contract's window names: one that could not be read opens no editor.
+        bool leuEmpresa = true;
+        CarregaDadosEmpresa(idCont, f, &leuEmpresa);
+        if (!leuEmpresa)
+            throw ErroConversao(QString::fromUtf8("a empresa do contrato não pôde ser lida"));
         f->DefineIDContServico(CampoLong(campo("ID_CONTRATO")));
         f->DefineAcaoCS(2);
         const long idInst = CampoLong(campo("IDEMPRESA_INST"));
@@ -377,7 +389,8 @@ void ExibeFormContratoServico(long numContrato, long numAnexo)
         const QDateTime inicio = CampoData(campo("DATA_INICIO_CONT"));
         short indice = 0, frequencia = 0;
         QDateTime base;
-        SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio);
+        if (!SubDadosReajuste(numContrato, numAnexo, indice, frequencia, base, inicio))
+            throw ErroConversao(QString::fromUtf8("o reajuste do contrato não pôde ser lido"));
         f->DefineParReajServ(indice, frequencia, base);
         f->txtNumContrato->setText(rt::Format(double(numContrato), u"#######0"));
         f->txtNumAnexo->setText(rt::Format(double(numAnexo), u"#####000"));

@@ -155,14 +155,24 @@ void frmModContratos::montaTela()
 
 void frmModContratos::Form_Load()
 {
-    m_tiposLidos = BuscaTiposServicos();
+    bool leuTipos = true;
+    m_tiposLidos = BuscaTiposServicos(&leuTipos) && leuTipos;
     m_mostrando = true;
-    PreencheModContratos(this, false);
+    preencheModelos();
     // The screen opens on the first model: the list itself chooses none.
     if (cboModContrato->count() > 0)
         cboModContrato->setCurrentIndex(0);
     m_mostrando = false;
     MostraModelo();
+}
+
+void frmModContratos::preencheModelos()
+{
+    bool leu = true;
+    PreencheModContratos(this, false, &leu);
+    if (!leu)
+        MsgBox(QString::fromUtf8("Não foi possível ler a lista de modelos de contrato do banco de dados: ela está incompleta."),
+               vbExclamation);
 }
 
 void frmModContratos::Form_Activate() { cmdSalvar->setEnabled(VerificaDireito(dirModelosContratos)); }
@@ -291,8 +301,7 @@ void frmModContratos::cmdNovo_Click()
         return;
     }
     m_mostrando = true;
-    // acts on nothing: the list is filled again after the write, to show the new model.
-    PreencheModContratos(this, false);
+    preencheModelos();
     for (int i = 0; i < cboModContrato->count(); ++i)
         if (ItemData(cboModContrato, i) == id)
             cboModContrato->setCurrentIndex(i);
@@ -381,8 +390,7 @@ void frmModContratos::cmdSalvar_Click()
     if (!outroUsuario.isEmpty())
         MsgBox(AvisoOutroUsuario(outroUsuario), vbExclamation);
     m_mostrando = true;
-    // acts on nothing: the list is filled again after the write, to show the model saved.
-    PreencheModContratos(this, false);
+    preencheModelos();
     for (int i = 0; i < cboModContrato->count(); ++i)
         if (ItemData(cboModContrato, i) == modelo)
             cboModContrato->setCurrentIndex(i);

@@ -42,6 +42,9 @@ private:
     // Whether the price boxes hold something else than the current service type's working prices
     // (typed and not applied).
     bool precosNaoAplicados() const;
+    // The models' list filled again; one that could not be read whole is told (a model missing from
+    // it would look like one never made).
+    void preencheModelos();
 
     bool m_mostrando = false;
     // The model's columns as the screen says them, and what it said of them and of the prices once the

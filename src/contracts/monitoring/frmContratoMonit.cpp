@@ -219,7 +219,7 @@ void frmContratoMonit::montaTela()
     connect(cmdReajuste, &QPushButton::clicked, this, [this] { cmdReajuste_Click(); });
     connect(cmdPagtos, &QPushButton::clicked, this, [this] { cmdPagtos_Click(); });
     connect(cmdControlador, &QPushButton::clicked, this, [this] { cmdControlador_Click(); });
-    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { MostraGerentesContrato(this, m_idGerente); });
+    connect(cmdMostraGerente, &QPushButton::clicked, this, [this] { MarcaLeituraContrato(this, MostraGerentesContrato(this, m_idGerente)); });
     connect(cmdSair, &QPushButton::clicked, this, [this] { close(); });
     connect(cboContato, qOverload<int>(&QComboBox::activated), this, [this](int) { cboContato_Click(); });
 }
@@ -234,10 +234,13 @@ void frmContratoMonit::Form_Load()
     PreencheCboCarencia(this);
     PreencheCboIndiceReaj(this);
     PreencheCboFreqReaj(this);
-    PreencheCboMoeda(this);
-    PreencheCboSuporte(this);
-    PreencheCboComissao(this);
-    PreencheCboGerente(this);
+    // A list read in part shows no stored choice, and a save would write 0 for it.
+    bool leuMoedas = true, leuSuporte = true, leuComissao = true, leuGerente = true;
+    PreencheCboMoeda(this, &leuMoedas);
+    PreencheCboSuporte(this, &leuSuporte);
+    PreencheCboComissao(this, &leuComissao);
+    PreencheCboGerente(this, &leuGerente);
+    MarcaLeituraContrato(this, leuMoedas && leuSuporte && leuComissao && leuGerente);
     try {
         PreencheCboCondPgto(cboCondPgto);
     } catch (const std::exception& e) {
@@ -252,7 +255,10 @@ void frmContratoMonit::Form_Load()
 void frmContratoMonit::RecebeIdEmpresaContMonit(long lngIdEmp)
 {
     m_idEmpresa = lngIdEmp;
-    CarregaDadosEmpresa(lngIdEmp, this);
+    // The header names the company in the contract's notices.
+    bool leu = true;
+    CarregaDadosEmpresa(lngIdEmp, this, &leu);
+    MarcaLeituraContrato(this, leu);
 }
 
 void frmContratoMonit::DefineAcaoCM(long intAcao) { m_acao = intAcao; }
@@ -303,10 +309,14 @@ void frmContratoMonit::aplicaPadroesNovo()
 void frmContratoMonit::ativacaoEdicao()
 {
     const long numero = long(NumeroCaixaContrato(txtNumContrato->text()));
-    BuscaExtrasContrato(numero, 0, this);
-    long gerente = BuscaGerente(numero, 0);
-    if (gerente <= 0 && lngIdController > 0)
-        gerente = RetornaGerenteID(lngIdController);
+    // What the activation reads besides the row is what the save writes: a read that failed leaves
+    // the editor unread, and its save refuses.
+    bool leuExtras = true, leuGerente = true;
+    BuscaExtrasContrato(numero, 0, this, &leuExtras);
+    long gerente = BuscaGerente(numero, 0, &leuGerente);
+    if (leuGerente && gerente <= 0 && lngIdController > 0)
+        gerente = RetornaGerenteID(lngIdController, &leuGerente);
+    MarcaLeituraContrato(this, leuExtras && leuGerente);
     // A contract without an executive shows none, so that no save gives it the first one listed.
     cboGerente->setCurrentIndex(RetornaGerenteIndex(this, gerente));
     m_idGerente = gerente;
@@ -323,8 +333,13 @@ void frmContratoMonit::atualizaLegendaControlador()
     mostraGateway(lngIdController, m_acao == 2);
     // A stored contract without a gateway whose first line needs none shows its delivery date.
     if (lngIdController <= 0 && !precisaGateway() && m_acao == 2) {
-        const QDateTime entrega = RetornaDataEntrega(long(NumeroCaixaContrato(txtNumContrato->text())), 0);
-        lblControlador->setText(entrega.date().year() > 1900 ? rt::Format(entrega, u"dd/mm/yyyy") : QString::fromUtf8("Não definida"));
+        bool leu = true;
+        // acts on nothing: the label only shows the delivery date (none when it could not be read, never
+        // "not defined"); a save takes the date from the delivery dialog.
+        const QDateTime entrega = RetornaDataEntrega(long(NumeroCaixaContrato(txtNumContrato->text())), 0, &leu);
+        lblControlador->setText(!leu                             ? QString()
+                                : entrega.date().year() > 1900 ? rt::Format(entrega, u"dd/mm/yyyy")
+                                                               : QString::fromUtf8("Não definida"));
     }
     cmdControlador->setText(legendaBotaoGateway());
 }
@@ -676,7 +691,9 @@ void frmContratoMonit::cmdSalvar_Click()
             col.prepend({QStringLiteral("NUM_CONTRATO_CONT"), QString::number(numero), true});
             long long id = 0;
             ExecutaComandoContrato(c, SqlInsereContrato(col), &id);
-            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0); // acts on nothing: 0 throws below
+            bool leuChave = true;
+            // acts on nothing: a key that could not be read is 0, which throws below.
+            m_idContrato = id > 0 ? long(id) : BuscaIDContrato(numero, 0, &leuChave);
             if (m_idContrato <= 0)
                 throw ErroConversao(QStringLiteral("contrato gravado sem chave"));
         } else {

@@ -371,6 +371,40 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
     return jaFaturada;
 }
 
+bool FaturaPrimeiroGatewayGravado(long idContrato)
+{
+    long numero = 0, anexo = 0, empresaCont = 0, empresaInst = 0, nfInstalacao = 0, vezes = 1;
+    QString descricao;
+    double total = 0;
+    QDateTime inicio;
+    const bool leu = ConsultaPrimeiraLinha(
+        cnLocal,
+        QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST, DESCRICAO_CONT, "
+                       "TOTAL_ADESAO, NUM_VEZES_ADESAO, DATA_INICIO_CONT FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
+            + QString::number(idContrato),
+        QStringLiteral("FaturaPrimeiroGatewayGravado - Erro: "), [&](db::Recordset& rs) {
+            auto inteiro = [&](int i) { return rs.field(i).isNull() ? 0L : CampoLong(rs.field(i)); };
+            numero = CampoLong(rs.field(0));
+            anexo = inteiro(1);
+            empresaCont = inteiro(2);
+            empresaInst = inteiro(3) > 0 ? inteiro(3) : empresaCont;
+            nfInstalacao = inteiro(4);
+            descricao = rs.field(5).isNull() ? QString() : rs.field(5).toString();
+            total = rs.field(6).isNull() ? 0 : rs.field(6).toDouble();
+            vezes = inteiro(7) > 1 ? inteiro(7) : 1;
+            inicio = rs.field(8).isNull() ? rt::Date() : CampoData(rs.field(8));
+        });
+    if (!leu || numero <= 0)
+        throw ErroConversao(QString::fromUtf8("não foi possível ler o contrato para faturar a adesão"));
+    // Whether it had been invoiced before only words the editors' notices; it is never invoiced twice.
+    FaturaAdesaoPrimeiroGateway(numero, anexo, nfInstalacao == 1 ? empresaInst : empresaCont, descricao, total, vezes, inicio);
+    if (IncluiSATStartup(empresaInst, idContrato, descricao) > 0)
+        return true;
+    GravaLog(QStringLiteral("FaturaPrimeiroGatewayGravado - Erro: SAT de start-up não gravada, contrato ") + QString::number(numero) + u'/'
+             + QString::number(anexo));
+    return false;
+}
+
 ContratoGravado LeContratoGravado(long idContrato)
 {
     ContratoGravado g;
@@ -396,7 +430,9 @@ ContratoGravado LeContratoGravado(long idContrato)
 QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado)
 {
     auto nome = [](long gw) {
-        const QString n = RetornaControllerName(gw).trimmed();
+        bool leu = true;
+        // acts on nothing: the message names the gateway, by its number when its name could not be read.
+        const QString n = RetornaControllerName(gw, &leu).trimmed();
         return n.isEmpty() ? QString::number(gw) : n;
     };
     QString texto = QStringLiteral("O ") + oQue + QString::fromUtf8(" foi gravado. Enquanto esta tela estava aberta, outro usuário trocou o gateway do ")

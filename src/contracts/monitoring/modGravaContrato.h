@@ -117,6 +117,15 @@ void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, l
 // invoiced; throws when that cannot be known or a row is refused.
 bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
                                  long vezes, const QDateTime& inicio);
+// Inside the transaction of a link that gives a contract its first gateway by another road than its
+// editor (a production order's delivery): the adhesion invoice rows, unless invoiced already
+// (FaturaAdesaoPrimeiroGateway), and the start-up service order (IncluiSATStartup), from the row as it
+// stands - the company invoiced (the installation's when FATURA_EMPRESA_INST is 1), the description,
+// the adhesion total and its instalments, the start. Returns whether the start-up order was written
+// (the link stands without it; the caller tells the user, MsgSATStartupNaoGravada); throws when the
+// row cannot be read or an adhesion row is refused (the link's transaction then rolls back).
+[[nodiscard]] bool FaturaPrimeiroGatewayGravado(long idContrato);
+
 // What the stored row of a contract holds of what its save writes elsewhere: the gateway, the plan
 // (Special when Null, as the editors read it), the account executive, the contact, the installation
 // company (the contracting one when the row names none) and the adhesion total. All 0 when there is

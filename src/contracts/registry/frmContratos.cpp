@@ -6,6 +6,7 @@
 #include "contracts/registry/modGerentes.h"
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "contracts/registry/modStatusCobranca.h"
+#include "contracts/registry/modTelaContrato.h"
 #include "core/app/modExecucao.h"
 #include "core/app/modRegravacao.h"
 #include "core/forms/ControlesTag.h"
@@ -239,7 +240,7 @@ void frmContratos::Form_Activate()
     frmEmpresa->setEnabled(false);
     m_total = 0;
     if (txtNomeFantasia->text().isEmpty())
-        CarregaDadosEmpresa(m_idEmpresa, this);
+        CarregaDadosEmpresa(m_idEmpresa, this, &m_cabecalhoLido);
     // While the franchise chooser is open its choice stands; the list is not rebuilt under it.
     if (!VerificaFormCarregado(kChooser)) {
         m_franquias = BuscaContratos();
@@ -488,18 +489,24 @@ void defineTexto(Form* f, const char* controle, const QString& texto)
 
 const QString kNaoDefinido = QString::fromUtf8("Não definido");
 
-// The editor's contact combo with the company's contacts: the first contact when there is one.
+// The editor's contact combo with the company's contacts: the first contact when there is one. A
+// list that could not be read marks the editor unread: its save would store the contract without it.
 void contatosNovoContrato(Form* editor, long idEmpresa)
 {
-    PreencheCboContatos(editor, idEmpresa, 0);
+    bool leu = true;
+    PreencheCboContatos(editor, idEmpresa, 0, &leu);
+    MarcaLeituraContrato(editor, leu);
     if (auto* c = qobject_cast<QComboBox*>(Controle(editor, QStringLiteral("cboContato"))))
         c->setCurrentIndex(c->count() > 1 ? 1 : 0);
 }
 
-// The contact of the franchise contract, or "--- Não definido ---" when it is not listed.
+// The contact of the franchise contract, or "--- Não definido ---" when it is not listed (the editor
+// marked unread when the list could not be read).
 void contatoDaFranquia(Form* editor, long idEmpresa, long idContato)
 {
-    PreencheCboContatos(editor, idEmpresa, 0);
+    bool leu = true;
+    PreencheCboContatos(editor, idEmpresa, 0, &leu);
+    MarcaLeituraContrato(editor, leu);
     if (auto* c = qobject_cast<QComboBox*>(Controle(editor, QStringLiteral("cboContato"))))
         c->setCurrentIndex(qMax(0, RetornaContatoIndex(editor, idContato)));
 }
@@ -525,6 +532,8 @@ Form* frmContratos::abreEditorNovo(const QString& nome, const char* recebeEmpres
 
 void frmContratos::copiaCabecalho(Form* editor, bool condicaoPagamento)
 {
+    // A header this window could not read is no company's: the editor's save would name none.
+    MarcaLeituraContrato(editor, m_cabecalhoLido);
     for (QLineEdit* t : {txtNomeFantasia, txtRazaoSocial, txtTelefone, txtFax, txtCidade, txtCNPJ, txtIE})
         if (QWidget* w = Controle(editor, t->objectName()))
             DefineTexto(w, t->text());
@@ -598,9 +607,23 @@ bool frmContratos::escolheFranquia()
         return false;
     }
     m_numFranquia = escolhido;
-    m_proxAnexo = BuscaNumProxAnexo(escolhido);
-    m_modelo = BuscaModeloContrato(escolhido);
-    BuscaReajusteContrato(escolhido, m_indiceReaj, m_freqReaj, m_contato);
+    // The new row takes the franchise's model and contact: what could not be read opens no editor.
+    bool leuModelo = true, leuReajuste = true;
+    m_modelo = BuscaModeloContrato(escolhido, &leuModelo);
+    BuscaReajusteContrato(escolhido, m_indiceReaj, m_freqReaj, m_contato, &leuReajuste);
+    if (!leuModelo || !leuReajuste) {
+        Forms::unload(kChooser);
+        MsgBox(QString::fromUtf8("Não foi possível ler o modelo e o contato do contrato ") + rt::Format(double(escolhido), u"##000")
+                   + QString::fromUtf8(" no banco de dados: nada foi aberto."),
+               vbExclamation);
+        return false;
+    }
+    // A number that could not be reserved is told, as for the only franchise.
+    m_proxAnexo = numeroNovo(BuscaNumProxAnexo(escolhido));
+    if (m_proxAnexo <= 0) {
+        Forms::unload(kChooser);
+        return false;
+    }
     return true;
 }
 
@@ -881,16 +904,25 @@ void frmContratos::GridEX1_DblClick()
             BuscaContratos();
             return;
         }
-        // Billing-status step, for management and for the contract's own account executive.
-        if (coluna == ccCobranca && PodeAlterarStatusCobranca(l.IDGerente)) {
-            // Stepped from the status shown, written over the status the list read.
-            const GravacaoStatusCobranca r = GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado,
-                                                                 ProximoStatusCobranca(l.StatusCobranca),
-                                                                 kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"));
-            BuscaContratos();
-            if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
-                MsgBox(aviso, vbExclamation);
-            return;
+        // Billing-status step, for management and for the contract's own account executive; whether
+        // the user is that executive could not be read is told, never taken for "no".
+        if (coluna == ccCobranca) {
+            bool leu = true;
+            const bool pode = PodeAlterarStatusCobranca(l.IDGerente, &leu);
+            if (!leu) {
+                MsgBox(MsgStatusCobrancaNaoLido(), vbExclamation);
+                return;
+            }
+            if (pode) {
+                // Stepped from the status shown, written over the status the list read.
+                const GravacaoStatusCobranca r = GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado,
+                                                                     ProximoStatusCobranca(l.StatusCobranca),
+                                                                     kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"));
+                BuscaContratos();
+                if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
+                    MsgBox(aviso, vbExclamation);
+                return;
+            }
         }
         AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);
         Form_Activate();

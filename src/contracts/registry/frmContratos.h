@@ -74,9 +74,11 @@ private:
     void linhaMudou();
     void exporta();
     // New annexes and services contracts: the franchise contract they go under (the chooser when the
-    // company has several). False when none was chosen.
+    // company has several), with its next annex number. False when none was chosen, or when what the
+    // new row takes of it could not be read or no number reserved (told).
     bool escolheFranquia();
     Form* abreEditorNovo(const QString& nome, const char* recebeEmpresa);
+    // The company header into a new contract's editor (marked unread when this window's could not be read).
     void copiaCabecalho(Form* editor, bool condicaoPagamento);
     // Writes a blocking level into this company's rows of each gateway (with the level the list read
     // for it) and owes it to each gateway's portal row, as one action: one business transaction holding
@@ -99,6 +101,8 @@ private:
     long m_modelo = 0;
     long m_contato = 0;
     long m_proxAnexo = 0;
+    // Whether the company header was read whole: the new contracts' editors copy it.
+    bool m_cabecalhoLido = true;
     int m_ultimoBloqueio = -1;
 
     QGroupBox* frmEmpresa;

@@ -580,7 +580,11 @@ void frmListaContratos::GridEX1_DblClick()
     if (m_selecionado >= 0) {
         const LinhaContrato l = m_linhas[m_selecionado];
         if (g->view()->currentIndex().column() == clCobranca) {
-            if (!PodeAlterarStatusCobranca(l.IDGerente)) {
+            bool leu = true;
+            const bool pode = PodeAlterarStatusCobranca(l.IDGerente, &leu);
+            if (!leu) {
+                MsgBox(MsgStatusCobrancaNaoLido(), vbExclamation);
+            } else if (!pode) {
                 MsgBox(QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"), vbExclamation);
             } else {
                 // Stepped from the status shown, written over the status the list read.

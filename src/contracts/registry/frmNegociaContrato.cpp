@@ -1,5 +1,6 @@
 #include "contracts/registry/frmNegociaContrato.h"
 #include "core/app/modRegravacao.h"
+#include "core/db/Connection.h"
 
 #include "core/app/Globals.h"
 #include "core/app/modExecucao.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,6 +37,8 @@ namespace {
 
 const QString kNomeFormNegocia = QStringLiteral("frmNegociaContrato");
 constexpr int kTamanhoObsNegociacao = 250;
+// The contract's row as the dialog read it.
+const QString kNegociacao = QStringLiteral("negociacao");
 
 // The editor that gets the negotiated value and date back, by origin code.
 QString editorDaOrigem(long origem)
@@ -136,13 +140,22 @@ void frmNegociaContrato::DefineContrato(long IDContrato)
 {
     lngIDContrato = IDContrato;
     MarcaLeituraIncompleta(this, false);
+    m_carregadas.limpa();
+    m_mostrado.reset();
+    m_mostrouTela = false;
     if (IDContrato == 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        const QString onde = QStringLiteral("ID_CONTRATO=") + QString::number(IDContrato);
         auto rs = ConexaoAberta(cnLocal).openRecordset(QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA, ")
                                                        + QStringLiteral(" NEGOCIADOR, OBSERVACAO_NEGOCIACAO FROM QVR_CONTRATOS ")
-                                                       + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(IDContrato));
+                                                       + QStringLiteral(" WHERE ") + onde);
+        // The negotiation as stored, for the save to see what another workstation changed since.
+        if (rs->eof())
+            m_carregadas.vazia(kNegociacao, QStringLiteral("QVR_CONTRATOS"), onde, colunasNegociacao());
+        else
+            m_carregadas.guarda(kNegociacao, QStringLiteral("QVR_CONTRATOS"), onde, *rs);
         if (!rs->eof()) {
             if (!rs->field(0).isNull())
                 txtValorNegociado->setText(rt::Format(rs->field(0).toDouble(), u"###,###,##0.00"));
@@ -166,6 +179,38 @@ void frmNegociaContrato::DefineContrato(long IDContrato)
         GravaLog(QStringLiteral("DefineContrato - Erro: ") + DescricaoErro(e));
     }
     QApplication::restoreOverrideCursor();
+    m_mostrado = InstantaneoDe(colunasTela());
+}
+
+void frmNegociaContrato::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // What the dialog shows once its opener put the editor's value and date in it: the save tells the
+    // user's changes from what is shown.
+    if (!e->spontaneous() && lngIDContrato != 0 && !m_mostrouTela) {
+        m_mostrouTela = true;
+        m_mostrado = InstantaneoDe(colunasTela());
+    }
+}
+
+QStringList frmNegociaContrato::colunasNegociacao()
+{
+    return {QStringLiteral("VALOR_NEGOCIADO"), QStringLiteral("DATABASE_NEGOCIADA"), QStringLiteral("NEGOCIADOR"),
+            QStringLiteral("OBSERVACAO_NEGOCIACAO")};
+}
+
+QList<ColunaRegistro> frmNegociaContrato::colunasTela() const
+{
+    // A box that holds no value gives an empty text: the save refuses it, and any value typed later
+    // differs from it.
+    const auto valor = LeNumeroDigitado(rt::Trim(txtValorNegociado->text()));
+    const auto data = rt::CDate(rt::Trim(txtDataBase->text()));
+    return {
+        {QStringLiteral("VALOR_NEGOCIADO"), valor ? FormatNumSQL(*valor) : QString()},
+        {QStringLiteral("DATABASE_NEGOCIADA"), data ? FormatDateSQL(*data, intTipoBanco, true) : QString()},
+        {QStringLiteral("NEGOCIADOR"), cboAutor->currentIndex() < 0 ? QString() : QString::number(cboAutor->currentData().toLongLong())},
+        {QStringLiteral("OBSERVACAO_NEGOCIACAO"), SqlQuote(rt::Trim(Texto(txtObs)))},
+    };
 }
 
 void frmNegociaContrato::MostraValoresDoEditor(double valorNegociado, const QDateTime& dataBaseNegociada,
@@ -195,6 +240,7 @@ void frmNegociaContrato::cmdSalvar_Click()
         return;
     double valor = 0;
     QDateTime dataBase;
+    bool excluido = false;
     try {
         const auto data = rt::CDate(rt::Trim(txtDataBase->text()));
         if (!data)
@@ -207,22 +253,48 @@ void frmNegociaContrato::cmdSalvar_Click()
         valor = *numero;
         dataBase = *data;
         db::Connection& c = ConexaoAberta(cnLocal);
-        const QString sql = QStringLiteral("UPDATE QVR_CONTRATOS SET ") + QStringLiteral(" VALOR_NEGOCIADO=") + FormatNumSQL(valor)
-                            + QStringLiteral(", ") + QStringLiteral(" DATABASE_NEGOCIADA=") + FormatDateSQL(dataBase, intTipoBanco, true)
-                            + QStringLiteral(", ") + QStringLiteral(" NEGOCIADOR=") + QString::number(cboAutor->currentData().toLongLong())
-                            + QStringLiteral(", ") + QStringLiteral(" OBSERVACAO_NEGOCIACAO=") + SqlQuote(rt::Trim(Texto(txtObs)))
-                            + QStringLiteral(" ") + QStringLiteral(" WHERE ID_CONTRATO=") + QString::number(lngIDContrato);
-        long long linhas = 0;
-        if (!ExecutaSQL(c, sql, nullptr, &linhas)) {
-            GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: "));
-            return;
+        {
+            AvisoErroAdiado adiado;
+            db::Transaction t(c);
+            // The negotiation as it stands now: a field this user left as it was shown takes what another
+            // workstation stored in it meanwhile, never what the dialog showed; the user's changes win.
+            const ReleituraLinhas lida = m_carregadas.rele(c, kNegociacao);
+            excluido = lida.atual.linhas.isEmpty();
+            if (!excluido) {
+                QStringList sets;
+                for (const ColunaRegistro& coluna : colunasTela()) {
+                    const bool mudou = !m_mostrado || m_mostrado->value(coluna.nome) != coluna.valor;
+                    if (mudou || !lida.mudadas.contains(coluna.nome))
+                        sets << coluna.nome + u'=' + coluna.valor;
+                }
+                // Every field another workstation changed and this user left: nothing of this save to write.
+                if (!sets.isEmpty()
+                    && !ExecutaSQL(c, QStringLiteral("UPDATE QVR_CONTRATOS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                                          + lida.atual.onde))
+                    throw GravacaoRecusada(QString());
+                // What the editor gets back is what the row holds now.
+                auto gravado = c.openRecordsetWhole(QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE ")
+                                                    + lida.atual.onde);
+                valor = gravado->field(0).isNull() ? 0 : gravado->field(0).toDouble();
+                dataBase = gravado->field(1).isNull() ? QDateTime() : CampoData(gravado->field(1));
+                t.commit();
+            }
         }
         // A contract another workstation deleted meanwhile: the negotiation has nowhere to go, and
         // the editor is not given values as if they were stored.
-        if (linhas == 0) {
+        if (excluido) {
             MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este contrato foi excluído")), vbExclamation);
             return;
         }
+    } catch (const GravacaoRecusada&) {
+        // The audited write has told the user once the transaction was over.
+        GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: "));
+        return;
+    } catch (const db::DbError& e) {
+        // The contract could not be read again: nothing was written, and the dialog stays with what was typed.
+        GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
+        MsgBox(QString::fromUtf8("Não foi possível ler o contrato no banco de dados: a negociação não foi gravada."), vbExclamation);
+        return;
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".cmdSalvar_Click - Erro: ") + DescricaoErro(e));
         return;

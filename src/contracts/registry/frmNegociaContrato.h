@@ -13,9 +13,16 @@
 //
 // After a successful save the dialog sets the opener's Qt properties `ValorNegociado` (double) and
 // `DataBaseNegociada` (QDateTime): the two editors declare them with Q_PROPERTY.
+//
+// The save writes, over the row as it stands, the fields the user changed from what the dialog
+// showed, and those another workstation left as the dialog read them: a field this user left alone
+// keeps a negotiation stored meanwhile, and the opener gets what the row holds after the save.
+#include "core/app/LinhasCarregadas.h"
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 
 #include <QDateTime>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -52,9 +59,17 @@ public:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void saiValor();
+    static QStringList colunasNegociacao();
+    // The four columns as the boxes say them (an empty value text where a box holds no value).
+    QList<ColunaRegistro> colunasTela() const;
 
+    LinhasCarregadas m_carregadas;
+    // What the boxes showed once the opener had filled them.
+    std::optional<InstantaneoRegistro> m_mostrado;
+    bool m_mostrouTela = false;
     long m_origem = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
 #include "customers/records/modCacheEmpresas.h"
@@ -100,7 +101,13 @@ frmSuporte::frmSuporte() : Form(kNomeFormSuporte)
 
 void frmSuporte::Form_Load()
 {
-    PreencheCboSuporte(this);
+    // A partner missing from a list read in part would look like one without contracts.
+    bool leu = true;
+    PreencheCboSuporte(this, &leu);
+    if (!leu)
+        MsgBox(QString::fromUtf8("Não foi possível ler os parceiros de suporte no banco de dados: a lista de parceiros está "
+                                 "incompleta."),
+               vbExclamation);
     cboSuporte->setCurrentIndex(0);
     ConfiguraGridSuporte();
     m_quadro->ajustaJanela(9800, 7000);

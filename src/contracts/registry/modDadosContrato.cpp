@@ -97,7 +97,12 @@ void BuscaExtrasContrato(long numContrato, long numAnexo, QWidget* form, bool* c
                                  auto* proforma = qobject_cast<QAbstractButton*>(controle("chkProforma"));
                                  if (!proforma)
                                      throw ErroConversao(QStringLiteral("chkProforma"));
-                                 proforma->setChecked(CampoLong(rs.field(1)) == 1);
+                                 // A Null flag is the stored row's, which was read: logged, the box left as the
+                                 // editor's loader set it, and the partners still shown.
+                                 if (rs.field(1).isNull())
+                                     GravaLog(QString::fromUtf8("BuscaExtrasContrato - Erro: Uso inválido de Null (coluna PROFORMA)"));
+                                 else
+                                     proforma->setChecked(CampoLong(rs.field(1)) == 1);
                      
                                  // The partners: a form without them ends here, quietly.
                                  auto* suporte = qobject_cast<QComboBox*>(Controle(form, QStringLiteral("cboSuporte")));

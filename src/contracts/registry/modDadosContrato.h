@@ -31,7 +31,7 @@ long BuscaDadosContrato(long idContrato, DadosContrato& dados, bool* consultou =
 long BuscaContratoEmpresa(long idEmpresa, long& numContrato, long& numAnexo, long& idController, bool* consultou = nullptr);
 // Fills the open editor's txtObs, txtCodFin (not on the monitoring editor; only when the form has
 // one), txtObsContrato with the adhesion-instalment line, chkProforma and the partner combos and
-// percentages from the stored contract.
+// percentages from the stored contract. A Null proforma flag leaves the box as it was (logged).
 void BuscaExtrasContrato(long numContrato, long numAnexo, QWidget* form, bool* consultou = nullptr);
 
 // The line that the contract notes carry when the adhesion fee is paid in instalments.

@@ -91,12 +91,14 @@ void PreencheCboGerente(QWidget* form, bool* consultou)
     }
 }
 
-void MostraGerentesContrato(QWidget* form, long idGerente)
+bool MostraGerentesContrato(QWidget* form, long idGerente)
 {
-    PreencheCboGerente(form);
+    bool leu = true;
+    PreencheCboGerente(form, &leu);
     // A contract without an executive keeps showing none, not the first one listed.
     if (QComboBox* c = comboGerente(form))
         c->setCurrentIndex(RetornaGerenteIndex(form, idGerente));
+    return leu;
 }
 
 long RetornaGerenteID(long controllerId, bool* consultou)

@@ -17,7 +17,9 @@ void PreencheCboGerente(QWidget* form, bool* consultou = nullptr);
 // "Mostra Gerente" of the contract editors: cboGerente refilled (PreencheCboGerente) with the
 // contract's stored account executive `idGerente` selected again, so that a refill alone changes
 // nothing the save writes; with none (0) nothing is selected, never the first executive listed.
-void MostraGerentesContrato(QWidget* form, long idGerente);
+// False when the list could not be read: the stored executive may be missing from it, and the caller
+// marks its editor unread.
+[[nodiscard]] bool MostraGerentesContrato(QWidget* form, long idGerente);
 // GERENTEID of the points (not of type 99) of a gateway; 0 when none.
 long RetornaGerenteID(long controllerId, bool* consultou = nullptr);
 // Position in the form's cboGerente of the entry of that id; -1 for an id below 1 or not listed.

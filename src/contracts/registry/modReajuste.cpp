@@ -158,16 +158,27 @@ void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, 
     Consultou(consultou);
     valor = 0;
     dataBase = rt::DataHora(QDate(1900, 1, 1));
-    Consultou(consultou, ConsultaPrimeiraLinha(cnLocal,
-                                               QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA ") + QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
-                                                   + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
-                                               QStringLiteral("BuscaDadosNegociados - Erro: "), [&](db::Recordset& rs) {
-                                                   const db::Field v = rs.field(0);
-                                                   if (v.isNull())
-                                                       throw ErroConversao(QString::fromUtf8("Uso inválido de Null"));
-                                                   valor = v.toDouble();
+    // A Null value or date is a contract never negotiated, which the database did answer: logged as
+    // the stored row's fault, never as a read that could not be made.
+    QString nulo;
+    const bool leu = ConsultaPrimeiraLinha(cnLocal,
+                                           QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA ") + QStringLiteral(" FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=")
+                                               + QString::number(numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=") + QString::number(numAnexo),
+                                           QStringLiteral("BuscaDadosNegociados - Erro: "), [&](db::Recordset& rs) {
+                                               const db::Field v = rs.field(0);
+                                               if (v.isNull()) {
+                                                   nulo = QStringLiteral("VALOR_NEGOCIADO");
+                                                   return;
+                                               }
+                                               valor = v.toDouble();
+                                               if (rs.field(1).isNull())
+                                                   nulo = QStringLiteral("DATABASE_NEGOCIADA");
+                                               else
                                                    dataBase = CampoData(rs.field(1));
-                                               }));
+                                           });
+    if (leu && !nulo.isEmpty())
+        GravaLog(QString::fromUtf8("BuscaDadosNegociados - Erro: Uso inválido de Null (coluna ") + nulo + u')');
+    Consultou(consultou, leu);
 }
 
 bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& frequencia, QDateTime& dataBase,
@@ -215,9 +226,13 @@ bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& fre
             break;
         }
     }
+    // A negotiation that could not be read is no "not negotiated": the base date would be the wrong one.
     QDateTime negociada;
     double valor = 0;
-    BuscaDadosNegociados(numContrato, numAnexo, negociada, valor);
+    bool leuNegociacao = true;
+    BuscaDadosNegociados(numContrato, numAnexo, negociada, valor, &leuNegociacao);
+    if (!leuNegociacao)
+        return false;
     if (valor > 0.01 && negociada.date().year() > 2000)
         dataBase = negociada;
     return true;

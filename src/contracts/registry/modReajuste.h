@@ -47,10 +47,11 @@ QString AvisoReajusteNaoCalculado(short indice, const QStringList& mesesFaltando
 // A contract's index, frequency and readjustment base date, the base moved to its last anniversary
 // on or before `referencia` (an annex reads its franchise contract's data; a negotiated base date of
 // the row itself replaces the result). Without a row: codes 0 and the reference date. False when
-// the database could not be read.
+// the database could not be read, the negotiation of the row included.
 bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& frequencia, QDateTime& dataBase,
                       const QDateTime& referencia);
-// The negotiated value and its base date of the row (presets 0 and 1900-01-01).
+// The negotiated value and its base date of the row (presets 0 and 1900-01-01). A Null value (never
+// negotiated) or date keeps its preset and is logged; it was read.
 void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor, bool* consultou = nullptr);
 // Factor of a contract for a billing period: from its base date (anniversary before `inicio`) to `fim`.
 // When the series lacks months, `aviso` says which (AvisoReajusteNaoCalculado); else it is emptied.

@@ -21,13 +21,22 @@ QString TextoStatusCobranca(int status)
     }
 }
 
-bool PodeAlterarStatusCobranca(long idGerente)
+bool PodeAlterarStatusCobranca(long idGerente, bool* consultou)
 {
+    Consultou(consultou);
     if (VerificaUsuarioGerente())
         return true;
     if (idGerente <= 0 || strEmailUsuario.trimmed().isEmpty())
         return false;
-    return BuscaEmailAutor(idGerente, true) == strEmailUsuario;
+    bool leu = true;
+    const bool dele = BuscaEmailAutor(idGerente, true, &leu) == strEmailUsuario;
+    return Consultou(consultou, leu) && dele;
+}
+
+QString MsgStatusCobrancaNaoLido()
+{
+    return QString::fromUtf8("Não foi possível ler o gerente de contas do contrato no banco de dados: o status de cobrança não "
+                             "foi alterado.");
 }
 
 int ProximoStatusCobranca(int status)

@@ -8,8 +8,10 @@ QString TextoStatusCobranca(int status);
 
 // Whether the logged-in user may change the status of a row with that account executive: management
 // (VerificaUsuarioGerente) or the row's own account executive. The executive must be one (id above 0)
-// and the user must have an e-mail: two empty e-mails are no match.
-bool PodeAlterarStatusCobranca(long idGerente);
+// and the user must have an e-mail: two empty e-mails are no match. `consultou` false: the executive's
+// e-mail could not be read, which is no refusal (MsgStatusCobrancaNaoLido tells it).
+bool PodeAlterarStatusCobranca(long idGerente, bool* consultou);
+QString MsgStatusCobrancaNaoLido();
 
 // The next status on a double-click: 0 -> 1, 1 -> 2, anything above 1 -> 0; a negative one stays.
 int ProximoStatusCobranca(int status);

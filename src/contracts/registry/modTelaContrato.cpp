@@ -18,6 +18,7 @@
 #include "contracts/registry/modNumeracaoContratos.h"
 #include "core/app/modExecucao.h"
 #include "core/db/Connection.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "customers/lookup/modContatos.h"
 #include "shell/modDireitos.h"
@@ -241,12 +242,21 @@ void DatasContrato::carregaDatas(const db::Recordset& linha, const QString& text
     txtRescisao->setText(TextoRescisaoContrato(linha.field(QStringLiteral("DATA_RESCISAO_CONT")).value(), txtRescisao->text()));
 }
 
+void MarcaLeituraContrato(QWidget* editor, bool leu)
+{
+    if (!leu)
+        MarcaLeituraIncompleta(editor, true);
+}
+
 bool DatasContrato::podeGravar() const
 {
     if (!VerificaDireito(dirContratosClientes)) {
         MsgBox(MsgSemAutorizacaoContrato(), vbExclamation);
         return false;
     }
+    // An editor that could not read a list or a value it shows would store what it shows instead.
+    if (RecusaGravarLeituraIncompleta(txtDataInicio->window()))
+        return false;
     const QDateTime inicio = DataCaixaContrato(txtDataInicio->text()), fim = DataCaixaContrato(txtDataFinal->text());
     if (!inicio.isValid()) {
         MsgBox(QString::fromUtf8("Data de início inválida !!!"), vbExclamation);
@@ -433,8 +443,11 @@ void GatewayContrato::mostraGateway(long idController, bool armazenado) const
     const bool portal = PortalAbertoContrato();
     for (QWidget* w : std::initializer_list<QWidget*>{lblControlador, cmdControlador, lblIgual})
         w->setVisible(portal || !armazenado);
-    const QString nome = idController > 0 && portal ? RetornaControllerName(idController).trimmed() : QString();
-    lblControlador->setText(nome.isEmpty() ? semGateway() : nome);
+    bool leu = true;
+    // acts on nothing: the label only names the gateway; a name that could not be read shows its number,
+    // never "none".
+    const QString nome = idController > 0 && portal ? RetornaControllerName(idController, &leu).trimmed() : QString();
+    lblControlador->setText(!leu ? QString::number(idController) : nome.isEmpty() ? semGateway() : nome);
 }
 
 QString GatewayContrato::semGateway() { return QString::fromUtf8("Não definido"); }

@@ -65,8 +65,8 @@ struct DatasContrato {
     // A stored row's dates: the start as the loader reads it (`textoInicio`), the end and the base
     // ("dd/mm/yyyy", empty for Null) and the rescission (TextoRescisaoContrato).
     void carregaDatas(const db::Recordset& linha, const QString& textoInicio) const;
-    // The save's first checks, each with its message: the user's right, a start date, an end date
-    // not before the start.
+    // The save's first checks, each with its message: the user's right, an editor whose load read
+    // whole (MarcaLeituraIncompleta on the editor), a start date, an end date not before the start.
     bool podeGravar() const;
 };
 
@@ -168,6 +168,10 @@ bool PedeRescisaoContrato(const QDateTime& proposta, QString& data);
 // After a saved rescission: the date is shown (empty: "Não definida") and the user is asked to go
 // on; true when the rescission is to be saved.
 bool ConfirmaRescisaoContrato(QLineEdit* txtRescisao, const QString& data);
+
+// A read of the editor's load or activation that failed (`leu` false) marks the editor unread
+// (MarcaLeituraIncompleta), so that its save refuses; one that read leaves the mark as it is.
+void MarcaLeituraContrato(QWidget* editor, bool leu);
 
 // Whether the portal's database is open.
 bool PortalAbertoContrato();

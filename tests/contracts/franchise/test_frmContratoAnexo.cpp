@@ -353,6 +353,55 @@ TEST_F(ContratoAnexo, LoaderFillsTheEditorByTheStoredRowAndRefusesWhatItCannotSh
     EXPECT_TRUE(abre(40000, 1, [](frmContratoAnexo* f) { EXPECT_EQ(f->txtNumContrato->text(), QStringLiteral("40000")); }));
 }
 
+// A stored annex whose reads besides its row fail: those of the loader (the franchise's readjustment,
+// the annex's negotiation, the company) open no editor; those of the activation (the installation
+// company, the gateway, the executive, the demonstration days, the notes and partners, the model)
+// leave an editor whose save refuses and says so. The annex and its neighbours stay as they were.
+TEST_F(ContratoAnexo, AStoredAnnexWhoseOtherReadsFailIsNotOpenedOrNotSaved)
+{
+    anexoGravado(10, {{"CONTROLLERID", n(gw)}});
+    const QString tabela = contratos();
+    const struct {
+        const char* leitura;
+        const char* trecho;
+        bool abre;
+    } casos[] = {
+        {"franchise's readjustment", "DATA_INICIO_CONT, DATA_BASE_REAJ", false},
+        {"negotiation", "VALOR_NEGOCIADO, DATABASE_NEGOCIADA", false},
+        {"company", "FROM QVR_EMPRESAS WHERE QVR_EMPRESAS.IDEMPRESA", false},
+        {"installation company", "SELECT IDEMPRESA_INST FROM", true},
+        {"gateway", "SELECT CONTROLLERID FROM", true},
+        {"executive", "SELECT GERENTEID FROM", true},
+        {"demonstration days", "SELECT Dias_Demonstracao FROM", true},
+        {"notes and partners", "SELECT OBSERVACOES, PROFORMA", true},
+        {"model", "SELECT Modelo_Contrato FROM", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leitura);
+        mensagens::clear();
+        const QString antes = log();
+        const QString tabelaDaLeitura = QLatin1String(c.trecho).contains(QLatin1String("EMPRESAS")) ? QStringLiteral("QVR_EMPRESAS")
+                                                                                                   : QStringLiteral("QVR_CONTRATOS");
+        LeituraNegadaNoComando negada(dbs.business(), QLatin1String(c.trecho), {tabelaDaLeitura});
+        const bool abriu = abre(120, 10, [&](frmContratoAnexo* f) {
+            f->cmdRetificar_Click();
+            f->txtDescricao->setText(QStringLiteral("Padaria nova"));
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
+            f->unload();
+        });
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_EQ(abriu, c.abre);
+        if (!c.abre)
+            EXPECT_EQ(log().mid(antes.size()).count(QStringLiteral("ExibeFormContratoAnexo - Erro: ")), 1);
+        EXPECT_EQ(contratos(), tabela);
+    }
+    // The gateway's name that could not be read is shown by its number, never as "none".
+    LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO"), {QStringLiteral("CONTROLLERS")});
+    EXPECT_TRUE(abre(120, 10, [&](frmContratoAnexo* f) { EXPECT_EQ(f->lblControlador->text(), n(gw)); }));
+    EXPECT_TRUE(negada.recusou());
+}
+
 TEST_F(ContratoAnexo, FirstGatewayPutsItsPointInTheFranchiseGroupOnceAndWritesTheSite)
 {
     // Another gateway of the portal, sited elsewhere: the save must not touch it.

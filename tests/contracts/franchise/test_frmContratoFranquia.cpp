@@ -32,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -611,6 +613,37 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
     Forms::unload(QStringLiteral("frmModContratos"));
 }
 
+// The models' list of the models screen that could not be read whole is told, at the opening and
+// when it is filled again after "Novo": a model missing from it is no model never made.
+TEST_F(ContratosFranquia, AModelsListThatCouldNotBeReadIsTold)
+{
+    const QString aviso = QString::fromUtf8("Não foi possível ler a lista de modelos de contrato do banco de dados: ela está incompleta.");
+    const QString lista = QStringLiteral("FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1");
+    mensagens::clear();
+    mensagens::setScripted(true);
+    frmModContratos* f = nullptr;
+    {
+        LeituraNegadaNoComando negada(dbs.business(), lista, {QStringLiteral("QVR_MODELOSCONTRATOS")});
+        f = Forms::get<frmModContratos>(QStringLiteral("frmModContratos"));
+        EXPECT_TRUE(negada.recusou());
+    }
+    ASSERT_NE(f, nullptr);
+    const auto avisado = [&] {
+        return std::any_of(mensagens::shown().cbegin(), mensagens::shown().cend(), [&](const auto& m) { return m.prompt == aviso; });
+    };
+    EXPECT_TRUE(avisado());
+    mensagens::clear();
+    mensagens::queueInput(QStringLiteral("Modelo Novo"));
+    {
+        LeituraNegadaNoComando negada(dbs.business(), lista, {QStringLiteral("QVR_MODELOSCONTRATOS")});
+        f->cmdNovo_Click();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_TRUE(avisado());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_MODELOSCONTRATOS WHERE Descr_Mod_Contrato='Modelo Novo'")).toInt(), 1);
+    Forms::unload(QStringLiteral("frmModContratos"));
+}
+
 // A contract line's service chosen while its prices cannot be read keeps the prices typed in it, and
 // says so; read again, the line takes the model's prices.
 TEST_F(ContratosFranquia, ALinesServiceWhosePricesCouldNotBeReadKeepsThePricesTyped)
@@ -832,6 +865,57 @@ TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombos
     });
     EXPECT_EQ(contrato(id), QString(linha).replace(QStringLiteral("DESCRICAO_CONT=<Null>"), QStringLiteral("DESCRICAO_CONT=Franquia nova")));
     EXPECT_EQ(exceto({id}), vizinhas);
+}
+
+// A franchise editor whose executives, portal group or models it lists again could not be read shows
+// none of the stored choice: its save would write 0 over it. It refuses and says so; the row stays.
+TEST_F(FranquiaVizinhos, AListTheFranchiseEditorReadsAgainThatFailsLeavesItsSaveRefused)
+{
+    franquiaGravada(330, {{"GERENTEID", "12"}, {"IDGRUPO", "44"}, {"ID_PESSOA_CONTATO", n(ana)}});
+    ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO GERENTES (GERENTEID, GERNOME) VALUES (12, 'Zilda')")));
+    const QString tabela = contratos();
+    const struct {
+        const char* lista;
+        std::function<void(frmContratoFranquia*)> mostra;
+    } casos[] = {
+        {"executives",
+         [&](frmContratoFranquia* f) {
+             LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("FROM GERENTES"), {QStringLiteral("GERENTES")});
+             f->cmdMostraGerente_Click();
+             EXPECT_TRUE(negada.recusou());
+         }},
+        {"portal group",
+         [&](frmContratoFranquia* f) {
+             LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("SELECT IDGRUPO FROM"), {QStringLiteral("QVR_CONTRATOS")});
+             f->cmdMostraGrupo_Click();
+             EXPECT_TRUE(negada.recusou());
+         }},
+        {"models, after their window",
+         [&](frmContratoFranquia* f) {
+             std::optional<LeituraNegadaNoComando> negada;
+             mensagens::onNextModal(QStringLiteral("frmModContratos"), [&](QDialog* d) {
+                 negada.emplace(dbs.business(), QStringLiteral("FROM QVR_MODELOSCONTRATOS WHERE ATIVO=1"),
+                                QStringList{QStringLiteral("QVR_MODELOSCONTRATOS")});
+                 d->reject();
+             });
+             f->cmdModelo_Click();
+             ASSERT_TRUE(negada);
+             EXPECT_TRUE(negada->recusou());
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        mensagens::clear();
+        ASSERT_TRUE(abreEditor<frmContratoFranquia>(QStringLiteral("frmContratoFranquia"), [] { ExibeFormContratoFranquia(330); },
+                                                     [&](frmContratoFranquia* f) {
+            c.mostra(f);
+            f->txtDescricao->setText(QStringLiteral("Franquia nova"));
+            f->cmdSalvar_Click();
+            EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("Nada foi gravado."))) << mensagens::last().prompt.toStdString();
+            f->unload();
+        }));
+        EXPECT_EQ(contratos(), tabela);
+    }
 }
 
 // The users' clocks went forward at midnight on 15/10/2017 and 04/11/2018 (the tests run in their

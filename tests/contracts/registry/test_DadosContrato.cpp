@@ -1,5 +1,6 @@
 // Readers of one contract for other screens: main data by id, a company's monitoring contract or
 // annex, and the extras that fill an open contract editor.
+#include "ArquivoBanco.h"
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modDadosContrato.h"
@@ -103,8 +104,25 @@ TEST_F(DadosContratoTeste, ExtrasFillTheEditorOnce)
     BuscaExtrasContrato(50, 0, &form);
     EXPECT_EQ(cod->text(), QStringLiteral("fica"));
     obs->setText(QStringLiteral("x"));
-    BuscaExtrasContrato(51, 0, &form);
+    bool leu = false;
+    BuscaExtrasContrato(51, 0, &form, &leu);
     EXPECT_EQ(obs->text(), QStringLiteral("x"));
+    EXPECT_TRUE(leu);
+
+    // A Null proforma flag is the row's, read: the box keeps what it had and the partners are shown;
+    // a read refused is no answer.
+    insere({{"NUM_CONTRATO_CONT", "52"}, {"PROFORMA", "NULL"}, {"IDEMPRESA_SUPORTE", "0"}, {"IDEMPRESA_COMISSAO1", "1"}});
+    for (QComboBox* c : combos)
+        c->setCurrentIndex(1);
+    BuscaExtrasContrato(52, 0, &form, &leu);
+    EXPECT_TRUE(leu);
+    EXPECT_TRUE(proforma->isChecked());
+    EXPECT_EQ(combos[0]->currentIndex(), 0);
+    EXPECT_EQ(combos[1]->currentIndex(), 1);
+    EXPECT_TRUE(log().contains(QStringLiteral("BuscaExtrasContrato - Erro: ")));
+    LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_CONTRATOS")});
+    BuscaExtrasContrato(52, 0, &form, &leu);
+    EXPECT_FALSE(leu);
 }
 
 } // namespace

@@ -162,6 +162,66 @@ TEST_F(DialogosContrato, NegotiationSavesTheRowQuotedAndHandsValueAndDateBack)
     editor->unload();
 }
 
+// Another workstation negotiates the same contract while the dialog is open: the fields this user left
+// as the dialog showed them (the editor's value and date, the stored negotiator and note) keep what the
+// other stored; what this user typed is written; the editor gets what the row holds. With nobody else
+// writing, what the dialog showed is written, the editor's value among it.
+TEST_F(DialogosContrato, NegotiationKeepsWhatAnotherWorkstationStoredInTheFieldsThisUserLeft)
+{
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("business")));
+    ASSERT_TRUE(outra.isOpen());
+    const struct {
+        const char* nome;
+        const char* outraMuda;   // what the other workstation stores meanwhile ("" nothing)
+        const char* usuario;     // the field this user types: "valor", "obs"
+        QStringList gravado;     // VALOR_NEGOCIADO|DATABASE_NEGOCIADA|NEGOCIADOR|OBSERVACAO_NEGOCIACAO after the save
+        double devolvido;
+    } casos[] = {
+        {"nobody else", "", "obs", {QStringLiteral("1500|2024-01-10|bruno|nova")}, 1500},
+        {"another's value kept", "VALOR_NEGOCIADO=2000", "obs", {QStringLiteral("2000|2024-01-10|bruno|nova")}, 2000},
+        {"another's note and negotiator kept", "OBSERVACAO_NEGOCIACAO='da outra', NEGOCIADOR=ANA", "valor",
+         {QStringLiteral("1278|2024-01-10|ana|da outra")}, 1278},
+        {"this user's value wins", "VALOR_NEGOCIADO=2000", "valor", {QStringLiteral("1278|2024-01-10|bruno|antiga")}, 1278},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET VALOR_NEGOCIADO=NULL, DATABASE_NEGOCIADA=")
+                                           + sqlData(rt::DataHora(QDate(2023, 6, 1))) + QStringLiteral(", NEGOCIADOR=") + n(bruno)
+                                           + QStringLiteral(", OBSERVACAO_NEGOCIACAO='antiga' WHERE ID_CONTRATO=") + n(contrato)));
+        auto* editor = new EditorNegociacaoFalso();
+        frmNegociaContrato* f = negociacao();
+        // As the editor opens it: never negotiated, so the monthly total and the base date box are shown.
+        f->DefineFormOrigem(2);
+        f->DefineContrato(contrato);
+        f->txtValorNegociado->setText(QStringLiteral("1.500,00"));
+        f->txtDataBase->setText(QStringLiteral("10/01/2024"));
+        f->show();
+        if (*c.outraMuda)
+            ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ")
+                                      + QString::fromLatin1(c.outraMuda).replace(QStringLiteral("ANA"), n(ana))
+                                      + QStringLiteral(" WHERE ID_CONTRATO=") + n(contrato)));
+        if (QLatin1String(c.usuario) == QLatin1String("valor"))
+            f->txtValorNegociado->setText(QStringLiteral("1.278,00"));
+        else
+            f->txtObs->setPlainText(QStringLiteral("nova"));
+        f->cmdSalvar->click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmNegociaContrato")));
+        QString esperado = c.gravado.first();
+        esperado.replace(QStringLiteral("bruno"), n(bruno)).replace(QStringLiteral("ana"), n(ana));
+        QStringList gravado = linhasDe(QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA, NEGOCIADOR, OBSERVACAO_NEGOCIACAO "
+                                                      "FROM QVR_CONTRATOS WHERE ID_CONTRATO=")
+                                       + n(contrato));
+        ASSERT_EQ(gravado.size(), 1);
+        QStringList campos = gravado.first().split(u'|');
+        campos[1] = campos[1].left(10);
+        campos[3] = campos[3].trimmed();
+        EXPECT_EQ(campos.join(u'|'), esperado);
+        EXPECT_DOUBLE_EQ(editor->ValorNegociado, c.devolvido);
+        editor->unload();
+    }
+}
+
 // The notes' column holds 250 characters: the box takes no more, typed or not, and the save stores
 // what it shows.
 TEST_F(DialogosContrato, NegotiationNotesTakeNoMoreThanTheColumnHolds)

@@ -1,5 +1,6 @@
 // Readjustment factor over real monthly index series (IPCA and IGP-M months of 2021 and 2022), and
 // a contract's readjustment data.
+#include "ArquivoBanco.h"
 #include "ContratosTeste.h"
 
 #include "contracts/registry/modReajuste.h"
@@ -242,6 +243,50 @@ TEST_F(Reajuste, NegotiatedBaseDateAndAnnexes)
     EXPECT_FALSE(calculou);
     EXPECT_EQ(aviso, QStringLiteral("Série IPCA (IBGE) incompleta: faltam 05/2021"));
     EXPECT_EQ(CalculaValorReajContrato(40, 3, d(15, 4, 2021), d(30, 6, 2021), &calculou), 1.0);
+}
+
+// The negotiation of the row decides the base date: when it could not be read the factor is not
+// worked out from the franchise's base as if the row had none. Annex 2 was negotiated with a base
+// after the billed period (factor 1,0); from the franchise's base the period would take April and May.
+TEST_F(Reajuste, ANegotiationThatCouldNotBeReadLeavesTheFactorNotComputed)
+{
+    insere({{"NUM_CONTRATO_CONT", "40"}, {"TIPO_CONTRATO", "1"}, {"INDICE_REAJUSTE_CONT", n(irIPCA)}, {"FREQUENCIA_REAJUSTE_CONT", n(frMensal)},
+            {"DATA_BASE_REAJ", sqlData(d(5, 1, 2021))}});
+    insere({{"NUM_CONTRATO_CONT", "40"}, {"NUM_ANEXO_CONT", "2"}, {"TIPO_CONTRATO", "2"}, {"VALOR_NEGOCIADO", "950"},
+            {"DATABASE_NEGOCIADA", sqlData(d(20, 7, 2022))}});
+    // Annex 5 was never negotiated (Null): that is an answer, and its factor comes from the franchise.
+    insere({{"NUM_CONTRATO_CONT", "40"}, {"NUM_ANEXO_CONT", "5"}, {"TIPO_CONTRATO", "2"}, {"VALOR_NEGOCIADO", "NULL"}});
+    carregaSeries();
+    const QString negociacao = QStringLiteral("SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA");
+    struct Caso {
+        const char* nome;
+        long anexo;
+        bool falha;
+        bool calcula;
+        double fator;
+    } casos[] = {
+        {"negotiated, read", 2, false, true, 1.0},
+        {"negotiated, read refused", 2, true, false, 1.0},
+        {"never negotiated", 5, false, true, ipca(3, 5)},
+        {"never negotiated, read refused", 5, true, false, 1.0},
+    };
+    for (const Caso& c : casos) {
+        std::optional<LeituraNegadaNoComando> negada;
+        if (c.falha)
+            negada.emplace(dbs.business(), negociacao, QStringList{QStringLiteral("QVR_CONTRATOS")});
+        bool calculou = !c.calcula;
+        EXPECT_NEAR(CalculaValorReajContrato(40, c.anexo, d(15, 4, 2021), d(30, 6, 2021), &calculou), c.fator, 1e-12) << c.nome;
+        EXPECT_EQ(calculou, c.calcula) << c.nome;
+        short indice = 0, frequencia = 0;
+        QDateTime base;
+        if (c.falha) {
+            negada.reset();
+            negada.emplace(dbs.business(), negociacao, QStringList{QStringLiteral("QVR_CONTRATOS")});
+        }
+        EXPECT_EQ(SubDadosReajuste(40, c.anexo, indice, frequencia, base, d(15, 4, 2021)), !c.falha) << c.nome;
+        if (c.falha)
+            EXPECT_TRUE(negada->recusou()) << c.nome;
+    }
 }
 
 TEST_F(Reajuste, CombosAddTheirTextsAtTheirCodes)

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -340,6 +341,32 @@ TEST_F(AcoesContratos, BillingStatusNeedsManagementOrTheContractsOwnExecutive)
     RegistraAbridorContrato(tcMonitoracao, nullptr);
 }
 
+// Whether the user is the row's executive could not be read: told as such, never as "you may not" nor
+// by opening the contract; the status stays.
+TEST_F(AcoesContratos, BillingStatusWhoseExecutiveCouldNotBeReadIsToldAndStays)
+{
+    strEmailGerencia = QStringLiteral("chefe@quorvane.com");
+    strEmailUsuario = QStringLiteral("eva@q.com");
+    ASSERT_TRUE(dbs.business().execute(
+        QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44")));
+    frmContratos* f = abre(acme);
+    int abertos = 0;
+    RegistraAbridorContrato(tcMonitoracao, [&](long, long) { ++abertos; });
+    const QString antes = contratos();
+    seleciona(f, 44, 0, 9);
+    mensagens::clear();
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_AUTORES")});
+        f->GridEX1_DblClick();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(mensagens::last().prompt, MsgStatusCobrancaNaoLido());
+    EXPECT_EQ(abertos, 0);
+    EXPECT_EQ(contratos(), antes);
+    RegistraAbridorContrato(tcMonitoracao, nullptr);
+}
+
 TEST_F(AcoesContratos, DoubleClickOpensTheRowInTheEditorOfItsType)
 {
     QList<QPair<long, long>> abertos;
@@ -460,6 +487,121 @@ TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstCon
     f->cmdContMonitoracao_Click();
     EXPECT_TRUE(mostrou);
     Forms::unload(QStringLiteral("frmContratoMonit"));
+}
+
+// A new contract or annex whose lists, company, franchise readjustment or negotiation could not be read
+// shows no stored choice for them, and its save would store 0 there: it refuses and says so, and no
+// row is stored. Each editor opened from the company's window as a person opens it.
+TEST_F(AcoesContratos, ANewContractWhoseReadFailedIsNotStored)
+{
+    insereTiposServicos();
+    BuscaTiposServicos();
+    frmContratos* f = abre(acme);
+    const struct {
+        const char* botao;
+        const char* editor;
+        const char* leitura;
+        const char* trecho;
+        const char* tabela;
+        bool portal;
+    } casos[] = {
+        {"cmdContMonitoracao", "frmContratoMonit", "currencies", "FROM QVR_MOEDAS", "QVR_MOEDAS", false},
+        {"cmdContMonitoracao", "frmContratoMonit", "support partners", "PRESTA_SUPORTE=1", "QVR_CONTRATOS", false},
+        {"cmdContMonitoracao", "frmContratoMonit", "commission partners", "RECEBE_COMISSAO=1", "QVR_CONTRATOS", false},
+        {"cmdContMonitoracao", "frmContratoMonit", "executives", "FROM GERENTES", "GERENTES", true},
+        {"cmdContMonitoracao", "frmContratoMonit", "contacts", "FROM QVR_CONTATOS", "QVR_CONTATOS", false},
+        {"cmdContMonitoracao", "frmContratoMonit", "company", "FROM QVR_EMPRESAS WHERE", "QVR_EMPRESAS", false},
+        {"cmdContAnexos", "frmContratoAnexo", "support partners", "PRESTA_SUPORTE=1", "QVR_CONTRATOS", false},
+        {"cmdContAnexos", "frmContratoAnexo", "commission partners", "RECEBE_COMISSAO=1", "QVR_CONTRATOS", false},
+        {"cmdContAnexos", "frmContratoAnexo", "executives", "FROM GERENTES", "GERENTES", true},
+        {"cmdContAnexos", "frmContratoAnexo", "contacts", "FROM QVR_CONTATOS", "QVR_CONTATOS", false},
+        {"cmdContAnexos", "frmContratoAnexo", "franchise's readjustment", "DATA_INICIO_CONT, DATA_BASE_REAJ", "QVR_CONTRATOS", false},
+        {"cmdContAnexos", "frmContratoAnexo", "franchise's negotiation", "VALOR_NEGOCIADO, DATABASE_NEGOCIADA", "QVR_CONTRATOS", false},
+        {"cmdContAnexos", "frmContratoAnexo", "installation company", "SELECT * FROM QVR_EMPRESAS WHERE", "QVR_EMPRESAS", false},
+        {"cmdContFranquia", "frmContratoFranquia", "currencies", "FROM QVR_MOEDAS", "QVR_MOEDAS", false},
+        {"cmdContFranquia", "frmContratoFranquia", "models", "FROM QVR_MODELOSCONTRATOS", "QVR_MODELOSCONTRATOS", false},
+        {"cmdContFranquia", "frmContratoFranquia", "contacts", "FROM QVR_CONTATOS", "QVR_CONTATOS", false},
+        {"cmdServicos", "frmContratoServico", "franchise's readjustment", "DATA_INICIO_CONT, DATA_BASE_REAJ", "QVR_CONTRATOS", false},
+        {"cmdServicos", "frmContratoServico", "contacts", "FROM QVR_CONTATOS", "QVR_CONTATOS", false},
+    };
+    const QString antes = contratos();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.editor) + ", " + c.leitura);
+        mensagens::clear();
+        bool mostrou = false;
+        mensagens::onNextModal(QLatin1String(c.editor), [&](QDialog* d) {
+            mostrou = true;
+            auto* editor = qobject_cast<Form*>(d);
+            QMetaObject::invokeMethod(editor, "Form_Activate", Qt::DirectConnection);
+            d->findChild<QPushButton*>(QStringLiteral("cmdSalvar"))->click();
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este registro não pôde ser lido por inteiro do banco de dados; gravá-lo "
+                                                                  "apagaria o que não foi lido.\rNada foi gravado."));
+            editor->unload();
+        });
+        {
+            LeituraNegadaNoComando negada(c.portal ? dbs.portal() : dbs.business(), QLatin1String(c.trecho), {QLatin1String(c.tabela)});
+            f->findChild<QPushButton*>(QLatin1String(c.botao))->click();
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_TRUE(mostrou);
+        EXPECT_EQ(contratos(), antes);
+    }
+}
+
+// New annexes under the franchise the chooser gives: a franchise whose model or contact could not be
+// read, and an annex number that could not be reserved, open no editor and are told, as for the only
+// franchise.
+TEST_F(AcoesContratos, AChosenFranchiseThatCouldNotBeReadOrNumberedOpensNoAnnex)
+{
+    insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(acme)},
+            {"DATA_INICIO_CONT", sqlData(rt::Now().addYears(-1))}, {"DATA_RESCISAO_CONT", sqlData(rt::Now().addYears(2))},
+            {"Modelo_Contrato", "9"}, {"ID_PESSOA_CONTATO", "0"}});
+    frmContratos* f = abre(acme);
+    ASSERT_EQ(f->contagemFranquias(), 2);
+    const struct {
+        const char* nome;
+        const char* botao;
+        const char* trecho;   // the read refused ("" the numbers' table taken away)
+        const char* aviso;
+    } casos[] = {
+        {"model, annex", "cmdContAnexos", "Modelo_Contrato FROM", "Não foi possível ler o modelo e o contato do contrato 130 no banco de dados: nada foi aberto."},
+        {"contact, services", "cmdServicos", "ID_PESSOA_CONTATO FROM", "Não foi possível ler o modelo e o contato do contrato 130 no banco de dados: nada foi aberto."},
+        {"number, annex", "cmdContAnexos", "", "Não foi possível obter um número para o novo contrato. Tente novamente."},
+        {"number, services", "cmdServicos", "", "Não foi possível obter um número para o novo contrato. Tente novamente."},
+    };
+    const QString antes = contratos();
+    bool semNumeros = false;   // the numbers' table taken away, for the cases after the reads
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mensagens::clear();
+        mensagens::onNextModal(QStringLiteral("frmContratosOpcoes"), [](QDialog* d) {
+            auto* o = qobject_cast<frmContratosOpcoes*>(d);
+            for (int r = 0; r < o->grid()->numeroRegistros(); ++r) {
+                o->grid()->setRegistroAtual(r);
+                if (o->grid()->valor(0).toLongLong() == 130)
+                    break;
+            }
+            emit o->grid()->abreLinha(o->grid()->registroAtual());
+        });
+        bool abriu = false;
+        for (const char* editor : {"frmContratoAnexo", "frmContratoServico"})
+            mensagens::onNextModal(QLatin1String(editor), [&](QDialog* d) {
+                abriu = true;
+                qobject_cast<Form*>(d)->unload();
+            });
+        std::optional<LeituraNegadaNoComando> negada;
+        if (*c.trecho)
+            negada.emplace(dbs.business(), QLatin1String(c.trecho), QStringList{QStringLiteral("QVR_CONTRATOS")});
+        else if (!semNumeros)
+            semNumeros = dbs.business().execute(QStringLiteral("DROP TABLE QVR_NUMEROS_CONTRATOS"));
+        f->findChild<QPushButton*>(QLatin1String(c.botao))->click();
+        if (negada)
+            EXPECT_TRUE(negada->recusou());
+        EXPECT_FALSE(abriu);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmContratosOpcoes")));
+        EXPECT_EQ(contratos(), antes);
+    }
 }
 
 TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)

@@ -1,12 +1,14 @@
 // The contract list of the whole business on a real embedded database: its statement, its filters,
 // row states and money total, a failed or overlapping search, the billing-status step, opening a row
 // in its editor, export, Esc, and the main menu's entry.
+#include "ArquivoBanco.h"
 #include "JanelaContratosTeste.h"
 #include "QuedaNasBombas.h"
 #include "TickDoMenu.h"
 
 #include "contracts/registry/frmListaContratos.h"
 #include "contracts/registry/modAbreContrato.h"
+#include "contracts/registry/modStatusCobranca.h"
 #include "core/forms/modAguarde.h"
 #include "core/grid/QuadroLista.h"
 #include "core/text/Runtime.h"
@@ -484,9 +486,20 @@ TEST_F(ListaContratos, DoubleClickStepsTheBillingStatusForAllowedUsers)
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=42")));
     strEmailUsuario = QStringLiteral("eva@q.com");
     f->cmdBuscaContrato->click();
+    // Whether she is could not be read: told as such, never as "you may not"; nothing changes.
+    seleciona(f, 42, 0, 8);
+    mensagens::clear();
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_AUTORES")});
+        f->GridEX1_DblClick();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(mensagens::last().prompt, MsgStatusCobrancaNaoLido());
+    EXPECT_EQ(statusGravado(42, 0), 2);
     seleciona(f, 42, 0, 8);
     f->GridEX1_DblClick();
     EXPECT_EQ(statusGravado(42, 0), 0);
+    EXPECT_EQ(abertos, 0);
     RegistraAbridorContrato(tcMonitoracao, nullptr);
 }
 

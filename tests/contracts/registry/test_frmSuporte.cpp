@@ -1,5 +1,6 @@
 // The support partners' contracts: every partner or one, names from the company cache, the title,
 // opening a row by its type, export.
+#include "ArquivoBanco.h"
 #include "JanelaContratosTeste.h"
 
 #include "contracts/registry/frmSuporte.h"
@@ -96,6 +97,22 @@ TEST_F(Suporte, ASearchThatFailsEmptiesTheListAndTells)
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_TRUE(mensagens::last().prompt.startsWith(QString::fromUtf8("Não foi possível ler a lista")));
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaSuporte - Erro: ")));
+}
+
+// The partners' list that could not be read is told: a partner missing from it is no partner without
+// contracts.
+TEST_F(Suporte, APartnersListThatCouldNotBeReadIsTold)
+{
+    mensagens::clear();
+    mensagens::setScripted(true);
+    {
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("PRESTA_SUPORTE=1"), {QStringLiteral("QVR_CONTRATOS")});
+        Forms::get<frmSuporte>(QStringLiteral("frmSuporte"));
+        EXPECT_TRUE(negada.recusou());
+    }
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler os parceiros de suporte no banco de dados: a lista de parceiros está incompleta."));
 }
 
 TEST_F(Suporte, DoubleClickOpensTheEditorOfTheRowsTypeAndSearchesAgain)
