@@ -1,38 +1,70 @@
-// The cases of the rules over the table of actions (CasosAcoes.h): portal gateways and their programming.
+// The cases of the rules over the table of actions (CasosAcoes.h): portal gateways, their programming,
+// and the portal's users, tasks and e-mail places.
 #include "CasosAcoes.h"
+
+#include "portal/commands/frmProgLinha.h"
+#include "portal/commands/frmTipoSMS.h"
+#include "portal/gateways/frmGateways.h"
+#include "portal/gateways/frmTrocaGateway.h"
+#include "portal/users/frmGerEmails.h"
+#include "portal/users/frmTarefasKPZ.h"
 
 namespace {
 
 using namespace acoes;
 
 // The gateway details window's "&Salvar": only a contract date the user changed is written, so
-// another workstation's last billing date stays; a contract gone takes no date.
+// another workstation's last billing date stays; the link to the gateway goes only over the contract
+// as the window read it: a contract deleted, swapped to another gateway in the registry, or another
+// contract given this gateway meanwhile refuses the whole save.
 CasoAcao datasDoGateway()
 {
     CasoAcao k;
     k.acao = QStringLiteral("detalhesgw.salvar");
     k.semeia = [](Mundo& m) {
         m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
-        m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, SIM) VALUES ('GW', 4242, 0, '')"));
-        const auto contrato = [&](long numero) {
+        m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, SIM, RSP_ID) "
+                                                             "VALUES ('GW', 4242, 0, '', 'R1')"));
+        m.id[QStringLiteral("gw2")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO, SIM, RSP_ID) "
+                                                              "VALUES ('GW 2', 4243, 0, '', 'R2')"));
+        const auto contrato = [&](long numero, const char* gw) {
             return m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, "
                                             "IDEMPRESA_INST, DESCRICAO_CONT, PLANO_CONT, DATA_INICIO_CONT, DATA_ENTREGA, DATA_ULT_FATURA, "
                                             "CONTROLLERID) VALUES (")
                              + n(numero) + QStringLiteral(", 0, 0, ") + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", ")
                              + n(m.id[QStringLiteral("acme")]) + QStringLiteral(", 'Loja', 1, ") + data(2023, 1, 1) + QStringLiteral(", ")
-                             + data(2024, 3, 10) + QStringLiteral(", ") + data(2024, 3, 31) + QStringLiteral(", ") + n(m.id[QStringLiteral("gw")]) + u')');
+                             + data(2024, 3, 10) + QStringLiteral(", ") + data(2024, 3, 31) + QStringLiteral(", ") + n(m.id[QLatin1String(gw)]) + u')');
         };
-        contrato(511);
-        m.id[QStringLiteral("contrato")] = contrato(512);
+        m.id[QStringLiteral("vizinho")] = contrato(511, "gw2");
+        m.id[QStringLiteral("contrato")] = contrato(512, "gw");
     };
     const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contrato")]); };
+    const auto liga = [](Mundo& m, const char* contrato, const char* gw) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(m.id[QLatin1String(gw)])
+                                       + QStringLiteral(" WHERE ID_CONTRATO=") + n(m.id[QLatin1String(contrato)]));
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QLatin1String(contrato)])
+                                      + QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QLatin1String(gw)]));
+    };
     k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ULT_FATURA=") + data(2024, 4, 30) + onde(m)); };
     k.confere = [onde](Mundo& m) {
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT DATA_ULT_FATURA FROM QVR_CONTRATOS") + onde(m)).left(10), QStringLiteral("30/04/2024"));
         EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT DATA_ENTREGA FROM QVR_CONTRATOS") + onde(m)).left(10), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS") + onde(m)), n(m.id[QStringLiteral("gw")]));
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")])),
+                  QStringLiteral("8955101234"));
     };
-    k.desvios = {{"contract deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
-                  U("O contrato deste gateway foi excluído por outro usuário: a data não foi gravada.")}};
+    k.desvios = {
+        {"contract deleted", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("DELETE FROM QVR_CONTRATOS") + onde(m)); },
+         U("O contrato deste gateway foi excluído por outro usuário: nada foi gravado.")},
+        {"registry swapped",
+         [liga](Mundo& m) {
+             liga(m, "contrato", "gw2");
+             liga(m, "vizinho", "gw");
+         },
+         U("O gateway deste contrato foi trocado por outro usuário: nada foi gravado.")},
+        {"gateway linked to another contract", [liga](Mundo& m) { liga(m, "vizinho", "gw"); },
+         U("Este gateway foi ligado a outro contrato por outro usuário: nada foi gravado.")},
+    };
     k.age = [](Mundo& m, const std::function<void()>& outra) {
         naJanelaModal<frmDetalhesGW>(
             QStringLiteral("frmDetalhesGW"),
@@ -45,10 +77,66 @@ CasoAcao datasDoGateway()
                 EXPECT_EQ(e->txtDataUltFatura->text(), QStringLiteral("31/03/2024"));
                 outra();
                 e->txtDataEntrega->setText(QStringLiteral("15/03/2024"));
+                e->txtSIMM->setText(QStringLiteral("8955101234"));
                 e->cmdSalvar_Click();
             });
     };
-    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"), QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>{contrato}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID<>{gw}")};
+    return k;
+}
+
+// The gateway details window's "&Excluir" deletes the gateway as it stands when the deletion runs: a
+// gateway another workstation renamed meanwhile goes with its rows, points and contracts' links; one
+// already deleted is told so, never "excluido com sucesso", and nothing is queued for it.
+CasoAcao exclusaoDoGateway()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("detalhesgw.excluir");
+    k.semeia = [](Mundo& m) {
+        for (const auto& [g, numero] : {std::pair{"gw", "4242"}, std::pair{"gw2", "4243"}}) {
+            const QString serial = QLatin1String(numero);
+            const long id = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', ") + serial
+                                     + QStringLiteral(", 0)"));
+            m.id[QLatin1String(g)] = id;
+            m.portal(QStringLiteral("INSERT INTO CONFIGGATEWAY (CONTROLLERID, PARAMETRO) VALUES (") + n(id) + QStringLiteral(", 'P')"));
+            m.portal(QStringLiteral("INSERT INTO RZ8S (CONTROLLERNS, REGISTRO) VALUES (") + serial + QStringLiteral(", 'r')"));
+            m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (") + n(id) + QStringLiteral(", 1)"));
+            m.id[QStringLiteral("contrato") + QLatin1String(g)]
+                = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, CONTROLLERID) VALUES (7, 0, ") + n(id) + u')');
+        }
+    };
+    const auto gw = [](Mundo& m) { return n(m.id[QStringLiteral("gw")]); };
+    k.muda = [gw](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME='Outro' WHERE CONTROLLERID=") + gw(m)); };
+    k.confere = [gw](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=") + gw(m)), QStringLiteral("0"));
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM RZ8S WHERE CONTROLLERNS=4242")), QStringLiteral("0"));
+        EXPECT_EQ(m.le(Banco::Negocio, QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(m.id[QStringLiteral("contratogw")])),
+                  QStringLiteral("0"));
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO FROM TAREFAS ORDER BY IDTAREFA")), (QStringList{QStringLiteral("29"), QStringLiteral("28")}));
+        EXPECT_TRUE(avisado(QStringLiteral("Gateway excluido com sucesso !!!"))) << mensagensMostradas().toStdString();
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("CONTROLLERS"), [gw](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + gw(m); },
+                          "Este gateway foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmDetalhesGW>(
+            QStringLiteral("frmDetalhesGW"),
+            [&](frmDetalhesGW* f) {
+                f->RecebeIdController(m.id[QStringLiteral("gw")]);
+                f->RecebeIDContrato(m.id[QStringLiteral("contratogw")]);
+            },
+            [&](frmDetalhesGW* e) {
+                ASSERT_TRUE(QTest::qWaitFor([e] { return e->carregado(); }));
+                naPergunta(QStringLiteral("Tem certeza que deseja excluir este gateway ?"), outra);
+                mensagens::queueAnswer(vbYes);
+                e->cmdExcluir_Click();
+            });
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratogw2}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={gw2}"),
+                  QStringLiteral("P:SELECT * FROM CONFIGGATEWAY WHERE CONTROLLERID={gw2}"),
+                  QStringLiteral("P:SELECT * FROM RZ8S WHERE CONTROLLERNS=4243"),
+                  QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE CONTROLLERID={gw2}")};
     return k;
 }
 
@@ -198,7 +286,7 @@ CasoAcao defeitosDoGateway()
                 h->RecebeSerialNumber(900);
             },
             [&](frmHistoricoGW* f) {
-                QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); });
+                ASSERT_TRUE(QTest::qWaitFor([f] { return !f->txtSerialNumber->text().isEmpty(); }));
                 outra();
                 f->chkDefeito[3]->setChecked(true);
                 f->cmdSalvar_Click();
@@ -209,8 +297,9 @@ CasoAcao defeitosDoGateway()
     return k;
 }
 
-// The gateway clock's programming writes only what the user changed: another workstation's quarter-
-// hour adjustment stays; a programming deleted meanwhile is told, and no command goes.
+// The gateway clock's programming writes only what the user changed, and sends the register the user
+// left alone as it is stored then: another workstation's quarter-hour adjustment stays, in the row and
+// in the gateway; a programming deleted meanwhile is told, and no command goes.
 CasoAcao programacaoRelogio()
 {
     return programacaoDoGateway<frmProgRelogio>(
@@ -218,14 +307,306 @@ CasoAcao programacaoRelogio()
         [](Mundo& m) {
             EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=31")),
                       QStringList{QStringLiteral("2|1")});
-            EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM COMANDOS")), QStringLiteral("2"));
+            // The synchronisation the user left alone goes as the other workstation set it.
+            EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT COMANDO, CMDABNT FROM COMANDOS ORDER BY IDCOMANDO")),
+                      (QStringList{QStringLiteral("7846|1EA600010002"), QStringLiteral("7857|1EB100010001")}));
         },
         [](frmProgRelogio* f) { f->optAuto[2]->setChecked(true); });
 }
 
+// The programming of a meter line sends what the user changed against the line as the dialog read
+// it: a demand the portal recorded meanwhile (the gateway's own) is not sent back over, and the
+// name the user typed goes, with the meter constant every apply sends; the portal's line rows are
+// only read.
+CasoAcao programacaoDaLinha()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prog.comandos");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName) VALUES ('Operador')"));
+        for (const auto& [gw, linha] : {std::pair{30, 1}, std::pair{31, 1}, std::pair{31, 2}})
+            m.portal(QStringLiteral("INSERT INTO PROGMEDIDORES (CONTROLLERID, DEVICEID, NOME, DMAXP, DMAXFP, FPMAX, FPMIN, K, MODELO, NODE, "
+                                    "IP1, IP2, IP3, IP4, BLOCKMM) VALUES (")
+                     + n(gw) + QStringLiteral(", ") + n(linha) + QStringLiteral(", 'Linha A', 100, 50, 92, 92, 1, 0, 0, 0, 0, 0, 0, 0)"));
+    };
+    const auto onde = [](Mundo&) { return QStringLiteral(" WHERE CONTROLLERID=31 AND DEVICEID=1"); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE PROGMEDIDORES SET DMAXP=200") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT COMANDO FROM COMANDOS ORDER BY IDCOMANDO")),
+                  (QStringList{QStringLiteral("22034"), QStringLiteral("22004")}));
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT NOME, DMAXP FROM PROGMEDIDORES") + onde(m)), QStringList{QStringLiteral("Linha A|200")});
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmProgLinha>(QStringLiteral("frmProgLinha"));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242), Q_ARG(long, 31), Q_ARG(long, 3300),
+                                              Q_ARG(long, 1)));
+        outra();
+        f->txtNome->setText(QStringLiteral("Linha B"));
+        f->cmdOK_Click();
+        Forms::unload(QStringLiteral("frmProgLinha"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM PROGMEDIDORES WHERE NOT (CONTROLLERID=31 AND DEVICEID=1)")};
+    return k;
+}
+
+// The loose swap of two gateways takes both as they stand when it runs: a gateway renamed meanwhile is
+// swapped (the portal's procedure moves the devices, the occurrences name the new gateway's company);
+// a new gateway another workstation deleted meanwhile stops the swap before anything, and says so.
+CasoAcao trocaAvulsa()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("trocagateway");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
+        for (const auto& [nome, serial] : {std::pair{"antigo", 1000}, std::pair{"novo", 2000}, std::pair{"vizinho", 3000}})
+            m.id[QLatin1String(nome)] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, PERDATOTAL) VALUES (")
+                                                 + SqlQuote(QLatin1String(nome)) + QStringLiteral(", ") + n(serial) + QStringLiteral(", 0)"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME) VALUES (") + n(m.id[QStringLiteral("antigo")])
+                 + QStringLiteral(", 1, 'Medidor')"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, IDEMPRESA_CONT, CONTROLLERID) VALUES (10, ") + n(m.id[QStringLiteral("acme")])
+                  + QStringLiteral(", ") + n(m.id[QStringLiteral("novo")]) + u')');
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME='Velho' WHERE CONTROLLERID=") + n(m.id[QStringLiteral("antigo")]));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=2000")), n(m.id[QStringLiteral("antigo")]));
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE SERIALNUMBER=1000")), n(m.id[QStringLiteral("novo")]));
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CodOcorrencia, ControllerNS, P1 FROM OCORRENCIAS ORDER BY IDOcorrencia")),
+                  (QStringList{QStringLiteral("10002|2000|") + n(m.id[QStringLiteral("acme")]), QStringLiteral("10004|1000|") + n(m.id[QStringLiteral("acme")])}));
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("CONTROLLERS"),
+                          [](Mundo& m) { return QStringLiteral(" WHERE CONTROLLERID=") + n(m.id[QStringLiteral("novo")]); },
+                          "Erro ao localizar controlador 2.\rOperação abortada.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        const auto escolhe = [](long id) {
+            mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [id](QDialog* d) {
+                auto* p = static_cast<frmLocalizaController*>(d);
+                EXPECT_TRUE(QTest::qWaitFor([p] { return !p->linhas().isEmpty(); }));
+                for (int i = 0; i < p->linhas().size(); ++i)
+                    if (p->linhas()[i].idController == id)
+                        p->Escolhe(i);
+            });
+        };
+        naJanelaModal<frmTrocaGateway>(
+            QStringLiteral("frmTrocaGateway"), [](frmTrocaGateway*) {},
+            [&](frmTrocaGateway* f) {
+                escolhe(m.id[QStringLiteral("antigo")]);
+                f->EscolheGateway(0);
+                escolhe(m.id[QStringLiteral("novo")]);
+                f->EscolheGateway(1);
+                ASSERT_TRUE(f->cmdSalvar->isEnabled());
+                outra();
+                mensagens::queueAnswer(vbYes);
+                f->cmdSalvar_Click();
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={vizinho}"), QStringLiteral("N:SELECT * FROM QVR_CONTRATOS")};
+    return k;
+}
+
+// The replacement of an address takes the e-mail places as they stand when it runs: a place another
+// workstation gave the address meanwhile is rewritten too, and the others keep their own entries.
+CasoAcao trocaDeEmail()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("geremails");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, Email_Contato) VALUES (1, 'GW', 'velho@x.com; outro@x.com')"));
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, Email_Contato) VALUES (2, 'GW2', 'c@x.com')"));
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, Email_Contato) VALUES (3, 'GW3', 'povelho@x.com')"));
+        m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName, UsersPWDMD5, UsersEMail) VALUES ('u', '', 'velho@x.com')"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET Email_Contato='c@x.com; velho@x.com' WHERE CONTROLLERID=2"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT Email_Contato FROM CONTROLLERS WHERE CONTROLLERID IN (1, 2) ORDER BY CONTROLLERID")),
+                  (QStringList{QStringLiteral("novo@x.com; outro@x.com"), QStringLiteral("c@x.com; novo@x.com")}));
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT UsersEMail FROM Usuarios")), QStringLiteral("novo@x.com"));
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmGerEmails>(QStringLiteral("frmGerEmails"));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        f->cmdTrocar_Click();
+        f->txtEmailAntigo->setText(QStringLiteral("velho@x.com"));
+        f->txtNovoEmail->setText(QStringLiteral("novo@x.com"));
+        outra();
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        Forms::unload(QStringLiteral("frmGerEmails"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID=3")};
+    return k;
+}
+
+// A pending task of the portal's queue is deleted only while the server has not taken it: one
+// rescheduled meanwhile goes; one the server took, or another workstation deleted, stays as it is and
+// the user is told.
+CasoAcao exclusaoDeTarefa()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("tarefas.excluir");
+    k.semeia = [](Mundo& m) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME) VALUES (1, 'GW A')"));
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (875, 1, 'Ponto 875', 0)"));
+        for (const char* nome : {"vizinha", "tarefa"})
+            m.id[QLatin1String(nome)] = m.portal(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, DATAINTRODUCAO, "
+                                                               "STATUS, PRIORIDADE) VALUES (12, 875, ")
+                                                 + SqlQuote(QLatin1String(nome)) + QStringLiteral(", ") + data(2030, 1, 1) + QStringLiteral(", ")
+                                                 + data(2024, 1, 1) + QStringLiteral(", 10, 0)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE IDTAREFA=") + n(m.id[QStringLiteral("tarefa")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE TAREFAS SET DATAEVENTO=") + data(2031, 1, 1) + onde(m)); };
+    k.confere = [onde](Mundo& m) { EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM TAREFAS") + onde(m)), QStringLiteral("0")); };
+    k.desvios = {{"taken by the server", [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE TAREFAS SET STATUS=0") + onde(m)); },
+                  U("A tarefa não está mais pendente no servidor e não foi apagada.")},
+                 excluido(Banco::Portal, QStringLiteral("TAREFAS"), onde, "A tarefa não está mais pendente no servidor e não foi apagada.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmTarefasKPZ>(QStringLiteral("frmTarefasKPZ"));
+        ASSERT_NE(f, nullptr);
+        f->txtSubID->setText(QStringLiteral("875"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitFor([f] { return f->Tarefas().size() == 2; }));
+        int registro = -1;
+        for (int i = 0; i < f->Tarefas().size(); ++i)
+            if (f->Tarefas()[i].IdTarefa == m.id[QStringLiteral("tarefa")])
+                registro = i;
+        ASSERT_GE(registro, 0);
+        f->GridEX1->setRegistroAtual(registro);
+        outra();
+        mensagens::queueAnswer(vbYes);
+        f->imgDeleta_Click();
+        Forms::unload(QStringLiteral("frmTarefasKPZ"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM TAREFAS WHERE IDTAREFA={vizinha}")};
+    return k;
+}
+
+// A portal user is deleted by its key as it stands: one renamed meanwhile goes; one another
+// workstation deleted first is told, never passed over in silence.
+CasoAcao exclusaoDeUsuarioDoPortal()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("usuarioskpz.excluir");
+    k.semeia = [](Mundo& m) {
+        for (const char* nome : {"ana", "lia", "rui"})
+            m.id[QLatin1String(nome)] = m.portal(QStringLiteral("INSERT INTO Usuarios (UsersName, UsersPWDMD5, UsersType, UsersEMail, CODIGODONO) VALUES (")
+                                                 + SqlQuote(QLatin1String(nome)) + QStringLiteral(", 'x', 0, 'u@x.com', 0)"));
+    };
+    const auto onde = [](Mundo& m) { return QStringLiteral(" WHERE UsersID=") + n(m.id[QStringLiteral("lia")]); };
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE Usuarios SET UsersName='liana'") + onde(m)); };
+    k.confere = [onde](Mundo& m) { EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM Usuarios") + onde(m)), QStringLiteral("0")); };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("Usuarios"), onde, "Este usuário do portal foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* lista = Forms::get<frmListaUsersKPZ>(QStringLiteral("frmListaUsersKPZ"));
+        ASSERT_NE(lista, nullptr);
+        lista->show();
+        lista->chkOnLine->setChecked(false);
+        lista->BuscaUsuarios();
+        int registro = -1;
+        for (int i = 0; i < lista->Usuarios().size(); ++i)
+            if (lista->Usuarios()[i].CodigoUsuario == m.id[QStringLiteral("lia")])
+                registro = i;
+        ASSERT_GE(registro, 0);
+        emit lista->GridEX1->linhaClicada(registro);
+        outra();
+        mensagens::queueAnswer(vbYes);
+        lista->ExcluiUsuario();
+        Forms::unload(QStringLiteral("frmListaUsersKPZ"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM Usuarios WHERE UsersID<>{lia} ORDER BY UsersID")};
+    return k;
+}
+
+// An SMS command goes to the phone the gateway editor handed over, whatever another workstation does
+// meanwhile to the occurrences the window lists: one new command row, nothing stored rewritten.
+CasoAcao comandoSMS()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("prog.sms");
+    k.semeia = [](Mundo& m) {
+        m.id[QStringLiteral("ocorrencia")] = m.portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, "
+                                                                     "P1, P2, P3) VALUES (500, 0, 5000, '2024-03-01 10:00:00', 1, 2, 3)"));
+        m.portal(QStringLiteral("INSERT INTO OCORRENCIAS (ControllerNS, DeviceID, CodOcorrencia, DataOcorrencia, P1, P2, P3) "
+                                "VALUES (501, 0, 5000, '2024-03-01 10:00:00', 1, 2, 3)"));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE OCORRENCIAS SET P1=9 WHERE IDOcorrencia=") + n(m.id[QStringLiteral("ocorrencia")]));
+    };
+    k.confere = [](Mundo& m) {
+        const QString digitos = QStringLiteral("0031003100390039003900390038003800380038"); // 1199998888
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT COMANDO, SUBDEVICEID, CMDABNT FROM COMANDOS")),
+                  QStringList{QStringLiteral("1015|99999999|1E170011") + digitos + QStringLiteral("0000").repeated(6) + QStringLiteral("0002")});
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        naJanelaModal<frmTipoSMS>(
+            QStringLiteral("frmTipoSMS"),
+            [](frmTipoSMS* f) {
+                f->setProperty("ControllerSerialNumber", QVariant::fromValue<long>(500));
+                f->RecebeNumTelefone(QStringLiteral("(11) 9999-8888"));
+            },
+            [&](frmTipoSMS* f) {
+                EXPECT_TRUE(QTest::qWaitFor([f] { return f->GridEX1->numeroRegistros() == 1; }));
+                outra();
+                f->cboTipoSMS->setCurrentIndex(1);
+                f->cmdEnviar_Click();
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM OCORRENCIAS WHERE ControllerNS=501")};
+    return k;
+}
+
+// The gateway browser's contract selection mends a link held on one side only from the rows it has
+// just read: a contract another workstation changed meanwhile, still in the selection, gets its
+// gateway's portal side; a gateway whose two sides agree is left alone.
+CasoAcao listaDeGateways()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("gateways.lista");
+    k.semeia = [](Mundo& m) {
+        const QString vencido = QStringLiteral("'2020-01-01', '2021-01-01', '2020-01-01'");
+        for (const char* g : {"sem", "ligado"}) {
+            const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, ID_CONTRATO, PERDATOTAL) VALUES (") + SqlQuote(QLatin1String(g))
+                                     + QStringLiteral(", 0, 0)"));
+            m.id[QLatin1String(g)] = gw;
+            m.id[QStringLiteral("contrato") + QLatin1String(g)]
+                = m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (CONTROLLERID, DATA_INICIO_CONT, DATA_RESCISAO_CONT, DATA_ENTREGA) VALUES (")
+                            + n(gw) + QStringLiteral(", ") + vencido + u')');
+        }
+        m.portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(m.id[QStringLiteral("contratoligado")]) + QStringLiteral(" WHERE CONTROLLERID=")
+                 + n(m.id[QStringLiteral("ligado")]));
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA='2020-02-01' WHERE ID_CONTRATO=")
+                                       + n(m.id[QStringLiteral("contratosem")]));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT ID_CONTRATO FROM CONTROLLERS WHERE CONTROLLERID=") + n(m.id[QStringLiteral("sem")])),
+                  n(m.id[QStringLiteral("contratosem")]));
+    };
+    k.age = [](Mundo&, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmGateways>(QStringLiteral("frmGateways"));
+        ASSERT_NE(f, nullptr);
+        const int i = f->cboTipoGateway->findData(15);
+        ASSERT_GE(i, 0);
+        f->cboTipoGateway->setCurrentIndex(i);
+        emit f->cboTipoGateway->activated(i);
+        outra();
+        f->BuscaGateways();
+        Forms::unload(QStringLiteral("frmGateways"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM CONTROLLERS WHERE CONTROLLERID={ligado}"), QStringLiteral("N:SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO={contratoligado}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {datasDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), defeitosDoGateway()};
+    return {datasDoGateway(),  exclusaoDoGateway(), trocaDeCadastro(), programacaoGeral(), programacaoRelogio(), programacaoDaLinha(),
+            comandoSMS(),        listaDeGateways(),   defeitosDoGateway(), trocaAvulsa(),     trocaDeEmail(),     exclusaoDeTarefa(),
+            exclusaoDeUsuarioDoPortal()};
 }
 
 } // namespace

@@ -222,9 +222,6 @@ const QString kExcluiPorChave = QStringLiteral(
     "deletes one row, and what hangs on it, by its key as it stands when the deletion runs: nothing it writes comes from "
     "what the window read, and a row another workstation deleted first leaves nothing to delete and is gone from the "
     "list shown after it; nothing is told as done");
-const QString kComandos = QStringLiteral(
-    "queues gateway commands with its programming row in one portal transaction: new command rows, nothing stored is "
-    "rewritten");
 
 } // namespace
 
@@ -375,32 +372,27 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
               "portal/commands/frmProgRelogio.cpp:frmProgRelogio::cmdRelativo_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
         acao("prog.comandos", "frmProgMemoriaMassa, frmProgUpload, frmProgGMM, frmProgLinha", "their apply buttons",
              {"portal/commands/frmProgMemoriaMassa.cpp:frmProgMemoriaMassa::cmdSalvar_Click",
-              "portal/commands/frmProgUpload.cpp:frmProgUpload::Command1_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"},
-             kComandos);
-        acao("prog.sms", "frmTipoSMS", "sending an SMS command", {"portal/commands/modComandosSMS.cpp:SalvaComandoGW"}, kCriaLinhas);
+              "portal/commands/frmProgUpload.cpp:frmProgUpload::Command1_Click", "portal/commands/modProgramacao.cpp:EnviaRegistros"});
+        acao("prog.sms", "frmTipoSMS", "sending an SMS command", {"portal/commands/modComandosSMS.cpp:SalvaComandoGW"});
 
         // Gateways.
         acao("detalhesgw.salvar", "frmDetalhesGW", "cmdSalvar \"&Salvar\", pctSalvaEntrega and pctSalvaCobranca",
              {"portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::cmdSalvar_Click", "portal/gateways/frmDetalhesGW.cpp:frmDetalhesGW::salvaData",
               "portal/services/modVinculoGateway.cpp:SalvaGWNoContrato"});
         acao("detalhesgw.excluir", "frmDetalhesGW", "cmdExcluir \"&Excluir\"",
-             {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"},
-             QStringLiteral("deletes the gateway by its key with what hangs on it, reading its serial number and points in the deletion itself, not when the window opened"));
+             {"portal/services/modManutencaoGateway.cpp:DeletaGateway", "portal/services/modTarefas.cpp:MarcaTarefaDeletaPonto"});
         acao("detalhesweb.salvar", "frmDetalhesWeb", "cmdSalvar \"&Salvar\" and its plan and logo icons",
              {"portal/gateways/frmDetalhesWeb.cpp:frmDetalhesWeb::cmdSalvar_Click", "portal/gateways/frmDetalhesWeb.cpp:executaPortal"},
              kEditores);
         acao("gateways.lista", "frmGateways", "the search of a contract selection (a link missing on one side)",
-             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"},
-             QStringLiteral("fills a link missing on one side from the other in the search itself, right after reading both sides: no value waits on the user between the read and the write"));
+             {"portal/services/modVinculoGateway.cpp:SalvaIDContratoNoGW"});
         acao("historicogw.salvar", "frmHistoricoGW", "cmdSalvar \"Salvar\" (total loss)",
              {"portal/gateways/frmHistoricoGW.cpp:frmHistoricoGW::cmdSalvar_Click"});
         acao("trocacadastro", "frmTrocaCadastroGW", "cmdSalvar \"&Trocar\"",
              {"portal/gateways/frmTrocaCadastroGW.cpp:frmTrocaCadastroGW::cmdSalvar_Click",
               "portal/gateways/frmTrocaCadastroGW.cpp:devePortalSeHouver"});
         acao("trocagateway", "frmTrocaGateway", "cmdSalvar \"Trocar\"",
-             {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::cmdSalvar_Click", "portal/services/modManutencaoGateway.cpp:TrocaGWs"},
-             QStringLiteral("the portal's procedure swaps the two gateways as they stand when it runs, and refuses one "
-                            "that is gone (\"Erro ao localizar controlador\")"));
+             {"portal/gateways/frmTrocaGateway.cpp:frmTrocaGateway::cmdSalvar_Click", "portal/services/modManutencaoGateway.cpp:TrocaGWs"});
 
         // Portal groups.
         acao("grupo.exportacao", "frmGrupoKPZ", "cmdSalvar \"Salvar\" (export settings of the group's points)",
@@ -446,16 +438,12 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
 
         // Portal users.
         acao("geremails", "frmGerEmails", "the replacement button",
-             {"portal/users/frmGerEmails.cpp:frmGerEmails::GerenciaEmail"},
-             QStringLiteral("replaces one address in the e-mail places as they stand: each row rewritten from its text as "
-                            "read in the replacement itself"));
+             {"portal/users/frmGerEmails.cpp:frmGerEmails::GerenciaEmail"});
         acao("usuarioskpz.excluir", "frmListaUsersKPZ", "button bar \"Excluir\"",
-             {"portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ExcluiUsuario"},
-             kExcluiPorChave);
+             {"portal/users/frmListaUsersKPZ.cpp:frmListaUsersKPZ::ExcluiUsuario"});
         acao("usuarioskpz.salvar", "frmUsuariosKPZ", "cmdSalvar \"&Salvar\"", {"portal/users/frmUsuariosKPZ.cpp:frmUsuariosKPZ::Salva"});
         acao("tarefas.excluir", "frmTarefasKPZ", "imgDeleta (delete a task)",
-             {"portal/users/frmTarefasKPZ.cpp:frmTarefasKPZ::imgDeleta_Click"},
-             QStringLiteral("deletes a task only while the server has not taken it: the state in the WHERE clause, the row counted and told (tests/portal/users/test_TarefasKPZ.cpp)"));
+             {"portal/users/frmTarefasKPZ.cpp:frmTarefasKPZ::imgDeleta_Click"});
 
         // Offers.
         acao("oferta.salvar", "frmOferta", "cmdSalvar \"&Salvar\"",

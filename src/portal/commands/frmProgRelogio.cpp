@@ -33,6 +33,14 @@ constexpr long kRegistroModoRelogio = 7846;
 constexpr long kRegistroSincronismo = 7857;
 constexpr long kRegistroAjusteRelativo = 7696;
 constexpr long kVersaoAjusteRelativo = 3262;   // the relative adjustment exists above this firmware
+const QString kProgramacao = QStringLiteral("programacao");
+
+// A column of the programming row as it stands now; without a row (none when the dialog read it
+// either), what the dialog showed.
+long valorGuardado(const ReleituraLinhas& agora, const QString& coluna, long mostrado)
+{
+    return agora.atual.linhas.isEmpty() ? mostrado : CampoLong(db::Field(coluna, agora.valor(coluna)));
+}
 
 } // namespace
 
@@ -98,15 +106,17 @@ void frmProgRelogio::CarregaDados(long ControllerId)
 {
     m_modo = 0;
     m_sinc = 0;
-    m_lida = false;
     MarcaLeituraIncompleta(this, false);
+    m_linhas.limpa();
     try {
-        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=") +
-                                                     QString::number(ControllerId));
+        const QString onde = QStringLiteral("CONTROLLERID=") + QString::number(ControllerId);
+        auto rs = ConexaoAberta(cnWeb).openRecordset(QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE ") + onde);
         if (!rs->eof()) {
             m_sinc = CampoLong(rs->field(1));
             m_modo = CampoLong(rs->field(0));
-            m_lida = true;
+            m_linhas.guarda(kProgramacao, QStringLiteral("PROGGERAL"), onde, *rs);
+        } else {
+            m_linhas.vazia(kProgramacao, QStringLiteral("PROGGERAL"), onde, {QStringLiteral("TSMODE"), QStringLiteral("SINC")});
         }
     } catch (const std::exception& e) {
         // The dialog still opens with what it could show; applying it would send those values over the
@@ -139,26 +149,26 @@ bool frmProgRelogio::cmdAplicar_Click()
     const long sinc = chkAjusteQuartoHora->isChecked() ? 1 : 0;
     bool sumiu = false;
     const bool gravou = GravaProgramacao(kNomeProgRelogio + QStringLiteral(":cmdAplicar"), [&](db::Connection& web) {
-        // Only the values the user changed: another workstation's change of the other one stays. With
-        // none changed the row is still counted, so a row deleted meanwhile is never programmed.
+        // The row as it stands now, held until the commands are queued: the register the user left
+        // alone goes with the value stored now, so another workstation's setting made meanwhile is what
+        // the gateway keeps and what the row says, and a row deleted meanwhile takes its commands back.
+        const ReleituraLinhas agora = m_linhas.rele(web, kProgramacao);
+        if (agora.estado == ReleituraLinhas::Estado::Excluida) {
+            sumiu = true;
+            throw std::runtime_error("PROGGERAL excluída por outro usuário");
+        }
+        const long modoEnviado = modo != m_modo ? modo : valorGuardado(agora, QStringLiteral("TSMODE"), m_modo);
+        const long sincEnviado = sinc != m_sinc ? sinc : valorGuardado(agora, QStringLiteral("SINC"), m_sinc);
         QStringList sets;
         if (sinc != m_sinc)
             sets << QStringLiteral(" SINC = ") + QString::number(sinc);
         if (modo != m_modo)
             sets << QStringLiteral(" TSMODE = ") + QString::number(modo);
-        if (sets.isEmpty())
-            sets << QStringLiteral(" TSMODE = TSMODE");
-        long long linhas = 0;
-        ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET ") + sets.join(u',') + QStringLiteral(" WHERE CONTROLLERID=") +
-                                QString::number(m_controllerId),
-                       &linhas);
-        // The row read was deleted meanwhile: its commands go back with it.
-        if (linhas == 0 && m_lida) {
-            sumiu = true;
-            throw std::runtime_error("PROGGERAL excluída por outro usuário");
-        }
-        EnviaRegistros(m_serial, tvRegistro16, kRegistroModoRelogio, 1, {modo});
-        EnviaRegistros(m_serial, tvRegistro16, kRegistroSincronismo, 1, {sinc});
+        if (!sets.isEmpty())
+            ExecutaOuFalha(web, QStringLiteral("UPDATE PROGGERAL SET ") + sets.join(u',') + QStringLiteral(" WHERE CONTROLLERID=") +
+                                    QString::number(m_controllerId));
+        EnviaRegistros(m_serial, tvRegistro16, kRegistroModoRelogio, 1, {modoEnviado});
+        EnviaRegistros(m_serial, tvRegistro16, kRegistroSincronismo, 1, {sincEnviado});
     });
     if (sumiu) {
         MsgBox(AvisoOutroUsuario(QString::fromUtf8("A programação deste gateway foi excluída")), vbExclamation);

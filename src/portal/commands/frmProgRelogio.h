@@ -4,6 +4,7 @@
 // relative adjustment in minutes (7696, firmware above 3262).
 //
 // Opening (the gateway editor's "&Relogio..."): load it, SetParam(serial, CONTROLLERID, firmware), exec().
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
 class QCheckBox;
@@ -34,5 +35,5 @@ private:
 
     long m_serial = 0, m_controllerId = 0;
     long m_modo = 0, m_sinc = 0;
-    bool m_lida = false; // the gateway's row was there when the dialog read it
+    LinhasCarregadas m_linhas; // the programming row as read, or that there was none
 };

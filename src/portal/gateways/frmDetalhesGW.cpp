@@ -10,6 +10,7 @@
 #include "core/forms/BotaoFigura.h"
 #include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/text/Runtime.h"
@@ -51,6 +52,13 @@ const QString kEditorEmpresa = QStringLiteral("frmEmpresasEdit");
 const QString kEditorOS = QStringLiteral("frmOrdemServico");
 const QString kTipoSAT = QStringLiteral("frmTipoSAT");
 const QString kNDDetalhes = QStringLiteral("N.D.");
+// The rows the link of "&Salvar" relies on, as the window read them: its contract's gateway, and the
+// other contracts that held the gateway.
+const QString kContratoDoGateway = QStringLiteral("contrato");
+const QString kOutrosContratos = QStringLiteral("outrosContratos");
+// What the refusals name when a read of the window's load failed.
+const QString kLeituraContrato = QString::fromUtf8("o contrato deste gateway");
+const QString kLeituraSerial = QString::fromUtf8("o número de série do gateway");
 
 // A date in the window's range as "dd/mm/yyyy"; empty otherwise.
 QString dataMostrada(const QDateTime& data)
@@ -292,8 +300,17 @@ void frmDetalhesGW::preenche()
     txtDataUltFatura->setText(kNDDetalhes);
     m_dataEntregaLida = m_dataUltFaturaLida = kNDDetalhes;
 
+    // What could not be read is not acted on: the contract for the save and the service order, the
+    // serial number for the service order and the history, the SIM for its own box.
+    MarcaLeituraIncompleta(this, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSIMM, cmdServicos, cmdHistorico})
+        MarcaLeituraIncompleta(w, false);
     DadosContrato d;
-    m_contratoLido = BuscaDadosContrato(m_idContrato, d) > 0;
+    bool leuContrato = true;
+    m_contratoLido = BuscaDadosContrato(m_idContrato, d, &leuContrato) > 0;
+    if (!leuContrato)
+        MarcaLeituraIncompleta(this, true, kLeituraContrato);
+    guardaVinculo();
     bool empresaContAchada = false, empresaInstAchada = false;
     if (m_contratoLido) {
         m_numContrato = d.NumContrato;
@@ -314,19 +331,22 @@ void frmDetalhesGW::preenche()
         txtDescricao->setText(m_descricao);
 
         DadosEmpresa empresa;
-        if (BuscaDadosEmpresa(m_idEmpresaCont, empresa) > 0) {
+        // acts on nothing: the companies and their contact are only shown, and a company that could not
+        // be read is not opened.
+        bool leuEmpresa = true;
+        if (BuscaDadosEmpresa(m_idEmpresaCont, empresa, &leuEmpresa) > 0) {
             empresaContAchada = true;
             txtNomeFantasia->setText(empresa.NomeFantasia);
             txtNomeFantasia->setEnabled(true);
         }
-        if (BuscaDadosEmpresa(m_idEmpresaInst, empresa) > 0) {
+        if (BuscaDadosEmpresa(m_idEmpresaInst, empresa, &leuEmpresa) > 0) {
             empresaInstAchada = true;
             txtInstEmpresa->setEnabled(true);
             txtInstEmpresa->setText(empresa.RazaoSocial);
             txtInstEndereco->setText(empresa.Endereco);
             txtInstCidade->setText(empresa.Cidade + u'/' + empresa.Estado);
             QString nome, telefone, email;
-            if (BuscaDadosContato(m_idEmpresaInst, 0, nome, telefone, email) > 0) {
+            if (BuscaDadosContato(m_idEmpresaInst, 0, nome, telefone, email, &leuEmpresa) > 0) {
                 txtInstContato->setText(nome);
                 txtInstTelefone->setText(telefone);
                 txtInstEmail->setText(email);
@@ -382,13 +402,22 @@ void frmDetalhesGW::preenche()
                                    !VerificaFormCarregado(QStringLiteral("frmContratos")));
 
     // Hardware.
-    m_serialNumber = RetornaSerialNumber(m_controllerId);
-    m_sim = RetornaNumeroSIMMCard(m_controllerId);
-    const bool simEditavel = m_controllerId > 0 && !IsQz(m_controllerId);
+    bool leuSerial = true, leuSIM = true, leuFamilia = true;
+    m_serialNumber = RetornaSerialNumber(m_controllerId, &leuSerial);
+    MarcaLeituraIncompleta(cmdServicos, !leuSerial, kLeituraSerial);
+    MarcaLeituraIncompleta(cmdHistorico, !leuSerial, kLeituraSerial);
+    m_sim = RetornaNumeroSIMMCard(m_controllerId, &leuSIM);
+    const bool simEditavel = m_controllerId > 0 && !IsQz(m_controllerId, &leuFamilia);
+    // A SIM typed over one that could not be read, or into a gateway whose family is unknown, is not stored.
+    MarcaLeituraIncompleta(txtSIMM, !leuSIM || !leuFamilia,
+                           !leuSIM ? QString::fromUtf8("o SIM do gateway") : QString::fromUtf8("o tipo do gateway"));
     txtSIMM->setEnabled(simEditavel);
     txtSIMM->setText(m_sim);
     corDeFundo(txtSIMM, !simEditavel);
-    m_numTelefone = RetornaNumeroCelular(m_sim);
+    // acts on nothing: the phone is only shown and handed to the portal editor, which reads the stored
+    // one when it is empty.
+    bool leuTelefone = true;
+    m_numTelefone = RetornaNumeroCelular(m_sim, &leuTelefone);
     txtNumTelefone->setText(m_numTelefone);
 
     setWindowTitle(RetornaNomeFantasia(m_idEmpresaCont) + QStringLiteral(" - ") + m_descricao);
@@ -431,16 +460,86 @@ bool frmDetalhesGW::eventFilter(QObject* alvo, QEvent* e)
     return Form::eventFilter(alvo, e);
 }
 
-// acts on nothing: a contract that could not be read is taken as absent, and the gateway is not saved.
-bool frmDetalhesGW::contratoExiste()
+void frmDetalhesGW::guardaVinculo()
 {
-    bool existe = false;
-    ConsultaPrimeiraLinha(cnLocal,
-                          QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE ID_CONTRATO=") +
-                              QString::number(m_idContrato),
-                          kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: "),
-                          [&](db::Recordset&) { existe = true; });
-    return existe;
+    m_linhas.limpa();
+    if (m_idContrato <= 0)
+        return;
+    const QString contrato = QString::number(m_idContrato);
+    try {
+        db::Connection& c = ConexaoAberta(cnLocal);
+        m_linhas.carrega(c, kContratoDoGateway, QStringLiteral("QVR_CONTRATOS"), QStringLiteral("ID_CONTRATO=") + contrato,
+                         {QStringLiteral("CONTROLLERID")});
+        if (m_controllerId > 0)
+            m_linhas.carrega(c, kOutrosContratos, QStringLiteral("QVR_CONTRATOS"),
+                             QStringLiteral("CONTROLLERID=") + QString::number(m_controllerId) + QStringLiteral(" AND ID_CONTRATO<>") + contrato,
+                             {QStringLiteral("ID_CONTRATO")});
+    } catch (const std::exception& e) {
+        m_linhas.limpa();
+        MarcaLeituraIncompleta(this, true, kLeituraContrato);
+        GravaLog(kNomeDetalhesGW + QStringLiteral(".Form_Activate - Erro: ") + DescricaoErro(e));
+    }
+}
+
+bool frmDetalhesGW::gravaVinculo(bool grava)
+{
+    enum class Vinculo { Gravado, Falhou, Erro, SemContrato, Excluido, Trocado, OutroContrato };
+    Vinculo r = Vinculo::Erro;
+    QString erro;
+    {
+        // The contract's row and the gateway's other holders are read again and held until the link is
+        // written: a registry swap or another link made meanwhile is never written over, so no gateway
+        // ends held by two contracts.
+        AvisoErroAdiado aviso;
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction tx(c);
+            const ReleituraLinhas contrato = m_linhas.rele(c, kContratoDoGateway);
+            if (contrato.estado == ReleituraLinhas::Estado::Excluida)
+                r = Vinculo::Excluido;
+            else if (!contrato.igual())
+                r = Vinculo::Trocado;
+            else if (contrato.atual.linhas.isEmpty())
+                r = Vinculo::SemContrato;
+            else if (m_linhas.tem(kOutrosContratos) && !m_linhas.rele(c, kOutrosContratos).igual())
+                r = Vinculo::OutroContrato;
+            else if (grava && !SalvaGWNoContrato(m_idContrato, m_controllerId))
+                r = Vinculo::Falhou;
+            else {
+                tx.commit();
+                r = Vinculo::Gravado;
+            }
+        } catch (const std::exception& e) {
+            erro = DescricaoErro(e);
+        }
+    }
+    const QString prefixo = kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: ");
+    switch (r) {
+    case Vinculo::Gravado:
+        return true;
+    case Vinculo::Falhou:
+        // The audited write told the user.
+        GravaLog(prefixo + QStringLiteral("o contrato ") + QString::number(m_idContrato) + QString::fromUtf8(" não foi gravado"));
+        break;
+    case Vinculo::Erro:
+        GravaLog(prefixo + erro);
+        MsgBox(QString::fromUtf8("Não foi possível gravar o gateway no contrato.\r") + erro, vbCritical);
+        break;
+    case Vinculo::SemContrato:
+        GravaLog(prefixo + QStringLiteral("contrato ") + QString::number(m_idContrato) + QString::fromUtf8(" não encontrado"));
+        MsgBox(QString::fromUtf8("O contrato deste gateway não foi encontrado: nada foi gravado."), vbCritical);
+        break;
+    case Vinculo::Excluido:
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O contrato deste gateway foi excluído")), vbExclamation);
+        break;
+    case Vinculo::Trocado:
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("O gateway deste contrato foi trocado")), vbExclamation);
+        break;
+    case Vinculo::OutroContrato:
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este gateway foi ligado a outro contrato")), vbExclamation);
+        break;
+    }
+    return false;
 }
 
 bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
@@ -453,6 +552,8 @@ bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
     QString& lida = caixa == txtDataEntrega ? m_dataEntregaLida : m_dataUltFaturaLida;
     if (caixa->text().trimmed() == lida)
         return true;
+    if (RecusaGravarLeituraIncompleta(this))
+        return false;
     if (m_idContrato <= 0) {
         MsgBox(QString::fromUtf8("Este gateway não está ligado a um contrato cadastrado: a data não foi gravada."),
                vbExclamation);
@@ -482,11 +583,20 @@ bool frmDetalhesGW::pctSalvaCobranca_Click() { return salvaData(txtDataUltFatura
 void frmDetalhesGW::cmdSalvar_Click()
 {
     const QString prefixo = kNomeDetalhesGW + QStringLiteral(".cmdSalvar - Erro: ");
+    if (RecusaGravarLeituraIncompleta(this))
+        return;
+    const bool simMudou = txtSIMM->isEnabled() && txtSIMM->text().trimmed() != m_sim.trimmed();
+    if (simMudou && RecusaGravarLeituraIncompleta(txtSIMM))
+        return;
+    // A contract changed meanwhile refuses the save before anything is written; the link reads it
+    // again when it writes.
+    if (m_idContrato > 0 && !gravaVinculo(false))
+        return;
     if (!pctSalvaEntrega->isHidden() && !pctSalvaEntrega_Click())
         return;
     if (!pctSalvaCobranca->isHidden() && !pctSalvaCobranca_Click())
         return;
-    if (txtSIMM->isEnabled() && txtSIMM->text().trimmed() != m_sim.trimmed()) {
+    if (simMudou) {
         try {
             long long linhas = 0;
             ExecutaOuFalha(ConexaoAberta(cnWeb),
@@ -506,22 +616,8 @@ void frmDetalhesGW::cmdSalvar_Click()
             return;
         }
     }
-    if (m_idContrato <= 0) {
-        unload();
+    if (m_idContrato > 0 && !gravaVinculo(true))
         return;
-    }
-    if (!SalvaGWNoContrato(m_idContrato, m_controllerId)) {
-        GravaLog(prefixo + QStringLiteral("o contrato ") + QString::number(m_idContrato) +
-                 QString::fromUtf8(" não foi gravado"));
-        return;
-    }
-    if (!contratoExiste()) {
-        GravaLog(prefixo + QStringLiteral("contrato ") + QString::number(m_idContrato) +
-                 QString::fromUtf8(" não encontrado"));
-        MsgBox(QString::fromUtf8("O contrato deste gateway não foi encontrado: o gateway não foi gravado nele."),
-               vbCritical);
-        return;
-    }
     unload();
 }
 
@@ -529,15 +625,17 @@ void frmDetalhesGW::cmdExcluir_Click()
 {
     if (MsgBox(QStringLiteral("Tem certeza que deseja excluir este gateway ? "), vbYesNo | vbExclamation) != vbYes)
         return;
-    bool excluiu = false;
+    bool excluiu = false, jaExcluido = false;
     QString naoLido;
     {
         AmpulhetaDetalhesGW ampulheta;
-        excluiu = DeletaGateway(m_controllerId, &naoLido);
+        excluiu = DeletaGateway(m_controllerId, &naoLido, &jaExcluido);
     }
     if (excluiu) {
         MsgBox(QStringLiteral("Gateway excluido com sucesso !!!"), vbInformation);
         unload();
+    } else if (jaExcluido) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este gateway foi excluído")), vbExclamation);
     } else if (!naoLido.isEmpty()) {
         MsgBox(QString::fromUtf8("Não foi possível ler ") + naoLido + QString::fromUtf8(" no portal: nada foi excluído."),
                vbCritical);
@@ -548,6 +646,8 @@ void frmDetalhesGW::cmdExcluir_Click()
 
 void frmDetalhesGW::cmdHistorico_Click()
 {
+    if (RecusaGravarLeituraIncompleta(cmdHistorico))
+        return;
     auto* h = Forms::get<frmHistoricoGW>(QStringLiteral("frmHistoricoGW"));
     if (!h)
         return;
@@ -558,6 +658,9 @@ void frmDetalhesGW::cmdHistorico_Click()
 
 void frmDetalhesGW::cmdServicos_Click()
 {
+    // A service order is never opened for a contract or a gateway that could not be read.
+    if (RecusaGravarLeituraIncompleta(this) || RecusaGravarLeituraIncompleta(cmdServicos))
+        return;
     OrigemSATGateway o;
     o.idContrato = m_idContrato;
     o.numContrato = m_numContrato;

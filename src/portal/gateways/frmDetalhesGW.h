@@ -9,6 +9,7 @@
 // Opening: load it, RecebeIdController(gateway), RecebeIDContrato(contract, 0 for none), exec() (or
 // call ExibeFormDetalhesGW). It fills itself once, at its first activation; windows opened from it
 // do not refresh it when they close.
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 
 #include <QString>
@@ -89,7 +90,12 @@ protected:
 private:
     void preenche();
     bool salvaData(QLineEdit* caixa, const char* coluna);
-    bool contratoExiste();
+    // Keeps the contract's gateway and the gateway's other contracts as read; a read that fails marks
+    // the window unread.
+    void guardaVinculo();
+    // Reads the rows kept again in one transaction and, with `grava`, writes the gateway into its
+    // contract in it; false (the user told) when a row changed or went meanwhile, or the write failed.
+    bool gravaVinculo(bool grava);
     void abreEmpresa(long idEmpresa);
     void ajustaEditorEmpresa();
 
@@ -108,4 +114,5 @@ private:
     QString m_numTelefone;
     QString m_descricao;
     short m_ativacoes = 0;
+    LinhasCarregadas m_linhas;
 };

@@ -526,7 +526,9 @@ void frmDetalhesWeb::Form_Activate()
         GridEX1->setRegistroAtual(0);
 
     mostraPlano(m_pontoAtual);
-    const QDateTime primeira = RetornaPrimeiraLeitura(m_pontoAtual);
+    // acts on nothing: the first reading is only shown, "N.D." when it could not be read.
+    bool leuPrimeira = true;
+    const QDateTime primeira = RetornaPrimeiraLeitura(m_pontoAtual, &leuPrimeira);
     if (DataNaJanela(primeira))
         txtPrimeiraLeitura->setText(soDia(primeira));
     mostraDatasPonto(m_pontoAtual, true);
@@ -952,15 +954,19 @@ void frmDetalhesWeb::mostraPlano(long ponto)
 void frmDetalhesWeb::mostraFlags(long ponto)
 {
     FlagsPonto f;
+    bool lidas = true;
     if (m_flags.contains(ponto)) {
         f = m_flags.value(ponto);
     } else {
-        BuscaFlagsFiltros(ponto, f.filtraPicos, f.preencheBuracos, f.preenchePassado, f.usaOcorrencias);
-        if (ponto > 0 && ExistePontoMedicao(ponto) == Existencia::Sim) {
+        BuscaFlagsFiltros(ponto, f.filtraPicos, f.preencheBuracos, f.preenchePassado, f.usaOcorrencias, &lidas);
+        if (lidas && ponto > 0 && ExistePontoMedicao(ponto) == Existencia::Sim) {
             m_flags.insert(ponto, f);
             m_flagsCarregadas.insert(ponto, f);
         }
     }
+    // Flags that could not be read cannot be changed: the save writes none of that point's flags.
+    for (QCheckBox* c : {Check1, Check2, Check3, Check4})
+        c->setEnabled(lidas);
     m_mostrandoFlags = true;
     Check1->setChecked(f.filtraPicos);
     Check2->setChecked(f.preencheBuracos);
@@ -1000,7 +1006,15 @@ void frmDetalhesWeb::abreManutencao(int registro)
         Forms::unload(nome);
         return;
     }
-    lblControlador->setText(RetornaControllerName(m_controllerId));
+    // The maintenance window names the gateway in its notices: a name that could not be read opens nothing.
+    bool leuNome = true;
+    const QString nomeGateway = RetornaControllerName(m_controllerId, &leuNome);
+    if (!leuNome) {
+        Forms::unload(nome);
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o nome do gateway: a manutenção do ponto não foi aberta."), vbCritical);
+        return;
+    }
+    lblControlador->setText(nomeGateway);
     lblSubestacao->setText(m_nomesPontos[registro]);
     f->exec();
 }

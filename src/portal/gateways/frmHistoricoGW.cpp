@@ -189,7 +189,9 @@ void frmHistoricoGW::Form_Activate()
     frmPT->setEnabled(pode);
     cmdSalvar->setEnabled(pode);
     txtSerialNumber->setText(QString::number(m_serialNumber));
-    txtNomeGW->setText(RetornaControllerName(m_controllerId));
+    // acts on nothing: the name is only shown.
+    bool leuNome = true;
+    txtNomeGW->setText(RetornaControllerName(m_controllerId, &leuNome));
     m_codigoAtual = RetornaCodigoDefeito(m_controllerId, &m_leuAtual);
     // Boxes that could not show the stored defects would store 0 over them, and the total loss would
     // be recorded or withdrawn on a guess.

@@ -326,17 +326,18 @@ void frmLocalizaController::Escolhe(int registro)
                vbCritical);
         return;
     }
-    escreveNoChamador(ceEscolha, &linha);
+    if (!escreveNoChamador(ceEscolha, &linha))
+        return;
     unload();
 }
 
 void frmLocalizaController::Desmarca()
 {
-    escreveNoChamador(ceDesmarca, nullptr);
+    escreveNoChamador(ceDesmarca, nullptr); // clearing reads nothing, so it always writes
     unload();
 }
 
-void frmLocalizaController::escreveNoChamador(int coluna, const LinhaPicker* linha)
+bool frmLocalizaController::escreveNoChamador(int coluna, const LinhaPicker* linha)
 {
     const bool escolha = coluna == ceEscolha && linha;
     const long id = escolha ? linha->idController : 0;
@@ -351,7 +352,7 @@ void frmLocalizaController::escreveNoChamador(int coluna, const LinhaPicker* lin
                                                              : "frmBaixaOP";
             Form* janela = Forms::find(QLatin1String(nome));
             if (!janela)
-                return;
+                return true;
             defineMembroChamador(janela, "lngIdController", QVariant::fromValue<long>(id));
             defineRotuloChamador(janela, escolha ? linha->nome.trimmed() : QString::fromUtf8("Não definido"));
             break;
@@ -359,9 +360,17 @@ void frmLocalizaController::escreveNoChamador(int coluna, const LinhaPicker* lin
         case ofOrdemServico: {
             Form* janela = Forms::find(QStringLiteral("frmOrdemServico"));
             if (!janela)
-                return;
-            defineMembroChamador(janela, "ControllerSNAux",
-                                 QVariant::fromValue<long>(escolha ? RetornaControllerSerialNumber(id) : 0));
+                return true;
+            // The order takes the gateway by its serial number: one that could not be read is no choice,
+            // and the user may choose again.
+            bool leu = true;
+            const long serial = escolha ? RetornaControllerSerialNumber(id, &leu) : 0;
+            if (!leu) {
+                MsgBox(QString::fromUtf8("Não foi possível ler no portal o número de série do gateway escolhido: nada foi escolhido."),
+                       vbCritical);
+                return false;
+            }
+            defineMembroChamador(janela, "ControllerSNAux", QVariant::fromValue<long>(serial));
             defineMembroChamador(janela, "StatusTroca", QVariant::fromValue<long>(escolha ? 1 : 0));
             break;
         }
@@ -379,6 +388,7 @@ void frmLocalizaController::escreveNoChamador(int coluna, const LinhaPicker* lin
     } catch (const std::exception& e) {
         GravaLog(kNomePicker + QStringLiteral(".EscreveNoChamador - Erro: ") + DescricaoErro(e));
     }
+    return true;
 }
 
 bool frmLocalizaController::Form_Unload()

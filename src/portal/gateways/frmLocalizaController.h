@@ -83,7 +83,9 @@ private:
     void busca();
     void posiciona(bool comBusca);
     QString buscaFalhou(const std::exception& e, const QString& titulo, const QString& rotina);
-    void escreveNoChamador(int coluna, const LinhaPicker* linha);
+    // Writes the choice (or the clearing) into the opener; false, with the user told, when what it
+    // writes could not be read (the picker then stays open).
+    bool escreveNoChamador(int coluna, const LinhaPicker* linha);
 
     QVector<LinhaPicker> m_linhas;
     QToolButton* Image3;

@@ -6,6 +6,7 @@
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/frmDetalhesTabela.h"
 #include "core/forms/modFormularios.h"
@@ -124,7 +125,10 @@ frmTrocaCadastroGW::frmTrocaCadastroGW() : Form(kNomeTrocaCadastro)
 
     connect(GridEX1, &ListaGrid::abreLinha, this, [this](int registro) { Escolhe(registro); });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(); });
-    connect(imgExcel, &QToolButton::clicked, this, [this] { ExportaGridCSV(*GridEX1, QStringLiteral("CADASTRO_GW")); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] {
+        if (!RecusaGravarLeituraIncompleta(imgExcel))
+            ExportaGridCSV(*GridEX1, QStringLiteral("CADASTRO_GW"));
+    });
 }
 
 void frmTrocaCadastroGW::Form_Load()
@@ -154,6 +158,7 @@ void frmTrocaCadastroGW::Form_Activate() { BuscaControllers(); }
 void frmTrocaCadastroGW::BuscaControllers()
 {
     QVector<ContratoGateway> lidos;
+    bool nomesLidos = true;
     const QDateTime agora = rt::Now();
     const QDateTime limiteAberto = rt::DataHora(QDate(agora.date().year() + 1, 1, 1));
     GridEX1->buscaLista(
@@ -177,11 +182,15 @@ void frmTrocaCadastroGW::BuscaControllers()
                 c.IdController = CampoLong(gw);
                 c.IdContrato = CampoLong(rs->field(0));
                 c.Descricao = rs->field(2).isNull() ? QString() : rs->field(2).toString();
-                c.NomeController = RetornaControllerName(c.IdController);
+                // A gateway whose name could not be read is listed nameless, but never exported so.
+                bool leuNome = true;
+                c.NomeController = RetornaControllerName(c.IdController, &leuNome);
+                nomesLidos = nomesLidos && leuNome;
                 lidos.append(c);
             }
             m_contratos = std::move(lidos);
             GridEX1->setNumeroRegistros(int(m_contratos.size()));
+            MarcaLeituraIncompleta(imgExcel, !nomesLidos, QString::fromUtf8("o nome de um dos gateways"));
         },
         [&](const std::exception& e) -> QString {
             // The contracts of an earlier reading never stay to be chosen for a swap.

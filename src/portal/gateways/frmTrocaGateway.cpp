@@ -150,8 +150,10 @@ void frmTrocaGateway::AtualizaTela(bool avisa)
 {
     auto lado = [](long id, QLabel* nome, QLabel* serie) {
         if (id != 0) {
-            nome->setText(RetornaControllerName(id) + QStringLiteral(" - ") + RetornaNomePrimeiraSubstacao(id));
-            serie->setText(QStringLiteral("Serial Number: ") + QString::number(BuscaSerialNumber(id)));
+            // acts on nothing: the labels only show the gateways; the swap reads the serial numbers again.
+            bool leu = true;
+            nome->setText(RetornaControllerName(id, &leu) + QStringLiteral(" - ") + RetornaNomePrimeiraSubstacao(id));
+            serie->setText(QStringLiteral("Serial Number: ") + QString::number(BuscaSerialNumber(id, &leu)));
         } else {
             nome->setText(kCliqueParaSelecionar);
             serie->clear();

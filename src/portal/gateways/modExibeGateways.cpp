@@ -2,6 +2,7 @@
 
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/text/Runtime.h"
 #include "portal/gateways/frmDetalhesWeb.h"
@@ -39,13 +40,19 @@ void ExibeFormDetalhesGW(long IDController)
     const QString nome = QStringLiteral("frmDetalhesGW");
     if (!Forms::exists(nome))
         return;
+    // A contract that could not be read would show the gateway as one without a contract.
+    bool leuContrato = true;
+    const long idContrato = RetornaContratoController(IDController, &leuContrato);
+    if (!leuContrato) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal o contrato do gateway: os detalhes não foram abertos."), vbCritical);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Form* f = Forms::load(nome);
     bool pronto = f != nullptr;
     if (f) {
         pronto = QMetaObject::invokeMethod(f, "RecebeIdController", Qt::DirectConnection, Q_ARG(long, IDController)) &&
-                 QMetaObject::invokeMethod(f, "RecebeIDContrato", Qt::DirectConnection,
-                                           Q_ARG(long, RetornaContratoController(IDController)));
+                 QMetaObject::invokeMethod(f, "RecebeIDContrato", Qt::DirectConnection, Q_ARG(long, idContrato));
     }
     QApplication::restoreOverrideCursor();
     if (!pronto) {
@@ -62,8 +69,10 @@ void ExibeFormDetalhesWeb(long IDController, const QString& NumTelefone, long ID
         return;
     f->RecebeIdController(IDController);
     QString telefone = NumTelefone;
+    // acts on nothing: a phone that could not be read stays empty, and the editor shows the stored one.
+    bool leuTelefone = true;
     if (telefone.trimmed().isEmpty())
-        telefone = RetornaNumeroCelular(RetornaNumeroSIMMCard(IDController)).trimmed();
+        telefone = RetornaNumeroCelular(RetornaNumeroSIMMCard(IDController, &leuTelefone), &leuTelefone).trimmed();
     if (!telefone.isEmpty())
         f->strNumeroTelefone = telefone;
     // The program's own file (any letter case: the file system decides it, not the user).

@@ -54,8 +54,10 @@ private:
 
 } // namespace
 
-bool DeletaGateway(long ControllerID, QString* naoLido)
+bool DeletaGateway(long ControllerID, QString* naoLido, bool* jaExcluido)
 {
+    if (jaExcluido)
+        *jaExcluido = false;
     // A transaction somebody left open on the portal would otherwise swallow this one.
     if (cnWeb) {
         try {
@@ -77,6 +79,20 @@ bool DeletaGateway(long ControllerID, QString* naoLido)
             if (naoLido)
                 *naoLido = oQue;
             throw ErroConversao(QString::fromUtf8("não foi possível ler ") + oQue);
+        }
+        // A gateway another workstation deleted meanwhile has nothing left to delete: said so, never
+        // told deleted.
+        bool existe = false;
+        if (!ConsultaPrimeiraLinha(cnWeb, QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(ControllerID),
+                                   QStringLiteral("DeletaGateway - Erro: "), [&](db::Recordset&) { existe = true; })) {
+            if (naoLido)
+                *naoLido = QStringLiteral("o gateway");
+            return false;
+        }
+        if (!existe) {
+            if (jaExcluido)
+                *jaExcluido = true;
+            return false;
         }
 
         // The contracts let the gateway go and the portal's share is owed in the same business
@@ -198,11 +214,21 @@ short TrocaGWs(long SNOld, long SNNew)
     short r = rtGatewayNaoEncontrado;
     std::optional<ProgressoTroca> progresso; // shown until the outcome has been reported
     try {
-        if (RetornaCID(SNOld) == 0) { // acts on nothing: 0 stops the swap
+        // A gateway that could not be looked up is not told as one that does not exist.
+        bool leuAntigo = true, leuNovo = true;
+        const long antigo = RetornaCID(SNOld, &leuAntigo);
+        const long novo = leuAntigo ? RetornaCID(SNNew, &leuNovo) : 0;
+        if (!leuAntigo || !leuNovo) {
+            MsgBox(QString::fromUtf8("Não foi possível ler no portal o controlador ") + (leuAntigo ? u'2' : u'1')
+                       + QString::fromUtf8(".\rOperação abortada."),
+                   vbOKOnly);
+            return r;
+        }
+        if (antigo == 0) {
             MsgBox(QStringLiteral("Erro ao localizar controlador 1.\rOperação abortada."), vbOKOnly);
             return r;
         }
-        if (RetornaCID(SNNew) == 0) { // acts on nothing: 0 stops the swap
+        if (novo == 0) {
             MsgBox(QStringLiteral("Erro ao localizar controlador 2.\rOperação abortada."), vbOKOnly);
             return r;
         }

@@ -12,8 +12,9 @@
 // portal right after it commits. True only when all of it committed (a program ended between the two
 // commits leaves the portal's share to the replay); a statement refused by either database refuses
 // all of it. A gateway whose serial number or points could not be read, or a portal that is down, is
-// not touched: false, with what could not be read in `naoLido` (when given).
-[[nodiscard]] bool DeletaGateway(long ControllerID, QString* naoLido = nullptr);
+// not touched: false, with what could not be read in `naoLido` (when given). A gateway no longer in
+// the portal is not deleted again: false, with `jaExcluido` (when given) set.
+[[nodiscard]] bool DeletaGateway(long ControllerID, QString* naoLido = nullptr, bool* jaExcluido = nullptr);
 
 // The measurement points of a gateway, in the order the portal returns them. True when it has any.
 bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou = nullptr);

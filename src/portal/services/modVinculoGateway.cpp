@@ -110,7 +110,9 @@ bool ConfirmaGatewayDeOutroContrato(long controllerId, long idContrato)
     }
     if (outro.idContrato <= 0)
         return true;
-    QString nome = RetornaControllerName(controllerId).trimmed();
+    // acts on nothing: the question names the gateway by its id when its name could not be read.
+    bool leuNome = true;
+    QString nome = RetornaControllerName(controllerId, &leuNome).trimmed();
     if (nome.isEmpty())
         nome = QString::number(controllerId);
     return MsgBox(QStringLiteral("O gateway ") + nome + QString::fromUtf8(" está ligado ao ") + outro.descricao

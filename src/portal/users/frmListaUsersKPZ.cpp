@@ -1,4 +1,5 @@
 #include "portal/users/frmListaUsersKPZ.h"
+#include "core/app/modRegravacao.h"
 
 #include "core/app/Globals.h"
 #include "core/files/modLog.h"
@@ -280,10 +281,15 @@ void frmListaUsersKPZ::ExcluiUsuario()
                vbYesNo + vbCritical) != vbYes)
         return;
     try {
+        long long excluidos = 0;
         ExecutaOuFalha(ConexaoAberta(cnWeb),
                        QStringLiteral(" DELETE FROM Usuarios ") + QStringLiteral(" WHERE UsersID=") +
-                           QString::number(u.CodigoUsuario));
+                           QString::number(u.CodigoUsuario),
+                       &excluidos);
         m_idEscolhido = 0;
+        // A user another workstation deleted first leaves nothing to delete: said so, not passed over.
+        if (excluidos == 0)
+            MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este usuário do portal foi excluído")), vbExclamation);
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".ExcluiUsuario - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("Não foi possível excluir o usuário."), vbCritical);

@@ -302,7 +302,9 @@ void frmTarefasKPZ::BuscaTarefas()
                     if (arrNomesPontos.contains(t.SubstationID)) {
                         nome = RetornaNomePontoCache(t.SubstationID);
                     } else {
-                        nome = RetornaNomePontoMedicao(t.SubstationID);
+                        // acts on nothing: the name is only shown.
+                        bool leuNome = true;
+                        nome = RetornaNomePontoMedicao(t.SubstationID, &leuNome);
                         consultou = true;
                         const QString pct = i == 0 ? QString() : rt::Format(double(i) / n * 100, u"##");
                         setWindowTitle(QStringLiteral("Carregando: ") + pct + QStringLiteral("% - ") + nome);

@@ -231,7 +231,9 @@ void frmUsuariosKPZ::MostraUsuario(const db::Recordset& rs)
         cmdGruposKPZ->setEnabled(false);
         lblDireitos->show();
         txtDireitosUsuario->show();
-        txtDireitosUsuario->setText(RetornaNomePontoMedicao(long(ponto.toLong())));
+        // acts on nothing: the point's name is only shown; the save takes the point from the row.
+        bool leuPonto = true;
+        txtDireitosUsuario->setText(RetornaNomePontoMedicao(long(ponto.toLong()), &leuPonto));
     }
     txtFullName->setText(TextoUsuarioKPZ(rs, "UsersFullName"));
     txtEmpresa->setText(TextoUsuarioKPZ(rs, "UsersCompany"));

@@ -703,6 +703,52 @@ TEST_F(Programacao, ARowDeletedMeanwhileSendsNothing)
     }
 }
 
+// The clock's two registers go together on every apply: the one the user left alone goes with the
+// value stored when the apply runs, so a setting another workstation made after the dialog opened is
+// what the gateway is sent and what the row keeps; where both changed the same value, the later apply
+// wins. The other gateways' rows stay as they were.
+TEST_F(Programacao, TheClockRegisterLeftAloneGoesAsStoredNow)
+{
+    const struct {
+        const char* caso;
+        const char* outra; // what another workstation sets in the row after the dialog read it
+        std::function<void(frmProgRelogio*)> muda;
+        const char* registrado; // TSMODE|SINC afterwards
+        QStringList esperados;
+    } casos[] = {
+        {"sync set elsewhere, mode changed here", "SINC=1", [](frmProgRelogio* f) { f->optAuto[2]->setChecked(true); }, "2|1",
+         {"7846 1EA6 0001 0002", "7857 1EB1 0001 0001"}},
+        {"mode set elsewhere, sync changed here", "TSMODE=3", [](frmProgRelogio* f) { f->chkAjusteQuartoHora->setChecked(true); },
+         "3|1", {"7846 1EA6 0001 0003", "7857 1EB1 0001 0001"}},
+        {"both set elsewhere, untouched here", "TSMODE=1, SINC=1", [](frmProgRelogio*) {}, "1|1",
+         {"7846 1EA6 0001 0001", "7857 1EB1 0001 0001"}},
+        {"the mode changed on both", "TSMODE=1", [](frmProgRelogio* f) { f->optAuto[3]->setChecked(true); }, "3|0",
+         {"7846 1EA6 0001 0003", "7857 1EB1 0001 0000"}},
+    };
+    const QString vizinhos = QStringLiteral("SELECT COUNT(*), SUM(TSMODE), SUM(SINC), MIN(NOME) FROM PROGGERAL WHERE CONTROLLERID<>31");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        portal(QStringLiteral("DELETE FROM PROGGERAL"));
+        portal(QStringLiteral("DELETE FROM COMANDOS"));
+        for (int gw : {30, 31, 32})
+            portal(QStringLiteral("INSERT INTO PROGGERAL (CONTROLLERID, NOME, HISH, HISM, OCOINT, TSMODE, SINC) VALUES (%1, 'GW A', 1, 30, 1, %2, %3)")
+                       .arg(gw)
+                       .arg(gw == 31 ? 0 : 2)
+                       .arg(gw == 31 ? 0 : 1));
+        auto* f = abre<frmProgRelogio>("frmProgRelogio", 4000);
+        ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")),
+                         QStringLiteral("UPDATE PROGGERAL SET %1 WHERE CONTROLLERID=31").arg(QLatin1String(c.outra)));
+        c.muda(f);
+        mensagens::clear();
+        EXPECT_TRUE(f->cmdAplicar_Click());
+        EXPECT_TRUE(mensagens::shown().isEmpty());
+        EXPECT_EQ(comandos(), c.esperados);
+        EXPECT_EQ(linhaPortal(QStringLiteral("SELECT TSMODE, SINC FROM PROGGERAL WHERE CONTROLLERID=31")), QLatin1String(c.registrado));
+        EXPECT_EQ(linhaPortal(vizinhos), QStringLiteral("2|4|2|GW A"));
+        Forms::unloadAll({});
+    }
+}
+
 TEST_F(Programacao, RefusedEntriesSendNothing)
 {
     // Each row: a box and the text typed into it on a line without a row; OK refuses it and keeps the dialog.

@@ -323,20 +323,116 @@ TEST_F(DetalhesGW, SaveFailuresKeepTheWindowOpenAndSay)
     });
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não foi encontrado no servidor")));
 
-    // The contract was deleted meanwhile: neither the date nor the link is reported as stored.
+    // The contract was deleted meanwhile: neither the date nor the link is reported as stored, nor
+    // the SIM written.
     mensagens::clear();
-    const long gw2 = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, RSP_ID"), QStringLiteral("'GW 2', 5, 'R'"));
+    const long gw2 = gateway(QStringLiteral("CONTROLLERNAME, SERIALNUMBER, RSP_ID, SIM"), QStringLiteral("'GW 2', 5, 'R', '8955100000'"));
     abre(gw2, c, [&](frmDetalhesGW* f) {
         business(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + QString::number(c));
         f->txtDataEntrega->setText("01/02/2020");
+        f->txtSIMM->setText("5511000000");
         f->cmdSalvar_Click();
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
-        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("a data não foi gravada")));
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato deste gateway foi excluído por outro usuário: nada foi gravado."));
         f->txtDataEntrega->setText("N.D.");
         f->cmdSalvar_Click();
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
-        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("não foi gravado nele")));
+        EXPECT_EQ(mensagens::shown().size(), 2);
     });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw2)).toString(),
+              "8955100000");
+
+    // A contract id the portal names that has no row: said so, nothing written.
+    mensagens::clear();
+    abre(gw2, c, [&](frmDetalhesGW* f) {
+        f->txtSIMM->setText("5511000000");
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    });
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("O contrato deste gateway não foi encontrado: nada foi gravado."));
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=") + QString::number(gw2)).toString(),
+              "8955100000");
+}
+
+// What the window could not read is never acted on: a contract, or the rows its link relies on, that
+// could not be read refuse the save, its dates and the service order; a serial number the service
+// order and the history; a SIM or a gateway family that could not be read refuse a SIM typed over
+// them. Each refusal says so and writes nothing; the rest of the window still works.
+TEST_F(DetalhesGW, WhatCouldNotBeReadIsNotActedOn)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    const long vizinho = contratoCom(513, 0, acme, acme);
+    business(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=%1 WHERE ID_CONTRATO=%2").arg(gw).arg(c));
+    enum Acao { Salvar = 1, SAT = 2, Historico = 4 };
+    const struct {
+        const char* leitura;
+        bool portal;
+        const char* trecho;
+        const char* tabela;
+        int recusadas;
+        bool digitaSIM;
+        const char* nomeada; // what the refusals name
+    } casos[] = {
+        {"the contract", false, "IDEMPRESA_CONT, IDEMPRESA_INST, DATA_ENTREGA", "QVR_CONTRATOS", Salvar | SAT, false, "o contrato deste gateway"},
+        {"the contract's gateway", false, "SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=", "QVR_CONTRATOS", Salvar | SAT, false,
+         "o contrato deste gateway"},
+        {"the gateway's other contracts", false, "AND ID_CONTRATO<>", "QVR_CONTRATOS", Salvar | SAT, false, "o contrato deste gateway"},
+        {"the serial number", true, "SELECT SERIALNUMBER FROM CONTROLLERS", "CONTROLLERS", SAT | Historico, false,
+         "o número de série do gateway"},
+        {"the SIM, typed over", true, "SELECT SIM, Linha_Tel_Gat", "CONTROLLERS", Salvar, true, "o SIM do gateway"},
+        {"the SIM, left alone", true, "SELECT SIM, Linha_Tel_Gat", "CONTROLLERS", 0, false, ""},
+        {"the family, SIM typed", true, "TP=ISNULL(RSP_ID", "CONTROLLERS", Salvar, true, "o tipo do gateway"},
+    };
+    const auto tudo = [&] {
+        return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS ORDER BY 1"))
+               + despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY 1"));
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.leitura);
+        const QString naoLido = QString::fromUtf8("Não foi possível ler ") + QString::fromUtf8(k.nomeada)
+                                + QString::fromUtf8(" do banco de dados.\rNada foi gravado.");
+        business(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_ENTREGA='2010-05-06'"));
+        const QString vizinhoAntes = despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho));
+        LeituraNegadaNoComando negada(k.portal ? dbs.portal() : dbs.business(), QLatin1String(k.trecho), {QLatin1String(k.tabela)});
+        abre(gw, c, [&](frmDetalhesGW* f) {
+            EXPECT_TRUE(negada.recusou());
+            const QString antes = tudo();
+            for (const auto& [acao, clica] : {std::pair<Acao, std::function<void()>>{SAT, [f] { f->cmdServicos_Click(); }},
+                                              std::pair<Acao, std::function<void()>>{Historico, [f] { f->cmdHistorico_Click(); }}}) {
+                if (!(k.recusadas & acao))
+                    continue;
+                mensagens::clear();
+                clica();
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, naoLido);
+                EXPECT_EQ(mensagens::pendingModals(), 0);
+            }
+            mensagens::clear();
+            f->txtDataEntrega->setText("15/03/2021");
+            if (k.digitaSIM)
+                f->txtSIMM->setText("5511000000");
+            f->cmdSalvar_Click();
+            if (k.recusadas & Salvar) {
+                EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+                ASSERT_EQ(mensagens::shown().size(), 1);
+                EXPECT_EQ(mensagens::last().prompt, naoLido);
+                EXPECT_EQ(tudo(), antes);
+                // Nor its date picture alone.
+                mensagens::clear();
+                if (!(k.digitaSIM))
+                    EXPECT_FALSE(f->pctSalvaEntrega_Click());
+            } else {
+                EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
+                EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+            }
+        });
+        const bool salvou = !(k.recusadas & Salvar);
+        EXPECT_EQ(coluna("DATA_ENTREGA", c).toDateTime(), rt::DataHora(salvou ? QDate(2021, 3, 15) : QDate(2010, 5, 6)));
+        EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT SIM FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw)).toString(), " 8955101234 ");
+        EXPECT_EQ(coluna("CONTROLLERID", c).toLongLong(), gw);
+        EXPECT_EQ(despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(vizinho)), vizinhoAntes);
+    }
 }
 
 TEST_F(DetalhesGW, DeletionHistoryAndOpener)
@@ -392,6 +488,36 @@ TEST_F(DetalhesGW, DeletionHistoryAndOpener)
     ExecutaNoArquivo(arquivo, QStringLiteral("DROP TRIGGER recusa"));
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Gateway não pode ser excluido !!!"));
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw2)), 1);
+}
+
+// The opener hands the window the contract the portal links to the gateway: when that link could not
+// be read the gateway is not shown as one without a contract; the user is told and no window opens.
+TEST_F(DetalhesGW, AnOpenerThatCouldNotReadTheLinkOpensNothing)
+{
+    const long c = contratoCom(512, 0, acme, loja);
+    portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=%1 WHERE CONTROLLERID=%2").arg(c).arg(gw));
+    bool abriu = false;
+    const auto aoAbrir = [&](QDialog* d) {
+        auto* f = static_cast<frmDetalhesGW*>(d);
+        abriu = espera([f] { return f->carregado(); });
+        EXPECT_EQ(f->txtNumContrato->text(), "512");
+        f->unload();
+    };
+    mensagens::onNextModal(QStringLiteral("frmDetalhesGW"), aoAbrir);
+    {
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT ID_Contrato "), {QStringLiteral("CONTROLLERS")});
+        ExibeFormDetalhesGW(gw);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(abriu);
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal o contrato do gateway: os detalhes não foram abertos."));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesGW")));
+    // Read, the window opens on the contract.
+    EXPECT_EQ(mensagens::pendingModals(), 1);
+    ExibeFormDetalhesGW(gw);
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(mensagens::shown().size(), 1);
 }
 
 TEST_F(DetalhesGW, CompanyDoubleClickOpensTheCompanyEditor)

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1150,6 +1151,66 @@ TEST_F(DetalhesWeb, APlanOrLogoThatCouldNotBeReadIsNotWrittenByItsIcon)
                   QLatin1String(c.gravado));
         EXPECT_EQ(despejo(dbs.portal(), outros), vizinhos);
     }
+}
+
+// The filling flags of a point that could not be read are not offered: their boxes stay disabled
+// while that point is shown, and the save writes none of its flags over the stored ones; a point
+// read whole offers them again. The maintenance window, which names the gateway in its notices,
+// opens only once the gateway's name was read.
+TEST_F(DetalhesWeb, FlagsOrANameThatCouldNotBeReadAreNotActedOn)
+{
+    const long id = gatewayCompleto();
+    const QString colunas = QStringLiteral("CONTROLLERID, SUBDEVICEID, SUBSTATIONNAME, FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, "
+                                           "USAOCORRENCIAS");
+    ponto(colunas, QString::number(id) + QStringLiteral(", 1, 'P1', 0, 0, 0, 0"));
+    const long p2 = ponto(colunas, QString::number(id) + QStringLiteral(", 2, 'P2', 1, 1, 1, 1"));
+    const QString antes = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID"));
+    abre(id, [&](frmDetalhesWeb* f) {
+        const auto caixas = [f] { return QList<QCheckBox*>{f->Check1, f->Check2, f->Check3, f->Check4}; };
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("USAOCORRENCIAS FROM SUBSTATIONS"), {QStringLiteral("SUBSTATIONS")});
+            f->grid()->setRegistroAtual(1);
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(f->pontoAtual(), p2);
+        for (QCheckBox* c : caixas())
+            EXPECT_FALSE(c->isEnabled());
+
+        bool abriu = false;
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO"), {QStringLiteral("CONTROLLERS")});
+            mensagens::clear();
+            emit f->grid()->abreLinha(1);
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler no portal o nome do gateway: a manutenção do ponto não foi aberta."));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmManutencao")));
+        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+            abriu = true;
+            EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblControlador"))->text(), QStringLiteral("GW Centro"));
+            static_cast<Form*>(d)->unload();
+        });
+        emit f->grid()->abreLinha(1);
+        EXPECT_TRUE(abriu);
+
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmDetalhesWeb")));
+    });
+    EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS ORDER BY SUBSTATIONID")), antes);
+
+    // Read whole, the same point's boxes are offered and what the user changes is written.
+    abre(id, [&](frmDetalhesWeb* f) {
+        f->grid()->setRegistroAtual(1);
+        ASSERT_EQ(f->pontoAtual(), p2);
+        EXPECT_TRUE(f->Check1->isEnabled() && f->Check4->isEnabled());
+        f->Check1->setChecked(false);
+        mensagens::queueAnswer(vbYes);
+        f->cmdSalvar_Click();
+    });
+    EXPECT_EQ(valor(dbs.portal(), QStringLiteral("SELECT FILTRAPICOS FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(p2)).toLongLong(), 0);
 }
 
 // The dates of the current point show as stored, to the minute (the consolidation to the day); a last

@@ -125,6 +125,34 @@ TEST_F(LocalizaController, WritesBackIntoEachOpener)
     }
 }
 
+// The service order takes the chosen gateway by its serial number, read again on the choice: when that
+// read fails the choice is no choice - the user is told, the order keeps what it had, and the picker
+// stays open for another try, which then writes the gateway.
+TEST_F(LocalizaController, AChoiceWhoseSerialCouldNotBeReadIsToldAndWritesNothing)
+{
+    auto* os = new JanelaChamadora(QStringLiteral("frmOrdemServico"), {QStringLiteral("ControllerSNAux"), QStringLiteral("StatusTroca")});
+    Forms::adopt(os);
+    abre(ofOrdemServico, nullptr, [&](frmLocalizaController* p) {
+        mensagens::clear();
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT SERIALNUMBER FROM CONTROLLERS"), {QStringLiteral("CONTROLLERS")});
+            p->Escolhe(registro(p, livre));
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler no portal o número de série do gateway escolhido: nada foi escolhido."));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmLocalizaController")));
+        EXPECT_EQ(os->membro("ControllerSNAux"), 55);
+        EXPECT_EQ(os->membro("StatusTroca"), 55);
+        p->Escolhe(registro(p, livre));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmLocalizaController")));
+    });
+    EXPECT_EQ(os->membro("ControllerSNAux"), 501);
+    EXPECT_EQ(os->membro("StatusTroca"), 1);
+    os->unload();
+}
+
 TEST_F(LocalizaController, AGatewayHeldByAServiceOrderIsRefusedForContractsOnly)
 {
     auto* monit = new JanelaChamadora(QStringLiteral("frmContratoMonit"), {QStringLiteral("lngIdController")});

@@ -387,6 +387,32 @@ TEST_F(TrocaCadastroGW, ListsTheCompanysCurrentContractsWithAGateway)
     });
 }
 
+// A gateway whose name could not be read is listed nameless but never exported so: the export says
+// what could not be read and leaves no file; read again, the list exports.
+TEST_F(TrocaCadastroGW, AGatewayNameThatCouldNotBeReadIsNotExported)
+{
+    const auto planilhas = [] { return QDir(ProgramFolder()).entryList({QStringLiteral("CADASTRO_GW_*.csv")}, QDir::Files); };
+    const QStringList antes = planilhas();
+    abre([&](frmTrocaCadastroGW* f) {
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CONTROLLERNAME, NOMEALTERNATIVO"), {QStringLiteral("CONTROLLERS")});
+            f->BuscaControllers();
+            EXPECT_TRUE(negada.recusou());
+        }
+        ASSERT_EQ(f->contratos().size(), 2);
+        mensagens::clear();
+        f->imgExcel->click();
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt,
+                  QString::fromUtf8("Não foi possível ler o nome de um dos gateways do banco de dados.\rNada foi gravado."));
+        EXPECT_EQ(planilhas(), antes);
+        f->BuscaControllers();
+        mensagens::queueAnswer(vbYes);
+        f->imgExcel->click();
+        EXPECT_EQ(planilhas().size(), antes.size() + 1);
+    });
+}
+
 TEST_F(TrocaCadastroGW, PairChoice)
 {
     const long c3 = contratoCom(30, 0, g1, "NULL", "'Loja'");

@@ -195,6 +195,46 @@ TEST_F(ManutencaoGateway, AGatewayWhoseSerialOrPointsCouldNotBeReadIsNotDeleted)
     EXPECT_EQ(tarefas(), QStringList({QStringLiteral("29:%1").arg(pontos[0]), QStringLiteral("29:%1").arg(pontos[1]), "28:555"}));
 }
 
+// A gateway another workstation deleted after the window read it has nothing left to delete: it is
+// said to be gone, nothing is owed to the portal, no task is queued and the contracts that still name
+// it keep it; a gateway whose existence could not be read is not deleted either, and says so.
+TEST_F(ManutencaoGateway, AGatewayAlreadyGoneIsNotDeletedAgain)
+{
+    QList<long> pontos;
+    const long gw = gateway("555", 1, &pontos);
+    const long outro = gateway("556", 1);
+    contrato(gw);
+    contrato(outro);
+    ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), QStringLiteral("DELETE FROM CONTROLLERS WHERE CONTROLLERID=%1").arg(gw));
+    const auto tudo = [&] {
+        return despejo(dbs.portal(), "SELECT * FROM CONTROLLERS ORDER BY 1") + despejo(dbs.portal(), "SELECT * FROM CONFIGGATEWAY ORDER BY 1")
+               + despejo(dbs.portal(), "SELECT * FROM RZ8S ORDER BY 1") + despejo(dbs.business(), "SELECT * FROM QVR_CONTRATOS ORDER BY 1");
+    };
+    const QString antes = tudo();
+    QString naoLido;
+    bool jaExcluido = false;
+    EXPECT_FALSE(DeletaGateway(gw, &naoLido, &jaExcluido));
+    EXPECT_TRUE(jaExcluido);
+    EXPECT_TRUE(naoLido.isEmpty());
+    EXPECT_EQ(tudo(), antes);
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_EQ(conta(dbs.business(), "SELECT COUNT(*) FROM LogSQL_Web"), 0);
+
+    {
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM CONTROLLERS WHERE CONTROLLERID="),
+                                      {QStringLiteral("CONTROLLERS")});
+        EXPECT_FALSE(DeletaGateway(outro, &naoLido, &jaExcluido));
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_FALSE(jaExcluido);
+    EXPECT_EQ(naoLido, QStringLiteral("o gateway"));
+    EXPECT_EQ(tudo(), antes);
+    EXPECT_TRUE(tarefas().isEmpty());
+    EXPECT_TRUE(DeletaGateway(outro, nullptr, &jaExcluido));
+    EXPECT_FALSE(jaExcluido);
+    EXPECT_EQ(restos(outro, 556), QList<long long>({0, 0, 0, 0, 0}));
+}
+
 TEST_F(ManutencaoGateway, AWipeWhoseSerialCouldNotBeReadWipesNothing)
 {
     QList<long> pontos;
@@ -549,13 +589,42 @@ TEST_F(ManutencaoGateway, SwapThatTheProcedureRejectsIsAFailure)
     EXPECT_FALSE(Forms::isLoaded("frmAguarde"));
 }
 
-TEST_F(ManutencaoGateway, SwapWithThePortalDownFindsNoGateway)
+// A gateway that could not be looked up is not told as one that does not exist, and nothing is swapped.
+TEST_F(ManutencaoGateway, ASwapWhoseGatewaysCouldNotBeReadSaysSoAndSwapsNothing)
 {
     gateway("1000", 1);
     gateway("2000", 1);
-    tiraPortal(Queda::Ausente);
-    EXPECT_EQ(TrocaGWs(1000, 2000), rtGatewayNaoEncontrado);
-    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Erro ao localizar controlador 1.\rOperação abortada."));
+    const QString antes = despejo(dbs.portal(), "SELECT * FROM CONTROLLERS ORDER BY 1");
+    const struct {
+        const char* caso;
+        std::function<short()> troca;
+        const char* texto;
+    } casos[] = {
+        {"the portal down",
+         [this] {
+             tiraPortal(Queda::Ausente);
+             const short r = TrocaGWs(1000, 2000);
+             devolvePortal();
+             return r;
+         },
+         "Não foi possível ler no portal o controlador 1.\rOperação abortada."},
+        {"the new gateway's read refused",
+         [this] {
+             LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SERIALNUMBER=2000"), {QStringLiteral("CONTROLLERS")});
+             const short r = TrocaGWs(1000, 2000);
+             EXPECT_TRUE(negada.recusou());
+             return r;
+         },
+         "Não foi possível ler no portal o controlador 2.\rOperação abortada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        mensagens::clear();
+        EXPECT_EQ(c.troca(), rtGatewayNaoEncontrado);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.texto));
+        EXPECT_EQ(despejo(dbs.portal(), "SELECT * FROM CONTROLLERS ORDER BY 1"), antes);
+    }
     EXPECT_TRUE(logDoDia().contains("RetornaCID - Erro: "));
 }
 
