@@ -1,6 +1,10 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
 #include "CasosAcoes.h"
 
+#include "portal/users/frmAgendaTarefa.h"
+
+#include <QComboBox>
+
 namespace {
 
 using namespace acoes;
@@ -222,9 +226,80 @@ CasoAcao gatewayDoPonto()
     return k;
 }
 
+// Group "Centro" (id "grupo") of points 1 to 3 on gateways of their own, with on-line values, and group
+// "Vizinho" of point 4 with a pending task of its own.
+void grupoDeTresPontos(Mundo& m)
+{
+    for (int p : {1, 2, 3, 4}) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, ControllerVersion, SERIALNUMBER) VALUES (")
+                 + n(p) + QStringLiteral(", 'GW ") + n(p) + QStringLiteral("', '3300', ") + n(100 + p) + u')');
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(p)
+                 + QStringLiteral(", ") + n(p) + QStringLiteral(", 'Ponto ") + n(p) + QStringLiteral("', 0)"));
+        m.portal(QStringLiteral("INSERT INTO DetalhesPontoMedicao (SubstationID, TipoTarifa) VALUES (") + n(p) + QStringLiteral(", 5)"));
+        m.portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (") + n(p) + QStringLiteral(", 2055, 1)"));
+    }
+    m.id[QStringLiteral("grupo")] = m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSNAME) VALUES ('Centro')"));
+    const long vizinho = m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSNAME) VALUES ('Vizinho')"));
+    m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (%1, 1), (%1, 2), (%1, 3), (%2, 4)")
+                 .arg(m.id[QStringLiteral("grupo")])
+                 .arg(vizinho));
+    m.portal(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, STATUS) VALUES "
+                            "(31, 4, 'GW 4 (Ponto 4)', '2024-03-01 00:00:00', 10)"));
+}
+
+// The group's tasks go to its points as they stand when they are queued: a point another workstation
+// took out of the group gets none, a renamed one is named as stored now; a group deleted meanwhile, or
+// one that gained a point the view does not list, gets nothing, told.
+CasoAcao tarefasDoGrupo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("grupo.tarefas");
+    k.semeia = grupoDeTresPontos;
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=%1 AND SUBSTATIONID=2").arg(m.id[QStringLiteral("grupo")]));
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME='Loja Um' WHERE SUBSTATIONID=1"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, STATUS FROM TAREFAS WHERE SUBSTATIONID<>4 "
+                                                         "ORDER BY SUBSTATIONID")),
+                  (QStringList{QStringLiteral("31|1|GW 1 (Loja Um)|10"), QStringLiteral("31|3|GW 3 (Ponto 3)|10")}));
+        EXPECT_TRUE(avisado(U("1 ponto(s) foi(ram) retirado(s) do grupo por outro usuário: nenhuma tarefa foi agendada para ele(s).")))
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        {"group deleted",
+         [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=") + n(m.id[QStringLiteral("grupo")])); },
+         U("Este grupo foi excluído por outro usuário: nada foi agendado.")},
+        {"a point joined",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Portal, QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (%1, 4)").arg(m.id[QStringLiteral("grupo")]));
+         },
+         U("Outros pontos foram incluídos neste grupo por outro usuário: nada foi agendado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        ASSERT_NE(f, nullptr);
+        f->DefineGrupo(m.id[QStringLiteral("grupo")]);
+        ASSERT_EQ(f->Grandezas().size(), 4); // three points and the totals
+        outra();
+        noModal(
+            QStringLiteral("frmAgendaTarefa"),
+            [](QDialog* d) {
+                auto* a = static_cast<frmAgendaTarefa*>(d);
+                a->cboTarefa->setCurrentIndex(1); // "Recalcular Metas de Consumo"
+                a->cmdSalvar->click();
+            },
+            [f] { f->mnuAgendaTarefas->trigger(); });
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM TAREFAS WHERE SUBSTATIONID=4"), QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=4"),
+                  QStringLiteral("P:SELECT * FROM GRUPO WHERE SUBSTATIONID=4")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto()};
+    return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto(), tarefasDoGrupo()};
 }
 
 } // namespace

@@ -415,9 +415,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::cmdSalvar_Click"});
         acao("grupo.tarefas", "frmGrupoKPZ", "menus Agenda Tarefas, Análise de Medições, Processar Rateio, FreqUpload, Recupera MM",
              {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAgendaTarefas_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAnaliseMedicoes_Click",
-              "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuProcessarRateio_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::ComandoGrupo"},
-             QStringLiteral("queues tasks and commands for the group's points as they stand: a point deleted meanwhile "
-                            "gets none (tests/portal/groups/test_AcoesGrupo.cpp)"));
+              "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuProcessarRateio_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::ComandoGrupo"});
         acao("rateio.salvar", "frmRateioConfig", "\"Salvar\"", {"portal/groups/frmRateioConfig.cpp:frmRateioConfig::Salva"});
 
         // Measurement points.
