@@ -140,6 +140,17 @@ struct FalhaGravacaoOS {
 // The condition of a write that bills the order: only an order not billed yet.
 const QString kSoNaoFaturada = QStringLiteral(" AND (FATURADO IS NULL OR FATURADO=0)");
 
+// The rows the editor keeps as loaded (LinhasCarregadas): the order, and the contract row of its
+// billing company.
+const QString kLinhaOS = QStringLiteral("ordem");
+const QString kLinhaContrato = QStringLiteral("contrato");
+// What the marks of a read that failed name to the user.
+const QString kLeituraEmpresa = QString::fromUtf8("a empresa da Ordem de Serviço");
+const QString kLeituraContrato = QString::fromUtf8("o contrato da Ordem de Serviço");
+const QString kLeituraGateway = QString::fromUtf8("o gateway da Ordem de Serviço");
+const QString kLeituraAutor = QString::fromUtf8("o autor da Ordem de Serviço (o usuário conectado)");
+const QString kLeituraProdutos = QString::fromUtf8("a lista de produtos");
+
 } // namespace
 
 frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
@@ -385,7 +396,11 @@ frmOrdemServico::frmOrdemServico() : Form(QStringLiteral("frmOrdemServico"))
 void frmOrdemServico::Form_Load()
 {
     PreencheCboAutor(this, 1);
-    PreencheCboProduto(this, false);
+    // A product list that could not be read offers nothing to choose: a new order would be stored
+    // without its product, so the save refuses.
+    bool leuProdutos = true;
+    PreencheCboProduto(this, false, &leuProdutos);
+    MarcaLeituraIncompleta(cboProduto, !leuProdutos, kLeituraProdutos);
     PreencheCboStatus(this);
     cboCodServico->clear();
     PreencheCboCodServico(this);
@@ -428,7 +443,10 @@ void frmOrdemServico::ativacao()
             PreencheCboEvento(this, true);
             Label30->setText(QStringLiteral("Resp.:"));
             BuscaDadosSAT(long(lngIDSAT));
-            CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this);
+            // The company block goes into the hand-over and billing notices of the save.
+            bool leuEmpresa = true;
+            CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this, &leuEmpresa);
+            MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa, kLeituraEmpresa);
             defineBotaoPadrao(cmdSalvar);
             if (lngIDEmpresaSAT != 0)
                 txtInstEmpresa->setEnabled(!VerificaFormCarregado(QStringLiteral("frmEmpresasEdit")));
@@ -470,7 +488,11 @@ void frmOrdemServico::ativacao()
 void frmOrdemServico::primeiraAtivacaoNova()
 {
     Label30->setText(QStringLiteral("Autor:"));
-    const long autor = RetornaIDAutorPorEmail(strEmailUsuario);
+    // The author is the logged-in user: one that could not be looked for is no user missing, and the
+    // save says so instead of asking for an author the box does not let the user choose.
+    bool leuAutor = true;
+    const long autor = RetornaIDAutorPorEmail(strEmailUsuario, &leuAutor);
+    MarcaLeituraIncompleta(cboAutor, !leuAutor, kLeituraAutor);
     cboAutor->setCurrentIndex(RetornaAutorIndex(this, autor));
     cboAutor->setEnabled(false);
     cboProduto->setCurrentIndex(-1);
@@ -549,6 +571,8 @@ void frmOrdemServico::RecebeDadosExtrasSAT(long IDContrato, long ControllerSN, l
     m_numAnexo = NumAnexo;
     m_numContrato = NumContrato;
     m_gatewayAntigo = ControllerSN;
+    // A contract or gateway that could not be read is no contract or gateway: the order would be stored
+    // without them (and billed to another company), so its save refuses, naming what was not read.
     try {
         if (NumContrato == 0) {
             short tipo = -1;
@@ -557,9 +581,13 @@ void frmOrdemServico::RecebeDadosExtrasSAT(long IDContrato, long ControllerSN, l
         }
     } catch (const std::exception& e) {
         GravaLog(Name() + QStringLiteral(".RecebeDadosExtrasSAT - Erro: ") + DescricaoErro(e));
+        MarcaLeituraIncompleta(txtContrato, true, kLeituraContrato);
     }
-    if (ControllerSN == 0 && IDController > 0)
-        m_gatewayAntigo = RetornaControllerSerialNumber(IDController);
+    if (ControllerSN == 0 && IDController > 0) {
+        bool leuGateway = true;
+        m_gatewayAntigo = RetornaControllerSerialNumber(IDController, &leuGateway);
+        MarcaLeituraIncompleta(txtController, !leuGateway, kLeituraGateway);
+    }
 }
 
 void frmOrdemServico::AutorNovo(long lngIdAutor, const QString& strNomeAutor)
@@ -580,6 +608,8 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             const auto linha = aberto.readAll(1);
             m_lida = true;
             db::Recordset& rs = *linha;
+            m_linhas.esquece(kLinhaOS);
+            m_linhas.guarda(kLinhaOS, kTabelaSAT, QStringLiteral("ID_SAT=") + QString::number(SAT_ID), rs);
             auto campo = [&](const char* nome) { return rs.field(QLatin1String(nome)); };
             auto texto = [&](const char* nome) {
                 const QVariant v = campo(nome).value();
@@ -610,14 +640,16 @@ void frmOrdemServico::BuscaDadosSAT(long SAT_ID)
             txtDescricao->setText(texto("PROVIDENCIA"));
             DefineTexto(txtObs, texto("OBSERVACOES"));
             QString solucao = texto("DESCR_SOLUCAO");
+            // acts on nothing: the comments are only shown; a posting or a notice reads them itself.
             BuscaComentarios(solucao, kTabelaSAT, SAT_ID);
             DefineTexto(txtSolucao, solucao);
-            m_historicoToken = rt::Trim(texto("PASSAGEM_TOKEN"));
-            DefineTexto(txtTokenPass, m_historicoToken);
+            DefineTexto(txtTokenPass, rt::Trim(texto("PASSAGEM_TOKEN")));
             m_solucaoCarregada = CampoData(campo("DATA_SOLUCAO"));
             m_dtaSolucao = SoData(m_solucaoCarregada);
             m_idContrato = CampoLong(campo("IDCONTRATO"));
             m_gatewayAntigo = CampoLong(campo("CONTROLLERSN"));
+            // The stored gateway replaces whatever the event's lookup found (or could not find).
+            MarcaLeituraIncompleta(txtController, false);
             StatusTroca = CampoLong(campo("ANDAMENTOTROCA"));
             m_faturado = CampoLong(campo("FATURADO")) == 1;
             m_faturamentoCarregado = EstadoFaturamentoOS(campo("FATURADO").value(), campo("NOTA_FISCAL").value(),
@@ -676,10 +708,13 @@ void frmOrdemServico::mostraContrato()
     }
     long numero = 0, anexo = 0;
     short tipo = -1;
+    // The contract's numbers choose the company the order is billed to: unread, nothing bills it.
     try {
         BuscaNumTipoContrato(m_idContrato, numero, anexo, tipo);
+        MarcaLeituraIncompleta(txtContrato, false);
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("BuscaDadosSAT - Erro: ") + DescricaoErro(e));
+        MarcaLeituraIncompleta(txtContrato, true, kLeituraContrato);
     }
     m_numContrato = numero;
     m_numAnexo = anexo;
@@ -696,7 +731,11 @@ void frmOrdemServico::cboEvento_Click()
         return;
     if ((evento == eoTrocaGateway || evento == eoUsoSobressalente) && m_idContrato == 0) {
         CursorAmpulheta ampulheta;
-        BuscaContratoEmpresa(m_idEmpresaOS, m_numContrato, m_numAnexo, m_idGatewayAntigo);
+        // A contract or gateway that could not be looked for is none found: the order would be stored
+        // without its gateway, so the save refuses, naming what was not read.
+        bool leuContrato = true;
+        BuscaContratoEmpresa(m_idEmpresaOS, m_numContrato, m_numAnexo, m_idGatewayAntigo, &leuContrato);
+        MarcaLeituraIncompleta(txtContrato, !leuContrato, kLeituraContrato);
         if (m_numContrato > 0) {
             const bool anexo = m_numAnexo > 0;
             txtContrato->setText(numeroContratoOS(m_numContrato, m_numAnexo, anexo));
@@ -704,7 +743,9 @@ void frmOrdemServico::cboEvento_Click()
             marcaClicavel(lblContrato, true);
         }
         if (m_idGatewayAntigo > 0) {
-            m_gatewayAntigo = RetornaSerialNumber(m_idGatewayAntigo);
+            bool leuGateway = true;
+            m_gatewayAntigo = RetornaSerialNumber(m_idGatewayAntigo, &leuGateway);
+            MarcaLeituraIncompleta(txtController, !leuGateway, kLeituraGateway);
             txtController->setText(QString::number(m_gatewayAntigo));
             marcaClicavel(lblGateway, true);
         }
@@ -721,16 +762,21 @@ void frmOrdemServico::AjustaFaturamento()
     frmBaaN->setEnabled(atendido);
     if (m_destinoCC < 0 && atendido && TextoParaNumero(txtValor->text()) > 0) {
         // An account that could not be looked for is no account missing: the order is not posted to
-        // the next company in line instead.
+        // the next company in line instead; it stays undecided (nothing is offered) and is looked for
+        // again at the next adjustment.
         bool leu = true;
         if (m_numContrato != 0 && !conta) {
-            m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo, &leu);
+            // The contract row is kept before its company is taken, so that a change made in between
+            // is seen by what bills the order.
+            leu = guardaContrato();
+            if (leu)
+                m_idEmpresaFatura = RetornaEmpresaContrato(m_numContrato, m_numAnexo, &leu);
             conta = leu && TemContaCorrente(m_idEmpresaFatura, &leu);
             if (conta)
                 m_destinoCC = 2;
         }
         if (!conta && leu) {
-            conta = TemContaCorrente(long(lngIDEmpresaSAT));
+            conta = TemContaCorrente(long(lngIDEmpresaSAT), &leu);
             if (conta)
                 m_destinoCC = 1;
         }
@@ -778,7 +824,10 @@ void frmOrdemServico::cmdBusca_Click()
         const long escolhida = EscolheEmpresa(texto);
         if (SoDigitos(texto) || escolhida > 0)
             lngIDEmpresaSAT = escolhida;
-        CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this);
+        // The company block goes into the hand-over and billing notices of the save.
+        bool leuEmpresa = true;
+        CarregaDadosEmpresaAnexo(long(lngIDEmpresaSAT), this, &leuEmpresa);
+        MarcaLeituraIncompleta(txtInstEmpresa, !leuEmpresa, kLeituraEmpresa);
         if (rt::Trim(txtInstEmpresa->text()).isEmpty())
             txtInstEmpresa->setFocus();
         else
@@ -857,7 +906,9 @@ void frmOrdemServico::abreGateway(long serial)
 {
     if (serial == 0 || VerificaFormCarregado(QStringLiteral("frmDetalhesGW")))
         return;
-    const long cid = RetornaCID(serial);
+    bool leu = true;
+    // acts on nothing: a gateway that could not be looked for opens no window, as one not found.
+    const long cid = RetornaCID(serial, &leu);
     if (cid > 0)
         ExibeFormDetalhesGW(cid);
 }
@@ -951,9 +1002,17 @@ bool frmOrdemServico::validaGravacao(QDateTime& dataEvento, std::optional<long>&
     return true;
 }
 
+bool frmOrdemServico::recusaLeituraIncompleta()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{this, txtInstEmpresa, txtContrato, txtController, cboAutor, cboProduto})
+        if (RecusaGravarLeituraIncompleta(w))
+            return true;
+    return false;
+}
+
 void frmOrdemServico::cmdSalvar_Click()
 {
-    if (RecusaGravarLeituraIncompleta(this))
+    if (recusaLeituraIncompleta())
         return;
     QDateTime dataEvento;
     std::optional<long> condPgto;
@@ -1065,18 +1124,50 @@ void frmOrdemServico::tiraInstantaneo()
     m_instantaneo = InstantaneoDe(ColunasSAT(ordemDaTela(*dataEvento, condPgto)));
 }
 
-// The contracts each gateway of the order may be on when its owed link reaches the portal.
-// could not ask: each gateway is linked only while it is on no contract or on the order's own.
-QMap<long, QList<long>> frmOrdemServico::contratosDasLigacoes(int status) const
+LinhasCarregadas frmOrdemServico::ordemGravada(db::Connection& c) const
 {
+    LinhasCarregadas r = m_linhas;
+    if (r.tem(kLinhaOS)) {
+        const LinhasLidas& l = m_linhas.linhas(kLinhaOS);
+        r.carrega(c, kLinhaOS, l.tabela, l.onde, l.colunas);
+    }
+    return r;
+}
+
+bool frmOrdemServico::guardaContrato()
+{
+    try {
+        m_linhas.carrega(ConexaoAberta(cnLocal), kLinhaContrato, QStringLiteral("QVR_CONTRATOS"),
+                         QStringLiteral("NUM_CONTRATO_CONT=") + QString::number(m_numContrato) + QStringLiteral(" AND NUM_ANEXO_CONT=")
+                             + QString::number(m_numAnexo),
+                         {QStringLiteral("IDEMPRESA_CONT"), QStringLiteral("IDEMPRESA_INST"), QStringLiteral("FATURA_EMPRESA_INST")});
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(Name() + QStringLiteral(".AjustaFaturamento - Erro: ") + DescricaoErro(e));
+    }
+    m_linhas.esquece(kLinhaContrato);
+    return false;
+}
+
+// The contracts each gateway the save may tie may be on when its owed tie reaches the portal: the
+// gateways on screen and those the order holds as stored now (another workstation's step may have
+// changed them), each with the contract the portal gives it now.
+// could not ask: each gateway is tied only while it is on no contract or on the order's own.
+QMap<long, QList<long>> frmOrdemServico::contratosDasLigacoes() const
+{
+    QList<long> gateways{m_gatewayAntigo, m_gatewayNovo};
+    ConsultaPrimeiraLinha(cnLocal, QStringLiteral("SELECT CONTROLLERSN, CONTROLLER2 FROM QVR_SERVICOS WHERE ID_SAT=") + QString::number(lngIDSAT),
+                          Name() + QStringLiteral(".cmdSalvar - Erro: "), [&](db::Recordset& rs) {
+                              gateways << long(rs.field(0).value().toLongLong()) << long(rs.field(1).value().toLongLong());
+                          });
     QMap<long, QList<long>> r;
     QStringList series;
-    for (long serial : {m_gatewayAntigo, m_gatewayNovo})
+    for (long serial : gateways)
         if (serial > 0 && !r.contains(serial)) {
             r.insert(serial, {0, m_idContrato});
             series << QString::number(serial);
         }
-    if (status == soAtendido || series.isEmpty() || !bolConectadoWeb || !cnWeb || !cnWeb->isOpen())
+    if (series.isEmpty() || !bolConectadoWeb || !cnWeb || !cnWeb->isOpen())
         return r;
     try {
         QMap<long, QList<long>> lidos;
@@ -1106,10 +1197,22 @@ struct GravacaoOS {
     bool semLinha = false;      // the order gone, or no longer billed as loaded where the save changes what billing fixes
     bool jaFaturada = false;    // billed by another workstation since the load: the mark reached no row
     bool marcaRecusada = false; // the billed mark refused by the database
+    QString mudanca;            // what another workstation changed that the sales order is made from (nothing stands)
     QString falha;              // what was refused (nothing stands)
     bool transferenciaRecusada = false;
+    bool enderecoNaoLido = false; // the hand-over's notice was due, but its address could not be read
     int emailsRecusados = 0;
+    bool passou = false;        // the order was handed over: its token history is `historico`
+    QString historico;
+    std::optional<LinhasCarregadas> ordem; // the order as the run left it
 };
+
+// A text column of a row as read (Null as "").
+QString textoLido(const LinhasLidas& l, const char* coluna)
+{
+    const QVariant v = l.valor(QLatin1String(coluna));
+    return v.isNull() ? QString() : v.toString();
+}
 
 } // namespace
 
@@ -1131,13 +1234,12 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     const QString guarda = AlteraAlgumaDe(col, instantaneo, ColunasFaturadasSAT()) ? m_faturamentoCarregado.condicao() : QString();
     // Read before the transaction, so that nothing waits on the portal or on a box while it holds the
     // order: the gateways' contracts that guard the ties, and the new responsible's address.
-    const QStringList ligacoes = MontaLigacoesPortalSAT(idSat, status, m_gatewayAntigo, m_gatewayNovo, contratosDasLigacoes(status));
-    const bool passa = temResponsavel && responsavel != m_idRespAnterior;
+    const QMap<long, QList<long>> contratos = contratosDasLigacoes();
+    const bool mudaResponsavel = temResponsavel && responsavel != m_idRespAnterior;
     bool leuEmail = true;
     QString email;
-    if (passa && (status == soPendenciaQuorvane || status == soPendenciaCliente))
+    if (mudaResponsavel)
         email = BuscaEmailAutor(responsavel, false, &leuEmail);
-    const QString historico = passa ? HistoricoToken(m_historicoToken, QDate::currentDate(), cboAutor->currentText()) : QString();
     const QString notaFiscal = rt::Trim(txtNotaFiscal->text());
     const bool notaDigitada = !notaFiscal.isEmpty() && notaFiscal != m_notaFiscalOS;
     // The order is marked billed only while it is still unbilled: another workstation's billing in
@@ -1149,18 +1251,41 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     // One transaction of the business database holds all the save writes there: the row, the billed
     // mark (with the sales order, when the ERP takes one), the transfer notice, the token history and
     // the billing request; the portal's ties are owed in it (PortalDaAcao) and sent once it committed.
-    // Killed anywhere, the order is as before the save or as after it.
+    // Killed anywhere, the order is as before the save or as after it. What the save derives (the
+    // ties, the hand-over and its history, the notices) comes from the order as stored inside it: the
+    // columns this user changed as typed, the others as another workstation may have left them.
     GravacaoOS g;
-    const auto grava = [&](db::Connection& c, PortalDaAcao& portal, ModoGravacaoOS modo) {
+    const auto grava = [&](db::Connection& c, PortalDaAcao& portal, ModoGravacaoOS modo, bool ordemDeVenda) {
         g = GravacaoOS{};
         try {
+            if (!m_linhas.tem(kLinhaOS)) {
+                g.semLinha = true;
+                return false;
+            }
+            // The sales order was made from what the dialog showed: handed over only while the order
+            // and the contract of its billing company still hold it.
+            const ReleituraLinhas antes = m_linhas.rele(c, kLinhaOS, ordemDeVenda ? ColunasOrdemVendaSAT() : QStringList{});
+            if (antes.estado == ReleituraLinhas::Estado::Excluida) {
+                g.semLinha = true;
+                return false;
+            }
+            if (ordemDeVenda && !antes.igual()) {
+                g.mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), antes);
+                return false;
+            }
+            if (ordemDeVenda && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual()) {
+                g.mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
+                return false;
+            }
             if (RegravaRegistro(c, kTabelaSAT, col, QStringLiteral("ID_SAT=") + QString::number(idSat), instantaneo, true, guarda)
                 == Regravacao::SemLinha) {
                 g.semLinha = true;
                 return false;
             }
-            if (modo == ModoGravacaoOS::SoLinha)
+            if (modo == ModoGravacaoOS::SoLinha) {
+                g.ordem = ordemGravada(c);
                 return g.gravou = true;
+            }
             if (modo == ModoGravacaoOS::Fatura) {
                 long long linhas = 0;
                 if (!ExecutaSQL(c, marcacao, nullptr, &linhas)) {
@@ -1173,36 +1298,59 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
                     return false;
                 }
             }
-            for (const QString& sql : ligacoes)
+            // A hand-over to the responsible the order already has (another workstation's) is none;
+            // its history goes on from the one stored.
+            const long anterior = long(antes.valor(QStringLiteral("ID_RESPONSAVEL")).toLongLong());
+            g.passou = mudaResponsavel && responsavel != anterior;
+            if (g.passou) {
+                g.historico = HistoricoToken(textoLido(antes.atual, "PASSAGEM_TOKEN"), QDate::currentDate(), cboAutor->currentText());
+                if (!ExecutaSQL(c, MontaUpdateTokenSAT(idSat, g.historico))) {
+                    g.falha = QString::fromUtf8("A passagem da Ordem de Serviço não pôde ser registrada: ") + c.errors().join(QLatin1Char(' '));
+                    return false;
+                }
+            }
+            g.ordem = ordemGravada(c);
+            const LinhasLidas& depois = g.ordem->linhas(kLinhaOS);
+            const int statusAgora = int(depois.valor(QStringLiteral("STATUS")).toLongLong());
+            for (const QString& sql : MontaLigacoesPortalSAT(idSat, statusAgora, long(depois.valor(QStringLiteral("CONTROLLERSN")).toLongLong()),
+                                                             long(depois.valor(QStringLiteral("CONTROLLER2")).toLongLong()), contratos))
                 if (!portal.deve(sql)) {
                     g.falha = QString::fromUtf8("Os gateways não puderam ser ligados à Ordem de Serviço no portal.");
                     return false;
                 }
-            if (IsEmailAddress(email)) {
-                DadosTransferenciaSAT d;
-                d.idRespAnterior = m_idRespAnterior;
-                d.respAnterior = m_respAnterior;
-                d.numero = long(TextoParaInteiro(txtNumero->text()));
-                d.agora = rt::Now();
-                d.cliente = txtInstEmpresa->text();
-                d.valor = txtValor->text();
-                d.providencia = txtDescricao->text();
-                d.problema = Texto(txtObs);
-                d.andamento = Texto(txtSolucao);
-                // The transfer stands without its notice; that is said.
-                g.transferenciaRecusada =
-                    PoeEmailnaTabela(email, AssuntoTransferenciaSAT(d.numero), CorpoTransferenciaSAT(d), QString()) != reEmailNaFila;
-            }
-            if (passa && !ExecutaSQL(c, MontaUpdateTokenSAT(idSat, historico))) {
-                g.falha = QString::fromUtf8("A passagem da Ordem de Serviço não pôde ser registrada: ") + c.errors().join(QLatin1Char(' '));
-                return false;
+            if (g.passou && (statusAgora == soPendenciaQuorvane || statusAgora == soPendenciaCliente)) {
+                g.enderecoNaoLido = !leuEmail;
+                if (IsEmailAddress(email)) {
+                    DadosTransferenciaSAT d;
+                    d.idRespAnterior = anterior;
+                    if (anterior == m_idRespAnterior) {
+                        d.respAnterior = m_respAnterior;
+                    } else {
+                        const int i = RetornaAutorIndex(this, anterior);
+                        d.respAnterior = i >= 0 ? rt::Trim(cboAutor->itemText(i)) : QString();
+                    }
+                    d.numero = long(depois.valor(QStringLiteral("NUMERO")).toLongLong());
+                    d.agora = rt::Now();
+                    d.cliente = txtInstEmpresa->text();
+                    d.valor = rt::Format(depois.valor(QStringLiteral("VALOR")).toDouble(), kMascaraValorOS);
+                    d.providencia = textoLido(depois, "PROVIDENCIA");
+                    d.problema = textoLido(depois, "OBSERVACOES");
+                    d.andamento = textoLido(depois, "DESCR_SOLUCAO");
+                    if (!BuscaComentarios(d.andamento, kTabelaSAT, idSat)) {
+                        g.falha = QString::fromUtf8("Os comentários da Ordem de Serviço não puderam ser lidos.");
+                        return false;
+                    }
+                    // The transfer stands without its notice; that is said.
+                    g.transferenciaRecusada =
+                        PoeEmailnaTabela(email, AssuntoTransferenciaSAT(d.numero), CorpoTransferenciaSAT(d), QString()) != reEmailNaFila;
+                }
             }
             // The billing request: to both lists with a sales order; to the management for an invoice
             // number typed by hand; none when the ERP took no order.
             if (modo == ModoGravacaoOS::Fatura)
-                g.emailsRecusados = enfileiraPedidoFaturamento(true);
+                g.emailsRecusados = enfileiraPedidoFaturamento(true, depois);
             else if (modo == ModoGravacaoOS::Normal && notaDigitada)
-                g.emailsRecusados = enfileiraPedidoFaturamento(false);
+                g.emailsRecusados = enfileiraPedidoFaturamento(false, depois);
             return g.gravou = true;
         } catch (const std::exception& e) {
             g.falha = DescricaoErro(e);
@@ -1215,7 +1363,7 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
         {
             db::Connection& c = ConexaoAberta(cnLocal);
             db::Transaction t(c);
-            if (grava(c, portal, modo)) {
+            if (grava(c, portal, modo, false)) {
                 t.commit();
                 commitou = true;
             }
@@ -1231,7 +1379,9 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     ModoGravacaoOS modo = ModoGravacaoOS::Normal;
     bool gravou = false;
     if (m_geraOV && !m_faturado) {
-        resultadoOV = geraOrdemVenda(dataEvento, [&](db::Connection& c, PortalDaAcao& portal) { return grava(c, portal, ModoGravacaoOS::Fatura); });
+        resultadoOV = geraOrdemVenda(dataEvento, [&](db::Connection& c, PortalDaAcao& portal) {
+            return grava(c, portal, ModoGravacaoOS::Fatura, true);
+        });
         if (resultadoOV == ovGerada) {
             modo = ModoGravacaoOS::Fatura;
             gravou = true;
@@ -1255,6 +1405,10 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     }
 
     if (!gravou) {
+        if (!g.mudanca.isEmpty()) {
+            MsgBox(g.mudanca + QStringLiteral(": nada foi gravado."), vbExclamation);
+            return false;
+        }
         if (g.semLinha || g.jaFaturada) {
             if (g.jaFaturada) {
                 m_faturado = true;
@@ -1265,25 +1419,27 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
         }
         throw FalhaGravacaoOS{g.falha.isEmpty() ? QString::fromUtf8("a gravação não foi concluída") : g.falha};
     }
+    if (g.ordem)
+        m_linhas = *g.ordem;
     m_instantaneo = InstantaneoDe(col);
     m_statusCarregado = status;
     m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), status);
     m_solucaoCarregada = o.dataSolucao;
     if (modo == ModoGravacaoOS::SoLinha)
         return false;
-    if (passa) {
-        m_historicoToken = historico;
-        DefineTexto(txtTokenPass, historico);
+    if (mudaResponsavel) {
         m_idRespAnterior = responsavel;
         m_respAnterior = rt::Trim(cboAutor->currentText());
     }
+    if (g.passou)
+        DefineTexto(txtTokenPass, g.historico);
 
     // Told once the transaction is over, in the order of the steps.
     const QString falhaFaturamento = QStringLiteral("Não foi possível enviar email comunicando o faturamento da SAT");
     if (modo == ModoGravacaoOS::Fatura)
         for (int i = 0; i < g.emailsRecusados; ++i)
             MsgBox(falhaFaturamento, vbExclamation);
-    if (!leuEmail)
+    if (g.enderecoNaoLido)
         MsgBox(QString::fromUtf8("Não foi possível enviar email comunicando a transferencia da SAT: o endereço do "
                                  "novo responsável não pôde ser lido."),
                vbExclamation);
@@ -1305,24 +1461,25 @@ bool frmOrdemServico::gravaExistente(const QDateTime& dataEvento, std::optional<
     return true;
 }
 
-int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP)
+int frmOrdemServico::enfileiraPedidoFaturamento(bool listaERP, const LinhasLidas& ordem)
 {
     DadosFaturamentoSAT d;
-    d.numero = txtNumero->text();
+    d.numero = rt::Format(double(ordem.valor(QStringLiteral("NUMERO")).toLongLong()), u"#####0");
     d.agora = rt::Now();
     d.nomeFantasia = RetornaNomeFantasia(m_idEmpresaOV);
     d.localInstalacao = txtInstEmpresa->text();
     d.cidade = txtInstCidade->text();
-    d.valor = TextoParaNumero(txtValor->text());
-    d.descricao = txtDescricao->text();
+    d.valor = ordem.valor(QStringLiteral("VALOR")).toDouble();
+    d.descricao = textoLido(ordem, "PROVIDENCIA");
     d.autorizadoPor = strNomeUsuario;
     QString corpo = CorpoFaturamentoSAT(d);
-    const QString assunto = AssuntoFaturamentoSAT(txtNumero->text(), d.valor);
+    const QString assunto = AssuntoFaturamentoSAT(d.numero, d.valor);
     int recusados = 0;
     if (listaERP && PoeEmailnaTabela(strEmailFatBaaN, assunto, corpo, QString()) != reEmailNaFila)
         ++recusados;
-    if (!rt::Trim(Texto(txtObs)).isEmpty())
-        corpo += QStringLiteral("vbCrLf") + Texto(txtObs) + QStringLiteral("vbCrLf");
+    const QString observacoes = textoLido(ordem, "OBSERVACOES");
+    if (!rt::Trim(observacoes).isEmpty())
+        corpo += QStringLiteral("vbCrLf") + observacoes + QStringLiteral("vbCrLf");
     corpo += QStringLiteral("vbCrLf");
     if (m_dtaSolucao > rt::Now().addDays(-30) &&
         PoeEmailnaTabela(strEmailGerencia, assunto, corpo, QString()) != reEmailNaFila)
@@ -1484,6 +1641,7 @@ bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, con
     // The order's columns and the portal's share commit as one; the user is told once both
     // transactions are over.
     bool gravou = false, mudou = false, recusou = false;
+    LinhasCarregadas novas;
     {
         PortalDaAcao portal(exige ? PortalDaAcao::Recusa::Exige : PortalDaAcao::Recusa::Fila);
         try {
@@ -1502,6 +1660,7 @@ bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, con
                         break;
                     }
                 if (anotou) {
+                    novas = ordemGravada(c);
                     t.commit();
                     gravou = true;
                 }
@@ -1513,6 +1672,7 @@ bool frmOrdemServico::gravaAndamento(const QStringList& devidos, bool exige, con
             portal.envia();
     }
     if (gravou) {
+        m_linhas = novas;
         m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLER2"), qlonglong(m_gatewayNovo));
         m_trocaCarregada.poeNumero(QStringLiteral("CONTROLLERSN"), qlonglong(m_gatewayAntigo));
         m_trocaCarregada.poeNumero(QStringLiteral("ANDAMENTOTROCA"), qlonglong(StatusTroca));
@@ -1562,12 +1722,21 @@ void frmOrdemServico::cmdSendGW_Click()
             tipo = tbSobressalentes;
             long numero = 0, anexo = 0;
             short tipoContrato = -1;
+            // The picker lists the support partner's spares: a partner that could not be read would
+            // list another company's, so nothing is offered and the user is told.
+            bool leu = true;
             try {
                 BuscaNumTipoContrato(m_idContrato, numero, anexo, tipoContrato);
+                empresa = BuscaEmpresaSuporte(numero, anexo, &leu);
             } catch (const std::exception& e) {
                 GravaLog(Name() + QStringLiteral(".cmdSendGW - Erro: ") + DescricaoErro(e));
+                leu = false;
             }
-            empresa = BuscaEmpresaSuporte(numero, anexo); // acts on nothing: it narrows the picker's list
+            if (!leu) {
+                MsgBox(QString::fromUtf8("Não foi possível ler a empresa de suporte deste ponto: nenhum gateway foi escolhido."),
+                       vbCritical);
+                return;
+            }
         } else {
             nome = rt::Trim(RetornaNomeFantasia(m_idEmpresaOS));
             const int espaco = nome.indexOf(QLatin1Char(' '));
@@ -1761,6 +1930,9 @@ void frmOrdemServico::cmdFaturar_Click()
 
 void frmOrdemServico::cmdContaCorrente_Click()
 {
+    // It posts, then saves: a window whose load could not read what it shows does neither.
+    if (recusaLeituraIncompleta())
+        return;
     if (!NumeroDaCaixa(txtValor, QStringLiteral("Valor")))
         return;
     bool posta = true;
@@ -1772,28 +1944,51 @@ void frmOrdemServico::cmdContaCorrente_Click()
                    vbYesNo + vbExclamation) != vbYes)
             return;
         const QDateTime agora = rt::Now();
-        bool solucionou = false;
-        long long linhas = 0;
-        try {
-            // Only the order as loaded: one billed, posted or deleted meanwhile keeps its status,
-            // solution and value.
-            solucionou = ExecutaSQL(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET ") +
-                                                                QStringLiteral("STATUS=2, DATA_SOLUCAO=") +
-                                                                FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
-                                                                QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text())) +
-                                                                QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) +
-                                                                m_faturamentoCarregado.condicao(),
-                                    nullptr, &linhas);
-        } catch (const std::exception& e) {
-            GravaLog(Name() + QStringLiteral(".cmdContaCorrente - Erro: ") + DescricaoErro(e));
-        }
-        if (solucionou && linhas != 1) {
-            MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
-            return;
+        bool solucionou = false, faturamentoMudou = false, falhou = false;
+        QString mudanca;
+        LinhasCarregadas novas;
+        {
+            // The audited write's refusal is told once the transaction is over.
+            AvisoErroAdiado aviso;
+            try {
+                db::Connection& c = ConexaoAberta(cnLocal);
+                db::Transaction t(c);
+                // Solved only while the order holds the value, status and request the posting that
+                // follows is made from, as loaded, and the billing state it was loaded in: one billed,
+                // posted, corrected or deleted meanwhile keeps its status, solution and value.
+                const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
+                if (!r.igual()) {
+                    mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+                } else if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("STATUS=2, DATA_SOLUCAO=")
+                                                  + FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ")
+                                                  + QStringLiteral("VALOR=") + FormatNumSQL(TextoParaNumero(txtValor->text()))
+                                                  + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT)
+                                                  + m_faturamentoCarregado.condicao())
+                           == 1) {
+                    novas = ordemGravada(c);
+                    t.commit();
+                    solucionou = true;
+                } else {
+                    faturamentoMudou = true;
+                }
+            } catch (const GravacaoRecusada&) {
+                // told by the audited execution
+            } catch (const std::exception& e) {
+                GravaLog(Name() + QStringLiteral(".cmdContaCorrente - Erro: ") + DescricaoErro(e));
+                falhou = true;
+            }
         }
         // Not solved: nothing is posted and nothing saved.
+        if (!mudanca.isEmpty())
+            MsgBox(mudanca + QString::fromUtf8(": nada foi lançado na Conta-Corrente."), vbExclamation);
+        else if (faturamentoMudou)
+            MsgBox(avisoMudanca(QString::fromUtf8("nada foi lançado na Conta-Corrente.")), vbExclamation);
+        else if (falhou)
+            MsgBox(QString::fromUtf8("Não foi possível marcar a Ordem de Serviço como atendida: nada foi lançado na Conta-Corrente."),
+                   vbCritical);
         if (!solucionou)
             return;
+        m_linhas = novas;
         cboStatus->setCurrentIndex(soAtendido);
         m_statusCarregado = soAtendido;
         m_trocaCarregada.poeNumero(QStringLiteral("STATUS"), int(soAtendido));
@@ -1808,13 +2003,15 @@ void frmOrdemServico::cmdContaCorrente_Click()
             MsgBox(QString::fromUtf8("Não há conta-corrente para lançar esta Ordem de Serviço."), vbExclamation);
             return;
         }
-        // A posting that failed is told by it; the save goes on as before.
-        (void)PoeSATNaCC();
+        // A posting that failed is told by it, and the save goes on as before; one the order no longer
+        // allows (changed, billed or deleted meanwhile) is told, and nothing else is written.
+        if (PoeSATNaCC() == LancamentoCC::Recusado)
+            return;
     }
     cmdSalvar_Click();
 }
 
-bool frmOrdemServico::PoeSATNaCC()
+frmOrdemServico::LancamentoCC frmOrdemServico::PoeSATNaCC()
 {
     long empresa = 0;
     if (m_destinoCC == 1)
@@ -1822,52 +2019,81 @@ bool frmOrdemServico::PoeSATNaCC()
     else if (m_destinoCC == 2)
         empresa = m_idEmpresaFatura;
     else
-        return false;
+        return LancamentoCC::Falhou;
     const QDateTime agora = rt::Now();
     bool postou = false;
     bool jaFaturada = false;
-    try {
-        db::Connection& c = ConexaoAberta(cnLocal);
+    bool semComentarios = false;
+    QString mudanca;
+    LinhasCarregadas novas;
+    {
         AvisoErroAdiado aviso;
-        db::Transaction t(c);
-        double valor = TextoParaNumero(txtValor->text());
-        const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
-        const QString detalhes = rt::Left(rt::Trim(Texto(txtSolucao)), kTamanhoDetalhesCC);
-        // Only an order still unbilled is marked: billed meanwhile (here or at another workstation),
-        // it takes the movement back with it.
-        long long linhas = 0;
-        if (IncluiContaCorrente(empresa, agora, m_numContrato, m_numAnexo, descricao, valor, detalhes, tmDebito) &&
-            ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("DATA_FATURA=") +
-                              FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
-                              QStringLiteral("FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=") + QString::number(lngIDSAT) + kSoNaoFaturada,
-                       nullptr, &linhas) &&
-            c.errors().isEmpty()) {
-            jaFaturada = linhas != 1;
-            if (!jaFaturada) {
-                t.commit();
-                postou = true;
+        try {
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction t(c);
+            // The movement is made from the value, request, company and contract the editor loaded (and
+            // the billing company's contract row): posted only while the order still holds them. Its
+            // details are the order's progress as stored now, with its comments.
+            const ReleituraLinhas r = m_linhas.rele(c, kLinhaOS, ColunasLancamentoSAT());
+            QString solucao = textoLido(r.atual, "DESCR_SOLUCAO");
+            if (!r.igual())
+                mudanca = MudancaOrdemOS(m_linhas.linhas(kLinhaOS), r);
+            else if (m_destinoCC == 2 && m_linhas.tem(kLinhaContrato) && !m_linhas.rele(c, kLinhaContrato).igual())
+                mudanca = QString::fromUtf8("O contrato desta Ordem de Serviço foi alterado por outro usuário");
+            else if (!BuscaComentarios(solucao, kTabelaSAT, long(lngIDSAT)))
+                semComentarios = true;
+            else {
+                double valor = TextoParaNumero(txtValor->text());
+                const QString descricao = rt::Left(rt::Trim(txtDescricao->text()), 50);
+                const QString detalhes = rt::Left(rt::Trim(solucao), kTamanhoDetalhesCC);
+                // Only an order still unbilled is marked: billed meanwhile (here or at another
+                // workstation), it takes the movement back with it.
+                long long linhas = 0;
+                if (IncluiContaCorrente(empresa, agora, m_numContrato, m_numAnexo, descricao, valor, detalhes, tmDebito) &&
+                    ExecutaSQL(c, QStringLiteral("UPDATE QVR_SERVICOS SET ") + QStringLiteral("DATA_FATURA=") +
+                                      FormatDateSQL(agora, intTipoBanco, true) + QStringLiteral(", ") +
+                                      QStringLiteral("FATURADO=1, CONTACORRENTE=1 WHERE ID_SAT=") + QString::number(lngIDSAT) + kSoNaoFaturada,
+                               nullptr, &linhas) &&
+                    c.errors().isEmpty()) {
+                    jaFaturada = linhas != 1;
+                    if (!jaFaturada) {
+                        novas = ordemGravada(c);
+                        t.commit();
+                        postou = true;
+                    }
+                }
             }
+        } catch (const std::exception& e) {
+            GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
         }
-    } catch (const std::exception& e) {
-        GravaLog(QStringLiteral("PoeSATNaCC - Erro: ") + DescricaoErro(e));
+    }
+    if (!mudanca.isEmpty()) {
+        MsgBox(mudanca + QString::fromUtf8(": nada foi lançado na Conta-Corrente."), vbExclamation);
+        return LancamentoCC::Recusado;
+    }
+    if (semComentarios) {
+        MsgBox(QString::fromUtf8("Não foi possível ler os comentários desta Ordem de Serviço: nada foi lançado na Conta-Corrente."),
+               vbCritical);
+        return LancamentoCC::Recusado;
     }
     if (jaFaturada) {
         m_faturado = true;
         AjustaFaturamento();
         MsgBox(QString::fromUtf8("Esta Ordem de Serviço já foi faturada: nada foi lançado na Conta-Corrente."), vbExclamation);
-        return false;
+        return LancamentoCC::Recusado;
     }
     if (!postou) {
         MsgBox(QString::fromUtf8(" Não foi possível executar a operação. "), vbCritical);
-        return false;
+        return LancamentoCC::Falhou;
     }
+    m_linhas = novas;
     m_faturado = true;
     m_faturamentoCarregado.poeNumero(QStringLiteral("FATURADO"), 1);
     m_faturamentoCarregado.poeNumero(QStringLiteral("CONTACORRENTE"), 1);
     m_dataFatura = agora;
     // Should the save that follows fail, the editor stays open offering no second billing.
     AjustaFaturamento();
-    return true;
+    return LancamentoCC::Lancado;
 }
 
 void frmOrdemServico::lblOVBaaN_DblClick()
@@ -1887,13 +2113,25 @@ void frmOrdemServico::lblOVBaaN_DblClick()
         }
         // Over the order in the billing state (and with the code) this editor loaded: billed, posted,
         // given another code or deleted meanwhile, it keeps what it holds and the user is told.
-        if (ExecutaGuardado(ConexaoAberta(cnLocal), QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP=") + SqlQuote(codigo)
-                                                        + QStringLiteral(" ") + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT)
-                                                        + m_faturamentoCarregado.condicao())
-            == 0) {
+        bool gravou = false;
+        LinhasCarregadas novas;
+        {
+            AvisoErroAdiado aviso;
+            db::Connection& c = ConexaoAberta(cnLocal);
+            db::Transaction t(c);
+            if (ExecutaGuardado(c, QStringLiteral("UPDATE QVR_SERVICOS SET CODIGO_ERP=") + SqlQuote(codigo) + QStringLiteral(" ")
+                                       + QStringLiteral(" WHERE ID_SAT=") + QString::number(lngIDSAT) + m_faturamentoCarregado.condicao())
+                > 0) {
+                novas = ordemGravada(c);
+                t.commit();
+                gravou = true;
+            }
+        }
+        if (!gravou) {
             MsgBox(avisoMudanca(QStringLiteral("nada foi gravado.")), vbExclamation);
             return;
         }
+        m_linhas = novas;
         m_faturamentoCarregado.poeTexto(QStringLiteral("CODIGO_ERP"), codigo);
         txtCodigoBaan->setText(codigo);
         lblOVBaaN->setText(codigo.isEmpty() ? QStringLiteral("Sem OV") : QStringLiteral("OV=") + codigo);

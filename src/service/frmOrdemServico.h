@@ -11,6 +11,7 @@
 // could not read (logged with its column) is shown as far as it got and saves nothing.
 #include "billing/accounts/modOVBaaN.h"
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 #include "service/modOrdemServico.h"
 #include "core/forms/Form.h"
@@ -197,17 +198,30 @@ private:
     void mostraGatewayNovo();
     // The gateway received for repair, from the picker (`troca`: it replaces the one recorded before).
     void recebeGatewayAntigo(bool troca);
-    // Posts the order's value to the current account chosen by m_destinoCC. False when nothing was posted.
-    [[nodiscard]] bool PoeSATNaCC();
+    // How a posting to the current account ended: posted; failed (told; the click's save goes on, as
+    // after any failed posting); or refused because the order or its contract is no longer as loaded,
+    // or could not be read (told; the click stops there and writes nothing else).
+    enum class LancamentoCC { Lancado, Falhou, Recusado };
+    // Posts the order's value to the current account chosen by m_destinoCC.
+    [[nodiscard]] LancamentoCC PoeSATNaCC();
+    // The order as this editor's write left it, read on `c` inside that write's transaction: what the
+    // editor holds the order to (m_linhas) once the transaction committed.
+    LinhasCarregadas ordemGravada(db::Connection& c) const;
+    // Keeps the contract row whose billing company the editor took (RetornaEmpresaContrato), so that
+    // what bills the order to that company checks it again; false when it could not be read.
+    bool guardaContrato();
+    // The save's refusal of a window whose load (or one of its lookups) could not read what it shows:
+    // true after telling the user what could not be read.
+    bool recusaLeituraIncompleta();
     bool linkNotaFiscal() const;
     // The save's steps; each throws with what failed, and then nothing of it stands.
     bool validaGravacao(QDateTime& dataEvento, std::optional<long>& condPgto);
     void gravaNova(const QDateTime& dataEvento, std::optional<long> condPgto);
     bool gravaExistente(const QDateTime& dataEvento, std::optional<long> condPgto);
-    // The contracts each gateway the save ties may be on when the tie reaches the portal
-    // (MontaLigacoesPortalSAT): the one the portal gives it now; without a portal to read, none or the
-    // order's own.
-    QMap<long, QList<long>> contratosDasLigacoes(int status) const;
+    // The contracts each gateway the save may tie (those on screen and those the order holds as stored)
+    // may be on when the tie reaches the portal (MontaLigacoesPortalSAT): the one the portal gives it
+    // now; without a portal to read, none or the order's own.
+    QMap<long, QList<long>> contratosDasLigacoes() const;
     // The stored order as the screen says it, with the event date and payment condition given.
     OrdemParaGravar ordemDaTela(const QDateTime& dataEvento, std::optional<long> condPgto) const;
     // Keeps what the screen says of a stored order once loaded, for the save to write only changes.
@@ -217,9 +231,10 @@ private:
     // attempt's PortalDaAcao (sent once the sales order committed).
     int geraOrdemVenda(const QDateTime& dataEvento, const std::function<bool(db::Connection&, PortalDaAcao&)>& grava);
     // The order's billing request queued: to the ERP billing list when `listaERP`, and to the
-    // management list for an order solved within the last 30 days. Shows nothing (it runs inside the
+    // management list for an order solved within the last 30 days; its number, value, request and
+    // problem as `ordem` (the order as the save left it) holds them. Shows nothing (it runs inside the
     // save's transaction); answers how many e-mails could not be queued.
-    int enfileiraPedidoFaturamento(bool listaERP);
+    int enfileiraPedidoFaturamento(bool listaERP, const LinhasLidas& ordem);
     // The message for a billing write that found the order no longer as loaded: what happened
     // meanwhile (the order read again), then `consequencia` ("nada foi faturado.").
     QString avisoMudanca(const QString& consequencia) const;
@@ -247,11 +262,13 @@ private:
     EstadoFaturamento m_trocaCarregada;
     bool trocaComoCarregada();
     bool m_lida = false;                              // the stored order was read
+    // The order's row as loaded (or as this editor last wrote it), every column as stored, and the
+    // contract row of its billing company: what its actions read again inside their transactions.
+    LinhasCarregadas m_linhas;
     std::optional<InstantaneoRegistro> m_instantaneo; // what the screen said of it once loaded
     QString m_notaFiscalOS;
     long m_idRespAnterior = -1;
     QString m_respAnterior;
-    QString m_historicoToken;     // PASSAGEM_TOKEN as stored (the box shows it)
     long m_idAutorNovo = 0;
     QString m_autorNovo;
     int m_statusCarregado = -1;

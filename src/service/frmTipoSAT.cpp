@@ -84,7 +84,15 @@ bool AbreSATGateway(const OrigemSATGateway& o, const QString& quemAbre)
         empresa = o.idEmpresaInst;
         evento = eoTrocaGateway;
     } else if (tipo == tsSobressalente) {
-        empresa = BuscaEmpresaSuporte(o.numContrato, o.numAnexo);
+        // A partner that could not be read is no partner missing: the order would go to the contracting
+        // company, or the point be told it has none.
+        bool leu = true;
+        empresa = BuscaEmpresaSuporte(o.numContrato, o.numAnexo, &leu);
+        if (!leu) {
+            MsgBox(QString::fromUtf8("Não foi possível ler a empresa de suporte deste ponto: a Ordem de Serviço não foi aberta."),
+                   vbCritical);
+            return false;
+        }
         if (empresa <= 0 && o.numAnexo > 0 && o.idEmpresaCont > 0)
             empresa = o.idEmpresaCont;
         if (empresa <= 0) {

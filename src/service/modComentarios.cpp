@@ -73,24 +73,24 @@ QString BuscaUltimoComentario(const QString& tabela, long idRegistro)
     return r;
 }
 
-// acts on nothing: the history is only shown (a new comment is stored by itself).
-void BuscaComentarios(QString& texto, const QString& tabela, long idRegistro)
+bool BuscaComentarios(QString& texto, const QString& tabela, long idRegistro)
 {
     if (idRegistro <= 0)
-        return;
-    ConsultaPrimeiraLinha(cnLocal, ConsultaComentarios(tabela, idRegistro, false),
-                          QStringLiteral("BuscaComentarios - Erro: "), [&](db::Recordset& rs) {
-                              for (; !rs.eof(); rs.moveNext()) {
-                                  if (!texto.isEmpty())
-                                      texto = rt::Trim(texto) + QStringLiteral("\r\n");
-                                  texto = rt::Trim(texto) + FormaComentario(rs);
-                              }
-                          });
+        return true;
+    return ConsultaPrimeiraLinha(cnLocal, ConsultaComentarios(tabela, idRegistro, false), QStringLiteral("BuscaComentarios - Erro: "),
+                                 [&](db::Recordset& rs) {
+                                     for (; !rs.eof(); rs.moveNext()) {
+                                         if (!texto.isEmpty())
+                                             texto = rt::Trim(texto) + QStringLiteral("\r\n");
+                                         texto = rt::Trim(texto) + FormaComentario(rs);
+                                     }
+                                 });
 }
 
 void MostraComentarios(QWidget* caixa, const QString& tabela, long idRegistro)
 {
     QString texto;
+    // acts on nothing: the comments are only shown (a write that takes them reads them itself).
     BuscaComentarios(texto, tabela, idRegistro);
     if (caixa)
         DefineTexto(caixa, texto);

@@ -14,7 +14,8 @@ class QWidget;
 // The newest comment of the record, in its shown form; "" when none or the id is 0 or below.
 QString BuscaUltimoComentario(const QString& tabela, long idRegistro);
 // Appends every comment of the record, newest first, one per line, to `texto` (a text already there
-// is followed by a line break).
-void BuscaComentarios(QString& texto, const QString& tabela, long idRegistro);
+// is followed by a line break). False when the comments could not be read (one log line; `texto`
+// holds what was read before the failure).
+bool BuscaComentarios(QString& texto, const QString& tabela, long idRegistro);
 // The multi-line box shows every comment of the record (empty for an id of 0 or below).
 void MostraComentarios(QWidget* caixa, const QString& tabela, long idRegistro);

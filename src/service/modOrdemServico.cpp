@@ -226,6 +226,39 @@ QString MudancaFaturamentoOS(const EstadoFaturamento& antes, const std::optional
     return QString::fromUtf8("Esta Ordem de Serviço foi alterada (ou excluída) por outro usuário");
 }
 
+const QStringList& ColunasLancamentoSAT()
+{
+    static const QStringList colunas = {QStringLiteral("VALOR"), QStringLiteral("STATUS"), QStringLiteral("ID_EMPRESA"),
+                                        QStringLiteral("IDCONTRATO"), QStringLiteral("PROVIDENCIA")};
+    return colunas;
+}
+
+const QStringList& ColunasOrdemVendaSAT()
+{
+    static const QStringList colunas = {QStringLiteral("NUMERO"),       QStringLiteral("ID_EMPRESA"),     QStringLiteral("DATA_EVENTO"),
+                                        QStringLiteral("STATUS"),       QStringLiteral("DATA_SOLUCAO"),   QStringLiteral("VALOR"),
+                                        QStringLiteral("PROVIDENCIA"),  QStringLiteral("PEDIDO_CLIENTE"), QStringLiteral("TIPO_SERVICO"),
+                                        QStringLiteral("VENCIMENTO"),   QStringLiteral("CONDPGTOID"),     QStringLiteral("IDCONTRATO")};
+    return colunas;
+}
+
+QString MudancaOrdemOS(const LinhasLidas& antes, const ReleituraLinhas& agora)
+{
+    if (agora.estado == ReleituraLinhas::Estado::Excluida)
+        return MudancaFaturamentoOS(EstadoFaturamento(), std::nullopt);
+    const auto faturamento = [](const LinhasLidas& l) {
+        return EstadoFaturamentoOS(l.valor(kFaturadoOS), l.valor(kNotaFiscalOS), l.valor(kContaCorrenteOS), l.valor(kCodigoERPOS));
+    };
+    const EstadoFaturamento carregado = faturamento(antes);
+    const EstadoFaturamento atual = faturamento(agora.atual);
+    if (carregado != atual)
+        return MudancaFaturamentoOS(carregado, atual);
+    if (agora.mudadas.contains(QStringLiteral("VALOR")))
+        return QString::fromUtf8("O valor desta Ordem de Serviço foi alterado por outro usuário (")
+            + ValorFaturamentoSAT(agora.valor(QStringLiteral("VALOR")).toDouble()) + u')';
+    return QString::fromUtf8("Esta Ordem de Serviço foi alterada por outro usuário");
+}
+
 int PropoeLinhaServico(long idContrato, int evento, const QString& providencia, const QString& valorTexto)
 {
     if (idContrato < 1)

@@ -4,6 +4,7 @@
 // service row proposed for billing, who a new gateway order is handed to, and which buttons its
 // activation shows and enables.
 #include "billing/invoices/modEstadoFaturamento.h"
+#include "core/app/LinhasCarregadas.h"
 #include "core/app/modRegravacao.h"
 
 #include <QDateTime>
@@ -113,6 +114,18 @@ EstadoFaturamento EstadoFaturamentoOS(const QVariant& faturado, const QVariant& 
 // was deleted), as the start of the sentence that tells the user: "Esta Ordem de Serviço já foi
 // lançada na Conta-Corrente por outro usuário".
 QString MudancaFaturamentoOS(const EstadoFaturamento& antes, const std::optional<EstadoFaturamento>& agora);
+
+// The columns of a stored order that its posting to a current account ("-> &Conta", with the status it
+// sets first) is made from: its value, status, company, contract and request. The posting goes on only
+// while the order still holds in them what the editor loaded.
+const QStringList& ColunasLancamentoSAT();
+// The columns of a stored order that its sales order of the ERP is made from, as the ERP dialog showed
+// them to the user: handed over only while the order still holds in them what the editor loaded.
+const QStringList& ColunasOrdemVendaSAT();
+// What another workstation did to an order the editor holds as `antes`, read again as `agora`, as the
+// start of the sentence that tells the user: deleted or billed (MudancaFaturamentoOS), its value
+// changed ("O valor desta Ordem de Serviço foi alterado por outro usuário (R$ 80,00)"), or changed.
+QString MudancaOrdemOS(const LinhasLidas& antes, const ReleituraLinhas& agora);
 
 // The service row (invoice service type, counted from 0) proposed for an order whose TIPO_SERVICO
 // was never set.

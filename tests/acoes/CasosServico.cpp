@@ -170,9 +170,64 @@ CasoAcao ordemDeVendaDaOS()
     return k;
 }
 
+// "-> &Conta" on a pending order solves it and posts its value to the current account of the company
+// the contract bills (a franchise partner), then saves it: the value, status and request as loaded,
+// never 100 debited for an order another workstation corrected to 80. A change to what the posting
+// does not take (the problem's description) stands beside it; a corrected value, a billing or a
+// deletion meanwhile gets nothing anywhere, told.
+CasoAcao lancamentoDaOS()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("os.faturar");
+    k.semeia = [](Mundo& m) {
+        ordensDeServico(m);
+        m.negocio(QStringLiteral("UPDATE QVR_SERVICOS SET VALOR=100, OBSERVACOES='Sem leitura'"));
+        // The company is a franchise partner: it has a current account.
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, IDEMPRESA_INST, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) "
+                                 "VALUES (")
+                  + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", ") + n(m.id[QStringLiteral("sol")]) + QStringLiteral(", 90, 0, 1)"));
+        const long lua = m.empresa(QStringLiteral("Lua"));
+        m.negocio(QStringLiteral("INSERT INTO QVR_CONTAS_CORRENTES (IDEMPRESA, DATA_MOV, NUM_CONTRATO, DESCRICAO, VALOR_MOV, TIPO) VALUES (")
+                  + n(lua) + QStringLiteral(", ") + data(2024, 3, 1) + QStringLiteral(", 91, 'Mensalidade', 300, 0)"));
+    };
+    const auto onde = &naOrdem;
+    k.muda = [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET OBSERVACOES='Visita remarcada'") + onde(m)); };
+    k.confere = [onde](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT IDEMPRESA, NUM_CONTRATO, NUM_ANEXO, DESCRICAO, VALOR_MOV, DETALHES, TIPO "
+                                                          "FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA=")
+                                               + n(m.id[QStringLiteral("sol")])),
+                  QStringList{n(m.id[QStringLiteral("sol")]) + QStringLiteral("|77|0|Trocar|100|Visita|0")});
+        EXPECT_EQ(m.linhas(Banco::Negocio, QStringLiteral("SELECT STATUS, VALOR, FATURADO, CONTACORRENTE, OBSERVACOES FROM QVR_SERVICOS") + onde(m)),
+                  QStringList{QStringLiteral("2|100|1|1|Visita remarcada")});
+    };
+    k.desvios = {
+        {"value corrected", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET VALOR=80") + onde(m)); },
+         U("O valor desta Ordem de Serviço foi alterado por outro usuário (R$ 80,00): nada foi lançado na Conta-Corrente.")},
+        {"billed", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET FATURADO=1, NOTA_FISCAL='9'") + onde(m)); },
+         U("Esta Ordem de Serviço já foi faturada por outro usuário (Nota Fiscal 9): nada foi lançado na Conta-Corrente.")},
+        {"request changed", [onde](Mundo& m) { m.outraFaz(Banco::Negocio, QStringLiteral("UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra'") + onde(m)); },
+         U("Esta Ordem de Serviço foi alterada por outro usuário: nada foi lançado na Conta-Corrente.")},
+        excluido(Banco::Negocio, QStringLiteral("QVR_SERVICOS"), onde,
+                 "Esta Ordem de Serviço foi excluída por outro usuário: nada foi lançado na Conta-Corrente."),
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = ordemAberta(m);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+        naPergunta(U("SAT só pode ser cobrada se estiver ATENDIDA"), outra);
+        mensagens::queueAnswer(vbYes);
+        QTest::mouseClick(f->cmdContaCorrente, Qt::LeftButton);
+        Forms::unload(QStringLiteral("frmOrdemServico"));
+    };
+    k.vizinhos = {QStringLiteral("N:SELECT * FROM QVR_SERVICOS WHERE ID_SAT<>{os}"),
+                  QStringLiteral("N:SELECT * FROM QVR_CONTAS_CORRENTES WHERE IDEMPRESA<>{sol}"),
+                  QStringLiteral("P:SELECT * FROM CONTROLLERS")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS()};
+    return {passoDaOrdemDeServico(), ordemDeServicoExcluida(), comentarioDaOS(), ordemDeVendaDaOS(), lancamentoDaOS()};
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
 #include <QToolButton>
@@ -1396,6 +1397,165 @@ TEST_F(OrdemServico, AnUntouchedSaveChangesNothingStored)
     EXPECT_EQ(tudo(), antes);
 }
 
+// The sales order is made from what the ERP dialog showed: another workstation's change, while the
+// dialog is up, to what it is made from (the value, the customer's order) takes the whole save back,
+// told; a change to what it does not take (the problem's description) flows into the billing request,
+// and the sales order is stored. The neighbour order stays as it was.
+TEST_F(OrdemServico, TheSalesOrderGoesOnlyFromTheOrderAsTheDialogShowedIt)
+{
+    executa(QStringLiteral("UPDATE QVR_EMPRESAS SET CODIGO_SAP='70211', SAP_TIPO_ORDEM='ZOR'"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto ordens = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM TSCINT992150")).toLongLong(); };
+    const auto linha = [&](long id) {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(coluna("VALOR", id).toString(), coluna("PEDIDO_CLIENTE", id).toString(), coluna("OBSERVACOES", id).toString(),
+                 coluna("ISNULL(FATURADO, 0)", id).toString(), coluna("NOTA_FISCAL", id).toString());
+    };
+    struct Caso {
+        const char* nome;
+        const char* outra;   // on the order "%1", while the dialog is up
+        const char* aviso;   // nullptr: handed over
+        const char* depois;  // VALOR|PEDIDO_CLIENTE|OBSERVACOES|FATURADO|NOTA_FISCAL
+    };
+    const Caso casos[] = {
+        {"value corrected", "UPDATE QVR_SERVICOS SET VALOR=80 WHERE ID_SAT=%1",
+         "O valor desta Ordem de Serviço foi alterado por outro usuário (R$ 80,00): nada foi gravado.", "80|PC-1|Sem leitura|0|"},
+        {"customer's order changed", "UPDATE QVR_SERVICOS SET PEDIDO_CLIENTE='PC-9' WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço foi alterada por outro usuário: nada foi gravado.", "150.5|PC-9|Sem leitura|0|"},
+        {"the problem described again", "UPDATE QVR_SERVICOS SET OBSERVACOES='Sem sinal' WHERE ID_SAT=%1", nullptr,
+         "150.5|PC-1|Sem sinal|1|BAAN"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        executa(QStringLiteral("DELETE FROM TSCINT992150"));
+        executa(QStringLiteral("DELETE FROM TSCINT993150"));
+        ordemGuardada(soAtendido, QStringLiteral(", PEDIDO_CLIENTE, DATA_SOLUCAO"),
+                      QStringLiteral(", 'PC-1', ") + FormatDateSQL(rt::DataHora(QDate::currentDate().addDays(-3), QTime(9, 0)), 2));
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        ordemGuardada(soAtendido);   // a neighbour
+        const QString vizinha = linha(id + 1);
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        f->cboCodServico->setCurrentIndex(0);
+        mensagens::onNextModal(QStringLiteral("frmFatBaaN"), [&](QDialog* d) {
+            EXPECT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSalvar")), Qt::LeftButton);
+        });
+        f->SalvaComOrdemVenda(QStringLiteral("70211"));
+        EXPECT_EQ(linha(id), QString::fromUtf8(c.depois));
+        EXPECT_EQ(linha(id + 1), vizinha);
+        if (c.aviso) {
+            EXPECT_FALSE(fechou());
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(ordens(), 0);
+            EXPECT_EQ(emails(), 0);
+        } else {
+            EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(ordens(), 1);
+            const QString gerencia = valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS WHERE TXTEMAIL='gerencia@quorvane.com'"))
+                                         .toString();
+            EXPECT_TRUE(gerencia.contains(QStringLiteral("vbCrLfSem sinalvbCrLf"))) << gerencia.toStdString();
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A read that could not be made is never taken for an answer: the installation company, the author (the
+// logged-in user) or the product list that could not be read leaves the editor's save (and the posting
+// that saves) refused with what was not read - no row, no hand-over, no notice, no movement - where it
+// would be stored or queued empty. A later read that works (the company searched again) lets it save.
+TEST_F(OrdemServico, WhatCouldNotBeReadIsNeverSavedQueuedOrToldAsMissing)
+{
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    const QString empresa = QString::fromUtf8("Não foi possível ler a empresa da Ordem de Serviço do banco de dados.\rNada foi gravado.");
+    long id = 0;
+    const auto estado = [&] {
+        return QStringLiteral("%1|%2|%3|%4").arg(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toString(),
+                                                  coluna("ID_RESPONSAVEL", id).toString(), coluna("PASSAGEM_TOKEN", id).toString(),
+                                                  coluna("ISNULL(FATURADO, 0)", id).toString())
+               + u'|' + QString::number(emails()) + u'|'
+               + valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_CONTAS_CORRENTES")).toString();
+    };
+    struct Caso {
+        const char* nome;
+        int status;          // -1: a new order from the list, for company 1
+        QStringList tabelas; // unreadable while the editor opens
+        const char* trecho;  // or: only the statement holding this text
+        std::function<void(frmOrdemServico*)> faz;
+        QString aviso;
+    };
+    const auto passa = [](frmOrdemServico* f) {
+        f->cboAutor->setCurrentIndex(f->cboAutor->findText(QStringLiteral("BETO")));
+        f->cmdSalvar_Click();
+    };
+    const Caso casos[] = {
+        {"company of a hand-over", soPendenciaQuorvane, {QStringLiteral("QVR_EMPRESAS")}, nullptr, passa, empresa},
+        {"company of a posting", soAtendido, {QStringLiteral("QVR_EMPRESAS")}, nullptr,
+         [](frmOrdemServico* f) {
+             mensagens::queueAnswer(vbYes);
+             f->cmdContaCorrente_Click();
+         },
+         empresa},
+        {"author of a new order", -1, {QStringLiteral("QVR_AUTORES")}, "AUT_EMAIL=", [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
+         QString::fromUtf8("Não foi possível ler o autor da Ordem de Serviço (o usuário conectado) do banco de dados.\rNada foi gravado.")},
+        {"products of a new order", -1, {QStringLiteral("QVR_PRODUTOS")}, nullptr, [](frmOrdemServico* f) { f->cmdSalvar_Click(); },
+         QString::fromUtf8("Não foi possível ler a lista de produtos do banco de dados.\rNada foi gravado.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        if (c.status >= 0)
+            ordemGuardada(c.status);
+        id = c.status >= 0 ? long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong()) : 0;
+        const QString antes = estado();
+        mensagens::clear();
+        frmOrdemServico* f = nullptr;
+        {
+            std::optional<LeituraNegada> negada;
+            std::optional<LeituraNegadaNoComando> noComando;
+            if (c.trecho)
+                noComando.emplace(dbs.business(), QLatin1String(c.trecho), c.tabelas);
+            else
+                negada.emplace(dbs.business(), c.tabelas);
+            f = abre(id, id ? 0 : 1);
+            EXPECT_TRUE(negada ? negada->recusou() : noComando->recusou());
+        }
+        c.faz(f);
+        EXPECT_FALSE(fechou());
+        EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        for (const auto& m : mensagens::shown())
+            EXPECT_FALSE(m.prompt.contains(QStringLiteral("Identifique o autor"))) << m.prompt.toStdString();
+        EXPECT_EQ(estado(), antes);
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The company searched again, read this time: the hand-over is saved and told to the new responsible
+    // with the company's name.
+    executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+    ordemGuardada(soPendenciaQuorvane);
+    id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    mensagens::clear();
+    frmOrdemServico* f = nullptr;
+    {
+        LeituraNegada negada(dbs.business(), {QStringLiteral("QVR_EMPRESAS")});
+        f = abre(id, 0);
+    }
+    EXPECT_EQ(f->txtDataInicio->text(), "05/03/2024 14:07");
+    f->txtInstEmpresa->setText(QStringLiteral("1"));
+    f->cmdBusca_Click();
+    EXPECT_EQ(f->txtInstEmpresa->text(), "Padaria Sol Ltda");
+    passa(f);
+    EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(coluna("ID_RESPONSAVEL", id).toLongLong(), 3);
+    EXPECT_TRUE(valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString().contains(QStringLiteral("Cliente    : Padaria Sol Ltda")));
+}
+
 TEST_F(OrdemServico, AnInvoiceNumberTypedInTheOrderTellsTheManagementOnce)
 {
     ordemGuardada(soAtendido, QStringLiteral(", NOTA_FISCAL"), QStringLiteral(", '12'"));
@@ -2227,6 +2387,296 @@ TEST_F(PassosOS, AnInvoiceIssuedOutsideIsNotWrittenOverWhatAnotherWorkstationBil
     for (const auto& m : mensagens::shown())
         EXPECT_FALSE(m.prompt.contains(QStringLiteral("outro usuário"))) << m.prompt.toStdString();
     bolERPBaaN = false;
+}
+
+// "-> &Conta" posts from the order as the editor loaded it: a value corrected, a request changed, the
+// order deleted or its contract made to bill another company meanwhile gets nothing - no status, no
+// movement, no save - and the user is told (whether the order was solved or the click solves it). What
+// the posting does not take from the screen (the progress and its comments) is taken as stored then,
+// and another workstation's change to the problem's description stands.
+TEST_F(PassosOS, APostingGoesOnlyFromTheValueRequestAndContractAsLoaded)
+{
+    // Company 1 is a franchise partner: it has a current account, and contract 77 bills it.
+    executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (IDEMPRESA_CONT, NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO) VALUES (1, 90, 0, 1)"));
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const auto linha = [&](long id) {
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(coluna("STATUS", id).toString(), coluna("VALOR", id).toString(), coluna("ISNULL(FATURADO, 0)", id).toString(),
+                 coluna("OBSERVACOES", id).toString());
+    };
+    const auto movimentos = [&] {
+        QStringList r;
+        auto rs = dbs.business().openRecordsetWhole(
+            QStringLiteral("SELECT IDEMPRESA, NUM_CONTRATO, VALOR_MOV, DETALHES FROM QVR_CONTAS_CORRENTES ORDER BY IDMOVTOCC"));
+        for (; !rs->eof(); rs->moveNext())
+            r << QStringLiteral("%1|%2|%3|%4").arg(rs->field(0).toString(), rs->field(1).toString(), QString::number(rs->field(2).value().toDouble()),
+                                                     rs->field(3).toString().replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d")),
+                                                                                     QStringLiteral("<data>")));
+        return r.join(u'/');
+    };
+    const auto devidos = [&] { return valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM LogSQL_Web")).toLongLong(); };
+    struct Caso {
+        const char* nome;
+        int status;
+        const char* outra;    // on the order %1
+        const char* aviso;    // nullptr: posted and saved
+        const char* depois;   // STATUS|VALOR|FATURADO|OBSERVACOES
+        const char* movimento;
+    };
+    const Caso casos[] = {
+        {"solved, value corrected", soAtendido, "UPDATE QVR_SERVICOS SET VALOR=80 WHERE ID_SAT=%1",
+         "O valor desta Ordem de Serviço foi alterado por outro usuário (R$ 80,00): nada foi lançado na Conta-Corrente.", "2|80|0|", ""},
+        {"pending, value corrected", soPendenciaCliente, "UPDATE QVR_SERVICOS SET VALOR=80 WHERE ID_SAT=%1",
+         "O valor desta Ordem de Serviço foi alterado por outro usuário (R$ 80,00): nada foi lançado na Conta-Corrente.", "1|80|0|", ""},
+        {"solved, request changed", soAtendido, "UPDATE QVR_SERVICOS SET PROVIDENCIA='Outra' WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço foi alterada por outro usuário: nada foi lançado na Conta-Corrente.", "2|250.75|0|", ""},
+        {"pending, deleted", soPendenciaCliente, "DELETE FROM QVR_SERVICOS WHERE ID_SAT=%1",
+         "Esta Ordem de Serviço foi excluída por outro usuário: nada foi lançado na Conta-Corrente.", "|||", ""},
+        {"solved, the contract bills its contracting company now",
+         soAtendido, "UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=0, IDEMPRESA_CONT=2 WHERE NUM_CONTRATO_CONT=77 AND %1>0",
+         "O contrato desta Ordem de Serviço foi alterado por outro usuário: nada foi lançado na Conta-Corrente.", "2|250.75|0|", ""},
+        {"pending, described again and commented", soPendenciaCliente,
+         "UPDATE QVR_SERVICOS SET OBSERVACOES='Sem sinal', DESCR_SOLUCAO='Trocado' WHERE ID_SAT=%1; "
+         "INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) VALUES ('QVR_SERVICOS', %1, 'ANA', '2024-03-06 10:00:00', 'feito')",
+         nullptr, "2|250.75|1|Sem sinal", "1|77|250.75|Trocado\r\n<data> ANA: feito"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_CONTAS_CORRENTES"));
+        executa(QStringLiteral("DELETE FROM QVR_COMENTARIOS"));
+        executa(QStringLiteral("DELETE FROM LogSQL_Web"));
+        executa(QStringLiteral("UPDATE QVR_CONTRATOS SET FATURA_EMPRESA_INST=NULL, IDEMPRESA_CONT=1 WHERE NUM_CONTRATO_CONT=77"));
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        ordem(eoVisitaSolicitada, c.status, 0, 0, 0, 250.75);   // a neighbour
+        const QString vizinha = linha(id + 1);
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(f->cmdContaCorrente->isEnabled());
+        for (const QString& sql : QString::fromLatin1(c.outra).arg(id).split(QStringLiteral("; ")))
+            ASSERT_TRUE(estacao.execute(sql)) << sql.toStdString();
+        clica(f->cmdContaCorrente);
+        EXPECT_EQ(linha(id), QString::fromUtf8(c.depois));
+        EXPECT_EQ(movimentos(), QString::fromUtf8(c.movimento));
+        EXPECT_EQ(linha(id + 1), vizinha);
+        EXPECT_FALSE(cnLocal->inTransaction());
+        if (c.aviso) {
+            EXPECT_FALSE(fechou());
+            EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(devidos(), 0);   // no save followed
+        } else {
+            EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The save ties the gateways and hands over from the order as stored when it writes: an order another
+// workstation solved keeps no gateway tied, a new gateway it recorded is the one tied, its hand-over
+// stays in the history (this one's follows it) and is not handed over again, and the hand-over notice
+// tells the value and problem as stored.
+TEST_F(PassosOS, TheSaveTiesAndHandsOverTheOrderAsStored)
+{
+    db::Connection estacao;
+    ASSERT_TRUE(estacao.open(dbs.connectionString(QStringLiteral("business"))));
+    const QString hoje = rt::Format(rt::Now(), u"dd/mm");
+    struct Caso {
+        const char* nome;
+        const char* outra;       // on the order %1
+        const char* responsavel; // nullptr: left as loaded
+        QList<long> presos;
+        const char* token;       // "%1": today
+        const char* email;       // "" for none: its address, then what its body must hold
+        const char* corpo;
+    };
+    const Caso casos[] = {
+        {"solved elsewhere", "UPDATE QVR_SERVICOS SET STATUS=2 WHERE ID_SAT=%1", nullptr, {}, "", "", ""},
+        {"new gateway recorded elsewhere", "UPDATE QVR_SERVICOS SET CONTROLLER2=503 WHERE ID_SAT=%1", nullptr, {501, 503}, "", "", ""},
+        {"handed over elsewhere, and here", "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=3, PASSAGEM_TOKEN='05/03->BETO' WHERE ID_SAT=%1",
+         "SUPORTE", {501, 502}, "05/03->BETO\r\n%1->SUPORTE", "suporte@quorvane.com", "vbCrLfBETO passou a você a Ordem de Serviço abaixo:"},
+        {"handed over elsewhere to the same", "UPDATE QVR_SERVICOS SET ID_RESPONSAVEL=3, PASSAGEM_TOKEN='05/03->BETO' WHERE ID_SAT=%1",
+         "BETO", {501, 502}, "05/03->BETO", "", ""},
+        {"value and problem changed elsewhere", "UPDATE QVR_SERVICOS SET VALOR=80, OBSERVACOES='Sem sinal' WHERE ID_SAT=%1", "BETO",
+         {501, 502}, "%1->BETO", "beto@quorvane.com", "Valor      : R$ 80,00vbCrLfProvidência: Trocar GatewayvbCrLfProblema   : Sem sinalvbCrLf"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        executa(QStringLiteral("DELETE FROM QVR_NOVOSEMAILS"));
+        ordem(eoEquipamentoRecebido, soPendenciaQuorvane, 501, 502);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        portal(QStringLiteral("UPDATE CONTROLLERS SET ID_SAT=CASE WHEN SERIALNUMBER IN (501, 502) THEN %1 ELSE 9 END").arg(id));
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        ASSERT_TRUE(estacao.execute(QString::fromLatin1(c.outra).arg(id)));
+        f->txtDescricao->setText(QStringLiteral("Trocar Gateway"));
+        f->txtPrioridade->setText(QStringLiteral("3"));
+        if (c.responsavel)
+            f->cboAutor->setCurrentIndex(f->cboAutor->findText(QLatin1String(c.responsavel)));
+        f->cmdSalvar_Click();
+        ASSERT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(coluna("PRIORIDADE", id).toLongLong(), 3);
+        EXPECT_EQ(presos(id), c.presos);
+        EXPECT_EQ(presos(9), c.presos.contains(503) ? QList<long>{} : QList<long>{503});
+        EXPECT_EQ(coluna("ISNULL(PASSAGEM_TOKEN, '')", id).toString(), QString::fromUtf8(c.token).replace(QStringLiteral("%1"), hoje));
+        if (*c.email) {
+            ASSERT_EQ(emails(), 1);
+            EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT TXTEMAIL FROM QVR_NOVOSEMAILS")).toString(), QString::fromUtf8(c.email));
+            const QString corpo = valor(dbs.business(), QStringLiteral("SELECT TXTMENSAGEM FROM QVR_NOVOSEMAILS")).toString();
+            EXPECT_TRUE(corpo.contains(QString::fromUtf8(c.corpo))) << corpo.toStdString();
+        } else {
+            EXPECT_EQ(emails(), 0);
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A gateway order whose contract or gateway could not be read is not stored without them: its save is
+// refused naming what was not read, and nothing is written. A stored order's own gateway replaces a
+// lookup of the event that failed while it loaded, and saves.
+TEST_F(PassosOS, AGatewayOrderWhoseContractOrGatewayCouldNotBeReadIsNotSaved)
+{
+    const QString contrato = QString::fromUtf8("Não foi possível ler o contrato da Ordem de Serviço do banco de dados.\rNada foi gravado.");
+    const QString gateway = QString::fromUtf8("Não foi possível ler o gateway da Ordem de Serviço do banco de dados.\rNada foi gravado.");
+    const auto tudo = [&] {
+        QStringList r;
+        auto rs = dbs.business().openRecordsetWhole(QStringLiteral("SELECT * FROM QVR_SERVICOS ORDER BY ID_SAT"));
+        for (; !rs->eof(); rs->moveNext())
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->field(i).toString();
+        return r.join(u'|') + u'/' + QString::number(emails());
+    };
+    struct Caso {
+        const char* nome;
+        bool portalNegado;   // else the business database's contracts
+        std::function<frmOrdemServico*()> abreEAge;
+        QString aviso;       // empty: saved
+    };
+    const auto novaTroca = [&](long serial, long controller) {
+        return [=, this] {
+            auto* f = abre(0, 1, [&](frmOrdemServico* o) {
+                o->RecebeEvento(eoTrocaGateway);
+                o->RecebeDadosExtrasSAT(1, serial, controller, 0, 0, 0);
+            });
+            return f;
+        };
+    };
+    // A stored visit of no contract whose event the user turns into a swap (the company's contract and
+    // gateway are looked for then).
+    const auto eventoTroca = [&] {
+        return [this] {
+            auto* f = abre(1, 0);
+            f->cboEvento->setCurrentIndex(eoTrocaGateway);
+            emit f->cboEvento->activated(eoTrocaGateway);
+            return f;
+        };
+    };
+    const Caso casos[] = {
+        {"new swap, its gateway", true, novaTroca(0, gw501), gateway},
+        {"new swap, its contract", false, novaTroca(501, 0), contrato},
+        {"the event's contract", false, eventoTroca(), contrato},
+        {"the event's gateway", true, eventoTroca(), gateway},
+    };
+    ordem(eoVisitaSolicitada, soPendenciaQuorvane, 0);
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET IDCONTRATO=0"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = tudo();
+        mensagens::clear();
+        frmOrdemServico* f = nullptr;
+        {
+            LeituraNegada negada(c.portalNegado ? dbs.portal() : dbs.business(),
+                                 {c.portalNegado ? QStringLiteral("CONTROLLERS") : QStringLiteral("QVR_CONTRATOS")});
+            f = c.abreEAge();
+            EXPECT_TRUE(negada.recusou());
+        }
+        f->cmdSalvar_Click();
+        EXPECT_FALSE(fechou());
+        EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        EXPECT_EQ(tudo(), antes);
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The new swap's gateway given by the opener (RecebeDadosExtrasSAT with serial 0 and the portal id,
+    // read): stored with it.
+    {
+        auto* f = novaTroca(0, gw501)();
+        f->cmdSalvar_Click();
+        EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT CONTROLLERSN FROM QVR_SERVICOS WHERE TIPO_EVENTO=6")).toLongLong(), 501);
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A stored swap of no contract: the gateway the event's lookup could not read is replaced by the
+    // order's own, which saves.
+    ordem(eoTrocaGateway, soPendenciaQuorvane, 502);
+    const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+    executa(QStringLiteral("UPDATE QVR_SERVICOS SET IDCONTRATO=0 WHERE ID_SAT=%1").arg(id));
+    mensagens::clear();
+    frmOrdemServico* f = nullptr;
+    {
+        LeituraNegada negada(dbs.portal(), {QStringLiteral("CONTROLLERS")});
+        f = abre(id, 0);
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(f->gatewayAntigo(), 502);
+    f->txtPrioridade->setText(QStringLiteral("3"));
+    f->cmdSalvar_Click();
+    EXPECT_TRUE(fechou()) << mensagens::last().prompt.toStdString();
+    EXPECT_EQ(coluna("PRIORIDADE", id).toLongLong(), 3);
+}
+
+// The support partner that could not be read opens no spare order (neither the contracting company's
+// nor a "no partner" told) and offers no spare gateway to choose: the user is told, nothing is written.
+TEST_F(PassosOS, ASupportPartnerThatCouldNotBeReadOpensNothingAndOffersNoSpare)
+{
+    OrigemSATGateway o;
+    o.idContrato = 1;
+    o.numContrato = 77;
+    o.idEmpresaInst = 1;
+    o.idEmpresaCont = 1;
+    o.idController = gw501;
+    {
+        mensagens::onNextModal(QStringLiteral("frmTipoSAT"), [](QDialog* d) { clica(static_cast<frmTipoSAT*>(d)->cmdTipoSAT[1]); });
+        LeituraNegadaNoComando negada(dbs.business(), QStringLiteral("IDEMPRESA_SUPORTE"), {QStringLiteral("QVR_CONTRATOS")});
+        EXPECT_FALSE(AbreSATGateway(o, QStringLiteral("teste")));
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(mensagens::last().prompt,
+              QString::fromUtf8("Não foi possível ler a empresa de suporte deste ponto: a Ordem de Serviço não foi aberta."));
+    EXPECT_FALSE(Forms::isLoaded(kEditor));
+    EXPECT_EQ(valor(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_SERVICOS")).toLongLong(), 0);
+
+    // The spare step of a stored spare order: its contract's numbers or its partner unread.
+    for (const char* trecho : {"IDEMPRESA_SUPORTE", "NUM_ANEXO_CONT FROM QVR_CONTRATOS"}) {
+        SCOPED_TRACE(trecho);
+        executa(QStringLiteral("DELETE FROM QVR_SERVICOS"));
+        ordem(eoUsoSobressalente, soPendenciaSuporte, 501);
+        const long id = long(valor(dbs.business(), QStringLiteral("SELECT MAX(ID_SAT) FROM QVR_SERVICOS")).toLongLong());
+        mensagens::clear();
+        auto* f = abre(id, 0);
+        ASSERT_EQ(botoes(f), "E--..");
+        bool abriu = false;
+        mensagens::onNextModal(QStringLiteral("frmLocalizaController"), [&](QDialog*) { abriu = true; });
+        {
+            LeituraNegadaNoComando negada(dbs.business(), QLatin1String(trecho), {QStringLiteral("QVR_CONTRATOS")});
+            clica(f->cmdSendGW);
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_FALSE(abriu);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler a empresa de suporte deste ponto: nenhum gateway foi escolhido."));
+        EXPECT_EQ(coluna("CONTROLLER2", id).toLongLong(), 0);
+        EXPECT_EQ(coluna("ANDAMENTOTROCA", id).toLongLong(), 0);
+        EXPECT_EQ(ocorrencias(), "");
+        mensagens::clear();
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PassosOS, ErpSalesOrderChecksBeforeTheSave)

@@ -475,8 +475,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"service/frmOrdemServico.cpp:frmOrdemServico::SalvaStatus", "service/frmOrdemServico.cpp:frmOrdemServico::gravaAndamento"});
         acao("os.faturar", "frmOrdemServico", "cmdFaturar \"&Faturar\" and cmdContaCorrente \"-> &Conta\"",
              {"service/frmOrdemServico.cpp:frmOrdemServico::cmdFaturar_Click", "service/frmOrdemServico.cpp:frmOrdemServico::cmdContaCorrente_Click",
-              "service/frmOrdemServico.cpp:frmOrdemServico::PoeSATNaCC"},
-             kFaturamento);
+              "service/frmOrdemServico.cpp:frmOrdemServico::PoeSATNaCC"});
         acao("os.comentario", "frmOrdemServico", "cmdIncluiComentario (add a comment)", {"service/modComentarios.cpp:IncluiComentario"});
         acao("os.ov", "frmOrdemServico", "double-click on the sales-order label lblOVBaaN",
              {"service/frmOrdemServico.cpp:frmOrdemServico::lblOVBaaN_DblClick"});

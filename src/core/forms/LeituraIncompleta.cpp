@@ -7,12 +7,15 @@
 
 namespace {
 constexpr const char* kPropriedade = "LeituraIncompleta";
+constexpr const char* kPropriedadeLeitura = "LeituraIncompletaDe";
 }
 
-void MarcaLeituraIncompleta(QWidget* editor, bool incompleta)
+void MarcaLeituraIncompleta(QWidget* editor, bool incompleta, const QString& leitura)
 {
-    if (editor)
-        editor->setProperty(kPropriedade, incompleta);
+    if (!editor)
+        return;
+    editor->setProperty(kPropriedade, incompleta);
+    editor->setProperty(kPropriedadeLeitura, incompleta ? leitura : QString());
 }
 
 bool LeituraIncompleta(const QWidget* editor) { return editor && editor->property(kPropriedade).toBool(); }
@@ -21,6 +24,13 @@ bool RecusaGravarLeituraIncompleta(QWidget* editor)
 {
     if (!LeituraIncompleta(editor))
         return false;
+    const QString leitura = editor->property(kPropriedadeLeitura).toString();
+    if (!leitura.isEmpty()) {
+        MsgBox(QString::fromUtf8("Não foi possível ler ") + leitura + QString::fromUtf8(" do banco de dados.") + QChar(13)
+                   + QString::fromUtf8("Nada foi gravado."),
+               vbExclamation);
+        return true;
+    }
     MsgBox(QString::fromUtf8("Este registro não pôde ser lido por inteiro do banco de dados; gravá-lo apagaria o que "
                              "não foi lido.") + QChar(13) + QString::fromUtf8("Nada foi gravado."),
            vbExclamation);

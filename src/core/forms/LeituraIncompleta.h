@@ -4,11 +4,16 @@
 // a save would write them over the stored row. So the loader marks the editor (its log line names the
 // column), and the editor's save asks first: a marked editor tells the user and writes nothing, the
 // stored row stays as it is.
+#include <QString>
+
 class QWidget;
 
 // Marks `editor` as loaded whole (false) or not (true); a loader marks it false before it starts.
-void MarcaLeituraIncompleta(QWidget* editor, bool incompleta);
+// `leitura` names what could not be read ("a empresa da Ordem de Serviço"), for the refusal to say it;
+// without it the refusal speaks of the record.
+void MarcaLeituraIncompleta(QWidget* editor, bool incompleta, const QString& leitura = QString());
 bool LeituraIncompleta(const QWidget* editor);
-// The save's first question: true, after telling the user that the record could not be read whole and
-// nothing was saved, when `editor` is marked; the caller then writes nothing.
+// The save's first question: true, after telling the user that the record (or what the mark names)
+// could not be read whole and nothing was saved, when `editor` is marked; the caller then writes
+// nothing.
 bool RecusaGravarLeituraIncompleta(QWidget* editor);

@@ -523,38 +523,3 @@ void MarcaCaixaDeNumero(QWidget* caixa)
 bool CaixaDeNumero(const QWidget* caixa) { return caixa && caixa->property(kCaixaDeNumero).toBool(); }
 
 bool CaixaDeInteiro(const QWidget* caixa) { return caixa && caixa->property(kCaixaDeInteiro).toBool(); }
-
-std::optional<long> InteiroDigitado(const QString& texto)
-{
-    if (texto.trimmed().isEmpty())
-        return 0L;
-    const std::optional<double> valor = LeNumeroDigitado(texto);
-    if (!valor || *valor != std::floor(*valor) || *valor < -2147483648.0 || *valor > 2147483647.0)
-        return std::nullopt;
-    return static_cast<long>(*valor);
-}
-
-std::optional<long> InteiroDaCaixa(QLineEdit* caixa, const QString& campo)
-{
-    if (const std::optional<long> valor = InteiroDigitado(caixa->text()))
-        return valor;
-    MsgBox(QString::fromUtf8("Valor inválido no campo ") + campo + QStringLiteral(" !!!\r\n")
-               + QString::fromUtf8("Informe um número inteiro."),
-           vbCritical);
-    caixa->setFocus();
-    caixa->selectAll();
-    return std::nullopt;
-}
-
-std::optional<double> NumeroDaCaixa(QLineEdit* caixa, const QString& campo)
-{
-    const QString texto = caixa->text();
-    if (texto.trimmed().isEmpty())
-        return 0.0;
-    if (const std::optional<double> valor = LeNumeroDigitado(texto))
-        return valor;
-    MsgBox(QString::fromUtf8("Valor inválido no campo ") + campo + QStringLiteral(" !!!"), vbCritical);
-    caixa->setFocus();
-    caixa->selectAll();
-    return std::nullopt;
-}

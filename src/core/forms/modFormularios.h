@@ -1,6 +1,8 @@
 #pragma once
 // Small services every form uses: the record-editor dispatcher, the form tests, window placement,
 // the key filters of the record editors and the grid width.
+#include "core/forms/LeituraDigitada.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -87,21 +89,8 @@ QString FiltraTextoInserido(const QString& texto, const QString& textoAtual, int
 // one of them in the windows and type into it.
 void MarcaCaixaDeNumero(QWidget* caixa);
 bool CaixaDeNumero(const QWidget* caixa);
-// Of those, the whole-number boxes (fiInteiro): read by InteiroDaCaixa.
+// Of those, the whole-number boxes (fiInteiro): read by InteiroDaCaixa (core/forms/LeituraDigitada.h).
 bool CaixaDeInteiro(const QWidget* caixa);
-
-// A number box read for a save, by LeNumeroDigitado (an empty box is 0). Text that does not read as a
-// number is refused, never stored as 0 or as another figure: the message "Valor inválido no campo "
-// + `campo` + " !!!" (critical icon), the text selected and the focus on the box; then nothing.
-std::optional<double> NumeroDaCaixa(QLineEdit* caixa, const QString& campo);
-// A whole-number box read for a save: as NumeroDaCaixa, and a number with a fraction ("1500,5") or
-// beyond a 32-bit integer is refused the same way, the message saying a whole number is expected
-// ("Valor inválido no campo " + `campo` + " !!!", a line break, "Informe um número inteiro.").
-// "1.500" and "1.500,00" are 1500.
-std::optional<long> InteiroDaCaixa(QLineEdit* caixa, const QString& campo);
-// The whole number a text holds as InteiroDaCaixa reads it, without a message; nothing for a text
-// that is no number, has a fraction or does not fit 32 bits (an empty text is 0).
-std::optional<long> InteiroDigitado(const QString& texto);
 
 // Sets the grid's width to the sum of its column widths plus 300 twips.
 void AjustaLarguraGrid(QTableView* grid);
