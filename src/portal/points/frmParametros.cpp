@@ -595,9 +595,10 @@ void frmParametros::cmdOpen_Click()
                     bool leuGateway = true, leuNomeGateway = true, leuNomePonto = true;
                     const long gateway = BuscaControllerID(id, &leuGateway);
                     f->lblControlador->setText(leuGateway ? RetornaControllerName(gateway, &leuNomeGateway) : QString());
-                    MarcaLeituraIncompleta(f->lblControlador, !leuGateway || !leuNomeGateway);
+                    MarcaLeituraIncompleta(f->lblControlador, !leuGateway || !leuNomeGateway,
+                                           QString::fromUtf8("o nome do gateway do ponto de medição"));
                     f->lblSubestacao->setText(RetornaNomePontoMedicao(id, &leuNomePonto));
-                    MarcaLeituraIncompleta(f->lblSubestacao, !leuNomePonto);
+                    MarcaLeituraIncompleta(f->lblSubestacao, !leuNomePonto, QString::fromUtf8("o nome do ponto de medição"));
                 }
             }
             if (f)

@@ -138,6 +138,17 @@ protected:
         });
         f->mnuFreqUpload->trigger();
     }
+    // The measurement analysis of February 2024 to the user's own address.
+    void analiseDeFevereiro(frmGrupoKPZ* f)
+    {
+        naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+            auto* a = static_cast<frmCmdAnalise*>(d);
+            a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
+            a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
+            QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+        });
+        f->mnuAnaliseMedicoes->trigger();
+    }
     void recuperaMM(frmGrupoKPZ* f)
     {
         naJanela(QStringLiteral("frmCmdRecuperaMM"), [](QDialog* d) {
@@ -443,13 +454,7 @@ TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
     auto* f = grupo(1);
     exec("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=2");
     const QString aviso = QStringLiteral("1 ponto(s) do grupo foi(ram) excluído(s) por outro usuário: nenhuma tarefa foi agendada para ele(s).");
-    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
-        auto* a = static_cast<frmCmdAnalise*>(d);
-        a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
-        a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
-        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-    });
-    f->mnuAnaliseMedicoes->trigger();
+    analiseDeFevereiro(f);
     EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("2 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
@@ -504,13 +509,7 @@ TEST_F(AcoesGrupo, TheActionsWorkOnTheGroupAsItStandsWhenTheyWrite)
             f->mnuAgendaTarefas->trigger();
             break;
         case Analise:
-            naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
-                auto* a = static_cast<frmCmdAnalise*>(d);
-                a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
-                a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
-                QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-            });
-            f->mnuAnaliseMedicoes->trigger();
+            analiseDeFevereiro(f);
             break;
         case Comando:
             recuperaMM(f);
