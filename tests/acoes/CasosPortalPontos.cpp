@@ -1,6 +1,13 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): portal measurement points and groups.
 #include "CasosAcoes.h"
 
+#include "portal/points/frmLocalizaSub.h"
+#include "portal/points/frmTransfDados.h"
+#include "portal/points/modTransfDados.h"
+#include "portal/users/frmAgendaTarefa.h"
+
+#include <QComboBox>
+
 namespace {
 
 using namespace acoes;
@@ -222,9 +229,296 @@ CasoAcao gatewayDoPonto()
     return k;
 }
 
+// Group "Centro" (id "grupo") of points 1 to 3 on gateways of their own, with on-line values, and group
+// "Vizinho" of point 4 with a pending task of its own.
+void grupoDeTresPontos(Mundo& m)
+{
+    for (int p : {1, 2, 3, 4}) {
+        m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, CONTROLLERNAME, ControllerVersion, SERIALNUMBER) VALUES (")
+                 + n(p) + QStringLiteral(", 'GW ") + n(p) + QStringLiteral("', '3300', ") + n(100 + p) + u')');
+        m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE) VALUES (") + n(p)
+                 + QStringLiteral(", ") + n(p) + QStringLiteral(", 'Ponto ") + n(p) + QStringLiteral("', 0)"));
+        m.portal(QStringLiteral("INSERT INTO DetalhesPontoMedicao (SubstationID, TipoTarifa) VALUES (") + n(p) + QStringLiteral(", 5)"));
+        m.portal(QStringLiteral("INSERT INTO GrandezasOnLine (IDSubstation, IDGrandeza, Valor) VALUES (") + n(p) + QStringLiteral(", 2055, 1)"));
+    }
+    m.id[QStringLiteral("grupo")] = m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSNAME) VALUES ('Centro')"));
+    const long vizinho = m.portal(QStringLiteral("INSERT INTO GRUPOS (GROUPSNAME) VALUES ('Vizinho')"));
+    m.portal(QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (%1, 1), (%1, 2), (%1, 3), (%2, 4)")
+                 .arg(m.id[QStringLiteral("grupo")])
+                 .arg(vizinho));
+    m.portal(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, STATUS) VALUES "
+                            "(31, 4, 'GW 4 (Ponto 4)', '2024-03-01 00:00:00', 10)"));
+}
+
+// The group's tasks go to its points as they stand when they are queued: a point another workstation
+// took out of the group gets none, a renamed one is named as stored now; a group deleted meanwhile, or
+// one that gained a point the view does not list, gets nothing, told.
+CasoAcao tarefasDoGrupo()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("grupo.tarefas");
+    k.semeia = grupoDeTresPontos;
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPO WHERE GroupID=%1 AND SUBSTATIONID=2").arg(m.id[QStringLiteral("grupo")]));
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET SUBSTATIONNAME='Loja Um' WHERE SUBSTATIONID=1"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, STATUS FROM TAREFAS WHERE SUBSTATIONID<>4 "
+                                                         "ORDER BY SUBSTATIONID")),
+                  (QStringList{QStringLiteral("31|1|GW 1 (Loja Um)|10"), QStringLiteral("31|3|GW 3 (Ponto 3)|10")}));
+        EXPECT_TRUE(avisado(U("1 ponto(s) foi(ram) retirado(s) do grupo por outro usuário: nenhuma tarefa foi agendada para ele(s).")))
+            << mensagensMostradas().toStdString();
+    };
+    k.desvios = {
+        {"group deleted",
+         [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM GRUPOS WHERE GROUPSID=") + n(m.id[QStringLiteral("grupo")])); },
+         U("Este grupo foi excluído por outro usuário: nada foi agendado.")},
+        {"a point joined",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Portal, QStringLiteral("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (%1, 4)").arg(m.id[QStringLiteral("grupo")]));
+         },
+         U("Outros pontos foram incluídos neste grupo por outro usuário: nada foi agendado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        ASSERT_NE(f, nullptr);
+        f->DefineGrupo(m.id[QStringLiteral("grupo")]);
+        ASSERT_EQ(f->Grandezas().size(), 4); // three points and the totals
+        outra();
+        noModal(
+            QStringLiteral("frmAgendaTarefa"),
+            [](QDialog* d) {
+                auto* a = static_cast<frmAgendaTarefa*>(d);
+                a->cboTarefa->setCurrentIndex(1); // "Recalcular Metas de Consumo"
+                a->cmdSalvar->click();
+            },
+            [f] { f->mnuAgendaTarefas->trigger(); });
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM TAREFAS WHERE SUBSTATIONID=4"), QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=4"),
+                  QStringLiteral("P:SELECT * FROM GRUPO WHERE SUBSTATIONID=4")};
+    return k;
+}
+
+// A gateway "Gateway Um" (owner 5) with point "Loja Centro" (id "ponto") and a neighbour; a head-office
+// gateway (owner 1, id "matriz").
+void pontoDeFranquia(Mundo& m)
+{
+    m.id[QStringLiteral("gw")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, CODIGODONO) "
+                                                         "VALUES ('Gateway Um', 0, 900, 5)"));
+    m.id[QStringLiteral("matriz")] = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, CODIGODONO) "
+                                                             "VALUES ('Matriz', 0, 950, 1)"));
+    m.id[QStringLiteral("ponto")] = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID, "
+                                                            "EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA) VALUES (")
+                                             + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", 'Loja Centro', 5, 1, 1, 'Base', 'TAB')"));
+    m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, EXPORTA_DADOS, EXPORTA_BANCO) VALUES (")
+             + n(m.id[QStringLiteral("gw")]) + QStringLiteral(", 'Vizinho', 5, 1, 'Base')"));
+}
+
+// The maintenance window opened on the point as the point browser opens it; `acao` runs once its first
+// activation is done.
+void naManutencao(Mundo& m, const std::function<void(frmManutencao*)>& acao)
+{
+    naJanelaModal<frmManutencao>(
+        QStringLiteral("frmManutencao"),
+        [&](frmManutencao* f) {
+            f->SubstationId = m.id[QStringLiteral("ponto")];
+            f->lblControlador->setText(QStringLiteral("Gateway Um"));
+            f->lblSubestacao->setText(QStringLiteral("Loja Centro"));
+        },
+        [&](frmManutencao* j) {
+            ASSERT_TRUE(QTest::qWaitFor([j] { return j->ativado(); }));
+            acao(j);
+            if (Forms::isLoaded(QStringLiteral("frmManutencao")))
+                j->unload();
+        });
+}
+
+QString ondePonto(Mundo& m) { return QStringLiteral(" WHERE SUBSTATIONID=") + n(m.id[QStringLiteral("ponto")]); }
+
+// A task scheduled for the point is queued for the point as it stands, named as stored now; a point
+// deleted meanwhile gets none, told.
+CasoAcao tarefaDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("manutencao.tarefas");
+    k.semeia = pontoDeFranquia;
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET NOMEFANTASIA='Loja Nova'") + ondePonto(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME, STATUS FROM TAREFAS")),
+                  QStringList{QStringLiteral("31|") + n(m.id[QStringLiteral("ponto")]) + QStringLiteral("|Gateway Um (Loja Nova)|10")});
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
+                          "Este ponto de medição foi excluído por outro usuário: nenhuma tarefa foi agendada.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naManutencao(m, [&](frmManutencao* j) {
+            outra();
+            noModal(
+                QStringLiteral("frmAgendaTarefa"),
+                [](QDialog* d) {
+                    auto* a = static_cast<frmAgendaTarefa*>(d);
+                    a->cboTarefa->setCurrentIndex(1); // "Recalcular Metas de Consumo"
+                    a->cmdSalvar->click();
+                },
+                [j] { j->entrada(QStringLiteral("mnuAgendaTarefa"))->trigger(); });
+        });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}")};
+    return k;
+}
+
+// The point's deletion deletes it as it stands: its occurrence names the gateway as stored now; a
+// point another workstation deleted first, or moved to another gateway (here the head office's, which
+// this franchise login may not touch), is not deleted, nor recorded, nor alerted about, and the user
+// reads why.
+CasoAcao exclusaoDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("manutencao.operacoes");
+    k.semeia = [](Mundo& m) {
+        pontoDeFranquia(m);
+        // The deletion is for the two users the installation names, with every right.
+        lngIDUsuario = 8163;
+        lngCodigoDonoSessao = 3;
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("UPDATE CONTROLLERS SET CONTROLLERNAME='Gateway Norte' WHERE CONTROLLERID=") + n(m.id[QStringLiteral("gw")]));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS") + ondePonto(m)), QStringLiteral("0"));
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT CONTROLLERNS, DEVICEID, CODOCORRENCIA, P2, P3 FROM OCORRENCIAS")),
+                  QStringList{QStringLiteral("900|%1|996|Loja Centro(%1)|Gateway Norte(%2)").arg(m.id[QStringLiteral("ponto")]).arg(m.id[QStringLiteral("gw")])});
+    };
+    k.desvios = {
+        excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto, "Este ponto de medição foi excluído por outro usuário: nada foi apagado."),
+        {"moved to the head office's gateway",
+         [](Mundo& m) {
+             m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=") + n(m.id[QStringLiteral("matriz")]) + ondePonto(m));
+         },
+         U("Este ponto de medição foi associado a outro gateway por outro usuário: nada foi apagado.")},
+    };
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naManutencao(m, [&](frmManutencao* j) {
+            ASSERT_TRUE(j->entrada(QStringLiteral("mnuApagaPonto"))->isEnabled());
+            naPergunta(QStringLiteral("DEFINITIVAMENTE"), outra);
+            mensagens::queueAnswer(vbYes);
+            mensagens::queueAnswer(vbYes);
+            j->entrada(QStringLiteral("mnuApagaPonto"))->trigger();
+            mensagens::onShown({});
+        });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}"), QStringLiteral("N:SELECT * FROM QVR_NOVOSEMAILS")};
+    return k;
+}
+
+// The web-service panel writes only what its user changed, over the point as it stands: another
+// workstation's database name stays; a point deleted meanwhile is told, not written.
+CasoAcao painelDoPonto()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("manutencao.salvar");
+    k.semeia = pontoDeFranquia;
+    k.muda = [](Mundo& m) { m.outraFaz(Banco::Portal, QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_BANCO='Outra'") + ondePonto(m)); };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA FROM SUBSTATIONS") + ondePonto(m)),
+                  QStringList{QStringLiteral("1|Outra|LEITURAS")});
+    };
+    k.desvios = {excluido(Banco::Portal, QStringLiteral("SUBSTATIONS"), ondePonto,
+                          "Este ponto de medição foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naManutencao(m, [&](frmManutencao* j) {
+            j->entrada(QStringLiteral("mnuWebService"))->trigger();
+            ASSERT_EQ(j->painel(), frmManutencao::pnExportacao);
+            outra();
+            j->txtTabelaBanco->setText(QStringLiteral("leituras"));
+            mensagens::queueAnswer(vbYes);
+            j->cmdSalvar->click();
+        });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>{ponto}")};
+    return k;
+}
+
+// The data transfer moves the old point's rows as they stand when it runs (a row another workstation
+// added meanwhile goes too); a point deleted after both were chosen refuses the run, told, nothing
+// moved and no task queued.
+CasoAcao transferenciaEntrePontos()
+{
+    CasoAcao k;
+    k.acao = QStringLiteral("pontos.transferencia");
+    k.semeia = [](Mundo& m) {
+        for (const char* nome : {"antigo", "novo", "terceiro"}) {
+            const long gw = m.portal(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, PERDATOTAL) VALUES ('GW ") + QLatin1String(nome)
+                                     + QStringLiteral("', 0)"));
+            m.id[QLatin1String(nome)] = m.portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, SUBDEVICEID) VALUES (")
+                                                 + n(gw) + QStringLiteral(", 'Loja ") + QLatin1String(nome) + QStringLiteral("', 5, 1)"));
+            m.portal(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA) VALUES (") + n(m.id[QLatin1String(nome)])
+                     + QStringLiteral(", '2024-01-01')"));
+        }
+    };
+    k.muda = [](Mundo& m) {
+        m.outraFaz(Banco::Portal, QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA) VALUES (") + n(m.id[QStringLiteral("antigo")])
+                                      + QStringLiteral(", '2024-01-02')"));
+    };
+    k.confere = [](Mundo& m) {
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT DTDATA FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=") + n(m.id[QStringLiteral("novo")])
+                                              + QStringLiteral(" ORDER BY DTDATA")).size(),
+                  2);
+        EXPECT_EQ(m.le(Banco::Portal, QStringLiteral("SELECT COUNT(*) FROM GRANDEZASDIARIAS WHERE SUBSTATIONID=") + n(m.id[QStringLiteral("antigo")])),
+                  QStringLiteral("0"));
+        EXPECT_EQ(m.linhas(Banco::Portal, QStringLiteral("SELECT EVENTO FROM TAREFAS ORDER BY IDTAREFA")),
+                  (QStringList{QStringLiteral("25"), QStringLiteral("26"), QStringLiteral("22"), QStringLiteral("29")}));
+    };
+    const auto exclui = [](const char* ponto, const char* aviso) -> Desvio {
+        return {ponto,
+                [ponto](Mundo& m) {
+                    m.outraFaz(Banco::Portal, QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + n(m.id[QLatin1String(ponto)]));
+                },
+                U(aviso)};
+    };
+    k.desvios = {exclui("novo", "O ponto de medição novo foi excluído por outro usuário: nada foi gravado."),
+                 exclui("antigo", "O ponto de medição antigo foi excluído por outro usuário: nada foi gravado.")};
+    k.age = [](Mundo& m, const std::function<void()>& outra) {
+        naJanelaModal<frmTransfDados>(
+            QStringLiteral("frmTransfDados"), [](frmTransfDados*) {},
+            [&](frmTransfDados* t) {
+                // Each side chosen in the search dialog, by the point's key.
+                const auto escolhe = [&](int lado, const QString& ponto) {
+                    noModal(
+                        QStringLiteral("frmLocalizaSub"),
+                        [&](QDialog* d) {
+                            auto* s = static_cast<frmLocalizaSub*>(d);
+                            s->txtNomeGW->setText(QStringLiteral("loja"));
+                            s->cmdBuscaContrato->click();
+                            int registro = -1;
+                            for (int i = 0; i < s->pontos().size(); ++i)
+                                if (s->pontos()[i].id == m.id[ponto])
+                                    registro = i;
+                            ASSERT_GE(registro, 0);
+                            s->Escolhe(registro);
+                        },
+                        [&] { t->imgBuscaGW_Click(lado); });
+                };
+                escolhe(0, QStringLiteral("antigo"));
+                escolhe(1, QStringLiteral("novo"));
+                ASSERT_TRUE(t->cmdSalvar->isEnabled());
+                t->cboTranfDados->setCurrentIndex(mtTransfere);
+                outra();
+                mensagens::queueAnswer(vbYes);
+                t->cmdSalvar->click();
+                if (Forms::isLoaded(QStringLiteral("frmTransfDados")))
+                    t->unload();
+            });
+    };
+    k.vizinhos = {QStringLiteral("P:SELECT * FROM GRANDEZASDIARIAS WHERE SUBSTATIONID={terceiro}"),
+                  QStringLiteral("P:SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID={terceiro}")};
+    return k;
+}
+
 QList<CasoAcao> casos()
 {
-    return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto()};
+    return {parametroDatado(), exportacaoDoGrupo(), rateioDoGrupo(), gatewayDoPonto(), tarefasDoGrupo(),
+            tarefaDoPonto(),   exclusaoDoPonto(),   painelDoPonto(), transferenciaEntrePontos()};
 }
 
 } // namespace

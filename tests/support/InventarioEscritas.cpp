@@ -399,9 +399,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::cmdSalvar_Click"});
         acao("grupo.tarefas", "frmGrupoKPZ", "menus Agenda Tarefas, Análise de Medições, Processar Rateio, FreqUpload, Recupera MM",
              {"portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAgendaTarefas_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuAnaliseMedicoes_Click",
-              "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuProcessarRateio_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::ComandoGrupo"},
-             QStringLiteral("queues tasks and commands for the group's points as they stand: a point deleted meanwhile "
-                            "gets none (tests/portal/groups/test_AcoesGrupo.cpp)"));
+              "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::mnuProcessarRateio_Click", "portal/groups/frmGrupoKPZ.cpp:frmGrupoKPZ::ComandoGrupo"});
         acao("rateio.salvar", "frmRateioConfig", "\"Salvar\"", {"portal/groups/frmRateioConfig.cpp:frmRateioConfig::Salva"});
 
         // Measurement points.
@@ -412,17 +410,14 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
                             "(tests/portal/points/test_IntFaturas.cpp)"));
         acao("manutencao.salvar", "frmManutencao", "cmdSalvar \"&Salvar\" of each panel (export, offsets, owner, rename, interval)",
              {"portal/points/frmManutencao.cpp:frmManutencao::cmdSalvar_Click", "portal/points/modCorrecaoDados.cpp:GravaIntervaloDemanda",
-              "portal/points/modManutencaoPonto.cpp:ExportaDadosSQL", "portal/services/modVinculoGateway.cpp:SalvaEmpresaDona"},
-             QStringLiteral("tried with the point deleted or the interval changed meanwhile in the window's own tests (tests/portal/points/test_Manutencao.cpp, APanelSavedOverAPointDeletedMeanwhileIsToldSo; tests/portal/points/test_CorrecaoDados.cpp, AnIntervalChangedMeanwhileIsToldAndGetsNothing)"));
+              "portal/points/modManutencaoPonto.cpp:ExportaDadosSQL", "portal/services/modVinculoGateway.cpp:SalvaEmpresaDona"});
         acao("manutencao.gateway", "frmManutencao", "\"Associa a Gate&way\" (the gateway picker's choice)",
              {"portal/points/frmManutencao.cpp:frmManutencao::gravaGatewayEscolhido"});
         acao("manutencao.tarefas", "frmManutencao", "the task menus (consolidate, details, target, weekly report, scheduled task)",
-             {"portal/points/frmManutencao.cpp:frmManutencao::agendaTarefa", "portal/services/modTarefas.cpp:executa"},
-             QStringLiteral("queues new tasks for the point: nothing stored is rewritten"));
+             {"portal/points/frmManutencao.cpp:frmManutencao::agendaTarefa", "portal/services/modTarefas.cpp:executa"});
         acao("manutencao.operacoes", "frmManutencao", "cmdAcao of the frame \"Operação\" and the menu \"&Deleta Ponto de Medição\"",
              {"portal/points/frmManutencao.cpp:frmManutencao::apagaFaturas", "portal/points/modCorrecaoDados.cpp:ApagaDadosFuturos",
-              "portal/points/modCorrecaoDados.cpp:ApagaPontoMedicao", "portal/points/modCorrecaoDados.cpp:EnviaAvisoEmergencial"},
-             QStringLiteral("deletes by statements over the point as it stands when they run; bills of a point deleted meanwhile are not told deleted (tests/portal/points/test_CorrecaoDados.cpp, BillsOfAPointDeletedMeanwhileAreNotToldDeleted)"));
+              "portal/points/modCorrecaoDados.cpp:ApagaPontoMedicao", "portal/points/modCorrecaoDados.cpp:EnviaAvisoEmergencial"});
         acao("manutencao.zeros", "frmManutencao", "no screen offers it (the zero fill of a period)",
              {"portal/points/modCorrecaoDados.cpp:PreencheHistComZeros"},
              QStringLiteral("no window runs it: the zero fill is kept for the interval correction's row format only"));
@@ -432,9 +427,7 @@ const QList<AcaoEscrita>& AcoesDeEscrita()
              {"portal/points/modImportaHistorico.cpp:ImportaHistorico"},
              QStringLiteral("imports the file's rows and skips those the point already holds, read in the import's transaction"));
         acao("pontos.transferencia", "frmTransfDados", "the transfer button",
-             {"portal/points/modTransfDados.cpp:TrocaSUBs", "portal/points/modTransfDados.cpp:tarefaTransferencia"},
-             QStringLiteral("moves data between two points in one portal transaction by statements over the rows as they "
-                            "stand when it runs"));
+             {"portal/points/modTransfDados.cpp:TrocaSUBs", "portal/points/modTransfDados.cpp:tarefaTransferencia"});
 
         // Portal users.
         acao("geremails", "frmGerEmails", "the replacement button",

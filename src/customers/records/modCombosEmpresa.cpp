@@ -2,6 +2,7 @@
 
 #include "core/forms/ControlesTag.h"
 #include "core/app/Globals.h"
+#include "core/app/modConsulta.h"
 #include "core/files/modLog.h"
 #include "core/db/DbError.h"
 #include "shell/modDireitos.h"
@@ -167,17 +168,17 @@ void MostraComboFPagtoVazio(QWidget* /*form*/, QComboBox* combo)
         }
 }
 
-// acts on nothing: the name is only shown (the visit sheet, a group report's rows); a failed read shows it
-// empty.
-QString RetornaRamoAtividade(long idRamoAtividade)
+QString RetornaRamoAtividade(long idRamoAtividade, bool* consultou)
 {
     try {
         auto rs = conexao().openRecordset(QStringLiteral("SELECT RamoAtividade   FROM QVR_RamoAtividade "
                                                          " WHERE IDRamoAtividade=") +
                                           QString::number(idRamoAtividade));
+        Consultou(consultou);
         return rs->eof() ? QString() : rs->field(0).toString();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral(" :: modFuncoesComuns :: RetornaRamoAtividade :: Erro: ") + descricaoCombo(e));
+        Consultou(consultou, false);
         return QString();
     }
 }

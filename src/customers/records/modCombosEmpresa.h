@@ -21,8 +21,8 @@ void PreencheCbosEstados(QWidget* form);
 void MostraComboFPagto(QWidget* form, QComboBox* combo, long idFormaPagto);
 void MostraComboFPagtoVazio(QWidget* form, QComboBox* combo);
 
-// The text of a line of business, "" when the key has none.
-QString RetornaRamoAtividade(long idRamoAtividade);
+// The text of a line of business, "" when the key has none (or, `consultou` false, could not be read).
+QString RetornaRamoAtividade(long idRamoAtividade, bool* consultou = nullptr);
 
 // The 27 state codes, in the order of the units' full names.
 const QStringList& SiglasEstados();

@@ -8,6 +8,7 @@
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
 #include "core/forms/LacosDeEventos.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modAguarde.h"
 #include "core/forms/modFormularios.h"
@@ -392,6 +393,7 @@ void frmGrupoKPZ::Form_Load()
     GridEX1->setNumeroRegistros(0);
     GridEX1->show();
     GridEX2->hide();
+    bool leuGrupos = true;
     {
         CursorAmpulheta ampulheta;
         cboAgrupar->clear();
@@ -401,7 +403,7 @@ void frmGrupoKPZ::Form_Load()
         cboAgrupar->setCurrentIndex(agPontoMedicao);
         lngAgrupamentoCarregado = agPontoMedicao;
         AtualizaEntradasAcoes();
-        PreencheCboGrupoKPZ(this);
+        leuGrupos = PreencheCboGrupoKPZ(this);
         // Group 1 when it exists, else the first group by name, else the placeholder.
         int indice = RetornaGrupoIndex(this, 1);
         if (indice == 0 && cboGrupo->count() > 1)
@@ -412,6 +414,12 @@ void frmGrupoKPZ::Form_Load()
     lngGrupoRateioCarregado = -1;
     intTipoRelatorio = 0;
     CentralizaForm(this);
+    // A list that could not be read is not a portal without groups.
+    if (!leuGrupos) {
+        MsgBox(QString::fromUtf8("Não foi possível ler no portal a lista de grupos; nenhum grupo pode ser analisado agora."),
+               vbCritical);
+        return;
+    }
     ExibeVista(trVespera);
 }
 
@@ -531,6 +539,8 @@ void frmGrupoKPZ::BuscaDados(long idGrupo)
             // Only a load that found rows answers for the group; an empty or failed one is read again
             // at the next view.
             lngGrupoCarregado = linhas > 0 ? idGrupo : -1;
+            m_linhas.limpa();
+            MarcaLeituraIncompleta(GridEX1, linhas < 0);
             if (linhas < 0) {
                 GridEX1->setNumeroRegistros(0);
                 MsgBox(QStringLiteral("Não foi possível ler as grandezas do grupo no portal; o relatório não foi "
@@ -538,13 +548,35 @@ void frmGrupoKPZ::BuscaDados(long idGrupo)
                        vbCritical);
                 return;
             }
+            guardaLinhasDoGrupo(idGrupo);
         }
         GridEX1->setNumeroRegistros(lngLinhasGrid1);
     } catch (const std::exception& e) {
+        // Nothing of a load that failed half-way is acted on or exported.
+        arrGrandezasGrupo.clear();
+        m_linhas.limpa();
+        MarcaLeituraIncompleta(GridEX1, true);
         lngLinhasGrid1 = 0;
         lngGrupoCarregado = -1;
         GridEX1->falhaLeitura(QStringLiteral("frmGrupoKPZ.BuscaDados - Erro: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void frmGrupoKPZ::guardaLinhasDoGrupo(long idGrupo)
+{
+    db::Connection& web = ConexaoAberta(cnWeb);
+    const QString grupo = QString::number(idGrupo);
+    const QString pontos = QStringLiteral("SUBSTATIONID IN (SELECT SUBSTATIONID FROM GRUPO WHERE GroupID=") + grupo + u')';
+    m_linhas.carrega(web, QStringLiteral("grupo"), QStringLiteral("GRUPOS"), QStringLiteral("GROUPSID=") + grupo,
+                     {QStringLiteral("GROUPSID"), QStringLiteral("GROUPSNAME")});
+    m_linhas.carrega(web, QStringLiteral("membros"), QStringLiteral("GRUPO"), QStringLiteral("GroupID=") + grupo,
+                     {QStringLiteral("GROUPID"), QStringLiteral("SUBSTATIONID")});
+    m_linhas.carrega(web, QStringLiteral("pontos"), QStringLiteral("SUBSTATIONS"), pontos,
+                     {QStringLiteral("SUBSTATIONID"), QStringLiteral("CONTROLLERID"), QStringLiteral("SUBSTATIONNAME"),
+                      QStringLiteral("NOMEFANTASIA"), QStringLiteral("SUBSTATIONTYPE")});
+    m_linhas.carrega(web, QStringLiteral("gateways"), QStringLiteral("CONTROLLERS"),
+                     QStringLiteral("CONTROLLERID IN (SELECT CONTROLLERID FROM SUBSTATIONS WHERE ") + pontos + u')',
+                     {QStringLiteral("CONTROLLERID"), QStringLiteral("CONTROLLERNAME"), QStringLiteral("NOMEALTERNATIVO")});
 }
 
 void frmGrupoKPZ::ConfiguraGridEXMedicoes()
@@ -627,7 +659,13 @@ void frmGrupoKPZ::ConfiguraGridEXRateio()
 
 void frmGrupoKPZ::imgExcel_Click()
 {
-    ExportaGridCSV(intTipoRelatorio == trRateio ? *GridEX2 : *GridEX1, QStringLiteral("GRUPOS"));
+    ListaGrid& grid = intTipoRelatorio == trRateio ? *GridEX2 : *GridEX1;
+    // A view whose rows could not be read is not exported as if the group had none.
+    if (LeituraIncompleta(&grid)) {
+        MsgBox(QString::fromUtf8("Os dados deste relatório não puderam ser lidos no portal: nada foi exportado."), vbExclamation);
+        return;
+    }
+    ExportaGridCSV(grid, QStringLiteral("GRUPOS"));
 }
 
 // ---- cost sharing -----------------------------------------------------------------------------------
@@ -793,7 +831,13 @@ void frmGrupoKPZ::BuscaRateio(long idGrupo)
                 linhas.append(r);
             }
         });
-    if (!lido) {
+    // The names are looked up once the result is read whole (one statement open at a time); a name that
+    // could not be read is no nameless point.
+    bool leuNomes = lido;
+    for (int i = 0; leuNomes && i < linhas.size(); ++i)
+        linhas[i].NomePonto = RetornaNomePontoMedicao(pontos.at(i), &leuNomes);
+    MarcaLeituraIncompleta(GridEX2, !leuNomes);
+    if (!leuNomes) {
         // A result that cannot be read whole is not shown at all: never the rows of an earlier group
         // under this one's name.
         arrRateioGrupo.clear();
@@ -811,9 +855,6 @@ void frmGrupoKPZ::BuscaRateio(long idGrupo)
         lblTitulo->setText(QStringLiteral("Rateio de Custos: nenhum resultado para o grupo"));
         return;
     }
-    // The names are looked up once the result is read whole (one statement open at a time).
-    for (int i = 0; i < linhas.size(); ++i)
-        linhas[i].NomePonto = RetornaNomePontoMedicao(pontos.at(i));
     RateioPontoGrupo totais;
     totais.NomePonto = QStringLiteral("TOTAIS");
     for (const RateioPontoGrupo& r : linhas) {
@@ -870,20 +911,21 @@ QString frmGrupoKPZ::RetornaEmailGerenteGrupo(long idGrupo, bool* consultou)
     return email;
 }
 
-// acts on nothing: the name only labels a task and the report; the group is given by its id.
-QString frmGrupoKPZ::BuscaNomeGrupo(long idGrupo)
+QString frmGrupoKPZ::BuscaNomeGrupo(long idGrupo, bool* consultou)
 {
     QString nome;
-    if (idGrupo < 0)
+    if (idGrupo < 0) {
+        Consultou(consultou);
         return nome;
-    ConsultaPrimeiraLinha(cnWeb,
-                          QStringLiteral("SELECT GROUPSNAME ") + QStringLiteral(" FROM GRUPOS WHERE GroupsId=") +
-                              QString::number(idGrupo),
-                          QStringLiteral("frmGrupoKPZ.BuscaNomeGrupo - Erro: "), [&nome](db::Recordset& rs) {
-                              const QVariant v = rs.value(0);
-                              if (!v.isNull())
-                                  nome = v.toString();
-                          });
+    }
+    Consultou(consultou, ConsultaPrimeiraLinha(cnWeb,
+                                               QStringLiteral("SELECT GROUPSNAME ") + QStringLiteral(" FROM GRUPOS WHERE GroupsId=") +
+                                                   QString::number(idGrupo),
+                                               QStringLiteral("frmGrupoKPZ.BuscaNomeGrupo - Erro: "), [&nome](db::Recordset& rs) {
+                                                   const QVariant v = rs.value(0);
+                                                   if (!v.isNull())
+                                                       nome = v.toString();
+                                               }));
     return nome;
 }
 
@@ -909,17 +951,84 @@ QString NomeProprioGrupoKPZ(const QString& nome)
     return r;
 }
 
-// The sentence that tells how many points of the view were deleted meanwhile and got no task; empty
-// when none was.
-QString PontosExcluidosGrupo(long semPonto)
+// The sentences that tell how many points of the view another workstation deleted or took out of the
+// group meanwhile, and so got nothing (`consequencia`); empty when none did.
+QString PontosExcluidosGrupo(long excluidos, long retirados = 0,
+                             const QString& consequencia = QString::fromUtf8("nenhuma tarefa foi agendada para ele(s)"))
 {
-    if (semPonto <= 0)
-        return QString();
-    return QStringLiteral("\r\n") + QString::number(semPonto)
-           + QString::fromUtf8(" ponto(s) do grupo foi(ram) excluído(s) por outro usuário: nenhuma tarefa foi agendada para ele(s).");
+    QString r;
+    if (excluidos > 0)
+        r += QStringLiteral("\r\n") + QString::number(excluidos)
+             + QString::fromUtf8(" ponto(s) do grupo foi(ram) excluído(s) por outro usuário: ") + consequencia + u'.';
+    if (retirados > 0)
+        r += QStringLiteral("\r\n") + QString::number(retirados)
+             + QString::fromUtf8(" ponto(s) foi(ram) retirado(s) do grupo por outro usuário: ") + consequencia + u'.';
+    return r;
+}
+
+// What the group's actions say when they refuse: nothing of theirs was written.
+const char* const kNadaAgendado = "nada foi agendado";
+
+// The row of `linhas` whose column `coluna` holds `id`; -1 when none does.
+int LinhaDe(const LinhasLidas& linhas, const QString& coluna, long id)
+{
+    for (int i = 0; i < linhas.linhas.size(); ++i)
+        if (linhas.valor(coluna, i).toLongLong() == id)
+            return i;
+    return -1;
 }
 
 } // namespace
+
+QVector<frmGrupoKPZ::PontoAtual> frmGrupoKPZ::pontosAtuais(db::Connection& web, long& excluidos, long& retirados,
+                                                           QString& recusa, ReleituraLinhas* grupo) const
+{
+    excluidos = retirados = 0;
+    recusa.clear();
+    const QString id = QStringLiteral("SUBSTATIONID");
+    const ReleituraLinhas g = m_linhas.rele(web, QStringLiteral("grupo"));
+    if (grupo)
+        *grupo = g;
+    if (g.estado == ReleituraLinhas::Estado::Excluida) {
+        recusa = AvisoOutroUsuario(QString::fromUtf8("Este grupo foi excluído"), QString::fromUtf8(kNadaAgendado));
+        return {};
+    }
+    // A point that joined the group meanwhile is not in the view: acting on the view would leave it out.
+    const LinhasLidas& membrosAntes = m_linhas.linhas(QStringLiteral("membros"));
+    const ReleituraLinhas membros = m_linhas.rele(web, QStringLiteral("membros"));
+    for (int i = 0; i < membros.atual.linhas.size(); ++i)
+        if (LinhaDe(membrosAntes, id, long(membros.valor(id, i).toLongLong())) < 0) {
+            recusa = AvisoOutroUsuario(QString::fromUtf8("Outros pontos foram incluídos neste grupo"),
+                                       QString::fromUtf8(kNadaAgendado));
+            return {};
+        }
+    const ReleituraLinhas pontos = m_linhas.rele(web, QStringLiteral("pontos"));
+    const ReleituraLinhas gateways = m_linhas.rele(web, QStringLiteral("gateways"));
+    QVector<PontoAtual> r;
+    for (const GrandezasPontoGrupo& registro : arrGrandezasGrupo) {
+        if (registro.SubstationID < 1)
+            continue;
+        if (LinhaDe(membros.atual, id, registro.SubstationID) < 0) {
+            ++retirados;
+            continue;
+        }
+        const int p = LinhaDe(pontos.atual, id, registro.SubstationID);
+        if (p < 0) {
+            ++excluidos;
+            continue;
+        }
+        // A point the report would no longer list (its type or its gateway changed) is out of the view.
+        const int gw = LinhaDe(gateways.atual, QStringLiteral("CONTROLLERID"), long(pontos.valor(QStringLiteral("CONTROLLERID"), p).toLongLong()));
+        if (gw < 0 || TipoForaDoRelatorio(long(pontos.valor(QStringLiteral("SUBSTATIONTYPE"), p).toLongLong()))) {
+            ++retirados;
+            continue;
+        }
+        r.append({registro.SubstationID,
+                  RotuloPontoGrupo(gateways.valor(QStringLiteral("CONTROLLERNAME"), gw), gateways.valor(QStringLiteral("NOMEALTERNATIVO"), gw),
+                                   pontos.valor(QStringLiteral("SUBSTATIONNAME"), p), pontos.valor(QStringLiteral("NOMEFANTASIA"), p))});
+    }
+    return r;
+}
 
 void frmGrupoKPZ::AtualizaEntradasAcoes()
 {
@@ -979,7 +1088,8 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
         return;
     const auto digitada = rt::CDate(txtDataEnvio->text());
     QDateTime execucao = digitada ? *digitada : rt::Now();
-    long semPonto = 0;
+    long semPonto = 0, retirados = 0;
+    QString recusa;
     try {
         CursorAmpulheta ampulheta;
         db::Connection& web = ConexaoAberta(cnWeb);
@@ -993,30 +1103,38 @@ void frmGrupoKPZ::mnuAgendaTarefas_Click()
             if (r == ResultadoTarefa::SemPonto)
                 ++semPonto;
         };
-        if (codigo == etPlanilhaCorporativaGrupo) {
-            marca(lngIDGrupo, BuscaNomeGrupo(lngIDGrupo), execucao, codigo, chkMesAnterior->isChecked() ? 1 : 0, destino, false);
-        } else {
-            if (codigo == etConsolidacaoDiaria) {
-                if (const auto referencia = rt::CDate(destino)) {
-                    codigo = etReconsolidaDesdeData;
-                    execucao = *referencia;
-                    destino.clear();
+        // The group and the points of the view as they stand now, held until the tasks are written.
+        ReleituraLinhas grupo;
+        const QVector<PontoAtual> pontos = pontosAtuais(web, semPonto, retirados, recusa, &grupo);
+        if (recusa.isEmpty()) {
+            if (codigo == etPlanilhaCorporativaGrupo) {
+                // The group's own task, under the group's id and its name as stored now.
+                marca(long(grupo.valor(QStringLiteral("GROUPSID")).toLongLong()), grupo.valor(QStringLiteral("GROUPSNAME")).toString(),
+                      execucao, codigo, chkMesAnterior->isChecked() ? 1 : 0, destino, false);
+            } else {
+                if (codigo == etConsolidacaoDiaria) {
+                    if (const auto referencia = rt::CDate(destino)) {
+                        codigo = etReconsolidaDesdeData;
+                        execucao = *referencia;
+                        destino.clear();
+                    }
                 }
+                for (const PontoAtual& p : pontos)
+                    marca(p.id, p.nome, execucao, codigo, 0, destino, true);
             }
-            // The points as the view loaded them: one deleted meanwhile gets no task.
-            for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
-                if (g.SubstationID < 1)
-                    continue;
-                marca(g.SubstationID, g.Nome, execucao, codigo, 0, destino, true);
-            }
+            tr.commit();
         }
-        tr.commit();
     } catch (const std::exception& e) {
         GravaLog(objectName() + QStringLiteral(".mnuAgendTarefas_Click - Erro: ") + DescricaoErro(e));
         MsgBox(QStringLiteral("As tarefas não foram agendadas."), vbCritical);
         return;
     }
-    MsgBox(QStringLiteral("Tarefa(s) agendada(s) com sucesso") + PontosExcluidosGrupo(semPonto), vbExclamation);
+    // Told once the transaction is over.
+    if (!recusa.isEmpty()) {
+        MsgBox(recusa, vbExclamation);
+        return;
+    }
+    MsgBox(QStringLiteral("Tarefa(s) agendada(s) com sucesso") + PontosExcluidosGrupo(semPonto, retirados), vbExclamation);
 }
 
 void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
@@ -1033,7 +1151,9 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
     auto* d = Forms::get<frmCmdAnalise>(nome);
     if (!d)
         return;
-    d->SetCommand(QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo), 0, email);
+    bool leuNome = true;
+    // acts on nothing: the name only titles the dialog; each task is labelled by its point.
+    d->SetCommand(QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo, &leuNome), 0, email);
     d->exec();
     QDateTime di, df;
     QString destino;
@@ -1042,40 +1162,47 @@ void frmGrupoKPZ::mnuAnaliseMedicoes_Click()
     if (destino == u"cancel")
         return;
 
-    long agendadas = 0, semPonto = 0;
+    long agendadas = 0, semPonto = 0, retirados = 0;
+    QString recusa;
     if (di.isValid() && df.isValid() && di < df && !destino.isEmpty()) {
         try {
             CursorAmpulheta ampulheta;
             db::Connection& web = ConexaoAberta(cnWeb);
             db::Transaction tr(web);
-            // The points as the view loaded them: one deleted meanwhile gets no task and is not counted.
-            for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
-                if (g.SubstationID < 1)
-                    continue;
+            // The points of the view as they stand now: one deleted or taken out of the group meanwhile gets
+            // no task and is not counted; each task carries its point's label as stored now.
+            const QVector<PontoAtual> pontos = pontosAtuais(web, semPonto, retirados, recusa);
+            for (const PontoAtual& p : pontos) {
                 long long linhas = 0;
                 ExecutaOuFalha(web, QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, "
                                                    "EMAIL, STATUS, DATAINTRODUCAO) ") +
-                                        QStringLiteral(" SELECT 54,") + QString::number(g.SubstationID) +
-                                        QStringLiteral(", ") + SqlQuote(LimpaTextoSQL(g.Nome)) + u',' +
+                                        QStringLiteral(" SELECT 54,") + QString::number(p.id) +
+                                        QStringLiteral(", ") + SqlQuote(LimpaTextoSQL(p.nome)) + u',' +
                                         FormatDateSQL(di, intTipoBanco, true) + QStringLiteral(", ") + SqlQuote(destino) +
                                         QStringLiteral(",10,") + FormatDateSQL(df, intTipoBanco, true) +
-                                        QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(g.SubstationID),
+                                        QStringLiteral(" FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(p.id),
                                &linhas);
                 if (linhas > 0)
                     ++agendadas;
                 else
                     ++semPonto;
             }
-            tr.commit();
+            if (recusa.isEmpty())
+                tr.commit();
         } catch (const std::exception& e) {
             GravaLog(objectName() + QStringLiteral(".mnuAnaliseMedi_Click - Erro: ") + DescricaoErro(e));
             MsgBox(QStringLiteral("As tarefas de análise não foram agendadas."), vbCritical);
             return;
         }
     }
+    // Told once the transaction is over.
+    if (!recusa.isEmpty()) {
+        MsgBox(recusa, vbExclamation, QStringLiteral("Análise de medição"));
+        return;
+    }
     MsgBox(QString::number(agendadas) +
                QStringLiteral(" tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:") +
-               QStringLiteral("\r\n") + destino + PontosExcluidosGrupo(semPonto),
+               QStringLiteral("\r\n") + destino + PontosExcluidosGrupo(semPonto, retirados),
            vbInformation, QStringLiteral("Análise de medição"));
 }
 
@@ -1087,7 +1214,9 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
 {
     if (!PodeProgramarGateway())
         return;
-    const QString titulo = QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo);
+    bool leuNome = true;
+    // acts on nothing: the name only titles the dialog; the command goes to the points' gateways.
+    const QString titulo = QStringLiteral("Grupo:") + BuscaNomeGrupo(lngIDGrupo, &leuNome);
     QString comando;
     if (recuperaMM) {
         auto* d = Forms::get<frmCmdRecuperaMM>(QStringLiteral("frmCmdRecuperaMM"));
@@ -1113,6 +1242,8 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
     const int codigoComando = recuperaMM ? kComandoRecuperaMM : kComandoFreqUpload;
     const long ocorrencia = recuperaMM ? coComandoRecuperaMemoria : coComandoFrequenciaUpload;
     int pontosContados = 0;
+    long excluidos = 0, retirados = 0;
+    QString recusa;
     // A gateway that serves several points of the group gets the command once.
     QSet<long> gateways;
     try {
@@ -1120,13 +1251,15 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
         db::Connection& web = ConexaoAberta(cnWeb);
         db::Transaction tr(web);
         const QDateTime agora = rt::Now();
-        for (const GrandezasPontoGrupo& g : std::as_const(arrGrandezasGrupo)) {
-            if (g.SubstationID < 1)
-                continue;
+        // The points of the view as they stand now: a point deleted or taken out of the group meanwhile
+        // programs no gateway; each reaches the gateway it is on now.
+        const QVector<PontoAtual> pontos = pontosAtuais(web, excluidos, retirados, recusa);
+        pontosContados = int(excluidos + retirados);
+        for (const PontoAtual& g : pontos) {
             ++pontosContados;
-            if (GetGwVersionBySubId(g.SubstationID) < versaoMinima)
+            if (GetGwVersionBySubId(g.id) < versaoMinima)
                 continue;
-            const long serial = GetGwSerialNumberBySubId(g.SubstationID);
+            const long serial = GetGwSerialNumberBySubId(g.id);
             if (serial <= 0)
                 continue;
             if (!gateways.contains(serial)) {
@@ -1137,11 +1270,12 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
                                         QString::number(serial) + QStringLiteral(",1,0)"));
                 gateways.insert(serial);
             }
-            if (!InsereOcorrencias(cnWeb, serial, recuperaMM ? g.SubstationID : 0, ocorrencia, agora, strNomeUsuario,
-                                   recuperaMM ? g.Nome : QString(), QString()))
+            if (!InsereOcorrencias(cnWeb, serial, recuperaMM ? g.id : 0, ocorrencia, agora, strNomeUsuario,
+                                   recuperaMM ? g.nome : QString(), QString()))
                 throw std::runtime_error("ocorrência do gateway " + std::to_string(serial) + " não gravada");
         }
-        tr.commit();
+        if (recusa.isEmpty())
+            tr.commit();
     } catch (const std::exception& e) {
         GravaLog(objectName() + (recuperaMM ? QStringLiteral(".RecMM_Click - Erro: ")
                                             : QStringLiteral(".mnuFreqUpload_Click - Erro: ")) +
@@ -1149,9 +1283,14 @@ void frmGrupoKPZ::ComandoGrupo(bool recuperaMM)
         MsgBox(QStringLiteral("O comando não foi agendado."), vbCritical);
         return;
     }
+    // Told once the transaction is over.
+    if (!recusa.isEmpty()) {
+        MsgBox(recusa, vbExclamation);
+        return;
+    }
     if (pontosContados > 0)
         MsgBox(QStringLiteral("O comando foi agendado para ") + QString::number(gateways.size()) +
-                   QStringLiteral(" gateways"),
+                   QStringLiteral(" gateways") + PontosExcluidosGrupo(excluidos, retirados, QString::fromUtf8("o comando não foi agendado para ele(s)")),
                vbOKOnly);
 }
 

@@ -7,6 +7,7 @@
 //
 // The eight quantity views share one load per group and grouping: switching views only lays the grid
 // out again and has it read the loaded records.
+#include "core/app/LinhasCarregadas.h"
 #include "core/forms/Form.h"
 #include "portal/groups/modGrandezasGrupo.h"
 
@@ -84,7 +85,7 @@ public:
     static long RetornaSubPrincipalGrupo(long idGrupo, bool* consultou = nullptr);
     // The cost-sharing report address of the group's main point, as stored; "" when there is none.
     static QString RetornaEmailGerenteGrupo(long idGrupo, bool* consultou = nullptr);
-    static QString BuscaNomeGrupo(long idGrupo);
+    static QString BuscaNomeGrupo(long idGrupo, bool* consultou = nullptr);
 
     // "&Ações" over the points of the loaded view (records whose SubstationID is 1 or more): tasks
     // chosen in frmAgendaTarefa, the measurement analysis (event 54), the upload-frequency (1011) and
@@ -158,6 +159,21 @@ private:
     void AtualizaEntradasAcoes();
     void ComandoGrupo(bool recuperaMM);
     long LeCampoGatewayDoPonto(const char* coluna, const char* rotina, long SubID) const;
+    // Keeps the group's row, its members, their points and gateways as the view's load found them.
+    void guardaLinhasDoGrupo(long idGrupo);
+
+    // A point of the loaded view as it stands when an action writes.
+    struct PontoAtual {
+        long id = 0;
+        QString nome;
+    };
+    // The points of the loaded view read again inside the action's transaction on `web` (held until it
+    // ends), with their labels as stored now; a point another workstation deleted (`excluidos`) or took
+    // out of the group (`retirados`) meanwhile is left out. `recusa` non-empty: the group is gone or
+    // gained points the view does not list, and the action writes nothing and tells it once the
+    // transaction is over. `grupo` gets the group's row as it stands.
+    QVector<PontoAtual> pontosAtuais(db::Connection& web, long& excluidos, long& retirados, QString& recusa,
+                                     ReleituraLinhas* grupo = nullptr) const;
 
     int intTipoRelatorio = 0;
     long lngIDGrupo = 0;
@@ -173,4 +189,6 @@ private:
     // What the last look at the queue found (set by the poll, read by "Exibir Resultado").
     EstadoRateio m_estadoRateio = EstadoRateio::Pronto;
     bool bolRateioPronto = true;
+    // The rows behind the loaded view ("grupo", "membros", "pontos", "gateways"), for the actions.
+    LinhasCarregadas m_linhas;
 };

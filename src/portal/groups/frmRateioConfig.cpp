@@ -300,7 +300,10 @@ void frmRateioConfig::BuscaPontosParticipantesRateio()
             PontoRateio p;
             p.ID = long(l.value(0).toLongLong());
             p.SubstationID = long(l.value(1).toLongLong());
-            p.NomePonto = RetornaNomePontoMedicao(p.SubstationID);
+            bool leuNome = true;
+            // acts on nothing: the name only labels the grid, the main-point list and a refusal's text; the
+            // save goes by the members' ids.
+            p.NomePonto = RetornaNomePontoMedicao(p.SubstationID, &leuNome);
             p.ParticipaRateio = l.value(2).toLongLong() != 0;
             p.EmailRateio = rt::Trim(l.value(3).toString());
             arrPontosRateio.append(p);

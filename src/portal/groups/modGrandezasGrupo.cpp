@@ -86,17 +86,26 @@ long LongDe(const QVariant& v)
 
 QString TextoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// The point label: the gateway text, " (", the point text and ")".
-QString RotuloPonto(const QVector<QVariant>& linha)
+// A label that could not be read is no empty label: the load fails and says which.
+void exigeRotulo(bool leu, const char* oQue, long id)
 {
-    const QString alternativo = rt::Trim(TextoDe(linha.value(12)));
-    const QString gateway = alternativo.isEmpty() ? rt::Trim(TextoDe(linha.value(1))) : alternativo;
-    const QString fantasia = rt::Trim(TextoDe(linha.value(3)));
-    const QString ponto = fantasia.isEmpty() ? rt::Trim(TextoDe(linha.value(2))) : fantasia;
-    return gateway + QStringLiteral(" (") + ponto + u')';
+    if (!leu)
+        throw std::runtime_error(QStringLiteral("%1 %2 não pôde ser lido").arg(QString::fromUtf8(oQue)).arg(id).toStdString());
 }
 
 } // namespace
+
+QString RotuloPontoGrupo(const QVariant& nomeGateway, const QVariant& nomeAlternativo, const QVariant& nomePonto,
+                         const QVariant& nomeFantasia)
+{
+    const QString alternativo = rt::Trim(TextoDe(nomeAlternativo));
+    const QString gateway = alternativo.isEmpty() ? rt::Trim(TextoDe(nomeGateway)) : alternativo;
+    const QString fantasia = rt::Trim(TextoDe(nomeFantasia));
+    const QString ponto = fantasia.isEmpty() ? rt::Trim(TextoDe(nomePonto)) : fantasia;
+    return gateway + QStringLiteral(" (") + ponto + u')';
+}
+
+bool TipoForaDoRelatorio(long tipo) { return tipo == 8000 || tipo == 8100 || tipo == 8200 || tipo == 8300; }
 
 void LimpaGrandezasPonto(GrandezasPontoGrupo& registro)
 {
@@ -232,8 +241,7 @@ int GrandezasOnLineDoGrupo(const db::ConnectionPtr& conexao, long idGrupo, int a
         QString chaveAnterior;
         bool primeira = true;
         for (const QVector<QVariant>& linha : linhas) {
-            const long tipo = LongDe(linha.value(6));
-            if (tipo == 8000 || tipo == 8100 || tipo == 8200 || tipo == 8300)
+            if (TipoForaDoRelatorio(LongDe(linha.value(6))))
                 continue;
             const long ponto = LongDe(linha.value(0));
             QString chave;
@@ -255,12 +263,24 @@ int GrandezasOnLineDoGrupo(const db::ConnectionPtr& conexao, long idGrupo, int a
                 switch (agrupamento) {
                 case agCidade: r.Nome = rt::Trim(chave); break;
                 case agEstado: r.Nome = rt::Trim(chave); break;
-                case agRamoAtividade: r.Nome = RetornaRamoAtividade(LongDe(linha.value(9))); break;
-                case agConcessionaria: r.Nome = RetornaNomeConcessionaria(LongDe(linha.value(10))); break;
+                case agRamoAtividade: {
+                    bool leu = true;
+                    const long ramo = LongDe(linha.value(9));
+                    r.Nome = RetornaRamoAtividade(ramo, &leu);
+                    exigeRotulo(leu, "o ramo de atividade", ramo);
+                    break;
+                }
+                case agConcessionaria: {
+                    bool leu = true;
+                    const long concessionaria = LongDe(linha.value(10));
+                    r.Nome = RetornaNomeConcessionaria(concessionaria, &leu);
+                    exigeRotulo(leu, "a concessionária", concessionaria);
+                    break;
+                }
                 case agModalidadeTarifaria: r.Nome = RetornaTipoTarifa(qint16(LongDe(linha.value(11)))); break;
                 default:
                     r.SubstationID = ponto;
-                    r.Nome = RotuloPonto(linha);
+                    r.Nome = RotuloPontoGrupo(linha.value(1), linha.value(12), linha.value(2), linha.value(3));
                     break;
                 }
                 novos.append(std::move(r));

@@ -47,6 +47,14 @@ struct GrandezasPontoGrupo {
     double ConsumoFPMesAnterior = 0, ConsumoPMesAnterior = 0;
 };
 
+// A point's label in the report: the gateway's alternative name (its name when blank), " (", the
+// point's trade name (its name when blank) and ")", each trimmed; a Null counts as blank.
+QString RotuloPontoGrupo(const QVariant& nomeGateway, const QVariant& nomeAlternativo, const QVariant& nomePonto,
+                         const QVariant& nomeFantasia);
+
+// The point types the report leaves out (utilities 8000, 8100, 8200, control outputs 8300).
+bool TipoForaDoRelatorio(long tipo);
+
 // Every number 0 and the bill date 1900-01-01; the id and the label are kept.
 void LimpaGrandezasPonto(GrandezasPontoGrupo& registro);
 
@@ -67,7 +75,7 @@ void TotalizaGrupo(QVector<GrandezasPontoGrupo>& registros);
 
 // Loads the group: the records (with "TOTAIS" last) replace `registros`, and the count is returned
 // (0 when the group gave no record). On any failure (portal absent or unreadable, a value that does
-// not convert) nothing is kept: `registros` is left empty, one log line "frmGrupoKPZ.
+// not convert, a line of business or utility whose name could not be read) nothing is kept: `registros` is left empty, one log line "frmGrupoKPZ.
 // GrandezasOnLineDoGrupo - Erro: ..." is written, `erro` gets the description and -1 is returned, so
 // the caller never shows a partial report as if it were complete.
 int GrandezasOnLineDoGrupo(const db::ConnectionPtr& conexao, long idGrupo, int agrupamento,

@@ -208,8 +208,10 @@ bool frmImportaHistoricoDemandasXLS::CarregaXLSGrid(const QString& caminho, QCha
         return false;
     }
     m_carga = std::move(carga);
+    bool leuNome = true;
+    // acts on nothing: the name is only shown; the import goes by the point's id.
     if (m_carga.ponto > 0)
-        lblSubestacao->setText(RetornaNomePontoMedicao(m_carga.ponto));
+        lblSubestacao->setText(RetornaNomePontoMedicao(m_carga.ponto, &leuNome));
     GridEX1->setNumeroRegistros(int(m_carga.linhas.size()));
     lblResumo->setText(ResumoCarga(m_carga));
     GridIgnoradas->setNumeroRegistros(int(m_carga.ignoradas.size()));

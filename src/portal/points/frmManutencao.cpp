@@ -7,6 +7,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/OrigemForm.h"
 #include "core/forms/modFormularios.h"
@@ -383,7 +384,9 @@ void frmManutencao::Form_Activate()
     lngControllerID = BuscaControllerID(SubstationId, &m_leuGateway);
     lngSerialNumber = RetornaControllerSerialNumber(lngControllerID, &leuSerie);
     m_leuGateway = m_leuGateway && leuSerie;
-    lngTipoPonto = BuscaSubstationType(SubstationId);
+    bool leuTipo = true;
+    // acts on nothing: a type that could not be read (0) enables neither the offsets nor the gateway link.
+    lngTipoPonto = BuscaSubstationType(SubstationId, &leuTipo);
     if (VerificaDireito(dirCadastroGateways)) {
         habilita(entrada(QStringLiteral("mnuVirtuais")), lngTipoPonto == kTipoPontoVirtual);
         habilita(entrada(QStringLiteral("mnuLigaGateway")), lngTipoPonto == kTipoPontoVirtual);
@@ -464,6 +467,8 @@ void frmManutencao::mnuWebService_Click()
     txtTabelaBanco->setText(tabela.trimmed().toUpper());
     txtBancoDados->setEnabled(exporta);
     txtTabelaBanco->setEnabled(exporta);
+    // The save writes only what the user changes from here on.
+    m_instantaneoPainel = InstantaneoDe(ColunasExportacaoPonto(exporta, txtBancoDados->text(), txtTabelaBanco->text()));
 }
 
 void frmManutencao::mnuVirtuais_Click()
@@ -485,6 +490,10 @@ void frmManutencao::mnuVirtuais_Click()
     mostraPainel(pnVirtuais);
     txtKW->setText(rt::Format(kW, u"#####0"));
     txtKVAR->setText(rt::Format(kVAr, u"#####0"));
+    // The save writes only what the user changes from here on: an offset shown rounded and left alone
+    // keeps its stored value.
+    m_instantaneoPainel = InstantaneoDe(ColunasOffSetVirtuais(LeNumeroDigitado(txtKW->text()).value_or(0),
+                                                              LeNumeroDigitado(txtKVAR->text()).value_or(0)));
 }
 
 void frmManutencao::mnuEmpresaDona_Click()
@@ -586,6 +595,13 @@ void frmManutencao::cmdSalvar_Click()
         ExecutaOuFalha(ConexaoAberta(cnWeb), sql, &linhas);
         sumiu = linhas == 0;
     };
+    // A settings panel writes only the fields its user changed since it was shown, over the point's row
+    // as it stands: another workstation's change to the others stays.
+    const auto regravaPainel = [this, &sumiu](const QList<ColunaRegistro>& colunas) {
+        sumiu = RegravaRegistro(ConexaoAberta(cnWeb), QStringLiteral("SUBSTATIONS"), colunas,
+                                QStringLiteral("SUBSTATIONID=") + QString::number(SubstationId), &m_instantaneoPainel, false)
+                == Regravacao::SemLinha;
+    };
     try {
         switch (m_painel) {
         case pnOperacao:
@@ -605,8 +621,7 @@ void frmManutencao::cmdSalvar_Click()
                 txtBancoDados->clear();
                 txtTabelaBanco->clear();
             }
-            gravaPonto(SqlExportacaoPonto(SubstationId, chkExporta->isChecked(),
-                                                                    txtBancoDados->text(), txtTabelaBanco->text()));
+            regravaPainel(ColunasExportacaoPonto(chkExporta->isChecked(), txtBancoDados->text(), txtTabelaBanco->text()));
             break;
         }
         case pnVirtuais: {
@@ -617,7 +632,7 @@ void frmManutencao::cmdSalvar_Click()
                 return;
             }
             CursorAmpulheta ampulheta;
-            gravaPonto(SqlOffSetVirtuais(SubstationId, *kW, *kVAr));
+            regravaPainel(ColunasOffSetVirtuais(*kW, *kVAr));
             break;
         }
         case pnEmpresaDona: {
@@ -896,6 +911,12 @@ void frmManutencao::mnuApagaPonto_Click()
         if (Form* web = Forms::find(QStringLiteral("frmDetalhesWeb")))
             QMetaObject::invokeMethod(web, "BuscaPontosMedicao", Q_ARG(long, gateway));
     };
+    // The labels name the point and its gateway in the deletion's occurrence and in the alert: labels
+    // their opener could not read delete nothing.
+    if (RecusaGravarLeituraIncompleta(lblSubestacao) || RecusaGravarLeituraIncompleta(lblControlador)) {
+        fim();
+        return;
+    }
     if (MsgBox(QString::fromUtf8("Tem certeza que deseja apagar este ponto de medição ? "), vbYesNo + vbCritical)
         != vbYes) {
         fim();
@@ -942,15 +963,28 @@ void frmManutencao::mnuApagaPonto_Click()
         return;
     }
     QString erro;
-    bool apagou = false;
+    ExclusaoPonto exclusao = ExclusaoPonto::Falhou;
     {
         CursorAmpulheta ampulheta;
-        apagou = ApagaPontoMedicao(SubstationId, gateway, lblSubestacao->text(), erro);
+        exclusao = ApagaPontoMedicao(SubstationId, gateway, lblSubestacao->text(), erro);
     }
-    if (apagou)
+    switch (exclusao) {
+    case ExclusaoPonto::Apagado:
         MsgBox(QString::fromUtf8("Ponto de Medição Deletado!!!"), vbInformation);
-    else
+        break;
+    case ExclusaoPonto::Excluido:
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este ponto de medição foi excluído"), QString::fromUtf8("nada foi apagado")),
+               vbExclamation);
+        break;
+    case ExclusaoPonto::Transferido:
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este ponto de medição foi associado a outro gateway"),
+                                 QString::fromUtf8("nada foi apagado")),
+               vbExclamation);
+        break;
+    case ExclusaoPonto::Falhou:
         MsgBox(QString::fromUtf8("O ponto de medição não foi apagado.") + QStringLiteral("\r") + erro, vbCritical);
+        break;
+    }
     fim();
 }
 
@@ -976,10 +1010,16 @@ bool frmManutencao::agendaTarefa(const QString& nomePonto, const QDateTime& data
     ResultadoTarefa r;
     {
         CursorAmpulheta ampulheta;
-        r = MarcaTarefa(SubstationId, nomePonto, data, evento, medido, 0, email, nomeGateway);
+        // A point another workstation deleted since the window opened gets no task.
+        r = MarcaTarefa(SubstationId, nomePonto, data, evento, medido, 0, email, nomeGateway, true);
     }
     if (r == ResultadoTarefa::Inserida || r == ResultadoTarefa::Renovada)
         return true;
+    if (r == ResultadoTarefa::SemPonto) {
+        MsgBox(AvisoOutroUsuario(QString::fromUtf8("Este ponto de medição foi excluído"), QString::fromUtf8("nenhuma tarefa foi agendada")),
+               vbExclamation);
+        return false;
+    }
     // MarcaTarefa has written its log line.
     MsgBox(QString::fromUtf8("A tarefa não pôde ser agendada no portal.") + QStringLiteral("\r")
                + QString::fromUtf8("Verifique a conexão com o banco de dados da Zentrova."),
@@ -1056,14 +1096,34 @@ void frmManutencao::mnuRelSemanal_Click()
     if (!portalPresente(QStringLiteral("mnuRelSemanal_Click")))
         return;
     const QDateTime sabado = SabadoRelatorioSemanal(rt::Now());
-    const QString endereco = RetornaEmailRelSemanal(SubstationId).trimmed();
+    bool leuEndereco = true;
+    const QString endereco = RetornaEmailRelSemanal(SubstationId, &leuEndereco).trimmed();
+    // An address that could not be read is not "no address".
+    if (!leuEndereco) {
+        semLeituraParaTarefa(QString::fromUtf8("o endereço do relatório semanal do ponto"));
+        return;
+    }
     if (!IsEmailAddress(endereco)) {
         MsgBox(QString::fromUtf8("O ponto não possui cadastro para este relatório !!!"), vbExclamation);
         return;
     }
-    if (agendaTarefa(RetornaNomePontoMedicao(SubstationId), sabado, etRelatorioSemanal, 0, endereco,
-                     RetornaControllerName(BuscaControllerID(SubstationId))))
+    // The task carries the point's and the gateway's names: a name that could not be read queues nothing.
+    bool leuPonto = true, leuGateway = true, leuNomeGateway = true;
+    const QString nomePonto = RetornaNomePontoMedicao(SubstationId, &leuPonto);
+    const long gateway = BuscaControllerID(SubstationId, &leuGateway);
+    const QString nomeGateway = leuGateway ? RetornaControllerName(gateway, &leuNomeGateway) : QString();
+    if (!leuPonto || !leuGateway || !leuNomeGateway) {
+        semLeituraParaTarefa(QString::fromUtf8("o nome do ponto de medição e do seu gateway"));
+        return;
+    }
+    if (agendaTarefa(nomePonto, sabado, etRelatorioSemanal, 0, endereco, nomeGateway))
         MsgBox(QString::fromUtf8(kTarefaAgendada), vbInformation);
+}
+
+void frmManutencao::semLeituraParaTarefa(const QString& oQue)
+{
+    MsgBox(QString::fromUtf8("Não foi possível ler no portal ") + oQue + QString::fromUtf8(": nenhuma tarefa foi agendada."),
+           vbCritical);
 }
 
 void frmManutencao::mnuAgendaTarefa_Click()
@@ -1095,7 +1155,13 @@ void frmManutencao::mnuAgendaTarefa_Click()
         GravaLog(QString::fromUtf8("mnuAgendaTarefa_Click - Erro: a data do evento não é uma data: ") + strDataEvento);
         return;
     }
-    if (agendaTarefa(RetornaNomePontoMedicao(SubstationId), t.data, codigo, 0, destinatarios, QString()))
+    bool leuPonto = true;
+    const QString nomePonto = RetornaNomePontoMedicao(SubstationId, &leuPonto);
+    if (!leuPonto) {
+        semLeituraParaTarefa(QString::fromUtf8("o nome do ponto de medição"));
+        return;
+    }
+    if (agendaTarefa(nomePonto, t.data, codigo, 0, destinatarios, QString()))
         MsgBox(QStringLiteral("Tarefa agendada com sucesso"), vbExclamation);
 }
 

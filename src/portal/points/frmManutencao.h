@@ -12,6 +12,7 @@
 //
 // Every statement runs directly on the portal connection cnWeb. Entries whose windows are not
 // registered (task-scheduling dialog, mass-memory dialog, weekly consumption) stay disabled.
+#include "core/app/modRegravacao.h"
 #include "core/forms/Form.h"
 #include "portal/points/modConstantesPonto.h"
 
@@ -159,6 +160,8 @@ private:
     bool agendaTarefa(const QString& nomePonto, const QDateTime& data, int evento, double medido,
                       const QString& email, const QString& nomeGateway);
     bool portalPresente(const QString& rotina);
+    // Tells that `oQue`, which a task carries, could not be read: nothing was queued.
+    void semLeituraParaTarefa(const QString& oQue);
     // A task of the point dated now (consolidation, details, target): told and the window closed.
     void tarefaImediata(int evento, double medido, const QString& mensagem);
 
@@ -183,4 +186,6 @@ private:
     // programming need them.
     bool m_leuGateway = false;
     QSet<QObject*> m_camposDosPaineis;
+    // What the web-service or offsets panel showed once filled: its save writes only what differs.
+    InstantaneoRegistro m_instantaneoPainel;
 };

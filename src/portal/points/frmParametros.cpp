@@ -5,6 +5,7 @@
 #include "core/forms/ControlesTag.h"
 #include "core/forms/CursorAmpulheta.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraIncompleta.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/QuadroLista.h"
@@ -589,8 +590,15 @@ void frmParametros::cmdOpen_Click()
                 f = Forms::get<frmManutencao>(QStringLiteral("frmManutencao"));
                 if (f) {
                     f->SubstationId = id;
-                    f->lblControlador->setText(RetornaControllerName(BuscaControllerID(id)));
-                    f->lblSubestacao->setText(RetornaNomePontoMedicao(id));
+                    // The labels name the point in the deletion's occurrence and alert: one that could not be
+                    // read is marked, and the deletion refuses.
+                    bool leuGateway = true, leuNomeGateway = true, leuNomePonto = true;
+                    const long gateway = BuscaControllerID(id, &leuGateway);
+                    f->lblControlador->setText(leuGateway ? RetornaControllerName(gateway, &leuNomeGateway) : QString());
+                    MarcaLeituraIncompleta(f->lblControlador, !leuGateway || !leuNomeGateway,
+                                           QString::fromUtf8("o nome do gateway do ponto de medição"));
+                    f->lblSubestacao->setText(RetornaNomePontoMedicao(id, &leuNomePonto));
+                    MarcaLeituraIncompleta(f->lblSubestacao, !leuNomePonto, QString::fromUtf8("o nome do ponto de medição"));
                 }
             }
             if (f)

@@ -202,7 +202,9 @@ void frmTransfDados::AtualizaPontosSelecionados()
 {
     const auto mostra = [](long id, QLabel* nome, QLabel* ident) {
         if (id != 0) {
-            nome->setText(RetornaNomePontoMedicao(id));
+            bool leuNome = true;
+            // acts on nothing: the name is only shown; the run goes by the two ids.
+            nome->setText(RetornaNomePontoMedicao(id, &leuNome));
             ident->setText(QString::fromUtf8("Identificação: ") + QString::number(id));
         } else {
             nome->setText(kCliqueSelecionar);

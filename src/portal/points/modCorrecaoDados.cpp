@@ -330,7 +330,7 @@ bool EnviaAvisoEmergencial(const QString& texto)
     return true;
 }
 
-bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotuloPonto, QString& erro)
+ExclusaoPonto ApagaPontoMedicao(long substationId, long controllerId, const QString& rotuloPonto, QString& erro)
 {
     try {
         db::Connection& c = ConexaoAberta(cnWeb);
@@ -341,18 +341,25 @@ bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotu
         if (!leuSerie || !leuNome)
             throw db::DbError(QString::fromUtf8("não foi possível ler o gateway do ponto no portal."));
         db::Transaction t(c);
-        ExecutaOuFalha(c, QStringLiteral("DELETE FROM Substations WHERE SubstationId = ") + numCorrecao(substationId));
+        // The owner was checked on the gateway the window read: a point moved meanwhile to another gateway
+        // (perhaps one this login may not touch) is not deleted, nor is one already gone recorded again.
+        const QString ponto = QStringLiteral("SubstationId = ") + numCorrecao(substationId);
+        if (ExecutaGuardado(c, QStringLiteral("DELETE FROM Substations WHERE ") + ponto + QStringLiteral(" AND ISNULL(CONTROLLERID,0)=")
+                                   + numCorrecao(controllerId),
+                            false)
+            == 0)
+            return RegistroExiste(c, QStringLiteral("SUBSTATIONS"), ponto) ? ExclusaoPonto::Transferido : ExclusaoPonto::Excluido;
         if (serie > 0
             && !InsereOcorrencias(cnWeb, serie, substationId, coPontoExcluido, rt::Now(),
                                   strNomeUsuario, rotuloPonto + QStringLiteral("(") + numCorrecao(substationId) + u')',
                                   nomeGateway + QStringLiteral("(") + numCorrecao(controllerId) + u')'))
             throw db::DbError(QString::fromUtf8("a ocorrência da exclusão não pôde ser gravada."));
         t.commit();
-        return true;
+        return ExclusaoPonto::Apagado;
     } catch (const std::exception& e) {
         erro = DescricaoErro(e);
         GravaLog(QStringLiteral("mnuApagaPonto_Click - Erro: ") + erro);
-        return false;
+        return ExclusaoPonto::Falhou;
     }
 }
 

@@ -98,9 +98,16 @@ QString EmailSupervisor();
 // Queues the alert mail to the supervisor's address. False (log line) when no address is configured
 // or the mail could not be queued.
 [[nodiscard]] bool EnviaAvisoEmergencial(const QString& texto);
-// Deletes the point's row and records occurrence 996 (when its gateway has a serial number) in one
-// portal transaction. False with the reason when neither was stored.
-[[nodiscard]] bool ApagaPontoMedicao(long substationId, long controllerId, const QString& rotuloPonto, QString& erro);
+// What became of a point's deletion.
+enum class ExclusaoPonto {
+    Apagado,     // the point's row deleted and its occurrence recorded
+    Excluido,    // another workstation deleted the point first: nothing written
+    Transferido, // another workstation linked the point to another gateway since `controllerId` was read: nothing written
+    Falhou,      // nothing written; `erro` says why
+};
+// Deletes the point's row, while it is still on the gateway `controllerId` the window read (0: none),
+// and records occurrence 996 (when its gateway has a serial number) in one portal transaction.
+[[nodiscard]] ExclusaoPonto ApagaPontoMedicao(long substationId, long controllerId, const QString& rotuloPonto, QString& erro);
 
 // ---- task dates ---------------------------------------------------------------------------------
 

@@ -48,20 +48,16 @@ void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consult
                           }));
 }
 
-QString SqlExportacaoPonto(long substationId, bool exporta, const QString& banco, const QString& tabela)
+QList<ColunaRegistro> ColunasExportacaoPonto(bool exporta, const QString& banco, const QString& tabela)
 {
-    return QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" EXPORTA_DADOS=") +
-           (exporta ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(", ") +
-           QStringLiteral(" EXPORTA_BANCO=") + SqlQuote(banco.trimmed()) + QStringLiteral(", ") +
-           QStringLiteral(" EXPORTA_TABELA=") + SqlQuote(tabela.trimmed().toUpper()) + QStringLiteral(" ") +
-           QStringLiteral(" WHERE SUBSTATIONID=") + digitosManutencao(substationId);
+    return {{QStringLiteral("EXPORTA_DADOS"), exporta ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("EXPORTA_BANCO"), SqlQuote(exporta ? banco.trimmed() : QString())},
+            {QStringLiteral("EXPORTA_TABELA"), SqlQuote(exporta ? tabela.trimmed().toUpper() : QString())}};
 }
 
-QString SqlOffSetVirtuais(long substationId, double kW, double kVAr)
+QList<ColunaRegistro> ColunasOffSetVirtuais(double kW, double kVAr)
 {
-    return QStringLiteral("UPDATE SUBSTATIONS SET ") + QStringLiteral(" VIRT_KW=") + FormatNumSQL(kW) +
-           QStringLiteral(", ") + QStringLiteral(" VIRT_KVAR=") + FormatNumSQL(kVAr) + QStringLiteral(" ") +
-           QStringLiteral(" WHERE SUBSTATIONID=") + digitosManutencao(substationId);
+    return {{QStringLiteral("VIRT_KW"), FormatNumSQL(kW)}, {QStringLiteral("VIRT_KVAR"), FormatNumSQL(kVAr)}};
 }
 
 QString SqlRenomeiaPonto(long substationId, const QString& nome)

@@ -2,7 +2,10 @@
 // The rules of the point maintenance window (frmManutencao) that need no window: its statements on
 // the portal's SUBSTATIONS row of a point, the reading of the point's export settings and virtual
 // offsets, the offsets' field rule and the first word of a point name (the gateway picker's search).
+#include "core/app/modRegravacao.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // The export settings of a point (SUBSTATIONS.EXPORTA_DADOS, EXPORTA_BANCO, EXPORTA_TABELA,
@@ -13,9 +16,12 @@ void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QS
 // The kW and kVAr added to every interval of a virtual point (VIRT_KW, VIRT_KVAR); 0 when none.
 void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consultou = nullptr);
 
-// The statements of the window's saves. Typed names reach them only through the quoting routine.
-QString SqlExportacaoPonto(long substationId, bool exporta, const QString& banco, const QString& tabela);
-QString SqlOffSetVirtuais(long substationId, double kW, double kVAr);
+// The columns of the point's row that the web-service and offsets panels write, as the panel says
+// them (the save writes those the user changed: RegravaRegistro). The export names are trimmed, the
+// table in upper case, both empty when the export is off.
+QList<ColunaRegistro> ColunasExportacaoPonto(bool exporta, const QString& banco, const QString& tabela);
+QList<ColunaRegistro> ColunasOffSetVirtuais(double kW, double kVAr);
+// The statements of the window's other saves. Typed names reach them only through the quoting routine.
 QString SqlRenomeiaPonto(long substationId, const QString& nome);
 QString SqlLigaGatewayPonto(long substationId, long controllerId);
 

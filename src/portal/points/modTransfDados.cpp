@@ -1,6 +1,7 @@
 #include "portal/points/modTransfDados.h"
 
 #include "core/app/Globals.h"
+#include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
 #include "core/text/Runtime.h"
@@ -12,15 +13,30 @@ namespace {
 
 QString numTransf(long v) { return QString::number(v); }
 
+// Every task of a run is written only while its point is there (in the same statement): a point
+// another workstation deleted after both were chosen refuses the whole run.
 ResultadoTarefa tarefaTransferencia(int evento, long ponto, long outro, const QDateTime& inicio, const QDateTime& fim)
 {
     return MarcaTarefa(ponto, QString(), rt::Now().addSecs(-2 * 3600), evento, double(outro), 0,
-                       QString(), TextoPeriodoTransferencia(inicio, fim));
+                       QString(), TextoPeriodoTransferencia(inicio, fim), true);
 }
 
+// A point gone meanwhile: the run is refused, in the user's words.
+class PontoExcluido : public std::runtime_error {
+public:
+    explicit PontoExcluido(const QString& aviso) : std::runtime_error(aviso.toStdString()), m_aviso(aviso) {}
+    const QString& aviso() const { return m_aviso; }
+
+private:
+    QString m_aviso;
+};
+
 // A task that is not in the queue fails the run (and takes the statements back with it).
-void exigeTarefa(ResultadoTarefa r, int evento)
+void exigeTarefa(ResultadoTarefa r, int evento, bool pontoNovo)
 {
+    if (r == ResultadoTarefa::SemPonto)
+        throw PontoExcluido(AvisoOutroUsuario(pontoNovo ? QString::fromUtf8("O ponto de medição novo foi excluído")
+                                                        : QString::fromUtf8("O ponto de medição antigo foi excluído")));
     if (r != ResultadoTarefa::Inserida)
         throw db::DbError(QString::fromUtf8("a tarefa %1 não pôde ser agendada.").arg(evento));
 }
@@ -88,30 +104,34 @@ bool TrocaSUBs(long antigo, long novo, int modo, const QDateTime& inicio, const 
         };
         const auto tarefasHistorico = [&] {
             passo = QStringLiteral("tarefas 25 e 26");
-            exigeTarefa(MarcaTarefaTransfDados25(antigo, novo, inicio, fim), etTrocaHistorico);
-            exigeTarefa(MarcaTarefaTransfDados26(antigo, novo, inicio, fim), etTrocaHistoricoDemandas);
+            exigeTarefa(MarcaTarefaTransfDados25(antigo, novo, inicio, fim), etTrocaHistorico, false);
+            exigeTarefa(MarcaTarefaTransfDados26(antigo, novo, inicio, fim), etTrocaHistoricoDemandas, false);
         };
         if (modo == mtCopia) {
             // The server may take tasks 25 and 26 only once the period has been cleared.
             executa(SqlCopiaDados(novo, inicio, fim));
             tarefasHistorico();
             passo = QStringLiteral("tarefa 56");
-            exigeTarefa(MarcaTarefa(novo, QString(), inicio, etReconsolidaDesdeData, 1, 0, QString(), QString()),
-                        etReconsolidaDesdeData);
+            exigeTarefa(MarcaTarefa(novo, QString(), inicio, etReconsolidaDesdeData, 1, 0, QString(), QString(), true),
+                        etReconsolidaDesdeData, true);
         } else {
             tarefasHistorico();
             executa(SqlTransfereDados(antigo, novo));
             const QDateTime agora = rt::Now();
             passo = QStringLiteral("tarefa 22");
             exigeTarefa(MarcaTarefa(novo, QString(), agora.addSecs(2 * 3600), etConsolidacaoDiaria, 1, 0, QString(),
-                                    QString()),
-                        etConsolidacaoDiaria);
+                                    QString(), true),
+                        etConsolidacaoDiaria, true);
             passo = QStringLiteral("tarefa 29");
-            exigeTarefa(MarcaTarefa(antigo, QString(), agora.addDays(1), etDeletaPonto, 0, 0, QString(), QString()),
-                        etDeletaPonto);
+            exigeTarefa(MarcaTarefa(antigo, QString(), agora.addDays(1), etDeletaPonto, 0, 0, QString(), QString(), true),
+                        etDeletaPonto, false);
         }
         t.commit();
         return true;
+    } catch (const PontoExcluido& e) {
+        erro = e.aviso();
+        GravaLog(QStringLiteral("TrocaSUBs: ") + erro);
+        return false;
     } catch (const std::exception& e) {
         erro = DescricaoErro(e);
         GravaLog(QStringLiteral("TrocaSUBs: ") + erro + QStringLiteral(" - ") + passo);

@@ -127,14 +127,14 @@ long RetornaEmpresaDonaIndex(long CodigoFranquia)
 
 const QVector<FranquiaDona>& FranquiasDonas() { return arrFranquias; }
 
-void PreencheCboGrupoKPZ(QWidget* frm)
+bool PreencheCboGrupoKPZ(QWidget* frm)
 {
     try {
         QComboBox* cbo = Combo(frm, "cboGrupo");
         // The fill pumps window events; a second fill of the same combo started from one of them would
         // interleave its entries with this one's, so it leaves the combo to the fill under way.
         if (combosEmPreenchimento.contains(cbo))
-            return;
+            return true;
         combosEmPreenchimento.insert(cbo);
         const auto libera = qScopeGuard([cbo] { combosEmPreenchimento.remove(cbo); });
         QPointer<QComboBox> vivo(cbo);
@@ -148,16 +148,19 @@ void PreencheCboGrupoKPZ(QWidget* frm)
         for (const auto& l : linhas) {
             BombeiaEventos();
             if (!vivo)
-                return;   // the form went away while events were pumped
+                return true;   // the form went away while events were pumped
             AdicionaItem(cbo, l.value(1).toString(), qlonglong(l.value(0).toLongLong()));
         }
+        return true;
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("PreencheCboGrupoKPZ - Erro: ") + DescricaoErro(e));
+        return false;
     }
 }
 
-QString RetornaNomeConcessionaria(long IdConcessionaria)
+QString RetornaNomeConcessionaria(long IdConcessionaria, bool* consultou)
 {
+    Consultou(consultou);
     if (IdConcessionaria < 1)
         return {};
     try {
@@ -167,6 +170,7 @@ QString RetornaNomeConcessionaria(long IdConcessionaria)
             return rt::Trim(linhas.first().value(0).toString());
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("RetornaNomeConcessionaria - Erro: ") + DescricaoErro(e));
+        Consultou(consultou, false);
     }
     return {};
 }

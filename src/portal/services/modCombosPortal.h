@@ -37,12 +37,15 @@ long RetornaEmpresaDonaIndex(long CodigoFranquia);
 // The rows of the last fill of cboDona that read any (empty before the first).
 const QVector<FranquiaDona>& FranquiasDonas();
 
-// cboGrupo: "-- Não definido --" (code 0), then every portal group by name, nothing selected.
-void PreencheCboGrupoKPZ(QWidget* frm);
+// cboGrupo: "-- Não definido --" (code 0), then every portal group by name, nothing selected. False
+// when the groups could not be read (log line): the combo then holds the placeholder alone, which is
+// not "no group", so the caller tells the user.
+bool PreencheCboGrupoKPZ(QWidget* frm);
 // RetornaGrupoIndex (the list position of a group id) is with the other combo lookups in
 // contracts/registry/modCombosParceiros.h.
 
-// Name of a power utility; "" when the id is below 1, unknown, or the portal cannot be read.
-QString RetornaNomeConcessionaria(long IdConcessionaria);
+// Name of a power utility; "" when the id is below 1, unknown, or the portal cannot be read (then
+// `consultou` false).
+QString RetornaNomeConcessionaria(long IdConcessionaria, bool* consultou = nullptr);
 // Name of a tariff type; "Tarifa Indefinida" for a code outside 1..12.
 QString RetornaTipoTarifa(qint16 TipoTarifa);

@@ -120,7 +120,9 @@ TEST_F(CombosEmpresa, FailuresAreLoggedNeverShown)
     PreencheCboPagto(&form);
     EXPECT_EQ(entradas(cboGrupo), QList<Entrada>({{"Outros...", 0}}));
     EXPECT_TRUE(entradas(cboFormaPagto).isEmpty());
-    EXPECT_EQ(RetornaRamoAtividade(1), "");
+    bool consultou = true;
+    EXPECT_EQ(RetornaRamoAtividade(1, &consultou), "");
+    EXPECT_FALSE(consultou);
     EXPECT_TRUE(logDoDia().contains(" :: modFuncoesComuns :: RetornaRamoAtividade :: Erro: "));
 }
 
@@ -166,6 +168,8 @@ TEST_F(CombosEmpresa, LineOfBusinessText)
     EXPECT_EQ(RetornaRamoAtividade(1), "Indústria");
     EXPECT_EQ(RetornaRamoAtividade(2), "");
     EXPECT_EQ(RetornaRamoAtividade(0), "");
-    EXPECT_EQ(RetornaRamoAtividade(77), "");
+    bool consultou = false;
+    EXPECT_EQ(RetornaRamoAtividade(77, &consultou), "");
+    EXPECT_TRUE(consultou);
     EXPECT_TRUE(logDoDia().isEmpty());
 }

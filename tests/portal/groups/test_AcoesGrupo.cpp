@@ -138,6 +138,17 @@ protected:
         });
         f->mnuFreqUpload->trigger();
     }
+    // The measurement analysis of February 2024 to the user's own address.
+    void analiseDeFevereiro(frmGrupoKPZ* f)
+    {
+        naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
+            auto* a = static_cast<frmCmdAnalise*>(d);
+            a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
+            a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
+            QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+        });
+        f->mnuAnaliseMedicoes->trigger();
+    }
     void recuperaMM(frmGrupoKPZ* f)
     {
         naJanela(QStringLiteral("frmCmdRecuperaMM"), [](QDialog* d) {
@@ -443,13 +454,7 @@ TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
     auto* f = grupo(1);
     exec("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=2");
     const QString aviso = QStringLiteral("1 ponto(s) do grupo foi(ram) excluído(s) por outro usuário: nenhuma tarefa foi agendada para ele(s).");
-    naJanela(QStringLiteral("frmCmdAnalise"), [](QDialog* d) {
-        auto* a = static_cast<frmCmdAnalise*>(d);
-        a->txtdataInicial->setText(QStringLiteral("01/02/2024 08:30:15"));
-        a->txtDataFinal->setText(QStringLiteral("29/02/2024 23:59:59"));
-        QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
-    });
-    f->mnuAnaliseMedicoes->trigger();
+    analiseDeFevereiro(f);
     EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID FROM TAREFAS ORDER BY IDTAREFA")), QStringList({"1", "3"}));
     EXPECT_EQ(mensagens::last().prompt,
               QStringLiteral("2 tarefa(s) agendada(s). Os relatórios serão enviados para a seguinte conta de e-mail:\r\n"
@@ -479,6 +484,100 @@ TEST_F(AcoesGrupo, APointDeletedAfterTheViewLoadedGetsNoTask)
     dupla->mnuAgendaTarefas->trigger();
     EXPECT_EQ(linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME FROM TAREFAS")), QStringList{"49|2|Dupla"});
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Tarefa(s) agendada(s) com sucesso"));
+}
+
+// The group's tasks, analysis and commands work on the group as it stands when they write, not as the
+// view loaded it: a point another workstation took out of the group gets nothing (its gateway is not
+// programmed), a renamed point's task carries its name as stored now, and a group that lost its row or
+// gained a point the view does not list gets nothing at all; the user reads why, after the write, and a
+// pending task of another group stays as it was.
+TEST_F(AcoesGrupo, TheActionsWorkOnTheGroupAsItStandsWhenTheyWrite)
+{
+    exec("UPDATE CONTROLLERS SET ControllerVersion='3264' WHERE CONTROLLERID IN (1, 2)");
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_TRUE(outra.isOpen());
+    enum Acao { Tarefas, Analise, Comando };
+    const auto age = [this](frmGrupoKPZ* f, Acao acao) {
+        switch (acao) {
+        case Tarefas:
+            naJanela(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
+                auto* a = static_cast<frmAgendaTarefa*>(d);
+                a->cboTarefa->setCurrentIndex(1);
+                QTest::mouseClick(a->cmdSalvar, Qt::LeftButton);
+            });
+            f->mnuAgendaTarefas->trigger();
+            break;
+        case Analise:
+            analiseDeFevereiro(f);
+            break;
+        case Comando:
+            recuperaMM(f);
+            break;
+        }
+    };
+    // What each action left: its tasks (event, point, label) or its commands and occurrences.
+    const auto feito = [this](Acao acao) {
+        if (acao == Comando)
+            return linhas(QStringLiteral("SELECT SUBDEVICEID FROM COMANDOS ORDER BY IDCOMANDO")) + ocorrencias();
+        return linhas(QStringLiteral("SELECT EVENTO, SUBSTATIONID, SUBSTATIONNAME FROM TAREFAS WHERE IDTAREFA<>999 ORDER BY IDTAREFA"));
+    };
+    const QString semGrupo = QString::fromUtf8("Este grupo foi excluído por outro usuário: nada foi agendado.");
+    const QString maisPontos = QString::fromUtf8("Outros pontos foram incluídos neste grupo por outro usuário: nada foi agendado.");
+    struct Caso {
+        const char* nome;
+        Acao acao;
+        const char* outraFaz;
+        QStringList feito;
+        QString aviso; // contained in the last message
+    };
+    const Caso casos[] = {
+        {"tasks, a point taken out", Tarefas, "DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2",
+         {"31|1|GW A (Ponto 1)", "31|3|GW C (Ponto 3)"},
+         QString::fromUtf8("1 ponto(s) foi(ram) retirado(s) do grupo por outro usuário: nenhuma tarefa foi agendada para ele(s).")},
+        {"tasks, a point renamed", Tarefas, "UPDATE SUBSTATIONS SET NOMEFANTASIA='Loja Um' WHERE SUBSTATIONID=1",
+         {"31|1|GW A (Loja Um)", "31|2|GW B (Ponto 2)", "31|3|GW C (Ponto 3)"}, QStringLiteral("Tarefa(s) agendada(s) com sucesso")},
+        {"tasks, a point joined", Tarefas, "INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 4)", {}, maisPontos},
+        {"tasks, group deleted", Tarefas, "DELETE FROM GRUPOS WHERE GROUPSID=1", {}, semGrupo},
+        {"analysis, a point taken out", Analise, "DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=1",
+         {"54|2|GW B (Ponto 2)", "54|3|GW C (Ponto 3)"},
+         QString::fromUtf8("1 ponto(s) foi(ram) retirado(s) do grupo por outro usuário: nenhuma tarefa foi agendada para ele(s).")},
+        {"analysis, a gateway renamed", Analise, "UPDATE CONTROLLERS SET NOMEALTERNATIVO='Loja B' WHERE CONTROLLERID=2",
+         {"54|1|GW A (Ponto 1)", "54|2|Loja B (Ponto 2)", "54|3|GW C (Ponto 3)"}, QStringLiteral("3 tarefa(s) agendada(s).")},
+        {"analysis, a point joined", Analise, "INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 6)", {}, maisPontos},
+        {"command, the programmed gateway's point taken out", Comando, "DELETE FROM GRUPO WHERE GroupID=1 AND SUBSTATIONID=2",
+         {"101", "101|1|5019|maria DA silva|GW A (Ponto 1)|"},
+         QString::fromUtf8("1 ponto(s) foi(ram) retirado(s) do grupo por outro usuário: o comando não foi agendado para ele(s).")},
+        {"command, a point moved to a gateway too old", Comando, "UPDATE SUBSTATIONS SET CONTROLLERID=3 WHERE SUBSTATIONID=1",
+         {"102", "102|2|5019|maria DA silva|GW B (Ponto 2)|"}, QStringLiteral("O comando foi agendado para 1 gateways")},
+        {"command, group deleted", Comando, "DELETE FROM GRUPOS WHERE GROUPSID=1", {}, semGrupo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The group as seeded, a pending task of another group, no command.
+        exec("DELETE FROM TAREFAS");
+        exec("DELETE FROM COMANDOS");
+        exec("DELETE FROM OCORRENCIAS");
+        exec("DELETE FROM GRUPO");
+        exec("DELETE FROM GRUPOS");
+        exec("INSERT INTO GRUPOS (GROUPSID, GROUPSNAME) VALUES (1, 'Centro'), (2, 'Dupla')");
+        exec("INSERT INTO GRUPO (GroupID, SUBSTATIONID) VALUES (1, 1), (1, 2), (1, 3), (2, 4), (2, 5), (2, 6)");
+        exec("UPDATE SUBSTATIONS SET NOMEFANTASIA=NULL, CONTROLLERID=SUBSTATIONID WHERE SUBSTATIONID<=3");
+        exec("UPDATE CONTROLLERS SET NOMEALTERNATIVO=NULL");
+        exec("INSERT INTO TAREFAS (IDTAREFA, EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, STATUS) VALUES "
+             "(999, 31, 4, 'Ponto 4', '2023-01-05 10:00:00', 10)");
+        auto* f = grupo(1);
+        ASSERT_EQ(f->Grandezas().size(), 4);
+        mensagens::clear();
+        ASSERT_TRUE(outra.execute(QLatin1String(c.outraFaz))) << outra.errors().join(u' ').toStdString();
+        age(f, c.acao);
+        EXPECT_EQ(feito(c.acao), c.feito);
+        EXPECT_TRUE(mensagens::last().prompt.contains(c.aviso)) << mensagens::last().prompt.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("SELECT SUBSTATIONID, SUBSTATIONNAME, STATUS FROM TAREFAS WHERE IDTAREFA=999")),
+                  QStringList{"4|Ponto 4|10"});
+        Forms::unload(QStringLiteral("frmGrupoKPZ"));
+    }
+    outra.close();
 }
 
 TEST_F(AcoesGrupo, ExportSettingsOfThePoints)

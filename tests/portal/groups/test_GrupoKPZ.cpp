@@ -1,3 +1,4 @@
+#include "ArquivoBanco.h"
 #include "PortalTest.h"
 #include "core/app/Globals.h"
 #include "core/forms/FormRegistry.h"
@@ -326,6 +327,58 @@ TEST_F(GrupoKPZ, CargaQueFalhaAvisaENaoMostraParte)
     f->mnuMesAtual->trigger();
     EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
     EXPECT_EQ(mensagens::shown().size(), 1);
+}
+
+// A label that could not be read is no empty label: grouped by line of business or by utility, a name
+// that could not be read fails the load, which is told, shows nothing and exports nothing.
+TEST_F(GrupoKPZ, RotuloQueNaoPodeSerLidoNaoViraRotuloVazio)
+{
+    struct Caso {
+        int agrupamento;
+        bool negocio; // the names of the lines of business live in the business database
+        const char* trecho;
+        const char* tabela;
+    };
+    const Caso casos[] = {
+        {agRamoAtividade, true, "FROM QVR_RamoAtividade", "QVR_RamoAtividade"},
+        {agConcessionaria, false, "FROM Concessionarias", "Concessionarias"},
+    };
+    auto* f = abre(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        mensagens::clear();
+        f->cboAgrupar->setCurrentIndex(c.agrupamento);
+        {
+            LeituraNegadaNoComando negada(c.negocio ? dbs.business() : dbs.portal(), QLatin1String(c.trecho), {QLatin1String(c.tabela)});
+            f->mnuMesAtual->trigger();
+            EXPECT_TRUE(negada.recusou());
+        }
+        EXPECT_EQ(f->GridEX1->numeroRegistros(), 0);
+        EXPECT_TRUE(f->Grandezas().isEmpty());
+        EXPECT_TRUE(mensagens::last().prompt.contains(QStringLiteral("não foi exibido")));
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        f->imgExcel->click();
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Os dados deste relatório não puderam ser lidos no portal: nada foi exportado."));
+        EXPECT_TRUE(QDir(dbs.folder()).entryList({QStringLiteral("GRUPOS_*.csv")}).isEmpty());
+        // Read whole, the labels are there.
+        f->mnuVespera->trigger();
+        EXPECT_FALSE(nomes(f->Grandezas()).contains(QString()));
+        EXPECT_GT(f->GridEX1->numeroRegistros(), 0);
+    }
+}
+
+// A group list that could not be read is not a portal without groups.
+TEST_F(GrupoKPZ, ListaDeGruposQueNaoPodeSerLidaNaoPedeUmGrupo)
+{
+    {
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("FROM GRUPOS ORDER BY"), {QStringLiteral("GRUPOS")});
+        auto* f = Forms::get<frmGrupoKPZ>(QStringLiteral("frmGrupoKPZ"));
+        EXPECT_TRUE(negada.recusou());
+        EXPECT_EQ(f->cboGrupo->count(), 1);
+    }
+    ASSERT_EQ(mensagens::shown().size(), 1);
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler no portal a lista de grupos; nenhum grupo pode ser analisado agora."));
 }
 
 TEST_F(GrupoKPZ, GrupoSemLinhasNaoFicaComoResposta)

@@ -7,6 +7,8 @@
 #include "portal/groups/frmGrupoKPZ.h"
 
 #include <QAction>
+#include <QDir>
+#include <QToolButton>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -282,6 +284,34 @@ TEST_F(RateioProcessamento, ResultadoComTotaisTituloEGrupoSemParticipantes)
     f->DefineGrupo(3);
     EXPECT_EQ(f->GridEX2->numeroRegistros(), 0);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível ler o resultado do rateio do grupo no portal."));
+}
+
+// A point name of the result that could not be read is no nameless point: the result is not shown as
+// complete, and its export writes no file and says why.
+TEST_F(RateioProcessamento, NomeDePontoQueNaoPodeSerLidoNaoMostraNemExportaOResultado)
+{
+    auto* f = abre(1);
+    {
+        LeituraNegadaNoComando negada(dbs.portal(), QStringLiteral("SUBSTATIONS.NOMEFANTASIA"), {QStringLiteral("CONTROLLERS")});
+        f->mnuExibirRateio->trigger();
+        EXPECT_TRUE(negada.recusou());
+    }
+    EXPECT_EQ(f->GridEX2->numeroRegistros(), 0);
+    EXPECT_TRUE(f->Rateio().isEmpty());
+    EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Não foi possível ler o resultado do rateio do grupo no portal."));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f->imgExcel->click();
+    EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Os dados deste relatório não puderam ser lidos no portal: nada foi exportado."));
+    EXPECT_TRUE(QDir(dbs.folder()).entryList({QStringLiteral("GRUPOS_*.csv")}).isEmpty());
+
+    // Read again, whole: shown with its names, and exported.
+    f->mnuExibirRateio->trigger();
+    EXPECT_EQ(coluna(f->GridEX2, 0), (QStringList{"GW A (Ponto 1)", "GW A (Ponto 2)", "GW A (Ponto 3)", "TOTAIS"}));
+    mensagens::clear();
+    mensagens::queueAnswer(vbYes);
+    f->imgExcel->click();
+    EXPECT_EQ(QDir(dbs.folder()).entryList({QStringLiteral("GRUPOS_*.csv")}).size(), 1);
 }
 
 TEST_F(RateioProcessamento, ConsultasDoGrupo)

@@ -1137,7 +1137,130 @@ TEST_F(ExclusaoPonto, AGatewayOwnerOrSerialNumberThatCouldNotBeReadDeletesNothin
     EXPECT_EQ(ocorrencias(), 1);
 }
 
+// The deletion works on the point as the other workstations left it: a point moved meanwhile to another
+// gateway (here one of the head office, which this franchise login may not touch) is not deleted and no
+// alert goes out; a point another workstation deleted first is not recorded again. Either way the user
+// reads why, and the neighbouring point and the gateways stay as they were.
+TEST_F(ExclusaoPonto, APointMovedOrDeletedByAnotherWorkstationMeanwhileIsNotDeleted)
+{
+    const long matriz = gateway(QStringLiteral("CONTROLLERNAME, PERDATOTAL, SERIALNUMBER, CODIGODONO"), QStringLiteral("'Matriz', 0, 950, 1"));
+    portal(QStringLiteral("UPDATE CONTROLLERS SET CODIGODONO=5 WHERE CONTROLLERID=") + QString::number(gwId));
+    const long vizinho = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE"), QString::number(gwId) + QStringLiteral(", 'Vizinho', 5"));
+    WritePrivateProfileString(QStringLiteral("USER"), QStringLiteral("EmailSupervisor"), QStringLiteral("supervisor@empresa.com"), ini);
+    lngCodigoDonoSessao = 3;
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_TRUE(outra.isOpen());
+    struct Caso {
+        const char* nome;
+        QString outraFaz;
+        QString aviso;
+        long pontosDepois;
+    };
+    const Caso casos[] = {
+        {"moved to the head office's gateway",
+         QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=%1 WHERE SUBSTATIONID=%2").arg(matriz).arg(pontoId),
+         QString::fromUtf8("Este ponto de medição foi associado a outro gateway por outro usuário: nada foi apagado."), 1},
+        {"deleted", QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=%1").arg(pontoId),
+         QString::fromUtf8("Este ponto de medição foi excluído por outro usuário: nada foi apagado."), 0},
+    };
+    const QString vizinhos = QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(vizinho);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET CONTROLLERID=%1 WHERE SUBSTATIONID=%2").arg(gwId).arg(pontoId));
+        const QString antesVizinho = despejo(dbs.portal(), vizinhos);
+        const QString antesGateways = despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID"));
+        mensagens::clear();
+        mensagens::queueAnswer(vbYes);
+        mensagens::queueAnswer(vbYes);
+        abre([&](frmManutencao* m) {
+            // The other workstation acts while the user reads the second question.
+            bool feito = false;
+            mensagens::onShown([&](const mensagens::Shown& s) {
+                if (!feito && s.prompt.contains(QStringLiteral("DEFINITIVAMENTE"))) {
+                    feito = true;
+                    ASSERT_TRUE(outra.execute(c.outraFaz)) << outra.errors().join(u' ').toStdString();
+                }
+            });
+            m->entrada(QStringLiteral("mnuApagaPonto"))->trigger();
+            mensagens::onShown({});
+            EXPECT_TRUE(feito);
+            EXPECT_FALSE(aberta());
+        });
+        EXPECT_EQ(mensagens::last().prompt, c.aviso);
+        EXPECT_FALSE(mostrou(QString::fromUtf8("Ponto de Medição Deletado!!!")));
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(pontoId)),
+                  c.pontosDepois);
+        EXPECT_EQ(ocorrencias(), 0);
+        EXPECT_EQ(conta(dbs.business(), QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS")), 0);
+        EXPECT_EQ(despejo(dbs.portal(), vizinhos), antesVizinho);
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM CONTROLLERS ORDER BY CONTROLLERID")), antesGateways);
+    }
+    outra.close();
+}
+
 // ---- task menus ---------------------------------------------------------------------------------
+
+// A point another workstation deleted while its window was open gets no task, and nobody reads that
+// one was scheduled; the neighbour's pending task is left alone.
+TEST_F(CorrecaoDados, ATaskMenuOnAPointDeletedMeanwhileQueuesNothing)
+{
+    const long vizinho = ponto(QStringLiteral("CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE"), QString::number(gwId) + QStringLiteral(", 'Vizinho', 5"));
+    portal(QStringLiteral("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, SUBSTATIONNAME, DATAEVENTO, STATUS) VALUES (22, %1, '', '2024-03-01 00:00:00', 10)")
+               .arg(vizinho));
+    const QStringList antes = tarefas();
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_TRUE(outra.isOpen());
+    for (const char* entrada : {"mnuConsolida", "mnuDetalhes", "mnuMetaConsumo"}) {
+        SCOPED_TRACE(entrada);
+        const long ponto = pontoEmGateway(QStringLiteral("'Gateway Dois'"), QStringLiteral("'Loja Norte'"), QStringLiteral("5"));
+        pontoId = ponto;
+        mensagens::clear();
+        abre([&](frmManutencao* m) {
+            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(ponto)));
+            m->entrada(QLatin1String(entrada))->trigger();
+        });
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Este ponto de medição foi excluído por outro usuário: nenhuma tarefa foi agendada."));
+        EXPECT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(tarefas(), antes);
+    }
+    outra.close();
+}
+
+// What a task carries is never taken from a read that failed: an address that could not be read is not
+// "no address", and a name that could not be read queues no nameless task.
+TEST_F(CorrecaoDados, AWeeklyReportWhoseAddressOrNamesCouldNotBeReadQueuesNothing)
+{
+    portal(QStringLiteral("UPDATE SUBSTATIONS SET EMAILRELSEM='rel@cliente.com'"));
+    struct Caso {
+        const char* trecho;
+        const char* tabela;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"SELECT EMAILRELSEM", "SUBSTATIONS",
+         "Não foi possível ler no portal o endereço do relatório semanal do ponto: nenhuma tarefa foi agendada."},
+        {"SUBSTATIONS.NOMEFANTASIA", "CONTROLLERS",
+         "Não foi possível ler no portal o nome do ponto de medição e do seu gateway: nenhuma tarefa foi agendada."},
+        {"SELECT CONTROLLERID FROM SUBSTATIONS", "SUBSTATIONS",
+         "Não foi possível ler no portal o nome do ponto de medição e do seu gateway: nenhuma tarefa foi agendada."},
+        {"FROM CONTROLLERS ", "CONTROLLERS",
+         "Não foi possível ler no portal o nome do ponto de medição e do seu gateway: nenhuma tarefa foi agendada."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.trecho);
+        mensagens::clear();
+        abre([&](frmManutencao* m) {
+            LeituraNegadaNoComando negada(dbs.portal(), QLatin1String(c.trecho), {QLatin1String(c.tabela)});
+            m->entrada(QStringLiteral("mnuRelSemanal"))->trigger();
+            EXPECT_TRUE(negada.recusou());
+        });
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(mostrou(QString::fromUtf8("O ponto não possui cadastro para este relatório !!!")));
+        EXPECT_TRUE(tarefas().isEmpty());
+    }
+}
 
 TEST_F(CorrecaoDados, TaskEntriesQueueTheirTaskTellAndClose)
 {

@@ -211,14 +211,17 @@ TEST_F(Manutencao, SettingsPanelsWithoutRight2AreRefused)
 
 TEST_F(Manutencao, SaveStatements)
 {
-    EXPECT_EQ(SqlExportacaoPonto(12, true, QStringLiteral(" Banco "), QStringLiteral(" tab_1 ")),
-              QStringLiteral("UPDATE SUBSTATIONS SET  EXPORTA_DADOS=1,  EXPORTA_BANCO='Banco',  EXPORTA_TABELA='TAB_1'  "
+    const auto regrava = [](const QList<ColunaRegistro>& colunas) {
+        return SqlRegravaRegistro(QStringLiteral("SUBSTATIONS"), colunas, QStringLiteral("SUBSTATIONID=12"), nullptr);
+    };
+    EXPECT_EQ(regrava(ColunasExportacaoPonto(true, QStringLiteral(" O'Neil "), QStringLiteral(" tab_1 "))),
+              QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_BANCO='O''Neil', EXPORTA_TABELA='TAB_1' "
                              "WHERE SUBSTATIONID=12"));
-    EXPECT_EQ(SqlExportacaoPonto(12, false, QStringLiteral("O'Neil"), QString()),
-              QStringLiteral("UPDATE SUBSTATIONS SET  EXPORTA_DADOS=0,  EXPORTA_BANCO='O''Neil',  EXPORTA_TABELA=''  "
+    // The export off: both names emptied, whatever the boxes hold.
+    EXPECT_EQ(regrava(ColunasExportacaoPonto(false, QStringLiteral("Banco"), QStringLiteral("tab"))),
+              QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=0, EXPORTA_BANCO='', EXPORTA_TABELA='' "
                              "WHERE SUBSTATIONID=12"));
-    EXPECT_EQ(SqlOffSetVirtuais(12, 13, -2.5),
-              QStringLiteral("UPDATE SUBSTATIONS SET  VIRT_KW=13,  VIRT_KVAR=-2.5  WHERE SUBSTATIONID=12"));
+    EXPECT_EQ(regrava(ColunasOffSetVirtuais(13, -2.5)), QStringLiteral("UPDATE SUBSTATIONS SET VIRT_KW=13, VIRT_KVAR=-2.5 WHERE SUBSTATIONID=12"));
     EXPECT_EQ(SqlRenomeiaPonto(12, QStringLiteral("  D'Ávila  ")),
               QString::fromUtf8("UPDATE SUBSTATIONS  SET SubstationName='D''Ávila'  WHERE SUBSTATIONID=12"));
     EXPECT_EQ(SqlLigaGatewayPonto(12, 40), QStringLiteral("UPDATE SUBSTATIONS SET  CONTROLLERID=40 WHERE SUBSTATIONID=12"));
@@ -395,6 +398,54 @@ TEST_F(Manutencao, APanelSavedOverAPointDeletedMeanwhileIsToldSo)
         EXPECT_EQ(coluna(QStringLiteral("COUNT(*)"), ponto).toLongLong(), 0);
         EXPECT_EQ(coluna(QStringLiteral("SUBSTATIONNAME || '|' || COALESCE(VIRT_KW, '') || '|' || EXPORTA_DADOS"), vizinho).toString(), vizinhoAntes);
     }
+}
+
+// A settings panel writes only the fields its user changed, over the point as another workstation left
+// it: the other workstation's change to the fields this user left alone stays, and a panel saved
+// untouched changes nothing stored (an offset shown rounded keeps its fraction).
+TEST_F(Manutencao, APanelWritesOnlyWhatItsUserChanged)
+{
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_TRUE(outra.isOpen());
+    const QString colunas = QStringLiteral("EXPORTA_DADOS || '|' || EXPORTA_BANCO || '|' || EXPORTA_TABELA || '|' || VIRT_KW || '|' || VIRT_KVAR");
+    struct Caso {
+        const char* nome;
+        const char* entrada;
+        const char* outraFaz;                        // SET list of the other workstation
+        std::function<void(frmManutencao*)> usuario; // what this user changes
+        int perguntas;
+        const char* depois;
+    };
+    const Caso casos[] = {
+        {"export: the table typed, the database changed elsewhere", "mnuWebService", "EXPORTA_BANCO='Outra'",
+         [](frmManutencao* m) { m->txtTabelaBanco->setText(QStringLiteral("nova")); }, 1, "1|Outra|NOVA|4.4|2.0"},
+        {"export: untouched", "mnuWebService", "EXPORTA_TABELA='DELA'", [](frmManutencao*) {}, 1, "1|Base|DELA|4.4|2.0"},
+        {"offsets: kW typed, kVAr changed elsewhere", "mnuVirtuais", "VIRT_KVAR=9",
+         [](frmManutencao* m) { m->txtKW->setText(QStringLiteral("7")); }, 0, "1|Base|TAB|7.0|9.0"},
+        {"offsets: untouched", "mnuVirtuais", "EXPORTA_BANCO='Outra'", [](frmManutencao*) {}, 0, "1|Outra|TAB|4.4|2.0"},
+    };
+    const QString vizinhoAntes = coluna(colunas, vizinho).toString();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        portal(QStringLiteral("UPDATE SUBSTATIONS SET EXPORTA_DADOS=1, EXPORTA_BANCO='Base', EXPORTA_TABELA='TAB', VIRT_KW=4.4, "
+                              "VIRT_KVAR=2 WHERE SUBSTATIONID=") + QString::number(pontoId));
+        mensagens::clear();
+        abre(pontoId, [&](frmManutencao* m) {
+            m->entrada(QLatin1String(c.entrada))->trigger();
+            ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE SUBSTATIONS SET ") + QLatin1String(c.outraFaz)
+                                      + QStringLiteral(" WHERE SUBSTATIONID=") + QString::number(pontoId)));
+            c.usuario(m);
+            for (int i = 0; i < c.perguntas; ++i)
+                mensagens::queueAnswer(vbYes);
+            m->cmdSalvar_Click();
+            EXPECT_FALSE(aberta());
+        });
+        EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Dados cadastrados com sucesso !!!"));
+        EXPECT_EQ(coluna(colunas, pontoId).toString(), QLatin1String(c.depois));
+        EXPECT_EQ(coluna(colunas, vizinho).toString(), vizinhoAntes);
+    }
+    outra.close();
 }
 
 TEST_F(Manutencao, OwnerOfTheGatewayAndAllItsPoints)

@@ -619,6 +619,54 @@ TEST_F(Parametros, DireitosEChaveAberta)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmParametros")));
 }
 
+// The labels ".." hands the maintenance window name the point and its gateway in the deletion's
+// occurrence and alert: a name that could not be read is marked, and the deletion refuses, naming it.
+TEST_F(Parametros, RotuloQueNaoPodeSerLidoImpedeAExclusaoDoPonto)
+{
+    tipos(dbs.portal());
+    long gw = 0;
+    const long p = pontoEmGateway(QStringLiteral("'GW A'"), QStringLiteral("'Loja'"), QStringLiteral("1"), QStringLiteral("1"),
+                                  QStringLiteral("7"), &gw);
+    parametro(dbs.portal(), 3, 2, p, QStringLiteral("2024-01-01 00:00:00"), QStringLiteral("1"), QStringLiteral("NULL"));
+    lngIDUsuario = 8163;
+    struct Caso {
+        const char* trecho;
+        const char* tabela;
+        const char* leitura;
+    };
+    const Caso casos[] = {
+        {"SUBSTATIONS.NOMEFANTASIA", "CONTROLLERS", "o nome do ponto de medição"},
+        {"SELECT CONTROLLERID FROM SUBSTATIONS", "SUBSTATIONS", "o nome do gateway do ponto de medição"},
+        {"FROM CONTROLLERS ", "CONTROLLERS", "o nome do gateway do ponto de medição"},
+    };
+    auto* f = Forms::get<frmParametros>(QStringLiteral("frmParametros"));
+    escolheTipo(f, 3);
+    f->cboChaveBusca->setCurrentIndex(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.trecho);
+        mensagens::clear();
+        bool recusou = false;
+        mensagens::onNextModal(QStringLiteral("frmManutencao"), [&](QDialog* d) {
+            auto* m = static_cast<frmManutencao*>(d);
+            ASSERT_TRUE(espera([m] { return m->ativado(); }));
+            m->entrada(QStringLiteral("mnuApagaPonto"))->trigger();
+            if (Forms::isLoaded(QStringLiteral("frmManutencao")))
+                m->unload();
+        });
+        {
+            LeituraNegadaNoComando negada(dbs.portal(), QLatin1String(c.trecho), {QLatin1String(c.tabela)});
+            f->cmdOpen->click();
+            recusou = negada.recusou();
+        }
+        Forms::unload(QStringLiteral("frmManutencao"));
+        EXPECT_TRUE(recusou);
+        ASSERT_EQ(mensagens::shown().size(), 1);
+        EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Não foi possível ler ") + QString::fromUtf8(c.leitura)
+                                                + QString::fromUtf8(" do banco de dados.\rNada foi gravado."));
+        EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(p)), 1);
+    }
+}
+
 TEST_F(Parametros, ListaDeAnaliseOcupaAJanelaEFicaVazia)
 {
     auto* f = Forms::get<frmLogBuraco>(QStringLiteral("frmLogBuraco"));

@@ -2,6 +2,7 @@
 // both modes on seeded tables, with a failure injected at every step.
 #include "PontosTest.h"
 #include "ArquivoBanco.h"
+#include "Despejo.h"
 
 #include "core/grid/ListaGrid.h"
 #include "core/text/Runtime.h"
@@ -285,6 +286,64 @@ TEST_F(TransfDados, AFailureAtAnyStepLeavesBothPointsAsTheyWereAndQueuesNothing)
         portal(QStringLiteral("DELETE FROM HISTORICO"));
         portal(QStringLiteral("DELETE FROM HISTORICODEMANDAS"));
     }
+}
+
+// A point another workstation deleted after both were chosen gets nothing: the old point's data are not
+// moved under a point that is gone, no task is queued for either, the window says why and nothing is
+// told done; a third point's rows stay as they were.
+TEST_F(TransfDados, APointDeletedAfterBothWereChosenRefusesTheRun)
+{
+    semeiaTransferencia();
+    const long terceiro = pontoEmGateway(QStringLiteral("'Gama GW'"), QStringLiteral("'Loja Terceira'"), QStringLiteral("5"));
+    portal(QStringLiteral("INSERT INTO GRANDEZASDIARIAS (SUBSTATIONID, DTDATA) VALUES (%1, '2024-01-01')").arg(terceiro));
+    portal(QStringLiteral("INSERT INTO HISTORICO (IDSUBSTATION, HORARIO) VALUES (%1, '2024-03-05')").arg(novo));
+    db::Connection outra;
+    outra.open(dbs.connectionString(QStringLiteral("portal")));
+    ASSERT_TRUE(outra.isOpen());
+    struct Caso {
+        const char* nome;
+        int modo;
+        bool excluiNovo;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"transfer, new point deleted", mtTransfere, true, "O ponto de medição novo foi excluído por outro usuário: nada foi gravado."},
+        {"copy, new point deleted", mtCopia, true, "O ponto de medição novo foi excluído por outro usuário: nada foi gravado."},
+        {"transfer, old point deleted", mtTransfere, false, "O ponto de medição antigo foi excluído por outro usuário: nada foi gravado."},
+        {"copy, old point deleted", mtCopia, false, "O ponto de medição antigo foi excluído por outro usuário: nada foi gravado."},
+    };
+    const QString dados = QStringLiteral("SELECT SUBSTATIONID, DTDATA FROM GRANDEZASDIARIAS ORDER BY SUBSTATIONID, DTDATA");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const long excluido = c.excluiNovo ? novo : antigo;
+        const long gw = long(conta(dbs.portal(), QStringLiteral("SELECT CONTROLLERID FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(excluido)));
+        const QString pontos = despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>") + QString::number(excluido));
+        const QString antes = estado();
+        const QString diarias = despejo(dbs.portal(), dados);
+        mensagens::clear();
+        abre([&](frmTransfDados* t) {
+            escolhe(t, 0, QStringLiteral("alfa"), [](frmLocalizaSub* s) { s->Escolhe(0); });
+            escolhe(t, 1, QStringLiteral("beta"), [](frmLocalizaSub* s) { s->Escolhe(0); });
+            t->cboTranfDados->setCurrentIndex(c.modo);
+            ASSERT_TRUE(outra.execute(QStringLiteral("DELETE FROM SUBSTATIONS WHERE SUBSTATIONID=") + QString::number(excluido)));
+            mensagens::queueAnswer(vbYes);
+            t->cmdSalvar->click();
+        });
+        EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8(c.aviso))) << mensagens::last().prompt.toStdString();
+        EXPECT_FALSE(mensagens::last().prompt.contains(QStringLiteral("sucesso")));
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(despejo(dbs.portal(), dados), diarias);
+        EXPECT_EQ(horarios("HISTORICO", novo).size(), 1);
+        EXPECT_TRUE(tarefas().isEmpty());
+        EXPECT_EQ(despejo(dbs.portal(), QStringLiteral("SELECT * FROM SUBSTATIONS WHERE SUBSTATIONID<>") + QString::number(excluido)), pontos);
+        // The point comes back for the next case.
+        ASSERT_TRUE(outra.execute(QStringLiteral("INSERT INTO SUBSTATIONS (SUBSTATIONID, CONTROLLERID, SUBSTATIONNAME, SUBSTATIONTYPE, "
+                                                 "SUBDEVICEID) VALUES (%1, %2, %3, 5, 1)")
+                                      .arg(excluido)
+                                      .arg(gw)
+                                      .arg(c.excluiNovo ? QStringLiteral("'Loja Nova'") : QStringLiteral("'Loja Velha'"))));
+    }
+    outra.close();
 }
 
 TEST_F(TransfDados, ChoosingThePointsInTheSearchDialog)

@@ -148,7 +148,7 @@ TEST_F(CombosPortal, GroupsAfterTheUndefinedEntry)
 {
     executa("INSERT INTO GRUPOS (GROUPSNAME) VALUES ('Shopping Sul')");
     executa("INSERT INTO GRUPOS (GROUPSNAME) VALUES ('Hospital Central')");
-    PreencheCboGrupoKPZ(&form);
+    EXPECT_TRUE(PreencheCboGrupoKPZ(&form));
     QComboBox* c = combo("cboGrupo");
     EXPECT_EQ(textos(c), (QStringList{"-- Não definido --", "Hospital Central", "Shopping Sul"}));
     EXPECT_EQ(codigos(c), (QList<long long>{0, 2, 1}));
@@ -173,7 +173,8 @@ TEST_F(CombosPortal, WithoutThePortalTheCombosKeepTheirFirstEntryAndLog)
     semPortal();
     EXPECT_FALSE(PreencheCboFranquias(&form));
     PreencheCboEmpresaDona(&form);
-    PreencheCboGrupoKPZ(&form);
+    // The placeholder alone is not "no group": the caller is told the list could not be read.
+    EXPECT_FALSE(PreencheCboGrupoKPZ(&form));
     EXPECT_EQ(combo("cboLogotipo")->count(), 0);
     EXPECT_EQ(textos(combo("cboDona")), QStringList{QStringLiteral("Não definida")});
     EXPECT_EQ(combo("cboDona")->currentIndex(), -1);
@@ -205,15 +206,22 @@ TEST_F(CombosPortal, UtilityNames)
 {
     executa("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (7, 'CEMIG  ')");
     executa("INSERT INTO Concessionarias (Id_Concessionaria, Name_Conces) VALUES (8, NULL)");
-    EXPECT_EQ(RetornaNomeConcessionaria(7), QStringLiteral("CEMIG"));
-    EXPECT_EQ(RetornaNomeConcessionaria(8), QString());
-    EXPECT_EQ(RetornaNomeConcessionaria(9), QString());
+    // An unknown or unnamed utility was asked about: "" is its answer.
+    for (long id : {7L, 8L, 9L}) {
+        bool consultou = false;
+        EXPECT_EQ(RetornaNomeConcessionaria(id, &consultou), id == 7 ? QStringLiteral("CEMIG") : QString());
+        EXPECT_TRUE(consultou) << id;
+    }
     EXPECT_EQ(logDoDia(), QString());
 
     semPortal();
-    EXPECT_EQ(RetornaNomeConcessionaria(0), QString());   // no query at all
+    bool consultou = false;
+    EXPECT_EQ(RetornaNomeConcessionaria(0, &consultou), QString());   // no query at all
+    EXPECT_TRUE(consultou);
     EXPECT_EQ(logDoDia(), QString());
-    EXPECT_EQ(RetornaNomeConcessionaria(7), QString());
+    // Could not ask: "" too, but said.
+    EXPECT_EQ(RetornaNomeConcessionaria(7, &consultou), QString());
+    EXPECT_FALSE(consultou);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("RetornaNomeConcessionaria - Erro: ")));
 }
 
