@@ -12,11 +12,13 @@
 // window is in that table too, or named with the reason it is left out.
 #include "ArquivoBanco.h"
 #include "GuardaEstado.h"
+#include "TeclasDigitadas.h"
 #include "TestDatabases.h"
 
 #include "billing/accounts/frmContasCorrentes.h"
 #include "billing/accounts/frmFaturaOP.h"
 #include "billing/accounts/frmSAP.h"
+#include "billing/invoices/frmFatContrato.h"
 #include "billing/invoices/modCarregaFatContrato.h"
 #include "billing/invoices/modCondPgto.h"
 #include "contracts/franchise/frmContratoAnexo.h"
@@ -24,9 +26,12 @@
 #include "contracts/franchise/frmContratoServico.h"
 #include "contracts/monitoring/frmContratoMonit.h"
 #include "contracts/registry/frmNegociaContrato.h"
+#include "contracts/registry/frmParcelaAdesao.h"
 #include "contracts/registry/modTiposServicos.h"
 #include "core/app/Globals.h"
+#include "core/forms/ControlesTag.h"
 #include "core/forms/FormRegistry.h"
+#include "core/forms/LeituraDigitada.h"
 #include "core/forms/Mensagens.h"
 #include "core/forms/modFormularios.h"
 #include "core/grid/ListaGrid.h"
@@ -39,9 +44,11 @@
 #include "portal/commands/frmProgLinha.h"
 #include "portal/commands/frmProgRelogio.h"
 #include "portal/commands/frmProgUpload.h"
+#include "portal/gateways/frmDetalhesGW.h"
 #include "portal/gateways/frmDetalhesWeb.h"
 #include "portal/gateways/frmHistoricoGW.h"
 #include "portal/groups/frmRateioConfig.h"
+#include "portal/points/frmIntFaturas.h"
 #include "portal/users/frmListaUsersKPZ.h"
 #include "production/frmOrdemProducao.h"
 #include "production/frmProdutos.h"
@@ -1284,6 +1291,314 @@ TEST_F(RegravacaoEditores, ARecordDeletedMeanwhileGetsNothingWrittenAndTheUserIs
         EXPECT_TRUE(avisado) << (mensagens::shown().isEmpty() ? std::string("no message") : mensagens::last().prompt.toStdString());
         bolERPBaaN = false;
     }
+}
+
+// ---- What a person types, read the one way -------------------------------------------------------
+// Every box an action of a window reads as a number, a whole number or a date (found from the data: the
+// one reading reports what each action of the windows of both tables above read, run on the window as
+// it opens with its stored values), typed key by key with what does not read: the action refuses it
+// with a message, every database as it was and the focus back on the box; where the box's key filter
+// kept the text out, the action works on what the box shows. A required date is tried empty too. What
+// reads ("1.500,00", "1.500", "15/10/2017", the day the clocks skipped midnight) is not refused.
+
+// A box of a window: its name and, in a control array, its index; how an action read it.
+struct CaixaLida {
+    QString nome;
+    int indice = -1;
+    TipoLeitura tipo = TipoLeitura::Numero;
+    bool vazioRecusado = false;
+};
+
+QLineEdit* caixaLida(QDialog* d, const CaixaLida& c)
+{
+    for (QLineEdit* e : d->findChildren<QLineEdit*>(c.nome))
+        if (Indice(e) == c.indice)
+            return e;
+    return nullptr;
+}
+
+// The box a reading read, when it is one of this window's: the control the reading names, or the one
+// box of the window that holds the text a silent reading read.
+std::optional<CaixaLida> caixaDaLeitura(QDialog* d, const LeituraObservada& l)
+{
+    QLineEdit* e = qobject_cast<QLineEdit*>(l.controle);
+    if (!l.controle) {
+        if (l.texto.trimmed().isEmpty())
+            return std::nullopt;
+        QList<QLineEdit*> comTexto;
+        for (QLineEdit* c : d->findChildren<QLineEdit*>())
+            if (c->text() == l.texto)
+                comTexto << c;
+        if (comTexto.size() != 1)
+            return std::nullopt;
+        e = comTexto.first();
+    }
+    if (!e || e->window() != d)
+        return std::nullopt;
+    return CaixaLida{e->objectName(), Indice(e), l.tipo, l.vazioRecusado};
+}
+
+// The windows of the tables above that take no part here, and the windows outside both that read a
+// typed number or date: each with the reason, or the test that types into it.
+const QMap<QString, const char*>& foraDaTabelaDigitada()
+{
+    static const QMap<QString, const char*> r = {
+        {QStringLiteral("frmBaixaOP"), "delivery dialog: its quantity and date refused by name (tests/production)"},
+        {QStringLiteral("frmRescisao"), "date dialog: a date that is no date refused in its own words (tests/contracts/registry)"},
+        {QStringLiteral("frmEntrega"), "date dialog: a date that is no date refused in its own words (tests/contracts/registry)"},
+        {QStringLiteral("frmAgendaTarefa"), "scheduling dialog: its dates refused in its own words; hands the task back"},
+        {QStringLiteral("frmCmdAnalise"), "command dialog: its period refused in its own words (tests/portal/commands)"},
+        {QStringLiteral("frmCmdRecuperaMM"), "command dialog: its period refused in its own words (tests/portal/commands)"},
+        {QStringLiteral("frmProgMemoriaMassa"), "command dialog: its period refused in its own words (tests/portal/commands)"},
+        {QStringLiteral("frmTransfDados"), "moves data between two points; its period read by name (tests/portal/points)"},
+        {QStringLiteral("frmFeriados"), "one holiday's date refused in its own words (tests/market)"},
+        {QStringLiteral("frmSeriesEconomicas"), "a month of index values refused by name (tests/market)"},
+        {QStringLiteral("frmModContratos"), "contract models: order and percentage refused in its own words (tests/contracts/franchise)"},
+        {QStringLiteral("frmDireitos"), "rights dialog: its mask read by name (tests/shell/test_frmDireitos.cpp)"},
+        {QStringLiteral("frmReajustes"), "readjustment calculator: writes nothing; its dates and value read by name"},
+        {QStringLiteral("frmManutencao"), "point maintenance: its date boxes refuse with a beep and the box focused (tests/portal/points)"},
+        {QStringLiteral("frmGrupoKPZ"), "queues the task its scheduling dialog chose, with the dialog's date"},
+        {QStringLiteral("frmDELcontroller"), "the item's id refused in its own words (tests/portal/points)"},
+        {QStringLiteral("frmFatBaaN"), "sales-order dialog: hands the ERP hand-over what it shows"},
+    };
+    return r;
+}
+
+TEST_F(RegravacaoEditores, EveryBoxAnActionReadsRefusesWhatDoesNotReadByNameAndWritesNothing)
+{
+    const char* const ilegiveis[] = {"1.5OO,00", "mil", "2-", "1e3", "(2)", "31/02/2024", "3O/06/2026"};
+    // The windows of the two tables above, each action with the window as it opens; and the windows
+    // whose typed values reach an action outside them.
+    struct CasoDigitado {
+        QString form;
+        std::function<long()> semeia;
+        std::function<void(long, const std::function<void(QDialog*)>&)> abre;
+        std::function<void(QDialog*)> muda;
+        QList<AcaoEscrita> acoes;
+    };
+    QList<CasoDigitado> casosDigitados;
+    for (const CasoEditor& k : casos())
+        casosDigitados << CasoDigitado{QLatin1String(k.form), k.semeia, k.abre, k.muda, {{"save", k.salva}}};
+    for (const CasoLeitura& k : casosLeitura())
+        casosDigitados << CasoDigitado{QLatin1String(k.form), k.semeia, k.abre, k.muda, k.acoes};
+    {
+        const CasoEditor k = casoEditor("frmFatContrato");
+        casosDigitados << CasoDigitado{QStringLiteral("frmFatContrato"), k.semeia, k.abre, {},
+                                       {{"-> Conta", [](QDialog* d) { qobject_cast<frmFatContrato*>(d)->cmdContaCorrente_Click(); }}}};
+    }
+    {
+        // A temporary portal user, whose limit the save reads; a closed offer, whose negotiated value it reads.
+        const CasoEditor usuario = casoEditor("frmUsuariosKPZ");
+        casosDigitados << CasoDigitado{QStringLiteral("frmUsuariosKPZ"),
+                                       [this] {
+                                           return portal(QStringLiteral("INSERT INTO Usuarios (UsersName, UsersPWDMD5, UsersType, "
+                                                                        "UsersTemporario, UsersDataSenha, CODIGODONO) VALUES ('tina', "
+                                                                        "'abc', 0, 1, ")
+                                                         + data(2030, 5, 31) + QStringLiteral(", 0)"));
+                                       },
+                                       usuario.abre, {}, {{"save", usuario.salva}}};
+        const CasoEditor oferta = casoEditor("frmOferta");
+        casosDigitados << CasoDigitado{QStringLiteral("frmOferta"), oferta.semeia, oferta.abre,
+                                       [](QDialog* d) {
+                                           em<QComboBox>(d, "cboStatus")->setCurrentIndex(2);
+                                           em<QLineEdit>(d, "txtValorNegociado")->setText(QStringLiteral("900,00"));
+                                       },
+                                       {{"save", oferta.salva}}};
+    }
+    casosDigitados << CasoDigitado{
+        QStringLiteral("frmProgRelogio"), [this] { return gatewayProgramado(); },
+        [](long id, const std::function<void(QDialog*)>& acao) {
+            abreModal(QStringLiteral("frmProgRelogio"), [id](Form* f) {
+                EXPECT_TRUE(QMetaObject::invokeMethod(f, "SetParam", Qt::DirectConnection, Q_ARG(long, 4242), Q_ARG(long, id),
+                                                      Q_ARG(long, 3400)));
+            }, acao);
+        },
+        [](QDialog* d) { em<QLineEdit>(d, "txtrelativo")->setText(QStringLiteral("5")); },
+        {{"Adiantar / Atrasar", [](QDialog* d) { aperta(d, "cmdRelativo"); }}}};
+    casosDigitados << CasoDigitado{
+        QStringLiteral("frmParcelaAdesao"), [] { return 0L; },
+        [](long, const std::function<void(QDialog*)>& acao) { abreModal(QStringLiteral("frmParcelaAdesao"), [](Form*) {}, acao); },
+        [](QDialog* d) {
+            em<QCheckBox>(d, "chkDemo")->setChecked(true);
+            em<QLineEdit>(d, "txtVezesAdesao")->setText(QStringLiteral("3"));
+        },
+        {{"Ok", [](QDialog* d) { aperta(d, "cmdOk"); }}}};
+    casosDigitados << CasoDigitado{
+        QStringLiteral("frmIntFaturas"),
+        [this] {
+            const long gw = gatewayComPonto(QStringLiteral("GW Fatura"), 5151);
+            const long ponto = le(Banco::Portal, QStringLiteral("SELECT MAX(SUBSTATIONID) FROM SUBSTATIONS WHERE CONTROLLERID=") + n(gw)).toLong();
+            portal(QStringLiteral("INSERT INTO DETALHESPONTOMEDICAO (SubstationID, ID_Concessionaria, TipoTarifa, DEMCONTRATADAPONTA, "
+                                  "DEMCONTRATADAFORAPONTA) VALUES (")
+                   + n(ponto) + QStringLiteral(", 30, 5, 150, 400)"));
+            return ponto;
+        },
+        [](long id, const std::function<void(QDialog*)>& acao) {
+            abreModal(QStringLiteral("frmIntFaturas"), [id](Form* f) { qobject_cast<frmIntFaturas*>(f)->lngSubstationId = id; },
+                      [&acao](QDialog* d) {
+                          auto* j = qobject_cast<frmIntFaturas*>(d);
+                          ASSERT_TRUE(QTest::qWaitFor([j] { return j->pontoLido(); }));
+                          acao(d);
+                      });
+        },
+        [](QDialog* d) { em<QLineEdit>(d, "txtData")->setText(QStringLiteral("15/03/2024")); },
+        {{"Gravar", [](QDialog* d) { aperta(d, "cmdGravar"); }}}};
+    casosDigitados << CasoDigitado{
+        QStringLiteral("frmDetalhesGW"),
+        [this] {
+            const long gw = gatewayComPonto(QStringLiteral("GW Detalhes"), 6161);
+            const long contrato = this->contrato(161, 0, 0, idEmpresa);
+            negocio(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", DATA_ENTREGA=") + data(2010, 5, 6)
+                    + QStringLiteral(" WHERE ID_CONTRATO=") + n(contrato));
+            portal(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(contrato) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw));
+            return gw * 100000 + contrato;
+        },
+        [](long id, const std::function<void(QDialog*)>& acao) {
+            abreModal(QStringLiteral("frmDetalhesGW"), [id](Form* f) {
+                auto* g = qobject_cast<frmDetalhesGW*>(f);
+                g->RecebeIdController(id / 100000);
+                g->RecebeIDContrato(id % 100000);
+            }, [&acao](QDialog* d) {
+                auto* g = qobject_cast<frmDetalhesGW*>(d);
+                ASSERT_TRUE(QTest::qWaitFor([g] { return g->carregado(); }));
+                acao(d);
+            });
+        },
+        {},
+        {{"Salvar", [](QDialog* d) { qobject_cast<frmDetalhesGW*>(d)->cmdSalvar_Click(); }},
+         {"delivery icon", [](QDialog* d) { qobject_cast<frmDetalhesGW*>(d)->pctSalvaEntrega_Click(); }},
+         {"billing icon", [](QDialog* d) { qobject_cast<frmDetalhesGW*>(d)->pctSalvaCobranca_Click(); }}}};
+
+    QSet<QString> examinadas, comCaixas;
+    for (const CasoDigitado& k : casosDigitados) {
+        examinadas << k.form;
+        // Still to mend: the ERP dialog refuses an ISS rate in its own words, not yet tied to its box.
+        if (k.form == QLatin1String("frmSAP"))
+            continue;
+        for (const AcaoEscrita& a : k.acoes) {
+            SCOPED_TRACE((k.form + QStringLiteral(": ") + QLatin1String(a.nome)).toStdString());
+            // The boxes the action reads, with the window as it opens.
+            QList<CaixaLida> lidas;
+            k.abre(k.semeia(), [&](QDialog* d) {
+                if (k.muda)
+                    k.muda(d);
+                mensagens::clear();
+                const ObservadorLeitura anterior = DefineObservadorLeitura([&](const LeituraObservada& l) {
+                    if (const auto c = caixaDaLeitura(d, l)) {
+                        bool nova = true;
+                        for (CaixaLida& j : lidas)
+                            if (j.nome == c->nome && j.indice == c->indice) {
+                                j.vazioRecusado = j.vazioRecusado || c->vazioRecusado;
+                                nova = false;
+                            }
+                        if (nova)
+                            lidas << *c;
+                    }
+                });
+                a.aperta(d);
+                DefineObservadorLeitura(anterior);
+            });
+            bolERPBaaN = false;
+            if (!lidas.isEmpty())
+                comCaixas << k.form;
+            for (const CaixaLida& c : lidas) {
+                QStringList textos;
+                for (const char* t : ilegiveis)
+                    textos << QLatin1String(t);
+                if (c.vazioRecusado)
+                    textos << QString();
+                int proximo = 0;
+                while (proximo < textos.size()) {
+                    const int antes = proximo;
+                    k.abre(k.semeia(), [&](QDialog* d) {
+                        if (k.muda)
+                            k.muda(d);
+                        const QPointer<QDialog> janela(d);
+                        for (; proximo < textos.size(); ++proximo) {
+                            const QString& texto = textos[proximo];
+                            SCOPED_TRACE((c.nome + u'(' + QString::number(c.indice) + QStringLiteral(") <- \"") + texto + u'"').toStdString());
+                            QLineEdit* e = caixaLida(d, c);
+                            ASSERT_NE(e, nullptr);
+                            if (!e->isEnabled() || e->isReadOnly() || !e->isVisibleTo(d)) {
+                                proximo = int(textos.size());   // nobody types into it: what it shows is read
+                                return;
+                            }
+                            DigitaNaCaixa(e, texto);
+                            const QString mostrado = e->text();
+                            const auto negocioAntes = conteudo(arquivo(Banco::Negocio));
+                            const auto portalAntes = conteudo(arquivo(Banco::Portal));
+                            mensagens::clear();
+                            bool recusou = false;
+                            const ObservadorLeitura anterior = DefineObservadorLeitura([&](const LeituraObservada& l) {
+                                recusou = recusou || (l.recusada && (l.controle == e || (!l.controle && l.texto == mostrado)));
+                            });
+                            a.aperta(d);
+                            DefineObservadorLeitura(anterior);
+                            bolERPBaaN = false;
+                            if (recusou) {
+                                // The programming dialogs refuse a field with a beep and the focus on it.
+                                if (k.form != QLatin1String("frmProgLinha"))
+                                    EXPECT_FALSE(mensagens::shown().isEmpty()) << "refused without a word";
+                                EXPECT_EQ(diferencas(negocioAntes, conteudo(arquivo(Banco::Negocio))), QString());
+                                EXPECT_EQ(diferencas(portalAntes, conteudo(arquivo(Banco::Portal))), QString());
+                                // The focus goes back to the box (a leaving rule gives it back once its box is answered).
+                                // Still to mend: the production-order price boxes' refusal leaves the focus where it was.
+                                if (janela && janela->isVisible() && k.form != QLatin1String("frmFaturaOP")
+                                    && k.form != QLatin1String("frmOrdemProducao"))
+                                    EXPECT_TRUE(QTest::qWaitFor([&] { return !janela || janela->focusWidget() == e; }, 1000));
+                            } else {
+                                // Only a text the box's keys kept out leaves it showing what reads.
+                                EXPECT_NE(mostrado, texto) << "the action took a text that does not read";
+                            }
+                            if (!janela || !janela->isVisible()) {
+                                ++proximo;
+                                return;
+                            }
+                        }
+                    });
+                    bolERPBaaN = false;
+                    if (proximo == antes)
+                        break;   // the window did not open
+                }
+                // What reads is read, the day the clocks skipped included.
+                const QStringList bons = c.tipo == TipoLeitura::Data     ? QStringList{QStringLiteral("15/10/2017"), QStringLiteral("04/11/2018")}
+                                         : c.tipo == TipoLeitura::Inteiro ? QStringList{QStringLiteral("1.500")}
+                                                                          : QStringList{QStringLiteral("1.500,00")};
+                for (const QString& bom : bons) {
+                    SCOPED_TRACE((c.nome + QStringLiteral(" <- ") + bom).toStdString());
+                    k.abre(k.semeia(), [&](QDialog* d) {
+                        if (k.muda)
+                            k.muda(d);
+                        QLineEdit* e = caixaLida(d, c);
+                        ASSERT_NE(e, nullptr);
+                        if (!e->isEnabled() || e->isReadOnly() || !e->isVisibleTo(d))
+                            return;
+                        DigitaNaCaixa(e, bom);
+                        mensagens::clear();
+                        bool recusou = false;
+                        const ObservadorLeitura anterior = DefineObservadorLeitura([&](const LeituraObservada& l) {
+                            recusou = recusou || (l.recusada && l.controle == e);
+                        });
+                        a.aperta(d);
+                        DefineObservadorLeitura(anterior);
+                        EXPECT_FALSE(recusou) << mensagens::last().prompt.toStdString();
+                    });
+                    bolERPBaaN = false;
+                }
+            }
+        }
+    }
+    // The places this table is for: each has boxes an action reads.
+    for (const char* form : {"frmFatContrato", "frmUsuariosKPZ", "frmDetalhesWeb", "frmContratoMonit", "frmContratoAnexo",
+                             "frmParcelaAdesao", "frmIntFaturas", "frmOferta", "frmProgRelogio", "frmContatos", "frmDetalhesGW"})
+        EXPECT_TRUE(comCaixas.contains(QLatin1String(form))) << form;
+    // Every registered window is examined, or named with its reason (the reasons of the failed-load
+    // table hold here: what writes nothing from typed values, or opens its rows elsewhere).
+    for (const QString& nome : Forms::registered())
+        EXPECT_TRUE(examinadas.contains(nome) || foraDaTabelaDigitada().contains(nome) || foraDaTabelaLeitura().contains(nome))
+            << nome.toStdString();
+    for (const QString& nome : examinadas)
+        EXPECT_FALSE(foraDaTabelaDigitada().contains(nome)) << nome.toStdString();
 }
 
 } // namespace

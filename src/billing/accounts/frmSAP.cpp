@@ -132,7 +132,7 @@ void frmSAP::btnSalvar_Click()
         MsgBox(QStringLiteral("ISS nao informado."));
         return;
     }
-    const auto iss = NumeroDigitado(textoISS);
+    const auto iss = NumeroDigitado(txtISS->text());
     if (!iss || *iss < 0) {
         MsgBox(QString::fromUtf8("ISS inválido: informe a alíquota em porcentagem (por exemplo 2,5)."));
         return;

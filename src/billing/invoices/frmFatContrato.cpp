@@ -128,13 +128,12 @@ std::optional<std::optional<QDateTime>> dataMostradaFC(const QLineEdit* caixa)
 
 // The typed values of an invoice row, read before anything is written; false (the user told, the box
 // focused) when one does not read. The invoice date is required; periods and due date may be empty.
-// A movement to the current account takes the date and the value only.
 struct ValoresFC {
     QDateTime data;
     double valor = 0, nominal = 0;
     std::optional<QDateTime> inicio, fim, vencimento;
 };
-bool leValoresFC(frmFatContrato* f, ValoresFC& v, bool soMovimento = false)
+bool leValoresFC(frmFatContrato* f, ValoresFC& v)
 {
     const QString dataInvalida = QString::fromUtf8("Data inválida");
     const auto data = DataDaCaixa(f->txtDataFatura, QStringLiteral("Data Fatura"), dataInvalida);
@@ -145,8 +144,6 @@ bool leValoresFC(frmFatContrato* f, ValoresFC& v, bool soMovimento = false)
     if (!valor)
         return false;
     v.valor = *valor;
-    if (soMovimento)
-        return true;
     const auto nominal = NumeroDaCaixa(f->txtValorNominal, QStringLiteral("Val.Contrato"));
     if (!nominal)
         return false;
@@ -616,7 +613,7 @@ void frmFatContrato::cmdContaCorrente_Click()
     // A date or value that does not read is refused before the question, and the editor stays open for
     // its correction.
     ValoresFC valores;
-    if (!leValoresFC(this, valores, true))
+    if (!leValoresFC(this, valores))
         return;
     // A movement that was not made has been told by PoeFatContNaCC; the editor closes either way.
     if (MsgBox(QStringLiteral("Confirma envio deste faturamento para a Conta-Corrente ?"), vbYesNo | vbExclamation) == vbYes)
@@ -637,7 +634,7 @@ bool frmFatContrato::PoeFatContNaCC()
     }
     // The movement carries the date and value typed: one that does not read moves nothing.
     ValoresFC valores;
-    if (!leValoresFC(this, valores, true))
+    if (!leValoresFC(this, valores))
         return false;
     bool moveu = false;
     bool jaFaturada = false;

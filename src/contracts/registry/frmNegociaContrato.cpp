@@ -239,18 +239,19 @@ void frmNegociaContrato::cmdSalvar_Click()
     }
     if (RecusaGravarLeituraIncompleta(this))
         return;
+    // A base date or value typed wrong is refused by its field, never only logged.
+    const auto data = DataDaCaixa(txtDataBase, QStringLiteral("Nova Data-Base"));
+    if (!data)
+        return;
+    const auto numero = NumeroDaCaixa(txtValorNegociado, QStringLiteral("Valor Mensal"));
+    if (!numero)
+        return;
     double valor = 0;
     QDateTime dataBase;
     bool excluido = false;
     try {
-        const auto data = DataDigitada(txtDataBase->text());
-        if (!data)
-            throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (data-base)"));
         if (cboAutor->currentIndex() < 0)
             throw ErroConversao(QString::fromUtf8("Uso inválido de Null (negociador)"));
-        const auto numero = NumeroDigitado(rt::Trim(txtValorNegociado->text()));
-        if (!numero)
-            throw ErroConversao(QString::fromUtf8("Tipos incompatíveis (valor)"));
         valor = *numero;
         dataBase = *data;
         db::Connection& c = ConexaoAberta(cnLocal);

@@ -297,7 +297,8 @@ bool frmProgLinha::cmdOK_Click()
                vbExclamation);
         return recusa(txtIP);
     }
-    const std::optional<qint32> modBus = inteiroDaLinha(QStringLiteral("0") + txtEndModBus->text());
+    const QString textoModBus = txtEndModBus->text();
+    const std::optional<qint32> modBus = inteiroDaLinha(textoModBus.trimmed().isEmpty() ? QStringLiteral("0") : textoModBus);
     if (!modBus || *modBus < 0)
         return recusa(txtEndModBus);
     const std::optional<double> k = NumeroDigitado(txtConstMedidor->text());

@@ -549,9 +549,10 @@ bool frmDetalhesGW::salvaData(QLineEdit* caixa, const char* coluna)
     // by name, never dropped without a word.
     if (const QString t = caixa->text().trimmed(); t.isEmpty() || t == kNDDetalhes)
         return true;
-    const auto data = DataDaCaixa(caixa, caixa == txtDataEntrega ? QStringLiteral("Entrega") : QString::fromUtf8("Cobrança"));
-    if (!data)
+    const auto digitada = DataOpcionalDaCaixa(caixa, caixa == txtDataEntrega ? QStringLiteral("Entrega") : QString::fromUtf8("Cobrança"));
+    if (!digitada)
         return false;
+    const std::optional<QDateTime>& data = *digitada;
     // A date the user left as the window showed it is not written back: another workstation's date
     // stored meanwhile (a later billing, say) stays.
     QString& lida = caixa == txtDataEntrega ? m_dataEntregaLida : m_dataUltFaturaLida;
