@@ -43,7 +43,7 @@ TEST_F(ContasCorrentes, IncluiContaCorrenteCutsToCentsAndWritesAnOpenMovement)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%QVR_CONTAS_CORRENTES%'")).toLongLong(), 1);
 
     // A refused insert is reported to the caller.
-    dbs.business().execute(QStringLiteral("DROP TABLE QVR_CONTAS_CORRENTES"));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_CONTAS_CORRENTES")));
     double outro = 5;
     EXPECT_FALSE(IncluiContaCorrente(12, data, 0, 0, QStringLiteral("x"), outro, QString(), tmDebito));
     EXPECT_TRUE(log().contains(QStringLiteral("IncluiContaCorrente - Erro: ")));

@@ -374,7 +374,7 @@ TEST_F(FatContrato, EverySaveRouteLeavesTheDueDateBoxFirst)
     const auto mnemonico = [](frmFatContrato* f) {
         QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
         // The mnemonic's click comes after the button's short animation.
-        QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000));
     };
     const std::pair<const char*, std::function<void(frmFatContrato*)>> rotas[] = {
         {"button", [](frmFatContrato* f) { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); }},
