@@ -95,7 +95,7 @@ protected:
             mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
                 auto* b = static_cast<frmBaixaOP*>(d);
                 // Shown and active first, so that its activation (which presets the quantity) is over.
-                QTest::qWaitForWindowActive(b, 2000);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(b, 2000));
                 b->Form_Activate();
                 preenche(b);
                 (salva ? b->cmdSalvar : b->cmdCancelar)->click();
@@ -219,7 +219,7 @@ TEST_F(EntregaOP, TheDeliveryTakesTheOrderAsItStandsAndWhatTheUserTyped)
         ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900, PDC_Vendedor='Ivo' WHERE PDC_IDOP=%1").arg(id)));
         mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
             auto* b = static_cast<frmBaixaOP*>(d);
-            QTest::qWaitForWindowActive(b, 2000);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(b, 2000));
             b->Form_Activate();
             b->txtQtdeBaixa->setText(QStringLiteral("2"));
             b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
@@ -579,7 +579,7 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
     naOrdem(id, [&](frmOrdemProducao* f) {
         mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
             auto* b = static_cast<frmBaixaOP*>(d);
-            QTest::qWaitForWindowActive(b, 2000);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(b, 2000));
             b->Form_Activate();
             b->cboContrato->setCurrentIndex(0);
             b->lngIdController = gw;

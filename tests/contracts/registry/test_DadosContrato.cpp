@@ -54,7 +54,7 @@ TEST_F(DadosContratoTeste, FirstMonitoringContractOrAnnexOfACompany)
 
 TEST_F(DadosContratoTeste, ExtrasFillTheEditorOnce)
 {
-    dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Sul')"));
+    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Sul')")));
     insere({{"NUM_CONTRATO_CONT", "50"}, {"OBSERVACOES", "'nota'"}, {"OBS_CONTRATO", "'contrato'"}, {"NUM_VEZES_ADESAO", "3"},
             {"PROFORMA", "1"}, {"CodFinanceiro", "'  F-9  '"}, {"IDEMPRESA_SUPORTE", "1"}, {"IDEMPRESA_COMISSAO1", "1"},
             {"PERC_COMISSAO1", "2.5"}, {"IDEMPRESA_COMISSAO2", "0"}, {"PERC_COMISSAO2", "0"}});
