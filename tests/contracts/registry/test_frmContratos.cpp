@@ -134,7 +134,7 @@ TEST_F(JanelaContratos, HeaderClickSortsAndExportWritesTheGrid)
 
 TEST_F(JanelaContratos, ANullWhereAValueIsNeededStopsTheBuildWithALogLine)
 {
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")));
     frmContratos* f = abre(acme);
     EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.BuscaContratos - Erro: ")));
     // The grid shows exactly the rows read before the failure.
@@ -144,8 +144,8 @@ TEST_F(JanelaContratos, ANullWhereAValueIsNeededStopsTheBuildWithALogLine)
 
 TEST_F(JanelaContratos, OpenedModalFromTheCompanyEditor)
 {
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')")));
-    ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1")));
     bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
     lngContextoTela = ctEmpresaEdit;
     AbreEditorRegistro(aeEditar, acme);
