@@ -171,14 +171,14 @@ private:
         const long id = long(rs->field(0).toLong());
         const long grupo = long(rs->field(1).toLong());
         rs->close();
-        m_c.execute(QStringLiteral("UPDATE GRUPO SET RAT_ValorRateio=RAT_ValorRateio*2, "
-                                   "RAT_InicioSimulacao='2024-04-01 00:00:00', RAT_FimSimulacao='2024-04-30 23:59:00' "
-                                   "WHERE GroupID=%1 AND ParticipaRateio=1")
-                        .arg(grupo));
-        m_c.execute(QStringLiteral("UPDATE GRUPOS SET RAT_UltimoRateio=GETDATE() WHERE GROUPSID=%1").arg(grupo));
-        m_c.execute(QStringLiteral("UPDATE TAREFAS SET STATUS=%1, DataEnvio=GETDATE() WHERE IDTAREFA=%2")
-                        .arg(m_estadoFinal)
-                        .arg(id));
+        EXPECT_TRUE(m_c.execute(QStringLiteral("UPDATE GRUPO SET RAT_ValorRateio=RAT_ValorRateio*2, "
+                                               "RAT_InicioSimulacao='2024-04-01 00:00:00', RAT_FimSimulacao='2024-04-30 23:59:00' "
+                                               "WHERE GroupID=%1 AND ParticipaRateio=1")
+                                    .arg(grupo)));
+        EXPECT_TRUE(m_c.execute(QStringLiteral("UPDATE GRUPOS SET RAT_UltimoRateio=GETDATE() WHERE GROUPSID=%1").arg(grupo)));
+        EXPECT_TRUE(m_c.execute(QStringLiteral("UPDATE TAREFAS SET STATUS=%1, DataEnvio=GETDATE() WHERE IDTAREFA=%2")
+                                    .arg(m_estadoFinal)
+                                    .arg(id)));
         ++tarefasFeitas;
     }
     db::Connection& m_c;

@@ -118,7 +118,7 @@ TEST_F(Manutencao, TaskScheduledForThePointThroughTheDialog)
     abre(pontoId, [&](frmManutencao* m) {
         mensagens::onNextModal(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
             d->activateWindow();
-            QTest::qWaitForWindowActive(d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             QCoreApplication::processEvents();
             auto* cbo = d->findChild<QComboBox*>(QStringLiteral("cboTarefa"));
             EXPECT_EQ(cbo->count(), 10);
