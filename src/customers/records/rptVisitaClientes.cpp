@@ -156,8 +156,16 @@ Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& cont
         v.insert(QStringLiteral("lblDataInclusao"),
                  QStringLiteral(" ") + (inclusao.isNull() ? QString() : rt::Format(inclusao.toDateTime(), u"dd/mm/yyyy")));
         const db::Field ramo = rs->field(QStringLiteral("EMP_RamoAtividade"));
-        if (!ramo.isNull() && !ramo.toString().isEmpty())
-            v.insert(QStringLiteral("lblRamoAtividade"), QStringLiteral(" ") + RetornaRamoAtividade(long(ramo.toLong())));
+        if (!ramo.isNull() && !ramo.toString().isEmpty()) {
+            bool leuRamo = false;
+            const QString nomeRamo = RetornaRamoAtividade(long(ramo.toLong()), &leuRamo);
+            // A sheet is never printed with a line of business that could not be read.
+            if (!leuRamo) {
+                Consultou(consultou, false);
+                return r;
+            }
+            v.insert(QStringLiteral("lblRamoAtividade"), QStringLiteral(" ") + nomeRamo);
+        }
         rs->close();
     } catch (const std::exception& e) {
         GravaLog(QStringLiteral("frmEmpresasEdit.ImprimeFichaCompleta - Erro: ") + QString::fromUtf8(e.what()));
