@@ -50,7 +50,7 @@ public:
     void cmdExcluir_Click();
     // Whether delivering the product earns a VIP pass (only the product counts); `consultou` as in
     // Consultou of modGateways.h.
-    bool GanhaPasseVIP(long numOP, long idProduto, long idEmpresa, bool* consultou = nullptr);
+    bool GanhaPasseVIP(long numOP, long idProduto, long idEmpresa, bool* consultou);
     // The delivery dialog's outcome (intBotaoBaixaOP), read once: 1 records the delivery and links the
     // gateway, then closes the dialog and the editor; 2 removes the VIP pass made for this delivery.
     void TrataResultadoEntrega();

@@ -14,7 +14,7 @@ const QStringList& SiglasUF();
 // Copies the company's trade and corporate name, address, city, postal code, phone and fax into the
 // form's boxes of those names, its state into cboEstado (by text) and, when the form has a
 // "cboFormaPagto", its payment form (the blank entry when it has none). No company: nothing changes.
-void MostraEmpresaOP(long idEmpresa, QWidget* form, bool* consultou = nullptr);
+void MostraEmpresaOP(long idEmpresa, QWidget* form, bool* consultou);
 
 // Takes the next production-order number: one above the highest number given so far and above every
 // stored order's number, so the first order of an empty table gets 1. The number is taken in the
@@ -30,7 +30,7 @@ long RetornaNumOP();
 
 // The number of contracts made from the order with this number (any type, annex or state); 0 on a
 // failure (`consultou` as in Consultou of modGateways.h).
-long BuscaContratoOP(long numOP, bool* consultou = nullptr);
+long BuscaContratoOP(long numOP, bool* consultou);
 
 // The filter of a company's order list for a search text, as the list builds it: an empty text lists
 // every order of the company; a number searches the order number; a date searches the order date

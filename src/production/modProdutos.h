@@ -32,13 +32,13 @@ void DescartaCacheProdutos();
 // Refills the form's combo "cboProduto" with product codes (ItemData the id) ordered by code: every
 // product, or the active ones only. Users holding right 7 get a closing "Outros..." (ItemData 0) when
 // at least one product is listed and none is already called so. Nothing is selected afterwards.
-void PreencheCboProduto(QWidget* form, bool todosProdutos, bool* consultou = nullptr);
+void PreencheCboProduto(QWidget* form, bool todosProdutos, bool* consultou);
 
 // Default prices and tax rates of a product (discontinued ones too). Each output is written only when
 // the product exists and its column is not Null; the others keep the caller's values.
-void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, double& ipi, double& iss, bool* consultou = nullptr);
+void RetornaPrecos(long idProduto, double& precoProduto, double& precoServico, double& ipi, double& iss, bool* consultou);
 
 // Whether a product carries this code, ignoring letter case. `excetoId` (above 0) leaves that product
 // out, for an edit that keeps its own code. A failed read gives false and a log line (`consultou` as in
 // Consultou of modGateways.h: a save passes it and refuses).
-bool ExisteProduto(const QString& codigo, long excetoId = 0, bool* consultou = nullptr);
+bool ExisteProduto(const QString& codigo, long excetoId, bool* consultou);

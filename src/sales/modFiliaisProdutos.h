@@ -31,13 +31,13 @@ extern QVector<LinhaTipoProduto> arrTiposProduto;
 // Refill the form's cboFilial / cboProduto: "-- Não definida --" / "-- Não definido --" (ItemData 0)
 // and then the active rows (trimmed name, ItemData the id). Nothing is selected. A failed read is
 // logged and leaves the entries added so far (`consultou` as Consultou of core/app/modConsulta.h).
-void PreencheCboFilial(QWidget* form, bool* consultou = nullptr);
-void PreencheCboTipoProduto(QWidget* form, bool* consultou = nullptr);
+void PreencheCboFilial(QWidget* form, bool* consultou);
+void PreencheCboTipoProduto(QWidget* form, bool* consultou);
 
 // Replace the copies with the active rows when there is at least one; a failed read is logged and
 // keeps them (`consultou` says so).
-void CarregaVetorFiliais(QVector<LinhaFilial>& tabela, bool* consultou = nullptr);
-void CarregaVetorTiposProduto(QVector<LinhaTipoProduto>& tabela, bool* consultou = nullptr);
+void CarregaVetorFiliais(QVector<LinhaFilial>& tabela, bool* consultou);
+void CarregaVetorTiposProduto(QVector<LinhaTipoProduto>& tabela, bool* consultou);
 
 // Names by id from the copies ("" when not found or Null).
 QString RetornaNomeFilial(long id);

@@ -44,7 +44,7 @@ long maiorSequencia(db::Connection& c, const QString& tabela, const QString& pre
 }
 
 // First column of the first row as text, trimmed; "" when none or Null. Failures are logged.
-QString primeiroTexto(const QString& sql, const QString& textoLog, int coluna = 0, bool* consultou = nullptr)
+QString primeiroTexto(const QString& sql, const QString& textoLog, int coluna, bool* consultou)
 {
     QString r;
     Consultou(consultou, ConsultaPrimeiraLinha(cnLocal, sql, textoLog, [&](db::Recordset& rs) {

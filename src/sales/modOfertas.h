@@ -74,14 +74,14 @@ QString AdicionaEmail(const QString& texto, const QString& lista);
 
 // Look-ups of the save (empty text when none, Null or on failure, which is logged; `consultou` as in
 // Consultou of modGateways.h).
-QString RetornaNomeAutor(long idAutor, bool* consultou = nullptr);           // AUT_Nome, trimmed, upper case
-QString RetornaEmailAutor(long idAutor, bool* consultou = nullptr);          // AUT_Email, trimmed, lower case
-QString RetornaEmailGerenteGrupo(long idEmpresa, bool* consultou = nullptr); // the manager of the company's group
+QString RetornaNomeAutor(long idAutor, bool* consultou);           // AUT_Nome, trimmed, upper case
+QString RetornaEmailAutor(long idAutor, bool* consultou);          // AUT_Email, trimmed, lower case
+QString RetornaEmailGerenteGrupo(long idEmpresa, bool* consultou); // the manager of the company's group
 
 // The recipients of the sent and result notices: the product type's addresses, and above 3999 the
 // branch's (when the product type asks for it) and the group manager's. `consultou` false when the
 // group manager's address could not be read (the others are listed all the same).
-QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor, bool* consultou = nullptr);
+QString DestinatariosOferta(long idProduto, long idFilial, long idEmpresa, float valor, bool* consultou);
 
 // What one save tells, and the notices it makes of it.
 struct DadosAvisosOferta {

@@ -16,7 +16,7 @@
 
 // The active user (AUT_STATUS 1) whose e-mail is the one given (trimmed, lower case); 0 when none or
 // when the lookup failed (one log line).
-long RetornaIDAutorPorEmail(const QString& email, bool* consultou = nullptr);
+long RetornaIDAutorPorEmail(const QString& email, bool* consultou);
 
 // Who a new order is handed to: the gateway-swap and spare-gateway orders go to the users set in
 // KPZ.ini ([SAT] "ResponsavelTrocaGateway", "ResponsavelSobressalente"; 7352 and 7341 when missing);

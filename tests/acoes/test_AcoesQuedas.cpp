@@ -53,6 +53,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -427,7 +428,7 @@ CasoQueda ofertaEnviada()
         m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(e)
                   + QStringLiteral(", 'Carla', 1)"));
         m.negocio(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (4, 'Telemetria', 'prod@quorvane.com', 1, 1)"));
-        CarregaVetorTiposProduto(arrTiposProduto);
+        CarregaVetorTiposProduto(arrTiposProduto, LeituraFeita());
         auto oferta = [&](const char* numero) {
             return m.negocio(QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, "
                                             "CanalVenda, Estado, NomeProjeto, DataPedido, DataEmissao, ValorOferta, TipoEnvio, IDAutor, "

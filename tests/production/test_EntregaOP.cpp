@@ -20,6 +20,7 @@
 #include <QTest>
 #include <optional>
 #include <sqlite3.h>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
                                "'Bia', 1, 'bia@acme.com', '(81) 3333.4444')")
                     .arg(idEmpresa));
         executa(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
-        BuscaTiposServicos();
+        BuscaTiposServicos(LeituraFeita());
     }
     void TearDown() override
     {

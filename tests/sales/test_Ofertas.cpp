@@ -42,6 +42,7 @@
 #include <iostream>
 #include <optional>
 #include <utility>
+#include "LeituraFeita.h"
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -134,8 +135,8 @@ protected:
         executa(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (4, 'Telemetria', 'Prod@Quorvane.com; outro@quorvane.com', 1, 1)"));
         executa(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (5, 'Consultoria', 'consult@quorvane.com', 2, 1)"));
         executa(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (6, 'Sem aviso', '', 1, 1)"));
-        CarregaVetorFiliais(arrFiliais);
-        CarregaVetorTiposProduto(arrTiposProduto);
+        CarregaVetorFiliais(arrFiliais, LeituraFeita());
+        CarregaVetorTiposProduto(arrTiposProduto, LeituraFeita());
     }
     void oferta(const QString& numero, long empresa, int status, double valor, const QDateTime& pedido,
                 const QDateTime& emissao = D(1900, 1, 1), const QDateTime& update = D(1900, 1, 1), long autor = 1,
@@ -191,16 +192,16 @@ TEST_F(Ofertas, ReferenceCombosCarryIdsAndTheCopiesServeNamesAndRecipients)
     produto->setObjectName(QStringLiteral("cboProduto"));
 
     // Nothing active yet: the no-choice entry alone, the copies stay empty.
-    PreencheCboFilial(&form);
+    PreencheCboFilial(&form, LeituraFeita());
     ASSERT_EQ(filial->count(), 1);
     EXPECT_EQ(filial->itemText(0), QString::fromUtf8("-- Não definida --"));
-    CarregaVetorFiliais(arrFiliais);
+    CarregaVetorFiliais(arrFiliais, LeituraFeita());
     EXPECT_TRUE(arrFiliais.isEmpty());
     EXPECT_EQ(RetornaNomeFilial(3), QString());
 
     cenario();
-    PreencheCboFilial(&form);
-    PreencheCboTipoProduto(&form);
+    PreencheCboFilial(&form, LeituraFeita());
+    PreencheCboTipoProduto(&form, LeituraFeita());
     ASSERT_EQ(filial->count(), 3);   // the inactive branch 5 is not offered
     EXPECT_EQ(filial->itemText(1), QStringLiteral("Sul"));
     EXPECT_EQ(filial->itemData(1).toInt(), 3);
@@ -228,8 +229,8 @@ TEST_F(Ofertas, ReferenceCombosCarryIdsAndTheCopiesServeNamesAndRecipients)
 
     // Every branch deactivated: the combo loses them, the copy keeps the last rows read.
     executa(QStringLiteral("UPDATE QVR_FILIAIS SET ATIVA=0"));
-    CarregaVetorFiliais(arrFiliais);
-    PreencheCboFilial(&form);
+    CarregaVetorFiliais(arrFiliais, LeituraFeita());
+    PreencheCboFilial(&form, LeituraFeita());
     EXPECT_EQ(filial->count(), 1);
     EXPECT_EQ(RetornaNomeFilial(7), QStringLiteral("Norte"));
 }
@@ -318,10 +319,10 @@ TEST_F(Ofertas, AddressListsAreLowerCaseWithoutRepetition)
             << c.texto;
 
     cenario();
-    EXPECT_EQ(RetornaNomeAutor(2), QStringLiteral("ANA"));
-    EXPECT_EQ(RetornaEmailAutor(2), QStringLiteral("ana@quorvane.com"));
-    EXPECT_EQ(RetornaEmailAutor(99), QString());
-    EXPECT_EQ(RetornaEmailGerenteGrupo(2), QStringLiteral("gerente@grupo.com"));
+    EXPECT_EQ(RetornaNomeAutor(2, LeituraFeita()), QStringLiteral("ANA"));
+    EXPECT_EQ(RetornaEmailAutor(2, LeituraFeita()), QStringLiteral("ana@quorvane.com"));
+    EXPECT_EQ(RetornaEmailAutor(99, LeituraFeita()), QString());
+    EXPECT_EQ(RetornaEmailGerenteGrupo(2, LeituraFeita()), QStringLiteral("gerente@grupo.com"));
     // The manager is the one of the company's own group; a company without a group has none, and the
     // lookup says it asked.
     executa(QStringLiteral("INSERT INTO QVR_GRUPOS (IDGRUPO, NOMEGRUPO, EmailGerenteGrupo) VALUES (2, 'Outro', 'Gerente2@Outro.com')"));
@@ -339,9 +340,9 @@ TEST_F(Ofertas, AddressListsAreLowerCaseWithoutRepetition)
     EXPECT_TRUE(leu);
     EXPECT_EQ(DestinatariosOferta(5, 0, 3, 5000.0f, &leu), QStringLiteral("consult@quorvane.com; gerente2@outro.com"));
     EXPECT_TRUE(leu);
-    EXPECT_EQ(BuscaEstadoUF(1), QStringLiteral("SP"));
-    EXPECT_EQ(BuscaRamoAtividade(1), 9);
-    EXPECT_EQ(BuscaRamoAtividade(2), 0);
+    EXPECT_EQ(BuscaEstadoUF(1, LeituraFeita()), QStringLiteral("SP"));
+    EXPECT_EQ(BuscaRamoAtividade(1, LeituraFeita()), 9);
+    EXPECT_EQ(BuscaRamoAtividade(2, LeituraFeita()), 0);
 }
 
 TEST_F(Ofertas, NoticesFollowStatusValueDocumentsAndDelegation)

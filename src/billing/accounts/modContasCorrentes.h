@@ -43,7 +43,7 @@ QString MensagemFechamentoCC(FechamentoCC resultado);
 
 // Whether the company is the contracting party of a franchise or partner contract (it then has a
 // current account). False for an id of 0 or less (no query) and when the read fails (logged).
-bool TemContaCorrente(long idEmpresa, bool* consultou = nullptr);
+bool TemContaCorrente(long idEmpresa, bool* consultou);
 
 // Empties the form's cboTipo and adds "Débito" and "Crédito" (list index = TipoMovimentoCC). Nothing
 // when the form has no such combo.

@@ -12,7 +12,7 @@ long BuscaDadosSAPEmpresa(long idEmpresa, QString& codigoSAP, double& iss, QStri
 
 // The company's trimmed CODIGO_SAP; "" when it is Null or blank, the company is missing or the read
 // fails (logged).
-QString RetornaCodigoEmpresaBaaN(long idEmpresa, bool* consultou = nullptr);
+QString RetornaCodigoEmpresaBaaN(long idEmpresa, bool* consultou);
 
 // The company's municipal registration (emp_InscMunicipal) read on `conexao`; "" when the company
 // has no row, the registration is Null, or the read fails (logged " :: General :: getInscricaoMunicipal

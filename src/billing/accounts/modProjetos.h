@@ -16,7 +16,7 @@ QList<long> UsuariosProjetos();
 
 // The month's code of a kind: 0 (or 4) function 1, 3 function 2; "" for none, another kind or a
 // failed read (logged "PegaNumeroProjeto - ...").
-QString PegaNumeroProjeto(short tipo, bool* consultou = nullptr);
+QString PegaNumeroProjeto(short tipo, bool* consultou);
 
 // Runs SET_PROJ for the first day of this month on cnLocal (no audit row). False, after its log
 // line, when the procedure failed.

@@ -96,7 +96,7 @@ void DeveEntregaGateway(const QWidget* dialogo, long controllerId, long idContra
 // `consultou` false: the save then refuses with MsgCobrancaAdesaoNaoLida.
 bool PerguntaApagaDadosGateway();
 bool PerguntaDiferencaAdesao(long idContrato, long numContrato, long numAnexo, std::optional<long> diasDemo,
-                             const QDateTime& inicio, double totalNovo, bool* consultou = nullptr);
+                             const QDateTime& inicio, double totalNovo, bool* consultou);
 QString MsgCobrancaAdesaoNaoLida(const QString& oQue);
 // Before a save that changes the contract's gateway to `gwNovo`: the portal must be open, the
 // gateway the stored row holds now goes to `gwAntigo` (another user may have changed it since the

@@ -44,4 +44,4 @@ private:
 // Readjustment index, frequency and contact of the franchise contract's main row (type 1, annex 0).
 // Index and frequency start at -1 and keep it when the row or the value is missing; the contact is
 // changed only when the row has one.
-void BuscaReajusteContrato(long numContrato, short& indice, short& frequencia, long& idContato, bool* consultou = nullptr);
+void BuscaReajusteContrato(long numContrato, short& indice, short& frequencia, long& idContato, bool* consultou);

@@ -8,9 +8,9 @@ class QWidget;
 
 // A failed read is logged and leaves the entries added so far (`consultou`, as Consultou of
 // core/app/modConsulta.h, says so).
-void PreencheCboSuporte(QWidget* form, bool* consultou = nullptr);
-void PreencheCboComissao(QWidget* form, bool* consultou = nullptr);   // both commission combos, identical lists
-void PreencheCboMoeda(QWidget* form, bool* consultou = nullptr);      // "Real" (0) first, then QVR_MOEDAS
+void PreencheCboSuporte(QWidget* form, bool* consultou);
+void PreencheCboComissao(QWidget* form, bool* consultou);   // both commission combos, identical lists
+void PreencheCboMoeda(QWidget* form, bool* consultou);      // "Real" (0) first, then QVR_MOEDAS
 
 // Position of the entry whose item data is the id; 0 for an id of 0 or below, an id not listed or a
 // failure (one log line).

@@ -24,40 +24,40 @@ enum TiposContrato : short {
 QDateTime DataNaoDefinida();   // 1900-01-01 00:00:00
 
 // Installation company (IDEMPRESA_INST).
-long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou = nullptr);
+long RetornaEmpresaInst(long numContrato, long numAnexo, bool* consultou);
 // The company to invoice: IDEMPRESA_CONT when FATURA_EMPRESA_INST is 0, else IDEMPRESA_INST.
-long RetornaEmpresaContrato(long numContrato, long numAnexo, bool* consultou = nullptr);
+long RetornaEmpresaContrato(long numContrato, long numAnexo, bool* consultou);
 // Demonstration days; a Null value is a failure.
-long RetornaDiasDemo(long numContrato, long numAnexo, bool* consultou = nullptr);
+long RetornaDiasDemo(long numContrato, long numAnexo, bool* consultou);
 // Delivery date of the equipment; DataNaoDefinida() when none.
-QDateTime RetornaDataEntrega(long numContrato, long numAnexo, bool* consultou = nullptr);
+QDateTime RetornaDataEntrega(long numContrato, long numAnexo, bool* consultou);
 // Gateway linked to the contract; a Null value is a failure.
-long RetornaControllerID(long numContrato, long numAnexo, bool* consultou = nullptr);
+long RetornaControllerID(long numContrato, long numAnexo, bool* consultou);
 // Row key of the contract; a Null value is a failure.
-long BuscaIDContrato(long numContrato, long numAnexo, bool* consultou = nullptr);
+long BuscaIDContrato(long numContrato, long numAnexo, bool* consultou);
 // Billing period (TipoCobranca) and installation code (TipoInstalacao) of a row key.
-short RetornaTipoCobranca(long idContrato, bool* consultou = nullptr);
-short RetornaTipoInstalacao(long idContrato, bool* consultou = nullptr);
+short RetornaTipoCobranca(long idContrato, bool* consultou);
+short RetornaTipoInstalacao(long idContrato, bool* consultou);
 // Description of the contract.
-QString RetornaDescricaoContrato(long numContrato, long numAnexo, bool* consultou = nullptr);
+QString RetornaDescricaoContrato(long numContrato, long numAnexo, bool* consultou);
 // Description of a franchise contract of the company. With a number above 0 only that contract is
 // looked at; with 0 or less the first franchise contract found answers and its number is written
 // back into `numContrato`.
-QString RetornaDescricaoContratoEmpresa(long idEmpresa, long& numContrato, bool* consultou = nullptr);
+QString RetornaDescricaoContratoEmpresa(long idEmpresa, long& numContrato, bool* consultou);
 // Installation company by row key when idContrato > 0, else by number when numContrato > 0; 0 with
 // neither (no query). A Null value is a failure.
-long RetornaIdEmpresaInst(long idContrato, long numContrato, long numAnexo, bool* consultou = nullptr);
+long RetornaIdEmpresaInst(long idContrato, long numContrato, long numAnexo, bool* consultou);
 // Plan (PlanoContrato) of a row key; a Null plan reads as 2.
-short BuscaPlanoContrato(long idContrato, bool* consultou = nullptr);
+short BuscaPlanoContrato(long idContrato, bool* consultou);
 // Contract model of the franchise/partner contract of that number (type 1, annex 0); 0 for a number
 // of 0 or less (no query).
-long BuscaModeloContrato(long numContrato, bool* consultou = nullptr);
+long BuscaModeloContrato(long numContrato, bool* consultou);
 // TIPO_CONTRATO; 0 for a number of 0 or less (no query). 0 is also the monitoring type: a caller
 // that must tell them apart passes `consultou` and checks BuscaIDContrato, or uses BuscaNumTipoContrato.
-long BuscaTipoContrato(long numContrato, long numAnexo, bool* consultou = nullptr);
+long BuscaTipoContrato(long numContrato, long numAnexo, bool* consultou);
 // Portal group and support partner; only values above 0 count.
-long BuscaGrupoKPZ(long numContrato, long numAnexo, bool* consultou = nullptr);
-long BuscaEmpresaSuporte(long numContrato, long numAnexo, bool* consultou = nullptr);
+long BuscaGrupoKPZ(long numContrato, long numAnexo, bool* consultou);
+long BuscaEmpresaSuporte(long numContrato, long numAnexo, bool* consultou);
 // Number, annex and type of a row key: presets 0, 0 and -1, each overwritten when the row has a
 // value. Traps nothing: a database failure reaches the caller as db::DbError.
 void BuscaNumTipoContrato(long idContrato, long& numContrato, long& numAnexo, short& tipo);

@@ -10,10 +10,10 @@ class QWidget;
 
 // GERENTEID of the contract row (annex 0: the first row of the number, contract or annex); 0 when
 // none or for a number below 1 (no query).
-long BuscaGerente(long numContrato, long numAnexo, bool* consultou = nullptr);
+long BuscaGerente(long numContrato, long numAnexo, bool* consultou);
 // Refills the form's cboGerente with the portal's account executives (GERNOME, item data GERENTEID);
 // a single blank entry when the portal is not connected.
-void PreencheCboGerente(QWidget* form, bool* consultou = nullptr);
+void PreencheCboGerente(QWidget* form, bool* consultou);
 // "Mostra Gerente" of the contract editors: cboGerente refilled (PreencheCboGerente) with the
 // contract's stored account executive `idGerente` selected again, so that a refill alone changes
 // nothing the save writes; with none (0) nothing is selected, never the first executive listed.
@@ -21,19 +21,19 @@ void PreencheCboGerente(QWidget* form, bool* consultou = nullptr);
 // marks its editor unread.
 [[nodiscard]] bool MostraGerentesContrato(QWidget* form, long idGerente);
 // GERENTEID of the points (not of type 99) of a gateway; 0 when none.
-long RetornaGerenteID(long controllerId, bool* consultou = nullptr);
+long RetornaGerenteID(long controllerId, bool* consultou);
 // Position in the form's cboGerente of the entry of that id; -1 for an id below 1 or not listed.
 int RetornaGerenteIndex(QWidget* form, long idGerente);
 // GERNOME of the account executive; "" when none.
-QString RetornaNomeGerente(long idGerente, bool* consultou = nullptr);
+QString RetornaNomeGerente(long idGerente, bool* consultou);
 // E-mail of a program user, trimmed and in lower case: by account executive id (WebGerenteID) when
 // `porGerente`, else by user id. "" when none (a Null address is logged as a failure, yet counts as
 // none for `consultou`, as in Consultou of modGateways.h).
-QString BuscaEmailAutor(long id, bool porGerente, bool* consultou = nullptr);
+QString BuscaEmailAutor(long id, bool porGerente, bool* consultou);
 
 // The user's portal account-executive id; 0 when the id is below 1, the user has no row or none (a
 // Null id is logged as a failure, yet counts as none for `consultou`).
-long RetornaWebGerID(long idAutor, bool* consultou = nullptr);
+long RetornaWebGerID(long idAutor, bool* consultou);
 
 // Gives the account executive to every row of the contract number (audited) and, in the same action
 // (PortalDaAcao), to the points of the gateways of its rows that are not rescinded: owed to the portal

@@ -11,8 +11,8 @@ void PreencheCbosServico(QWidget* form);
 void MostraComboServico(QWidget* form, int linha, double codigo);
 // Refills the form's cboModContrato with the active models by ORDEM, highest first ("---- Não
 // definido ----" first when `comBranco`).
-void PreencheModContratos(QWidget* form, bool comBranco, bool* consultou = nullptr);
+void PreencheModContratos(QWidget* form, bool comBranco, bool* consultou);
 // Prices of a service type under a model; all zero when there is no price row, and when they could
 // not be read (logged; `consultou` tells the two apart, as Consultou of core/app/modConsulta.h).
 void BuscaPrecosContrato(long idModelo, long codigoServico, double& taxaAdesao, double& notaFiscal, double& mensalidade,
-                         long& idPreco, bool* consultou = nullptr);
+                         long& idPreco, bool* consultou);

@@ -20,12 +20,12 @@ long BuscaNumProxAnexo(long numContrato);
 // counts as billed. A Null DATA_FAT_ADESAO counts as not billed. False when there is no row; with
 // `consultou`, false tells the caller that the row could not be read (the answer is then False
 // and must not be acted on as "not billed").
-bool JaFaturouAdesao(long numContrato, long numAnexo, bool* consultou = nullptr);
+bool JaFaturouAdesao(long numContrato, long numAnexo, bool* consultou);
 // Records the day the adhesion fee was billed (audited write). False when the write failed.
 [[nodiscard]] bool MarcaFaturamentoAdesao(long numContrato, long numAnexo, const QDateTime& data);
 // Whether the last invoice lies less than 60 calendar days from today, either way. A Null last
 // invoice or a missing row gives False.
-bool ContratoAtivo(long numContrato, long numAnexo, bool* consultou = nullptr);
+bool ContratoAtivo(long numContrato, long numAnexo, bool* consultou);
 // Whether the last invoice is dated before now plus 7 days. A Null last invoice or a missing row
 // gives False.
-bool ContratoEmCobranca(long numContrato, long numAnexo, bool* consultou = nullptr);
+bool ContratoEmCobranca(long numContrato, long numAnexo, bool* consultou);

@@ -52,7 +52,7 @@ bool SubDadosReajuste(long numContrato, long numAnexo, short& indice, short& fre
                       const QDateTime& referencia);
 // The negotiated value and its base date of the row (presets 0 and 1900-01-01). A Null value (never
 // negotiated) or date keeps its preset and is logged; it was read.
-void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor, bool* consultou = nullptr);
+void BuscaDadosNegociados(long numContrato, long numAnexo, QDateTime& dataBase, double& valor, bool* consultou);
 // Factor of a contract for a billing period: from its base date (anniversary before `inicio`) to `fim`.
 // When the series lacks months, `aviso` says which (AvisoReajusteNaoCalculado); else it is emptied.
 double CalculaValorReajContrato(long numContrato, long numAnexo, const QDateTime& inicio, const QDateTime& fim,

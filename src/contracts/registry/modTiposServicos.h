@@ -23,4 +23,4 @@ extern QVector<TipoServico> arrTiposServicos;
 // false (a table read in part is no table to write prices from); true otherwise. `consultou` (when
 // given) is false when the table could not be read at all: what arrTiposServicos holds is then no
 // answer of the database's.
-bool BuscaTiposServicos(bool* consultou = nullptr);
+bool BuscaTiposServicos(bool* consultou);

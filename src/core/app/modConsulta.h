@@ -47,11 +47,12 @@ bool ConsultaPrimeiraLinha(const db::ConnectionPtr& conexao, const QString& sql,
                            const std::function<void(db::Recordset&)>& le, const QString& sufixoLog = QString());
 
 // What a lookup tells the caller that asked for it. A lookup that answers a default when it could not
-// ask (0, "", 1900-01-01: the same answer as "no row") takes `bool* consultou = nullptr` as its last
-// parameter. A caller that only shows the answer leaves it out; a caller that writes, charges,
-// deletes, queues or guards on the answer passes it and, when it comes back false, acts on nothing
-// and tells the user what could not be read. Sets `*consultou` (when given) to `ok` and returns `ok`;
-// a guard that answered without asking counts as asked.
+// ask (0, "", 1900-01-01: the same answer as "no row") takes `bool* consultou` as its last parameter,
+// with no default: every caller receives the answer and decides what a failed read means there. A
+// caller that writes, charges, deletes, queues, exports or guards on the answer acts on nothing when it
+// comes back false and tells the user what could not be read; a caller that only shows the answer says
+// on the line above why nothing acts on it ("acts on nothing: ..."). Sets `*consultou` to `ok` and
+// returns `ok`; a guard that answered without asking counts as asked.
 inline bool Consultou(bool* consultou, bool ok = true)
 {
     if (consultou)

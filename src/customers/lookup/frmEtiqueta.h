@@ -69,7 +69,7 @@ protected:
     void Form_Activate() override;
 
 private:
-    long RetornaEmpresaDefault(long idGestrix, bool* consultou = nullptr);
+    long RetornaEmpresaDefault(long idGestrix, bool* consultou);
     void GravaEmpresaDefault();
 
     long m_idEmpresa = 0;          // recipient

@@ -16,7 +16,7 @@ class QWidget;
 // empty phone (blanks only) is replaced by the mobile. A failure is logged and gives 0 (`consultou` as in
 // Consultou of core/app/modConsulta.h).
 long BuscaDadosContato(long idEmpresa, long idContato, QString& nome, QString& telefone, QString& email,
-                       bool* consultou = nullptr);
+                       bool* consultou);
 
 // The company's recipients: the principal contact's valid address alone when it has one, otherwise
 // the valid addresses of all its contacts in name order, each once, joined by "; ".
@@ -26,7 +26,7 @@ QString BuscaEmailsEmpresa(long idEmpresa);
 // company (and of the second company when it is above 0) as "name (job title)". A failure is logged and
 // leaves the entries added so far (`consultou`, as Consultou of core/app/modConsulta.h, tells a list
 // read in part from a company without more contacts).
-void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2 = 0, bool* consultou = nullptr);
+void PreencheCboContatos(QWidget* form, long idEmpresa, long idEmpresa2, bool* consultou);
 
 // The index of the entry of the form's "cboContato" whose ItemData is the contact; 0 when none is.
 int RetornaContatoIndex(QWidget* form, long idContato);

@@ -21,7 +21,7 @@ class QPushButton;
 
 // True when the company has a contact of that name (letter case ignored, nothing else). A failed read
 // is logged and gives false (`consultou` as in Consultou of modGateways.h).
-bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou = nullptr);
+bool ExisteContato(const QString& nome, long idEmpresa, bool* consultou);
 // Makes the contact the contact person of the company's contracts in force (rescission after today).
 [[nodiscard]] bool AplicaContatoPrincipalEmpresa(long idEmpresa, long idContato, bool aplica);
 

@@ -22,7 +22,7 @@ void MostraComboFPagto(QWidget* form, QComboBox* combo, long idFormaPagto);
 void MostraComboFPagtoVazio(QWidget* form, QComboBox* combo);
 
 // The text of a line of business, "" when the key has none (or, `consultou` false, could not be read).
-QString RetornaRamoAtividade(long idRamoAtividade, bool* consultou = nullptr);
+QString RetornaRamoAtividade(long idRamoAtividade, bool* consultou);
 
 // The 27 state codes, in the order of the units' full names.
 const QStringList& SiglasEstados();

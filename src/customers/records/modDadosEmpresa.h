@@ -10,9 +10,9 @@ class QWidget;
 
 // From the fiscal (main) address; cboCondPgto, filled by PreencheCboCondPgto, selects the
 // company's payment condition. Without txtEstado on the form, txtCidade shows "city/state".
-void CarregaDadosEmpresa(long idEmpresa, QWidget* form, bool* consultou = nullptr);
+void CarregaDadosEmpresa(long idEmpresa, QWidget* form, bool* consultou);
 // From the billing address; cboFormaPagto selects the company's payment form by item data.
-void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form, bool* consultou = nullptr);
+void CarregaDadosCobrancaEmpresa(long idEmpresa, QWidget* form, bool* consultou);
 
 // One company's names, fiscal address, phones, tax ids and coordinates, each as stored (Null gives
 // the empty text; nothing is trimmed); the coordinates as numbers with every digit they have, a point
@@ -32,7 +32,7 @@ struct DadosEmpresa {
 };
 // The company's id when its row exists, else 0 (the texts then empty); a failure is logged
 // ("BuscaDadosEmpresa - Erro: ") and gives 0 (`consultou` as in Consultou of modGateways.h).
-long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados, bool* consultou = nullptr);
+long BuscaDadosEmpresa(long idEmpresa, DadosEmpresa& dados, bool* consultou);
 
 // A latitude or longitude text (as BuscaDadosEmpresa gives it, or as typed) as a SQL number: a decimal
 // comma becomes a point whatever the locale wrote, and a text that is no number gives 0. A statement
@@ -47,11 +47,11 @@ QString CoordenadaSQL(const QString& texto);
 // ("frmContratoAnexo") an empty txtDescricao becomes "Monitoração " + the trade name in capitals. A
 // company without a row empties the required boxes and, on any form, an empty txtDescricao becomes
 // "Monitoração ".
-void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou = nullptr);
+void CarregaDadosEmpresaAnexo(long idEmpresa, QWidget* form, bool* consultou);
 // The contact boxes of that block (txtInstContato, txtInstCargo, and txtInstEmail when present) from the
 // company's principal contact, or its first by name; emptied when the company has no contact.
-void CarregaDadosContato(long idEmpresa, QWidget* form, bool* consultou = nullptr);
+void CarregaDadosContato(long idEmpresa, QWidget* form, bool* consultou);
 // The company's state, trimmed; "" when there is none (or on failure, which is logged).
-QString BuscaEstadoUF(long idEmpresa, bool* consultou = nullptr);
+QString BuscaEstadoUF(long idEmpresa, bool* consultou);
 // The company's line of business (IDRamoAtividade); 0 when there is none (or on failure, logged).
-long BuscaRamoAtividade(long idEmpresa, bool* consultou = nullptr);
+long BuscaRamoAtividade(long idEmpresa, bool* consultou);

@@ -35,7 +35,7 @@ bool SaiCaixaCNPJ(QLineEdit* txtCNPJ);
 
 // The company that holds exactly this CNPJ text (the stored layout), or 0. A failed read is logged and
 // gives 0 (`consultou` as in Consultou of modGateways.h): a save passes it and refuses.
-long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou = nullptr);
+long VerificaExistenciaCNPJ(const QString& cnpj, bool* consultou);
 // What a company save tells when the CNPJ check could not be made.
 QString MsgCNPJNaoVerificado();
 // The CNPJ check of a company save: an empty box passes; a CNPJ that is not valid, that another

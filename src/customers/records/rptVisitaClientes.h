@@ -15,8 +15,8 @@ using ContatoFicha = QStringList;
 // The sheet of the company, filled from its row and the first three contacts given; `achou` is false
 // (and the sheet empty) when the company does not exist or could not be read, `consultou` false (as in
 // Consultou of core/app/modConsulta.h) when it could not be read.
-Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& contatos, bool* achou = nullptr,
-                               bool* consultou = nullptr);
+Relatorio FichaCompletaEmpresa(long idEmpresa, const QVector<ContatoFicha>& contatos, bool* achou,
+                               bool* consultou);
 
 // What the editor's print choice "FICHA COMPLETA DO CLIENTE" does: the sheet in the print preview; a
 // company that could not be read is told, and nothing is shown.

@@ -73,7 +73,7 @@ private:
     void montaTela();
     void ConfiguraGridEXSubes();
     void BuscaCadGW(long IDController);
-    short BuscaPlanoSubstation(long SubstationId, bool* consultou = nullptr);
+    short BuscaPlanoSubstation(long SubstationId, bool* consultou);
     void PreencheCbmSigfoxContrato();
     void PreencheCboEstados();
     void PreencheCboCidades(short estado);

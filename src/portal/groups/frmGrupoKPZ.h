@@ -82,10 +82,10 @@ public:
     // Lookups on a group.
     static EstadoRateio TemRateioEmConstrucao(long idGrupo);
     // The main point of criteria 2 and 4 (GRUPOS.RAT_P1); 0 when there is none.
-    static long RetornaSubPrincipalGrupo(long idGrupo, bool* consultou = nullptr);
+    static long RetornaSubPrincipalGrupo(long idGrupo, bool* consultou);
     // The cost-sharing report address of the group's main point, as stored; "" when there is none.
-    static QString RetornaEmailGerenteGrupo(long idGrupo, bool* consultou = nullptr);
-    static QString BuscaNomeGrupo(long idGrupo, bool* consultou = nullptr);
+    static QString RetornaEmailGerenteGrupo(long idGrupo, bool* consultou);
+    static QString BuscaNomeGrupo(long idGrupo, bool* consultou);
 
     // "&Ações" over the points of the loaded view (records whose SubstationID is 1 or more): tasks
     // chosen in frmAgendaTarefa, the measurement analysis (event 54), the upload-frequency (1011) and

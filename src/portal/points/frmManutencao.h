@@ -58,7 +58,7 @@ public:
 
     // The point's web-service export settings (see modManutencaoPonto.h).
     void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QString& NomeTabela,
-                                   QString& UnidConsumidora, bool* consultou = nullptr);
+                                   QString& UnidConsumidora, bool* consultou);
 
     // The menus' commands, as a click runs them (rights tested as the click tests them).
     void mnuRenomeia_Click();

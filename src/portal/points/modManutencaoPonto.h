@@ -12,9 +12,9 @@
 // UNID_CONSUMIDORA): false and "" when the point has no row; texts trimmed, a Null giving "".
 // A failed read writes one log line and leaves the outputs as far as they had been read.
 void BuscaParametrosExportacao(long IDSub, bool& Exporta, QString& NomeBanco, QString& NomeTabela,
-                               QString& UnidConsumidora, bool* consultou = nullptr);
+                               QString& UnidConsumidora, bool* consultou);
 // The kW and kVAr added to every interval of a virtual point (VIRT_KW, VIRT_KVAR); 0 when none.
-void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consultou = nullptr);
+void BuscaParametrosVirtuais(long IDSub, double& kW, double& kVAr, bool* consultou);
 
 // The columns of the point's row that the web-service and offsets panels write, as the panel says
 // them (the save writes those the user changed: RegravaRegistro). The export names are trimmed, the

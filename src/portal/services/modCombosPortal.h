@@ -46,6 +46,6 @@ bool PreencheCboGrupoKPZ(QWidget* frm);
 
 // Name of a power utility; "" when the id is below 1, unknown, or the portal cannot be read (then
 // `consultou` false).
-QString RetornaNomeConcessionaria(long IdConcessionaria, bool* consultou = nullptr);
+QString RetornaNomeConcessionaria(long IdConcessionaria, bool* consultou);
 // Name of a tariff type; "Tarifa Indefinida" for a code outside 1..12.
 QString RetornaTipoTarifa(qint16 TipoTarifa);

@@ -25,32 +25,32 @@ enum OperadoraCelular : int { ocTim = 3, ocClaro = 5, ocVivo = 10, ocOi = 31, oc
 // ---- gateway lookups (portal connection, except RetornaNumeroCelular) ----------------------------------
 
 // Gateway of a measurement point; 0 for a point id of 0 or below (no query), no row, Null or failure.
-long BuscaControllerID(long substationId, bool* consultou = nullptr);
+long BuscaControllerID(long substationId, bool* consultou);
 // Name of a gateway: the alternative name when it is not blank, else CONTROLLERNAME.
-QString RetornaControllerName(long controllerId, bool* consultou = nullptr);
+QString RetornaControllerName(long controllerId, bool* consultou);
 // Defect bits (PERDATOTAL), uninterpreted.
-long RetornaCodigoDefeito(long controllerId, bool* consultou = nullptr);
+long RetornaCodigoDefeito(long controllerId, bool* consultou);
 // The three serial-number readers differ in guard and in what they make of a negative serial:
 // RetornaControllerSerialNumber returns it unchanged, the other two give 0; RetornaSerialNumber does
 // not query a gateway id of 0.
-long RetornaControllerSerialNumber(long controllerId, bool* consultou = nullptr);
-long RetornaSerialNumber(long controllerId, bool* consultou = nullptr);
-long BuscaSerialNumber(long controllerId, bool* consultou = nullptr);
+long RetornaControllerSerialNumber(long controllerId, bool* consultou);
+long RetornaSerialNumber(long controllerId, bool* consultou);
+long BuscaSerialNumber(long controllerId, bool* consultou);
 // Contract linked to the gateway (ID_CONTRATO); 0 for none.
-long RetornaIDContrato(long controllerId, bool* consultou = nullptr);
-long RetornaContratoController(long controllerId, bool* consultou = nullptr);
+long RetornaIDContrato(long controllerId, bool* consultou);
+long RetornaContratoController(long controllerId, bool* consultou);
 // Gateway of a serial number (the first row when several share it); 0 when none.
-long RetornaCID(long serialNumber, bool* consultou = nullptr);
+long RetornaCID(long serialNumber, bool* consultou);
 // The gateway belongs to the Qz family: its RSP_ID is Null or empty.
-bool IsQz(long controllerId, bool* consultou = nullptr);
+bool IsQz(long controllerId, bool* consultou);
 // The trimmed SIM number, or "" when it is shorter than 10 characters.
-QString RetornaNumeroSIMMCard(long controllerId, bool* consultou = nullptr);
+QString RetornaNumeroSIMMCard(long controllerId, bool* consultou);
 // Phone number of a SIM card in the business database's component inventory; "" when it has fewer
 // than 8 characters.
-QString RetornaNumeroCelular(const QString& numeroSIM, bool* consultou = nullptr);
+QString RetornaNumeroCelular(const QString& numeroSIM, bool* consultou);
 // Details of a gateway; every output is cleared first and set from its column when not Null.
 void BuscaDetalhesGateway(long controllerId, QString& nome, long& idContrato, QString& versao, QString& sim,
-                          long& modelo, long& serialNumber, QString& linhaTelefone, bool* consultou = nullptr);
+                          long& modelo, long& serialNumber, QString& linhaTelefone, bool* consultou);
 
 // Combo index (0 "Não definida", 1 "Tim", 2 "Claro", 3 "Oi", 4 "Vivo") of the operator of a SIM number.
 short RetornaIndexOperadoraCelular(const QString& numeroSIM);

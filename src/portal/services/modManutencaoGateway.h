@@ -17,7 +17,7 @@
 [[nodiscard]] bool DeletaGateway(long ControllerID, QString* naoLido = nullptr, bool* jaExcluido = nullptr);
 
 // The measurement points of a gateway, in the order the portal returns them. True when it has any.
-bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou = nullptr);
+bool RetornaPontosMed(QVector<long>& Pontos, long ControllerID, bool* consultou);
 
 // Wipes the old data of a gateway that goes to a customer: its device occurrences dated before today
 // and, for each of its points, the measurement data before today. Shows "Dados apagados com sucesso

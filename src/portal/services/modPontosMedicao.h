@@ -10,16 +10,16 @@
 
 // Display text of a point: "<gateway> (<point>)", the trade name and the gateway's alternative name
 // preferred when not blank; the gateway text alone when the point text is shorter than 2 characters.
-QString RetornaNomePontoMedicao(long substationId, bool* consultou = nullptr);
+QString RetornaNomePontoMedicao(long substationId, bool* consultou);
 // The trimmed weekly-report address, "" when none.
-QString RetornaEmailRelSemanal(long substationId, bool* consultou = nullptr);
+QString RetornaEmailRelSemanal(long substationId, bool* consultou);
 // SUBSTATIONTYPE of the point; 0 for an id of 0 or below, no row, Null or failure.
-long BuscaSubstationType(long substationId, bool* consultou = nullptr);
+long BuscaSubstationType(long substationId, bool* consultou);
 // First day with off-peak consumption among the point's live daily rows; 1900-01-01 when none.
-QDateTime RetornaPrimeiraLeitura(long substationId, bool* consultou = nullptr);
+QDateTime RetornaPrimeiraLeitura(long substationId, bool* consultou);
 // The measurement point of a gateway: among its points with a positive device address that are not
 // control outputs, the only one, or the last (highest address) with a positive last reading.
-long RetornaSubstationID(long controllerId, bool* consultou = nullptr);
+long RetornaSubstationID(long controllerId, bool* consultou);
 // Name (trade name preferred) of the gateway's first point, by device address.
 QString RetornaNomePrimeiraSubstacao(long controllerId);
 // Upload frequency of the gateway's first point; -1 when none.
@@ -29,19 +29,19 @@ short RetornaFrequenciaUpload(long controllerId);
 // no row.
 long RetornaDatasSubestacao(long substationId, QDateTime& ultimaAtualizacao, QDateTime& ultimaLeitura,
                             QDateTime& primeiraAtualizacao, short& codigoFranquia, QDateTime& dataConsolidada,
-                            bool* consultou = nullptr);
+                            bool* consultou);
 // The data-treatment flags, in column order; outputs are not cleared first, and a Null flag stops the
 // reading there (log line) leaving it and the ones after it as the caller passed them.
 void BuscaFlagsFiltros(long substationId, bool& filtraPicos, bool& preencheBuracos, bool& preenchePassado,
-                       bool& usaOcorrencias, bool* consultou = nullptr);
+                       bool& usaOcorrencias, bool* consultou);
 // More than 2 live daily rows with off-peak consumption in the last 14 days.
-bool PontoAtivo(long substationId, bool* consultou = nullptr);
+bool PontoAtivo(long substationId, bool* consultou);
 // More than 14 such rows in the last 2 months.
-bool PontoValidado(long substationId, bool* consultou = nullptr);
+bool PontoValidado(long substationId, bool* consultou);
 // LastUpdate within the last 12 hours.
-bool PontoOnLine(long substationId, bool* consultou = nullptr);
+bool PontoOnLine(long substationId, bool* consultou);
 // Member, taking part in the sharing, of a group whose cost sharing is configured.
-bool PontoParticipaAlgumRateio(long substationId, bool* consultou = nullptr);
+bool PontoParticipaAlgumRateio(long substationId, bool* consultou);
 
 // Whether a point exists. A lookup that could not be made (portal down, query refused) answers
 // neither yes nor no: callers must not take it for an existing point nor for a deleted one.

@@ -60,10 +60,10 @@ void VinculaGatewayNoContrato(db::Connection& conexao, long idContrato, long con
 
 // The customer company of the gateway's contract: the installation company, or the contracting
 // company when that is Null or 0; 0 when no contract holds the gateway.
-long BuscaEmpresaInstController(long controllerId, bool* consultou = nullptr);
+long BuscaEmpresaInstController(long controllerId, bool* consultou);
 
 // Owner of a gateway; 0 for an id below 1 (no query), none, or failure.
-long EmpresaDona(long controllerId, bool* consultou = nullptr);
+long EmpresaDona(long controllerId, bool* consultou);
 // Owner of a measurement point; a Null owner is a failure (log line) and gives 0.
 long RetornaEmpresaDona(long substationId);
 // Sets the owner of a gateway and of all its points, both or neither: the two statements run in one

@@ -5,6 +5,7 @@
 #include "billing/accounts/modContasCorrentes.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ TEST_F(ContasCorrentes, OnlyTheContractingPartyOfAFranchiseHasAnAccount)
         bool tem;
     } casos[] = {{10, true}, {20, false}, {30, false}, {40, false}, {0, false}, {-10, false}};
     for (const auto& c : casos)
-        EXPECT_EQ(TemContaCorrente(c.id), c.tem) << c.id;
+        EXPECT_EQ(TemContaCorrente(c.id, LeituraFeita()), c.tem) << c.id;
     const auto guardado = cnLocal;
     cnLocal.reset();
-    EXPECT_FALSE(TemContaCorrente(10));
+    EXPECT_FALSE(TemContaCorrente(10, LeituraFeita()));
     cnLocal = guardado;
     EXPECT_TRUE(log().contains(QStringLiteral("TemContaCorrente - Erro: ")));
 }

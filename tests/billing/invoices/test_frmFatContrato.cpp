@@ -41,6 +41,7 @@
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ protected:
         f->IDEmpresaFC = idBeta;
         f->IDFatContrato = id;
         f->BloqueioFat = bloqueio;
-        CarregaDadosEmpresa(idBeta, f);
+        CarregaDadosEmpresa(idBeta, f, LeituraFeita());
         if (id)
             f->CarregaDadosFatContrato(id);
         bool rodou = false;

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(c.execute(QString::fromUtf8(
             "INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO) VALUES ('Parceiro', 1, 5, 0, 0)")));
         modelo = long(c.lastInsertId());
-        BuscaTiposServicos();
+        BuscaTiposServicos(LeituraFeita());
     }
     long franquiaGravada(long numero, Colunas extra = {})
     {
@@ -370,7 +371,7 @@ TEST_F(ContratosFranquia, ModelPricesTypedKeyByKeyAreReadWhole)
         f->cmdSalvar_Click();
         double taxa = 0, nf = 0, mensal = 0;
         long idPreco = 0;
-        BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco);
+        BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco, LeituraFeita());
         EXPECT_DOUBLE_EQ(taxa, c.valor);
         EXPECT_DOUBLE_EQ(nf, c.valor);
         EXPECT_DOUBLE_EQ(mensal, c.valor);
@@ -415,7 +416,7 @@ TEST_F(ContratosFranquia, ModelSaveStoresAPriceTypedWithoutApplyOrTellsItWasNot)
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     double taxa = 0, nf = 0, mensal = 0;
     long idPreco = 0;
-    BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco);
+    BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco, LeituraFeita());
     EXPECT_DOUBLE_EQ(taxa, 300);
     EXPECT_DOUBLE_EQ(nf, 10);
     EXPECT_DOUBLE_EQ(mensal, 95);
@@ -467,12 +468,12 @@ TEST_F(ContratosFranquia, ModelPricesAreSavedAndPriceTheContractLines)
     f->cmdReajuste_Click();
     double taxa = 0, nf = 0, mensal = 0;
     long idPreco = 0;
-    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco);
+    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco, LeituraFeita());
     EXPECT_EQ(idPreco, 0);
     f->chkSuporte->setChecked(true);
     f->cmdSalvar_Click();
     EXPECT_TRUE(mensagens::shown().isEmpty());
-    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco);
+    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco, LeituraFeita());
     EXPECT_GT(idPreco, 0);
     EXPECT_DOUBLE_EQ(taxa, 1375);
     EXPECT_DOUBLE_EQ(nf, 110);
@@ -591,7 +592,7 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
         EXPECT_EQ(tudo(), antes);
         Forms::unload(QStringLiteral("frmModContratos"));
         // The types read again: the next screen reads them whole (start-up keeps what it read).
-        BuscaTiposServicos();
+        BuscaTiposServicos(LeituraFeita());
     }
 
     // The model shown again after a failed read is read whole and saves over its own rows.

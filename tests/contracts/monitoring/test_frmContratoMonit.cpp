@@ -48,6 +48,7 @@
 #include <QFocusEvent>
 #include <QTest>
 #include <optional>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
         insereTiposServicos();
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
                                              "Nota_Fiscal, Valor_Mensalidade) VALUES (7, 1, 450, 0, 120.5)")));
-        BuscaTiposServicos();
+        BuscaTiposServicos(LeituraFeita());
         auto& p = dbs.portal();
         ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Acme', 9001, 0)")));
         gw = long(p.lastInsertId());
@@ -220,7 +221,7 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
 {
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->RecebeIdEmpresaContMonit(acme);
-    PreencheCboContatos(f, acme, 0);
+    PreencheCboContatos(f, acme, 0, LeituraFeita());
     f->cboContato->setCurrentIndex(f->cboContato->count() > 1 ? 1 : 0);
     f->setProperty("lngIdController", 0);
     f->setProperty("lngIdControllerOriginal", 0);
@@ -1818,7 +1819,7 @@ TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
     ImprimeParaOPai("pasta", dbs.folder());
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->RecebeIdEmpresaContMonit(acme);
-    PreencheCboContatos(f, acme, 0);
+    PreencheCboContatos(f, acme, 0, LeituraFeita());
     f->cboContato->setCurrentIndex(1);
     f->setProperty("lngIdControllerOriginal", 0);
     f->txtNumContrato->setText(QString::number(BuscaNumProxContrato()));

@@ -14,6 +14,7 @@
 #include <QDir>
 
 #include <functional>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -55,22 +56,22 @@ TEST_F(Gerentes, Lookups)
 {
     insere({{"NUM_CONTRATO_CONT", "10"}, {"NUM_ANEXO_CONT", "0"}, {"GerenteID", "7"}});
     insere({{"NUM_CONTRATO_CONT", "10"}, {"NUM_ANEXO_CONT", "2"}, {"GerenteID", "9"}});
-    EXPECT_EQ(BuscaGerente(0, 0), 0);
-    EXPECT_EQ(BuscaGerente(10, 0), 7);
-    EXPECT_EQ(BuscaGerente(10, 2), 9);
+    EXPECT_EQ(BuscaGerente(0, 0, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaGerente(10, 0, LeituraFeita()), 7);
+    EXPECT_EQ(BuscaGerente(10, 2, LeituraFeita()), 9);
     ponto(50, 99, 4);
-    EXPECT_EQ(RetornaGerenteID(50), 0);   // only points of type 99
+    EXPECT_EQ(RetornaGerenteID(50, LeituraFeita()), 0);   // only points of type 99
     ponto(50, 1, 2);
-    EXPECT_EQ(RetornaGerenteID(50), 2);
-    EXPECT_EQ(RetornaNomeGerente(1), QStringLiteral("Zilda"));
-    EXPECT_EQ(RetornaNomeGerente(99), QString());
-    EXPECT_EQ(BuscaEmailAutor(2, true), QStringLiteral("abel@quorvane.com"));
-    EXPECT_EQ(BuscaEmailAutor(1, true), QString());   // Zilda is no author's executive
-    EXPECT_EQ(BuscaEmailAutor(idAbel, false), QStringLiteral("abel@quorvane.com"));
-    EXPECT_EQ(BuscaEmailAutor(idNulo, false), QString());
+    EXPECT_EQ(RetornaGerenteID(50, LeituraFeita()), 2);
+    EXPECT_EQ(RetornaNomeGerente(1, LeituraFeita()), QStringLiteral("Zilda"));
+    EXPECT_EQ(RetornaNomeGerente(99, LeituraFeita()), QString());
+    EXPECT_EQ(BuscaEmailAutor(2, true, LeituraFeita()), QStringLiteral("abel@quorvane.com"));
+    EXPECT_EQ(BuscaEmailAutor(1, true, LeituraFeita()), QString());   // Zilda is no author's executive
+    EXPECT_EQ(BuscaEmailAutor(idAbel, false, LeituraFeita()), QStringLiteral("abel@quorvane.com"));
+    EXPECT_EQ(BuscaEmailAutor(idNulo, false, LeituraFeita()), QString());
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaEmailAutor - Erro: ")));
-    EXPECT_EQ(RetornaWebGerID(idAbel), 2);
-    EXPECT_EQ(RetornaWebGerID(idNulo), 0);
+    EXPECT_EQ(RetornaWebGerID(idAbel, LeituraFeita()), 2);
+    EXPECT_EQ(RetornaWebGerID(idNulo, LeituraFeita()), 0);
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaWebGerID - Erro: ")));
 }
 
@@ -114,14 +115,14 @@ TEST_F(Gerentes, ComboByNameAndIndexOfAnId)
     auto* c = new QComboBox(&form);
     c->setObjectName(QStringLiteral("cboGerente"));
     c->addItem(QStringLiteral("velho"), 0);
-    PreencheCboGerente(&form);
+    PreencheCboGerente(&form, LeituraFeita());
     ASSERT_EQ(c->count(), 2);
     EXPECT_EQ(c->itemText(0), QStringLiteral("Abel"));
     EXPECT_EQ(RetornaGerenteIndex(&form, 1), 1);
     EXPECT_EQ(RetornaGerenteIndex(&form, 0), -1);
     EXPECT_EQ(RetornaGerenteIndex(&form, 55), -1);
     bolConectadoWeb = false;
-    PreencheCboGerente(&form);
+    PreencheCboGerente(&form, LeituraFeita());
     ASSERT_EQ(c->count(), 1);
     EXPECT_EQ(c->itemText(0), QStringLiteral(" "));
     EXPECT_EQ(c->itemData(0).toInt(), 0);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <optional>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -495,7 +496,7 @@ TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstCon
 TEST_F(AcoesContratos, ANewContractWhoseReadFailedIsNotStored)
 {
     insereTiposServicos();
-    BuscaTiposServicos();
+    BuscaTiposServicos(LeituraFeita());
     frmContratos* f = abre(acme);
     const struct {
         const char* botao;
@@ -610,11 +611,11 @@ TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, TIPO_CONTRATO, ID_PESSOA_CONTATO) VALUES (8, 0, 4)")));
     short i = 3, fr = 3;
     long contato = 12;
-    BuscaReajusteContrato(0, i, fr, contato);
+    BuscaReajusteContrato(0, i, fr, contato, LeituraFeita());
     EXPECT_EQ(i, -1);
     EXPECT_EQ(fr, -1);
     EXPECT_EQ(contato, 12);
-    BuscaReajusteContrato(8, i, fr, contato);
+    BuscaReajusteContrato(8, i, fr, contato, LeituraFeita());
     EXPECT_EQ(contato, 12);
 }
 

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -75,12 +76,12 @@ TEST_F(ContatosLookup, ContactDataPrincipalFirstMobileForEmptyPhone)
 {
     QString nome, fone, email;
     // The company's first contact is its principal one.
-    EXPECT_EQ(BuscaDadosContato(1, 0, nome, fone, email), 1);
+    EXPECT_EQ(BuscaDadosContato(1, 0, nome, fone, email, LeituraFeita()), 1);
     EXPECT_EQ(nome, QString::fromUtf8("Zé"));
     EXPECT_EQ(fone, "(11) 1111.1111");
     EXPECT_EQ(email, "ze@alfa.com");
     // A given contact is read whatever company is passed; a phone of blanks gives the mobile.
-    EXPECT_EQ(BuscaDadosContato(2, 2, nome, fone, email), 2);
+    EXPECT_EQ(BuscaDadosContato(2, 2, nome, fone, email, LeituraFeita()), 2);
     EXPECT_EQ(nome, "Ana");
     EXPECT_EQ(fone, "(11) 99999.0000");
     EXPECT_EQ(RetornaTelefoneContato(2), "(11) 99999.0000");
@@ -113,7 +114,7 @@ TEST_F(ContatosLookup, ContactComboAndItsIndex)
     QWidget form;
     auto* cbo = new QComboBox(&form);
     cbo->setObjectName("cboContato");
-    PreencheCboContatos(&form, 1, 2);
+    PreencheCboContatos(&form, 1, 2, LeituraFeita());
     QStringList textos;
     for (int i = 0; i < cbo->count(); ++i)
         textos << cbo->itemText(i);
@@ -123,18 +124,18 @@ TEST_F(ContatosLookup, ContactComboAndItsIndex)
     EXPECT_EQ(RetornaContatoIndex(&form, 4), 4);
     EXPECT_EQ(RetornaContatoIndex(&form, 999), 0);
     EXPECT_EQ(RetornaContatoIndex(&form, 0), 0);
-    PreencheCboContatos(&form, 5);
+    PreencheCboContatos(&form, 5, 0, LeituraFeita());
     EXPECT_EQ(cbo->count(), 1);
 
     // A contact without a name stops the filling there (it sorts right after the principal); what
     // came before stays.
     exec("UPDATE QVR_CONTATOS SET Cont_Nome=NULL WHERE IDContato=3");
-    PreencheCboContatos(&form, 1);
+    PreencheCboContatos(&form, 1, 0, LeituraFeita());
     EXPECT_EQ(cbo->count(), 2);
     EXPECT_TRUE(logDoDia().contains("PreencheCboContatos - Erro: "));
     // A form without the combo: a log line, no crash.
     QWidget vazio;
-    PreencheCboContatos(&vazio, 1);
+    PreencheCboContatos(&vazio, 1, 0, LeituraFeita());
     EXPECT_EQ(RetornaContatoIndex(&vazio, 1), 0);
     EXPECT_TRUE(logDoDia().contains("RetornaContatoIndex - Erro: "));
 }

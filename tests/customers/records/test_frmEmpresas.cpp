@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     const QString diaDepois = rt::Format(rt::Date(), u"Long Date");
     EXPECT_TRUE(texto.contains(diaAntes) || texto.contains(diaDepois)) << diaAntes.toStdString();
     // No such company: nothing to show.
-    FichaCompletaEmpresa(999999, {}, &achou);
+    FichaCompletaEmpresa(999999, {}, &achou, LeituraFeita());
     EXPECT_FALSE(achou);
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <optional>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -233,11 +234,11 @@ TEST_F(Manutencao, ExportPanelReadsAsksAndSaves)
                           "UNID_CONSUMIDORA=' 123 ' WHERE SUBSTATIONID=") + QString::number(pontoId));
     bool exporta = false;
     QString banco, tabela, unidade;
-    BuscaParametrosExportacao(pontoId, exporta, banco, tabela, unidade);
+    BuscaParametrosExportacao(pontoId, exporta, banco, tabela, unidade, LeituraFeita());
     EXPECT_TRUE(exporta);
     EXPECT_EQ(banco, QStringLiteral("Medidas"));
     EXPECT_EQ(unidade, QStringLiteral("123"));
-    BuscaParametrosExportacao(999, exporta, banco, tabela, unidade);
+    BuscaParametrosExportacao(999, exporta, banco, tabela, unidade, LeituraFeita());
     EXPECT_FALSE(exporta);
     EXPECT_TRUE(banco.isEmpty() && tabela.isEmpty() && unidade.isEmpty());
 

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ TEST_F(Gateways, NameIsTheAlternativeNameWhenNotBlank)
     const long semAlternativo = gateway("CONTROLLERNAME, NOMEALTERNATIVO", "'GW Norte', '   '");
     const long comAlternativo = gateway("CONTROLLERNAME, NOMEALTERNATIVO", "'GW Sul', ' Loja 2 '");
     const long semNome = gateway("CONTROLLERNAME, NOMEALTERNATIVO", "NULL, NULL");
-    EXPECT_EQ(RetornaControllerName(semAlternativo), "GW Norte");
-    EXPECT_EQ(RetornaControllerName(comAlternativo), " Loja 2 "); // as stored, blanks kept
-    EXPECT_EQ(RetornaControllerName(semNome), "");
-    EXPECT_EQ(RetornaControllerName(9999), "");
+    EXPECT_EQ(RetornaControllerName(semAlternativo, LeituraFeita()), "GW Norte");
+    EXPECT_EQ(RetornaControllerName(comAlternativo, LeituraFeita()), " Loja 2 "); // as stored, blanks kept
+    EXPECT_EQ(RetornaControllerName(semNome, LeituraFeita()), "");
+    EXPECT_EQ(RetornaControllerName(9999, LeituraFeita()), "");
 }
 
 TEST_F(Gateways, SerialNumberReadersDifferInGuardAndSign)
@@ -52,9 +53,9 @@ TEST_F(Gateways, SerialNumberReadersDifferInGuardAndSign)
         {9999, 0, 0, 0},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(RetornaControllerSerialNumber(c.id), c.controller) << c.id;
-        EXPECT_EQ(RetornaSerialNumber(c.id), c.retorna) << c.id;
-        EXPECT_EQ(BuscaSerialNumber(c.id), c.busca) << c.id;
+        EXPECT_EQ(RetornaControllerSerialNumber(c.id, LeituraFeita()), c.controller) << c.id;
+        EXPECT_EQ(RetornaSerialNumber(c.id, LeituraFeita()), c.retorna) << c.id;
+        EXPECT_EQ(BuscaSerialNumber(c.id, LeituraFeita()), c.busca) << c.id;
     }
     EXPECT_TRUE(logDoDia().isEmpty());
 }
@@ -66,21 +67,21 @@ TEST_F(Gateways, ContractDefectAndGatewayOfSerialOrPoint)
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (%1, 1)").arg(gw)));
     const long ponto = static_cast<long>(dbs.portal().lastInsertId());
 
-    EXPECT_EQ(RetornaIDContrato(gw), 31);
-    EXPECT_EQ(RetornaContratoController(gw), 31);
-    EXPECT_EQ(RetornaIDContrato(vazio), 0);
-    EXPECT_EQ(RetornaCodigoDefeito(gw), 6);
-    EXPECT_EQ(RetornaCodigoDefeito(vazio), 0);
-    EXPECT_EQ(RetornaCID(880), gw);
-    EXPECT_EQ(RetornaCID(12345), 0);
-    EXPECT_EQ(BuscaControllerID(ponto), gw);
-    EXPECT_EQ(BuscaControllerID(ponto + 100), 0);
+    EXPECT_EQ(RetornaIDContrato(gw, LeituraFeita()), 31);
+    EXPECT_EQ(RetornaContratoController(gw, LeituraFeita()), 31);
+    EXPECT_EQ(RetornaIDContrato(vazio, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaCodigoDefeito(gw, LeituraFeita()), 6);
+    EXPECT_EQ(RetornaCodigoDefeito(vazio, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaCID(880, LeituraFeita()), gw);
+    EXPECT_EQ(RetornaCID(12345, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaControllerID(ponto, LeituraFeita()), gw);
+    EXPECT_EQ(BuscaControllerID(ponto + 100, LeituraFeita()), 0);
 }
 
 TEST_F(Gateways, NullGatewayOfAPointIsAFailure)
 {
     ASSERT_TRUE(dbs.portal().execute("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (NULL, 1)"));
-    EXPECT_EQ(BuscaControllerID(static_cast<long>(dbs.portal().lastInsertId())), 0);
+    EXPECT_EQ(BuscaControllerID(static_cast<long>(dbs.portal().lastInsertId()), LeituraFeita()), 0);
     EXPECT_TRUE(logDoDia().contains("BuscaControllerID - Erro: ")) << logDoDia().toStdString();
 }
 
@@ -88,7 +89,7 @@ TEST_F(Gateways, ValueOutOfRangeTakesTheFailurePath)
 {
     const long gw = gateway("CONTROLLERNAME", "'x'");
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=5000000000 WHERE CONTROLLERID=%1").arg(gw)));
-    EXPECT_EQ(RetornaCodigoDefeito(gw), 0);
+    EXPECT_EQ(RetornaCodigoDefeito(gw, LeituraFeita()), 0);
     EXPECT_TRUE(logDoDia().contains("RetornaCodigoDefeito - Erro: Estouro"));
 }
 
@@ -97,28 +98,28 @@ TEST_F(Gateways, QzFamilyHasNoRspId)
     const long nulo = gateway("RSP_ID", "NULL");
     const long vazio = gateway("RSP_ID", "''");
     const long rsp = gateway("RSP_ID", "'R-1'");
-    EXPECT_TRUE(IsQz(nulo));
-    EXPECT_TRUE(IsQz(vazio));
-    EXPECT_FALSE(IsQz(rsp));
-    EXPECT_FALSE(IsQz(9999));
+    EXPECT_TRUE(IsQz(nulo, LeituraFeita()));
+    EXPECT_TRUE(IsQz(vazio, LeituraFeita()));
+    EXPECT_FALSE(IsQz(rsp, LeituraFeita()));
+    EXPECT_FALSE(IsQz(9999, LeituraFeita()));
 }
 
 TEST_F(Gateways, SimNumberNeedsTenCharactersAndPhoneEight)
 {
     const long curto = gateway("SIM", "' 895503123 '");      // 9 once trimmed
     const long longo = gateway("SIM", "' 8955031234 '");     // 10 once trimmed
-    EXPECT_EQ(RetornaNumeroSIMMCard(curto), "");
-    EXPECT_EQ(RetornaNumeroSIMMCard(longo), "8955031234");
+    EXPECT_EQ(RetornaNumeroSIMMCard(curto, LeituraFeita()), "");
+    EXPECT_EQ(RetornaNumeroSIMMCard(longo, LeituraFeita()), "8955031234");
 
     ASSERT_TRUE(dbs.business().execute("INSERT INTO QVR_Componentes (TipoComponente, NumeroSerie, NumeroTelefone) VALUES "
                                        "(3, '8955031234', ' 11987654 '), (3, '8955059999', '1198765'), "
                                        "(1, '8955050000', '11999999999'), (3, 'O''Neil', '11222233334')"));
-    EXPECT_EQ(RetornaNumeroCelular(" 8955031234 "), "11987654");
-    EXPECT_EQ(RetornaNumeroCelular("8955059999"), "");   // 7 characters
-    EXPECT_EQ(RetornaNumeroCelular("8955050000"), "");   // not a SIM card
+    EXPECT_EQ(RetornaNumeroCelular(" 8955031234 ", LeituraFeita()), "11987654");
+    EXPECT_EQ(RetornaNumeroCelular("8955059999", LeituraFeita()), "");   // 7 characters
+    EXPECT_EQ(RetornaNumeroCelular("8955050000", LeituraFeita()), "");   // not a SIM card
     // A SIM number typed with an apostrophe is looked up as typed, not read as SQL.
-    EXPECT_EQ(RetornaNumeroCelular("O'Neil"), "11222233334");
-    EXPECT_EQ(RetornaNumeroCelular("x' OR '1'='1"), "");
+    EXPECT_EQ(RetornaNumeroCelular("O'Neil", LeituraFeita()), "11222233334");
+    EXPECT_EQ(RetornaNumeroCelular("x' OR '1'='1", LeituraFeita()), "");
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
@@ -128,7 +129,7 @@ TEST_F(Gateways, DetailsClearEveryOutputFirst)
                             "'GW 1', NULL, 12, '3.1', '8955100000', 4, 777, '1133334444'");
     QString nome = "antes", versao = "antes", sim = "antes", linha = "antes";
     long contrato = 5, modelo = 5, serial = 5;
-    BuscaDetalhesGateway(gw, nome, contrato, versao, sim, modelo, serial, linha);
+    BuscaDetalhesGateway(gw, nome, contrato, versao, sim, modelo, serial, linha, LeituraFeita());
     EXPECT_EQ(nome, "GW 1");
     EXPECT_EQ(contrato, 12);
     EXPECT_EQ(versao, "3.1");
@@ -137,7 +138,7 @@ TEST_F(Gateways, DetailsClearEveryOutputFirst)
     EXPECT_EQ(serial, 777);
     EXPECT_EQ(linha, "1133334444");
 
-    BuscaDetalhesGateway(9999, nome, contrato, versao, sim, modelo, serial, linha);
+    BuscaDetalhesGateway(9999, nome, contrato, versao, sim, modelo, serial, linha, LeituraFeita());
     EXPECT_TRUE(nome.isEmpty() && versao.isEmpty() && sim.isEmpty() && linha.isEmpty());
     EXPECT_EQ(contrato + modelo + serial, 0);
 }
@@ -174,15 +175,15 @@ TEST_F(Gateways, GuardsAnswerWithoutAQuery)
     // With the portal gone, a lookup that queried would write a log line.
     tiraPortal(Queda::Ausente);
     for (const long id : {0L, -5L}) {
-        EXPECT_EQ(BuscaControllerID(id), 0);
-        EXPECT_EQ(RetornaControllerName(id), "");
-        EXPECT_FALSE(IsQz(id));
-        EXPECT_EQ(RetornaNumeroSIMMCard(id), "");
+        EXPECT_EQ(BuscaControllerID(id, LeituraFeita()), 0);
+        EXPECT_EQ(RetornaControllerName(id, LeituraFeita()), "");
+        EXPECT_FALSE(IsQz(id, LeituraFeita()));
+        EXPECT_EQ(RetornaNumeroSIMMCard(id, LeituraFeita()), "");
     }
-    EXPECT_EQ(RetornaSerialNumber(0), 0);
-    EXPECT_EQ(RetornaNumeroCelular("   "), "");
+    EXPECT_EQ(RetornaSerialNumber(0, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaNumeroCelular("   ", LeituraFeita()), "");
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
-    EXPECT_EQ(RetornaSerialNumber(-5), 0); // a negative id is queried
+    EXPECT_EQ(RetornaSerialNumber(-5, LeituraFeita()), 0); // a negative id is queried
     EXPECT_TRUE(logDoDia().contains("RetornaSerialNumber: "));
 }
 
@@ -243,17 +244,17 @@ TEST_F(Gateways, PortalDownGivesDefaultsAndOneLogLineEach)
             std::function<bool()> padrao;
         };
         const Caso casos[] = {
-            {"RetornaControllerName - Erro: ", [&] { return RetornaControllerName(gw).isEmpty(); }},
-            {"RetornaCodigoDefeito - Erro: ", [&] { return RetornaCodigoDefeito(gw) == 0; }},
-            {"RetornaControllerSerialNumber - Erro: ", [&] { return RetornaControllerSerialNumber(gw) == 0; }},
-            {"RetornaSerialNumber: ", [&] { return RetornaSerialNumber(gw) == 0; }},
-            {"BuscaSerialNumber - Erro: ", [&] { return BuscaSerialNumber(gw) == 0; }},
-            {"RetornaIDContrato - Erro: ", [&] { return RetornaIDContrato(gw) == 0; }},
-            {"RetornaContratoController - Erro: ", [&] { return RetornaContratoController(gw) == 0; }},
-            {"RetornaCID - Erro: ", [&] { return RetornaCID(10) == 0; }},
-            {"IsQz - Erro: ", [&] { return !IsQz(gw); }},
-            {"RetornaNumeroSIMMCard - Erro: ", [&] { return RetornaNumeroSIMMCard(gw).isEmpty(); }},
-            {"BuscaControllerID - Erro: ", [&] { return BuscaControllerID(1) == 0; }},
+            {"RetornaControllerName - Erro: ", [&] { return RetornaControllerName(gw, LeituraFeita()).isEmpty(); }},
+            {"RetornaCodigoDefeito - Erro: ", [&] { return RetornaCodigoDefeito(gw, LeituraFeita()) == 0; }},
+            {"RetornaControllerSerialNumber - Erro: ", [&] { return RetornaControllerSerialNumber(gw, LeituraFeita()) == 0; }},
+            {"RetornaSerialNumber: ", [&] { return RetornaSerialNumber(gw, LeituraFeita()) == 0; }},
+            {"BuscaSerialNumber - Erro: ", [&] { return BuscaSerialNumber(gw, LeituraFeita()) == 0; }},
+            {"RetornaIDContrato - Erro: ", [&] { return RetornaIDContrato(gw, LeituraFeita()) == 0; }},
+            {"RetornaContratoController - Erro: ", [&] { return RetornaContratoController(gw, LeituraFeita()) == 0; }},
+            {"RetornaCID - Erro: ", [&] { return RetornaCID(10, LeituraFeita()) == 0; }},
+            {"IsQz - Erro: ", [&] { return !IsQz(gw, LeituraFeita()); }},
+            {"RetornaNumeroSIMMCard - Erro: ", [&] { return RetornaNumeroSIMMCard(gw, LeituraFeita()).isEmpty(); }},
+            {"BuscaControllerID - Erro: ", [&] { return BuscaControllerID(1, LeituraFeita()) == 0; }},
         };
         for (const Caso& c : casos) {
             const int antes = logDoDia().count(QString::fromLatin1(c.texto));

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
+#include "LeituraFeita.h"
 
 namespace {
 
@@ -339,9 +340,9 @@ TEST_F(ManutencaoGateway, PointsOfAGateway)
     QList<long> ids;
     const long gw = gateway("1", 2, &ids);
     QVector<long> pontos;
-    EXPECT_TRUE(RetornaPontosMed(pontos, gw));
+    EXPECT_TRUE(RetornaPontosMed(pontos, gw, LeituraFeita()));
     EXPECT_EQ(QList<long>(pontos.begin(), pontos.end()), ids);
-    EXPECT_FALSE(RetornaPontosMed(pontos, gw + 99));
+    EXPECT_FALSE(RetornaPontosMed(pontos, gw + 99, LeituraFeita()));
     EXPECT_TRUE(pontos.isEmpty());
 }
 
@@ -455,8 +456,8 @@ TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Troca de gateways concluida com sucesso !!! Está pendente a troca "
                                                           "das ocorrências, dentro de alguns minutos ela terá sido realizada."));
     EXPECT_EQ(mensagens::last().style, vbOKOnly);
-    EXPECT_EQ(RetornaCID(2000), antigo); // the customer's gateway, with its points, answers to the new device
-    EXPECT_EQ(RetornaCID(1000), novo);
+    EXPECT_EQ(RetornaCID(2000, LeituraFeita()), antigo); // the customer's gateway, with its points, answers to the new device
+    EXPECT_EQ(RetornaCID(1000, LeituraFeita()), novo);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 2);
     EXPECT_FALSE(Forms::isLoaded("frmAguarde"));
 }
@@ -543,7 +544,7 @@ TEST_F(ManutencaoGateway, SwapRefusedWhenTheNewPointHoldsTooMuchData)
                                 "ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o problema "
                                 "persistir entre em contato com o suporte técnico.\n\rPara evitar esse tipo de problema a "
                                 "troca de gateways no sistema deve ser realizada logo após a troca física do equipamento."));
-    EXPECT_EQ(RetornaCID(1000), antigo);
+    EXPECT_EQ(RetornaCID(1000, LeituraFeita()), antigo);
 }
 
 TEST_F(ManutencaoGateway, SwapOfAnUnknownSerialNumberStopsBeforeAnything)
@@ -563,7 +564,7 @@ TEST_F(ManutencaoGateway, SwapOfAnUnknownSerialNumberStopsBeforeAnything)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.texto));
         EXPECT_EQ(mensagens::last().style, vbOKOnly);
     }
-    EXPECT_EQ(RetornaCID(1000), 1);
+    EXPECT_EQ(RetornaCID(1000, LeituraFeita()), 1);
 }
 
 TEST_F(ManutencaoGateway, SwapThatTheProcedureRejectsIsAFailure)

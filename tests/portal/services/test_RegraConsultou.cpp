@@ -195,6 +195,67 @@ TEST(RegraConsultou, EveryCallerThatActsOnALookupAsksWhetherItCouldAsk)
                                    << achadas.join(u'\n').toStdString();
 }
 
+// The calls of `consultas` anywhere in one source file that pass no place for the answer (`nullptr`,
+// `NULL`, `0` as `consultou`): the answer is part of what every lookup returns, so no caller throws it
+// away. "file:line: Lookup(arguments)".
+QStringList respostasJogadas(const QString& arquivo, const QString& texto, const Consultas& consultas)
+{
+    QStringList achadas;
+    if (consultas.isEmpty())
+        return achadas;
+    QStringList nomes = consultas.keys();
+    nomes.sort();
+    const QRegularExpression chamada(QStringLiteral(R"((?<![\w:.>])()") + nomes.join(u'|') + QStringLiteral(R"()\s*\()"));
+    for (auto it = chamada.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        int nivel = 0, fim = m.capturedEnd() - 1;
+        for (; fim < texto.size(); ++fim) {
+            if (texto[fim] == u'(')
+                ++nivel;
+            else if (texto[fim] == u')' && --nivel == 0)
+                break;
+        }
+        const QString proprios = superficie(texto.mid(m.capturedEnd(), fim - m.capturedEnd()));
+        if (proprios.count(u',') + 1 != consultas.value(m.captured(1)))
+            continue;
+        const QString ultimo = proprios.mid(proprios.lastIndexOf(u',') + 1).trimmed();
+        if (ultimo == u"nullptr" || ultimo == u"NULL" || ultimo == u"0")
+            achadas << arquivo + u':' + QString::number(texto.left(m.capturedStart()).count(u'\n') + 1) + QStringLiteral(": ")
+                           + m.captured(1) + u'(' + texto.mid(m.capturedEnd(), fim - m.capturedEnd()).simplified() + u')';
+    }
+    return achadas;
+}
+
+TEST(RegraConsultou, NoCallerThrowsTheAnswerAway)
+{
+    const Consultas consultas = consultasDe(QStringLiteral("long LeCodigo(long id, bool* consultou);\n"
+                                                           "QString LeNome(long id, long padrao, bool* consultou);\n"));
+    const QString exemplo = QStringLiteral("a = LeCodigo(7, nullptr);\nb = LeNome(f(1, 2), 0, &leu);\nc = LeNome(1, 2,\n 0);\n"
+                                           "d = x.LeCodigo(1, nullptr) + LeCodigo(g(NULL), &leu);\n");
+    EXPECT_EQ(respostasJogadas(QStringLiteral("f.cpp"), exemplo, consultas),
+              (QStringList{QStringLiteral("f.cpp:1: LeCodigo(7, nullptr)"), QStringLiteral("f.cpp:3: LeNome(1, 2, 0)")}));
+
+    Consultas todas;
+    QStringList arquivos;
+    for (const bool programa : {true, false})
+        for (QDirIterator it(programa ? fontes() : fontes() + QStringLiteral("/../tests"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                             QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString caminho = it.next();
+            if (programa && caminho.endsWith(QStringLiteral(".h")))
+                todas.insert(consultasDe(leTexto(caminho)));
+            arquivos << caminho;
+        }
+    ASSERT_TRUE(todas.contains(QStringLiteral("BuscaIDContrato")));
+    QStringList achadas;
+    for (const QString& a : arquivos)
+        if (!a.endsWith(QStringLiteral("test_RegraConsultou.cpp")))
+            achadas += respostasJogadas(QDir(fontes()).relativeFilePath(a), leTexto(a), todas);
+    EXPECT_TRUE(achadas.isEmpty()) << "A caller passes no place for a lookup's answer; pass a variable and decide what a failed "
+                                      "read means there:\n"
+                                   << achadas.join(u'\n').toStdString();
+}
+
 // ---- the silent reads ---------------------------------------------------------------------------------
 
 // A function of a source file: its signature, the comment lines right above it, its body, and the
