@@ -1,6 +1,6 @@
 // The cases of the rules over the table of actions (CasosAcoes.h): contracts: the list's steps and deletion, negotiation, models, the pro-rata charge.
 #include "CasosAcoes.h"
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ CasoAcao cobrancaProRata()
     k.semeia = [ultima](Mundo& m) {
         m.id[QStringLiteral("acme")] = m.empresa(QStringLiteral("Acme"));
         m.negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
         const QDateTime inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
         const auto d = [](const QDateTime& t) { return FormatDateSQL(t, 2, true); };
         const auto contrato = [&](long numero) {
@@ -264,7 +264,7 @@ void semeiaModelos(Mundo& m)
         }
         m.id[QLatin1String(nome)] = modelo;
     }
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita());
 }
 
 // A contract model's "Salvar" writes only the prices the user changed, over the price rows as they

@@ -53,7 +53,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -428,7 +428,7 @@ CasoQueda ofertaEnviada()
         m.negocio(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(e)
                   + QStringLiteral(", 'Carla', 1)"));
         m.negocio(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (4, 'Telemetria', 'prod@quorvane.com', 1, 1)"));
-        CarregaVetorTiposProduto(arrTiposProduto, LeituraFeita());
+        CarregaVetorTiposProduto(arrTiposProduto, ConsultaFeita());
         auto oferta = [&](const char* numero) {
             return m.negocio(QStringLiteral("INSERT INTO QVR_OFERTAS (NumOferta, TipoOferta, IDEmpresa, IDClienteFinal, RamoAtividade, "
                                             "CanalVenda, Estado, NomeProjeto, DataPedido, DataEmissao, ValorOferta, TipoEnvio, IDAutor, "

@@ -20,7 +20,7 @@
 #include <QTest>
 #include <optional>
 #include <sqlite3.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
                                "'Bia', 1, 'bia@acme.com', '(81) 3333.4444')")
                     .arg(idEmpresa));
         executa(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
     }
     void TearDown() override
     {
@@ -96,7 +96,7 @@ protected:
             mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
                 auto* b = static_cast<frmBaixaOP*>(d);
                 // Shown and active first, so that its activation (which presets the quantity) is over.
-                QTest::qWaitForWindowActive(b, 2000);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
                 b->Form_Activate();
                 preenche(b);
                 (salva ? b->cmdSalvar : b->cmdCancelar)->click();
@@ -220,7 +220,8 @@ TEST_F(EntregaOP, TheDeliveryTakesTheOrderAsItStandsAndWhatTheUserTyped)
         ASSERT_TRUE(outra.execute(QStringLiteral("UPDATE QVR_PRODUCAO SET PDC_Preco_Prod=900, PDC_Vendedor='Ivo' WHERE PDC_IDOP=%1").arg(id)));
         mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
             auto* b = static_cast<frmBaixaOP*>(d);
-            QTest::qWaitForWindowActive(b, 2000);
+            // The activation is run below whether or not the window manager made it active.
+            (void)QTest::qWaitForWindowActive(b, 2000);
             b->Form_Activate();
             b->txtQtdeBaixa->setText(QStringLiteral("2"));
             b->txtDataBaixa->setText(QStringLiteral("10/01/2025"));
@@ -580,7 +581,7 @@ TEST_F(EntregaOP, DeliveredGatewayIsLinkedInBothDatabasesWithItsOccurrence)
     naOrdem(id, [&](frmOrdemProducao* f) {
         mensagens::onNextModal(QStringLiteral("frmBaixaOP"), [&](QDialog* d) {
             auto* b = static_cast<frmBaixaOP*>(d);
-            QTest::qWaitForWindowActive(b, 2000);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(b, 2000));
             b->Form_Activate();
             b->cboContrato->setCurrentIndex(0);
             b->lngIdController = gw;

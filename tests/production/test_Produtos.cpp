@@ -22,7 +22,7 @@
 #include <QClipboard>
 #include <optional>
 #include <QTest>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 using ProdutosTeste = ProducaoTeste;
 
@@ -60,22 +60,22 @@ TEST_F(ProdutosTeste, ComboListsCodesWithTheQuickAddEntryForRightSeven)
             t << cbo->itemText(i);
         return t.join(u'|');
     };
-    PreencheCboProduto(&form, false, LeituraFeita());
+    PreencheCboProduto(&form, false, ConsultaFeita());
     EXPECT_EQ(textos(), QStringLiteral("A|B|Outros..."));
     EXPECT_EQ(cbo->itemData(2).toInt(), 0);
     EXPECT_EQ(cbo->currentIndex(), -1);
-    PreencheCboProduto(&form, true, LeituraFeita());
+    PreencheCboProduto(&form, true, ConsultaFeita());
     EXPECT_EQ(textos(), QStringLiteral("A|B|C|Outros..."));
     lngDireitosUsuario = 1;
-    PreencheCboProduto(&form, false, LeituraFeita());
+    PreencheCboProduto(&form, false, ConsultaFeita());
     EXPECT_EQ(textos(), QStringLiteral("A|B"));
     // A product called "outros..." is the quick-add entry already; an empty list gets none.
     lngDireitosUsuario = kTodosDireitos;
     produto(QStringLiteral("outros..."), QStringLiteral("x"));
-    PreencheCboProduto(&form, false, LeituraFeita());
+    PreencheCboProduto(&form, false, ConsultaFeita());
     EXPECT_EQ(textos(), QStringLiteral("A|B|outros..."));
     executa(QStringLiteral("UPDATE QVR_PRODUTOS SET STATUS=0"));
-    PreencheCboProduto(&form, false, LeituraFeita());
+    PreencheCboProduto(&form, false, ConsultaFeita());
     EXPECT_EQ(cbo->count(), 0);
 }
 
@@ -83,13 +83,13 @@ TEST_F(ProdutosTeste, PricesKeepTheCallersValuesForNullColumns)
 {
     const long p = produto(QStringLiteral("P"), QStringLiteral("p"), 0, QStringLiteral("3800, 12.5, NULL, 2")); 
     double prod = -1, serv = -1, ipi = -1, iss = -1;
-    RetornaPrecos(p, prod, serv, ipi, iss, LeituraFeita());
+    RetornaPrecos(p, prod, serv, ipi, iss, ConsultaFeita());
     EXPECT_DOUBLE_EQ(prod, 3800);
     EXPECT_DOUBLE_EQ(serv, 12.5);
     EXPECT_DOUBLE_EQ(ipi, -1);
     EXPECT_DOUBLE_EQ(iss, 2);
     prod = serv = ipi = iss = -7;
-    RetornaPrecos(0, prod, serv, ipi, iss, LeituraFeita());
+    RetornaPrecos(0, prod, serv, ipi, iss, ConsultaFeita());
     EXPECT_DOUBLE_EQ(prod + serv + ipi + iss, -28);
 }
 
@@ -619,14 +619,14 @@ TEST_F(ProdutosTeste, StateListCompanyBlockAndContractCount)
     const long emp = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado) "
                                            "VALUES ('Acme', 'Acme Ltda', 'Recife', 'PE')"));
     uf->setCurrentIndex(0);
-    MostraEmpresaOP(emp + 100, &form, LeituraFeita());   // no company: nothing changes
+    MostraEmpresaOP(emp + 100, &form, ConsultaFeita());   // no company: nothing changes
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtNomeFantasia"))->text(), QStringLiteral("velho"));
-    MostraEmpresaOP(emp, &form, LeituraFeita());
+    MostraEmpresaOP(emp, &form, ConsultaFeita());
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtNomeFantasia"))->text(), QStringLiteral("Acme"));
     EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("txtFax"))->text(), QString());
     EXPECT_EQ(uf->currentText(), QStringLiteral("PE"));
 
     executa(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_OP) VALUES (12), (12), (13)"));
-    EXPECT_EQ(BuscaContratoOP(12, LeituraFeita()), 2);
-    EXPECT_EQ(BuscaContratoOP(99, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaContratoOP(12, ConsultaFeita()), 2);
+    EXPECT_EQ(BuscaContratoOP(99, ConsultaFeita()), 0);
 }

@@ -42,7 +42,7 @@
 #include <iostream>
 #include <optional>
 #include <utility>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -67,7 +67,7 @@ void quandoEditorPronto(std::function<void(frmOferta*)> acao)
         QPointer<frmOferta> p(o);
         // The editor takes the focus as on a desktop, so the list's return is an activation again.
         o->activateWindow();
-        QTest::qWaitForWindowActive(o);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(o));
         acao(o);
         if (p && p->isVisible())
             p->unload();
@@ -135,8 +135,8 @@ protected:
         executa(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (4, 'Telemetria', 'Prod@Quorvane.com; outro@quorvane.com', 1, 1)"));
         executa(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (5, 'Consultoria', 'consult@quorvane.com', 2, 1)"));
         executa(QStringLiteral("INSERT INTO QVR_TIPO_PRODUTOS VALUES (6, 'Sem aviso', '', 1, 1)"));
-        CarregaVetorFiliais(arrFiliais, LeituraFeita());
-        CarregaVetorTiposProduto(arrTiposProduto, LeituraFeita());
+        CarregaVetorFiliais(arrFiliais, ConsultaFeita());
+        CarregaVetorTiposProduto(arrTiposProduto, ConsultaFeita());
     }
     void oferta(const QString& numero, long empresa, int status, double valor, const QDateTime& pedido,
                 const QDateTime& emissao = D(1900, 1, 1), const QDateTime& update = D(1900, 1, 1), long autor = 1,
@@ -192,16 +192,16 @@ TEST_F(Ofertas, ReferenceCombosCarryIdsAndTheCopiesServeNamesAndRecipients)
     produto->setObjectName(QStringLiteral("cboProduto"));
 
     // Nothing active yet: the no-choice entry alone, the copies stay empty.
-    PreencheCboFilial(&form, LeituraFeita());
+    PreencheCboFilial(&form, ConsultaFeita());
     ASSERT_EQ(filial->count(), 1);
     EXPECT_EQ(filial->itemText(0), QString::fromUtf8("-- Não definida --"));
-    CarregaVetorFiliais(arrFiliais, LeituraFeita());
+    CarregaVetorFiliais(arrFiliais, ConsultaFeita());
     EXPECT_TRUE(arrFiliais.isEmpty());
     EXPECT_EQ(RetornaNomeFilial(3), QString());
 
     cenario();
-    PreencheCboFilial(&form, LeituraFeita());
-    PreencheCboTipoProduto(&form, LeituraFeita());
+    PreencheCboFilial(&form, ConsultaFeita());
+    PreencheCboTipoProduto(&form, ConsultaFeita());
     ASSERT_EQ(filial->count(), 3);   // the inactive branch 5 is not offered
     EXPECT_EQ(filial->itemText(1), QStringLiteral("Sul"));
     EXPECT_EQ(filial->itemData(1).toInt(), 3);
@@ -229,8 +229,8 @@ TEST_F(Ofertas, ReferenceCombosCarryIdsAndTheCopiesServeNamesAndRecipients)
 
     // Every branch deactivated: the combo loses them, the copy keeps the last rows read.
     executa(QStringLiteral("UPDATE QVR_FILIAIS SET ATIVA=0"));
-    CarregaVetorFiliais(arrFiliais, LeituraFeita());
-    PreencheCboFilial(&form, LeituraFeita());
+    CarregaVetorFiliais(arrFiliais, ConsultaFeita());
+    PreencheCboFilial(&form, ConsultaFeita());
     EXPECT_EQ(filial->count(), 1);
     EXPECT_EQ(RetornaNomeFilial(7), QStringLiteral("Norte"));
 }
@@ -319,10 +319,10 @@ TEST_F(Ofertas, AddressListsAreLowerCaseWithoutRepetition)
             << c.texto;
 
     cenario();
-    EXPECT_EQ(RetornaNomeAutor(2, LeituraFeita()), QStringLiteral("ANA"));
-    EXPECT_EQ(RetornaEmailAutor(2, LeituraFeita()), QStringLiteral("ana@quorvane.com"));
-    EXPECT_EQ(RetornaEmailAutor(99, LeituraFeita()), QString());
-    EXPECT_EQ(RetornaEmailGerenteGrupo(2, LeituraFeita()), QStringLiteral("gerente@grupo.com"));
+    EXPECT_EQ(RetornaNomeAutor(2, ConsultaFeita()), QStringLiteral("ANA"));
+    EXPECT_EQ(RetornaEmailAutor(2, ConsultaFeita()), QStringLiteral("ana@quorvane.com"));
+    EXPECT_EQ(RetornaEmailAutor(99, ConsultaFeita()), QString());
+    EXPECT_EQ(RetornaEmailGerenteGrupo(2, ConsultaFeita()), QStringLiteral("gerente@grupo.com"));
     // The manager is the one of the company's own group; a company without a group has none, and the
     // lookup says it asked.
     executa(QStringLiteral("INSERT INTO QVR_GRUPOS (IDGRUPO, NOMEGRUPO, EmailGerenteGrupo) VALUES (2, 'Outro', 'Gerente2@Outro.com')"));
@@ -340,9 +340,9 @@ TEST_F(Ofertas, AddressListsAreLowerCaseWithoutRepetition)
     EXPECT_TRUE(leu);
     EXPECT_EQ(DestinatariosOferta(5, 0, 3, 5000.0f, &leu), QStringLiteral("consult@quorvane.com; gerente2@outro.com"));
     EXPECT_TRUE(leu);
-    EXPECT_EQ(BuscaEstadoUF(1, LeituraFeita()), QStringLiteral("SP"));
-    EXPECT_EQ(BuscaRamoAtividade(1, LeituraFeita()), 9);
-    EXPECT_EQ(BuscaRamoAtividade(2, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaEstadoUF(1, ConsultaFeita()), QStringLiteral("SP"));
+    EXPECT_EQ(BuscaRamoAtividade(1, ConsultaFeita()), 9);
+    EXPECT_EQ(BuscaRamoAtividade(2, ConsultaFeita()), 0);
 }
 
 TEST_F(Ofertas, NoticesFollowStatusValueDocumentsAndDelegation)
@@ -1160,7 +1160,7 @@ TEST_F(Ofertas, ACommentForAnOfferDeletedMeanwhileIsToldAndNotStored)
     // Offers beyond 32767 show their history.
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET IDOferta=40000"));
     const long long id = 40000;
-    IncluiComentario(kTabelaOfertas, 99, QStringLiteral("da vizinha"));
+    EXPECT_TRUE(IncluiComentario(kTabelaOfertas, 99, QStringLiteral("da vizinha")));
 
     auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
     f->show();
@@ -1196,7 +1196,7 @@ TEST_F(Ofertas, StoredOfferOpensSavesDelegatesAndKeepsInputWhenTheSaveFails)
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET ID_Pessoa_Contato=2"));
     // Offers beyond 32767 show their history.
     executa(QStringLiteral("UPDATE QVR_OFERTAS SET IDOferta=40000"));
-    IncluiComentario(kTabelaOfertas, 40000, QStringLiteral("primeiro contato"));
+    EXPECT_TRUE(IncluiComentario(kTabelaOfertas, 40000, QStringLiteral("primeiro contato")));
 
     auto* f = Forms::get<frmOfertas>(QStringLiteral("frmOfertas"));
     f->show();

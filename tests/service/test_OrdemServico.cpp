@@ -40,7 +40,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -850,7 +850,7 @@ TEST_F(OrdemServico, AuthorByEmail)
     };
     for (const Caso& c : {Caso{" SUPORTE@quorvane.com ", 1}, Caso{"velho@quorvane.com", 0}, Caso{"ninguem@quorvane.com", 0},
                           Caso{"o'hara@quorvane.com", 5}, Caso{"x' OR '1'='1", 0}})
-        EXPECT_EQ(RetornaIDAutorPorEmail(QString::fromLatin1(c.email), LeituraFeita()), c.id) << c.email;
+        EXPECT_EQ(RetornaIDAutorPorEmail(QString::fromLatin1(c.email), ConsultaFeita()), c.id) << c.email;
 
     // Nobody with the user's e-mail: the new order has no author and cannot be saved.
     strEmailUsuario = QStringLiteral("ninguem@quorvane.com");

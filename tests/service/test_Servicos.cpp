@@ -237,14 +237,14 @@ TEST_F(Servicos, CodeFillers)
 
 TEST_F(Servicos, CommentsNewestFirstSignedAndQuoted)
 {
-    IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("   "));
+    EXPECT_TRUE(IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("   ")));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS")), 0);
-    IncluiComentario(QStringLiteral(" QVR_SERVICOS "), 5, QStringLiteral(" gateway trocado "));
+    EXPECT_TRUE(IncluiComentario(QStringLiteral(" QVR_SERVICOS "), 5, QStringLiteral(" gateway trocado ")));
     executa(QStringLiteral("UPDATE QVR_COMENTARIOS SET DATA=") + FormatDateSQL(D(2024, 3, 5, 14, 7), 2));
-    IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("cliente d'Ávila ligou"));
+    EXPECT_TRUE(IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("cliente d'Ávila ligou")));
     executa(QStringLiteral("UPDATE QVR_COMENTARIOS SET DATA=") + FormatDateSQL(D(2024, 3, 6, 9, 30), 2) +
             QStringLiteral(" WHERE TEXTO LIKE 'cliente%'"));
-    IncluiComentario(QStringLiteral("QVR_OFERTAS"), 5, QStringLiteral("outra tabela"));
+    EXPECT_TRUE(IncluiComentario(QStringLiteral("QVR_OFERTAS"), 5, QStringLiteral("outra tabela")));
 
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_COMENTARIOS WHERE USUARIO='SUPORTE'")), 3);
     const QString novo = QString::fromUtf8("06/03/24 09:30 SUPORTE: cliente d'Ávila ligou");
@@ -267,9 +267,9 @@ TEST_F(Servicos, CommentsNewestFirstSignedAndQuoted)
 TEST_F(Servicos, CommentsOfOneMinuteKeepTheSecondTheyWereWritten)
 {
     ASSERT_TRUE(QTest::qWaitFor([] { return rt::Now().time().second() < 58; }, 3000));
-    IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("primeiro"));
+    EXPECT_TRUE(IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("primeiro")));
     QTest::qWait(1100);
-    IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("segundo"));
+    EXPECT_TRUE(IncluiComentario(QStringLiteral("QVR_SERVICOS"), 5, QStringLiteral("segundo")));
     auto escrito = [&](const char* texto) {
         return dbs.business()
             .openRecordset(QStringLiteral("SELECT DATA FROM QVR_COMENTARIOS WHERE TEXTO='") + QLatin1String(texto) + u'\'')
@@ -371,7 +371,7 @@ TEST_F(Servicos, DeleteReleasesTheGatewaysAndCommentsShowForTheRow)
     ordem(20, 1, D(2024, 2, 1), 0, 0, 0);
     ordem(21, 1, D(2024, 2, 2), 0, 0, 0);
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (SERIALNUMBER, ID_SAT) VALUES (555, 2)")));
-    IncluiComentario(QStringLiteral("QVR_SERVICOS"), 2, QStringLiteral("aguardando gateway"));
+    EXPECT_TRUE(IncluiComentario(QStringLiteral("QVR_SERVICOS"), 2, QStringLiteral("aguardando gateway")));
     strEmailGerencia = QStringLiteral("chefe@qvr.com");
     strEmailUsuario = QStringLiteral("chefe@qvr.com");
     auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));
@@ -511,13 +511,13 @@ TEST_F(Servicos, TwentyThousandOrdersListWithTheirComments)
     executa(QStringLiteral("INSERT INTO QVR_EMPRESAS (Emp_RazaoSocial, EMP_NOMEFANTASIA) VALUES ('Alfa Ltda', 'Alfa')"));
     dbs.business().beginTrans();
     for (int i = 1; i <= 20000; ++i) {
-        dbs.business().execute(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, STATUS, TIPO_EVENTO) "
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_SERVICOS (NUMERO, ID_EMPRESA, DATA_EVENTO, STATUS, TIPO_EVENTO) "
                                               "VALUES (%1, 1, '2024-01-01 10:00:00', 0, 0)")
-                                   .arg(i));
+                                   .arg(i)));
         if (i % 2 == 0)
-            dbs.business().execute(QStringLiteral("INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) "
+            EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_COMENTARIOS (TABELA, IDTABELA, USUARIO, DATA, TEXTO) "
                                                   "VALUES ('QVR_SERVICOS', %1, 'ANA', '2024-01-02 10:00:00', 'ok')")
-                                       .arg(i));
+                                       .arg(i)));
     }
     dbs.business().commitTrans();
     auto* f = Forms::get<frmSATs>(QStringLiteral("frmSATs"));

@@ -65,7 +65,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -255,7 +255,7 @@ protected:
         idBoleto = negocio(QStringLiteral("INSERT INTO QVR_FORMAS_PAGTO (SIGLA_FPG) VALUES ('BOLETO')"));
         negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')"));
         negocio(U("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Relatório mensal')"));
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
         idEmpresa = empresa(QStringLiteral("Acme"));
         idVizinha = empresa(QStringLiteral("Beta"));
         idProduto = produto(QStringLiteral("MED"));

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(SistemaTest, InstallationRowFillsTheSettingsAndTheRecipientLists)
         long config = 99, id = 99;
         QString pasta = QStringLiteral("velha");
         const qsizetype tamanhoLog = logDoDia().size();
-        BuscaDadosSistema(c.chave, passe, config, id, pasta, LeituraFeita());
+        BuscaDadosSistema(c.chave, passe, config, id, pasta, ConsultaFeita());
         EXPECT_EQ(passe, c.passe) << c.chave.toStdString();
         EXPECT_EQ(config, c.config) << c.chave.toStdString();
         EXPECT_EQ(id, c.id) << c.chave.toStdString();
@@ -103,7 +103,7 @@ TEST_F(SistemaTest, ErpFlagVersionAndDownloadAddress)
     } chaves[] = {{QStringLiteral("MATRIZ"), true}, {QStringLiteral("FRANQUIA"), false},
                   {QStringLiteral("SEMPASTA"), false}, {QStringLiteral("NENHUMA"), false}};
     for (const auto& c : chaves)
-        EXPECT_EQ(UsaBaaN(c.chave, LeituraFeita()), c.baan) << c.chave.toStdString();
+        EXPECT_EQ(UsaBaaN(c.chave, ConsultaFeita()), c.baan) << c.chave.toStdString();
 
     const struct {
         long dono;
@@ -119,9 +119,9 @@ TEST_F(SistemaTest, ErpFlagVersionAndDownloadAddress)
     };
     for (const auto& c : casos) {
         lngCodigoDonoSessao = c.dono;
-        EXPECT_EQ(BuscaVersaoGestrix(LeituraFeita()), c.versao) << c.dono;
-        EXPECT_EQ(BuscaURLDownload(LeituraFeita()), c.url) << c.dono;
-        EXPECT_EQ(EnderecoDownload(nullptr, LeituraFeita()).toString(), c.endereco) << c.dono;
+        EXPECT_EQ(BuscaVersaoGestrix(ConsultaFeita()), c.versao) << c.dono;
+        EXPECT_EQ(BuscaURLDownload(ConsultaFeita()), c.url) << c.dono;
+        EXPECT_EQ(EnderecoDownload(nullptr, ConsultaFeita()).toString(), c.endereco) << c.dono;
     }
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("AbreURLDownload - Erro: endereço de download recusado: file:///etc/passwd")));
 }
@@ -144,7 +144,7 @@ TEST_F(SistemaTest, OnlyWebAddressesReachTheBrowser)
     for (const auto& c : casos) {
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET URLDownload='") +
                                            QString::fromLatin1(c.armazenado) + QStringLiteral("' WHERE ID_GESTRIX=1")));
-        EXPECT_EQ(EnderecoDownload(nullptr, LeituraFeita()).toString(), QString::fromLatin1(c.aberto)) << c.armazenado;
+        EXPECT_EQ(EnderecoDownload(nullptr, ConsultaFeita()).toString(), QString::fromLatin1(c.aberto)) << c.armazenado;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(SistemaTest, AStoredDownloadAddressIsOpenedAsStored)
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_GESTRIX SET URLDownload=N'") + QString::fromUtf8(c.armazenado)
                                            + QStringLiteral("' WHERE ID_GESTRIX=1")));
         QString lido;
-        const QUrl url = EnderecoDownload(&lido, LeituraFeita());
+        const QUrl url = EnderecoDownload(&lido, ConsultaFeita());
         EXPECT_EQ(lido, QString::fromUtf8(c.armazenado));
         EXPECT_EQ(url.host(), QStringLiteral("download.qvr.com.br")) << c.armazenado;
         EXPECT_EQ(url.toEncoded(), QByteArray(c.codificado)) << c.armazenado;
@@ -214,14 +214,14 @@ TEST_F(SistemaTest, ReadersLogAndGiveTheirDefaultsWhenTheDatabaseFails)
     bool passe = true;
     long config = 5, id = 5;
     QString pasta = QStringLiteral("x");
-    BuscaDadosSistema(QStringLiteral("MATRIZ"), passe, config, id, pasta, LeituraFeita());
+    BuscaDadosSistema(QStringLiteral("MATRIZ"), passe, config, id, pasta, ConsultaFeita(false));
     EXPECT_FALSE(passe);
     EXPECT_EQ(config, -1);
     EXPECT_EQ(id, 0);
     EXPECT_TRUE(pasta.isEmpty());
-    EXPECT_FALSE(UsaBaaN(QStringLiteral("MATRIZ"), LeituraFeita()));
-    EXPECT_EQ(BuscaVersaoGestrix(LeituraFeita()), 0);
-    EXPECT_TRUE(BuscaURLDownload(LeituraFeita()).isEmpty());
+    EXPECT_FALSE(UsaBaaN(QStringLiteral("MATRIZ"), ConsultaFeita(false)));
+    EXPECT_EQ(BuscaVersaoGestrix(ConsultaFeita(false)), 0);
+    EXPECT_TRUE(BuscaURLDownload(ConsultaFeita(false)).isEmpty());
     const QString log = logDoDia();
     for (const char* linha : {"BuscaDadosSistema - Erro: ", "UsaBaaN - Erro: ", "BuscaVersaoGestrix - Erro: ",
                               "BuscaURLDownload - Erro: "})

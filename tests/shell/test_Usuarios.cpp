@@ -301,8 +301,8 @@ TEST_F(Usuarios, EditingKeepsThePasswordUnlessANewOneIsTyped)
         EXPECT_EQ(l.empresa, 3);
         EXPECT_EQ(l.email, QStringLiteral("ana@alfa.com"));
         Forms::unload(QStringLiteral("frmListaUsers"));
-        dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_Nome='ANA', Senha_User='") + digestAntigo +
-                               QStringLiteral("' WHERE IDAutor=") + QString::number(id));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_AUTORES SET AUT_Nome='ANA', Senha_User='") + digestAntigo +
+                               QStringLiteral("' WHERE IDAutor=") + QString::number(id)));
     }
     EXPECT_TRUE(mensagens::shown().isEmpty());
 }

@@ -339,7 +339,8 @@ TEST_F(FrmMenuTest, TheSchemaUpgradeRunsOnlyForTheFullRightsMask)
     } casos[] = {{"quase", "q", false}, {"zentrova", "z", false}, {"admin", "segredo", true}};
     for (const auto& c : casos) {
         // A table of the upgrade list without its column: the upgrade adds it.
-        dbs.business().execute(QStringLiteral("DROP TABLE CCEE_CONTRATOS_ENERGIA"));
+        // Absent on the first round (a fresh schema may not hold it); the CREATE below is what is checked.
+        (void)dbs.business().execute(QStringLiteral("DROP TABLE CCEE_CONTRATOS_ENERGIA"));
         ASSERT_TRUE(dbs.business().execute(QStringLiteral("CREATE TABLE CCEE_CONTRATOS_ENERGIA (ID INT NULL)")));
         novoMenu();
         lngVersaoBanco = kVersaoPrograma - 1;

@@ -5,7 +5,7 @@
 #include "billing/accounts/modContasCorrentes.h"
 #include "core/forms/Mensagens.h"
 #include "core/text/Runtime.h"
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(ContasCorrentes, IncluiContaCorrenteCutsToCentsAndWritesAnOpenMovement)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM LogSQL WHERE StringSQL LIKE '%QVR_CONTAS_CORRENTES%'")).toLongLong(), 1);
 
     // A refused insert is reported to the caller.
-    dbs.business().execute(QStringLiteral("DROP TABLE QVR_CONTAS_CORRENTES"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_CONTAS_CORRENTES")));
     double outro = 5;
     EXPECT_FALSE(IncluiContaCorrente(12, data, 0, 0, QStringLiteral("x"), outro, QString(), tmDebito));
     EXPECT_TRUE(log().contains(QStringLiteral("IncluiContaCorrente - Erro: ")));
@@ -60,10 +60,10 @@ TEST_F(ContasCorrentes, OnlyTheContractingPartyOfAFranchiseHasAnAccount)
         bool tem;
     } casos[] = {{10, true}, {20, false}, {30, false}, {40, false}, {0, false}, {-10, false}};
     for (const auto& c : casos)
-        EXPECT_EQ(TemContaCorrente(c.id, LeituraFeita()), c.tem) << c.id;
+        EXPECT_EQ(TemContaCorrente(c.id, ConsultaFeita()), c.tem) << c.id;
     const auto guardado = cnLocal;
     cnLocal.reset();
-    EXPECT_FALSE(TemContaCorrente(10, LeituraFeita()));
+    EXPECT_FALSE(TemContaCorrente(10, ConsultaFeita(false)));
     cnLocal = guardado;
     EXPECT_TRUE(log().contains(QStringLiteral("TemContaCorrente - Erro: ")));
 }

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <sqlite3.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -74,10 +74,10 @@ TEST_F(ProjetosSAP, TheMonthsMissingCodesAreCreatedOncePerRunByTheProjectUsers)
         // Nothing failed, nothing to tell.
         EXPECT_TRUE(mensagens::shown().isEmpty());
         const bool temX1 = c.temX1 || c.criados.contains(x1 + QStringLiteral("/1"));
-        EXPECT_EQ(PegaNumeroProjeto(0, LeituraFeita()), temX1 ? x1 : QString());
+        EXPECT_EQ(PegaNumeroProjeto(0, ConsultaFeita()), temX1 ? x1 : QString());
     }
-    EXPECT_EQ(PegaNumeroProjeto(3, LeituraFeita()), x2);
-    EXPECT_EQ(PegaNumeroProjeto(7, LeituraFeita()), QString());
+    EXPECT_EQ(PegaNumeroProjeto(3, ConsultaFeita()), x2);
+    EXPECT_EQ(PegaNumeroProjeto(7, ConsultaFeita()), QString());
 
     // The users are a setting.
     strArquivoINI = QDir(dbs.folder()).filePath(QStringLiteral("KPZ.ini"));

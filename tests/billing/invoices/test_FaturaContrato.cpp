@@ -149,7 +149,7 @@ TEST_F(FaturaContratoTeste, DetailsTextsAsStored)
     const QString quarenta = QStringLiteral("Monitoracao da subestacao principal 0040");
     ASSERT_EQ(quarenta.size(), 40);
     contrato(7, 0, 0, QStringLiteral(", IDEMPRESA_COMISSAO1, PERC_COMISSAO1"), QStringLiteral(", ") + n(empresas[2]) + QStringLiteral(", 5"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT=") + SqlQuote(QStringLiteral("  ") + quarenta));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT=") + SqlQuote(QStringLiteral("  ") + quarenta)));
     ASSERT_TRUE(FaturaContrato(7, 0, D(2024, 1, 15), D(2024, 3, 14), 1617.28));   // two months
     EXPECT_EQ(valor(QStringLiteral("SELECT DETALHES FROM QVR_FATCONTRATOS")).toString(),
               QStringLiteral("Contrato 007         Monitoracao da subestacao prin     3.234,56"));
@@ -446,7 +446,7 @@ TEST_F(FaturaContratoTeste, AStartOfServiceThatCouldNotBeReadChargesNothingAndNo
 TEST_F(FaturaContratoTeste, LargeNumbersAndApostrophesAreCharged)
 {
     contrato(40000, 0, 0);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT=") + SqlQuote(QStringLiteral("Loja D'Avila")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DESCRICAO_CONT=") + SqlQuote(QStringLiteral("Loja D'Avila"))));
     contrato(40000, 40001, 2);
     EXPECT_TRUE(FaturaContrato(40000, 0, D(2024, 1, 15), D(2024, 2, 14), 10));
     EXPECT_TRUE(FaturaContrato(40000, 40001, D(2024, 1, 15), D(2024, 2, 14), 10));

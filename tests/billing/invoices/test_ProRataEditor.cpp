@@ -14,7 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <sqlite3.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
                                              "VALUES ('Acme Ltda', 'Acme', 'Campinas')")));
         acme = long(c.lastInsertId());
         ASSERT_TRUE(c.execute(QString::fromUtf8("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico) VALUES ('Telemedição com gateway')")));
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
         inicio = rt::DataHora(QDate::currentDate().addMonths(-6));
         ultima = rt::DataHora(QDate::currentDate().addMonths(-1));
         ASSERT_TRUE(c.execute(

@@ -41,7 +41,7 @@
 #include <QTest>
 #include <functional>
 #include <sqlite3.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ protected:
         f->IDEmpresaFC = idBeta;
         f->IDFatContrato = id;
         f->BloqueioFat = bloqueio;
-        CarregaDadosEmpresa(idBeta, f, LeituraFeita());
+        CarregaDadosEmpresa(idBeta, f, ConsultaFeita());
         if (id)
             f->CarregaDadosFatContrato(id);
         bool rodou = false;
@@ -375,7 +375,7 @@ TEST_F(FatContrato, EverySaveRouteLeavesTheDueDateBoxFirst)
     const auto mnemonico = [](frmFatContrato* f) {
         QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
         // The mnemonic's click comes after the button's short animation.
-        QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000));
     };
     const std::pair<const char*, std::function<void(frmFatContrato*)>> rotas[] = {
         {"button", [](frmFatContrato* f) { QTest::mouseClick(f->cmdSalvar, Qt::LeftButton); }},

@@ -44,7 +44,7 @@
 #include <QToolButton>
 #include <optional>
 #include <tuple>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
         insereTiposServicos();
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
                                              "Nota_Fiscal, Valor_Mensalidade) VALUES (3, 1, 300, 0, 95)")));
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
         auto& p = dbs.portal();
         ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Padaria', 7001, 0)")));
         gw = long(p.lastInsertId());
@@ -656,7 +656,7 @@ TEST_F(ContratoAnexo, ExitClosesWithoutSaving)
 // only moved the focus and the description stayed as it was). The other annexes stay as they were.
 TEST_F(ContratoAnexo, AltSTypedKeyByKeySavesTheRectifiedAnnex)
 {
-    const long id = BuscaIDContrato(120, 3, LeituraFeita());
+    const long id = BuscaIDContrato(120, 3, ConsultaFeita());
     const auto outros = [this, id] {
         return despejo(dbs.business(), QStringLiteral("SELECT * FROM QVR_CONTRATOS WHERE ID_CONTRATO<>") + n(id)
                                            + QStringLiteral(" ORDER BY ID_CONTRATO"));
@@ -753,7 +753,7 @@ TEST_F(ContratoAnexo, FirstGatewayOfAFranchiseWithoutPortalGroupJoinsNone)
 
 TEST_F(ContratoAnexo, GatewayChangeProcedureRecordsTheGatewayOrLogsTheFailure)
 {
-    const long id = BuscaIDContrato(120, 3, LeituraFeita());
+    const long id = BuscaIDContrato(120, 3, ConsultaFeita());
     EXPECT_TRUE(frmContratoAnexo::RegistrarAlteracaoGateway(gw, id));
     EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id)).toLongLong(), gw);
     const QString antes = log();
@@ -861,7 +861,7 @@ protected:
         auto& p = dbs.portal();
         ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Dois', 7002, 0)")));
         gw2 = long(p.lastInsertId());
-        const long anexo1 = BuscaIDContrato(120, 1, LeituraFeita());
+        const long anexo1 = BuscaIDContrato(120, 1, ConsultaFeita());
         ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Tres', 7003, ")
                               + n(anexo1) + u')'));
         gw3 = long(p.lastInsertId());
@@ -944,7 +944,7 @@ TEST_F(ContratoAnexoVizinhos, AnUntouchedSaveChangesNothingAndANullInstallationO
 
 TEST_F(ContratoAnexoVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
 {
-    const long id = BuscaIDContrato(120, 2, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     const QString vizinhas = vizinhos(id);
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();
@@ -973,7 +973,7 @@ TEST_F(ContratoAnexoVizinhos, TotalsFollowQuantitiesAndPricesTypedInAnyOrder)
 // or group row, no e-mail) and the user is told, once the transaction is over.
 TEST_F(ContratoAnexoVizinhos, AnAnnexDeletedMeanwhileGetsNothingWhenItsFirstGatewayIsLinked)
 {
-    const long id = BuscaIDContrato(120, 2, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     frmContratoAnexo* f = outroEditor(2);
     f->cmdRetificar_Click();
     f->lngIdController = gw;
@@ -991,7 +991,7 @@ TEST_F(ContratoAnexoVizinhos, AnAnnexDeletedMeanwhileGetsNothingWhenItsFirstGate
 
 TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
 {
-    const long id = BuscaIDContrato(120, 2, LeituraFeita()), anexo1 = BuscaIDContrato(120, 1, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita()), anexo1 = BuscaIDContrato(120, 1, ConsultaFeita());
     frmContratoAnexo* primeiro = outroEditor(2);
     frmContratoAnexo* segundo = outroEditor(2);
     frmContratoAnexo* terceiro = outroEditor(2);
@@ -1075,7 +1075,7 @@ TEST_F(ContratoAnexoVizinhos, TwoEditorsOnOneAnnexLeaveOneLinkOnEachSide)
 // keep theirs, and A is told.
 TEST_F(ContratoAnexoVizinhos, ASaveWritesThePortalOfTheGatewayTheAnnexHoldsNowNotTheOneItOpenedWith)
 {
-    const long id = BuscaIDContrato(120, 2, LeituraFeita()), id3 = BuscaIDContrato(120, 3, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita()), id3 = BuscaIDContrato(120, 3, ConsultaFeita());
     auto& p = dbs.portal();
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO GERENTES (GERNOME) VALUES ('Zilda')")));
     const long zilda = long(p.lastInsertId());
@@ -1239,7 +1239,7 @@ TEST_F(ContratoAnexoVizinhos, ARaisedAdhesionWhoseTotalOrBillingCouldNotBeReadSa
 
 TEST_F(ContratoAnexoVizinhos, AStartUpOrderThatCouldNotBeStoredIsTold)
 {
-    const long id = BuscaIDContrato(120, 2, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_SERVICOS")));
     const QString vizinhas = vizinhos(id);
     frmContratoAnexo* f = outroEditor(2);
@@ -1263,7 +1263,7 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     const QString aviso = QString::fromUtf8("O anexo foi gravado, mas o portal não recebeu todos os dados do gateway (local de "
                                             "instalação, plano, coordenadas ou entrega). Confira o gateway na tela de gateways.");
     auto portalDireto = [&](const QString& sql) { ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("portal.db")), sql); };
-    const long id = BuscaIDContrato(120, 2, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Latitude=-23.3, "
                                                     "Longitude=-51.16 WHERE CONTROLLERID=") + n(gw)));
@@ -1332,7 +1332,7 @@ TEST_F(ContratoAnexoVizinhos, WhatThePortalDoesNotTakeIsToldAndUnreadCoordinates
     f->cmdSalvar_Click();
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Comando armazenado !!!"));
-    EXPECT_EQ(portalDe(gw2), BuscaIDContrato(120, 3, LeituraFeita()));
+    EXPECT_EQ(portalDe(gw2), BuscaIDContrato(120, 3, ConsultaFeita()));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmBaixaOP")));
     EXPECT_NE(portal(QStringLiteral("SELECT NUMSERIE FROM CONTROLLERS WHERE CONTROLLERID=") + n(gw2)).toString(), QStringLiteral("SN-3"));
     bolConectadoWeb = true;
@@ -1360,7 +1360,7 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
     long anexo = 2;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const long id = BuscaIDContrato(120, anexo, LeituraFeita());
+        const long id = BuscaIDContrato(120, anexo, ConsultaFeita());
         const QString resto = vizinhos(id);
         const QString ocorrencias = despejo(dbs.portal(), QStringLiteral("SELECT * FROM OCORRENCIAS ORDER BY 1"));
         mensagens::clear();
@@ -1397,7 +1397,7 @@ TEST_F(ContratoAnexoVizinhos, AFirstGatewayWhoseGroupPointOrSerialCouldNotBeRead
 
 TEST_F(ContratoAnexoVizinhos, ContractRowViewerAndTheInstallationCompanyOpenOnADoubleClick)
 {
-    const long id = BuscaIDContrato(120, 3, LeituraFeita());
+    const long id = BuscaIDContrato(120, 3, ConsultaFeita());
     bool viu = false, abriuEmpresa = false;
     ASSERT_TRUE(abre(120, 3, [&](frmContratoAnexo* f) {
         mensagens::onNextModal(QStringLiteral("frmDetalhesTabela"), [&](QDialog* d) {
@@ -1437,7 +1437,7 @@ TEST_F(ContratoAnexo, AGroupThePortalRefusedIsJoinedByTheAnnexsNextSave)
         f->cmdSalvar_Click();
     }));
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    const long id = BuscaIDContrato(120, 2, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     EXPECT_TRUE(mensagens::last().prompt.endsWith(QString::fromUtf8("A próxima gravação do anexo envia ao portal de novo o vínculo, o "
                                                                     "local de instalação e o plano do gateway.")));
     EXPECT_EQ(portal(QStringLiteral("SELECT COUNT(*) FROM GRUPO")).toLongLong(), 0);
@@ -1473,7 +1473,7 @@ TEST_F(ContratoAnexo, AnOwedGroupWhoseGatewayWasTakenOffJoinsNothing)
         f->cmdSalvar_Click();
     }));
     portalDireto(QStringLiteral("DROP TRIGGER recusa"));
-    const long id = BuscaIDContrato(120, 2, LeituraFeita());
+    const long id = BuscaIDContrato(120, 2, ConsultaFeita());
     ASSERT_EQ(conta(QStringLiteral("SELECT GRUPO_FRANQUIA FROM QVR_PORTAL_PENDENTE WHERE ID_CONTRATO=") + n(id)), 1);
     ASSERT_TRUE(abre(120, 2, [&](frmContratoAnexo* f) {
         f->cmdRetificar_Click();

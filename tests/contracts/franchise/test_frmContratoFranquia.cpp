@@ -35,7 +35,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(c.execute(QString::fromUtf8(
             "INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM, PRESTA_SUPORTE, RECEBE_COMISSAO) VALUES ('Parceiro', 1, 5, 0, 0)")));
         modelo = long(c.lastInsertId());
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
     }
     long franquiaGravada(long numero, Colunas extra = {})
     {
@@ -303,7 +303,7 @@ TEST_F(ContratosFranquia, SpecialContractTakesTheNextAnnexNumberAndKeepsItsCredi
     ExibeFormContratoServico(400, 2);
     EXPECT_TRUE(mostrou);
     // A debit reads back as "Débito".
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=0 WHERE TIPO_CONTRATO=3"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=0 WHERE TIPO_CONTRATO=3")));
     mensagens::onNextModal(QStringLiteral("frmContratoServico"), [&](QDialog* d) {
         EXPECT_EQ(qobject_cast<frmContratoServico*>(d)->cboTipo->currentText(), QString::fromUtf8("Débito"));
     });
@@ -330,7 +330,7 @@ TEST_F(ContratosFranquia, SpecialServicesAmountsTypedKeyByKeyAreReadWhole)
     for (const ValorDigitado& c : kValoresDigitados) {
         SCOPED_TRACE(c.digitado);
         const QString digitado = QString::fromLatin1(c.digitado);
-        dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=3"));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=3")));
         novo([&](frmContratoServico* f) {
             for (QLineEdit* t : {f->txtAdesao[0], f->txtMensal[0]}) {
                 DigitaNaCaixa(t, digitado);
@@ -371,7 +371,7 @@ TEST_F(ContratosFranquia, ModelPricesTypedKeyByKeyAreReadWhole)
         f->cmdSalvar_Click();
         double taxa = 0, nf = 0, mensal = 0;
         long idPreco = 0;
-        BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco, LeituraFeita());
+        BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco, ConsultaFeita());
         EXPECT_DOUBLE_EQ(taxa, c.valor);
         EXPECT_DOUBLE_EQ(nf, c.valor);
         EXPECT_DOUBLE_EQ(mensal, c.valor);
@@ -416,7 +416,7 @@ TEST_F(ContratosFranquia, ModelSaveStoresAPriceTypedWithoutApplyOrTellsItWasNot)
     EXPECT_TRUE(mensagens::shown().isEmpty()) << mensagens::last().prompt.toStdString();
     double taxa = 0, nf = 0, mensal = 0;
     long idPreco = 0;
-    BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco, LeituraFeita());
+    BuscaPrecosContrato(modelo, 1, taxa, nf, mensal, idPreco, ConsultaFeita());
     EXPECT_DOUBLE_EQ(taxa, 300);
     EXPECT_DOUBLE_EQ(nf, 10);
     EXPECT_DOUBLE_EQ(mensal, 95);
@@ -468,12 +468,12 @@ TEST_F(ContratosFranquia, ModelPricesAreSavedAndPriceTheContractLines)
     f->cmdReajuste_Click();
     double taxa = 0, nf = 0, mensal = 0;
     long idPreco = 0;
-    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco, LeituraFeita());
+    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco, ConsultaFeita());
     EXPECT_EQ(idPreco, 0);
     f->chkSuporte->setChecked(true);
     f->cmdSalvar_Click();
     EXPECT_TRUE(mensagens::shown().isEmpty());
-    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco, LeituraFeita());
+    BuscaPrecosContrato(7, 1, taxa, nf, mensal, idPreco, ConsultaFeita());
     EXPECT_GT(idPreco, 0);
     EXPECT_DOUBLE_EQ(taxa, 1375);
     EXPECT_DOUBLE_EQ(nf, 110);
@@ -592,7 +592,7 @@ TEST_F(ContratosFranquia, AModelThatCouldNotBeReadWholeIsToldAndNotSaved)
         EXPECT_EQ(tudo(), antes);
         Forms::unload(QStringLiteral("frmModContratos"));
         // The types read again: the next screen reads them whole (start-up keeps what it read).
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
     }
 
     // The model shown again after a failed read is read whole and saves over its own rows.
@@ -791,14 +791,14 @@ TEST_F(FranquiaVizinhos, RescindingTouchesOnlyTheAnnexesStillRunning)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(aberta)
-                               + QStringLiteral(" WHERE ID_CONTRATO=") + n(id310));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + sqlData(aberta)
+                               + QStringLiteral(" WHERE ID_CONTRATO=") + n(id310)));
         QList<long> mudam = {id310};
         for (int i = 0; i < guardadas.size(); ++i) {
             const auto& [id, data] = guardadas[i];
-            dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=")
+            EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=")
                                    + (data.isNull() ? QStringLiteral("NULL") : sqlData(data.toDateTime()))
-                                   + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+                                   + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
             if (caso.recebe[i])
                 mudam << id;
         }
@@ -837,8 +837,8 @@ TEST_F(FranquiaVizinhos, AnUntouchedFranchiseSaveChangesNothingEvenWithItsCombos
     });
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Data final inválida !!!"));
     EXPECT_EQ(contratos(), tabela);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_FINAL_CONT=") + sqlData(rt::DataHora(hoje.addYears(2)))
-                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_FINAL_CONT=") + sqlData(rt::DataHora(hoje.addYears(2)))
+                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     const QString tabela2 = contratos();
     mensagens::clear();
     // Its account executive (12) is not the first one listed.
@@ -963,11 +963,11 @@ TEST_F(FranquiaVizinhos, AFranchiseDatedOnTheDaysTheClocksWentForwardOpensSavesA
 TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFollowTheLineWhenItChanges)
 {
     // A plan (9) and an access (3) the lists cannot show: shown as no entry, kept by every save.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, TIPO_ACESSO_CONT=3, "
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ESP=1, INSTALACAO_QVR=NULL, PLANO_CONT=9, TIPO_ACESSO_CONT=3, "
                                           "DESCR_SERV_ESP=NULL, TOTAL_MENSAL_REAJ=33.7, ID_PESSOA_CONTATO=")
                            + n(ana) + QStringLiteral(", DATA_RESCISAO_CONT=")
                            + sqlData(rt::DataHora(QDate::currentDate().addDays(500))) + QStringLiteral(" WHERE ID_CONTRATO=")
-                           + n(servicos));
+                           + n(servicos)));
     const QString tabela = contratos(), outros = relacionados();
     auto abre = [&](const std::function<void(frmContratoServico*)>& acao) {
         ASSERT_TRUE(abreEditor<frmContratoServico>(QStringLiteral("frmContratoServico"), [] { ExibeFormContratoServico(310, 5); }, acao));
@@ -996,9 +996,9 @@ TEST_F(FranquiaVizinhos, SpecialServicesSaveKeepsWhatItCannotShowAndItsTotalsFol
     // A quantity its box cannot show as stored (2,5 shows as "3"), a price with three decimals and an
     // adhesion total an older save left behind: an untouched save still changes nothing, and writes
     // no audit row.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET QTDE_SERV_ESP=2.5, PRECO_MENSAL_SERV_ESP=15.125, TOTAL_ADESAO=0 "
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET QTDE_SERV_ESP=2.5, PRECO_MENSAL_SERV_ESP=15.125, TOTAL_ADESAO=0 "
                                           "WHERE ID_CONTRATO=")
-                           + n(servicos));
+                           + n(servicos)));
     const QString guardada = contratos();
     const long auditorias = conta(QStringLiteral("SELECT COUNT(*) FROM LogSQL"));
     abre([&](frmContratoServico* f) {

@@ -48,7 +48,7 @@
 #include <QFocusEvent>
 #include <QTest>
 #include <optional>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
         insereTiposServicos();
         ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO QVR_PRECOSCONTRATOS (ID_ModeloContrato, CodigoServico, Taxa_Adesao, "
                                              "Nota_Fiscal, Valor_Mensalidade) VALUES (7, 1, 450, 0, 120.5)")));
-        BuscaTiposServicos(LeituraFeita());
+        BuscaTiposServicos(ConsultaFeita());
         auto& p = dbs.portal();
         ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW Acme', 9001, 0)")));
         gw = long(p.lastInsertId());
@@ -221,7 +221,7 @@ TEST_F(ContratoMonit, HiddenNewContractIsStoredWithoutAnyQuestionAndUnloads)
 {
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->RecebeIdEmpresaContMonit(acme);
-    PreencheCboContatos(f, acme, 0, LeituraFeita());
+    PreencheCboContatos(f, acme, 0, ConsultaFeita());
     f->cboContato->setCurrentIndex(f->cboContato->count() > 1 ? 1 : 0);
     f->setProperty("lngIdController", 0);
     f->setProperty("lngIdControllerOriginal", 0);
@@ -274,7 +274,7 @@ TEST_F(ContratoMonit, NewContractKeepsItsReservedNumberUnlessARowTookIt)
     };
     for (const Caso caso : {Caso{false, false, 0}, Caso{true, false, 1}, Caso{true, true, 1}, Caso{false, true, 1}}) {
         SCOPED_TRACE(QStringLiteral("taken %1, check unread %2").arg(caso.ocupado).arg(caso.checagemFalha).toStdString());
-        dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS"));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS")));
         const long numero = BuscaNumProxContrato();
         if (caso.ocupado)
             contratoGravado(numero);
@@ -367,7 +367,7 @@ TEST_F(ContratoMonit, AGatewayChangeIsRefusedWithoutThePortalAndUndoneWhenTheCon
 {
     contratoGravado(78);
     // The business side fails after the portal took the link: the portal is put back.
-    dbs.business().execute(QStringLiteral("DROP TABLE QVR_FATCONTRATOS"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_FATCONTRATOS")));
     mensagens::queueAnswer(vbNo);
     salvaComGateway(78, gw);
     EXPECT_EQ(conta(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=78")), 0);
@@ -408,7 +408,7 @@ TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYe
     long numero = 80;
     for (const Caso caso : {Caso{vbYes, 1, 1}, Caso{vbNo, 0, 0}}) {
         cobrancas.clear();
-        dbs.business().execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS"));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_FATCONTRATOS")));
         // Billed last month: the contract is being charged.
         contratoGravado(numero, QStringLiteral(", DATA_ULT_FATURA"),
                         QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1))));
@@ -440,7 +440,7 @@ TEST_F(ContratoMonit, RectificationChargesTheAdhesionDifferenceAndTheProRataOnYe
 TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNullInstallation)
 {
     const long id90 = contratoGravado(90, QStringLiteral(", VALOR_NEGOCIADO, MOEDA, Dias_Demonstracao"), QStringLiteral(", 300, 0, 30"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id90));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id90)));
     bool preenchido = false;
     abreGravado(90, [&](frmContratoMonit* f) {
         preenchido = true;
@@ -472,7 +472,7 @@ TEST_F(ContratoMonit, LoaderFillsTheEditorAndDoesNothingForZeroLoadedMissingOrNu
 
     // A Null installation company: one log line, nothing shown, the editor unloaded.
     const long id = contratoGravado(91);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=NULL WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_INST=NULL WHERE ID_CONTRATO=") + n(id)));
     bool mostrou = false;
     mensagens::onNextModal(kMonit, [&](QDialog*) { mostrou = true; });
     ExibeFormContratoMonit(91);
@@ -486,7 +486,7 @@ TEST_F(ContratoMonit, DeliveryDateAndRescissionComeFromTheirDialogs)
 {
     // A contract whose first line needs no gateway takes a delivery date instead.
     contratoGravado(96);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2 WHERE NUM_CONTRATO_CONT=96"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_SERV_ITEM_1=2 WHERE NUM_CONTRATO_CONT=96")));
     const QString data = rt::Format(rt::DataHora(QDate::currentDate().addDays(-2)), u"dd/mm/yyyy");
     abreGravado(96, [&](frmContratoMonit* f) {
         EXPECT_EQ(f->cmdControlador->text(), QStringLiteral("Entrega"));
@@ -845,10 +845,10 @@ protected:
         beta = long(c.lastInsertId());
         contratoGravado(70);
         const long anexo = contratoGravado(72);
-        c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_ANEXO_CONT=1, TIPO_CONTRATO=2 WHERE ID_CONTRATO=") + n(anexo));
+        EXPECT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_ANEXO_CONT=1, TIPO_CONTRATO=2 WHERE ID_CONTRATO=") + n(anexo)));
         const long outra = contratoGravado(73);
-        c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(beta) + QStringLiteral(", IDEMPRESA_INST=") + n(beta)
-                  + QStringLiteral(" WHERE ID_CONTRATO=") + n(outra));
+        EXPECT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_CONT=") + n(beta) + QStringLiteral(", IDEMPRESA_INST=") + n(beta)
+                  + QStringLiteral(" WHERE ID_CONTRATO=") + n(outra)));
     }
     // A second editor on a stored contract, filled as the loader fills it and activated, as a second
     // user has it open; it unloads itself when it saves.
@@ -912,7 +912,7 @@ TEST_F(ContratoMonitVizinhos, AnUntouchedSaveChangesNothingAndAChangeOnlyItsFiel
     const long id = contratoIncomum();
     // Its account executive is not the first one listed; "Mostra Gerente" reads the list again.
     const long zilda = gerentes();
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=") + n(zilda) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=72"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=") + n(zilda) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=72")));
     const QString tabela = contratos(), outros = relacionados();
     const long emails = conta(QStringLiteral("SELECT COUNT(*) FROM QVR_NOVOSEMAILS"));
     abreGravado(72, [&](frmContratoMonit* f) {
@@ -1090,10 +1090,10 @@ TEST_F(ContratoMonitVizinhos, RescissionIsShownWithin190DaysAndNoSaveChangesItUn
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=74"));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=74")));
         const long id = contratoGravado(74);
-        dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + c.guardada
-                               + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET DATA_RESCISAO_CONT=") + c.guardada
+                               + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
         const QVariant antes = valor(QStringLiteral("SELECT DATA_RESCISAO_CONT FROM QVR_CONTRATOS WHERE ID_CONTRATO=") + n(id));
         const QString vizinhas = vizinhos(id);
         abreGravado(74, [&](frmContratoMonit* f) {
@@ -1317,8 +1317,8 @@ TEST_F(ContratoMonitVizinhos, AGatewayAnotherContractHoldsIsTakenOnlyWhenTheUser
 {
     // Contract 70 holds the gateway on both sides.
     const long dono = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=70"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(dono));
-    dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(dono) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(dono)));
+    EXPECT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(dono) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     const long id = contratoGravado(75);
     const QString tabela = contratos(), outros = relacionados();
     abreGravado(75, [&](frmContratoMonit* f) {
@@ -1335,7 +1335,7 @@ TEST_F(ContratoMonitVizinhos, AGatewayAnotherContractHoldsIsTakenOnlyWhenTheUser
     EXPECT_EQ(relacionados(), outros);
 
     // The same when only the portal names the other contract.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(dono));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=0 WHERE ID_CONTRATO=") + n(dono)));
     mensagens::clear();
     abreGravado(75, [&](frmContratoMonit* f) {
         f->cmdRetificar_Click();
@@ -1389,8 +1389,8 @@ TEST_F(ContratoMonitVizinhos, ASaveWritesThePortalOfTheGatewayTheContractHoldsNo
     const long id = contratoGravado(76);
     const long id70 = conta(QStringLiteral("SELECT ID_CONTRATO FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=70"));
     auto& p = dbs.portal();
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", GERENTEID=") + n(zilda)
-                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", GERENTEID=") + n(zilda)
+                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO) VALUES (") + n(gw2) + QStringLiteral(", 0)")));
     frmContratoMonit* a = outroEditor(76);
@@ -1459,7 +1459,7 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
 {
     const long id = contratoGravado(76, QStringLiteral(", DATA_ULT_FATURA"),
                                     QStringLiteral(", ") + sqlData(rt::DataHora(QDate::currentDate().addMonths(-1))));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(", Contato_Local='Vera', "
                                                     "Telefone_Contato='(11) 1111', Email_Contato='vera@acme.com' WHERE CONTROLLERID=") + n(gw)));
     const QString resto = vizinhos(id);
@@ -1566,7 +1566,7 @@ TEST_F(ContratoMonitVizinhos, WhatTheSaveCouldNotReadIsNeitherWrittenNorCharged)
 TEST_F(ContratoMonitVizinhos, TwoUsersMovingAContractToTheSameGatewayRecordTheSwapOnce)
 {
     const long id = contratoGravado(76);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     const QString resto = vizinhos(id);
     frmContratoMonit* a = outroEditor(76);
@@ -1722,8 +1722,8 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
     const long abel = long(portal(QStringLiteral("SELECT GERENTEID FROM GERENTES WHERE GERNOME='Abel'")).toLongLong());
     const long id = contratoGravado(76);
     auto& p = dbs.portal();
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", GERENTEID=") + n(abel)
-                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=") + n(gw) + QStringLiteral(", GERENTEID=") + n(abel)
+                           + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=") + n(id) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("UPDATE SUBSTATIONS SET PLANOCONTRATADO=3, GERENTEID=") + n(abel) + QStringLiteral(" WHERE CONTROLLERID=") + n(gw)));
     ASSERT_TRUE(p.execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, PLANOCONTRATADO, GERENTEID) VALUES (") + n(gw2) + QStringLiteral(", 5, 9)")));
@@ -1780,17 +1780,17 @@ TEST_F(ContratoMonitVizinhos, TheGatewayAndItsPointGetWhatTheSavedRowHoldsAndThe
 
 TEST_F(ContratoMonitVizinhos, TheLoadedContactsPhoneIsShownAsAClickShowsIt)
 {
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Telefone='(19) 98888.7777' WHERE IDCONTATO=") + n(bia));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTATOS SET Cont_Telefone='(19) 98888.7777' WHERE IDCONTATO=") + n(bia)));
     const long id = contratoGravado(79);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET ID_PESSOA_CONTATO=") + n(bia) + QStringLiteral(" WHERE ID_CONTRATO=") + n(id)));
     abreGravado(79, [&](frmContratoMonit* f) { EXPECT_EQ(f->txtTelefone->text(), QStringLiteral("(19) 98888.7777")); });
 }
 
 TEST_F(ContratoMonitVizinhos, AnAdhesionInInstalmentsIsInvoicedOneRowAMonth)
 {
     const long id = contratoGravado(81);
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_VEZES_ADESAO=3, PRECO_ADESAO_ITEM_1=1000, TOTAL_ADESAO=1000 "
-                                          "WHERE ID_CONTRATO=") + n(id));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NUM_VEZES_ADESAO=3, PRECO_ADESAO_ITEM_1=1000, TOTAL_ADESAO=1000 "
+                                          "WHERE ID_CONTRATO=") + n(id)));
     const QString vizinhas = vizinhos(id);
     mensagens::queueAnswer(vbNo);   // keep the gateway's data
     salvaComGateway(81, gw);
@@ -1819,7 +1819,7 @@ TEST_F(ContratoMonit, DISABLED_NovoContratoComGatewayNoFilho)
     ImprimeParaOPai("pasta", dbs.folder());
     auto* f = Forms::get<frmContratoMonit>(kMonit);
     f->RecebeIdEmpresaContMonit(acme);
-    PreencheCboContatos(f, acme, 0, LeituraFeita());
+    PreencheCboContatos(f, acme, 0, ConsultaFeita());
     f->cboContato->setCurrentIndex(1);
     f->setProperty("lngIdControllerOriginal", 0);
     f->txtNumContrato->setText(QString::number(BuscaNumProxContrato()));

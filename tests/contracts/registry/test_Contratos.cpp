@@ -7,7 +7,7 @@
 
 #include <functional>
 #include <utility>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -18,19 +18,19 @@ TEST_F(LookupsContrato, MissingContractGivesEveryDefaultAndAskedTrue)
     bool consultou = false;
     EXPECT_EQ(RetornaEmpresaInst(9, 0, &consultou), 0);
     EXPECT_TRUE(consultou);
-    EXPECT_EQ(RetornaEmpresaContrato(9, 0, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaDiasDemo(9, 0, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaDataEntrega(9, 0, LeituraFeita()), rt::DataHora(QDate(1900, 1, 1)));
-    EXPECT_EQ(RetornaControllerID(9, 0, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaIDContrato(9, 0, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaTipoCobranca(9, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaTipoInstalacao(9, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaDescricaoContrato(9, 0, LeituraFeita()), QString());
-    EXPECT_EQ(BuscaPlanoContrato(9, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaModeloContrato(9, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaTipoContrato(9, 0, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaGrupoKPZ(9, 0, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaEmpresaSuporte(9, 0, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaEmpresaContrato(9, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaDiasDemo(9, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaDataEntrega(9, 0, ConsultaFeita()), rt::DataHora(QDate(1900, 1, 1)));
+    EXPECT_EQ(RetornaControllerID(9, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaIDContrato(9, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaTipoCobranca(9, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaTipoInstalacao(9, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaDescricaoContrato(9, 0, ConsultaFeita()), QString());
+    EXPECT_EQ(BuscaPlanoContrato(9, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaModeloContrato(9, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaTipoContrato(9, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaGrupoKPZ(9, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaEmpresaSuporte(9, 0, ConsultaFeita()), 0);
     long num = 5, anexo = 5;
     short tipo = 5;
     BuscaNumTipoContrato(9, num, anexo, tipo);
@@ -52,22 +52,22 @@ TEST_F(LookupsContrato, ReadsTheValuesOfTheRowByNumberAndById)
     insere({{"NUM_CONTRATO_CONT", "37"}, {"NUM_ANEXO_CONT", "0"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "10"},
             {"Modelo_Contrato", "6"}, {"CONTROLLERID", "0"}, {"DESCRICAO_CONT", "'Franquia'"}});
 
-    EXPECT_EQ(RetornaEmpresaInst(37, 2, LeituraFeita()), 11);
-    EXPECT_EQ(RetornaDiasDemo(37, 2, LeituraFeita()), 30);
-    EXPECT_EQ(RetornaDataEntrega(37, 2, LeituraFeita()), entrega);
-    EXPECT_EQ(RetornaControllerID(37, 2, LeituraFeita()), 77);
-    EXPECT_EQ(BuscaIDContrato(37, 2, LeituraFeita()), id);
-    EXPECT_EQ(RetornaTipoCobranca(id, LeituraFeita()), 3);
-    EXPECT_EQ(RetornaTipoInstalacao(id, LeituraFeita()), 1);
-    EXPECT_EQ(RetornaDescricaoContrato(37, 2, LeituraFeita()), QString::fromUtf8("Monitoração Filial"));
-    EXPECT_EQ(BuscaPlanoContrato(id, LeituraFeita()), 3);
-    EXPECT_EQ(BuscaGrupoKPZ(37, 2, LeituraFeita()), 12);
-    EXPECT_EQ(BuscaEmpresaSuporte(37, 2, LeituraFeita()), 44);
-    EXPECT_EQ(BuscaTipoContrato(37, 2, LeituraFeita()), 2);
+    EXPECT_EQ(RetornaEmpresaInst(37, 2, ConsultaFeita()), 11);
+    EXPECT_EQ(RetornaDiasDemo(37, 2, ConsultaFeita()), 30);
+    EXPECT_EQ(RetornaDataEntrega(37, 2, ConsultaFeita()), entrega);
+    EXPECT_EQ(RetornaControllerID(37, 2, ConsultaFeita()), 77);
+    EXPECT_EQ(BuscaIDContrato(37, 2, ConsultaFeita()), id);
+    EXPECT_EQ(RetornaTipoCobranca(id, ConsultaFeita()), 3);
+    EXPECT_EQ(RetornaTipoInstalacao(id, ConsultaFeita()), 1);
+    EXPECT_EQ(RetornaDescricaoContrato(37, 2, ConsultaFeita()), QString::fromUtf8("Monitoração Filial"));
+    EXPECT_EQ(BuscaPlanoContrato(id, ConsultaFeita()), 3);
+    EXPECT_EQ(BuscaGrupoKPZ(37, 2, ConsultaFeita()), 12);
+    EXPECT_EQ(BuscaEmpresaSuporte(37, 2, ConsultaFeita()), 44);
+    EXPECT_EQ(BuscaTipoContrato(37, 2, ConsultaFeita()), 2);
     // Only the franchise contract's own row carries the model of the number.
-    EXPECT_EQ(BuscaModeloContrato(37, LeituraFeita()), 6);
-    EXPECT_EQ(RetornaIdEmpresaInst(id, 0, 0, LeituraFeita()), 11);
-    EXPECT_EQ(RetornaIdEmpresaInst(0, 37, 2, LeituraFeita()), 11);
+    EXPECT_EQ(BuscaModeloContrato(37, ConsultaFeita()), 6);
+    EXPECT_EQ(RetornaIdEmpresaInst(id, 0, 0, ConsultaFeita()), 11);
+    EXPECT_EQ(RetornaIdEmpresaInst(0, 37, 2, ConsultaFeita()), 11);
     long num = 0, anexo = 0;
     short tipo = 0;
     BuscaNumTipoContrato(id, num, anexo, tipo);
@@ -83,19 +83,19 @@ TEST_F(LookupsContrato, CompanyToInvoiceFollowsFaturaEmpresaInst)
     insere({{"NUM_CONTRATO_CONT", "2"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "20"}, {"FATURA_EMPRESA_INST", "1"}});
     insere({{"NUM_CONTRATO_CONT", "3"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "20"}, {"FATURA_EMPRESA_INST", "NULL"}});
     insere({{"NUM_CONTRATO_CONT", "4"}, {"IDEMPRESA_CONT", "10"}, {"IDEMPRESA_INST", "NULL"}, {"FATURA_EMPRESA_INST", "1"}});
-    EXPECT_EQ(RetornaEmpresaContrato(1, 0, LeituraFeita()), 10);
-    EXPECT_EQ(RetornaEmpresaContrato(2, 0, LeituraFeita()), 20);
-    EXPECT_EQ(RetornaEmpresaContrato(3, 0, LeituraFeita()), 20);
-    EXPECT_EQ(RetornaEmpresaContrato(4, 0, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaEmpresaContrato(1, 0, ConsultaFeita()), 10);
+    EXPECT_EQ(RetornaEmpresaContrato(2, 0, ConsultaFeita()), 20);
+    EXPECT_EQ(RetornaEmpresaContrato(3, 0, ConsultaFeita()), 20);
+    EXPECT_EQ(RetornaEmpresaContrato(4, 0, ConsultaFeita()), 0);
 }
 
 TEST_F(LookupsContrato, NullsAndNonPositiveValues)
 {
     const long id = insere({{"NUM_CONTRATO_CONT", "5"}, {"PLANO_CONT", "NULL"}, {"IDGRUPO", "-3"}, {"IDEMPRESA_SUPORTE", "NULL"},
                             {"Dias_Demonstracao", "NULL"}, {"TIPO_CONTRATO", "NULL"}});
-    EXPECT_EQ(BuscaPlanoContrato(id, LeituraFeita()), 2);
-    EXPECT_EQ(BuscaGrupoKPZ(5, 0, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaEmpresaSuporte(5, 0, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaPlanoContrato(id, ConsultaFeita()), 2);
+    EXPECT_EQ(BuscaGrupoKPZ(5, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaEmpresaSuporte(5, 0, ConsultaFeita()), 0);
     EXPECT_EQ(log(), QString());
     // A Null that the lookup needs is a failure: logged, told to a caller that asks.
     bool consultou = true;
@@ -116,23 +116,23 @@ TEST_F(LookupsContrato, FranchiseDescriptionOfACompany)
     insere({{"NUM_CONTRATO_CONT", "130"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "12"}, {"DESCRICAO_CONT", "NULL"}});
 
     long numero = 0;
-    EXPECT_EQ(RetornaDescricaoContratoEmpresa(10, numero, LeituraFeita()), QStringLiteral("Franquia Sul"));
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(10, numero, ConsultaFeita()), QStringLiteral("Franquia Sul"));
     EXPECT_EQ(numero, 120);
     numero = 121;   // a monitoring contract is no franchise
-    EXPECT_EQ(RetornaDescricaoContratoEmpresa(10, numero, LeituraFeita()), QString());
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(10, numero, ConsultaFeita()), QString());
     EXPECT_EQ(numero, 121);
     numero = 0;
-    EXPECT_EQ(RetornaDescricaoContratoEmpresa(11, numero, LeituraFeita()), QString());
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(11, numero, ConsultaFeita()), QString());
     EXPECT_EQ(numero, 0);
-    EXPECT_EQ(RetornaDescricaoContratoEmpresa(12, numero, LeituraFeita()), QString());
+    EXPECT_EQ(RetornaDescricaoContratoEmpresa(12, numero, ConsultaFeita()), QString());
     EXPECT_EQ(numero, 0);
 }
 
 TEST_F(LookupsContrato, GuardsRunNoQueryAndMonitoringReadsAsTypeZero)
 {
     insere({{"NUM_CONTRATO_CONT", "8"}, {"TIPO_CONTRATO", "0"}, {"Modelo_Contrato", "4"}});
-    EXPECT_EQ(BuscaModeloContrato(8, LeituraFeita()), 0);   // not a franchise contract
-    EXPECT_EQ(BuscaTipoContrato(8, 0, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaModeloContrato(8, ConsultaFeita()), 0);   // not a franchise contract
+    EXPECT_EQ(BuscaTipoContrato(8, 0, ConsultaFeita()), 0);
     // Without a connection a guarded call still answers, and says it asked nothing that failed.
     cnLocal.reset();
     const std::pair<const char*, std::function<long(bool*)>> guardadas[] = {

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ TEST_F(DadosContratoTeste, MainDataByIdWithItsDefaults)
 {
     DadosContrato d;
     d.NumContrato = 5;
-    EXPECT_EQ(BuscaDadosContrato(0, d, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaDadosContrato(0, d, ConsultaFeita()), 0);
     EXPECT_EQ(d.NumContrato, 0);
     EXPECT_EQ(d.DataInicio, rt::DataHora(QDate(2000, 1, 1)));
     EXPECT_EQ(d.DataFinal, rt::DataHora(QDate(1900, 1, 1)));
     const long id = insere({{"NUM_CONTRATO_CONT", "33"}, {"NUM_ANEXO_CONT", "2"}, {"IDEMPRESA_CONT", "4"}, {"IDEMPRESA_INST", "5"},
                             {"GERENTEID", "40000"}, {"DESCRICAO_CONT", "'Monit'"}, {"PLANO_CONT", "3"},
                             {"DATA_INICIO_CONT", sqlData(rt::DataHora(QDate(2024, 2, 1)))}});
-    EXPECT_EQ(BuscaDadosContrato(id, d, LeituraFeita()), id);
+    EXPECT_EQ(BuscaDadosContrato(id, d, ConsultaFeita()), id);
     EXPECT_EQ(d.NumContrato, 33);
     EXPECT_EQ(d.NumAnexo, 2);
     EXPECT_EQ(d.IDGerente, 40000);   // beyond 16 bits, kept
@@ -35,7 +35,7 @@ TEST_F(DadosContratoTeste, MainDataByIdWithItsDefaults)
     EXPECT_EQ(d.Descricao, QStringLiteral("Monit"));
     EXPECT_EQ(d.DataInicio, rt::DataHora(QDate(2024, 2, 1)));
     EXPECT_EQ(d.DataEntrega, rt::DataHora(QDate(1900, 1, 1)));
-    EXPECT_EQ(BuscaDadosContrato(id + 100, d, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaDadosContrato(id + 100, d, ConsultaFeita()), 0);
 }
 
 TEST_F(DadosContratoTeste, FirstMonitoringContractOrAnnexOfACompany)
@@ -43,11 +43,11 @@ TEST_F(DadosContratoTeste, FirstMonitoringContractOrAnnexOfACompany)
     insere({{"NUM_CONTRATO_CONT", "1"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", "7"}});
     insere({{"NUM_CONTRATO_CONT", "2"}, {"TIPO_CONTRATO", "3"}, {"IDEMPRESA_CONT", "7"}});
     long num = -1, anexo = -1, gw = -1;
-    EXPECT_EQ(BuscaContratoEmpresa(7, num, anexo, gw, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaContratoEmpresa(7, num, anexo, gw, ConsultaFeita()), 0);
     EXPECT_EQ(num, -1);
     const long id = insere({{"NUM_CONTRATO_CONT", "1"}, {"NUM_ANEXO_CONT", "4"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", "9"},
                             {"IDEMPRESA_INST", "7"}, {"CONTROLLERID", "88"}});
-    EXPECT_EQ(BuscaContratoEmpresa(7, num, anexo, gw, LeituraFeita()), id);
+    EXPECT_EQ(BuscaContratoEmpresa(7, num, anexo, gw, ConsultaFeita()), id);
     EXPECT_EQ(num, 1);
     EXPECT_EQ(anexo, 4);
     EXPECT_EQ(gw, 88);
@@ -55,7 +55,7 @@ TEST_F(DadosContratoTeste, FirstMonitoringContractOrAnnexOfACompany)
 
 TEST_F(DadosContratoTeste, ExtrasFillTheEditorOnce)
 {
-    dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Sul')"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Sul')")));
     insere({{"NUM_CONTRATO_CONT", "50"}, {"OBSERVACOES", "'nota'"}, {"OBS_CONTRATO", "'contrato'"}, {"NUM_VEZES_ADESAO", "3"},
             {"PROFORMA", "1"}, {"CodFinanceiro", "'  F-9  '"}, {"IDEMPRESA_SUPORTE", "1"}, {"IDEMPRESA_COMISSAO1", "1"},
             {"PERC_COMISSAO1", "2.5"}, {"IDEMPRESA_COMISSAO2", "0"}, {"PERC_COMISSAO2", "0"}});
@@ -84,7 +84,7 @@ TEST_F(DadosContratoTeste, ExtrasFillTheEditorOnce)
     auto* perc1 = caixa("txtComissao1");
     auto* perc2 = caixa("txtComissao2");
 
-    BuscaExtrasContrato(50, 0, &form, LeituraFeita());
+    BuscaExtrasContrato(50, 0, &form, ConsultaFeita());
     EXPECT_EQ(obs->text(), QStringLiteral("nota"));
     EXPECT_EQ(cod->text(), QStringLiteral("F-9"));
     EXPECT_TRUE(obsContrato->toPlainText().startsWith(QString::fromUtf8("*** TAXA DE ADESÃO PARCELADA EM 3 VEZES ***")));
@@ -97,12 +97,12 @@ TEST_F(DadosContratoTeste, ExtrasFillTheEditorOnce)
     EXPECT_EQ(perc2->text(), QStringLiteral("0,0"));
     // A second run adds no second instalment line.
     const QString antes = obsContrato->toPlainText();
-    BuscaExtrasContrato(50, 0, &form, LeituraFeita());
+    BuscaExtrasContrato(50, 0, &form, ConsultaFeita());
     EXPECT_EQ(obsContrato->toPlainText(), antes);
     // The monitoring editor's financial code is never touched; no row changes nothing.
     form.setObjectName(QStringLiteral("frmContratoMonit"));
     cod->setText(QStringLiteral("fica"));
-    BuscaExtrasContrato(50, 0, &form, LeituraFeita());
+    BuscaExtrasContrato(50, 0, &form, ConsultaFeita());
     EXPECT_EQ(cod->text(), QStringLiteral("fica"));
     obs->setText(QStringLiteral("x"));
     bool leu = false;

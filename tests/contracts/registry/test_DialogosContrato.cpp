@@ -111,10 +111,10 @@ TEST_F(DialogosContrato, NegotiationOpensWithDefaultsAndLoadsTheStoredRow)
     EXPECT_EQ(f->txtObs->toPlainText(), QStringLiteral("desconto de fidelidade"));
 
     // A negotiator who is no longer active, or 0, leaves "Negociado por:" as it was / empty.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NEGOCIADOR=") + n(velho));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NEGOCIADOR=") + n(velho)));
     f->DefineContrato(contrato);
     EXPECT_EQ(f->cboAutor->currentText(), QStringLiteral("Ana"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NEGOCIADOR=0"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET NEGOCIADOR=0")));
     f->DefineContrato(contrato);
     EXPECT_EQ(f->cboAutor->currentIndex(), -1);
 }

@@ -14,7 +14,7 @@
 #include <QDir>
 
 #include <functional>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -56,22 +56,22 @@ TEST_F(Gerentes, Lookups)
 {
     insere({{"NUM_CONTRATO_CONT", "10"}, {"NUM_ANEXO_CONT", "0"}, {"GerenteID", "7"}});
     insere({{"NUM_CONTRATO_CONT", "10"}, {"NUM_ANEXO_CONT", "2"}, {"GerenteID", "9"}});
-    EXPECT_EQ(BuscaGerente(0, 0, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaGerente(10, 0, LeituraFeita()), 7);
-    EXPECT_EQ(BuscaGerente(10, 2, LeituraFeita()), 9);
+    EXPECT_EQ(BuscaGerente(0, 0, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaGerente(10, 0, ConsultaFeita()), 7);
+    EXPECT_EQ(BuscaGerente(10, 2, ConsultaFeita()), 9);
     ponto(50, 99, 4);
-    EXPECT_EQ(RetornaGerenteID(50, LeituraFeita()), 0);   // only points of type 99
+    EXPECT_EQ(RetornaGerenteID(50, ConsultaFeita()), 0);   // only points of type 99
     ponto(50, 1, 2);
-    EXPECT_EQ(RetornaGerenteID(50, LeituraFeita()), 2);
-    EXPECT_EQ(RetornaNomeGerente(1, LeituraFeita()), QStringLiteral("Zilda"));
-    EXPECT_EQ(RetornaNomeGerente(99, LeituraFeita()), QString());
-    EXPECT_EQ(BuscaEmailAutor(2, true, LeituraFeita()), QStringLiteral("abel@quorvane.com"));
-    EXPECT_EQ(BuscaEmailAutor(1, true, LeituraFeita()), QString());   // Zilda is no author's executive
-    EXPECT_EQ(BuscaEmailAutor(idAbel, false, LeituraFeita()), QStringLiteral("abel@quorvane.com"));
-    EXPECT_EQ(BuscaEmailAutor(idNulo, false, LeituraFeita()), QString());
+    EXPECT_EQ(RetornaGerenteID(50, ConsultaFeita()), 2);
+    EXPECT_EQ(RetornaNomeGerente(1, ConsultaFeita()), QStringLiteral("Zilda"));
+    EXPECT_EQ(RetornaNomeGerente(99, ConsultaFeita()), QString());
+    EXPECT_EQ(BuscaEmailAutor(2, true, ConsultaFeita()), QStringLiteral("abel@quorvane.com"));
+    EXPECT_EQ(BuscaEmailAutor(1, true, ConsultaFeita()), QString());   // Zilda is no author's executive
+    EXPECT_EQ(BuscaEmailAutor(idAbel, false, ConsultaFeita()), QStringLiteral("abel@quorvane.com"));
+    EXPECT_EQ(BuscaEmailAutor(idNulo, false, ConsultaFeita()), QString());
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaEmailAutor - Erro: ")));
-    EXPECT_EQ(RetornaWebGerID(idAbel, LeituraFeita()), 2);
-    EXPECT_EQ(RetornaWebGerID(idNulo, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaWebGerID(idAbel, ConsultaFeita()), 2);
+    EXPECT_EQ(RetornaWebGerID(idNulo, ConsultaFeita()), 0);
     EXPECT_TRUE(log().contains(QStringLiteral("RetornaWebGerID - Erro: ")));
 }
 
@@ -115,14 +115,14 @@ TEST_F(Gerentes, ComboByNameAndIndexOfAnId)
     auto* c = new QComboBox(&form);
     c->setObjectName(QStringLiteral("cboGerente"));
     c->addItem(QStringLiteral("velho"), 0);
-    PreencheCboGerente(&form, LeituraFeita());
+    PreencheCboGerente(&form, ConsultaFeita());
     ASSERT_EQ(c->count(), 2);
     EXPECT_EQ(c->itemText(0), QStringLiteral("Abel"));
     EXPECT_EQ(RetornaGerenteIndex(&form, 1), 1);
     EXPECT_EQ(RetornaGerenteIndex(&form, 0), -1);
     EXPECT_EQ(RetornaGerenteIndex(&form, 55), -1);
     bolConectadoWeb = false;
-    PreencheCboGerente(&form, LeituraFeita());
+    PreencheCboGerente(&form, ConsultaFeita());
     ASSERT_EQ(c->count(), 1);
     EXPECT_EQ(c->itemText(0), QStringLiteral(" "));
     EXPECT_EQ(c->itemData(0).toInt(), 0);

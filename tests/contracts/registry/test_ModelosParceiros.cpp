@@ -8,7 +8,7 @@
 #include "core/forms/ControlesTag.h"
 
 #include <QComboBox>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(ModelosParceiros, ServiceLinesListTheActiveTypesAndSelectAStoredCode)
     executa(QStringLiteral("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico, DESATIVADO) VALUES (' Telemetria ', 0)"));
     executa(QStringLiteral("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico, DESATIVADO) VALUES ('Antigo', 1)"));
     executa(QStringLiteral("INSERT INTO QVR_TIPOSSERVICOS (DescricaoServico, DESATIVADO) VALUES ('Relatórios', 0)"));
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita());
     QWidget form;
     QList<QComboBox*> linhas;
     for (int i = 0; i < 6; ++i)
@@ -73,10 +73,10 @@ TEST_F(ModelosParceiros, ModelsByOrderAndPricesOfAServiceUnderAModel)
     executa(QStringLiteral("INSERT INTO QVR_MODELOSCONTRATOS (Descr_Mod_Contrato, ATIVO, ORDEM) VALUES ('Velho', 0, 9)"));
     QWidget form;
     QComboBox* c = combo(&form, "cboModContrato");
-    PreencheModContratos(&form, true, LeituraFeita());
+    PreencheModContratos(&form, true, ConsultaFeita());
     EXPECT_EQ(itens(c), (QStringList{QString::fromUtf8("---- Não definido ----=0"), "Parceria=" + n(m2), "Franquia A=" + n(m1)}));
     EXPECT_EQ(RetornaModContratoIndex(&form, m1), 2);
-    PreencheModContratos(&form, false, LeituraFeita());
+    PreencheModContratos(&form, false, ConsultaFeita());
     EXPECT_EQ(c->count(), 2);
     EXPECT_EQ(RetornaModContratoIndex(&form, 999), 0);
 
@@ -86,14 +86,14 @@ TEST_F(ModelosParceiros, ModelsByOrderAndPricesOfAServiceUnderAModel)
                            "Valor_Mensalidade) VALUES (7, 4, 100, 90, NULL)"));
     double adesao = 9, nf = 9, mensal = 9;
     long id = 9;
-    BuscaPrecosContrato(7, 3, adesao, nf, mensal, id, LeituraFeita());
+    BuscaPrecosContrato(7, 3, adesao, nf, mensal, id, ConsultaFeita());
     EXPECT_EQ(adesao, 500);
     EXPECT_EQ(nf, 450.5);
     EXPECT_EQ(mensal, 89.9);
     EXPECT_EQ(id, preco);
-    BuscaPrecosContrato(8, 3, adesao, nf, mensal, id, LeituraFeita());
+    BuscaPrecosContrato(8, 3, adesao, nf, mensal, id, ConsultaFeita());
     EXPECT_EQ(adesao + nf + mensal + id, 0);
-    BuscaPrecosContrato(7, 4, adesao, nf, mensal, id, LeituraFeita());
+    BuscaPrecosContrato(7, 4, adesao, nf, mensal, id, ConsultaFeita(false));
     EXPECT_EQ(adesao, 100);
     EXPECT_EQ(mensal, 0);
     EXPECT_EQ(nf, 0);
@@ -154,8 +154,8 @@ TEST_F(ModelosParceiros, PartnersOfQualifyingModelsAndCurrencies)
     QComboBox* c1 = combo(&form, "cboComissao1");
     QComboBox* c2 = combo(&form, "cboComissao2");
     QComboBox* moeda = combo(&form, "cboMoeda");
-    PreencheCboSuporte(&form, LeituraFeita());
-    PreencheCboComissao(&form, LeituraFeita());
+    PreencheCboSuporte(&form, ConsultaFeita());
+    PreencheCboComissao(&form, ConsultaFeita());
     // Listed once per qualifying contract, by trade name.
     EXPECT_EQ(itens(s), (QStringList{QString::fromUtf8("---- Não definido ----=0"), "Norte=" + n(norte), "Sul (RS)=" + n(sul),
                                      "Sul (RS)=" + n(sul)}));
@@ -167,7 +167,7 @@ TEST_F(ModelosParceiros, PartnersOfQualifyingModelsAndCurrencies)
     EXPECT_EQ(RetornaComissaoIndex(&form, semNome), 1);
 
     executa(QStringLiteral("INSERT INTO QVR_MOEDAS (NOME_MOEDA) VALUES ('Dólar')"));
-    PreencheCboMoeda(&form, LeituraFeita());
+    PreencheCboMoeda(&form, ConsultaFeita());
     EXPECT_EQ(itens(moeda), (QStringList{"Real=0", QString::fromUtf8("Dólar=1")}));
     EXPECT_EQ(RetornaMoedaIndex(&form, 1), 1);
     EXPECT_EQ(RetornaMoedaIndex(&form, 7), 0);
@@ -181,7 +181,7 @@ TEST_F(ModelosParceiros, PartnersOfQualifyingModelsAndCurrencies)
     EXPECT_EQ(RetornaGrupoIndex(&form, 6), 0);
     // A form without the combo: logged, nothing shown.
     QWidget vazio;
-    PreencheCboSuporte(&vazio, LeituraFeita());
+    PreencheCboSuporte(&vazio, ConsultaFeita(false));
     EXPECT_TRUE(log().contains(QStringLiteral("PreencheCboSuporte - Erro: ")));
 }
 

@@ -6,7 +6,7 @@
 #include "core/text/Runtime.h"
 
 #include <QSet>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(EstadoFaturamento, AdhesionBilledByTheYearOfItsDate)
         EXPECT_TRUE(consultou);
         ++numero;
     }
-    EXPECT_FALSE(JaFaturouAdesao(999, 0, LeituraFeita()));
+    EXPECT_FALSE(JaFaturouAdesao(999, 0, ConsultaFeita()));
     EXPECT_EQ(auditoria(), 0);
 }
 
@@ -125,10 +125,10 @@ TEST_F(EstadoFaturamento, ARowAlreadyBilledIsMarkedOnTheDayOfItsLastInvoice)
 {
     const QDateTime ultima = rt::DataHora(QDate(2010, 5, 5));
     contrato(7, sqlData(rt::DataHora(QDate(1900, 1, 1))), sqlData(ultima));
-    EXPECT_TRUE(JaFaturouAdesao(7, 0, LeituraFeita()));
+    EXPECT_TRUE(JaFaturouAdesao(7, 0, ConsultaFeita()));
     EXPECT_EQ(fatAdesao(7), ultima);
     EXPECT_EQ(auditoria(), 1);   // the marking is an audited write
-    EXPECT_TRUE(JaFaturouAdesao(7, 0, LeituraFeita()));
+    EXPECT_TRUE(JaFaturouAdesao(7, 0, ConsultaFeita()));
     EXPECT_EQ(auditoria(), 1);   // the second call writes nothing
 }
 
@@ -139,8 +139,8 @@ TEST_F(EstadoFaturamento, NeverBilledRowsAnswerNotBilled)
     insere({{"NUM_CONTRATO_CONT", "8"}});
     contrato(9, QStringLiteral("NULL"), QStringLiteral("NULL"));
     EXPECT_EQ(fatAdesao(8), rt::DataHora(QDate(1900, 1, 1)));
-    EXPECT_FALSE(JaFaturouAdesao(8, 0, LeituraFeita()));
-    EXPECT_FALSE(JaFaturouAdesao(9, 0, LeituraFeita()));
+    EXPECT_FALSE(JaFaturouAdesao(8, 0, ConsultaFeita()));
+    EXPECT_FALSE(JaFaturouAdesao(9, 0, ConsultaFeita()));
     EXPECT_EQ(auditoria(), 0);
     EXPECT_TRUE(fatAdesao(9).isNull() || !fatAdesao(9).isValid());
 }
@@ -209,12 +209,12 @@ TEST_F(EstadoFaturamento, ActiveAndInBillingByTheDateOfTheLastInvoice)
     long numero = 100;
     for (const Caso& c : casos) {
         contrato(numero, QStringLiteral("NULL"), c.ultima.isValid() ? sqlData(c.ultima) : QStringLiteral("NULL"));
-        EXPECT_EQ(ContratoAtivo(numero, 0, LeituraFeita()), c.ativo) << c.nome;
-        EXPECT_EQ(ContratoEmCobranca(numero, 0, LeituraFeita()), c.emCobranca) << c.nome;
+        EXPECT_EQ(ContratoAtivo(numero, 0, ConsultaFeita()), c.ativo) << c.nome;
+        EXPECT_EQ(ContratoEmCobranca(numero, 0, ConsultaFeita()), c.emCobranca) << c.nome;
         ++numero;
     }
-    EXPECT_FALSE(ContratoAtivo(999, 0, LeituraFeita()));
-    EXPECT_FALSE(ContratoEmCobranca(999, 0, LeituraFeita()));
+    EXPECT_FALSE(ContratoAtivo(999, 0, ConsultaFeita()));
+    EXPECT_FALSE(ContratoEmCobranca(999, 0, ConsultaFeita()));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 #include <QComboBox>
 #include <cmath>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(Reajuste, NegotiatedBaseDateAndAnnexes)
     SubDadosReajuste(40, 4, indice, freq, base, d(15, 4, 2021));
     EXPECT_EQ(base, d(5, 4, 2021));
     double valor = 9;
-    BuscaDadosNegociados(40, 5, base, valor, LeituraFeita());
+    BuscaDadosNegociados(40, 5, base, valor, ConsultaFeita());
     EXPECT_EQ(valor, 0.0);
     EXPECT_EQ(base, d(1, 1, 1900));
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaDadosNegociados - Erro: ")));

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QFile>
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(TiposServicosTest, LoadsTheActiveTypesInTheOrderReturned)
     insere(QStringLiteral("'Relatórios'"), 0);
     arrTiposServicos = {TipoServico{9, 9, QStringLiteral("velho"), 1, 2, 3}};
 
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita());
 
     ASSERT_EQ(arrTiposServicos.size(), 2);
     EXPECT_EQ(arrTiposServicos[0].IDTipoServico, 1);
@@ -56,10 +56,10 @@ TEST_F(TiposServicosTest, LoadsTheActiveTypesInTheOrderReturned)
 TEST_F(TiposServicosTest, NoActiveTypeKeepsTheEarlierTable)
 {
     insere(QStringLiteral("'Telemetria'"), 0);
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita());
     ASSERT_EQ(arrTiposServicos.size(), 1);
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_TIPOSSERVICOS SET DESATIVADO=1")));
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita());
     ASSERT_EQ(arrTiposServicos.size(), 1);
     EXPECT_EQ(arrTiposServicos[0].Descricao, QStringLiteral("Telemetria"));
 }
@@ -69,7 +69,7 @@ TEST_F(TiposServicosTest, NullDescriptionStopsTheLoadAtThatRow)
     insere(QStringLiteral("'Primeiro'"), 0);
     insere(QStringLiteral("NULL"), 0);
     insere(QStringLiteral("'Terceiro'"), 0);
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita());
     ASSERT_EQ(arrTiposServicos.size(), 3);
     EXPECT_EQ(arrTiposServicos[0].Descricao, QStringLiteral("Primeiro"));
     EXPECT_EQ(arrTiposServicos[1].IDTipoServico, 2);
@@ -83,14 +83,14 @@ TEST_F(TiposServicosTest, FailureIsLoggedAndTheTableKept)
 {
     arrTiposServicos = {TipoServico{0, 4, QStringLiteral("guardado")}};
     cnLocal->close();
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita(false));
     ASSERT_EQ(arrTiposServicos.size(), 1);
     EXPECT_EQ(arrTiposServicos[0].Descricao, QStringLiteral("guardado"));
     EXPECT_TRUE(log().contains(QStringLiteral("BuscaTiposServicos - Erro: ")));
 
     // No business connection at all (it failed to reopen): the same, never a crash.
     cnLocal.reset();
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita(false));
     EXPECT_EQ(arrTiposServicos.size(), 1);
 }
 

@@ -76,7 +76,7 @@ TEST_F(JanelaContratos, NoRescissionAndNoEndDateMeanARunningContract)
 TEST_F(JanelaContratos, CompanyWithoutContractsAndWithoutFranchise)
 {
     const long vazia = [&] {
-        dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Vazia')"));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia) VALUES ('Vazia')")));
         return long(dbs.business().lastInsertId());
     }();
     frmContratos* f = abre(vazia);
@@ -134,7 +134,7 @@ TEST_F(JanelaContratos, HeaderClickSortsAndExportWritesTheGrid)
 
 TEST_F(JanelaContratos, ANullWhereAValueIsNeededStopsTheBuildWithALogLine)
 {
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET TIPO_CONTRATO=NULL WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=3")));
     frmContratos* f = abre(acme);
     EXPECT_TRUE(log().contains(QStringLiteral("frmContratos.BuscaContratos - Erro: ")));
     // The grid shows exactly the rows read before the failure.
@@ -144,8 +144,8 @@ TEST_F(JanelaContratos, ANullWhereAValueIsNeededStopsTheBuildWithALogLine)
 
 TEST_F(JanelaContratos, OpenedModalFromTheCompanyEditor)
 {
-    dbs.business().execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_GRUPOS (NOMEGRUPO) VALUES ('')")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_EMPRESAS SET EMP_Grupo=1")));
     bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
     lngContextoTela = ctEmpresaEdit;
     AbreEditorRegistro(aeEditar, acme);

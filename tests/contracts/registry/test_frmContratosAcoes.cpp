@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <optional>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -191,8 +191,8 @@ TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)
     for (long gw : {501, 502})
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO) VALUES (") + n(gw) + QStringLiteral(", 0)")));
     // Contract 60 of Beta is served by the same gateway 501: it keeps its blocking.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=501 WHERE NUM_CONTRATO_CONT=60"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=502 WHERE NUM_CONTRATO_CONT=44"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=501 WHERE NUM_CONTRATO_CONT=60")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=502 WHERE NUM_CONTRATO_CONT=44")));
     frmContratos* f = abre(acme);
     auto* cbo = f->findChild<QComboBox*>("cboBloqueio");
     cbo->setCurrentIndex(3);   // "Demo encerrada"
@@ -203,7 +203,7 @@ TEST_F(AcoesContratos, BlockingComboWritesBothDatabasesForThisCompanyOnly)
     EXPECT_EQ(bloqueioContrato(44, 0), 4);
     EXPECT_EQ(bloqueioContrato(60, 0), 0);
     // The same choice again does nothing.
-    dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET BLOQUEIO=1"));
+    EXPECT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET BLOQUEIO=1")));
     f->cboBloqueio_Click();
     EXPECT_EQ(bloqueioPortal(501), 1);
     cbo->setCurrentIndex(0);
@@ -220,8 +220,8 @@ TEST_F(AcoesContratos, BlockingReachesNoGatewayThePortalGivesToAnotherContract)
                                      + n(idDe(42, 0)) + QStringLiteral(")")));
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, BLOQUEIO, ID_CONTRATO) VALUES (502, 0, ")
                                      + n(idDe(60, 0)) + QStringLiteral(")")));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=501 WHERE NUM_CONTRATO_CONT=42"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=502 WHERE NUM_CONTRATO_CONT=44"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=501 WHERE NUM_CONTRATO_CONT=42")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET CONTROLLERID=502 WHERE NUM_CONTRATO_CONT=44")));
     frmContratos* f = abre(acme);
     f->findChild<QComboBox*>("cboBloqueio")->setCurrentIndex(1);
     f->cboBloqueio_Click();
@@ -331,8 +331,8 @@ TEST_F(AcoesContratos, BillingStatusNeedsManagementOrTheContractsOwnExecutive)
     EXPECT_EQ(linha(f, 44, 0)[9], QString::fromUtf8("Não-Pag."));
     EXPECT_EQ(abertos, 1);
     // The row's own account executive may.
-    dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)"));
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_AUTORES (AUT_Nome, AUT_STATUS, AUT_Email, WebGerenteID) VALUES ('Eva', 1, 'eva@q.com', 33)")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET GERENTEID=33 WHERE NUM_CONTRATO_CONT=44")));
     strEmailUsuario = QStringLiteral("eva@q.com");
     f->Form_Activate();
     seleciona(f, 44, 0, 9);
@@ -466,10 +466,10 @@ TEST_F(AcoesContratos, WithoutANumberForTheNewAnnexNoEditorOpens)
 
 TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstContact)
 {
-    dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
-                           + QStringLiteral(", 'Bia', 0)"));
-    dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
-                           + QStringLiteral(", 'Caio', 1)"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
+                           + QStringLiteral(", 'Bia', 0)")));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTATOS (IDEmpresa, Cont_Nome, Cont_Principal) VALUES (") + n(acme)
+                           + QStringLiteral(", 'Caio', 1)")));
     auto* editor = new EditorMonitoracaoFalso();
     Forms::adopt(editor);
     frmContratos* f = abre(acme);
@@ -496,7 +496,7 @@ TEST_F(AcoesContratos, NewMonitoringContractGoesToItsEditorWithNumberAndFirstCon
 TEST_F(AcoesContratos, ANewContractWhoseReadFailedIsNotStored)
 {
     insereTiposServicos();
-    BuscaTiposServicos(LeituraFeita());
+    BuscaTiposServicos(ConsultaFeita());
     frmContratos* f = abre(acme);
     const struct {
         const char* botao;
@@ -611,11 +611,11 @@ TEST(BuscaReajusteContrato, NoQueryForNonPositiveNumbersAndNoRowForMonitoring)
     ASSERT_TRUE(dbs.business().execute(QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, TIPO_CONTRATO, ID_PESSOA_CONTATO) VALUES (8, 0, 4)")));
     short i = 3, fr = 3;
     long contato = 12;
-    BuscaReajusteContrato(0, i, fr, contato, LeituraFeita());
+    BuscaReajusteContrato(0, i, fr, contato, ConsultaFeita());
     EXPECT_EQ(i, -1);
     EXPECT_EQ(fr, -1);
     EXPECT_EQ(contato, 12);
-    BuscaReajusteContrato(8, i, fr, contato, LeituraFeita());
+    BuscaReajusteContrato(8, i, fr, contato, ConsultaFeita());
     EXPECT_EQ(contato, 12);
 }
 

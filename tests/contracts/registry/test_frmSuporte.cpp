@@ -28,10 +28,10 @@ protected:
         const long modelo = long(c.lastInsertId());
         insere({{"NUM_CONTRATO_CONT", "300"}, {"TIPO_CONTRATO", "1"}, {"IDEMPRESA_CONT", n(gama)}, {"Modelo_Contrato", n(modelo)}});
         // Rows served: 42 by Gama (installed at Acme), 24680/7 by Gama (rescinded), 60 by Acme.
-        c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=") + n(gama) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=42"));
+        EXPECT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=") + n(gama) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=42")));
         insere({{"NUM_CONTRATO_CONT", "24680"}, {"NUM_ANEXO_CONT", "7"}, {"TIPO_CONTRATO", "2"}, {"IDEMPRESA_CONT", n(beta)},
                 {"IDEMPRESA_SUPORTE", n(gama)}, {"DATA_RESCISAO_CONT", sqlData(rt::Now().addYears(-1))}});
-        c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=") + n(acme) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=60"));
+        EXPECT_TRUE(c.execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=") + n(acme) + QStringLiteral(" WHERE NUM_CONTRATO_CONT=60")));
         bolCacheEmpresas = false;
     }
 
@@ -75,7 +75,7 @@ TEST_F(Suporte, ListsEveryPartnersContractsOrOnePartners)
     EXPECT_EQ(f->linhas().size(), 2);
     EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Total de Pontos = 2"));
     // A partner without rows: empty grid, 0.
-    dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=0"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=0")));
     f->cmdBuscaContrato->click();
     EXPECT_EQ(f->quadro()->GridEX1->numeroRegistros(), 0);
     EXPECT_EQ(f->quadro()->lblTitulo->text(), QStringLiteral("Total de Pontos = 0"));
@@ -120,7 +120,7 @@ TEST_F(Suporte, DoubleClickOpensTheEditorOfTheRowsTypeAndSearchesAgain)
     QList<QPair<long, long>> anexos;
     RegistraAbridorContrato(tcAnexo, [&](long num, long anexo) {
         anexos.append({num, anexo});
-        dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=0 WHERE NUM_CONTRATO_CONT=60"));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("UPDATE QVR_CONTRATOS SET IDEMPRESA_SUPORTE=0 WHERE NUM_CONTRATO_CONT=60")));
     });
     frmSuporte* f = abre();
     ListaGrid* g = f->quadro()->GridEX1;

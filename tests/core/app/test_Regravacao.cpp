@@ -195,7 +195,7 @@ TEST_F(RegravacaoDuasEstacoes, AGuardKeepsTheWriteOffARowThatNoLongerHoldsWhatWa
     EXPECT_EQ(ExecutaGuardado(dbs.business(), QStringLiteral("UPDATE FICHAS SET SALDO=7 WHERE ID=2 AND ESTADO=0")), 0);
     EXPECT_EQ(ExecutaGuardado(dbs.business(), QStringLiteral("UPDATE FICHAS SET SALDO=7 WHERE ID=2 AND ESTADO=1"), false), 1);
     EXPECT_EQ(linha(2), QStringLiteral("Novo|Cidade 2|7|1"));
-    EXPECT_THROW(ExecutaGuardado(outra, QStringLiteral("DELETE FROM NAO_EXISTE WHERE ID=2"), false), GravacaoRecusada);
+    EXPECT_THROW((void)ExecutaGuardado(outra, QStringLiteral("DELETE FROM NAO_EXISTE WHERE ID=2"), false), GravacaoRecusada);
 }
 
 TEST_F(RegravacaoDuasEstacoes, AStatementTheDatabaseRefusesThrows)
@@ -203,14 +203,14 @@ TEST_F(RegravacaoDuasEstacoes, AStatementTheDatabaseRefusesThrows)
     const QList<ColunaRegistro> erradas = {{QStringLiteral("NAO_EXISTE"), QStringLiteral("1")}};
     for (const bool auditada : {true, false}) {
         mensagens::clear();
-        EXPECT_THROW(RegravaRegistro(dbs.business(), QStringLiteral("FICHAS"), erradas, QStringLiteral("ID=2"), nullptr, auditada),
+        EXPECT_THROW((void)RegravaRegistro(dbs.business(), QStringLiteral("FICHAS"), erradas, QStringLiteral("ID=2"), nullptr, auditada),
                      GravacaoRecusada);
         // The audited execution tells the user; a straight write leaves that to its caller.
         EXPECT_EQ(mensagens::shown().size(), auditada ? 1 : 0);
     }
     EXPECT_EQ(linha(2), QStringLiteral("Nome 2|Cidade 2|2,5|0"));
     // A text the database cannot hold is refused before anything runs: a failure, not a row deleted.
-    EXPECT_THROW(RegravaRegistro(dbs.business(), QStringLiteral("FICHAS"), colunas(QStringLiteral("No") + QChar(0) + u'v'),
+    EXPECT_THROW((void)RegravaRegistro(dbs.business(), QStringLiteral("FICHAS"), colunas(QStringLiteral("No") + QChar(0) + u'v'),
                                  QStringLiteral("ID=2"), nullptr),
                  GravacaoRecusada);
     EXPECT_EQ(linha(2), QStringLiteral("Nome 2|Cidade 2|2,5|0"));

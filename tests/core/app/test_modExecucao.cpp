@@ -445,11 +445,11 @@ TEST(ExecucaoFilho, DISABLED_Rajada)
     intTipoBanco = 2;
     lngIDUsuario = 7;
     long long id = qEnvironmentVariable(kBaseRajada).toLongLong();
-    ExecutaSQL(*c, insercaoRajada(id++));
+    EXPECT_TRUE(ExecutaSQL(*c, insercaoRajada(id++)));
     fputs("pronto\n", stdout);
     fflush(stdout);
     for (;;)
-        ExecutaSQL(*c, insercaoRajada(id++));
+        EXPECT_TRUE(ExecutaSQL(*c, insercaoRajada(id++)));
 }
 
 TEST_F(Execucao, KilledDuringABurstEveryRowHasItsAuditRow)

@@ -181,8 +181,8 @@ TEST_F(DbUmResultado, AProcedureWorksOnItsOwnButIsRefusedWhileItsCallerReads)
     db::ProcedureRegistry::add(QStringLiteral("dbo.sp_CopiaNomes"), [](db::ProcedureCall& call) {
         auto rs = call.connection().openRecordset("SELECT ID, NOME FROM T WHERE NOME IS NOT NULL ORDER BY ID");
         for (; !rs->eof(); rs->moveNext())
-            call.connection().execute("INSERT INTO T (ID, NOME) VALUES (" + QString::number(rs->field(0).toLong() + 100)
-                                      + ", 'copia')");
+            EXPECT_TRUE(call.connection().execute("INSERT INTO T (ID, NOME) VALUES (" + QString::number(rs->field(0).toLong() + 100)
+                                      + ", 'copia')"));
         call.setResult(call.connection().openRecordset("SELECT COUNT(*) AS N FROM T"));
     });
     RecusasUmResultado recusas;

@@ -154,11 +154,11 @@ TEST(Mensagens, AWarningsYesWaitsItsSecondsBeforeItCanBeChosen)
         ligadoNoInicio = sim->isEnabled();
         naoPadrao = caixa->defaultButton() == caixa->button(QMessageBox::No);
         textos << sim->text();
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             if (sim->text() != textos.last())
                 textos << sim->text();
             return sim->isEnabled();
-        }, 10000);
+        }, 10000));
         if (sim->text() != textos.last())
             textos << sim->text();
         sim->click();

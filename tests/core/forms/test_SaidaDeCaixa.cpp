@@ -118,7 +118,7 @@ const Rota kRotas[] = {
      [](frmTesteSaida* f) {
          QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
          // The mnemonic's click comes after the button's short animation.
-         QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000);
+         EXPECT_TRUE(QTest::qWaitFor([f] { return !f->cmdSalvar->isDown(); }, 5000));
      }},
     {"Enter", [](frmTesteSaida* f) { QTest::keyClick(f->txtValor, Qt::Key_Return); }},
     {"keypad Enter", [](frmTesteSaida* f) { QTest::keyClick(f->txtValor, Qt::Key_Enter, Qt::KeypadModifier); }},
@@ -186,7 +186,7 @@ TEST_P(SaidaDeCaixa, LeavingTheBoxRunsItsRoutineButAListOrAnotherWindowDoesNot)
     // A box without a routine is left as it is, and a save from it runs none.
     QTest::keyClicks(f->txtOutro, QStringLiteral("abc"));
     QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
-    QTest::qWaitFor([this] { return !f->cmdSalvar->isDown(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !f->cmdSalvar->isDown(); }, 5000));
     EXPECT_EQ(f->saidas, 1);
     EXPECT_EQ(f->salvos, QStringList{QStringLiteral("7,00")});
 }

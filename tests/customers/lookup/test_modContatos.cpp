@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -76,12 +76,12 @@ TEST_F(ContatosLookup, ContactDataPrincipalFirstMobileForEmptyPhone)
 {
     QString nome, fone, email;
     // The company's first contact is its principal one.
-    EXPECT_EQ(BuscaDadosContato(1, 0, nome, fone, email, LeituraFeita()), 1);
+    EXPECT_EQ(BuscaDadosContato(1, 0, nome, fone, email, ConsultaFeita()), 1);
     EXPECT_EQ(nome, QString::fromUtf8("Zé"));
     EXPECT_EQ(fone, "(11) 1111.1111");
     EXPECT_EQ(email, "ze@alfa.com");
     // A given contact is read whatever company is passed; a phone of blanks gives the mobile.
-    EXPECT_EQ(BuscaDadosContato(2, 2, nome, fone, email, LeituraFeita()), 2);
+    EXPECT_EQ(BuscaDadosContato(2, 2, nome, fone, email, ConsultaFeita()), 2);
     EXPECT_EQ(nome, "Ana");
     EXPECT_EQ(fone, "(11) 99999.0000");
     EXPECT_EQ(RetornaTelefoneContato(2), "(11) 99999.0000");
@@ -114,7 +114,7 @@ TEST_F(ContatosLookup, ContactComboAndItsIndex)
     QWidget form;
     auto* cbo = new QComboBox(&form);
     cbo->setObjectName("cboContato");
-    PreencheCboContatos(&form, 1, 2, LeituraFeita());
+    PreencheCboContatos(&form, 1, 2, ConsultaFeita());
     QStringList textos;
     for (int i = 0; i < cbo->count(); ++i)
         textos << cbo->itemText(i);
@@ -124,18 +124,18 @@ TEST_F(ContatosLookup, ContactComboAndItsIndex)
     EXPECT_EQ(RetornaContatoIndex(&form, 4), 4);
     EXPECT_EQ(RetornaContatoIndex(&form, 999), 0);
     EXPECT_EQ(RetornaContatoIndex(&form, 0), 0);
-    PreencheCboContatos(&form, 5, 0, LeituraFeita());
+    PreencheCboContatos(&form, 5, 0, ConsultaFeita());
     EXPECT_EQ(cbo->count(), 1);
 
     // A contact without a name stops the filling there (it sorts right after the principal); what
     // came before stays.
     exec("UPDATE QVR_CONTATOS SET Cont_Nome=NULL WHERE IDContato=3");
-    PreencheCboContatos(&form, 1, 0, LeituraFeita());
+    PreencheCboContatos(&form, 1, 0, ConsultaFeita(false));
     EXPECT_EQ(cbo->count(), 2);
     EXPECT_TRUE(logDoDia().contains("PreencheCboContatos - Erro: "));
     // A form without the combo: a log line, no crash.
     QWidget vazio;
-    PreencheCboContatos(&vazio, 1, 0, LeituraFeita());
+    PreencheCboContatos(&vazio, 1, 0, ConsultaFeita(false));
     EXPECT_EQ(RetornaContatoIndex(&vazio, 1), 0);
     EXPECT_TRUE(logDoDia().contains("RetornaContatoIndex - Erro: "));
 }
@@ -180,7 +180,7 @@ TEST_F(ContatosLookup, SearchListsByNameFindsOnlyCompaniesWithAGroupAndHandsBack
     long escolhida = -1;
     mensagens::onNextModal("frmSearch", [&](QDialog* d) {
         auto* busca = qobject_cast<frmSearch*>(d);
-        QTest::qWaitForWindowActive(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         ListaGrid* g = busca->grid();
         // "Abc Sem Grupo" has no existing group; same trade names go by corporate name.
         ASSERT_EQ(g->numeroRegistros(), 2);
@@ -204,7 +204,7 @@ TEST_F(ContatosLookup, SearchListsByNameFindsOnlyCompaniesWithAGroupAndHandsBack
     f->RecebeStrBusca("beta d'");
     mensagens::onNextModal("frmSearch", [&](QDialog* d) {
         auto* busca = qobject_cast<frmSearch*>(d);
-        QTest::qWaitForWindowActive(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         ListaGrid* g = busca->grid();
         ASSERT_EQ(g->numeroRegistros(), 1);
         QTableView* v = g->view();
@@ -222,7 +222,7 @@ TEST_F(ContatosLookup, CompanyBoxTakesANumberOrSearches)
     EXPECT_EQ(EscolheEmpresa(" 42 "), 42);
     mensagens::onNextModal("frmSearch", [&](QDialog* d) {
         auto* busca = qobject_cast<frmSearch*>(d);
-        QTest::qWaitForWindowActive(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         ASSERT_EQ(busca->grid()->numeroRegistros(), 1);
         busca->grid()->setLinhaAtual(0);
         emit busca->grid()->abreLinha(0);
@@ -341,7 +341,7 @@ TEST_F(ListaContatos, DoubleClickAndNewOpenTheEditorWithoutACompany)
     bool viu = false;
     mensagens::onNextModal("frmContatos", [&](QDialog* d) {
         viu = true;
-        QTest::qWaitForWindowActive(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_EQ(d->findChild<QLineEdit*>("txtNome")->text(), "Ana");
         // Opened from the list, the editor knows no company: no principal rule.
         EXPECT_FALSE(d->findChild<QWidget*>("chkPrincipal")->isEnabled());
@@ -355,7 +355,7 @@ TEST_F(ListaContatos, DoubleClickAndNewOpenTheEditorWithoutACompany)
     viu = false;
     mensagens::onNextModal("frmContatos", [&](QDialog* d) {
         viu = true;
-        QTest::qWaitForWindowActive(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_TRUE(d->findChild<QLineEdit*>("txtNome")->text().isEmpty());
         EXPECT_FALSE(d->findChild<QWidget*>("cmdEmail")->isVisibleTo(d));
         d->close();

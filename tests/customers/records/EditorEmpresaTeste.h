@@ -116,7 +116,7 @@ protected:
             portal(QStringLiteral("INSERT INTO CONTROLLERS (ID_CONTRATO) VALUES (%1)").arg(contrato));
         for (int gw : {1, 1, 2, 3})
             portal(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, GERENTEID) VALUES (%1, 5)").arg(gw));
-        dbs.business().execute(QStringLiteral("DELETE FROM LogSQL"));
+        EXPECT_TRUE(dbs.business().execute(QStringLiteral("DELETE FROM LogSQL")));
     }
 
     void TearDown() override

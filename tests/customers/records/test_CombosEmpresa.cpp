@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -166,9 +166,9 @@ TEST_F(CombosEmpresa, PositioningAPaymentForm)
 TEST_F(CombosEmpresa, LineOfBusinessText)
 {
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_RAMOATIVIDADE (RamoAtividade) VALUES ('Indústria'), (NULL)"));
-    EXPECT_EQ(RetornaRamoAtividade(1, LeituraFeita()), "Indústria");
-    EXPECT_EQ(RetornaRamoAtividade(2, LeituraFeita()), "");
-    EXPECT_EQ(RetornaRamoAtividade(0, LeituraFeita()), "");
+    EXPECT_EQ(RetornaRamoAtividade(1, ConsultaFeita()), "Indústria");
+    EXPECT_EQ(RetornaRamoAtividade(2, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaRamoAtividade(0, ConsultaFeita()), "");
     bool consultou = false;
     EXPECT_EQ(RetornaRamoAtividade(77, &consultou), "");
     EXPECT_TRUE(consultou);

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(DadosEmpresa, CityAndStateComposition)
         QWidget form;
         QLineEdit* cidade = caixa(&form, "txtCidade");
         cidade->setText(QStringLiteral("antes"));
-        CarregaDadosEmpresa(id, &form, LeituraFeita());
+        CarregaDadosEmpresa(id, &form, ConsultaFeita());
         EXPECT_EQ(cidade->text(), QString::fromLatin1(c.esperado)) << c.cidade << ' ' << c.estado;
     }
 }
@@ -74,7 +74,7 @@ TEST_F(DadosEmpresa, FillsTheControlsTheFormHasAndSelectsThePaymentCondition)
     AdicionaItem(forma, QStringLiteral("Boleto"), 3);
     AdicionaItem(forma, QStringLiteral("Depósito"), 5);
 
-    CarregaDadosEmpresa(id, &form, LeituraFeita());
+    CarregaDadosEmpresa(id, &form, ConsultaFeita());
     EXPECT_EQ(fantasia->text(), QStringLiteral("Acme"));
     EXPECT_EQ(estado->text(), QStringLiteral("SP"));
     EXPECT_EQ(cidade->text(), QStringLiteral("Campinas"));   // txtEstado present: the city alone
@@ -83,14 +83,14 @@ TEST_F(DadosEmpresa, FillsTheControlsTheFormHasAndSelectsThePaymentCondition)
     EXPECT_EQ(cond->currentIndex(), 2);
     EXPECT_EQ(forma->currentIndex(), -1);   // the main filler leaves the payment form alone
 
-    CarregaDadosCobrancaEmpresa(id, &form, LeituraFeita());
+    CarregaDadosCobrancaEmpresa(id, &form, ConsultaFeita());
     EXPECT_EQ(cidade->text(), QStringLiteral("Santos"));
     EXPECT_EQ(endereco->text(), QStringLiteral("Av B"));
     EXPECT_EQ(forma->currentIndex(), 1);
 
     // No row: nothing changes.
     fantasia->setText(QStringLiteral("fica"));
-    CarregaDadosEmpresa(9999, &form, LeituraFeita());
+    CarregaDadosEmpresa(9999, &form, ConsultaFeita());
     EXPECT_EQ(fantasia->text(), QStringLiteral("fica"));
     arrCondPgto = anteriores;
 }
@@ -154,7 +154,7 @@ protected:
 TEST_F(LocalInstalacao, AnnexFormTakesTheCompanyItsPrincipalContactAndProposesTheDescription)
 {
     auto f = formulario("frmContratoAnexo", true, true);
-    CarregaDadosEmpresaAnexo(1, f.get(), LeituraFeita());
+    CarregaDadosEmpresaAnexo(1, f.get(), ConsultaFeita());
     EXPECT_EQ(txt(f.get(), "txtDescricao"), QString::fromUtf8("Monitoração PADARIA SOL"));
     EXPECT_EQ(txt(f.get(), "txtInstEmpresa"), QStringLiteral("Padaria Sol Ltda"));
     EXPECT_EQ(txt(f.get(), "txtInstEndereco"), QStringLiteral("Rua A 10  "));   // as stored
@@ -171,7 +171,7 @@ TEST_F(LocalInstalacao, AnnexFormTakesTheCompanyItsPrincipalContactAndProposesTh
 
     // A description that holds text is never replaced.
     DefineTexto(Controle(f.get(), QStringLiteral("txtDescricao")), QStringLiteral("Contrato antigo"));
-    CarregaDadosEmpresaAnexo(2, f.get(), LeituraFeita());
+    CarregaDadosEmpresaAnexo(2, f.get(), ConsultaFeita());
     EXPECT_EQ(txt(f.get(), "txtDescricao"), QStringLiteral("Contrato antigo"));
     EXPECT_EQ(txt(f.get(), "txtInstCidade"), QStringLiteral("/SP "));            // Null city, state as stored
     EXPECT_EQ(txt(f.get(), "txtInstContato"), QStringLiteral("Bia"));            // no principal: first by name
@@ -182,11 +182,11 @@ TEST_F(LocalInstalacao, AnnexFormTakesTheCompanyItsPrincipalContactAndProposesTh
 TEST_F(LocalInstalacao, OtherFormsKeepTheirDescriptionAndAnUnknownCompanyEmptiesTheBlock)
 {
     auto os = formulario("frmOrdemServico", false, true);
-    CarregaDadosEmpresaAnexo(1, os.get(), LeituraFeita());
+    CarregaDadosEmpresaAnexo(1, os.get(), ConsultaFeita());
     EXPECT_EQ(txt(os.get(), "txtDescricao"), QString());
     EXPECT_EQ(txt(os.get(), "txtInstEmpresa"), QStringLiteral("Padaria Sol Ltda"));
 
-    CarregaDadosEmpresaAnexo(999, os.get(), LeituraFeita());
+    CarregaDadosEmpresaAnexo(999, os.get(), ConsultaFeita());
     EXPECT_EQ(txt(os.get(), "txtDescricao"), QString::fromUtf8("Monitoração "));
     for (const char* c : {"txtInstEmpresa", "txtInstEndereco", "txtInstBairro", "txtInstCidade", "txtInstCEP",
                           "txtInstTelefone", "txtInstContato", "txtInstCargo"})
@@ -194,7 +194,7 @@ TEST_F(LocalInstalacao, OtherFormsKeepTheirDescriptionAndAnUnknownCompanyEmpties
 
     // Unknown company on the annex form: the optional boxes keep their texts.
     auto anexo = formulario("frmContratoAnexo", true, false);
-    CarregaDadosEmpresaAnexo(0, anexo.get(), LeituraFeita());
+    CarregaDadosEmpresaAnexo(0, anexo.get(), ConsultaFeita());
     EXPECT_EQ(txt(anexo.get(), "txtInstEmpresa"), QString());
     EXPECT_EQ(txt(anexo.get(), "txtInstFax"), QStringLiteral("antes"));
     EXPECT_EQ(txt(anexo.get(), "txtInstEmail"), QStringLiteral("antes"));
@@ -205,7 +205,7 @@ TEST_F(LocalInstalacao, ContactBoxesAreEmptiedForACompanyWithoutContacts)
 {
     exec("INSERT INTO QVR_EMPRESAS (IDEMPRESA, EMP_RazaoSocial) VALUES (3, 'Sozinha')");
     auto f = formulario("frmContratoAnexo", true, false);
-    CarregaDadosEmpresaAnexo(3, f.get(), LeituraFeita());
+    CarregaDadosEmpresaAnexo(3, f.get(), ConsultaFeita());
     EXPECT_EQ(txt(f.get(), "txtInstEmpresa"), QStringLiteral("Sozinha"));
     for (const char* c : {"txtInstContato", "txtInstCargo", "txtInstEmail"})
         EXPECT_EQ(txt(f.get(), c), QString()) << c;
@@ -217,7 +217,7 @@ TEST_F(LocalInstalacao, AFormWithoutARequiredBoxStopsTheFillWithOneLogLine)
     f.setObjectName(QStringLiteral("frmOferta"));
     for (const char* c : {"txtInstEmpresa", "txtInstEndereco", "txtInstCidade", "txtInstContato", "txtInstCargo"})
         poe(&f, c, QStringLiteral("antes"));
-    CarregaDadosEmpresaAnexo(1, &f, LeituraFeita());
+    CarregaDadosEmpresaAnexo(1, &f, ConsultaFeita(false));
     EXPECT_EQ(txt(&f, "txtInstEmpresa"), QStringLiteral("Padaria Sol Ltda"));
     EXPECT_EQ(txt(&f, "txtInstEndereco"), QStringLiteral("Rua A 10  "));
     EXPECT_EQ(txt(&f, "txtInstCidade"), QStringLiteral("antes"));     // after the missing txtInstBairro
@@ -225,7 +225,7 @@ TEST_F(LocalInstalacao, AFormWithoutARequiredBoxStopsTheFillWithOneLogLine)
     EXPECT_EQ(logDoDia().count(QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ")), 1);
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("txtInstBairro")));
     // An unknown company empties the block up to the missing box, with its own log line.
-    CarregaDadosEmpresaAnexo(999, &f, LeituraFeita());
+    CarregaDadosEmpresaAnexo(999, &f, ConsultaFeita(false));
     EXPECT_EQ(txt(&f, "txtInstEmpresa"), QString());
     EXPECT_EQ(txt(&f, "txtInstCidade"), QStringLiteral("antes"));
     EXPECT_EQ(logDoDia().count(QStringLiteral("CarregaDadosEmpresaAnexo - Erro: ")), 2);
@@ -234,25 +234,25 @@ TEST_F(LocalInstalacao, AFormWithoutARequiredBoxStopsTheFillWithOneLogLine)
 TEST_F(LocalInstalacao, CompanyLookups)
 {
     ::DadosEmpresa d;
-    EXPECT_EQ(BuscaDadosEmpresa(1, d, LeituraFeita()), 1);
+    EXPECT_EQ(BuscaDadosEmpresa(1, d, ConsultaFeita()), 1);
     EXPECT_EQ(d.RazaoSocial, QStringLiteral("Padaria Sol Ltda"));
     EXPECT_EQ(d.Endereco, QStringLiteral("Rua A 10  "));
     EXPECT_EQ(d.NomeFantasia, QStringLiteral(" Padaria Sol "));
     EXPECT_EQ(rt::Val(d.Latitude), -23.5);
     EXPECT_EQ(rt::Val(d.Longitude), -46.625);
-    EXPECT_EQ(BuscaDadosEmpresa(2, d, LeituraFeita()), 2);
+    EXPECT_EQ(BuscaDadosEmpresa(2, d, ConsultaFeita()), 2);
     EXPECT_EQ(d.Latitude, QStringLiteral("0"));
     EXPECT_EQ(d.Longitude, QStringLiteral("0"));
-    EXPECT_EQ(BuscaDadosEmpresa(999, d, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaDadosEmpresa(999, d, ConsultaFeita()), 0);
     EXPECT_EQ(d.RazaoSocial, QString());
     EXPECT_EQ(d.Estado, QString());
 
-    EXPECT_EQ(BuscaEstadoUF(2, LeituraFeita()), QStringLiteral("SP"));
-    EXPECT_EQ(BuscaEstadoUF(1, LeituraFeita()), QString());
-    EXPECT_EQ(BuscaEstadoUF(999, LeituraFeita()), QString());
-    EXPECT_EQ(BuscaRamoAtividade(1, LeituraFeita()), 7);
-    EXPECT_EQ(BuscaRamoAtividade(2, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaRamoAtividade(999, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaEstadoUF(2, ConsultaFeita()), QStringLiteral("SP"));
+    EXPECT_EQ(BuscaEstadoUF(1, ConsultaFeita()), QString());
+    EXPECT_EQ(BuscaEstadoUF(999, ConsultaFeita()), QString());
+    EXPECT_EQ(BuscaRamoAtividade(1, ConsultaFeita()), 7);
+    EXPECT_EQ(BuscaRamoAtividade(2, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaRamoAtividade(999, ConsultaFeita()), 0);
     EXPECT_EQ(logDoDia(), QString());
 }
 
@@ -278,7 +278,7 @@ TEST_F(LocalInstalacao, CoordinatesKeepEveryDigitOnTheWayToThePortal)
     };
     for (const auto& c : casos) {
         ::DadosEmpresa d;
-        ASSERT_EQ(BuscaDadosEmpresa(c.id, d, LeituraFeita()), c.id);
+        ASSERT_EQ(BuscaDadosEmpresa(c.id, d, ConsultaFeita()), c.id);
         EXPECT_EQ(d.Latitude, QLatin1String(c.latitude)) << c.id;
         EXPECT_EQ(d.Longitude, QLatin1String(c.longitude)) << c.id;
         ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(d.Latitude) +
@@ -314,7 +314,7 @@ TEST_F(LocalInstalacao, CoordinatesAreWrittenAsSqlNumbersWhateverTheLocale)
     // The stored company's coordinates, into the portal's gateway row and back.
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID) VALUES (5)")));
     ::DadosEmpresa d;
-    ASSERT_EQ(BuscaDadosEmpresa(1, d, LeituraFeita()), 1);
+    ASSERT_EQ(BuscaDadosEmpresa(1, d, ConsultaFeita()), 1);
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET Latitude=") + CoordenadaSQL(d.Latitude) +
                                      QStringLiteral(", Longitude=") + CoordenadaSQL(d.Longitude) +
                                      QStringLiteral(" WHERE CONTROLLERID=5")));

@@ -284,7 +284,7 @@ TEST_F(FechamentoEditores, AnotherCompanysCnpjIsRefusedWhicheverRouteSaves)
          [](QDialog* f, const EditorComPergunta&) {
              QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
              // The mnemonic's click comes after the button's short animation.
-             QTest::qWaitFor([f] { return !controle<QPushButton>(f, "cmdGravar")->isDown(); }, 5000);
+             EXPECT_TRUE(QTest::qWaitFor([f] { return !controle<QPushButton>(f, "cmdGravar")->isDown(); }, 5000));
          }},
         {"close question",
          [](QDialog* f, const EditorComPergunta& e) {
@@ -328,7 +328,7 @@ TEST_F(FechamentoEditores, AnotherCompanysCnpjIsRefusedWhicheverRouteSaves)
             cnpj->clear();
             QTest::keyClicks(cnpj, QString::fromLatin1(livres[i].first));
             QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
-            QTest::qWaitFor([f] { return !f->isVisible(); }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([f] { return !f->isVisible(); }, 5000));
         });
         EXPECT_FALSE(aberto);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM QVR_EMPRESAS WHERE EMP_RazaoSocial='Delta Ltda' AND EMP_CNPJ='")

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -169,15 +169,15 @@ TEST_F(ValidacaoEmpresa, DuplicateLookupMatchesTheStoredLayoutOnly)
     SetProgramFolder(pasta.path());   // the log of this test stays where logDoDia reads it
     ASSERT_TRUE(cnLocal->execute("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_CNPJ) VALUES "
                                  "('A', '011.222.333/0001-81'), ('B', '012.ABC.345/01DE-35'), ('C', 'O''Brien')"));
-    EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", LeituraFeita()), 1);
-    EXPECT_EQ(VerificaExistenciaCNPJ("012.ABC.345/01DE-35", LeituraFeita()), 2);
-    EXPECT_EQ(VerificaExistenciaCNPJ(FormataCNPJ("12abc34501de35"), LeituraFeita()), 2);
-    EXPECT_EQ(VerificaExistenciaCNPJ("11222333000181", LeituraFeita()), 0);
-    EXPECT_EQ(VerificaExistenciaCNPJ("11.222.333/0001-81", LeituraFeita()), 0);
-    EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", LeituraFeita()), 0);
+    EXPECT_EQ(VerificaExistenciaCNPJ("011.222.333/0001-81", ConsultaFeita()), 1);
+    EXPECT_EQ(VerificaExistenciaCNPJ("012.ABC.345/01DE-35", ConsultaFeita()), 2);
+    EXPECT_EQ(VerificaExistenciaCNPJ(FormataCNPJ("12abc34501de35"), ConsultaFeita()), 2);
+    EXPECT_EQ(VerificaExistenciaCNPJ("11222333000181", ConsultaFeita()), 0);
+    EXPECT_EQ(VerificaExistenciaCNPJ("11.222.333/0001-81", ConsultaFeita()), 0);
+    EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", ConsultaFeita()), 0);
     // The text is data, never SQL.
-    EXPECT_EQ(VerificaExistenciaCNPJ("O'Brien", LeituraFeita()), 3);
-    EXPECT_EQ(VerificaExistenciaCNPJ("x' OR '1'='1", LeituraFeita()), 0);
+    EXPECT_EQ(VerificaExistenciaCNPJ("O'Brien", ConsultaFeita()), 3);
+    EXPECT_EQ(VerificaExistenciaCNPJ("x' OR '1'='1", ConsultaFeita()), 0);
     EXPECT_TRUE(logDoDia().isEmpty());
     bool consultou = false;
     EXPECT_EQ(VerificaExistenciaCNPJ("33.000.167/0001-01", &consultou), 0);

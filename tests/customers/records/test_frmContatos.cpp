@@ -431,7 +431,7 @@ TEST_F(EditorContatos, TransferMovesTheRowAndAPrincipalDoesNotMakeTwo)
                     QTest::keyClicks(t->txtEmpresa, QStringLiteral("bet"));
                     mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
                         auto* busca = qobject_cast<frmSearch*>(s);
-                        QTest::qWaitForWindowActive(s);
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(s));
                         ASSERT_EQ(busca->grid()->numeroRegistros(), 1);
                         busca->grid()->setLinhaAtual(0);
                         emit busca->grid()->abreLinha(0);
@@ -492,7 +492,7 @@ TEST_F(EditorContatos, TransferActsOnTheContactAsItStandsWhenItRuns)
                     QTest::keyClicks(t->txtEmpresa, QStringLiteral("bet"));
                     mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
                         auto* busca = qobject_cast<frmSearch*>(s);
-                        QTest::qWaitForWindowActive(s);
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(s));
                         busca->grid()->setLinhaAtual(0);
                         emit busca->grid()->abreLinha(0);
                     });
@@ -696,7 +696,7 @@ TEST_F(EditorContatos, CopyInsertsUnderTheOtherCompanyAndCancelChangesNothing)
                 t->txtEmpresa->setText(QStringLiteral("*eta"));
                 mensagens::onNextModal(QStringLiteral("frmSearch"), [&](QDialog* s) {
                     auto* busca = qobject_cast<frmSearch*>(s);
-                    QTest::qWaitForWindowActive(s);
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(s));
                     busca->grid()->setLinhaAtual(0);
                     emit busca->grid()->abreLinha(0);
                 });
@@ -717,7 +717,7 @@ TEST_F(EditorContatos, ContactsWithoutCompanyFollowTheOwnerCodeAndTheSetting)
         auto* lista = Forms::get<frmListContatos>("frmListContatos");
         mensagens::onNextModal(QStringLiteral("frmContatos"), [&](QDialog* d) {
             auto* c = qobject_cast<frmContatos*>(d);
-            QTest::qWaitForWindowActive(d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             EXPECT_FALSE(c->chkPrincipal->isEnabled());
             c->txtNome->setText(nome);
             c->chkPrincipal->setChecked(true);

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -328,7 +328,7 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     const QString diaAntes = rt::Format(rt::Date(), u"Long Date");
     const Relatorio r = FichaCompletaEmpresa(idAcme, {{"Zeca", "(11) 1111.2222", "Diretor", "zeca@acme.com", ""},
                                                       {"Ana Contato", "", "", "", "(11) 99999.0000"}},
-                                             &achou);
+                                             &achou, ConsultaFeita());
     ASSERT_TRUE(achou);
     const QString pdf = dir.filePath(QStringLiteral("ficha.pdf"));
     ASSERT_TRUE(GravaPDFRelatorio(r, pdf));
@@ -342,7 +342,7 @@ TEST_F(NovaEmpresa, FullCompanySheetFromThePrintButton)
     const QString diaDepois = rt::Format(rt::Date(), u"Long Date");
     EXPECT_TRUE(texto.contains(diaAntes) || texto.contains(diaDepois)) << diaAntes.toStdString();
     // No such company: nothing to show.
-    FichaCompletaEmpresa(999999, {}, &achou, LeituraFeita());
+    FichaCompletaEmpresa(999999, {}, &achou, ConsultaFeita());
     EXPECT_FALSE(achou);
 }
 

@@ -174,7 +174,7 @@ TEST_F(CadastroRapidoTeste, FailedInsertIsLoggedToldAndKeepsTheDialogOpen)
 {
     // A name longer than the column cannot be typed (60 characters); a database that refuses the
     // insert is the failure left to test.
-    dbs.business().execute(QStringLiteral("DROP TABLE QVR_FORMAS_PAGTO"));
+    EXPECT_TRUE(dbs.business().execute(QStringLiteral("DROP TABLE QVR_FORMAS_PAGTO")));
     auto* d = qobject_cast<DialogoCadastroRapido*>(Forms::load(QStringLiteral("frmFormaPagamento")));
     ASSERT_NE(d, nullptr);
     d->RecebeFormOrigem(ofEmpresasEdit);

@@ -100,8 +100,8 @@ TEST_F(Comandos, RegisterWritesQueueTheirRowAndOccurrence)
     EXPECT_TRUE(logDoDia().contains(QStringLiteral("WrRegs 7501:70000")));
 
     // Serial 0: the command is queued for SUBDEVICEID 0, no occurrence.
-    dbs.portal().execute(QStringLiteral("DELETE FROM COMANDOS"));
-    dbs.portal().execute(QStringLiteral("DELETE FROM OCORRENCIAS"));
+    EXPECT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM COMANDOS")));
+    EXPECT_TRUE(dbs.portal().execute(QStringLiteral("DELETE FROM OCORRENCIAS")));
     EXPECT_FALSE(WrRegs(0, tvRegistro16, 100, 1, {1}));
     EXPECT_EQ(comandos(), QStringList{"100 7 006400010001 0 1 0"});
     EXPECT_TRUE(ocorrencias().isEmpty());

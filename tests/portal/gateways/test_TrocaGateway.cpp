@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <sqlite3.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -125,12 +125,12 @@ TEST_F(TrocaGateway, SwapRecordsTheOccurrencesOfTheNewGatewaysCompany)
         mensagens::queueAnswer(vbNo);
         f->cmdSalvar_Click();
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
-        EXPECT_EQ(RetornaCID(1000, LeituraFeita()), antigo);
+        EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), antigo);
         mensagens::queueAnswer(vbYes);
         f->cmdSalvar_Click();
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
     });
-    EXPECT_EQ(RetornaCID(2000, LeituraFeita()), antigo);   // the portal's swap ran
+    EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);   // the portal's swap ran
     auto rs = dbs.portal().openRecordset(
         QStringLiteral("SELECT CodOcorrencia, ControllerNS, P1, P2 FROM OCORRENCIAS ORDER BY IDOcorrencia"));
     QStringList linhas;
@@ -164,8 +164,8 @@ TEST_F(TrocaGateway, SerialNumbersOrACompanyThatCouldNotBeReadAreNeverTakenForNo
             EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
             EXPECT_EQ(mensagens::last().prompt,
                       QString::fromUtf8("Não foi possível ler no portal o número de série dos gateways: a troca não foi feita."));
-            EXPECT_EQ(RetornaCID(1000, LeituraFeita()), antigo);
-            EXPECT_EQ(RetornaCID(2000, LeituraFeita()), novo);
+            EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), antigo);
+            EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), novo);
             EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
         }
         // The company cannot be read: the swap stands, its occurrences are not recorded, and that is said.
@@ -175,7 +175,7 @@ TEST_F(TrocaGateway, SerialNumbersOrACompanyThatCouldNotBeReadAreNeverTakenForNo
             f->cmdSalvar_Click();
         }
     });
-    EXPECT_EQ(RetornaCID(2000, LeituraFeita()), antigo);
+    EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM OCORRENCIAS")), 0);
     bool avisou = false;
     for (const auto& m : mensagens::shown())
@@ -195,7 +195,7 @@ TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
         mensagens::queueAnswer(vbYes);
         f->cmdSalvar_Click();
     });
-    EXPECT_EQ(RetornaCID(2000, LeituraFeita()), antigo);
+    EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);
     EXPECT_EQ(ocorrencias(1000, 10004) + ocorrencias(2000, 10002), 0);
 
     // Without right 2 the window swaps nothing, whoever opened it.
@@ -209,7 +209,7 @@ TEST_F(TrocaGateway, NoOccurrenceWithoutCompanyOrWithoutRight)
         f->cmdSalvar_Click();
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmTrocaGateway")));
     });
-    EXPECT_EQ(RetornaCID(2000, LeituraFeita()), antigo);   // unchanged since the first swap
+    EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo);   // unchanged since the first swap
     EXPECT_TRUE(mensagens::last().prompt.contains(QString::fromUtf8("permissão")));
 }
 

@@ -119,7 +119,7 @@ protected:
     {
         mensagens::onNextModal(nome, [acao](QDialog* d) {
             d->activateWindow();
-            QTest::qWaitForWindowActive(d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             QCoreApplication::processEvents();
             acao(d);
         });
@@ -719,7 +719,7 @@ TEST_F(AcoesGrupo, UsersWithAccessToTheGroup)
     QStringList vistos;
     naJanela(QStringLiteral("frmListaUsersKPZ"), [&](QDialog* d) {
         auto* u = static_cast<frmListaUsersKPZ*>(d);
-        QTest::qWaitFor([u] { return !u->Usuarios().isEmpty(); });
+        EXPECT_TRUE(QTest::qWaitFor([u] { return !u->Usuarios().isEmpty(); }));
         for (const auto& x : u->Usuarios())
             vistos << x.NomeUsuario;
         EXPECT_FALSE(u->fraLocalizar->isVisible());

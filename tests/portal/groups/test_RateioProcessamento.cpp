@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -171,14 +172,14 @@ private:
         const long id = long(rs->field(0).toLong());
         const long grupo = long(rs->field(1).toLong());
         rs->close();
-        m_c.execute(QStringLiteral("UPDATE GRUPO SET RAT_ValorRateio=RAT_ValorRateio*2, "
+        EXPECT_TRUE(m_c.execute(QStringLiteral("UPDATE GRUPO SET RAT_ValorRateio=RAT_ValorRateio*2, "
                                    "RAT_InicioSimulacao='2024-04-01 00:00:00', RAT_FimSimulacao='2024-04-30 23:59:00' "
                                    "WHERE GroupID=%1 AND ParticipaRateio=1")
-                        .arg(grupo));
-        m_c.execute(QStringLiteral("UPDATE GRUPOS SET RAT_UltimoRateio=GETDATE() WHERE GROUPSID=%1").arg(grupo));
-        m_c.execute(QStringLiteral("UPDATE TAREFAS SET STATUS=%1, DataEnvio=GETDATE() WHERE IDTAREFA=%2")
+                        .arg(grupo)));
+        EXPECT_TRUE(m_c.execute(QStringLiteral("UPDATE GRUPOS SET RAT_UltimoRateio=GETDATE() WHERE GROUPSID=%1").arg(grupo)));
+        EXPECT_TRUE(m_c.execute(QStringLiteral("UPDATE TAREFAS SET STATUS=%1, DataEnvio=GETDATE() WHERE IDTAREFA=%2")
                         .arg(m_estadoFinal)
-                        .arg(id));
+                        .arg(id)));
         ++tarefasFeitas;
     }
     db::Connection& m_c;
@@ -334,7 +335,7 @@ TEST_F(RateioProcessamento, ConsultasDoGrupo)
         EXPECT_EQ(frmGrupoKPZ::RetornaSubPrincipalGrupo(c.grupo, &leuPrincipal), c.principal) << c.grupo;
         EXPECT_EQ(frmGrupoKPZ::RetornaEmailGerenteGrupo(c.grupo, &leuEmail), QString::fromUtf8(c.email)) << c.grupo;
         EXPECT_TRUE(leuPrincipal && leuEmail) << c.grupo;
-        EXPECT_EQ(frmGrupoKPZ::BuscaNomeGrupo(c.grupo), QString::fromUtf8(c.nome)) << c.grupo;
+        EXPECT_EQ(frmGrupoKPZ::BuscaNomeGrupo(c.grupo, ConsultaFeita()), QString::fromUtf8(c.nome)) << c.grupo;
     }
     exec("INSERT INTO TAREFAS (EVENTO, SUBSTATIONID, STATUS) VALUES (33, 1, 10), (33, 2, 11), (34, 3, 10)");
     EXPECT_EQ(frmGrupoKPZ::TemRateioEmConstrucao(1), EstadoRateio::EmConstrucao);

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <optional>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(Manutencao, TaskScheduledForThePointThroughTheDialog)
     abre(pontoId, [&](frmManutencao* m) {
         mensagens::onNextModal(QStringLiteral("frmAgendaTarefa"), [](QDialog* d) {
             d->activateWindow();
-            QTest::qWaitForWindowActive(d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             QCoreApplication::processEvents();
             auto* cbo = d->findChild<QComboBox*>(QStringLiteral("cboTarefa"));
             EXPECT_EQ(cbo->count(), 10);
@@ -234,11 +234,11 @@ TEST_F(Manutencao, ExportPanelReadsAsksAndSaves)
                           "UNID_CONSUMIDORA=' 123 ' WHERE SUBSTATIONID=") + QString::number(pontoId));
     bool exporta = false;
     QString banco, tabela, unidade;
-    BuscaParametrosExportacao(pontoId, exporta, banco, tabela, unidade, LeituraFeita());
+    BuscaParametrosExportacao(pontoId, exporta, banco, tabela, unidade, ConsultaFeita());
     EXPECT_TRUE(exporta);
     EXPECT_EQ(banco, QStringLiteral("Medidas"));
     EXPECT_EQ(unidade, QStringLiteral("123"));
-    BuscaParametrosExportacao(999, exporta, banco, tabela, unidade, LeituraFeita());
+    BuscaParametrosExportacao(999, exporta, banco, tabela, unidade, ConsultaFeita());
     EXPECT_FALSE(exporta);
     EXPECT_TRUE(banco.isEmpty() && tabela.isEmpty() && unidade.isEmpty());
 

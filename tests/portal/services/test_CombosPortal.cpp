@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_F(CombosPortal, APortalMarkedDownByAFailedWriteIsStillRead)
     EXPECT_EQ(combo("cboDona")->count(), 4);
     EXPECT_EQ(combo("cboDona")->currentData().toLongLong(), 2);
     EXPECT_EQ(textos(combo("cboGrupo")), (QStringList{QStringLiteral("-- Não definido --"), QStringLiteral("Norte")}));
-    EXPECT_EQ(RetornaNomeConcessionaria(7, LeituraFeita()), QStringLiteral("CEMIG"));
+    EXPECT_EQ(RetornaNomeConcessionaria(7, ConsultaFeita()), QStringLiteral("CEMIG"));
     EXPECT_EQ(logDoDia(), QString());
 }
 

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ TEST_F(Gateways, NameIsTheAlternativeNameWhenNotBlank)
     const long semAlternativo = gateway("CONTROLLERNAME, NOMEALTERNATIVO", "'GW Norte', '   '");
     const long comAlternativo = gateway("CONTROLLERNAME, NOMEALTERNATIVO", "'GW Sul', ' Loja 2 '");
     const long semNome = gateway("CONTROLLERNAME, NOMEALTERNATIVO", "NULL, NULL");
-    EXPECT_EQ(RetornaControllerName(semAlternativo, LeituraFeita()), "GW Norte");
-    EXPECT_EQ(RetornaControllerName(comAlternativo, LeituraFeita()), " Loja 2 "); // as stored, blanks kept
-    EXPECT_EQ(RetornaControllerName(semNome, LeituraFeita()), "");
-    EXPECT_EQ(RetornaControllerName(9999, LeituraFeita()), "");
+    EXPECT_EQ(RetornaControllerName(semAlternativo, ConsultaFeita()), "GW Norte");
+    EXPECT_EQ(RetornaControllerName(comAlternativo, ConsultaFeita()), " Loja 2 "); // as stored, blanks kept
+    EXPECT_EQ(RetornaControllerName(semNome, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaControllerName(9999, ConsultaFeita()), "");
 }
 
 TEST_F(Gateways, SerialNumberReadersDifferInGuardAndSign)
@@ -53,9 +53,9 @@ TEST_F(Gateways, SerialNumberReadersDifferInGuardAndSign)
         {9999, 0, 0, 0},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(RetornaControllerSerialNumber(c.id, LeituraFeita()), c.controller) << c.id;
-        EXPECT_EQ(RetornaSerialNumber(c.id, LeituraFeita()), c.retorna) << c.id;
-        EXPECT_EQ(BuscaSerialNumber(c.id, LeituraFeita()), c.busca) << c.id;
+        EXPECT_EQ(RetornaControllerSerialNumber(c.id, ConsultaFeita()), c.controller) << c.id;
+        EXPECT_EQ(RetornaSerialNumber(c.id, ConsultaFeita()), c.retorna) << c.id;
+        EXPECT_EQ(BuscaSerialNumber(c.id, ConsultaFeita()), c.busca) << c.id;
     }
     EXPECT_TRUE(logDoDia().isEmpty());
 }
@@ -67,21 +67,21 @@ TEST_F(Gateways, ContractDefectAndGatewayOfSerialOrPoint)
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (%1, 1)").arg(gw)));
     const long ponto = static_cast<long>(dbs.portal().lastInsertId());
 
-    EXPECT_EQ(RetornaIDContrato(gw, LeituraFeita()), 31);
-    EXPECT_EQ(RetornaContratoController(gw, LeituraFeita()), 31);
-    EXPECT_EQ(RetornaIDContrato(vazio, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaCodigoDefeito(gw, LeituraFeita()), 6);
-    EXPECT_EQ(RetornaCodigoDefeito(vazio, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaCID(880, LeituraFeita()), gw);
-    EXPECT_EQ(RetornaCID(12345, LeituraFeita()), 0);
-    EXPECT_EQ(BuscaControllerID(ponto, LeituraFeita()), gw);
-    EXPECT_EQ(BuscaControllerID(ponto + 100, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaIDContrato(gw, ConsultaFeita()), 31);
+    EXPECT_EQ(RetornaContratoController(gw, ConsultaFeita()), 31);
+    EXPECT_EQ(RetornaIDContrato(vazio, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaCodigoDefeito(gw, ConsultaFeita()), 6);
+    EXPECT_EQ(RetornaCodigoDefeito(vazio, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaCID(880, ConsultaFeita()), gw);
+    EXPECT_EQ(RetornaCID(12345, ConsultaFeita()), 0);
+    EXPECT_EQ(BuscaControllerID(ponto, ConsultaFeita()), gw);
+    EXPECT_EQ(BuscaControllerID(ponto + 100, ConsultaFeita()), 0);
 }
 
 TEST_F(Gateways, NullGatewayOfAPointIsAFailure)
 {
     ASSERT_TRUE(dbs.portal().execute("INSERT INTO SUBSTATIONS (CONTROLLERID, SUBDEVICEID) VALUES (NULL, 1)"));
-    EXPECT_EQ(BuscaControllerID(static_cast<long>(dbs.portal().lastInsertId()), LeituraFeita()), 0);
+    EXPECT_EQ(BuscaControllerID(static_cast<long>(dbs.portal().lastInsertId()), ConsultaFeita(false)), 0);
     EXPECT_TRUE(logDoDia().contains("BuscaControllerID - Erro: ")) << logDoDia().toStdString();
 }
 
@@ -89,7 +89,7 @@ TEST_F(Gateways, ValueOutOfRangeTakesTheFailurePath)
 {
     const long gw = gateway("CONTROLLERNAME", "'x'");
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE CONTROLLERS SET PERDATOTAL=5000000000 WHERE CONTROLLERID=%1").arg(gw)));
-    EXPECT_EQ(RetornaCodigoDefeito(gw, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaCodigoDefeito(gw, ConsultaFeita(false)), 0);
     EXPECT_TRUE(logDoDia().contains("RetornaCodigoDefeito - Erro: Estouro"));
 }
 
@@ -98,28 +98,28 @@ TEST_F(Gateways, QzFamilyHasNoRspId)
     const long nulo = gateway("RSP_ID", "NULL");
     const long vazio = gateway("RSP_ID", "''");
     const long rsp = gateway("RSP_ID", "'R-1'");
-    EXPECT_TRUE(IsQz(nulo, LeituraFeita()));
-    EXPECT_TRUE(IsQz(vazio, LeituraFeita()));
-    EXPECT_FALSE(IsQz(rsp, LeituraFeita()));
-    EXPECT_FALSE(IsQz(9999, LeituraFeita()));
+    EXPECT_TRUE(IsQz(nulo, ConsultaFeita()));
+    EXPECT_TRUE(IsQz(vazio, ConsultaFeita()));
+    EXPECT_FALSE(IsQz(rsp, ConsultaFeita()));
+    EXPECT_FALSE(IsQz(9999, ConsultaFeita()));
 }
 
 TEST_F(Gateways, SimNumberNeedsTenCharactersAndPhoneEight)
 {
     const long curto = gateway("SIM", "' 895503123 '");      // 9 once trimmed
     const long longo = gateway("SIM", "' 8955031234 '");     // 10 once trimmed
-    EXPECT_EQ(RetornaNumeroSIMMCard(curto, LeituraFeita()), "");
-    EXPECT_EQ(RetornaNumeroSIMMCard(longo, LeituraFeita()), "8955031234");
+    EXPECT_EQ(RetornaNumeroSIMMCard(curto, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaNumeroSIMMCard(longo, ConsultaFeita()), "8955031234");
 
     ASSERT_TRUE(dbs.business().execute("INSERT INTO QVR_Componentes (TipoComponente, NumeroSerie, NumeroTelefone) VALUES "
                                        "(3, '8955031234', ' 11987654 '), (3, '8955059999', '1198765'), "
                                        "(1, '8955050000', '11999999999'), (3, 'O''Neil', '11222233334')"));
-    EXPECT_EQ(RetornaNumeroCelular(" 8955031234 ", LeituraFeita()), "11987654");
-    EXPECT_EQ(RetornaNumeroCelular("8955059999", LeituraFeita()), "");   // 7 characters
-    EXPECT_EQ(RetornaNumeroCelular("8955050000", LeituraFeita()), "");   // not a SIM card
+    EXPECT_EQ(RetornaNumeroCelular(" 8955031234 ", ConsultaFeita()), "11987654");
+    EXPECT_EQ(RetornaNumeroCelular("8955059999", ConsultaFeita()), "");   // 7 characters
+    EXPECT_EQ(RetornaNumeroCelular("8955050000", ConsultaFeita()), "");   // not a SIM card
     // A SIM number typed with an apostrophe is looked up as typed, not read as SQL.
-    EXPECT_EQ(RetornaNumeroCelular("O'Neil", LeituraFeita()), "11222233334");
-    EXPECT_EQ(RetornaNumeroCelular("x' OR '1'='1", LeituraFeita()), "");
+    EXPECT_EQ(RetornaNumeroCelular("O'Neil", ConsultaFeita()), "11222233334");
+    EXPECT_EQ(RetornaNumeroCelular("x' OR '1'='1", ConsultaFeita()), "");
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
 }
 
@@ -129,7 +129,7 @@ TEST_F(Gateways, DetailsClearEveryOutputFirst)
                             "'GW 1', NULL, 12, '3.1', '8955100000', 4, 777, '1133334444'");
     QString nome = "antes", versao = "antes", sim = "antes", linha = "antes";
     long contrato = 5, modelo = 5, serial = 5;
-    BuscaDetalhesGateway(gw, nome, contrato, versao, sim, modelo, serial, linha, LeituraFeita());
+    BuscaDetalhesGateway(gw, nome, contrato, versao, sim, modelo, serial, linha, ConsultaFeita());
     EXPECT_EQ(nome, "GW 1");
     EXPECT_EQ(contrato, 12);
     EXPECT_EQ(versao, "3.1");
@@ -138,7 +138,7 @@ TEST_F(Gateways, DetailsClearEveryOutputFirst)
     EXPECT_EQ(serial, 777);
     EXPECT_EQ(linha, "1133334444");
 
-    BuscaDetalhesGateway(9999, nome, contrato, versao, sim, modelo, serial, linha, LeituraFeita());
+    BuscaDetalhesGateway(9999, nome, contrato, versao, sim, modelo, serial, linha, ConsultaFeita());
     EXPECT_TRUE(nome.isEmpty() && versao.isEmpty() && sim.isEmpty() && linha.isEmpty());
     EXPECT_EQ(contrato + modelo + serial, 0);
 }
@@ -175,15 +175,15 @@ TEST_F(Gateways, GuardsAnswerWithoutAQuery)
     // With the portal gone, a lookup that queried would write a log line.
     tiraPortal(Queda::Ausente);
     for (const long id : {0L, -5L}) {
-        EXPECT_EQ(BuscaControllerID(id, LeituraFeita()), 0);
-        EXPECT_EQ(RetornaControllerName(id, LeituraFeita()), "");
-        EXPECT_FALSE(IsQz(id, LeituraFeita()));
-        EXPECT_EQ(RetornaNumeroSIMMCard(id, LeituraFeita()), "");
+        EXPECT_EQ(BuscaControllerID(id, ConsultaFeita()), 0);
+        EXPECT_EQ(RetornaControllerName(id, ConsultaFeita()), "");
+        EXPECT_FALSE(IsQz(id, ConsultaFeita()));
+        EXPECT_EQ(RetornaNumeroSIMMCard(id, ConsultaFeita()), "");
     }
-    EXPECT_EQ(RetornaSerialNumber(0, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaNumeroCelular("   ", LeituraFeita()), "");
+    EXPECT_EQ(RetornaSerialNumber(0, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaNumeroCelular("   ", ConsultaFeita()), "");
     EXPECT_TRUE(logDoDia().isEmpty()) << logDoDia().toStdString();
-    EXPECT_EQ(RetornaSerialNumber(-5, LeituraFeita()), 0); // a negative id is queried
+    EXPECT_EQ(RetornaSerialNumber(-5, ConsultaFeita(false)), 0); // a negative id is queried
     EXPECT_TRUE(logDoDia().contains("RetornaSerialNumber: "));
 }
 
@@ -244,17 +244,17 @@ TEST_F(Gateways, PortalDownGivesDefaultsAndOneLogLineEach)
             std::function<bool()> padrao;
         };
         const Caso casos[] = {
-            {"RetornaControllerName - Erro: ", [&] { return RetornaControllerName(gw, LeituraFeita()).isEmpty(); }},
-            {"RetornaCodigoDefeito - Erro: ", [&] { return RetornaCodigoDefeito(gw, LeituraFeita()) == 0; }},
-            {"RetornaControllerSerialNumber - Erro: ", [&] { return RetornaControllerSerialNumber(gw, LeituraFeita()) == 0; }},
-            {"RetornaSerialNumber: ", [&] { return RetornaSerialNumber(gw, LeituraFeita()) == 0; }},
-            {"BuscaSerialNumber - Erro: ", [&] { return BuscaSerialNumber(gw, LeituraFeita()) == 0; }},
-            {"RetornaIDContrato - Erro: ", [&] { return RetornaIDContrato(gw, LeituraFeita()) == 0; }},
-            {"RetornaContratoController - Erro: ", [&] { return RetornaContratoController(gw, LeituraFeita()) == 0; }},
-            {"RetornaCID - Erro: ", [&] { return RetornaCID(10, LeituraFeita()) == 0; }},
-            {"IsQz - Erro: ", [&] { return !IsQz(gw, LeituraFeita()); }},
-            {"RetornaNumeroSIMMCard - Erro: ", [&] { return RetornaNumeroSIMMCard(gw, LeituraFeita()).isEmpty(); }},
-            {"BuscaControllerID - Erro: ", [&] { return BuscaControllerID(1, LeituraFeita()) == 0; }},
+            {"RetornaControllerName - Erro: ", [&] { return RetornaControllerName(gw, ConsultaFeita(false)).isEmpty(); }},
+            {"RetornaCodigoDefeito - Erro: ", [&] { return RetornaCodigoDefeito(gw, ConsultaFeita(false)) == 0; }},
+            {"RetornaControllerSerialNumber - Erro: ", [&] { return RetornaControllerSerialNumber(gw, ConsultaFeita(false)) == 0; }},
+            {"RetornaSerialNumber: ", [&] { return RetornaSerialNumber(gw, ConsultaFeita(false)) == 0; }},
+            {"BuscaSerialNumber - Erro: ", [&] { return BuscaSerialNumber(gw, ConsultaFeita(false)) == 0; }},
+            {"RetornaIDContrato - Erro: ", [&] { return RetornaIDContrato(gw, ConsultaFeita(false)) == 0; }},
+            {"RetornaContratoController - Erro: ", [&] { return RetornaContratoController(gw, ConsultaFeita(false)) == 0; }},
+            {"RetornaCID - Erro: ", [&] { return RetornaCID(10, ConsultaFeita(false)) == 0; }},
+            {"IsQz - Erro: ", [&] { return !IsQz(gw, ConsultaFeita(false)); }},
+            {"RetornaNumeroSIMMCard - Erro: ", [&] { return RetornaNumeroSIMMCard(gw, ConsultaFeita(false)).isEmpty(); }},
+            {"BuscaControllerID - Erro: ", [&] { return BuscaControllerID(1, ConsultaFeita(false)) == 0; }},
         };
         for (const Caso& c : casos) {
             const int antes = logDoDia().count(QString::fromLatin1(c.texto));

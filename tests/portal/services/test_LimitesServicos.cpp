@@ -7,7 +7,7 @@
 #include "core/text/Runtime.h"
 
 #include <QDateTime>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -41,6 +41,6 @@ TEST_F(LimitesServicos, ANegativeGatewayIdIsNoGateway)
 {
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, SERIALNUMBER) VALUES (-5, 990)")));
     ASSERT_TRUE(dbs.portal().execute(QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERID, SERIALNUMBER) VALUES (7, 991)")));
-    EXPECT_EQ(RetornaCID(990, LeituraFeita()), 0);
-    EXPECT_EQ(RetornaCID(991, LeituraFeita()), 7);
+    EXPECT_EQ(RetornaCID(990, ConsultaFeita()), 0);
+    EXPECT_EQ(RetornaCID(991, ConsultaFeita()), 7);
 }

@@ -20,7 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -340,9 +340,9 @@ TEST_F(ManutencaoGateway, PointsOfAGateway)
     QList<long> ids;
     const long gw = gateway("1", 2, &ids);
     QVector<long> pontos;
-    EXPECT_TRUE(RetornaPontosMed(pontos, gw, LeituraFeita()));
+    EXPECT_TRUE(RetornaPontosMed(pontos, gw, ConsultaFeita()));
     EXPECT_EQ(QList<long>(pontos.begin(), pontos.end()), ids);
-    EXPECT_FALSE(RetornaPontosMed(pontos, gw + 99, LeituraFeita()));
+    EXPECT_FALSE(RetornaPontosMed(pontos, gw + 99, ConsultaFeita()));
     EXPECT_TRUE(pontos.isEmpty());
 }
 
@@ -456,8 +456,8 @@ TEST_F(ManutencaoGateway, SwapPutsTheNewDeviceInTheOldOnesPlace)
     EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8("Troca de gateways concluida com sucesso !!! Está pendente a troca "
                                                           "das ocorrências, dentro de alguns minutos ela terá sido realizada."));
     EXPECT_EQ(mensagens::last().style, vbOKOnly);
-    EXPECT_EQ(RetornaCID(2000, LeituraFeita()), antigo); // the customer's gateway, with its points, answers to the new device
-    EXPECT_EQ(RetornaCID(1000, LeituraFeita()), novo);
+    EXPECT_EQ(RetornaCID(2000, ConsultaFeita()), antigo); // the customer's gateway, with its points, answers to the new device
+    EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), novo);
     EXPECT_EQ(conta(dbs.portal(), QStringLiteral("SELECT COUNT(*) FROM SUBSTATIONS WHERE CONTROLLERID=%1").arg(antigo)), 2);
     EXPECT_FALSE(Forms::isLoaded("frmAguarde"));
 }
@@ -544,7 +544,7 @@ TEST_F(ManutencaoGateway, SwapRefusedWhenTheNewPointHoldsTooMuchData)
                                 "ponto novo. Realize a limpeza dos dados anteriores a troca física do gateway e se o problema "
                                 "persistir entre em contato com o suporte técnico.\n\rPara evitar esse tipo de problema a "
                                 "troca de gateways no sistema deve ser realizada logo após a troca física do equipamento."));
-    EXPECT_EQ(RetornaCID(1000, LeituraFeita()), antigo);
+    EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), antigo);
 }
 
 TEST_F(ManutencaoGateway, SwapOfAnUnknownSerialNumberStopsBeforeAnything)
@@ -564,7 +564,7 @@ TEST_F(ManutencaoGateway, SwapOfAnUnknownSerialNumberStopsBeforeAnything)
         EXPECT_EQ(mensagens::last().prompt, QString::fromUtf8(c.texto));
         EXPECT_EQ(mensagens::last().style, vbOKOnly);
     }
-    EXPECT_EQ(RetornaCID(1000, LeituraFeita()), 1);
+    EXPECT_EQ(RetornaCID(1000, ConsultaFeita()), 1);
 }
 
 TEST_F(ManutencaoGateway, SwapThatTheProcedureRejectsIsAFailure)

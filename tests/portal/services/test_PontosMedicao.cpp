@@ -5,7 +5,7 @@
 #include "portal/services/modPontosMedicao.h"
 
 #include "PortalTest.h"
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ TEST_F(PontosMedicao, DisplayNameJoinsGatewayAndPoint)
     };
     for (const Caso& c : casos) {
         const long p = ponto(gateway(c.gwNome, c.gwAlt), 1, "SUBSTATIONNAME, NOMEFANTASIA", c.nome + ", " + c.fantasia);
-        EXPECT_EQ(RetornaNomePontoMedicao(p, LeituraFeita()), c.esperado) << c.esperado.toStdString();
+        EXPECT_EQ(RetornaNomePontoMedicao(p, ConsultaFeita()), c.esperado) << c.esperado.toStdString();
     }
-    EXPECT_EQ(RetornaNomePontoMedicao(0, LeituraFeita()), "");
-    EXPECT_EQ(RetornaNomePontoMedicao(9999, LeituraFeita()), "");
+    EXPECT_EQ(RetornaNomePontoMedicao(0, ConsultaFeita()), "");
+    EXPECT_EQ(RetornaNomePontoMedicao(9999, ConsultaFeita()), "");
 }
 
 TEST_F(PontosMedicao, SimpleReadsOfThePoint)
@@ -64,11 +64,11 @@ TEST_F(PontosMedicao, SimpleReadsOfThePoint)
     const long gw = gateway("'G'", "NULL");
     const long p = ponto(gw, 1, "EMAILRELSEM, SUBSTATIONTYPE", "' a@b.com.br ', 8100");
     const long vazio = ponto(gw, 2, "EMAILRELSEM, SUBSTATIONTYPE", "NULL, NULL");
-    EXPECT_EQ(RetornaEmailRelSemanal(p, LeituraFeita()), "a@b.com.br");
-    EXPECT_EQ(RetornaEmailRelSemanal(vazio, LeituraFeita()), "");
-    EXPECT_EQ(BuscaSubstationType(p, LeituraFeita()), 8100);
+    EXPECT_EQ(RetornaEmailRelSemanal(p, ConsultaFeita()), "a@b.com.br");
+    EXPECT_EQ(RetornaEmailRelSemanal(vazio, ConsultaFeita()), "");
+    EXPECT_EQ(BuscaSubstationType(p, ConsultaFeita()), 8100);
     EXPECT_TRUE(logDoDia().isEmpty());
-    EXPECT_EQ(BuscaSubstationType(vazio, LeituraFeita()), 0); // Null is a failure here
+    EXPECT_EQ(BuscaSubstationType(vazio, ConsultaFeita(false)), 0); // Null is a failure here
     EXPECT_TRUE(logDoDia().contains("BuscaSubstationType - Erro: "));
 }
 
@@ -80,15 +80,15 @@ TEST_F(PontosMedicao, FirstReadingIsTheFirstLiveDayWithConsumption)
     dia(p, 10);
     dia(p, 20);
     const QDateTime esperado = SoData(rt::Now().addDays(-20));
-    EXPECT_EQ(SoData(RetornaPrimeiraLeitura(p, LeituraFeita())), esperado);
+    EXPECT_EQ(SoData(RetornaPrimeiraLeitura(p, ConsultaFeita())), esperado);
 
     const long semDados = ponto(gateway("'G'", "NULL"), 1);
     dia(semDados, 3, 0);
     const QDateTime d1900 = rt::DataHora(QDate(1900, 1, 1));
-    EXPECT_EQ(RetornaPrimeiraLeitura(semDados, LeituraFeita()), d1900);
-    EXPECT_EQ(RetornaPrimeiraLeitura(-3, LeituraFeita()), d1900);
+    EXPECT_EQ(RetornaPrimeiraLeitura(semDados, ConsultaFeita()), d1900);
+    EXPECT_EQ(RetornaPrimeiraLeitura(-3, ConsultaFeita()), d1900);
     tiraPortal(Queda::Ausente);
-    EXPECT_EQ(RetornaPrimeiraLeitura(0, LeituraFeita()), d1900); // no query
+    EXPECT_EQ(RetornaPrimeiraLeitura(0, ConsultaFeita()), d1900); // no query
     EXPECT_TRUE(logDoDia().isEmpty());
 }
 
@@ -112,9 +112,9 @@ TEST_F(PontosMedicao, PointOfAGatewayPrefersTheLastThatReadSomething)
         QList<long> ids;
         for (int i = 0; i < c.leituras.size(); ++i)
             ids.append(ponto(gw, i + 1, "SUBSTATIONTYPE, ULTVALORLIDO, ULTDATALIDA", "1, " + c.leituras[i] + ", '01/02/2026'"));
-        EXPECT_EQ(RetornaSubstationID(gw, LeituraFeita()), c.esperado < 0 ? 0 : ids[c.esperado]) << c.leituras.join(',').toStdString();
+        EXPECT_EQ(RetornaSubstationID(gw, ConsultaFeita()), c.esperado < 0 ? 0 : ids[c.esperado]) << c.leituras.join(',').toStdString();
     }
-    EXPECT_EQ(RetornaSubstationID(9999, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaSubstationID(9999, ConsultaFeita()), 0);
 }
 
 TEST_F(PontosMedicao, FirstPointNameAndUploadFrequency)
@@ -137,7 +137,7 @@ TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
     const QDateTime antes = rt::DataHora(QDate(2000, 1, 1));
     QDateTime ultima = antes, leitura = antes, primeira = antes, consolidada = antes;
     short franquia = 9;
-    EXPECT_EQ(RetornaDatasSubestacao(p, ultima, leitura, primeira, franquia, consolidada, LeituraFeita()), p);
+    EXPECT_EQ(RetornaDatasSubestacao(p, ultima, leitura, primeira, franquia, consolidada, ConsultaFeita()), p);
     EXPECT_EQ(ultima, rt::DataHora(QDate(2026, 3, 4), QTime(10, 20, 30)));
     EXPECT_EQ(leitura, antes);
     EXPECT_EQ(primeira, rt::DataHora(QDate(2025, 1, 2)));
@@ -149,7 +149,7 @@ TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
                          "NULL, '05/06/2026 07:08:09', NULL, NULL, '04/06/2026'");
     ultima = leitura = primeira = consolidada = antes;
     franquia = 9;
-    EXPECT_EQ(RetornaDatasSubestacao(q, ultima, leitura, primeira, franquia, consolidada, LeituraFeita()), q);
+    EXPECT_EQ(RetornaDatasSubestacao(q, ultima, leitura, primeira, franquia, consolidada, ConsultaFeita()), q);
     EXPECT_EQ(ultima, antes);
     EXPECT_EQ(leitura, rt::DataHora(QDate(2026, 5, 6), QTime(7, 8, 9)));
     EXPECT_EQ(primeira, antes);
@@ -158,7 +158,7 @@ TEST_F(PontosMedicao, DatesOfThePointKeepTheCallersWhenMissing)
 
     ultima = antes;
     franquia = 9;
-    EXPECT_EQ(RetornaDatasSubestacao(9999, ultima, leitura, primeira, franquia, consolidada, LeituraFeita()), 0);
+    EXPECT_EQ(RetornaDatasSubestacao(9999, ultima, leitura, primeira, franquia, consolidada, ConsultaFeita()), 0);
     EXPECT_EQ(franquia, 0);
     EXPECT_EQ(ultima, antes);
 }
@@ -169,19 +169,19 @@ TEST_F(PontosMedicao, FilterFlagsStopAtTheFirstNull)
     const long todas = ponto(gw, 1, "FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, USAOCORRENCIAS", "1, 0, 1, 0");
     const long nula = ponto(gw, 2, "FILTRAPICOS, PREENCHEBURACOS, PREENCHEPASSADO, USAOCORRENCIAS", "0, NULL, 0, 0");
     bool a = false, b = true, c = false, d = true;
-    BuscaFlagsFiltros(todas, a, b, c, d, LeituraFeita());
+    BuscaFlagsFiltros(todas, a, b, c, d, ConsultaFeita());
     EXPECT_TRUE(a);
     EXPECT_FALSE(b);
     EXPECT_TRUE(c);
     EXPECT_FALSE(d);
 
     a = true, b = true, c = true, d = true;
-    BuscaFlagsFiltros(nula, a, b, c, d, LeituraFeita());
+    BuscaFlagsFiltros(nula, a, b, c, d, ConsultaFeita(false));
     EXPECT_FALSE(a);
     EXPECT_TRUE(b && c && d);
     EXPECT_TRUE(logDoDia().contains("BuscaFlagsFiltros - Erro: "));
 
-    BuscaFlagsFiltros(9999, a, b, c, d, LeituraFeita()); // no row: untouched
+    BuscaFlagsFiltros(9999, a, b, c, d, ConsultaFeita()); // no row: untouched
     EXPECT_FALSE(a);
     EXPECT_TRUE(b && c && d);
 }
@@ -209,8 +209,8 @@ TEST_F(PontosMedicao, ActiveAndValidatedCountRecentDaysWithConsumption)
             dia(p, d);
         dia(p, 1, 0);     // days without consumption
         dia(p, 2, 9, 1);  // and deleted days never count
-        EXPECT_EQ(PontoAtivo(p, LeituraFeita()), c.ativo) << c.dias.size();
-        EXPECT_EQ(PontoValidado(p, LeituraFeita()), c.validado) << c.dias.size();
+        EXPECT_EQ(PontoAtivo(p, ConsultaFeita()), c.ativo) << c.dias.size();
+        EXPECT_EQ(PontoValidado(p, ConsultaFeita()), c.validado) << c.dias.size();
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(PontosMedicao, OnLineWithinTwelveHours)
         {"NULL", false},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(PontoOnLine(ponto(gw, 1, "LastUpdate", c.valor), LeituraFeita()), c.online) << c.valor.toStdString();
+        EXPECT_EQ(PontoOnLine(ponto(gw, 1, "LastUpdate", c.valor), ConsultaFeita()), c.online) << c.valor.toStdString();
 }
 
 TEST_F(PontosMedicao, CostSharingNeedsAConfiguredGroup)
@@ -235,16 +235,16 @@ TEST_F(PontosMedicao, CostSharingNeedsAConfiguredGroup)
     const long p = ponto(gateway("'G'", "NULL"), 1);
     const long semCriterio = insere("GRUPOS", "GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio", "'A', 1, 0");
     insere("GRUPO", "GroupID, SUBSTATIONID, ParticipaRateio", QString::number(semCriterio) + ", " + QString::number(p) + ", 1");
-    EXPECT_FALSE(PontoParticipaAlgumRateio(p, LeituraFeita()));
+    EXPECT_FALSE(PontoParticipaAlgumRateio(p, ConsultaFeita()));
 
     const long configurado = insere("GRUPOS", "GROUPSNAME, RAT_GrandezaCalculo, RAT_Criterio", "'B', 2, 3");
     insere("GRUPO", "GroupID, SUBSTATIONID, ParticipaRateio", QString::number(configurado) + ", " + QString::number(p) + ", 0");
-    EXPECT_FALSE(PontoParticipaAlgumRateio(p, LeituraFeita()));
+    EXPECT_FALSE(PontoParticipaAlgumRateio(p, ConsultaFeita()));
     insere("GRUPO", "GroupID, SUBSTATIONID, ParticipaRateio", QString::number(configurado) + ", " + QString::number(p) + ", 1");
-    EXPECT_TRUE(PontoParticipaAlgumRateio(p, LeituraFeita()));
+    EXPECT_TRUE(PontoParticipaAlgumRateio(p, ConsultaFeita()));
 
     tiraPortal(Queda::Ausente);
-    EXPECT_FALSE(PontoParticipaAlgumRateio(0, LeituraFeita())); // no query
+    EXPECT_FALSE(PontoParticipaAlgumRateio(0, ConsultaFeita())); // no query
     EXPECT_TRUE(logDoDia().isEmpty());
 }
 
@@ -268,13 +268,13 @@ TEST_F(PontosMedicao, PortalDownGivesDefaults)
     const long p = ponto(gateway("'G'", "NULL"), 1, "EMAILRELSEM, LastUpdate", "'a@b', " + FormatDateSQL(rt::Now(), 2, true));
     dia(p, 1);
     tiraPortal(Queda::Ausente);
-    EXPECT_EQ(RetornaNomePontoMedicao(p, LeituraFeita()), "");
-    EXPECT_EQ(RetornaEmailRelSemanal(p, LeituraFeita()), "");
+    EXPECT_EQ(RetornaNomePontoMedicao(p, ConsultaFeita(false)), "");
+    EXPECT_EQ(RetornaEmailRelSemanal(p, ConsultaFeita(false)), "");
     EXPECT_EQ(RetornaFrequenciaUpload(1), -1);
-    EXPECT_FALSE(PontoAtivo(p, LeituraFeita()));
-    EXPECT_FALSE(PontoValidado(p, LeituraFeita()));
-    EXPECT_FALSE(PontoOnLine(p, LeituraFeita()));
-    EXPECT_EQ(RetornaSubstationID(1, LeituraFeita()), 0);
+    EXPECT_FALSE(PontoAtivo(p, ConsultaFeita(false)));
+    EXPECT_FALSE(PontoValidado(p, ConsultaFeita(false)));
+    EXPECT_FALSE(PontoOnLine(p, ConsultaFeita(false)));
+    EXPECT_EQ(RetornaSubstationID(1, ConsultaFeita(false)), 0);
     for (const char* texto : {"RetornaNomePontoMedicao - Erro: ", "RetornaEmailRelSemanal - Erro: ", "RetornaFrequenciaUpload: ",
                               "PontoAtivo - Erro: ", "PontoValidado - Erro: ", "PontoOnLine - Erro: ", "RetornaSubstationID: "})
         EXPECT_EQ(logDoDia().count(QString::fromLatin1(texto)), 1) << texto;

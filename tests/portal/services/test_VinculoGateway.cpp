@@ -9,7 +9,7 @@
 #include "TickDoMenu.h"
 
 #include <QDir>
-#include "LeituraFeita.h"
+#include "ConsultaFeita.h"
 
 namespace {
 
@@ -118,9 +118,9 @@ TEST_F(VinculoGateway, CustomerCompanyOfTheGatewaysContract)
     for (const Caso& c : casos) {
         const long gw = 100 + static_cast<long>(&c - casos);
         contrato(c.inst, c.cont, gw);
-        EXPECT_EQ(BuscaEmpresaInstController(gw, LeituraFeita()), c.esperado) << c.inst.toStdString() << " " << c.cont.toStdString();
+        EXPECT_EQ(BuscaEmpresaInstController(gw, ConsultaFeita()), c.esperado) << c.inst.toStdString() << " " << c.cont.toStdString();
     }
-    EXPECT_EQ(BuscaEmpresaInstController(999, LeituraFeita()), 0);
+    EXPECT_EQ(BuscaEmpresaInstController(999, ConsultaFeita()), 0);
 }
 
 TEST_F(VinculoGateway, OwnerOfGatewayAndPoint)
@@ -129,8 +129,8 @@ TEST_F(VinculoGateway, OwnerOfGatewayAndPoint)
     const long semDono = gateway();
     const long p = ponto(gw, "3");
     const long pNulo = ponto(gw);
-    EXPECT_EQ(EmpresaDona(gw, LeituraFeita()), 4);
-    EXPECT_EQ(EmpresaDona(semDono, LeituraFeita()), 0);
+    EXPECT_EQ(EmpresaDona(gw, ConsultaFeita()), 4);
+    EXPECT_EQ(EmpresaDona(semDono, ConsultaFeita()), 0);
     EXPECT_EQ(RetornaEmpresaDona(p), 3);
     EXPECT_TRUE(logDoDia().isEmpty());
     EXPECT_EQ(RetornaEmpresaDona(pNulo), 0);
@@ -138,10 +138,10 @@ TEST_F(VinculoGateway, OwnerOfGatewayAndPoint)
 
     tiraPortal(Queda::Ausente);
     const int linhas = logDoDia().count(u'\n');
-    EXPECT_EQ(EmpresaDona(0, LeituraFeita()), 0);
-    EXPECT_EQ(EmpresaDona(-2, LeituraFeita()), 0);
+    EXPECT_EQ(EmpresaDona(0, ConsultaFeita()), 0);
+    EXPECT_EQ(EmpresaDona(-2, ConsultaFeita()), 0);
     EXPECT_EQ(logDoDia().count(u'\n'), linhas); // no query
-    EXPECT_EQ(EmpresaDona(gw, LeituraFeita()), 0);
+    EXPECT_EQ(EmpresaDona(gw, ConsultaFeita(false)), 0);
     EXPECT_TRUE(logDoDia().contains("EmpresaDona - Erro: "));
 }
 

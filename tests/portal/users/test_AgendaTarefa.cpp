@@ -38,7 +38,7 @@ protected:
             d->DefineFormOrigem(origem);
         mensagens::onNextModal(QStringLiteral("frmAgendaTarefa"), [&](QDialog*) {
             d->activateWindow();
-            QTest::qWaitForWindowActive(d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             QCoreApplication::processEvents();
             acao(d);
         });

@@ -142,7 +142,7 @@ protected:
         auto* f = Forms::get<frmContratosWeb>(QStringLiteral("frmContratosWeb"));
         QPointer<frmContratosWeb> vivo(f);
         f->show();
-        QTest::qWaitFor([&] { return !vivo || vivo->isActiveWindow(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !vivo || vivo->isActiveWindow(); }));
         QTest::qWait(0);
         return vivo ? f : nullptr;
     }
@@ -359,7 +359,7 @@ TEST_F(ContratosWeb, AFailedSearchEmptiesTheResultAndSaysSo)
     mensagens::clear();
     mensagens::setScripted(true);
     busca(f, 0, 0, 0);
-    QTest::qWaitFor([&] { return !vivo; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vivo; }));
     EXPECT_FALSE(vivo);
     ASSERT_EQ(mensagens::shown().size(), 1);
     EXPECT_EQ(mensagens::last().prompt, QStringLiteral("Erro na conexão com o banco de dados.\rEssa janela será fechada !!!"));
@@ -374,7 +374,7 @@ TEST_F(ContratosWeb, CancelFlagAlreadyRaisedClosesTheWindow)
     QPointer<frmContratosWeb> vivo(f);
     bolCancelaBusca = true;
     busca(f, 3, 0, 0);
-    QTest::qWaitFor([&] { return !vivo; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vivo; }));
     EXPECT_FALSE(vivo);
     EXPECT_FALSE(bolCancelaBusca);
 }
@@ -425,7 +425,7 @@ TEST_F(ContratosWeb, FixedOwnerListsAtEveryActivation)
     EXPECT_TRUE(abriu);
     f->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-    QTest::qWaitFor([&] { return f->Contratos().size() == 2; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->Contratos().size() == 2; }));
     EXPECT_EQ(ids(f), QList<long>({30, 3}));
 }
 

@@ -139,7 +139,7 @@ TEST_F(ListaGruposKPZ, DuploCliqueAbreOGrupoDaLinhaEVoltaAtualizada)
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         titulo = r->lblTitulo->text();
         // Meanwhile a group is renamed; the list shows it when the report closes.
-        dbs.portal().execute(QStringLiteral("UPDATE GRUPOS SET GROUPSNAME='Azulão' WHERE GROUPSID=5"));
+        EXPECT_TRUE(dbs.portal().execute(QStringLiteral("UPDATE GRUPOS SET GROUPSNAME='Azulão' WHERE GROUPSID=5")));
         d->close();
     });
     f->txtNomeGrupoKPZ->setText(QStringLiteral("a"));

@@ -67,7 +67,7 @@ protected:
         QPointer<frmTarefasKPZ> vivo(f);
         f->show();
         // A No to the summary closes the window during its first activation.
-        QTest::qWaitFor([&] { return !vivo || (vivo->isActiveWindow() && !vivo->isUnloading()); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !vivo || (vivo->isActiveWindow() && !vivo->isUnloading()); }));
         QTest::qWait(0);
         return vivo && Forms::isLoaded(QStringLiteral("frmTarefasKPZ")) ? f : nullptr;
     }

@@ -6,15 +6,15 @@
 
 #include <source_location>
 
-class LeituraFeita {
+class ConsultaFeita {
 public:
-    explicit LeituraFeita(bool esperada = true, std::source_location onde = std::source_location::current())
+    explicit ConsultaFeita(bool esperada = true, std::source_location onde = std::source_location::current())
         : m_esperada(esperada), m_onde(onde)
     {
     }
-    LeituraFeita(const LeituraFeita&) = delete;
-    LeituraFeita& operator=(const LeituraFeita&) = delete;
-    ~LeituraFeita()
+    ConsultaFeita(const ConsultaFeita&) = delete;
+    ConsultaFeita& operator=(const ConsultaFeita&) = delete;
+    ~ConsultaFeita()
     {
         EXPECT_EQ(m_leu, m_esperada) << "the read " << (m_esperada ? "could not be made" : "was made") << " at " << m_onde.file_name()
                                      << ':' << m_onde.line();
