@@ -975,10 +975,10 @@ bool frmOrdemProducao::vinculaGatewayEntregue(frmBaixaOP* d, const QString& data
             // The contract's first gateway bills its adhesion and opens its start-up order, as its
             // editor's save does, in the link's transaction: the contract's row as it stands says
             // whether this is its first.
-            const bool primeiroGw = LeContratoGravado(contrato).gateway == 0;
+            const ContratoGravado gravado = LeContratoGravado(contrato);
             VinculaGatewayNoContrato(local, contrato, gateway);
-            if (primeiroGw)
-                satGravada = FaturaPrimeiroGatewayGravado(contrato);
+            if (gravado.gateway == 0)
+                satGravada = FaturaPrimeiroGatewayGravado(contrato, gravado);
             QString vinculo;
             if (!outros.isEmpty())
                 vinculo = QStringLiteral("UPDATE CONTROLLERS SET ID_CONTRATO=0 WHERE CONTROLLERID IN (") + outros.join(QStringLiteral(", "))

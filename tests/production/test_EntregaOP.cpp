@@ -685,6 +685,73 @@ TEST_F(EntregaOP, AContractsFirstGatewayDeliveredBillsItsAdhesionOnceAndOpensIts
     EXPECT_EQ(despejo(dbs.business(), doVizinho), vizinhoAntes);
 }
 
+// The adhesion of a first gateway delivered is billed to the company the contract bills (its
+// installation company's when the row says so) and the start-up order goes to the installation (the
+// contracting company when the row names none); a start-up order the database refuses leaves the
+// link and the adhesion stored, and the user is told.
+TEST_F(EntregaOP, AFirstGatewaysAdhesionGoesToTheCompanyTheContractBillsAndItsStartUpToTheInstallation)
+{
+    const long filial = insere(QStringLiteral("INSERT INTO QVR_EMPRESAS (EMP_NomeFantasia, EMP_RazaoSocial, EMP_Cidade, EMP_Estado) "
+                                              "VALUES ('Filial', 'Acme Filial Ltda', 'Olinda', 'PE')"));
+    const struct {
+        long instalacao;
+        int faturaInstalacao;
+        bool recusaStartup;
+        long faturada;
+        long startup;
+    } casos[] = {{filial, 0, false, idEmpresa, filial},
+                 {filial, 1, false, filial, filial},
+                 {0, 1, false, idEmpresa, idEmpresa},
+                 {filial, 1, true, filial, 0}};
+    long numero = 90;
+    for (const auto& k : casos) {
+        ++numero;
+        SCOPED_TRACE(numero);
+        ASSERT_TRUE(dbs.portal().execute(
+            QStringLiteral("INSERT INTO CONTROLLERS (CONTROLLERNAME, SERIALNUMBER, ID_CONTRATO) VALUES ('GW', %1, 0)").arg(5000 + numero)));
+        const long gw = long(dbs.portal().lastInsertId());
+        const long contrato = insere(
+            QStringLiteral("INSERT INTO QVR_CONTRATOS (NUM_CONTRATO_CONT, NUM_ANEXO_CONT, TIPO_CONTRATO, IDEMPRESA_CONT, IDEMPRESA_INST, "
+                           "FATURA_EMPRESA_INST, ID_PESSOA_CONTATO, DESCRICAO_CONT, PLANO_CONT, QTDE_ITEM_1, TIPO_SERV_ITEM_1, "
+                           "PRECO_ADESAO_ITEM_1, PRECO_MENSAL_ITEM_1, TOTAL_MENSAL, CONTROLLERID, TOTAL_ADESAO, NUM_VEZES_ADESAO, "
+                           "DATA_INICIO_CONT, DATA_FINAL_CONT, DATA_RESCISAO_CONT, DATA_FAT_ADESAO) VALUES (%1, 0, 0, %2, %3, %4, 0, "
+                           "'Loja %1', 1, 1, 1, 600, 95, 95, 0, 600, 1, '2025-01-06 00:00:00', '2028-01-05 00:00:00', "
+                           "'2030-01-01 00:00:00', '1900-01-01 00:00:00')")
+                .arg(numero)
+                .arg(idEmpresa)
+                .arg(k.instalacao)
+                .arg(k.faturaInstalacao));
+        if (k.recusaStartup)
+            ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")),
+                             QStringLiteral("CREATE TRIGGER recusa_startup BEFORE INSERT ON QVR_SERVICOS BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+        mensagens::clear();
+        mensagens::queueAnswer(vbNo);   // keep the gateway's data
+        entrega(ordem(800 + numero, 1, 1), [&](frmBaixaOP* d) {
+            ASSERT_EQ(d->cboContrato->count(), 1);
+            d->cboContrato->setCurrentIndex(0);
+            d->lngIdController = gw;
+            d->txtQtdeBaixa->setText(QStringLiteral("1"));
+            d->txtDataBaixa->setText(QStringLiteral("05/02/2025"));
+        });
+        if (k.recusaStartup)
+            ExecutaNoArquivo(QDir(dbs.folder()).filePath(QStringLiteral("business.db")), QStringLiteral("DROP TRIGGER recusa_startup"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT CONTROLLERID FROM QVR_CONTRATOS WHERE ID_CONTRATO=%1").arg(contrato)).toLongLong(), gw);
+        EXPECT_EQ(valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=%1").arg(numero)).toLongLong(), k.faturada);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM QVR_FATCONTRATOS WHERE NUM_CONTRATO=%1").arg(numero)).toInt(), 1);
+        const QVariant startup = valor(QStringLiteral("SELECT ID_EMPRESA FROM QVR_SERVICOS WHERE IDCONTRATO=%1").arg(contrato));
+        bool avisou = false;
+        for (const auto& m : mensagens::shown())
+            avisou = avisou || m.prompt.contains(QStringLiteral("start-up"));
+        if (k.recusaStartup) {
+            EXPECT_FALSE(startup.isValid());
+            EXPECT_TRUE(avisou);
+        } else {
+            EXPECT_EQ(startup.toLongLong(), k.startup);
+            EXPECT_FALSE(avisou);
+        }
+    }
+}
+
 // An order another workstation deletes while its VIP pass is being stored gets no pass: the
 // contract goes back with the order's pointer, and the user reads why; the other order stays.
 TEST_F(EntregaOP, AnOrderDeletedWhileItsVipPassIsStoredGetsNoPass)

@@ -371,7 +371,10 @@ void frmFaturaOP::preparaEntrega()
     // A delivery shown without its row: its boxes, written, would replace what is stored, and
     // billing it would bill what the form never read. So is one whose product list or customer could
     // not be read: its product box, its sheet and its invoice would name no product or no customer.
-    MarcaLeituraIncompleta(this, !m_instantaneo || !leuProdutos || !leuEmpresa);
+    MarcaLeituraIncompleta(this, !m_instantaneo || !leuProdutos || !leuEmpresa,
+                           !m_instantaneo ? QString()
+                           : !leuProdutos ? QStringLiteral("a lista de produtos")
+                                          : QString::fromUtf8("a empresa da Ordem de Produção"));
 }
 
 bool frmFaturaOP::colunas(QList<ColunaRegistro>& col, bool acertaTela)

@@ -371,46 +371,13 @@ bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa
     return jaFaturada;
 }
 
-bool FaturaPrimeiroGatewayGravado(long idContrato)
-{
-    long numero = 0, anexo = 0, empresaCont = 0, empresaInst = 0, nfInstalacao = 0, vezes = 1;
-    QString descricao;
-    double total = 0;
-    QDateTime inicio;
-    const bool leu = ConsultaPrimeiraLinha(
-        cnLocal,
-        QStringLiteral("SELECT NUM_CONTRATO_CONT, NUM_ANEXO_CONT, IDEMPRESA_CONT, IDEMPRESA_INST, FATURA_EMPRESA_INST, DESCRICAO_CONT, "
-                       "TOTAL_ADESAO, NUM_VEZES_ADESAO, DATA_INICIO_CONT FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
-            + QString::number(idContrato),
-        QStringLiteral("FaturaPrimeiroGatewayGravado - Erro: "), [&](db::Recordset& rs) {
-            auto inteiro = [&](int i) { return rs.field(i).isNull() ? 0L : CampoLong(rs.field(i)); };
-            numero = CampoLong(rs.field(0));
-            anexo = inteiro(1);
-            empresaCont = inteiro(2);
-            empresaInst = inteiro(3) > 0 ? inteiro(3) : empresaCont;
-            nfInstalacao = inteiro(4);
-            descricao = rs.field(5).isNull() ? QString() : rs.field(5).toString();
-            total = rs.field(6).isNull() ? 0 : rs.field(6).toDouble();
-            vezes = inteiro(7) > 1 ? inteiro(7) : 1;
-            inicio = rs.field(8).isNull() ? rt::Date() : CampoData(rs.field(8));
-        });
-    if (!leu || numero <= 0)
-        throw ErroConversao(QString::fromUtf8("não foi possível ler o contrato para faturar a adesão"));
-    // Whether it had been invoiced before only words the editors' notices; it is never invoiced twice.
-    FaturaAdesaoPrimeiroGateway(numero, anexo, nfInstalacao == 1 ? empresaInst : empresaCont, descricao, total, vezes, inicio);
-    if (IncluiSATStartup(empresaInst, idContrato, descricao) > 0)
-        return true;
-    GravaLog(QStringLiteral("FaturaPrimeiroGatewayGravado - Erro: SAT de start-up não gravada, contrato ") + QString::number(numero) + u'/'
-             + QString::number(anexo));
-    return false;
-}
-
 ContratoGravado LeContratoGravado(long idContrato)
 {
     ContratoGravado g;
     const bool leu = ConsultaPrimeiraLinha(
         cnLocal,
-        QStringLiteral("SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO "
+        QStringLiteral("SELECT CONTROLLERID, PLANO_CONT, GERENTEID, ID_PESSOA_CONTATO, IDEMPRESA_INST, IDEMPRESA_CONT, TOTAL_ADESAO, "
+                       "NUM_CONTRATO_CONT, NUM_ANEXO_CONT, FATURA_EMPRESA_INST, DESCRICAO_CONT, NUM_VEZES_ADESAO, DATA_INICIO_CONT "
                        "FROM QVR_CONTRATOS WITH (UPDLOCK, HOLDLOCK) WHERE ID_CONTRATO=")
             + QString::number(idContrato),
         QStringLiteral("LeContratoGravado - Erro: "), [&](db::Recordset& rs) {
@@ -421,10 +388,28 @@ ContratoGravado LeContratoGravado(long idContrato)
             g.contato = inteiro(3);
             g.empresaInst = inteiro(4) > 0 ? inteiro(4) : inteiro(5);
             g.totalAdesao = rs.field(6).isNull() ? 0 : rs.field(6).toDouble();
+            g.numContrato = inteiro(7);
+            g.numAnexo = inteiro(8);
+            g.empresaFaturada = inteiro(9) == 1 ? g.empresaInst : inteiro(5);
+            g.descricao = rs.field(10).isNull() ? QString() : rs.field(10).toString();
+            g.vezesAdesao = inteiro(11) > 1 ? inteiro(11) : 1;
+            g.inicio = rs.field(12).isNull() ? rt::Date() : CampoData(rs.field(12));
         });
     if (!leu)
         throw ErroConversao(QString::fromUtf8("não foi possível ler o contrato gravado"));
     return g;
+}
+
+bool FaturaPrimeiroGatewayGravado(long idContrato, const ContratoGravado& gravado)
+{
+    // Whether it had been invoiced before only words the editors' notices; it is never invoiced twice.
+    FaturaAdesaoPrimeiroGateway(gravado.numContrato, gravado.numAnexo, gravado.empresaFaturada, gravado.descricao, gravado.totalAdesao,
+                                gravado.vezesAdesao, gravado.inicio);
+    if (IncluiSATStartup(gravado.empresaInst, idContrato, gravado.descricao) > 0)
+        return true;
+    GravaLog(QStringLiteral("FaturaPrimeiroGatewayGravado - Erro: SAT de start-up não gravada, contrato ") + QString::number(gravado.numContrato)
+             + u'/' + QString::number(gravado.numAnexo));
+    return false;
 }
 
 QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado)

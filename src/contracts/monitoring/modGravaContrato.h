@@ -117,15 +117,6 @@ void TrocaGatewayContrato(db::Connection& conexao, long idContrato, bool novo, l
 // invoiced; throws when that cannot be known or a row is refused.
 bool FaturaAdesaoPrimeiroGateway(long numContrato, long numAnexo, long idEmpresa, const QString& descricao, double total,
                                  long vezes, const QDateTime& inicio);
-// Inside the transaction of a link that gives a contract its first gateway by another road than its
-// editor (a production order's delivery): the adhesion invoice rows, unless invoiced already
-// (FaturaAdesaoPrimeiroGateway), and the start-up service order (IncluiSATStartup), from the row as it
-// stands - the company invoiced (the installation's when FATURA_EMPRESA_INST is 1), the description,
-// the adhesion total and its instalments, the start. Returns whether the start-up order was written
-// (the link stands without it; the caller tells the user, MsgSATStartupNaoGravada); throws when the
-// row cannot be read or an adhesion row is refused (the link's transaction then rolls back).
-[[nodiscard]] bool FaturaPrimeiroGatewayGravado(long idContrato);
-
 // What the stored row of a contract holds of what its save writes elsewhere: the gateway, the plan
 // (Special when Null, as the editors read it), the account executive, the contact, the installation
 // company (the contracting one when the row names none) and the adhesion total. All 0 when there is
@@ -137,6 +128,15 @@ struct ContratoGravado {
     long contato = 0;
     long empresaInst = 0;
     double totalAdesao = 0;
+    // What the adhesion of a first gateway is invoiced from: the number, the company invoiced (the
+    // installation's when the row says so, else the contracting one), the description, the instalments
+    // (1 when none) and the start (today when none).
+    long numContrato = 0;
+    long numAnexo = 0;
+    long empresaFaturada = 0;
+    QString descricao;
+    long vezesAdesao = 1;
+    QDateTime inicio;
 };
 // Read inside the save's transaction, with an update lock so that another workstation's save of the
 // same row waits until this one ends: before the row is written (the adhesion total a charged
@@ -146,6 +146,14 @@ struct ContratoGravado {
 // executive or contact meanwhile, and the gateway loaded may be a neighbour's by now. Throws when it
 // cannot be read.
 ContratoGravado LeContratoGravado(long idContrato);
+
+// Inside the transaction of a link that gives a contract its first gateway by another road than its
+// editor (a production order's delivery), with the row as read inside it (`gravado`): the adhesion
+// invoice rows, unless invoiced already (FaturaAdesaoPrimeiroGateway), and the start-up service order
+// (IncluiSATStartup). Returns whether the start-up order was written (the link stands without it; the
+// caller tells the user); throws when an adhesion row is refused (the link's transaction then rolls
+// back).
+[[nodiscard]] bool FaturaPrimeiroGatewayGravado(long idContrato, const ContratoGravado& gravado);
 // What the user is told after a save whose stored row held another gateway than the one the editor
 // loaded, the user having left the gateway as it was (`oQue`: "contrato", "anexo").
 QString MsgGatewayTrocadoContrato(const QString& oQue, long gwCarregado, long gwGravado);

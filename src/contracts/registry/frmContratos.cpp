@@ -904,26 +904,11 @@ void frmContratos::GridEX1_DblClick()
             BuscaContratos();
             return;
         }
-        // Billing-status step, for management and for the contract's own account executive; whether
-        // the user is that executive could not be read is told, never taken for "no".
-        if (coluna == ccCobranca) {
-            bool leu = true;
-            const bool pode = PodeAlterarStatusCobranca(l.IDGerente, &leu);
-            if (!leu) {
-                MsgBox(MsgStatusCobrancaNaoLido(), vbExclamation);
-                return;
-            }
-            if (pode) {
-                // Stepped from the status shown, written over the status the list read.
-                const GravacaoStatusCobranca r = GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado,
-                                                                     ProximoStatusCobranca(l.StatusCobranca),
-                                                                     kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"));
-                BuscaContratos();
-                if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
-                    MsgBox(aviso, vbExclamation);
-                return;
-            }
-        }
+        // Billing-status step, for management and for the contract's own account executive.
+        if (coluna == ccCobranca
+            && PassoStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
+                                   kNomeFormContratos + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaContratos(); }))
+            return;
         AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);
         Form_Activate();
     }

@@ -580,21 +580,9 @@ void frmListaContratos::GridEX1_DblClick()
     if (m_selecionado >= 0) {
         const LinhaContrato l = m_linhas[m_selecionado];
         if (g->view()->currentIndex().column() == clCobranca) {
-            bool leu = true;
-            const bool pode = PodeAlterarStatusCobranca(l.IDGerente, &leu);
-            if (!leu) {
-                MsgBox(MsgStatusCobrancaNaoLido(), vbExclamation);
-            } else if (!pode) {
+            if (!PassoStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado, l.StatusCobranca, l.IDGerente,
+                                     kNomeFormLista + QStringLiteral(".GridEX1_DblClick"), [this] { BuscaListaContratos(); }))
                 MsgBox(QString::fromUtf8("Você não pode alterar o status de cobrança desse contrato"), vbExclamation);
-            } else {
-                // Stepped from the status shown, written over the status the list read.
-                const GravacaoStatusCobranca r = GravaStatusCobranca(l.NumContrato, l.NumAnexo, l.StatusCobrancaGravado,
-                                                                     ProximoStatusCobranca(l.StatusCobranca),
-                                                                     kNomeFormLista + QStringLiteral(".GridEX1_DblClick"));
-                BuscaListaContratos();
-                if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
-                    MsgBox(aviso, vbExclamation);
-            }
         } else {
             AbreContrato(l.TipoContrato, l.NumContrato, l.NumAnexo);
         }

@@ -6,6 +6,7 @@
 #include "core/app/modRegravacao.h"
 #include "core/db/Connection.h"
 #include "core/files/modLog.h"
+#include "core/forms/Mensagens.h"
 #include "portal/services/modGateways.h"
 #include "shell/modDireitos.h"
 
@@ -80,4 +81,23 @@ QString AvisoStatusCobranca(GravacaoStatusCobranca r)
     default:
         return {};
     }
+}
+
+bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostrado, long idGerente, const QString& origemLog,
+                         const std::function<void()>& recarrega)
+{
+    bool leu = true;
+    const bool pode = PodeAlterarStatusCobranca(idGerente, &leu);
+    if (!leu) {
+        MsgBox(MsgStatusCobrancaNaoLido(), vbExclamation);
+        return true;
+    }
+    if (!pode)
+        return false;
+    // Stepped from the status shown, written over the status the list read.
+    const GravacaoStatusCobranca r = GravaStatusCobranca(numContrato, numAnexo, gravado, ProximoStatusCobranca(mostrado), origemLog);
+    recarrega();
+    if (const QString aviso = AvisoStatusCobranca(r); !aviso.isEmpty())
+        MsgBox(aviso, vbExclamation);
+    return true;
 }

@@ -2,6 +2,7 @@
 // The billing status of a contract row (QVR_CONTRATOS.STATUS_COBRANCA: 0 not set, 1 paying, 2 not
 // paying) as the contract lists show it and step it on a double-click of their "Cobrança" column.
 #include <QString>
+#include <functional>
 
 // The text of a status in the lists: "Pagante", "Não-Pag.", "???" for anything else.
 QString TextoStatusCobranca(int status);
@@ -24,3 +25,11 @@ enum class GravacaoStatusCobranca { Gravado, Alterado, Excluido, Falhou };
 [[nodiscard]] GravacaoStatusCobranca GravaStatusCobranca(long numContrato, long numAnexo, int lido, int status, const QString& origemLog);
 // The user's words for a status not written because of another workstation; empty for the others.
 QString AvisoStatusCobranca(GravacaoStatusCobranca r);
+
+// The double-click of a contract list's "Cobrança" column on one row (number, annex, the status stored
+// as the list read it, the status it shows, the row's account executive): for a user who may change
+// it, the next status written over the one read (GravaStatusCobranca), the list read again
+// (`recarrega`), then what another workstation did told; whether the user may could not be read:
+// told, nothing written. False when the user may not: nothing done or told, each list says it its way.
+bool PassoStatusCobranca(long numContrato, long numAnexo, int gravado, int mostrado, long idGerente, const QString& origemLog,
+                         const std::function<void()>& recarrega);

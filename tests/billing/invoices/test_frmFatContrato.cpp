@@ -1718,7 +1718,7 @@ TEST_F(FatContrato, AReadThatFailsIsNeverTakenForTheCompanysOrTheContractsAnswer
             EXPECT_EQ(mensagens::last().prompt, U("Os dados da empresa não puderam ser lidos do banco de dados: a planilha não foi gerada."));
             f->txtDescricao->setText(QStringLiteral("Editada"));
             QTest::mouseClick(f->cmdSalvar, Qt::LeftButton);
-            EXPECT_TRUE(mensagens::last().prompt.contains(U("não pôde ser lido por inteiro"))) << mensagens::last().prompt.toStdString();
+            EXPECT_EQ(mensagens::last().prompt, U("Não foi possível ler a empresa do faturamento do banco de dados.\rNada foi gravado."));
         });
         EXPECT_TRUE(negada.recusou());
     }
