@@ -107,21 +107,6 @@ struct CasoAcao {
     QString arquivo;
 };
 
-// The logged-in user of every case: all rights, an installation with every module.
-inline void sessaoDosCasos()
-{
-    lngIDUsuario = 1;
-    strNomeUsuario = QStringLiteral("Operador");
-    strEmailUsuario = QStringLiteral("operador@q.com");
-    lngDireitosUsuario = kTodosDireitos;
-    lngConfiguracao = 0;
-    lngCodigoDonoSessao = 1;
-    bolERPBaaN = false;
-    bolUsaPasseVip = false;
-    bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
-    mensagens::clear();
-}
-
 inline QString leVizinhos(Mundo& m, const CasoAcao& k)
 {
     QStringList r;

@@ -5,6 +5,7 @@
 // runs the files side by side. What a rule finds that is still open is listed below, each in the list
 // of its rule: the rule expects it to fail, and says when it passes, so the lists only shrink.
 #include "CasosAcoes.h"
+#include "EditoresNoMundo.h"
 #include "InventarioEscritas.h"
 #include "Rodadas.h"
 
@@ -27,11 +28,66 @@ regra::CasoDaRegra daAcao(const CasoAcao& k)
             k.age};
 }
 
+// The editors' world on a case's databases, the ids of its seeding kept in the case's world so that the
+// run that opens the editor finds them (every run seeds the same rows, so the same ids).
+class EditoresDaRegra : public editores::EditoresNoMundo {
+public:
+    explicit EditoresDaRegra(Mundo& m) : EditoresNoMundo(m), m_mundo(m) {}
+    void guarda()
+    {
+        for (const auto& [nome, id] : ids())
+            m_mundo.id[nome] = *id;
+    }
+    void retoma()
+    {
+        for (const auto& [nome, id] : ids())
+            *id = m_mundo.id.value(nome);
+    }
+
+private:
+    QList<std::pair<QString, long*>> ids()
+    {
+        return {{QStringLiteral("editores.grupo"), &idGrupo},     {QStringLiteral("editores.ana"), &idAna},
+                {QStringLiteral("editores.boleto"), &idBoleto},   {QStringLiteral("editores.empresa"), &idEmpresa},
+                {QStringLiteral("editores.vizinha"), &idVizinha}, {QStringLiteral("editores.produto"), &idProduto}};
+    }
+    Mundo& m_mundo;
+};
+
+// An editor of the editors' table (tests/support/EditoresNoMundo.h) as a case: the record among its
+// neighbours; the editor opened on it as the program opens it, the other workstation's moment, then
+// the user's change and save.
+regra::CasoDaRegra doEditor(const QString& form)
+{
+    return {QStringLiteral("Editores: ") + form,
+            [form](Mundo& m) {
+                sessaoDosCasos();
+                arrCondPgto.clear();
+                EditoresDaRegra e(m);
+                e.semeiaMundo();
+                m.id[QStringLiteral("registro")] = e.casoEditor(form.toLatin1().constData()).semeia();
+                e.guarda();
+            },
+            [form](Mundo& m, const std::function<void()>& outra) {
+                EditoresDaRegra e(m);
+                e.retoma();
+                const editores::CasoEditor k = e.casoEditor(form.toLatin1().constData());
+                k.abre(m.id.value(QStringLiteral("registro")), [&](QDialog* d) {
+                    outra();
+                    k.muda(d);
+                    k.salva(d);
+                });
+                bolERPBaaN = false;
+            }};
+}
+
 std::vector<regra::CasoDaRegra> casosDasRegras()
 {
     std::vector<regra::CasoDaRegra> r;
     for (const CasoAcao& k : CasosDeAcoes())
         r.push_back(daAcao(k));
+    for (const QString& form : editores::EditoresDaTabela())
+        r.push_back(doEditor(form));
     return r;
 }
 
@@ -178,6 +234,21 @@ const QList<Aberta> kJanelaAbertas = {
     {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.DataPedido"},
     {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.IDEmpresa"},
     {"CasosVendas: ofertas.excluir", "QVR_OFERTAS.Status"},
+    {"Editores: frmContratoFranquia", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"Editores: frmContratoMonit", "QVR_CONTRATOS.NUM_ANEXO_CONT"},
+    {"Editores: frmEmpresasEdit", "QVR_EMPRESAS.EMP_Grupo"},
+    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.CONCILIADO"},
+    {"Editores: frmNovaTransacao", "QVR_CONTAS_CORRENTES.IDEMPRESA"},
+    {"Editores: frmOferta", "QVR_AUTORES (row deleted)"},
+    {"Editores: frmOferta", "QVR_AUTORES.AUT_STATUS"},
+    {"Editores: frmOferta", "QVR_OFERTAS.IDAutor"},
+    {"Editores: frmOferta", "QVR_OFERTAS.NumOferta"},
+    {"Editores: frmOferta", "QVR_OFERTAS.Status"},
+    {"Editores: frmOrdemServico", "QVR_AUTORES (row deleted)"},
+    {"Editores: frmOrdemServico", "QVR_AUTORES.AUT_STATUS"},
+    {"Editores: frmOrdemServico", "QVR_SERVICOS.ID_RESPONSAVEL"},
+    {"Editores: frmSAP", "QVR_EMPRESAS.SAP_TIPO_ORDEM"},
+    {"Editores: frmUsuarios", "QVR_AUTORES.AUT_STATUS"},
 };
 
 // What the failed-read rule still finds: a read that failed and an action that neither refused and told
@@ -220,6 +291,22 @@ const QList<Aberta> kLeiturasAbertas = {
     {"CasosServico: os.ov", "SELECT ID_SAT, NUMERO, ID_EMPRESA, DATA_EVENTO, ID_AUTOR, ID_RESPONSAVEL, PRIORIDADE, TIPO_EVENTO, ID_PRODUTO, STATUS, PROVIDENCIA, OBSERVACOES, DESCR"},
     {"CasosUsuarios: usuarios.salvar", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
     {"CasosUsuarios: usuarioskpz.salvar", "SELECT * FROM Usuarios WHERE UsersID=2"},
+    {"Editores: frmContratoAnexo", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_CONTRATO_CONT = 120) AND (NUM_ANEXO_CONT = 5)"},
+    {"Editores: frmContratoAnexo", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"Editores: frmContratoAnexo", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoAnexo", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1 AND NUM_CONTRATO_CONT"},
+    {"Editores: frmContratoAnexo", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=120 AND NUM_ANEXO_CONT=5"},
+    {"Editores: frmContratoFranquia", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 140)"},
+    {"Editores: frmContratoFranquia", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoMonit", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_ANEXO_CONT=0) AND (NUM_CONTRATO_CONT = 72)"},
+    {"Editores: frmContratoMonit", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoServico", "SELECT * FROM QVR_CONTRATOS WHERE (NUM_CONTRATO_CONT = 130) AND (NUM_ANEXO_CONT = 2)"},
+    {"Editores: frmContratoServico", "SELECT EMP_NomeFantasia, EMP_RazaoSocial, EMP_Telefone, EMP_Fax, EMP_Estado, EMP_Cidade, EMP_CEP, EMP_CNPJ, EMP_IE, CondPgtoId, EMP_Endereco, EMP_Bair"},
+    {"Editores: frmContratoServico", "SELECT IDCONTATO, CONT_NOME, CONT_CARGO FROM QVR_CONTATOS WHERE IDEMPRESA=1 OR IDEMPRESA=1 ORDER BY CONT_PRINCIPAL DESC, CONT_NOME"},
+    {"Editores: frmContratoServico", "SELECT INDICE_REAJUSTE_CONT, FREQUENCIA_REAJUSTE_CONT, DATA_INICIO_CONT, DATA_BASE_REAJ FROM QVR_CONTRATOS WHERE TIPO_CONTRATO=1 AND NUM_CONTRATO_CONT"},
+    {"Editores: frmContratoServico", "SELECT VALOR_NEGOCIADO, DATABASE_NEGOCIADA FROM QVR_CONTRATOS WHERE NUM_CONTRATO_CONT=130 AND NUM_ANEXO_CONT=2"},
+    {"Editores: frmUsuarios", "SELECT * FROM QVR_AUTORES WHERE IDAutor=2"},
+    {"Editores: frmUsuariosKPZ", "SELECT * FROM Usuarios WHERE UsersID=1"},
 };
 
 // The changes the stale-window rule does not draw for a case ("TABLE.COLUMN" or "TABLE (row deleted)"),
@@ -231,6 +318,22 @@ const QMap<QString, QMap<QString, QString>>& mudancasDeixadas()
          {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
            QStringLiteral("the value drawn (\"x\") is no CNPJ: the company editor opened on it refuses every action until it "
                           "is mended, and deleting a contact takes nothing from the company's CNPJ")}}},
+        {QStringLiteral("Editores: frmEmpresasEdit"),
+         {{QStringLiteral("QVR_EMPRESAS.EMP_CNPJ"),
+           QStringLiteral("the value drawn is no CNPJ: a window opened on it refuses to save until the user mends it, and the "
+                          "save writes only the columns its user changed")}}},
+        {QStringLiteral("Editores: frmDetalhesWeb"),
+         [] {
+             const QString porque = QStringLiteral(
+                 "a state or city the lists of states and cities no longer hold: a window opened on it cannot show the "
+                 "gateway's city and refuses to save until the user picks one, and the save writes only the columns its "
+                 "user changed");
+             return QMap<QString, QString>{{QStringLiteral("CONTROLLERS.Cidade"), porque},
+                                           {QStringLiteral("CONTROLLERS.Estado"), porque},
+                                           {QStringLiteral("TbEstado (row deleted)"), porque},
+                                           {QStringLiteral("TbMunicipio (row deleted)"), porque},
+                                           {QStringLiteral("TbMunicipio.Uf"), porque}};
+         }()},
     };
     return r;
 }
@@ -280,9 +383,22 @@ void confere(const QString& caso, const QList<regra::Falha>& falhas, const QList
 class RegraMudancaNaJanela : public testing::TestWithParam<regra::CasoDaRegra> {};
 class RegraLeituraRecusada : public testing::TestWithParam<regra::CasoDaRegra> {};
 
+// The cases the stale-window rule cannot run yet, each with the reason.
+const QMap<QString, QString>& casosForaDaJanela()
+{
+    static const QMap<QString, QString> r = {
+        {QStringLiteral("Editores: frmFatContrato"),
+         QStringLiteral("a change of the invoice row makes its save open the e-mail window, which the editor's driver does not "
+                        "drive: the run would wait for a person")},
+    };
+    return r;
+}
+
 TEST_P(RegraMudancaNaJanela, ARefusalToldOrTheSameEndAsAWindowOpenedAfterTheChange)
 {
     const regra::CasoDaRegra& caso = GetParam();
+    if (casosForaDaJanela().contains(caso.nome))
+        GTEST_SKIP() << casosForaDaJanela().value(caso.nome).toStdString();
     const regra::Referencia ref = regra::RodaReferencia(caso);
     ASSERT_TRUE(ref.valida);
     confere(caso.nome, regra::MudancaNaJanelaAberta(caso, ref, mudancasDeixadas().value(caso.nome)), kJanelaAbertas);
@@ -304,17 +420,14 @@ TEST(RegrasDosDados, EveryActionHasACaseAndEveryColumnNotReliedOnItsReason)
     QStringList comCaso;
     for (const CasoAcao& k : CasosDeAcoes())
         comCaso << k.acao;
+    for (const QString& form : editores::EditoresDaTabela())
+        comCaso << editores::AcaoDoEditor(form);
     // The actions still without a case for the rules, one by one until their case is written; one that
     // gets a case leaves the list.
     const QStringList abertas = {
-        QStringLiteral("contas.movimento.salvar"), QStringLiteral("contrato.anexo.salvar"),
-        QStringLiteral("contrato.franquia.salvar"), QStringLiteral("contrato.monit.salvar"),
-        QStringLiteral("contrato.servico.salvar"), QStringLiteral("detalhesweb.salvar"), QStringLiteral("email.enviar"),
-        QStringLiteral("empresa.salvar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("fatcontrato.salvar"),
-        QStringLiteral("faturaop.salvar"), QStringLiteral("manutencao.zeros"), QStringLiteral("oferta.salvar"),
-        QStringLiteral("os.salvar"), QStringLiteral("pontos.excluir.pedido"), QStringLiteral("pontos.fatura"),
-        QStringLiteral("pontos.importa"), QStringLiteral("producao.salvar"), QStringLiteral("produtos.salvar"),
-        QStringLiteral("projetos.mes"), QStringLiteral("sap.salvar")
+        QStringLiteral("email.enviar"), QStringLiteral("fatcontrato.abrir"), QStringLiteral("manutencao.zeros"),
+        QStringLiteral("pontos.excluir.pedido"), QStringLiteral("pontos.fatura"), QStringLiteral("pontos.importa"),
+        QStringLiteral("projetos.mes")
     };
     for (const AcaoEscrita& a : AcoesDeEscrita()) {
         if (abertas.contains(a.id))

@@ -2,8 +2,11 @@
 // The databases of one case of the rules over the program's actions and saves (tests/acoes), with
 // another workstation's connections on them and the ids of what was seeded, by name.
 #include "TestDatabases.h"
+#include "core/app/Globals.h"
 #include "core/db/Connection.h"
+#include "core/forms/Mensagens.h"
 #include "core/text/modLiterais.h"
+#include "shell/modDireitos.h"
 
 #include <QDir>
 #include <QMap>
@@ -15,6 +18,21 @@
 namespace acoes {
 
 enum class Banco { Negocio, Portal };
+
+// The logged-in user of every case and editor: all rights, an installation with every module.
+inline void sessaoDosCasos()
+{
+    lngIDUsuario = 1;
+    strNomeUsuario = QStringLiteral("Operador");
+    strEmailUsuario = QStringLiteral("operador@q.com");
+    lngDireitosUsuario = kTodosDireitos;
+    lngConfiguracao = 0;
+    lngCodigoDonoSessao = 1;
+    bolERPBaaN = false;
+    bolUsaPasseVip = false;
+    bolHabContratos = bolHabContas = bolHabOrdemProducao = bolHabImpressao = true;
+    mensagens::clear();
+}
 
 // Every table of an embedded database file, each row as text, read straight from the file (the audit
 // table of the program's own writes left out: a guarded statement that changed no row is audited too).

@@ -267,16 +267,30 @@ Foto FotoDe(const QString& pasta, const Relogio* relogio)
     return f;
 }
 
-QStringList LinhasDiferentes(const Foto& antes, const Foto& depois)
+namespace {
+
+// Each table of either reading with the rowids of either, in order.
+QList<std::pair<QString, QList<qint64>>> linhasDeAmbas(const Foto& antes, const Foto& depois)
 {
-    QStringList r;
+    QList<std::pair<QString, QList<qint64>>> r;
     QStringList tabelas = antes.keys() + depois.keys();
     tabelas.removeDuplicates();
     for (const QString& t : tabelas) {
-        const auto a = antes.value(t).linhas, d = depois.value(t).linhas;
-        QList<qint64> ids = a.keys() + d.keys();
+        QList<qint64> ids = antes.value(t).linhas.keys() + depois.value(t).linhas.keys();
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        r.append({t, ids});
+    }
+    return r;
+}
+
+} // namespace
+
+QStringList LinhasDiferentes(const Foto& antes, const Foto& depois)
+{
+    QStringList r;
+    for (const auto& [t, ids] : linhasDeAmbas(antes, depois)) {
+        const auto a = antes.value(t).linhas, d = depois.value(t).linhas;
         for (const qint64 id : ids)
             if (a.value(id) != d.value(id) || a.contains(id) != d.contains(id))
                 r << t + QStringLiteral(" #") + QString::number(id);
@@ -287,14 +301,9 @@ QStringList LinhasDiferentes(const Foto& antes, const Foto& depois)
 QString Diferencas(const Foto& antes, const Foto& depois)
 {
     QStringList r;
-    QStringList tabelas = antes.keys() + depois.keys();
-    tabelas.removeDuplicates();
-    for (const QString& t : tabelas) {
+    for (const auto& [t, ids] : linhasDeAmbas(antes, depois)) {
         const Tabela ta = antes.value(t), td = depois.value(t);
         const QStringList colunas = ta.colunas.isEmpty() ? td.colunas : ta.colunas;
-        QList<qint64> ids = ta.linhas.keys() + td.linhas.keys();
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         for (const qint64 id : ids) {
             if (!td.linhas.contains(id)) {
                 r << t + QStringLiteral(" - #") + QString::number(id) + QStringLiteral(": ") + ta.linhas.value(id).join(u'|');
