@@ -270,7 +270,8 @@ TEST(RegrasDetalhesWeb, ValuesTheListsCannotShowAreKeptWhileTheirEntryStays)
              g.inicio = QStringLiteral("xx");
              g.final_ = QStringLiteral("06/05/2001");
          },
-         {" CT_DataInicio='01/01/1900 00:00:00',", " CT_DataFinal='05/06/2001 00:00:00',"}, {}, 9},
+         // Text that is no date is left out (the window refuses it before it saves), never stored as 1900.
+         {" CT_DataFinal='05/06/2001 00:00:00',"}, {"CT_DataInicio"}, 9},
         {"Sigfox ticked and chosen",
          [](GravacaoGateway& g) {
              g.sigfoxMarcado = true;
@@ -662,7 +663,10 @@ TEST_F(DetalhesWeb, OffsetContractNumbersAndDatesThatDoNotReadAreRefusedByName)
         {"txtCTFinal", "15/13/2026", "Data inválida no campo Data Final !!!", nullptr, nullptr},
         {"txtCTFinal", "3O/06/2026", "Data inválida no campo Data Final !!!", nullptr, nullptr},
         {"txtCTInicio", "15/10/2017", nullptr, "CT_DataInicio", "2017-10-15 00:00:00"},
-        {"txtCTFinal", "", nullptr, "CT_DataFinal", "1900-01-01 00:00:00"},
+        // An emptied date is no date; a box left as the load showed it (a date of 2000 or before is not
+        // shown) keeps the stored date.
+        {"txtCTInicio", "", nullptr, "CT_DataInicio", "1900-01-01 00:00:00"},
+        {"txtCTFinal", "", nullptr, "CT_DataFinal", "2000-05-05 00:00:00"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.caixa) + " <- " + c.digitado);
@@ -1423,12 +1427,12 @@ TEST_F(DetalhesWeb, EntryRulesWhenLeavingABox)
         const QString mais3 = QStringLiteral("10/05/") + QString::number(ano + 3);
         const QString mais4 = QStringLiteral("10/05/") + QString::number(ano + 4);
         const Caso casos[] = {
-            {f->txtCTConc, "-3", "0"},        {f->txtCTSet, "0", "0"},           {f->txtCTVirt, "abc", "0"},
+            {f->txtCTConc, "-3", "0"},        {f->txtCTSet, "0", "0"},           {f->txtCTVirt, "abc", "abc"},
             // A count with a fraction stays as typed, for the save to refuse it by name; a grouped one is whole.
             {f->txtCTCont, "7.4", "7.4"},     {f->txtCTUtil, "7,9", "7,9"},      {f->txtNumAnexoFR, "5", "005"},
             {f->txtCTMLivre, "1.500,00", "1500"}, {f->txtCTSet, "1.500", "1500"},
             {f->txtNumContratoFR, "98.0", "98"}, {f->txtNumTelefone, " (11) 3333-4444 ", "1133334444"},
-            {f->txtCTFinal, "xx", ""},        {f->txtCTInicio, "3/2/2001", "03/02/2001"},
+            {f->txtCTFinal, "xx", "xx"},        {f->txtCTInicio, "3/2/2001", "03/02/2001"},
         };
         for (const Caso& c : casos) {
             c.caixa->setText(QLatin1String(c.digitado));
