@@ -66,8 +66,10 @@ QString Relogio::mascara(const QString& texto) const
         const int anoDoValor = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
         const bool comSegundos = !m.captured(5).isEmpty();
         const QTime t(m.captured(3).toInt(), m.captured(4).toInt(), comSegundos ? m.captured(5).toInt() : 0);
-        const QTime inicio = comSegundos ? de : QTime(de.hour(), de.minute());
-        const QTime fim = comSegundos ? ate : QTime(ate.hour(), ate.minute(), 59);
+        // A stamp written to the minute is stored with seconds 00: it is compared to the minute too.
+        const bool aoSegundo = comSegundos && t.second() != 0;
+        const QTime inicio = aoSegundo ? de : QTime(de.hour(), de.minute());
+        const QTime fim = aoSegundo ? ate : QTime(ate.hour(), ate.minute(), 59);
         // Minutes and seconds as a time of day of hour 0: the clock moved by whole hours or days.
         const auto naHora = [](const QTime& h) { return QTime(0, h.minute(), h.second()); };
         const bool doRelogio = dentro(t, inicio, fim)
